@@ -1,0 +1,333 @@
+#include "common/ModGlobFunct.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "common/Numeri.h"
+#include "common/PompaMessaggi.h"
+#include "common/ServizioMessaggi.h"
+#include "common/platform/File.h"
+#include "common/platform/Orologio.h"
+#include "common/platform/Processi.h"
+#include "common/platform/Sistema.h"
+
+namespace {
+
+PompaMessaggi* g_pompa = nullptr;
+std::string g_separatore = ",";
+
+// Dispatches events for up to us microseconds when there is a pump, else sleeps.
+void ElaboraOppureDormi(int64_t us) {
+  if (us < 0) us = 0;
+  if (PompaMessaggi* p = Pompa::Attuale()) {
+    p->ElaboraMessaggi(us);
+  } else {
+    Piattaforma::Dormi(us);
+  }
+}
+
+// Waits until the monotonic clock passes the deadline, keeping events flowing and
+// sleeping (not spinning) for all but the last few hundred microseconds.
+void AttendiFinoA(double scadenza) {
+  constexpr int64_t kMargine = 150;  // finish the last stretch by polling the clock
+  for (;;) {
+    double ora = ModGlobFunct::LeggiTempoMicrosecondi();
+    if (ora > scadenza) return;
+    int64_t resto = static_cast<int64_t>(scadenza - ora);
+    if (resto > kMargine) {
+      ElaboraOppureDormi(resto - kMargine);
+    } else if (PompaMessaggi* p = Pompa::Attuale()) {
+      p->ElaboraMessaggi(0);
+    }
+  }
+}
+
+int ValoreCifra(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+namespace Pompa {
+PompaMessaggi* Attuale() { return g_pompa; }
+void Imposta(PompaMessaggi* pompa) { g_pompa = pompa; }
+}  // namespace Pompa
+
+namespace ModGlobFunct {
+
+double LeggiTempoMicrosecondi() { return static_cast<double>(Piattaforma::MicrosecondiMonotoni()); }
+
+int NumeroFetteAttesa(double t) {
+  if (t <= 2000) return 0;
+  int64_t n = Numeri::ScalaArrotondaPari(t / 1000.0, 0);
+  if (n < 2) n = 2;
+  int fette = 0;
+  do {
+    ++fette;
+    n -= 2;
+  } while (n >= 2);
+  return fette;
+}
+
+void AttendiMicrosecondi(double t) {
+  double inizio = LeggiTempoMicrosecondi();
+  int fette = NumeroFetteAttesa(t);
+  for (int i = 0; i < fette; ++i) {
+    if (PompaMessaggi* p = Pompa::Attuale()) p->ElaboraMessaggi(0);
+    // A slice never runs past the deadline: the start was taken before the slices.
+    double resto = inizio + t - LeggiTempoMicrosecondi();
+    if (resto <= 0) break;
+    Piattaforma::Dormi(std::min<int64_t>(2000, static_cast<int64_t>(resto)));
+  }
+  if (t <= 0) {
+    if (PompaMessaggi* p = Pompa::Attuale()) p->ElaboraMessaggi(0);
+    return;
+  }
+  AttendiFinoA(inizio + t);
+}
+
+void AttendiSecondi(double s) {
+  double inizio = LeggiTempoMicrosecondi();
+  if (s <= 0) {
+    ElaboraOppureDormi(0);
+    return;
+  }
+  AttendiFinoA(inizio + s * 1e6);
+}
+
+bool EsisteFile(std::string_view percorso) { return Piattaforma::FileLeggibile(percorso); }
+bool EsisteCartella(std::string_view percorso) { return Piattaforma::CartellaEsiste(percorso); }
+
+bool CreaCartella(std::string_view percorso, std::string* errore) {
+  if (EsisteCartella(percorso)) return true;
+  return Piattaforma::CreaCartella(percorso, errore);
+}
+
+std::string EstraiCartellaPadre(std::string_view percorso) {
+  size_t separatori = 0;
+  size_t ultimo = std::string_view::npos;
+  for (size_t i = 0; i < percorso.size(); ++i) {
+    if (percorso[i] == '\\' || percorso[i] == '/') {
+      ++separatori;
+      ultimo = i;
+    }
+  }
+  if (separatori < 2) return {};
+  return std::string(percorso.substr(0, ultimo));
+}
+
+std::string ConvertiEsadecimaleInTesto(std::string_view esadecimale) {
+  std::string s(esadecimale);
+  if (s.size() % 2) s.insert(0, "0");
+  std::string out;
+  out.reserve(s.size() / 2);
+  for (size_t i = 0; i < s.size(); i += 2) {
+    int a = ValoreCifra(s[i]);
+    int b = ValoreCifra(s[i + 1]);
+    if (a < 0 || b < 0) return {};
+    out.push_back(static_cast<char>(a * 16 + b));
+  }
+  return out;
+}
+
+std::string ConvertiTestoInEsadecimale(std::string_view testo) {
+  static const char* cifre = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(testo.size() * 2);
+  for (unsigned char c : testo) {
+    out.push_back(cifre[c >> 4]);
+    out.push_back(cifre[c & 15]);
+  }
+  return out;
+}
+
+std::vector<uint8_t> ConvertiTestoInByte(std::string_view testo) {
+  if (testo.empty()) return {0};
+  return std::vector<uint8_t>(testo.begin(), testo.end());
+}
+
+bool CopiaTestoInVettoreByte(std::string_view testo, std::vector<uint8_t>& vettore) {
+  if (testo.empty()) return false;
+  vettore.assign(testo.begin(), testo.end());
+  return true;
+}
+
+bool CopiaTestoInVettore(std::string_view testo, std::vector<uint8_t>& vettore) {
+  return CopiaTestoInVettoreByte(testo, vettore);
+}
+
+bool ConvertiByteInTesto(std::span<const uint8_t> vettore, std::string& testo) {
+  testo.assign(vettore.begin(), vettore.end());
+  return !vettore.empty();
+}
+
+bool CopiaVettoreInTesto(std::span<const uint8_t> vettore, std::string& testo) {
+  return ConvertiByteInTesto(vettore, testo);
+}
+
+const std::string& SeparatoreDecimale() { return g_separatore; }
+void ImpostaSeparatoreDecimale(std::string separatore) { g_separatore = std::move(separatore); }
+
+std::string FormattaNumero(double v, int32_t decimali, int32_t cifreIntere) {
+  return FormattaNumero(v, decimali, cifreIntere, g_separatore);
+}
+
+std::string FormattaNumero(double v, int32_t decimali, int32_t cifreIntere, std::string_view separatore) {
+  if (decimali < 0) decimali = 0;
+  if (decimali > 15) decimali = 15;
+  if (cifreIntere <= 0) cifreIntere = 1;
+  int64_t n = Numeri::ScalaArrotondaGiu(v, decimali);
+  uint64_t a = n < 0 ? static_cast<uint64_t>(-(n + 1)) + 1 : static_cast<uint64_t>(n);
+  std::string s = std::to_string(a);
+  size_t minimo = static_cast<size_t>(decimali) + static_cast<size_t>(cifreIntere);
+  if (s.size() < minimo) s.insert(0, minimo - s.size(), '0');
+  if (decimali > 0) s = s.substr(0, s.size() - decimali) + std::string(separatore) + s.substr(s.size() - decimali);
+  if (n < 0) s.insert(0, "-");
+  return s;
+}
+
+std::string FormattaMillesimi(int32_t millesimi, int32_t decimali) {
+  return FormattaMillesimi(millesimi, decimali, g_separatore);
+}
+
+std::string FormattaMillesimi(int32_t millesimi, int32_t decimali, std::string_view separatore) {
+  if (decimali < 0) decimali = 0;
+  if (decimali > 3) decimali = 3;
+  int64_t v = millesimi;
+  uint64_t a = v < 0 ? static_cast<uint64_t>(-v) : static_cast<uint64_t>(v);
+  std::string s = std::to_string(a);
+  if (s.size() < 4) s.insert(0, 4 - s.size(), '0');
+  std::string risultato = s.substr(0, s.size() - 3);
+  if (decimali > 0) risultato += std::string(separatore) + s.substr(s.size() - 3, static_cast<size_t>(decimali));
+  if (v < 0) risultato.insert(0, "-");
+  return risultato;
+}
+
+std::string LeggiImpostazioneLocale(int32_t, int32_t elemento) { return Piattaforma::ElementoLocaleUtente(elemento); }
+
+std::string NomeVersioneWindows(int32_t piattaforma, int32_t maggiore, int32_t minore, const std::string& nomeAttuale) {
+  switch (piattaforma) {
+    case 0: return "Win32s on Windows 3.1";
+    case 1:
+      if (minore == 0) return "Windows 95";
+      if (minore == 90) return "Windows ME";
+      return "Windows 98";
+    case 2:
+      if (maggiore == 3) return "Windows NT 3.5";
+      if (maggiore == 4) return "Windows NT 4.0";
+      if (maggiore == 5 && minore == 0) return "Windows 2000";
+      if (maggiore == 5 && minore == 1) return "Windows XP";
+      if (maggiore == 5 && minore == 2) return "Windows Server 2003";
+      if (maggiore == 6 && minore == 0) return "Windows Vista/Server 2008";
+      if (maggiore == 6 && minore == 1) return "Windows 7/Server 2008 R2";
+      if (maggiore == 6 && minore == 2) return "Windows 8/Server 2012 R2";
+      return "Windows NT";
+    default: return nomeAttuale;
+  }
+}
+
+std::string LeggiVersioneWindows(RecVersioneWindows& versione) {
+  Piattaforma::VersioneSistema v;
+  if (!Piattaforma::LeggiVersioneSistema(v)) return "Unable to identify your version of Windows.";
+  versione.IdPiattaforma = -1;
+  versione.Nome = v.Nome;
+  versione.Versione = std::to_string(v.Maggiore) + "." + std::to_string(v.Minore);
+  versione.Build = std::to_string(v.Build & 0xFFFF);
+  versione.ServicePack = v.Rilascio;
+  return {};
+}
+
+std::vector<std::string> ElencaProcessi() {
+  std::vector<std::string> nomi;
+  auto processi = Piattaforma::ElencaProcessi();
+  if (processi.empty()) return nomi;
+  nomi.reserve(processi.size() + 1);
+  for (auto& p : processi) nomi.push_back(std::move(p.Nome));
+  nomi.emplace_back();
+  return nomi;
+}
+
+std::string TestoErrore(const std::string& a, const std::string& b, int64_t numero, const std::string& descrizione,
+                        bool erroreSistema) {
+  std::string testo = b + "Error" + a + ":" + "\r";
+  if (numero != 0 && (erroreSistema || numero != 3146)) {
+    testo += "\r";
+    if (numero >= 0 && numero < 100000) {
+      testo += std::to_string(numero);
+    } else {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "%08X", static_cast<uint32_t>(numero));
+      testo += " = &H";
+      testo += buf;
+    }
+    testo += " - " + descrizione;
+  }
+  return testo;
+}
+
+void MostraErrore(const std::string& a, const std::string& b, bool erroreSistema, const ErroreRuntime& errore) {
+  int64_t numero = erroreSistema ? errno : errore.Numero;
+  std::string descrizione = erroreSistema ? std::string() : errore.Descrizione;
+  Messaggi::Mostra(TestoErrore(a, b, numero, descrizione, erroreSistema), PulsantiMessaggio::Ok,
+                   IconaMessaggio::Avviso, Messaggi::TitoloProgramma() + ": Error");
+}
+
+std::string CopiaSelezioneGriglia(const SelezioneGriglia& g) {
+  auto cella = [&](int r, int c) { return g.Cella ? g.Cella(r, c) : std::string(); };
+  int c1 = std::min(g.Col, g.ColSel), c2 = std::max(g.Col, g.ColSel);
+  int r1 = std::min(g.Row, g.RowSel), r2 = std::max(g.Row, g.RowSel);
+  std::string t = "\t";
+  for (int c = c1; c <= c2; ++c) t += cella(0, c) + (c == c2 ? "\r\n" : "\t");
+  for (int r = r1; r <= r2; ++r) {
+    t += cella(r, 0) + "\t";
+    for (int c = c1; c <= c2; ++c) {
+      t += cella(r, c);
+      if (c < c2) t += "\t";
+      else t += (r == r2) ? "\t" : "\r\n";
+    }
+  }
+  return t;
+}
+
+std::vector<std::string> ElementiComboDaElenco(std::string_view elenco, int32_t divisore) {
+  std::vector<std::string> voci;
+  if (elenco.empty()) return voci;
+  size_t i = 0;
+  for (;;) {
+    size_t j = elenco.find('|', i);
+    std::string voce(elenco.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i));
+    if (divisore != 0) {
+      if (auto n = Numeri::LeggiNumero(voce, g_separatore)) voce = Numeri::TestoBreve(*n / divisore, g_separatore);
+    }
+    voci.push_back(std::move(voce));
+    if (j == std::string_view::npos) break;
+    i = j + 1;
+  }
+  return voci;
+}
+
+}  // namespace ModGlobFunct
+
+namespace ModLingue {
+
+void AttendiMicrosecondi(double t) {
+  double inizio = ModGlobFunct::LeggiTempoMicrosecondi();
+  if (t <= 0) {
+    if (PompaMessaggi* p = Pompa::Attuale()) p->ElaboraMessaggi(0);
+    return;
+  }
+  AttendiFinoA(inizio + t);
+}
+
+std::string ConvertiStringaTerminata(std::span<const uint8_t> vettoreDaUno) {
+  std::string s;
+  size_t n = std::min<size_t>(vettoreDaUno.size(), 255);
+  for (size_t i = 0; i < n && vettoreDaUno[i] != 0; ++i) s.push_back(static_cast<char>(vettoreDaUno[i]));
+  return s;
+}
+
+}  // namespace ModLingue

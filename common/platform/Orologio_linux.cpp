@@ -1,0 +1,25 @@
+#include "common/platform/Orologio.h"
+
+#include <cerrno>
+#include <ctime>
+
+namespace Piattaforma {
+
+int64_t MicrosecondiMonotoni() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+void Dormi(int64_t us) {
+  if (us <= 0) return;
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  int64_t ns = ts.tv_nsec + (us % 1000000) * 1000;
+  ts.tv_sec += static_cast<time_t>(us / 1000000 + ns / 1000000000);
+  ts.tv_nsec = static_cast<long>(ns % 1000000000);
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+  }
+}
+
+}  // namespace Piattaforma

@@ -1,0 +1,31 @@
+#pragma once
+// The list of running processes.
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace Piattaforma {
+
+struct InfoProcesso {
+  pid_t Pid = 0;
+  uid_t Utente = 0;
+  std::string Nome;      // executable file name, without folder
+  std::string Percorso;  // absolute path of the executable; empty when not readable
+};
+
+// Every process the system lists, in ascending process id. Empty when the list
+// cannot be read. Processes of other users carry their name but may lack the path.
+std::vector<InfoProcesso> ElencaProcessi();
+
+// True while a process with this id exists (a zombie counts as gone).
+bool ProcessoEsiste(pid_t pid);
+
+// Id and user of the calling process.
+pid_t IdProcessoCorrente();
+uid_t UtenteCorrente();
+
+// Absolute path of the running executable; empty when it cannot be read.
+std::string PercorsoEseguibileCorrente();
+
+}  // namespace Piattaforma

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTimer>
+#include <QWidget>
+
+#include "common/ModGlobFunct.h"
+#include "common/ui/ModGlobFunctUi.h"
+#include "common/ui/PompaMessaggiQt.h"
+#include "common/ui/TestoQt.h"
+#include "common/ui/Twips.h"
+
+namespace {
+int argc = 1;
+char nome[] = "test_common_ui";
+char* argv[] = {nome, nullptr};
+}  // namespace
+
+class Ui : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!QApplication::instance()) new QApplication(argc, argv);
+  }
+};
+
+TEST_F(Ui, CentraForm) {
+  QWidget contenitore;
+  contenitore.resize(800, 600);
+  QWidget form(&contenitore);
+  form.resize(200, 100);
+  ModGlobFunct::CentraForm(form, contenitore);
+  EXPECT_EQ(form.pos(), QPoint(300, 250 - 30));  // 450 twips above the centre
+  form.resize(900, 700);
+  ModGlobFunct::CentraForm(form, contenitore);
+  EXPECT_EQ(form.pos(), QPoint(0, 0));
+}
+
+TEST_F(Ui, RiempiComboDaElenco) {
+  ModGlobFunct::ImpostaSeparatoreDecimale(",");
+  QComboBox c;
+  c.addItem("old");
+  ModGlobFunct::RiempiComboDaElenco("Benzina|Gas|\xC8|15", c, 10);
+  ASSERT_EQ(c.count(), 4);
+  EXPECT_EQ(c.itemText(2), QString::fromUtf8("\xC3\x88"));  // byte 0xC8 of the code page
+  EXPECT_EQ(c.itemText(3), "1,5");
+  ModGlobFunct::RiempiComboDaElenco("", c, 0);
+  EXPECT_EQ(c.count(), 0);
+}
+
+TEST_F(Ui, TwipsInPixel) {
+  EXPECT_EQ(Twips::InPixel(15), 1);
+  EXPECT_EQ(Twips::InPixel(450), 30);
+  EXPECT_EQ(Twips::InPixel(7), 0);
+  EXPECT_EQ(Twips::InPixel(8), 1);
+  EXPECT_EQ(Twips::InPixel(-450), -30);
+  EXPECT_EQ(Twips::Rettangolo(150, 300, 1500, 450), QRect(10, 20, 100, 30));
+}
+
+TEST_F(Ui, LaAttesaFaGirareITimer) {
+  PompaMessaggiQt pompa;
+  Pompa::Imposta(&pompa);
+  int scatti = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++scatti; });
+  timer.start(10);
+  double t0 = ModGlobFunct::LeggiTempoMicrosecondi();
+  ModLingue::AttendiMicrosecondi(105000);
+  double trascorso = ModGlobFunct::LeggiTempoMicrosecondi() - t0;
+  Pompa::Imposta(nullptr);
+  EXPECT_GE(trascorso, 105000);
+  EXPECT_LT(trascorso, 150000);
+  EXPECT_GE(scatti, 5);
+}
+
+TEST_F(Ui, TestoQtAndataERitorno) {
+  std::string byte = "Perch\xE9 \x80";
+  QString q = TestoQt::DaByte(byte);
+  EXPECT_EQ(q, QString::fromUtf8("Perch\xC3\xA9 \xE2\x82\xAC"));
+  EXPECT_EQ(TestoQt::AByte(q), byte);
+}
