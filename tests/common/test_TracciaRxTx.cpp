@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "common/TracciaRxTx.h"
+#include "common/platform/File.h"
+#include "tests/support/CartellaTemporanea.h"
+
+TEST(TracciaRxTx, RigheDegliEventi) {
+  struct Caso {
+    double ms;
+    const char* etichetta;
+    const char* testo;
+    const char* nome;
+    const char* riga;
+  } casi[] = {
+      {12.5, "T ", "4102032161", "CMD_READ_FIRMWARE", "12 T 4102032161"},
+      {13.5, "T ", "4102030044", " XXXXXXXXXX ", "14 T 4102030044"},
+      {14, "T ", "41020385C5", " XXXXXXXXXX ", "14 T 41020385C5"},
+      {15, "R ", "420104210066", "", "15 R 420104210066"},
+      {16, "COMUNICATION ERROR:", "ECO COMANDO", "", "16 COMUNICATION ERROR:ECO COMANDO"},
+  };
+  for (const auto& c : casi) {
+    std::string nome;
+    EXPECT_EQ(TracciaRxTx::RigaEvento(c.ms, c.etichetta, c.testo, nome), c.riga);
+    EXPECT_EQ(nome, c.nome);
+  }
+}
+
+TEST(TracciaRxTx, FileERotazione) {
+  CartellaTemporanea t;
+  {
+    TracciaRxTx spenta;
+    EXPECT_TRUE(spenta.Apri(t.Percorso(), false, false));
+    spenta.ScriviLogRxTx("T ", "4102032161");
+  }
+  EXPECT_TRUE(Piattaforma::FileInCartella(t.Percorso()).empty());
+
+  {
+    TracciaRxTx traccia;
+    ASSERT_TRUE(traccia.Apri(t.Percorso(), true, false));
+    traccia.ScriviLogRxTx("T ", "4102032161");
+  }
+  std::string primo = LeggiTutto(t.File("RxTx.TXT"));
+  EXPECT_EQ(primo.rfind("0 TimerApi_uSec ", 0), 0u);
+  EXPECT_NE(primo.find(" Now "), std::string::npos);
+  EXPECT_NE(primo.find("\r\nCMD_READ_FIRMWARE\r\n"), std::string::npos);
+  EXPECT_NE(primo.find(" T 4102032161\r\n"), std::string::npos);
+
+  {
+    TracciaRxTx traccia;
+    ASSERT_TRUE(traccia.Apri(t.Percorso(), true, false));
+  }
+  EXPECT_EQ(LeggiTutto(t.File("Last_RxTx.TXT")), primo);
+  {
+    TracciaRxTx traccia;
+    ASSERT_TRUE(traccia.Apri(t.Percorso(), true, true));
+  }
+  auto nomi = Piattaforma::FileInCartella(t.Percorso());
+  ASSERT_EQ(nomi.size(), 3u);
+  EXPECT_EQ(nomi[1].rfind("RxTx_", 0), 0u);
+  EXPECT_EQ(nomi[1].size(), std::string("RxTx_20261219_031500.TXT").size());
+}
