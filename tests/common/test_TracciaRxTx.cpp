@@ -56,6 +56,7 @@ TEST(TracciaRxTx, FileERotazione) {
   }
   auto nomi = Piattaforma::FileInCartella(t.Percorso());
   ASSERT_EQ(nomi.size(), 3u);
-  EXPECT_EQ(nomi[1].rfind("RxTx_", 0), 0u);
-  EXPECT_EQ(nomi[1].size(), std::string("RxTx_20261219_031500.TXT").size());
+  // Sorted: Last_RxTx.TXT, RxTx.TXT, RxTx_<date>_<time>.TXT
+  EXPECT_EQ(nomi[2].rfind("RxTx_", 0), 0u);
+  EXPECT_EQ(nomi[2].size(), std::string("RxTx_20261219_031500.TXT").size());
 }
