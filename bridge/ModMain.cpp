@@ -146,7 +146,10 @@ void AvviaPonte(ContestoPonte& c, const std::string& cartella) {
   c.Impostazioni.ModoProtocollo = 0;
   c.Cartella = cartella;
   ModCom::LeggiSetCom(c, cartella + "\\SetCom.ini");
-  c.Traccia.Apri(cartella, c.Impostazioni.LogAttivo != 0, c.Impostazioni.AppendLog != 0);
+  if (!c.Traccia.Apri(cartella, c.Impostazioni.LogAttivo != 0, c.Impostazioni.AppendLog != 0)) {
+    // The bridge runs on without its trace; say why once.
+    Messaggi::Mostra("RxTx.TXT cannot be created in " + cartella);
+  }
   c.OraAvvioPonte = c.Traccia.Attiva() ? c.Traccia.OraAvvio() : ::ModGlobFunct::LeggiTempoMicrosecondi();
 }
 
