@@ -181,9 +181,11 @@ void ClsLingue::LoadDizionario() {
       IdLingua(0);
     else if (indice < -1)
       IdLingua(-1);  // not an index: ask again
+  } else if (pathDizionario_.size() < 3) {
+    idLingua_ = 0;  // no dictionary path to put the file beside
+    erroreFileLingua_ = "no current-language file";
   } else {
-    std::string percorso = pathDizionario_.size() >= 3 ? pathDizionario_.substr(0, pathDizionario_.size() - 3) : "";
-    pathAttualeLingua_ = percorso + "con";
+    pathAttualeLingua_ = pathDizionario_.substr(0, pathDizionario_.size() - 3) + "con";
     if (ScriviFileLingua(-1))
       idLingua_ = -1;
     else

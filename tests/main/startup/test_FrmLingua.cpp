@@ -7,6 +7,9 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <QLocale>
+
+#include "common/ui/FontSistema.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/FrmLingua.h"
 #include "main/startup/ModLingue.h"
@@ -133,4 +136,15 @@ TEST_F(FrmLinguaTest, ApplicaFontForm) {
   EXPECT_EQ(etichetta->font().pointSize(), 14);
   EXPECT_TRUE(etichetta->font().bold());
   EXPECT_EQ(form.font().family(), proprio.family());  // the form's own font stays
+}
+
+TEST_F(FrmLinguaTest, FontDelDesktop) {
+  std::string nome;
+  uint8_t charset = 99;
+  ASSERT_TRUE(FontSistema::LeggiFontMessaggi(nome, charset));
+  EXPECT_FALSE(nome.empty());
+  EXPECT_EQ(charset, 0);  // the tests run in the C locale
+  EXPECT_EQ(FontSistema::CharsetDaLingua(QLocale::Russian), 204);
+  EXPECT_EQ(FontSistema::CharsetDaLingua(QLocale::Polish), 238);
+  EXPECT_EQ(FontSistema::CharsetDaLingua(QLocale::Italian), 0);
 }
