@@ -26,7 +26,10 @@ QString TestoCaption(std::string_view testo) {
   return s;
 }
 
-constexpr int GAP_IMMAGINE = 4;  // pixels between picture and caption
+// Inner spacing, in twips like every place on a form.
+constexpr int GAP_IMMAGINE = Twips::InPixel(60);   // between picture and caption
+constexpr int MARGINE_X = Twips::InPixel(45);      // face edge to content
+constexpr int MARGINE_Y = Twips::InPixel(30);
 
 }  // namespace
 
@@ -318,7 +321,7 @@ void PulsanteGsk::paintEvent(QPaintEvent*) {
 
   // Content area: inside the edge, the inscribed rectangle of an ellipse; moved by
   // one pixel while down, as a pressed key would.
-  QRectF area = QRectF(rect()).adjusted(3, 2, -3, -2);
+  QRectF area = QRectF(rect()).adjusted(MARGINE_X, MARGINE_Y, -MARGINE_X, -MARGINE_Y);
   if (buttonShape_ == FORMA_ELLISSE) {
     const double k = (1 - 1 / std::sqrt(2.0)) / 2;
     area = QRectF(rect()).adjusted(width() * k, height() * k, -width() * k, -height() * k);
