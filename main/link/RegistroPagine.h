@@ -16,6 +16,20 @@
 class ServiziPagine {
  public:
   virtual ~ServiziPagine() = default;
+
+  // ---- Block decode steps, logger feed and module services ----
+  // Draws the newest sample of the logger rings on the logger page.
+  virtual void FrmLogger_DrawLineeRunMode() {}
+  // Repaints the map editor's grid as empty (black text on white), before the
+  // adaptivity question.
+  virtual void FrmMatrix_ColoraMatriceVuota() {}
+  // Shows the adaptivity suspension window modeless over the main window; it sets
+  // StatoSospensioneAdattivita when answered or closed. False when it cannot be shown.
+  virtual bool FrmAbilAutoAdat_Mostra() { return false; }
+  // Refills the injector-type combos of the switching and auto-calibration pages and
+  // ElencoIdTipoIniettore (ModMain::RiempiCmbTipoIniettore, main/shell); the session
+  // asks for it after a connect.
+  virtual void ModMain_RiempiCmbTipoIniettore() {}
 };
 
 class RegistroPagine {

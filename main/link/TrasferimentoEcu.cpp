@@ -56,8 +56,13 @@ ModoDiretto::ModoDiretto(CollegamentoPonte& ponte)
 }
 
 ModoDiretto::~ModoDiretto() {
+  if (!ripristinato_) Ripristina();
+}
+
+int32_t ModoDiretto::Ripristina() {
+  ripristinato_ = true;
   std::string risposta;
-  ponte_.InviaRiceviPipe(PIPE_IMPOSTA_MODO, std::string(1, static_cast<char>(salvato_)), risposta);
+  return ponte_.InviaRiceviPipe(PIPE_IMPOSTA_MODO, std::string(1, static_cast<char>(salvato_)), risposta);
 }
 
 }  // namespace ModTrasferimento

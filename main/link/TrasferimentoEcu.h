@@ -50,10 +50,15 @@ class ModoDiretto {
   bool Attivo() const { return attivo_; }
   uint8_t ModoSalvato() const { return salvato_; }
 
+  // Sends the saved mode back now, for a transfer whose result depends on it; the
+  // destructor then sends nothing more. The result of that exchange (0 = taken).
+  int32_t Ripristina();
+
  private:
   CollegamentoPonte& ponte_;
   uint8_t salvato_;
   bool attivo_ = false;
+  bool ripristinato_ = false;
 };
 
 }  // namespace ModTrasferimento
