@@ -39,6 +39,8 @@
 //        address, or as a boot loader when that is erased
 //   0x09 keep-alive, second-line family only: status 0, no data
 // In the boot loader only 0x21, the block-5 read, 0x2C and 0x06/0x07/0x08/0x0A work.
+// Every command is answered at once unless ImpostaDurata gives it a working time
+// (long commands such as 0x15, 0x07 or 0x5C take none by default, to keep tests fast).
 
 #include <array>
 #include <cstdint>

@@ -6,7 +6,9 @@
 // The line is the ECU's: replies leave at the byte rate the client set on the port
 // (10 bits a byte; 38400 baud is about 260 µs a byte), each byte written when its
 // last bit would have arrived; bytes sent at a rate other than the ECU's own (38400
-// unless set) are noise to it and get no answer. The scrambled protocol passes every
+// unless set) are noise to it and get no answer. (A pseudo-terminal carries the rate
+// and the stop bits a client sets, but not its data bits or parity, so only the rate
+// is checked.) The scrambled protocol passes every
 // byte through the ECU's copy of the substitution tables. The ECU never talks
 // unasked.
 //

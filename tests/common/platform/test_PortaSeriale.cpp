@@ -230,7 +230,7 @@ TEST_F(PortaSuPty, SvuotaLaCodaDiIngresso) {
   EXPECT_EQ(p.Svuota(0x10), EsitoSeriale::ParametroNonValido);
 }
 
-TEST_F(PortaSuPty, BytesLeftByAnEarlierUserAreGoneAtOpen) {
+TEST_F(PortaSuPty, ByteLasciatiDaChiUsavaPrimaLaPortaSpariscono) {
   {
     PortaSeriale p;
     ASSERT_EQ(p.Apri(3), EsitoSeriale::Ok);
