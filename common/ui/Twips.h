@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QSize>
 
+class QWidget;
+
 namespace Twips {
 
 inline constexpr int TWIPS_PER_PIXEL = 15;
@@ -19,5 +21,11 @@ constexpr int DaPixel(int pixel) { return pixel * TWIPS_PER_PIXEL; }
 inline QRect Rettangolo(int left, int top, int width, int height) {
   return QRect(InPixel(left), InPixel(top), InPixel(width), InPixel(height));
 }
+
+// Places a widget at a place in twips (left, top, width, height) of its parent.
+void Posiziona(QWidget& widget, int left, int top, int width, int height);
+
+// The widget's place in its parent, in twips (each pixel is 15 twips).
+QRect GeometriaTwips(const QWidget& widget);
 
 }  // namespace Twips

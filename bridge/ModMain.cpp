@@ -1,0 +1,261 @@
+#include "bridge/ModMain.h"
+
+#include <exception>
+
+#include "bridge/ModCom.h"
+#include "bridge/ModGlobFunct.h"
+#include "bridge/ServizioMessaggiPonte.h"
+#include "common/ModCript.h"
+#include "common/ModGlobFunct.h"
+#include "common/ServizioMessaggi.h"
+#include "common/platform/Orologio.h"
+#include "common/platform/ProcessoFiglio.h"
+#include "common/platform/Processi.h"
+
+namespace Ponte::ModMain {
+namespace {
+
+// The bridge's own standard input and output.
+class CanaleStandardPonte final : public CanalePipe {
+ public:
+  long ByteDisponibili() override { return canale_.ByteDisponibili(); }
+  std::string Leggi(size_t n) override { return canale_.Leggi(n); }
+  bool Scrivi(std::string_view dati) override { return canale_.Scrivi(dati); }
+  bool FineIngresso() const override { return canale_.FineIngresso(); }
+  bool GenitoreCambiato() const override {
+    return Piattaforma::CanaleStandard::GenitoreAttuale() != canale_.GenitoreIniziale();
+  }
+  void Chiudi() override { canale_.Chiudi(); }
+
+ private:
+  Piattaforma::CanaleStandard canale_;
+};
+
+void Rispondi(ContestoPonte& c, int32_t esito, std::string_view dati) {
+  ScriviRispostaPipe(c, c.ComandoRichiesta, c.StatoLink, 0, c.Modo, c.PortaCom, static_cast<uint8_t>(esito), dati);
+}
+
+void Connetti(ContestoPonte& c) {
+  int32_t porta = static_cast<uint8_t>(c.DatiRichiesta[0]);
+  c.StatoLink = LINK_PONTE_RICERCA;
+  c.PortaCom = static_cast<uint8_t>(porta);
+  int32_t esito = 0;
+  if (c.Impostazioni.ModoProtocollo == 2) {
+    ModCript::ImpostaTabelleProtocollo(false);
+    esito = ConnettiCentralina(c, porta);
+    if (esito == 0) {
+      ModCript::ImpostaTabelleProtocollo(true);
+      esito = ConnettiCentralina(c, porta);
+    }
+  } else {
+    ModCript::ImpostaTabelleProtocollo(c.Impostazioni.ModoProtocollo == 1);
+    esito = ConnettiCentralina(c, porta);
+  }
+  c.StatoLink = esito != 0 ? LINK_PONTE_ATTIVO : LINK_PONTE_ASSENTE;
+  Rispondi(c, ESITO_PIPE_OK, std::string(1, static_cast<char>(porta)) + " " + c.RispostaIdentificazione);
+}
+
+void CercaCom(ContestoPonte& c) {
+  c.StatoLink = LINK_PONTE_RICERCA;
+  std::string risposta;
+  int32_t trovata = -1;
+  if (c.Impostazioni.ModoProtocollo == 2) {
+    ModCript::ImpostaTabelleProtocollo(false);
+    trovata = ModCom::CercaCentralinaSuCom(c, c.IdentificazioneAttesa, risposta);
+    if (trovata <= 0) {
+      ModCript::ImpostaTabelleProtocollo(true);
+      trovata = ModCom::CercaCentralinaSuCom(c, c.IdentificazioneAttesa, risposta);
+    }
+  } else {
+    ModCript::ImpostaTabelleProtocollo(c.Impostazioni.ModoProtocollo == 1);
+    trovata = ModCom::CercaCentralinaSuCom(c, c.IdentificazioneAttesa, risposta);
+  }
+  c.StatoLink = LINK_PONTE_ASSENTE;
+  c.PortaCom = trovata > 0 && trovata <= 255 ? static_cast<uint8_t>(trovata) : 0;
+  Rispondi(c, ESITO_PIPE_OK, std::string(1, static_cast<char>(c.PortaCom)) + " " + risposta);
+}
+
+void Esegui(ContestoPonte& c, int32_t comando) {
+  switch (comando) {
+    case PIPE_ECO: Rispondi(c, ESITO_PIPE_OK, c.DatiRichiesta); return;
+    case PIPE_ESCI:
+      c.UscitaPonte = -1;
+      Rispondi(c, ESITO_PIPE_OK, "");
+      return;
+    case PIPE_CHIUDI_PORTA:
+      c.StatoLink = LINK_PONTE_ASSENTE;
+      ModCom::ChiudiPorta(c);
+      Rispondi(c, ESITO_PIPE_OK, "");
+      return;
+    case PIPE_CONNETTI: Connetti(c); return;
+    case PIPE_IMPOSTA_MODO:
+      c.Modo = static_cast<uint8_t>(c.DatiRichiesta[0]);
+      Rispondi(c, ESITO_PIPE_OK, c.DatiRichiesta);
+      return;
+    case PIPE_ELENCA_USB: Rispondi(c, ESITO_PIPE_OK, ModGlobFunct::ElencaDispositiviUsb(c)); return;
+    case PIPE_LEGGI_MESSAGGIO: ModGlobFunct::RispondiLeggiMessaggio(c); return;
+    case PIPE_SCARICA_LOG: ModGlobFunct::RispondiScaricaLog(c); return;
+    case PIPE_IMPOSTA_ATTESA_GLOBALE:
+      Rispondi(c, ESITO_PIPE_OK, ModGlobFunct::ImpostaAttesaGlobale(c, c.DatiRichiesta));
+      return;
+    case PIPE_IMPOSTA_ATTESA_BYTE:
+      Rispondi(c, ESITO_PIPE_OK, ModGlobFunct::ImpostaAttesaByteTx(c, c.DatiRichiesta));
+      return;
+    case PIPE_IMPOSTA_IDENTIFICAZIONE:
+      c.IdentificazioneAttesa = c.DatiRichiesta;
+      Rispondi(c, ESITO_PIPE_OK, c.DatiRichiesta);
+      return;
+    case PIPE_ABILITA_MESSAGGIO: ModGlobFunct::AbilitaMessaggioPolling(c); return;
+    case PIPE_CERCA_COM: CercaCom(c); return;
+    case PIPE_PROCESSO_PADRE:
+      c.NomeProcessoPadre = c.DatiRichiesta;
+      Rispondi(c, ESITO_PIPE_OK, c.DatiRichiesta);
+      return;
+    // Line mode 1 marks a Bluetooth serial link for the port side; the bridge keeps
+    // the mode and reports it as byte 0 of each of the three replies.
+    case PIPE_MODO_LINEA_1:
+      c.ModoLinea = 1;
+      Rispondi(c, ESITO_PIPE_OK, std::string(1, static_cast<char>(c.ModoLinea)));
+      return;
+    case PIPE_MODO_LINEA_0:
+      c.ModoLinea = 0;
+      Rispondi(c, ESITO_PIPE_OK, std::string(1, static_cast<char>(c.ModoLinea)));
+      return;
+    case PIPE_LEGGI_MODO_LINEA: Rispondi(c, ESITO_PIPE_OK, std::string(1, static_cast<char>(c.ModoLinea))); return;
+    default: Rispondi(c, ESITO_PIPE_COMANDO, ""); return;
+  }
+}
+
+std::string CartellaDi(const std::string& percorso) {
+  auto pos = percorso.find_last_of('/');
+  if (pos == std::string::npos) return ".";
+  return pos == 0 ? std::string("/") : percorso.substr(0, pos);
+}
+
+std::string NomeDi(const std::string& percorso) {
+  auto pos = percorso.find_last_of('/');
+  return pos == std::string::npos ? percorso : percorso.substr(pos + 1);
+}
+
+}  // namespace
+
+void AvviaPonte(ContestoPonte& c, const std::string& cartella) {
+  c.SerialiUsb.assign(1, std::string());
+  c.DescrizioniUsb.assign(1, std::string());
+  c.NumeroDispositiviUsb = 0;
+  c.Impostazioni.ModoProtocollo = 0;
+  c.Cartella = cartella;
+  ModCom::LeggiSetCom(c, cartella + "\\SetCom.ini");
+  if (!c.Traccia.Apri(cartella, c.Impostazioni.LogAttivo != 0, c.Impostazioni.AppendLog != 0)) {
+    // The bridge runs on without its trace; say why once.
+    Messaggi::Mostra("RxTx.TXT cannot be created in " + cartella);
+  }
+  c.OraAvvioPonte = c.Traccia.Attiva() ? c.Traccia.OraAvvio() : ::ModGlobFunct::LeggiTempoMicrosecondi();
+}
+
+void LeggiPipe(ContestoPonte& c) {
+  c.Richiesta.clear();
+  if (!c.RichiestaSospesa.empty()) {
+    c.Richiesta.swap(c.RichiestaSospesa);
+    c.RichiestaSospesa.clear();
+    return;
+  }
+  long n = c.Canale.ByteDisponibili();
+  double ora = ::ModGlobFunct::LeggiTempoMicrosecondi();
+  if (n > 0) {
+    if (c.BufferIngresso.empty()) c.InizioTramaParziale = ora;
+    c.BufferIngresso += c.Canale.Leggi(static_cast<size_t>(n));
+  }
+  if (c.BufferIngresso.empty()) return;
+  auto esito = ProtocolloPipe::EstraiTrama(c.BufferIngresso, false, c.Richiesta);
+  if (esito == ProtocolloPipe::EsitoEstrazione::Incompleta) {
+    // A request the main tool will never complete is answered as malformed.
+    if (ora - c.InizioTramaParziale > ATTESA_TRAMA_INCOMPLETA_US || c.Canale.FineIngresso()) {
+      c.Richiesta.swap(c.BufferIngresso);
+      c.BufferIngresso.clear();
+    }
+    return;
+  }
+  if (!c.BufferIngresso.empty()) c.InizioTramaParziale = ora;
+}
+
+int32_t ScomponiRichiestaPipe(std::string_view richiesta, int32_t& comando, std::string& dati) {
+  return ProtocolloPipe::ScomponiRichiesta(richiesta, comando, dati);
+}
+
+bool ScriviRispostaPipe(ContestoPonte& c, int32_t comando, uint8_t statoLink, uint8_t riservato, uint8_t modo,
+                        uint8_t porta, uint8_t esito, std::string_view dati) {
+  ++c.RisposteScritte;
+  return c.Canale.Scrivi(ProtocolloPipe::CodificaRisposta(comando, statoLink, riservato, modo, porta, esito, dati));
+}
+
+void EseguiIstruzione(ContestoPonte& c, int32_t comando) {
+  const uint64_t prima = c.RisposteScritte;
+  try {
+    Esegui(c, comando);
+  } catch (const std::exception& e) {
+    Messaggi::Mostra(std::string("EseguiIstruzione_Err: ") + e.what());
+  } catch (...) {
+    Messaggi::Mostra("EseguiIstruzione_Err: ");
+  }
+  // Every request gets its reply; one whose handler failed is reported as not
+  // carried out.
+  if (c.RisposteScritte == prima) Rispondi(c, ESITO_PIPE_COMANDO, "");
+}
+
+void EseguiPollingCiclico(ContestoPonte& c) {
+  // The scheduler polls only over a live ECU link; with no port layer linked no link
+  // ever comes up, so there is never a poll to send.
+  if (c.StatoLink != LINK_PONTE_ATTIVO) return;
+}
+
+bool PassoPonte(ContestoPonte& c) {
+  Piattaforma::Dormi(1000);
+  LeggiPipe(c);
+  if (c.Richiesta.empty()) {
+    c.UscitaPonte = ModGlobFunct::VerificaProcessoPadre(c);
+    EseguiPollingCiclico(c);
+  } else {
+    c.ProssimoControlloPadre = ::ModGlobFunct::LeggiTempoMicrosecondi() + c.Impostazioni.AutoSpegnimento_usec;
+    int32_t comando = -1;
+    int32_t esito = ScomponiRichiestaPipe(c.Richiesta, comando, c.DatiRichiesta);
+    c.ComandoRichiesta = comando;
+    if (esito != ESITO_PIPE_OK) {
+      c.DatiRichiesta.clear();
+      Rispondi(c, esito, "");
+    } else {
+      EseguiIstruzione(c, comando);
+    }
+    c.Richiesta.clear();
+  }
+  return c.UscitaPonte != -1;
+}
+
+void ChiudiPonte(ContestoPonte& c) {
+  ModCom::ChiudiPorta(c);
+  c.Canale.Chiudi();
+  c.Traccia.Chiudi();
+}
+
+int EseguiPonte() {
+  CanaleStandardPonte canale;
+  ContestoPonte c(canale);
+  ServizioMessaggiPonte servizio(c.Traccia);
+  Messaggi::ImpostaServizio(&servizio);
+  std::string eseguibile = Piattaforma::PercorsoEseguibileCorrente();
+  if (!eseguibile.empty()) Messaggi::ImpostaTitoloProgramma(NomeDi(eseguibile));
+  int codice = 0;
+  try {
+    AvviaPonte(c, eseguibile.empty() ? std::string(".") : CartellaDi(eseguibile));
+    while (PassoPonte(c)) {
+    }
+  } catch (const std::exception& e) {
+    Messaggi::Mostra(std::string("EseguiPonte_Err: ") + e.what());
+    codice = 1;
+  }
+  ChiudiPonte(c);
+  Messaggi::ImpostaServizio(nullptr);
+  return codice;
+}
+
+}  // namespace Ponte::ModMain

@@ -1,0 +1,149 @@
+#include "main/link/ModBlck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "common/Numeri.h"
+
+namespace ModBlck {
+
+namespace {
+
+constexpr double kMinimo32 = static_cast<double>(std::numeric_limits<int32_t>::min());
+constexpr double kMassimo32 = static_cast<double>(std::numeric_limits<int32_t>::max());
+
+// The byte at 1-based position k of the reply.
+uint8_t B(std::string_view r, int64_t k) { return static_cast<uint8_t>(r[static_cast<size_t>(k - 1)]); }
+
+// The raw number of a variable read from the reply by its type; nothing when the
+// type is unknown, the offset is below 1 or some of its bytes lie past the end.
+std::optional<int64_t> LeggiGrezzo(std::string_view r, std::string_view tipo, int32_t offset) {
+  int larghezza = TipoVariabile::Larghezza(tipo);
+  if (larghezza == 0 || offset < 1) return std::nullopt;
+  const int64_t p = offset;
+  const int64_t primo = tipo == TipoVariabile::SL ? p + 1 : p;
+  if (primo + larghezza - 1 > static_cast<int64_t>(r.size())) return std::nullopt;
+  if (tipo == TipoVariabile::UB) return B(r, p);
+  if (tipo == TipoVariabile::SB) return static_cast<int8_t>(B(r, p));
+  if (tipo == TipoVariabile::UW) return static_cast<uint16_t>(B(r, p) | (B(r, p + 1) << 8));
+  if (tipo == TipoVariabile::SW) return static_cast<int16_t>(static_cast<uint16_t>(B(r, p) | (B(r, p + 1) << 8)));
+  // "SL": two high-byte-first words after the offset, the less significant one first.
+  uint32_t u = static_cast<uint32_t>(B(r, p + 2)) | (static_cast<uint32_t>(B(r, p + 1)) << 8) |
+               (static_cast<uint32_t>(B(r, p + 4)) << 16) | (static_cast<uint32_t>(B(r, p + 3)) << 24);
+  return static_cast<int32_t>(u);
+}
+
+// Appends the low `larghezza` bytes of n, least significant first.
+void AccodaByte(std::string& dati, int64_t n, int larghezza) {
+  const uint64_t u = static_cast<uint64_t>(n);
+  for (int k = 0; k < larghezza; ++k) dati.push_back(static_cast<char>((u >> (8 * k)) & 0xFF));
+}
+
+}  // namespace
+
+EsitoDecodifica DecodificaVariabili(std::string_view risposta, RecBloccoEcu& blocco) {
+  EsitoDecodifica esito;
+  blocco.TempoMs = 0;
+  const size_t n = blocco.Valori.size();
+  for (size_t i = 0; i < n; ++i) {
+    const std::string_view tipo = i < blocco.Tipi.size() ? std::string_view(blocco.Tipi[i]) : std::string_view{};
+    const int32_t offset = i < blocco.Offset.size() ? blocco.Offset[i] : 0;
+    const int32_t moltiplicatore = i < blocco.Moltiplicatori.size() ? blocco.Moltiplicatori[i] : 0;
+    if (!TipoVariabile::Valido(tipo) || offset < 1 || moltiplicatore == 0) {
+      // An unusable definition was reported when the settings were read; the value
+      // is left alone rather than recomputed from nothing at every decode.
+      esito.NonDecodificati.push_back(static_cast<int32_t>(i));
+      continue;
+    }
+    std::optional<int64_t> grezzo = LeggiGrezzo(risposta, tipo, offset);
+    if (!grezzo) {
+      // A shorter reply (older firmware, empty reply): keep the last good value
+      // instead of bytes left over from another variable.
+      esito.NonDecodificati.push_back(static_cast<int32_t>(i));
+      esito.RispostaCorta = true;
+      continue;
+    }
+    const int64_t prodotto = *grezzo * moltiplicatore;
+    const bool sta = prodotto >= std::numeric_limits<int32_t>::min() && prodotto <= std::numeric_limits<int32_t>::max();
+    blocco.Valori[i] = static_cast<int32_t>(sta ? prodotto : *grezzo);
+  }
+  return esito;
+}
+
+EsitoDecodifica DecodificaBlocco(std::string_view risposta, RecBloccoEcu& blocco, ModelloEcu& modello) {
+  EsitoDecodifica esito = DecodificaVariabili(risposta, blocco);
+  if (modello.PassoSpecifico) {
+    try {
+      modello.PassoSpecifico(blocco, esito);
+    } catch (...) {
+      // A failing step leaves the record as the typed decode made it.
+    }
+  }
+  return esito;
+}
+
+std::string CodificaBlocco(const RecBloccoEcu& blocco, EsitoCodifica* esito) {
+  EsitoCodifica e;
+  std::string dati;
+  const size_t n = blocco.Valori.size();
+  for (size_t i = 0; i < n; ++i) {
+    const std::string_view tipo = i < blocco.Tipi.size() ? std::string_view(blocco.Tipi[i]) : std::string_view{};
+    const int larghezza = TipoVariabile::Larghezza(tipo);
+    if (larghezza == 0) {
+      // An empty item holds no bytes; an unknown code has an unknown width, so
+      // nothing after it could be placed.
+      if (!tipo.empty()) e.Codificabile = false;
+      continue;
+    }
+    const int32_t valore = blocco.Valori[i];
+    const int32_t moltiplicatore = i < blocco.Moltiplicatori.size() ? blocco.Moltiplicatori[i] : 0;
+    std::optional<int64_t> numero;
+    if (moltiplicatore != 0) {
+      const double q = static_cast<double>(valore) / static_cast<double>(moltiplicatore);
+      if (tipo == TipoVariabile::SB) {
+        numero = static_cast<int64_t>(std::clamp(std::floor(q), -128.0, 127.0));
+      } else {
+        const double r = Numeri::ArrotondaPari(q);
+        if (r >= kMinimo32 && r <= kMassimo32) numero = static_cast<int64_t>(r);
+      }
+    }
+    if (!numero) {
+      // The value cannot be converted: write back what the ECU holds, so the write
+      // changes nothing there and the following variables keep their places.
+      const int32_t offset = i < blocco.Offset.size() ? blocco.Offset[i] : 0;
+      numero = LeggiGrezzo(blocco.UltimaRisposta, tipo, offset).value_or(0);
+      e.NonConvertiti.push_back(static_cast<int32_t>(i));
+    }
+    AccodaByte(dati, *numero, larghezza);
+  }
+  if (!e.Codificabile) dati.clear();
+  if (esito) *esito = std::move(e);
+  return dati;
+}
+
+std::string CodificaBloccoComeRisposta(const RecBloccoEcu& blocco, uint8_t comando) {
+  EsitoCodifica e;
+  std::string dati = CodificaBlocco(blocco, &e);
+  if (!e.Codificabile) return {};
+  return TramaEcu::CostruisciRisposta(comando, 0x00, dati);
+}
+
+void CalcolaMascheraIniettori(ModelloEcu& modello) {
+  uint8_t& legame = modello.ByteConfig[14];
+  if (legame == 0) return;
+  const int32_t cilindri = modello.Valore(BLOCCO_CONFIGURAZIONE, 1);
+  if (cilindri >= 1 && cilindri <= 7) legame = static_cast<uint8_t>(legame & ((1u << cilindri) - 1u));
+}
+
+float CalcolaCostanteGiri(int32_t a, int32_t b) {
+  // Negative counts are outside the range as well: they would give a negative speed.
+  if (a < 1 || a > 8 || b < 0 || b > 8) return 1.0f;
+  const int32_t prodotto = b * 240000000;
+  return static_cast<float>(static_cast<double>(prodotto) / (static_cast<double>(a) * 16.0));
+}
+
+int32_t CalcolaCostanteTimer(int32_t k) { return k == 2 ? 7500000 : 15000000; }
+
+}  // namespace ModBlck
