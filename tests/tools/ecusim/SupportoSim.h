@@ -9,8 +9,9 @@
 
 namespace SupportoSim {
 
-// The draft block layout the tests lay the ECU out with.
-inline std::string FileBozza() { return std::string(GSK_SOURCE_DIR) + "/tests/tools/ecusim/dati/SetBrm_bozza.ini"; }
+// The main tool's settings file: the simulated ECU is laid out by the same "[MSG]"
+// definitions the program under test reads.
+inline std::string FileImpostazioni() { return std::string(GSK_SOURCE_DIR) + "/data/bin/SetBrm.ini"; }
 
 inline std::string Da(std::string_view hex) { return ModGlobFunct::ConvertiEsadecimaleInTesto(hex); }
 inline std::string Hex(std::string_view b) { return ModGlobFunct::ConvertiTestoInEsadecimale(b); }

@@ -9,9 +9,9 @@
 using namespace SimEcu;
 using SupportoSim::Da;
 
-TEST(DefinizioniBlocchi, LaBozzaDelleVentiduePosizioni) {
+TEST(DefinizioniBlocchi, IlFileDelleImpostazioniDelloStrumento) {
   std::string errore;
-  auto d = CaricaDefinizioni(SupportoSim::FileBozza(), errore);
+  auto d = CaricaDefinizioni(SupportoSim::FileImpostazioni(), errore);
   ASSERT_TRUE(d) << errore;
   ASSERT_EQ(d->Blocchi.size(), 22u);
   struct {
@@ -34,23 +34,13 @@ TEST(DefinizioniBlocchi, LaBozzaDelleVentiduePosizioni) {
   EXPECT_EQ(d->Blocchi[1].Variabili.size(), 54u);
 }
 
-// The installed settings file, once it exists, must lay out an ECU as well.
-TEST(DefinizioniBlocchi, IlFileInstallato) {
-  std::string file = std::string(GSK_SOURCE_DIR) + "/data/bin/SetBrm.ini";
-  if (!Piattaforma::FileLeggibile(file)) GTEST_SKIP() << "no data/bin/SetBrm.ini yet";
-  std::string errore;
-  auto d = CaricaDefinizioni(file, errore);
-  ASSERT_TRUE(d) << errore;
-  EXPECT_EQ(d->Blocchi.size(), 22u);
-}
-
 TEST(DefinizioniBlocchi, FileCriptatoComeInChiaro) {
   std::string chiaro;
-  ASSERT_TRUE(Piattaforma::LeggiFile(SupportoSim::FileBozza(), chiaro));
+  ASSERT_TRUE(Piattaforma::LeggiFile(SupportoSim::FileImpostazioni(), chiaro));
   CartellaTemporanea tmp;
   std::string file = tmp.Scrivi("SetBrm.ini", ScritturaCriptata::CodificaTesto(chiaro));
   std::string errore;
-  auto a = CaricaDefinizioni(SupportoSim::FileBozza(), errore);
+  auto a = CaricaDefinizioni(SupportoSim::FileImpostazioni(), errore);
   auto b = CaricaDefinizioni(file, errore);
   ASSERT_TRUE(a && b) << errore;
   ASSERT_EQ(a->Blocchi.size(), b->Blocchi.size());

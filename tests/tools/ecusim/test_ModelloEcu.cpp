@@ -11,9 +11,9 @@ using SupportoSim::Richiesta;
 
 namespace {
 
-Definizioni Bozza() {
+Definizioni Impostazioni() {
   std::string errore;
-  auto d = CaricaDefinizioni(SupportoSim::FileBozza(), errore);
+  auto d = CaricaDefinizioni(SupportoSim::FileImpostazioni(), errore);
   EXPECT_TRUE(d) << errore;
   return d ? *d : Definizioni{};
 }
@@ -56,7 +56,7 @@ TEST(ModelloEcu, IdentitaPerFamiglia) {
   };
   for (const auto& c : casi) {
     ModelloEcu m(c.f);
-    m.ImpostaDefinizioni(Bozza());
+    m.ImpostaDefinizioni(Impostazioni());
     EXPECT_EQ(Risposta(m, 0x21), c.identita);
     // The bridge's identification requests carry 54 or 11 zero bytes.
     EXPECT_EQ(Risposta(m, 0x21, std::string(54, '\0')), c.identita);
@@ -68,7 +68,9 @@ TEST(ModelloEcu, IdentitaPerFamiglia) {
 }
 
 TEST(ModelloEcu, IdentitaDalFileImpostazioni) {
-  Definizioni d = Bozza();
+  Definizioni d = Impostazioni();
+  d.Firmware.clear();
+  d.EcuFault.clear();
   std::string altra = TramaEcu::CostruisciRisposta(0x21, 0, std::string("\x09\x09\x01\x01\x20\x19", 6) + std::string(32, 'Q'));
   d.Firmware.push_back({altra, 0});  // family 0: not this ECU's
   std::string propria = TramaEcu::CostruisciRisposta(0x21, 0, std::string("\x03\x07\x01\x01\x20\x18", 6) + std::string(32, 'H'));
@@ -86,7 +88,7 @@ TEST(ModelloEcu, IdentitaDalFileImpostazioni) {
 // a write of the wrong length is refused and changes nothing.
 TEST(ModelloEcu, BlocchiScrittiERiletti) {
   ModelloEcu m;
-  Definizioni d = Bozza();
+  Definizioni d = Impostazioni();
   m.ImpostaDefinizioni(d);
   int scrivibili = 0;
   for (const DefinizioneBlocco& b : d.Blocchi) {
@@ -108,7 +110,7 @@ TEST(ModelloEcu, BlocchiScrittiERiletti) {
 
 TEST(ModelloEcu, ElementiEMemoriaComuneDeiBlocchi12e19) {
   ModelloEcu m;
-  m.ImpostaDefinizioni(Bozza());
+  m.ImpostaDefinizioni(Impostazioni());
   ASSERT_TRUE(m.ImpostaElemento(2, 0, 3));
   ASSERT_TRUE(m.ImpostaElemento(2, 3, 65535));
   EXPECT_EQ(m.Elemento(2, 0), 3);
@@ -128,7 +130,7 @@ TEST(ModelloEcu, ElementiEMemoriaComuneDeiBlocchi12e19) {
 
 TEST(ModelloEcu, MappaEVettoriPerOffsetELunghezza) {
   ModelloEcu m;
-  m.ImpostaDefinizioni(Bozza());
+  m.ImpostaDefinizioni(Impostazioni());
   // The five chunks of the map, as the tool reads them: 552 bytes at 128.
   const char* pezzi[] = {"00006E", "6E006E", "DC006E", "4A016E", "B80170"};
   std::string mappa;
@@ -208,7 +210,7 @@ TEST(ModelloEcu, CampioniTabelleEstesEBitDiBlocco) {
 
 TEST(ModelloEcu, ErroriSalvataggioDiagnosiEObd) {
   ModelloEcu m;
-  m.ImpostaDefinizioni(Bozza());
+  m.ImpostaDefinizioni(Impostazioni());
   ASSERT_TRUE(m.ImpostaDatiBlocco(4, Schema(64, 1)));
   EXPECT_EQ(Esito(m, 0x14), 0);
   EXPECT_EQ(m.DatiBlocco(4), std::string(64, '\0'));
@@ -235,7 +237,7 @@ TEST(ModelloEcu, ErroriSalvataggioDiagnosiEObd) {
 
 TEST(ModelloEcu, ProgrammazioneDellaFlash) {
   ModelloEcu m;
-  m.ImpostaDefinizioni(Bozza());
+  m.ImpostaDefinizioni(Impostazioni());
   const std::string nuova = std::string("\x01\x07\x01\x02\x20\x21", 6) + std::string("ECU GASINJ SEQ8 HW3 NEW").append(9, ' ');
   std::string riga = Da("00FFE000") + nuova + std::string(128 - 38, '\x11');
 
@@ -259,7 +261,7 @@ TEST(ModelloEcu, ProgrammazioneDellaFlash) {
 
 TEST(ModelloEcu, SenzaApplicazioneRispondeIlBootLoader) {
   ModelloEcu m;
-  m.ImpostaDefinizioni(Bozza());
+  m.ImpostaDefinizioni(Impostazioni());
   ASSERT_TRUE(m.ImpostaDatiBlocco(5, Schema(16, 6)));
   EXPECT_EQ(Esito(m, 0x06), 0);
   EXPECT_EQ(Esito(m, 0x07), 0);
@@ -275,7 +277,7 @@ TEST(ModelloEcu, SenzaApplicazioneRispondeIlBootLoader) {
 
 TEST(ModelloEcu, ComandiSconosciutiGestoriEDurate) {
   ModelloEcu m;
-  m.ImpostaDefinizioni(Bozza());
+  m.ImpostaDefinizioni(Impostazioni());
   EXPECT_EQ(Esito(m, 0xA5), 254);
   EXPECT_EQ(Esito(m, 0x09), 254) << "no keep-alive in the main family";
   m.ImpostaRispostaSconosciuto(std::nullopt);

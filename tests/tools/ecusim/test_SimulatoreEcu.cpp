@@ -89,7 +89,7 @@ class SimSuPty : public ::testing::Test {
   void Avvia(OpzioniSimulatore o) {
     porta_.Chiudi();
     if (sim_) sim_->Ferma();
-    o.FileImpostazioni = SupportoSim::FileBozza();
+    o.FileImpostazioni = SupportoSim::FileImpostazioni();
     sim_ = std::make_unique<SimulatoreEcu>(o);
     std::string e;
     ASSERT_TRUE(sim_->Avvia(&e)) << e;
@@ -324,7 +324,7 @@ TEST_F(SimSuPty, RiavvioSilenzioso) {
 TEST_F(SimSuPty, DueEcuSuDuePorte) {
   OpzioniSimulatore o;
   o.Famiglia = FamigliaEcu::Hw5;
-  o.FileImpostazioni = SupportoSim::FileBozza();
+  o.FileImpostazioni = SupportoSim::FileImpostazioni();
   SimulatoreEcu hw5(o);
   ASSERT_TRUE(hw5.Avvia());
   ASSERT_TRUE(hw5.CollegaCom(cartella_, 8));
@@ -430,7 +430,7 @@ TEST(ProgrammaEcusim, ServeUnaPortaEAccettaComandi) {
   posix_spawn_file_actions_addclose(&azioni, ingresso[1]);
   posix_spawn_file_actions_addclose(&azioni, uscita[0]);
   std::string programma = std::string(GSK_BIN_DIR) + "/ecusim";
-  std::string file = SupportoSim::FileBozza();
+  std::string file = SupportoSim::FileImpostazioni();
   const char* argv[] = {programma.c_str(), "--impostazioni", file.c_str(), "--porte", porte.c_str(), "COM4", nullptr};
   pid_t pid = 0;
   ASSERT_EQ(posix_spawn(&pid, programma.c_str(), &azioni, nullptr, const_cast<char**>(argv), environ), 0);
