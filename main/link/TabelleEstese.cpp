@@ -28,29 +28,31 @@ std::string Trama(uint8_t comando, std::string_view dati) {
   return CostruisciTramaEcu(TramaEcu::INIZIO_RICHIESTA, TramaEcu::INDIRIZZO_RICHIESTA, comando, dati);
 }
 
-bool Scambia(CollegamentoPonte& ponte, const std::string& richiesta, std::string& risposta, int datiAttesi = -1) {
-  return !richiesta.empty() && ScambiaEcu(ponte, richiesta, risposta, datiAttesi) == EsitoScambio::Ok;
+// One exchange; its result as a pipe result (0 = the ECU's good reply).
+int32_t Scambia(CollegamentoPonte& ponte, const std::string& richiesta, std::string& risposta, int datiAttesi = -1) {
+  int32_t codicePipe = 0;
+  EsitoScambio e = ScambiaEcu(ponte, richiesta, risposta, datiAttesi, -1, &codicePipe);
+  return ModTrasferimento::CodiceEsito(e, codicePipe);
 }
 
-// Both halves of a table, joined; false at the first exchange that fails.
-bool LeggiDueMeta(CollegamentoPonte& ponte, uint8_t comando, std::string& letti) {
+// Both halves of a table, joined; the result of the first exchange that fails.
+int32_t LeggiDueMeta(CollegamentoPonte& ponte, uint8_t comando, std::string& letti) {
   letti.clear();
   for (int meta = 0; meta < 2; ++meta) {
     std::string risposta;
-    if (!Scambia(ponte, Trama(comando, std::string(1, static_cast<char>(meta))), risposta, kDatiRispostaMeta))
-      return false;
+    int32_t r = Scambia(ponte, Trama(comando, std::string(1, static_cast<char>(meta))), risposta, kDatiRispostaMeta);
+    if (r != 0) return r;
     letti.append(risposta, kInizioMeta, LUNGHEZZA_META_TABELLA);
   }
-  return true;
+  return 0;
 }
 
 int32_t LeggiTabella(CollegamentoPonte& ponte, uint8_t comando, std::string& tabella) {
   ModoDiretto modo(ponte);
-  if (!modo.Attivo()) return ESITO_TABELLA_SCAMBIO;
+  if (!modo.Attivo()) return modo.CodiceAttivazione();
   std::string letti;
-  if (!LeggiDueMeta(ponte, comando, letti)) return ESITO_TABELLA_SCAMBIO;
-  int32_t ripristino = modo.Ripristina();
-  if (ripristino != 0) return ripristino;
+  if (int32_t r = LeggiDueMeta(ponte, comando, letti); r != 0) return r;
+  if (!modo.Ripristina()) return modo.CodiceRipristino();
   tabella = std::move(letti);
   return ESITO_TABELLA_OK;
 }
@@ -68,20 +70,19 @@ int32_t TrasferisciTabella(CollegamentoPonte& ponte, uint8_t comandoLettura, uin
       std::string dati(1, static_cast<char>(meta));
       dati.append(tabella, static_cast<size_t>(meta * LUNGHEZZA_META_TABELLA), LUNGHEZZA_META_TABELLA);
       std::string risposta;
-      if (!Scambia(ponte, Trama(comandoScrittura, dati), risposta)) return ESITO_TABELLA_SCAMBIO;
+      if (Scambia(ponte, Trama(comandoScrittura, dati), risposta) != 0) return ESITO_TABELLA_SCAMBIO;
     }
   }
   std::string letti;
-  if (!LeggiDueMeta(ponte, comandoLettura, letti)) return ESITO_TABELLA_SCAMBIO;
-  int32_t ripristino = modo.Ripristina();
-  if (ripristino != 0) return ripristino;
+  if (LeggiDueMeta(ponte, comandoLettura, letti) != 0) return ESITO_TABELLA_SCAMBIO;
+  if (!modo.Ripristina()) return modo.CodiceRipristino();
   tabella = std::move(letti);
   return ESITO_TABELLA_OK;
 }
 
 int32_t CancellaTabella(CollegamentoPonte& ponte, uint8_t comando, std::string& tabella) {
   std::string risposta;
-  if (!Scambia(ponte, Trama(comando, {}), risposta)) return ESITO_TABELLA_SCAMBIO;
+  if (int32_t r = Scambia(ponte, Trama(comando, {}), risposta); r != 0) return r;
   tabella.clear();
   return ESITO_TABELLA_OK;
 }
@@ -128,8 +129,8 @@ int32_t TrasferisciBitBloccaMappa(CollegamentoPonte& ponte, std::string& bit, bo
   ModoDiretto modo(ponte);
   if (!modo.Attivo()) return ESITO_TABELLA_SCAMBIO;
   std::string risposta;
-  if (scrivi && !Scambia(ponte, scrittura, risposta)) return ESITO_TABELLA_SCAMBIO;
-  if (!Scambia(ponte, Trama(CMD_LEGGI_BIT_BLOCCA, {}), risposta)) return ESITO_TABELLA_SCAMBIO;
+  if (scrivi && Scambia(ponte, scrittura, risposta) != 0) return ESITO_TABELLA_SCAMBIO;
+  if (Scambia(ponte, Trama(CMD_LEGGI_BIT_BLOCCA, {}), risposta) != 0) return ESITO_TABELLA_SCAMBIO;
   bit = risposta.substr(TramaEcu::POS_DATI_RISPOSTA - 1, risposta.size() - TramaEcu::POS_DATI_RISPOSTA);
   return ESITO_TABELLA_OK;
 }

@@ -33,10 +33,13 @@ inline constexpr int LUNGHEZZA_RISPOSTA_TABELLA = 127;
 // The lock bits of the 240 table cells: bit b of byte k locks cell 8k + b.
 inline constexpr int LUNGHEZZA_BIT_BLOCCA_MAPPA = 30;
 
-// Results of the transfers (0 = success). A failed mode restore gives the result of
-// that pipe exchange instead, where a transfer's result depends on it.
+// Results (0 = success). The reads and the clears give the pipe result of the exchange
+// that failed: the pipe's own code when the exchange with the bridge failed, 3
+// (ESITO_PIPE_DATI) when the bridge answered without the ECU's good reply. The
+// transfers give 4 for any failed exchange. Where the mode restore decides the
+// result, a failed restore gives its pipe result.
 inline constexpr int32_t ESITO_TABELLA_OK = 0;
-inline constexpr int32_t ESITO_TABELLA_SCAMBIO = 4;     // an exchange failed
+inline constexpr int32_t ESITO_TABELLA_SCAMBIO = 4;     // an exchange of a transfer failed
 inline constexpr int32_t ESITO_TABELLA_INCOMPLETA = 5;  // write refused: the text lacks its full length
 
 // The texts, one character per byte, owned by the main tool for the whole run. An
@@ -55,8 +58,7 @@ namespace ModBlck {
 
 // Table reads (gas 0x64, history 0x66), in direct mode: half 0, half 1, mode
 // restore. Only when all three succeeded does the text become the 240 bytes read.
-// The result: 0; 4 for a failed exchange; the restore's pipe result when only the
-// restore failed.
+// The result: that of the last exchange made (see above).
 int32_t LeggiCampioniGasExt(CollegamentoPonte& ponte, std::string& tabella);
 int32_t LeggiIstogrammaExt(CollegamentoPonte& ponte, std::string& tabella);
 
@@ -71,8 +73,8 @@ int32_t TrasferisciCampioniBenzinaExt(CollegamentoPonte& ponte, std::string& tab
 int32_t TrasferisciRisultatoExt(CollegamentoPonte& ponte, std::string& tabella, bool scrivi, bool azzera);
 
 // Clears (gas 0x86, petrol 0x87, history 0x88) without a mode change: the text is
-// emptied once the ECU accepted the command. 0, or 4 when the exchange failed (the
-// text then unchanged).
+// emptied once the ECU accepted the command. The exchange's result (the text is
+// unchanged when it failed).
 int32_t CancellaCampioniGasExt(CollegamentoPonte& ponte, std::string& tabella);
 int32_t CancellaCampioniBenzinaExt(CollegamentoPonte& ponte, std::string& tabella);
 int32_t CancellaIstogrammaExt(CollegamentoPonte& ponte, std::string& tabella);

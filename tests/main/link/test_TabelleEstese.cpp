@@ -33,7 +33,7 @@ class EcuTabelle {
 
   PonteFinto::Risposta Rispondi(const PonteFinto::Richiesta& q) {
     if (q.Comando == PIPE_IMPOSTA_MODO) {
-      if (richiesteModo_++ == GuastoModo) return {3, 1, ""};
+      if (richiesteModo_++ == GuastoModo) return {2, 1, ""};
       return {0, 1, q.Dati};
     }
     if (q.Comando != PIPE_LEGGI_MESSAGGIO) return {0, 1, q.Dati};
@@ -165,19 +165,21 @@ TEST_F(TabelleEsteseTest, UnaTabellaSenzaDatiNonVieneScritta) {
 }
 
 TEST_F(TabelleEsteseTest, ScambiFallitiLascianoIlTesto) {
-  // Each case: the faulty ECU frame (0 = half 0, 1 = half 1 of a read) and its reply.
+  // Each case: the faulty ECU frame (0 = half 0, 1 = half 1 of a read), its reply and
+  // the result: the pipe's own code, or 3 for a reply that is not the ECU's good one.
   struct Caso {
     const char* nome;
     int frame;
     bool tronca;
     PonteFinto::Risposta risposta;
+    int32_t esito;
   } casi[] = {
-      {"half 1 reply of 126 bytes", 1, true, {}},
-      {"half 0 reply of 126 bytes", 0, true, {}},
-      {"no ECU frame", 1, false, {0, 1, ""}},
-      {"pipe time-out", 1, false, {4, 1, ""}},
-      {"refused by the ECU", 0, false, {0, 1, TramaEcu::CostruisciRisposta(0x64, 254, "")}},
-      {"link lost", 1, false, {0, 0, TramaEcu::CostruisciRisposta(0x64, 0, std::string(121, 'z'))}},
+      {"half 1 reply of 126 bytes", 1, true, {}, ESITO_PIPE_DATI},
+      {"half 0 reply of 126 bytes", 0, true, {}, ESITO_PIPE_DATI},
+      {"no ECU frame", 1, false, {0, 1, ""}, ESITO_PIPE_DATI},
+      {"pipe time-out", 1, false, {4, 1, ""}, ESITO_PIPE_TIMEOUT},
+      {"refused by the ECU", 0, false, {0, 1, TramaEcu::CostruisciRisposta(0x64, 254, "")}, ESITO_PIPE_DATI},
+      {"link lost", 1, false, {0, 0, TramaEcu::CostruisciRisposta(0x64, 0, std::string(121, 'z'))}, ESITO_PIPE_DATI},
   };
   ecu.Tabelle[0x64] = Motivo(7);
   for (const Caso& c : casi) {
@@ -187,7 +189,7 @@ TEST_F(TabelleEsteseTest, ScambiFallitiLascianoIlTesto) {
     ecu.Tronca = c.tronca;
     ecu.RispostaGuasto = c.risposta;
     std::string gas = "prima";
-    EXPECT_EQ(ModBlck::LeggiCampioniGasExt(ponte, gas), ESITO_TABELLA_SCAMBIO);
+    EXPECT_EQ(ModBlck::LeggiCampioniGasExt(ponte, gas), c.esito);
     EXPECT_EQ(gas, "prima");
     AttendiModoRipristinato();
   }
@@ -214,7 +216,7 @@ TEST_F(TabelleEsteseTest, ScritturaFallitaERipristinoFallito) {
   ecu.Tabelle[0x66] = Motivo(9);
   ecu.GuastoModo = 5;  // the restore of the next transfer (requests 0..3 were the two above)
   std::string storico = "prima";
-  EXPECT_EQ(ModBlck::LeggiIstogrammaExt(ponte, storico), 3);
+  EXPECT_EQ(ModBlck::LeggiIstogrammaExt(ponte, storico), 2);
   EXPECT_EQ(storico, "prima");
 }
 
@@ -235,7 +237,7 @@ TEST_F(TabelleEsteseTest, CancellazioniSenzaCambioDiModo) {
     // Refused: the text stays.
     ecu.Guasto = 0;
     ecu.RispostaGuasto = {0, 1, TramaEcu::CostruisciRisposta(c.comando, 254, "")};
-    EXPECT_EQ(c.cancella(ponte, testo), ESITO_TABELLA_SCAMBIO);
+    EXPECT_EQ(c.cancella(ponte, testo), ESITO_PIPE_DATI);
     EXPECT_EQ(testo, Motivo(c.comando));
     // Accepted: emptied.
     ecu.Guasto = -1;
