@@ -9,6 +9,7 @@
 // The widget-side services (combo fillers, wizard texts) are in main/shell; the
 // always-on-top and progress-bar helpers in common/ui.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -98,6 +99,18 @@ bool VerificaIndirizzoFlash(int64_t indirizzo, std::span<const IntervalloFlash> 
 bool VerificaSospensioneAdattivita(const ModelloEcu& modello, DatiServiziModulo& dati, RegistroPagine& pagine,
                                    bool chiediSospensione, const std::function<void()>& richiediSospensione);
 
+// The block-2 write list that suspends the automatic adaptivity: bits 2 and 5 of
+// element 2 cleared ({0, 2, 4} and {0, 2, 32}). For richiediSospensione above, which
+// then posts CP_SCRIVI_BLOCCO2 with the notice. Lista: a write list (a vector of
+// {value, element, mask} records).
+template <class Lista>
+void PreparaSospensioneAdattivita(Lista& listaBlocco2) {
+  using Voce = typename Lista::value_type;
+  listaBlocco2.clear();
+  listaBlocco2.push_back(Voce{0, 2, 4});
+  listaBlocco2.push_back(Voce{0, 2, 32});
+}
+
 }  // namespace ModMain
 
 namespace ModGsk {
@@ -114,5 +127,30 @@ bool VerificaStatoAdattivoMap(const ModelloEcu& modello);
 // page). True when the opener was started for an existing file; never fails
 // otherwise.
 bool ApriDocumento(std::string_view percorso);
+
+// Spreads the 20 OBD timing values of a protocol search (or of the adaptive-map
+// page) into the write lists: block 3 gets {entry 19, element 49} and {entry 17,
+// element 51}; the OBD timing block (14) gets {entry i, element 30 + i} for i = 0..14
+// and {entry 15, element 1}; all with mask 0. ByteConfigModificati becomes ByteConfig
+// with byte 12 = entry 18 and byte 13 = entry 16. False, nothing changed, when entry
+// 16 or 18 does not fit a byte. Lista: a write list (a vector of {value, element,
+// mask} records); the executor then posts CP_SCRIVI_CONFIG_OBD.
+template <class Lista>
+bool PreparaParametriObd(std::span<const int32_t, 20> valori, Lista& listaBlocco3, Lista& listaObd,
+                         ModelloEcu& modello) {
+  using Voce = typename Lista::value_type;
+  auto byte = [](int32_t v) { return v >= 0 && v <= 255; };
+  if (!byte(valori[16]) || !byte(valori[18])) return false;
+  listaBlocco3.clear();
+  listaBlocco3.push_back(Voce{valori[19], 49, 0});
+  listaBlocco3.push_back(Voce{valori[17], 51, 0});
+  listaObd.clear();
+  for (int32_t i = 0; i <= 14; ++i) listaObd.push_back(Voce{valori[static_cast<size_t>(i)], 30 + i, 0});
+  listaObd.push_back(Voce{valori[15], 1, 0});
+  modello.ByteConfigModificati = modello.ByteConfig;
+  modello.ByteConfigModificati[12] = static_cast<uint8_t>(valori[18]);
+  modello.ByteConfigModificati[13] = static_cast<uint8_t>(valori[16]);
+  return true;
+}
 
 }  // namespace ModGsk

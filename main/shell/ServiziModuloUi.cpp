@@ -54,6 +54,12 @@ void RiempiCmbTipoIniettore(const TabelleFile& tabelle, const ClsLingue& diziona
   }
 }
 
+bool ApplicaCoefficientiMappa(const ModelloEcu& modello, DatiServiziModulo& dati,
+                              std::span<int32_t, CELLE_MAPPA> mappa, const RecCoefficienti& record) {
+  LeggiRisoluzioneMappa(modello, dati);
+  return ApplicaCoefficientiMappa(mappa, record);
+}
+
 }  // namespace ModMain
 
 namespace ModGsk {

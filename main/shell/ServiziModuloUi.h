@@ -1,6 +1,7 @@
 #pragma once
-// The widget-side module services of the main tool: the combo fillers of the level-
-// sensor and injector-type tables, and the error texts of the installation wizard.
+// The module services of the main tool that need the start-up's tables, dictionary
+// or widgets: the combo fillers of the level-sensor and injector-type tables, the
+// coefficient record applied to a map, and the error texts of the installation wizard.
 
 #include <cstdint>
 #include <span>
@@ -9,6 +10,7 @@
 
 #include "main/link/ServiziModulo.h"
 #include "main/startup/ClsLingue.h"
+#include "main/startup/FileCoefficienti.h"
 #include "main/startup/FileTabelle.h"
 
 class QComboBox;
@@ -36,6 +38,12 @@ std::vector<VoceTipoIniettore> VociTipoIniettore(std::span<const RecTipoInj> tab
 // ElencoIdTipoIniettore with the ids, item by item.
 void RiempiCmbTipoIniettore(const TabelleFile& tabelle, const ClsLingue& dizionario, DatiServiziModulo& dati,
                             QComboBox* cmbCommutazione, QComboBox* cmbAutoTaratura);
+
+// The map resolution from block 3 (LeggiRisoluzioneMappa), then the record applied
+// to the 24 x 23 map (main/startup's ApplicaCoefficientiMappa). False, the map
+// unchanged, for a record without a divisor.
+bool ApplicaCoefficientiMappa(const ModelloEcu& modello, DatiServiziModulo& dati,
+                              std::span<int32_t, CELLE_MAPPA> mappa, const RecCoefficienti& record);
 
 }  // namespace ModMain
 

@@ -242,6 +242,45 @@ TEST_F(SospensioneTest, SenzaFinestraLaModificaProsegue) {
   EXPECT_EQ(d.StatoSospensioneAdattivita, SOSPENSIONE_CHIUSA);
 }
 
+namespace {
+// A write-list record of the pending-command slot's shape.
+struct Voce {
+  int32_t Valore = 0;
+  int32_t Elemento = -1;
+  int32_t Maschera = 0;
+  bool operator==(const Voce&) const = default;
+};
+}  // namespace
+
+TEST(ServiziModulo, ParametriObdNelleListe) {
+  ModelloEcu m;
+  for (uint8_t i = 0; i < 16; ++i) m.ByteConfig[i] = static_cast<uint8_t>(100 + i);
+  std::array<int32_t, 20> v{};
+  for (int i = 0; i < 20; ++i) v[static_cast<size_t>(i)] = 1000 + i;
+  v[16] = 7;
+  v[18] = 255;
+  std::vector<Voce> blocco3{Voce{}}, obd{Voce{}};
+  ASSERT_TRUE(ModGsk::PreparaParametriObd(v, blocco3, obd, m));
+  EXPECT_EQ(blocco3, (std::vector<Voce>{{1019, 49, 0}, {1017, 51, 0}}));
+  ASSERT_EQ(obd.size(), 16u);
+  EXPECT_EQ(obd[0], (Voce{1000, 30, 0}));
+  EXPECT_EQ(obd[14], (Voce{1014, 44, 0}));
+  EXPECT_EQ(obd[15], (Voce{1015, 1, 0}));
+  EXPECT_EQ(m.ByteConfigModificati[12], 255);
+  EXPECT_EQ(m.ByteConfigModificati[13], 7);
+  EXPECT_EQ(m.ByteConfigModificati[11], 111);
+
+  // A value that is no byte is not cut down to one: nothing changes.
+  v[16] = 256;
+  std::vector<Voce> b3 = blocco3;
+  EXPECT_FALSE(ModGsk::PreparaParametriObd(v, blocco3, obd, m));
+  EXPECT_EQ(blocco3, b3);
+
+  std::vector<Voce> blocco2{Voce{}};
+  ModMain::PreparaSospensioneAdattivita(blocco2);
+  EXPECT_EQ(blocco2, (std::vector<Voce>{{0, 2, 4}, {0, 2, 32}}));
+}
+
 TEST(ServiziModulo, ApriDocumentoMancante) {
   EXPECT_FALSE(ModGsk::ApriDocumento("/nonexistent-folder-gsk/manual.pdf"));
 }

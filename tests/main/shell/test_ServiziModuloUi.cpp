@@ -109,3 +109,23 @@ TEST_F(ServiziModuloUi, TestiErroreSenzaMarcatore) {
   EXPECT_EQ(ModGsk::LeggiTestoErrore(diz, dati, 255, 0, 0, 0), "");
   EXPECT_EQ(dati.OffsetTestiErrore, -1);
 }
+
+TEST_F(ServiziModuloUi, CoefficientiConRisoluzioneMappa) {
+  ModelloEcu modello;
+  for (int k = 0; k < 51; ++k) modello.TabellaBlocchi[BLOCCO_CONFIGURAZIONE].AggiungiVariabile("UB", 6 + k, 1);
+  modello.ImpostaValore(BLOCCO_CONFIGURAZIONE, 50, 2);
+  RecCoefficienti r;
+  r.div_fact = 4;
+  r.m_mappa.fill(6);
+  r.q_mappa.fill(2);
+  std::array<int32_t, CELLE_MAPPA> mappa;
+  mappa.fill(3);
+  ASSERT_TRUE(ModMain::ApplicaCoefficientiMappa(modello, dati, mappa, r));
+  EXPECT_EQ(dati.RisoluzioneMappa, 64);
+  EXPECT_EQ(mappa[0], 5);  // 3 x 6 / 4 + 2 / 4 = 5
+  // The resolution is read even when the record cannot be applied.
+  modello.ImpostaValore(BLOCCO_CONFIGURAZIONE, 50, 0);
+  EXPECT_FALSE(ModMain::ApplicaCoefficientiMappa(modello, dati, mappa, RecCoefficienti{}));
+  EXPECT_EQ(dati.RisoluzioneMappa, 128);
+  EXPECT_EQ(mappa[0], 5);
+}
