@@ -35,7 +35,7 @@ std::string PercorsoEffettivoPonte(const std::string& cartellaProgramma, const s
 }
 
 void Passi(ContestoPrincipale& c, const CaricatoreFinestraPrincipale& caricaFinestraPrincipale, EsitoMain& esito) {
-  // 1. The brand names are the brand unit's; 2. start values.
+  // The brand's names come with c.Marchio; first the start values.
   ImpostaValoriIniziali(c);
   // A root that is no folder of its own would put every file at the top of the
   // file system: refused before anything is shown or started.
@@ -44,40 +44,36 @@ void Passi(ContestoPrincipale& c, const CaricatoreFinestraPrincipale& caricaFine
     esito = EsitoMain::RadiceVuota;
     return;
   }
-  // 3, 4.
+  // Decimal separator from the user's locale; the system version (its text unused).
   ::ModGlobFunct::ImpostaSeparatoreDecimale(::ModGlobFunct::LeggiImpostazioneLocale(0, 14));
   ::ModGlobFunct::LeggiVersioneWindows(c.VersioneWindows);
-  // 5. The splash, modeless.
+  // The splash, modeless.
   c.Prima = new FrmPrima(c.Marchio, c.VersioneWindows);
   c.Prima->show();
-  // 6.
+  // A bridge this installation left behind is ended; a running tool is never.
   if (ChiudiPonteResiduo(c) == EsitoPonteResiduo::AltraIstanza) {
     if (c.Prima) c.Prima->close();
     Messaggi::Mostra(TestoAltraIstanza(c), PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
     esito = EsitoMain::AltraIstanza;
     return;
   }
-  // 7.
+  // Folders and paths.
   c.Globali.StatoSospensioneAdattivita = 0;
   c.Tabelle.ChiediSospensioneAdattivita = false;
   c.Firmware.AdrFrmwarEcu = "00FFE000";
   ImpostaPercorsi(c);
-  // 8.
   const auto documenti = c.Ambiente.CartellaDocumenti ? *c.Ambiente.CartellaDocumenti : LeggiCartellaDocumenti();
   c.Globali.CodicePc = ModArchivioDatiInstallatore::CalcolaCodicePc(documenti);
-  // 9. Table file lines, injector test file, version thresholds and presets.
+  // Table file lines, injector test file, version thresholds and timing presets.
   LeggiRigheFile(c.Percorsi.PercorsoTabelle, c.Tabelle.RigheFileTabelle);
   LeggiFileInjTest(c.Percorsi.PercorsoInjTest, c.Tabelle);
   LeggiVersioniEDeffo(c.Tabelle.RigheFileTabelle, c.Tabelle);
-  // 10.
   CercaFileCoefficienti(c.Percorsi.CartellaLng, c.TabellaCoefficienti);
-  // 11.
   c.CartellaDati = ImpostaCartellaDati(c.CartellaRadice, documenti).CartellaDati;
-  // 12.
+  // The identity an ECU of the first family ought to carry; then the bridge.
   c.Globali.FirmwareAtteso = LeggiIdentitaFirmware(c.Globali.FamigliaEcu, c.Percorsi, c.Firmware);
-  // 13.
   AvviaPonte(c);
-  // 14. Dictionary and program font.
+  // Dictionary and program font; the language is asked for on the first run.
   ClsLingue& d = c.Lingue.Dizionario;
   d.PathDizionario(c.Percorsi.PercorsoDizionario);
   d.PathAttualeLingua(c.Percorsi.PercorsoLinguaCorrente);
@@ -85,18 +81,22 @@ void Passi(ContestoPrincipale& c, const CaricatoreFinestraPrincipale& caricaFine
   c.Lingue.CartellaIcone = c.Percorsi.CartellaIcone;
   c.Lingue.Font.PercorsoFontCon = c.Percorsi.PercorsoFontCon;
   ModLingue::CaricaFont(c.Lingue.Font, c.Percorsi.PercorsoFontCon);
-  // 15.
   if (d.IdLingua() == -1) {
+    // Some desktops keep a splash window above all others: out of the way while the
+    // choice is made, so it can never hide the dialog.
+    const bool conPrima = c.Prima && c.Prima->isVisible();
+    if (conPrima) c.Prima->hide();
     FrmLingua dialogo(c.Lingue);
     dialogo.exec();
+    if (conPrima && c.Prima) c.Prima->show();
   }
-  // 16.
   c.Globali.IdBootloader = ::ModGlobFunct::ConvertiEsadecimaleInTesto("420104210066");
-  // 17.
+  // The settings file: block table, pipe time-out, port type.
   ModBlck::LeggiFileImpostazioni(c.Percorsi.PercorsoImpostazioni, c.Modello, c.Impostazioni);
-  // 18, 19. Without a bridge every request would only end in its own error box: the
-  // one box of the failed start is enough, and the program closes at the main
-  // window's first tick as after a time-out.
+  // The watchdog name, the port closed, the USB devices listed. Without a bridge
+  // every request would only end in an error box of its own: the one box of the
+  // failed start is enough, and the program closes at the main window's first tick
+  // as after a time-out.
   if (VerificaProcessoPonte(c)) {
     InviaNomeProcessoPadre(c.Collegamento, c.NomeEseguibile, c.Impostazioni.AttesaPipe_usec);
     std::string risposta;
@@ -107,23 +107,18 @@ void Passi(ContestoPrincipale& c, const CaricatoreFinestraPrincipale& caricaFine
     c.Sessione.RichiestaConnessione = 0;
     c.Sessione.RichiestaUscita = 1;
   }
-  // 20.
   c.Globali.InAvvio = false;
-  // 21.
+  // Product tables of the table file, the injector test file again, smoothing factors.
   ModBlck::LeggiTipo_Inj_SensLevel_Lambda(c.Tabelle.RigheFileTabelle, c.Tabelle, c.CartellaRadice,
                                           c.Percorsi.PercorsoTabelle);
   LeggiFileInjTest(c.Percorsi.PercorsoInjTest, c.Tabelle);
   LeggiFattoriK(c.Tabelle.RigheFileTabelle, c.Tabelle);
   c.TempoRealeFiltrato = c.Modello.TabellaBlocchi[BLOCCO_TEMPO_REALE];
-  // 22.
   c.Globali.NessunaConnessioneDaAvvio = 1;
-  // 23.
   if (c.Prima) ImpostaTopmostForm(*c.Prima, true, c.VersioneWindows);
-  // 24.
   c.Preset = ElencaPreset(c.Modello, c.Percorsi.CartellaLng, c.Percorsi.EstensionePreset);
-  // 25.
   c.Modello.ImpostaValore(BLOCCO_CONFIGURAZIONE, 4, 2);
-  // 26.
+  // Last the main window, whose load takes over.
   if (caricaFinestraPrincipale) caricaFinestraPrincipale(c);
   esito = EsitoMain::Avviato;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/platform/File.h"
 #include "main/startup/NomiMarchio.h"
 #include "main/startup/PercorsiProgramma.h"
 #include "tests/support/AlberoProva.h"
@@ -23,6 +24,15 @@ struct AlberoMarchio {
   // ponteProva: the program put in place of the bridge ("" keeps the tree's).
   AlberoMarchio(const DatiMarchio& m, const std::string& sorgente, const std::string& ponteProva) {
     CopiaAlbero(sorgente, radice);
+    // What an earlier run left in the source tree is not part of an installation.
+    for (const char* cartella : {"/bin", "/lng"}) {
+      for (const std::string& f : Piattaforma::FileInCartella(radice + cartella)) {
+        if (f.rfind("RxTx", 0) == 0 || f.rfind("Last_RxTx", 0) == 0 || f == "PortCom.ini" || f == "Handle.ini" ||
+            f == "RegistroPipe.txt" || f.ends_with(".con")) {
+          Piattaforma::CancellaFile(radice + cartella + "/" + f);
+        }
+      }
+    }
     ponte = bin + "/" + ModMain::SenzaEstensioneExe(m.Nomi.EseguibilePonte);
     if (!ponteProva.empty()) SostituisciEseguibile(ponteProva, ponte);
     registro = bin + "/RegistroPipe.txt";

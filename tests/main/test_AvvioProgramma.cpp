@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <memory>
+#include <unistd.h>
 
 #include "common/platform/File.h"
 #include "common/platform/Processi.h"
@@ -57,6 +58,12 @@ class RispostaLingua {
   int mostrato_ = 0;
 };
 
+// The program's path in the tree: a name no running process has (the tools started
+// by other tests run under the brand's name), so the watchdog name is never found.
+std::string Eseguibile(const AlberoMarchio& a, const DatiMarchio& m) {
+  return a.bin + "/" + m.NomeProgramma + "-prova-" + std::to_string(getpid());
+}
+
 std::string NomeMarchio(const ::testing::TestParamInfo<std::string>& i) { return i.param; }
 
 }  // namespace
@@ -77,7 +84,7 @@ TEST_P(AvvioProgramma, PrimoAvvioFinoAllaFinestraPrincipaleEChiusura) {
   MessaggiFinti messaggi;
   AlberoMarchio a(m, DATI, GSK_PONTE_REGISTRATORE);
   auto c = std::make_unique<ContestoPrincipale>(
-      m, AmbienteProgramma{a.bin + "/" + m.NomeProgramma, a.runtime, std::optional<std::string>(a.documenti)});
+      m, AmbienteProgramma{Eseguibile(a, m), a.runtime, std::optional<std::string>(a.documenti)});
   std::unique_ptr<MDIFrm> finestra;
   RispostaLingua risposta(1);
   auto esito = ModMain::Main(*c, [&](ContestoPrincipale& ctx) {
@@ -96,7 +103,7 @@ TEST_P(AvvioProgramma, PrimoAvvioFinoAllaFinestraPrincipaleEChiusura) {
   EXPECT_EQ(LeggiTutto(a.radice + "/lng/" + m.Nomi.FileLinguaCorrente), "1\r\n");
 
   // The bridge beside the program was started, recorded, and asked in this order.
-  // This test program is not named like the tool, so the watchdog name is empty.
+  // The tool's name is not among the processes here, so the watchdog name is empty.
   EXPECT_TRUE(c->Pipe.Ponte.InVita());
   EXPECT_EQ(PidPonte(a), c->Pipe.Ponte.Pid());
   EXPECT_EQ(Richieste(a), (std::vector<std::string>{"PIPE_PROCESSO_PADRE ", "PIPE_CHIUDI_PORTA 00",
@@ -162,7 +169,7 @@ TEST_P(AvvioProgramma, LinguaGiaSceltaNessunaDomanda) {
   MessaggiFinti messaggi;
   AlberoMarchio a(m, DATI, GSK_PONTE_REGISTRATORE);
   a.ScegliLingua(m, 0);
-  ContestoPrincipale c(m, AmbienteProgramma{a.bin + "/" + m.NomeProgramma, a.runtime, std::optional<std::string>()});
+  ContestoPrincipale c(m, AmbienteProgramma{Eseguibile(a, m), a.runtime, std::optional<std::string>()});
   RispostaLingua risposta(1);
   bool caricata = false;
   ASSERT_EQ(ModMain::Main(c, [&](ContestoPrincipale&) { caricata = true; }), ModMain::EsitoMain::Avviato);
@@ -180,7 +187,7 @@ TEST_P(AvvioProgramma, SenzaPonteUnSoloMessaggioELaFinestraChiudeAlPrimoTick) {
   AlberoMarchio a(m, DATI, "");
   Piattaforma::CancellaFile(a.ponte);
   a.ScegliLingua(m, 1);
-  ContestoPrincipale c(m, AmbienteProgramma{a.bin + "/" + m.NomeProgramma, a.runtime, std::optional<std::string>()});
+  ContestoPrincipale c(m, AmbienteProgramma{Eseguibile(a, m), a.runtime, std::optional<std::string>()});
   std::unique_ptr<MDIFrm> finestra;
   ASSERT_EQ(ModMain::Main(c,
                           [&](ContestoPrincipale& ctx) {
@@ -210,13 +217,13 @@ TEST_P(AvvioProgramma, UnPonteLasciatoDaUnCrashVieneTerminato) {
   ASSERT_TRUE(AttendiFinche([&] { return PidPonte(a) == lasciato.Pid(); }, 5000));
   ASSERT_TRUE(ModMain::RegistraPonte(a.runtime, a.ponte, lasciato.Pid()));
 
-  ContestoPrincipale c(m, AmbienteProgramma{a.bin + "/" + m.NomeProgramma, a.runtime, std::optional<std::string>()});
+  ContestoPrincipale c(m, AmbienteProgramma{Eseguibile(a, m), a.runtime, std::optional<std::string>()});
   ASSERT_EQ(ModMain::Main(c, {}), ModMain::EsitoMain::Avviato);
   EXPECT_FALSE(lasciato.InVita());
   EXPECT_TRUE(c.Pipe.Ponte.InVita());
   EXPECT_NE(c.Pipe.Ponte.Pid(), lasciato.Pid());
   // A second tool of the same installation is refused and touches nothing.
-  ContestoPrincipale secondo(m, AmbienteProgramma{a.bin + "/" + m.NomeProgramma, a.runtime, std::optional<std::string>()});
+  ContestoPrincipale secondo(m, AmbienteProgramma{Eseguibile(a, m), a.runtime, std::optional<std::string>()});
   ASSERT_EQ(ModMain::Main(secondo, {}), ModMain::EsitoMain::AltraIstanza);
   EXPECT_EQ(messaggi.Mostrati().back().Testo, ModMain::TestoAltraIstanza(secondo));
   EXPECT_EQ(secondo.Pipe.Ponte.Pid(), 0);

@@ -1,4 +1,4 @@
-// The pieces of the start sequence: folders and paths, the data folder and its
+// The steps of the start sequence: folders and paths, the data folder and its
 // migration, the bridge's watchdog name, presets, the workstation code and the
 // expected firmware identity.
 #include <gtest/gtest.h>
