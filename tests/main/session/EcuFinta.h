@@ -1,8 +1,10 @@
 #pragma once
-// A small ECU for the session's tests: one byte memory per block, laid out by the
-// block table's variable list (type and offset only, never the block codec), that
-// answers the block reads and stores the block writes verbatim. Faults are injected
-// per ECU command for a number of requests.
+// The simulated ECU (tools/ecusim, in process) behind the scripted bridge, for the
+// session's tests: every PIPE_LEGGI_MESSAGGIO frame is carried out by the simulated
+// ECU and its reply passed on as the bridge would. Faults are injected at the
+// bridge's side, per ECU command, for a number of requests: the reply the bridge
+// passes on (none, refused, another command's, a lost link, a failed pipe), or a
+// request carried out whose reply never came back.
 
 #include <cstdint>
 #include <functional>
@@ -10,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "main/link/ModelloEcu.h"
 #include "tests/support/PonteFinto.h"
+#include "tools/ecusim/ModelloEcu.h"
 
 class EcuFinta {
  public:
@@ -25,11 +27,8 @@ class EcuFinta {
     RispostaPersa,  // carried out, but the reply never came back
   };
 
-  // The memories take their sizes and read codes from the block table.
-  explicit EcuFinta(const ModelloEcu& modello);
-
-  // Answers one PIPE_LEGGI_MESSAGGIO frame the way the bridge would pass it on.
-  PonteFinto::Risposta Rispondi(const std::string& richiesta);
+  // Lays the ECU out by the installed settings file.
+  EcuFinta();
 
   // Installs itself as the bridge's answer to every ECU frame (other commands echo).
   void Collega(PonteFinto& ponte);
@@ -38,33 +37,34 @@ class EcuFinta {
   // after `dopo` requests with it went through.
   void Guasta(uint8_t comando, Guasto guasto, int volte = 1, int dopo = 0);
 
-  // Element k of block b in the ECU memory, by its type and offset.
+  // Element k of block b in the ECU memory (raw, by its type and offset).
   void ImpostaElemento(int32_t blocco, int32_t elemento, int32_t valore);
   int32_t Elemento(int32_t blocco, int32_t elemento) const;
-
   // Data bytes of block b (what a read returns after the 5 head bytes).
-  std::string& Dati(int32_t blocco) { return memoria_[blocco]; }
+  std::string Dati(int32_t blocco) const { return sim_.DatiBlocco(blocco); }
 
-  // Runs after every accepted block write, so a test can play an ECU that changes
-  // some bits itself.
+  // Runs after every block write the ECU took, so a test can play an ECU that
+  // changes some bits itself.
   std::function<void(int32_t blocco)> DopoScrittura;
 
-  // The ECU commands received, in order.
-  const std::vector<uint8_t>& Comandi() const { return comandi_; }
+  // How many requests with this command reached the ECU.
   int Conteggio(uint8_t comando) const;
-  // The data of the last write of block b ("" when none).
+  bool NessunaRichiesta() const { return comandi_.empty(); }
+  // The data of the last write of block b the ECU took ("" when none).
   std::string UltimaScrittura(int32_t blocco) const;
 
+  SimEcu::ModelloEcu& Simulatore() { return sim_; }
+
  private:
-  const ModelloEcu& modello_;
-  std::map<int32_t, std::string> memoria_;
-  std::map<uint8_t, int32_t> letture_;    // read command -> block
-  std::map<uint8_t, int32_t> scritture_;  // write command -> block
   struct RecGuasto {
     Guasto Tipo;
     int Volte;
     int Dopo;
   };
+  PonteFinto::Risposta Rispondi(const std::string& richiesta);
+  int BloccoScritto(uint8_t comando) const;
+
+  SimEcu::ModelloEcu sim_;
   std::map<uint8_t, RecGuasto> guasti_;
   std::map<int32_t, std::string> ultimeScritture_;
   std::vector<uint8_t> comandi_;

@@ -138,7 +138,7 @@ TEST(TrasferimentiBlocchi, OgniPassoCheFallisce) {
     // No refresh of the open page after a failure.
     EXPECT_TRUE(b.registro.empty()) << c.nome;
     if (std::string(c.nome) == "direct mode") {
-      EXPECT_TRUE(b.ecu->Comandi().empty());
+      EXPECT_TRUE(b.ecu->NessunaRichiesta());
       EXPECT_EQ(richieste, (std::vector<std::string>{kModoDiretto, kModoSalvato}));
     }
     if (std::string(c.nome) == "mode restore") {
