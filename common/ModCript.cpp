@@ -43,15 +43,17 @@ std::optional<std::vector<std::string>> LeggiRighe(std::string_view percorso) {
 const std::array<uint8_t, 256>& TabellaTx() { return g_tx; }
 const std::array<uint8_t, 256>& TabellaRx() { return g_rx; }
 
-void ImpostaTabelleProtocollo(bool criptato) {
+void CalcolaTabelleProtocollo(bool criptato, std::array<uint8_t, 256>& tx, std::array<uint8_t, 256>& rx) {
   if (!criptato) {
-    g_tx = Identita();
-    g_rx = Identita();
+    tx = Identita();
+    rx = Identita();
     return;
   }
-  g_tx = CostruisciPermutazione();
-  for (int b = 0; b < 256; ++b) g_rx[g_tx[b]] = static_cast<uint8_t>(b);
+  tx = CostruisciPermutazione();
+  for (int b = 0; b < 256; ++b) rx[tx[b]] = static_cast<uint8_t>(b);
 }
+
+void ImpostaTabelleProtocollo(bool criptato) { CalcolaTabelleProtocollo(criptato, g_tx, g_rx); }
 
 std::vector<std::string> DividiRighe(std::string_view testo) {
   std::vector<std::string> righe;

@@ -29,6 +29,10 @@ const std::array<uint8_t, 256>& TabellaRx();
 // the identity otherwise.
 void ImpostaTabelleProtocollo(bool criptato);
 
+// The same two tables into the caller's arrays, leaving the process-wide ones alone
+// (the far end of a line, such as a simulated ECU, keeps its own).
+void CalcolaTabelleProtocollo(bool criptato, std::array<uint8_t, 256>& tx, std::array<uint8_t, 256>& rx);
+
 // The stored lines of a file split at line ends (CR LF; a lone LF is accepted too).
 // A final line end gives a final empty piece.
 std::vector<std::string> DividiRighe(std::string_view testo);

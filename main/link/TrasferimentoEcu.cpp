@@ -55,7 +55,15 @@ ModoDiretto::ModoDiretto(CollegamentoPonte& ponte)
   attivo_ = ponte_.InviaRiceviPipe(PIPE_IMPOSTA_MODO, std::string(1, static_cast<char>(MODO_DIRETTO)), risposta) == 0;
 }
 
+bool ModoDiretto::Ripristina() {
+  std::string risposta;
+  ripristinato_ =
+      ponte_.InviaRiceviPipe(PIPE_IMPOSTA_MODO, std::string(1, static_cast<char>(salvato_)), risposta) == 0;
+  return ripristinato_;
+}
+
 ModoDiretto::~ModoDiretto() {
+  if (ripristinato_) return;
   std::string risposta;
   ponte_.InviaRiceviPipe(PIPE_IMPOSTA_MODO, std::string(1, static_cast<char>(salvato_)), risposta);
 }

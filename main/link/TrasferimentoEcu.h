@@ -50,10 +50,16 @@ class ModoDiretto {
   bool Attivo() const { return attivo_; }
   uint8_t ModoSalvato() const { return salvato_; }
 
+  // Sends the saved mode now, for a transfer that must know whether the bridge took
+  // it back. True when it did; then the destructor sends nothing more, otherwise it
+  // sends the saved mode once again.
+  bool Ripristina();
+
  private:
   CollegamentoPonte& ponte_;
   uint8_t salvato_;
   bool attivo_ = false;
+  bool ripristinato_ = false;
 };
 
 }  // namespace ModTrasferimento

@@ -1,0 +1,98 @@
+#include "common/platform/SysfsUsb_linux.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Piattaforma::Sysfs {
+namespace {
+
+bool EsisteFile(const std::string& p) {
+  struct stat st {};
+  return stat(p.c_str(), &st) == 0;
+}
+
+std::string PercorsoReale(const std::string& p) {
+  char buf[PATH_MAX];
+  if (!realpath(p.c_str(), buf)) return {};
+  return buf;
+}
+
+std::string Padre(const std::string& p) {
+  auto pos = p.find_last_of('/');
+  if (pos == std::string::npos || pos == 0) return {};
+  return p.substr(0, pos);
+}
+
+std::string Nome(const std::string& p) {
+  auto pos = p.find_last_of('/');
+  return pos == std::string::npos ? p : p.substr(pos + 1);
+}
+
+int Intero(const std::string& testo, int base, int altrimenti) {
+  if (testo.empty()) return altrimenti;
+  char* fine = nullptr;
+  errno = 0;
+  long v = std::strtol(testo.c_str(), &fine, base);
+  if (errno != 0 || fine == testo.c_str()) return altrimenti;
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+std::string LeggiRiga(const std::string& percorso) {
+  std::ifstream f(percorso, std::ios::binary);
+  std::string riga;
+  if (!f || !std::getline(f, riga)) return {};
+  while (!riga.empty() && (riga.back() == '\r' || riga.back() == '\n')) riga.pop_back();
+  return riga;
+}
+
+bool DatiUsb(const std::string& radice, const std::string& nome, TerminaleUsb& t) {
+  std::string dispositivo = PercorsoReale(radice + "/class/tty/" + nome + "/device");
+  if (dispositivo.empty()) return false;
+  // Walk up from the terminal's device: the first folder with bInterfaceNumber is
+  // the USB interface, the first with idVendor is the USB device.
+  std::string interfaccia;
+  std::string usb;
+  for (std::string p = dispositivo; !p.empty() && p.size() > 1; p = Padre(p)) {
+    if (interfaccia.empty() && EsisteFile(p + "/bInterfaceNumber")) interfaccia = p;
+    if (EsisteFile(p + "/idVendor")) {
+      usb = p;
+      break;
+    }
+  }
+  if (usb.empty()) return false;
+  t.Nome = nome;
+  t.CartellaUsb = usb;
+  t.Topologia = Nome(usb);
+  t.Interfaccia = interfaccia.empty() ? 0 : Intero(LeggiRiga(interfaccia + "/bInterfaceNumber"), 16, 0);
+  t.NumeroInterfacce = Intero(LeggiRiga(usb + "/bNumInterfaces"), 10, 1);
+  if (t.NumeroInterfacce < 1) t.NumeroInterfacce = 1;
+  t.Vendor = LeggiRiga(usb + "/idVendor");
+  for (char& c : t.Vendor) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  t.Prodotto = LeggiRiga(usb + "/product");
+  t.Seriale = LeggiRiga(usb + "/serial");
+  return true;
+}
+
+std::vector<TerminaleUsb> TerminaliUsb(const std::string& radice) {
+  std::vector<TerminaleUsb> elenco;
+  DIR* d = opendir((radice + "/class/tty").c_str());
+  if (!d) return elenco;
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    TerminaleUsb t;
+    if (DatiUsb(radice, n, t)) elenco.push_back(std::move(t));
+  }
+  closedir(d);
+  return elenco;
+}
+
+}  // namespace Piattaforma::Sysfs

@@ -1,0 +1,339 @@
+// ecusim: the simulated ECU as a program. It serves one pseudo-terminal per port
+// named on the command line, links each where the suite's programs look for their
+// ports (GSK_PORTE_DIR/COMn, GSK_FTDI_DIR/FTn), prints one line per port and then
+// "PRONTO", and answers control commands on standard input until "esci", the end of
+// standard input (unless --resta) or SIGINT/SIGTERM. The links go when it ends.
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/ModGlobFunct.h"
+#include "common/platform/File.h"
+#include "common/platform/Processi.h"
+#include "tools/ecusim/SimulatoreEcu.h"
+
+using namespace SimEcu;
+
+namespace {
+
+const char* const USO =
+    "usage: ecusim [options] PORT...\n"
+    "  PORT      COMn (a link in the --porte folder), FTn (a link in the --ftdi folder)\n"
+    "            or pty (only printed), optionally followed by :FAMILY\n"
+    "  FAMILY    hw3 | hw5 | 48p | secondline\n"
+    "options:\n"
+    "  --impostazioni FILE  settings file with the [MSG] block definitions\n"
+    "                       (default: SetBrm.ini beside this program, when there)\n"
+    "  --porte DIR          folder of the COMn links (default: $GSK_PORTE_DIR)\n"
+    "  --ftdi DIR           folder of the FTn links (default: $GSK_FTDI_DIR)\n"
+    "  --descrizione TEXT   description of the FTn devices\n"
+    "  --seriale TEXT       serial number of the FTn devices (n appended)\n"
+    "  --famiglia FAMILY    family of the ports that name none (default hw3)\n"
+    "  --criptato           scrambled protocol\n"
+    "  --boot               start in the boot loader (no application firmware)\n"
+    "  --senza-cadenza      replies at once, not at the line's byte rate\n"
+    "  --baud N             the ECU's line rate (default 38400)\n"
+    "  --ritardo US         time between a request and its reply\n"
+    "  --guasto RULE        a fault rule for every port (see the control command)\n"
+    "  --resta              keep running at the end of standard input\n"
+    "control commands on standard input (PORT as printed, * for all where it fits):\n"
+    "  porte | guasto PORT RULE | nessun-guasto PORT | muto PORT si|no\n"
+    "  blocco PORT N | scrivi-blocco PORT N HEX | elemento PORT B K | scrivi-elemento PORT B K V\n"
+    "  identita PORT HEX | stato PORT app|boot | scambi PORT | ultimo PORT | esci\n"
+    "  RULE: comma-separated items: silenzio esito=N xor eco=HH testa=HH indirizzo=HH boot\n"
+    "        spazzatura=HEX coda=HEX tronca=N divisa=N/US ritardo=US esegui=si|no\n"
+    "        cmd=HH volte=N sempre\n";
+
+int g_segnale[2] = {-1, -1};
+
+void AlSegnale(int) {
+  char c = 1;
+  ssize_t w = write(g_segnale[1], &c, 1);
+  (void)w;
+}
+
+struct Porta {
+  std::string Nome;
+  std::unique_ptr<SimulatoreEcu> Sim;
+};
+
+bool Famiglia(const std::string& s, FamigliaEcu& f) {
+  if (s == "hw3") f = FamigliaEcu::Hw3;
+  else if (s == "hw5") f = FamigliaEcu::Hw5;
+  else if (s == "48p") f = FamigliaEcu::P48;
+  else if (s == "secondline") f = FamigliaEcu::SecondaLinea;
+  else return false;
+  return true;
+}
+
+bool Intero(const std::string& s, long& v) {
+  if (s.empty()) return false;
+  char* fine = nullptr;
+  v = std::strtol(s.c_str(), &fine, 10);
+  return *fine == '\0';
+}
+
+std::string Hex(const std::string& b) { return ModGlobFunct::ConvertiTestoInEsadecimale(b); }
+
+class Controllo {
+ public:
+  explicit Controllo(std::vector<Porta>& porte) : porte_(porte) {}
+
+  // One command line; false when it asks to end.
+  bool Esegui(const std::string& riga) {
+    std::istringstream in(riga);
+    std::string cmd;
+    if (!(in >> cmd)) return true;
+    std::vector<std::string> a;
+    for (std::string x; in >> x;) a.push_back(x);
+    if (cmd == "esci") {
+      Ok("");
+      return false;
+    }
+    if (cmd == "porte") {
+      std::string nomi;
+      for (auto& p : porte_) nomi += (nomi.empty() ? "" : " ") + p.Nome;
+      return Ok(nomi);
+    }
+    if (a.empty()) return Errore("missing port");
+    std::vector<SimulatoreEcu*> sims;
+    for (auto& p : porte_)
+      if (a[0] == "*" || a[0] == p.Nome) sims.push_back(p.Sim.get());
+    if (sims.empty()) return Errore("unknown port " + a[0]);
+    SimulatoreEcu& s = *sims.front();
+    const bool una = sims.size() == 1;
+    if (cmd == "guasto" && a.size() == 2) {
+      RegolaGuasto r;
+      std::string e;
+      if (!AnalizzaRegola(a[1], r, e)) return Errore(e);
+      for (auto* x : sims) x->AggiungiGuasto(r);
+      return Ok("");
+    }
+    if (cmd == "nessun-guasto" && a.size() == 1) {
+      for (auto* x : sims) x->RimuoviGuasti();
+      return Ok("");
+    }
+    if (cmd == "muto" && a.size() == 2 && (a[1] == "si" || a[1] == "no")) {
+      for (auto* x : sims) x->ImpostaMuto(a[1] == "si");
+      return Ok("");
+    }
+    if (!una) return Errore("name one port");
+    long b = 0, k = 0, v = 0;
+    if (cmd == "blocco" && a.size() == 2 && Intero(a[1], b)) {
+      bool c = false;
+      std::string d;
+      s.Accedi([&](ModelloEcu& m) {
+        c = m.Blocco(static_cast<int>(b)) != nullptr;
+        d = m.DatiBlocco(static_cast<int>(b));
+      });
+      return c ? Ok(Hex(d)) : Errore("no block " + a[1]);
+    }
+    if (cmd == "scrivi-blocco" && a.size() == 3 && Intero(a[1], b)) {
+      std::string d = ModGlobFunct::ConvertiEsadecimaleInTesto(a[2]);
+      return s.ImpostaDatiBlocco(static_cast<int>(b), d) ? Ok("") : Errore("wrong block or length");
+    }
+    if (cmd == "elemento" && a.size() == 3 && Intero(a[1], b) && Intero(a[2], k)) {
+      std::optional<int64_t> e;
+      s.Accedi([&](ModelloEcu& m) { e = m.Elemento(static_cast<int>(b), static_cast<int>(k)); });
+      return e ? Ok(std::to_string(*e)) : Errore("no such element");
+    }
+    if (cmd == "scrivi-elemento" && a.size() == 4 && Intero(a[1], b) && Intero(a[2], k) && Intero(a[3], v)) {
+      bool c = false;
+      s.Accedi([&](ModelloEcu& m) { c = m.ImpostaElemento(static_cast<int>(b), static_cast<int>(k), v); });
+      return c ? Ok("") : Errore("no such element");
+    }
+    if (cmd == "identita" && a.size() == 2) {
+      std::string d = ModGlobFunct::ConvertiEsadecimaleInTesto(a[1]);
+      bool c = false;
+      s.Accedi([&](ModelloEcu& m) { c = m.ImpostaIdentita(d); });
+      return c ? Ok("") : Errore("an identity is 38 bytes");
+    }
+    if (cmd == "stato" && a.size() == 2 && (a[1] == "app" || a[1] == "boot")) {
+      s.Accedi([&](ModelloEcu& m) { m.ImpostaStato(a[1] == "app" ? StatoEcu::Applicazione : StatoEcu::BootLoader); });
+      return Ok("");
+    }
+    if (cmd == "scambi" && a.size() == 1) return Ok(std::to_string(s.NumeroScambi()));
+    if (cmd == "ultimo" && a.size() == 1) {
+      auto sc = s.Scambi();
+      if (sc.empty()) return Errore("no exchange yet");
+      return Ok(Hex(sc.back().Richiesta) + " " + Hex(sc.back().Risposta));
+    }
+    return Errore("bad command: " + riga);
+  }
+
+ private:
+  bool Ok(const std::string& t) {
+    std::printf("OK%s%s\n", t.empty() ? "" : " ", t.c_str());
+    std::fflush(stdout);
+    return true;
+  }
+  bool Errore(const std::string& t) {
+    std::printf("ERR %s\n", t.c_str());
+    std::fflush(stdout);
+    return true;
+  }
+  std::vector<Porta>& porte_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  OpzioniSimulatore base;
+  std::string cartellaPorte = std::getenv("GSK_PORTE_DIR") ? std::getenv("GSK_PORTE_DIR") : "";
+  std::string cartellaFtdi = std::getenv("GSK_FTDI_DIR") ? std::getenv("GSK_FTDI_DIR") : "";
+  std::string descrizione, seriale;
+  bool boot = false, resta = false;
+  std::vector<RegolaGuasto> guasti;
+  std::vector<std::string> nomi;
+  bool impostazioniDate = false;
+
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto valore = [&](std::string& v) {
+      if (i + 1 >= argc) return false;
+      v = argv[++i];
+      return true;
+    };
+    std::string v;
+    long n = 0;
+    if (a == "-h" || a == "--help") {
+      std::fputs(USO, stdout);
+      return 0;
+    } else if (a == "--impostazioni" && valore(v)) {
+      base.FileImpostazioni = v;
+      impostazioniDate = true;
+    } else if (a == "--porte" && valore(v)) {
+      cartellaPorte = v;
+    } else if (a == "--ftdi" && valore(v)) {
+      cartellaFtdi = v;
+    } else if (a == "--descrizione" && valore(v)) {
+      descrizione = v;
+    } else if (a == "--seriale" && valore(v)) {
+      seriale = v;
+    } else if (a == "--famiglia" && valore(v) && Famiglia(v, base.Famiglia)) {
+    } else if (a == "--criptato") {
+      base.Criptato = true;
+    } else if (a == "--boot") {
+      boot = true;
+    } else if (a == "--senza-cadenza") {
+      base.Cadenza = false;
+    } else if (a == "--baud" && valore(v) && Intero(v, n) && n > 0) {
+      base.BaudEcu = static_cast<int32_t>(n);
+    } else if (a == "--ritardo" && valore(v) && Intero(v, n) && n >= 0) {
+      base.RitardoRispostaUs = n;
+    } else if (a == "--guasto" && valore(v)) {
+      RegolaGuasto r;
+      std::string e;
+      if (!AnalizzaRegola(v, r, e)) {
+        std::fprintf(stderr, "ecusim: %s\n", e.c_str());
+        return 2;
+      }
+      guasti.push_back(r);
+    } else if (a == "--resta") {
+      resta = true;
+    } else if (!a.empty() && a[0] != '-') {
+      nomi.push_back(a);
+    } else {
+      std::fprintf(stderr, "ecusim: bad option %s\n%s", a.c_str(), USO);
+      return 2;
+    }
+  }
+  if (nomi.empty()) {
+    std::fputs(USO, stderr);
+    return 2;
+  }
+  if (!impostazioniDate) {
+    std::string accanto = ModGlobFunct::EstraiCartellaPadre(Piattaforma::PercorsoEseguibileCorrente()) + "/SetBrm.ini";
+    if (Piattaforma::FileLeggibile(accanto)) base.FileImpostazioni = accanto;
+    else std::fprintf(stderr, "ecusim: no settings file: the ECU has no data blocks\n");
+  }
+
+  if (pipe(g_segnale) != 0) return 1;
+  struct sigaction sa {};
+  sa.sa_handler = AlSegnale;
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  std::vector<Porta> porte;
+  int numeroPty = 0;
+  for (const std::string& voce : nomi) {
+    OpzioniSimulatore o = base;
+    std::string nome = voce;
+    if (auto due = voce.find(':'); due != std::string::npos) {
+      nome = voce.substr(0, due);
+      if (!Famiglia(voce.substr(due + 1), o.Famiglia)) {
+        std::fprintf(stderr, "ecusim: unknown family in %s\n", voce.c_str());
+        return 2;
+      }
+    }
+    long numero = -1;
+    const bool com = nome.rfind("COM", 0) == 0 && Intero(nome.substr(3), numero) && numero > 0;
+    const bool ft = nome.rfind("FT", 0) == 0 && Intero(nome.substr(2), numero) && numero >= 0;
+    if (nome == "pty") nome = "PTY" + std::to_string(numeroPty++);
+    else if (!com && !ft) {
+      std::fprintf(stderr, "ecusim: bad port %s\n", voce.c_str());
+      return 2;
+    }
+    if ((com && cartellaPorte.empty()) || (ft && cartellaFtdi.empty())) {
+      std::fprintf(stderr, "ecusim: %s needs %s\n", nome.c_str(), com ? "--porte" : "--ftdi");
+      return 2;
+    }
+    auto sim = std::make_unique<SimulatoreEcu>(o);
+    std::string e;
+    if (!sim->Avvia(&e) ||
+        (com && !sim->CollegaCom(cartellaPorte, static_cast<int>(numero), &e)) ||
+        (ft && !sim->CollegaFtdi(cartellaFtdi, static_cast<int>(numero), descrizione,
+                                 seriale.empty() ? "" : seriale + std::to_string(numero), &e))) {
+      std::fprintf(stderr, "ecusim: %s: %s\n", nome.c_str(), e.c_str());
+      return 1;
+    }
+    for (const auto& g : guasti) sim->AggiungiGuasto(g);
+    if (boot) sim->Accedi([](ModelloEcu& m) { m.ImpostaStato(StatoEcu::BootLoader); });
+    std::printf("%s %s\n", nome.c_str(), sim->PercorsoPorta().c_str());
+    porte.push_back({nome, std::move(sim)});
+  }
+  std::printf("PRONTO\n");
+  std::fflush(stdout);
+
+  Controllo controllo(porte);
+  std::string riga;
+  bool ingressoAperto = true;
+  for (;;) {
+    pollfd p[2] = {{g_segnale[0], POLLIN, 0}, {ingressoAperto ? 0 : -1, POLLIN, 0}};
+    if (poll(p, 2, -1) < 0) continue;
+    if (p[0].revents & POLLIN) break;
+    if (p[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+      char buf[1024];
+      ssize_t n = read(0, buf, sizeof(buf));
+      if (n <= 0) {
+        if (!resta) break;
+        ingressoAperto = false;
+        continue;
+      }
+      bool fine = false;
+      for (ssize_t i = 0; i < n && !fine; ++i) {
+        if (buf[i] == '\n') {
+          if (!riga.empty() && riga.back() == '\r') riga.pop_back();
+          fine = !controllo.Esegui(riga);
+          riga.clear();
+        } else {
+          riga.push_back(buf[i]);
+        }
+      }
+      if (fine) break;
+    }
+  }
+  for (auto& p : porte) p.Sim->Ferma();
+  return 0;
+}
