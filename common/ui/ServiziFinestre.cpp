@@ -40,12 +40,6 @@ int32_t ImpostaTopmostFinestra(QWidget* finestra, bool primoPiano) {
   return primoPiano ? 1 : 0;
 }
 
-void ImpostaTopmostForm(QWidget* form, bool primoPiano, std::string_view nomeVersioneWindows) {
-  for (std::string_view vecchio : {"Windows 95", "Windows 3.x", "Windows 98", "Win32s on Windows 3.1"})
-    if (nomeVersioneWindows == vecchio) return;
-  ImpostaTopmostFinestra(form, primoPiano);
-}
-
 }  // namespace ModMain
 
 namespace ModGsk {

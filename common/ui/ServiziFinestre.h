@@ -3,7 +3,6 @@
 // and the colours of a progress bar.
 
 #include <cstdint>
-#include <string_view>
 
 class QProgressBar;
 class QWidget;
@@ -12,13 +11,9 @@ namespace ModMain {
 
 // Puts a top-level window above all others (flag true) or back among them (false),
 // without moving or resizing it; a visible window stays visible. Non-zero when a
-// window was put on top; 0 for flag false, a null window or a child widget.
+// window was put on top; 0 for flag false, a null window or a child widget. (The
+// form variant that skips the old systems is main/startup's ImpostaTopmostForm.)
 int32_t ImpostaTopmostFinestra(QWidget* finestra, bool primoPiano);
-
-// As ImpostaTopmostFinestra, except on the old systems that lack always-on-top
-// windows ("Windows 95", "Windows 3.x", "Windows 98", "Win32s on Windows 3.1", by
-// the name read at start), where nothing is done.
-void ImpostaTopmostForm(QWidget* form, bool primoPiano, std::string_view nomeVersioneWindows);
 
 }  // namespace ModMain
 

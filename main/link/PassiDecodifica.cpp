@@ -21,10 +21,11 @@ constexpr Livellato kLivellati[] = {{35, true}, {36, true}, {38, true}, {39, tru
 
 }  // namespace
 
-PassiDecodifica::PassiDecodifica(ModelloEcu& modello, DatiServiziModulo& servizi, StatoLogger& logger,
-                                 RegistroPagine& pagine)
+PassiDecodifica::PassiDecodifica(ModelloEcu& modello, RecBloccoEcu& tempoRealeFiltrato, DatiServiziModulo& servizi,
+                                 StatoLogger& logger, RegistroPagine& pagine)
     : Orologio([] { return ModGlobFunct::LeggiTempoMicrosecondi(); }),
       modello_(modello),
+      filtrato_(tempoRealeFiltrato),
       servizi_(servizi),
       logger_(logger),
       pagine_(pagine) {}
@@ -37,8 +38,6 @@ void PassiDecodifica::Installa() {
   modello_.PassoSpecifico = [this](RecBloccoEcu& blocco, const EsitoDecodifica& esito) { Esegui(blocco, esito); };
   installato_ = true;
 }
-
-void PassiDecodifica::CopiaTempoReale() { TempoRealeFiltrato = modello_.TabellaBlocchi[BLOCCO_TEMPO_REALE]; }
 
 void PassiDecodifica::Esegui(RecBloccoEcu& blocco, const EsitoDecodifica& esito) {
   switch (blocco.Id) {
@@ -104,15 +103,15 @@ void PassiDecodifica::PassoTempoReale(RecBloccoEcu& blocco, const EsitoDecodific
   for (size_t i = 0; i < std::size(kLivellati); ++i) {
     const int32_t k = kLivellati[i].Elemento;
     const double fattore = (kLivellati[i].Lambda ? Parametri.K_Lambda : Parametri.K_Pressure) / 10.0;
-    const double s = fattore * blocco.Valore(k) + (1.0 - fattore) * TempoRealeFiltrato.Valore(k);
+    const double s = fattore * blocco.Valore(k) + (1.0 - fattore) * filtrato_.Valore(k);
     livellati[i] = Numeri::InteroPari32(s);
   }
-  TempoRealeFiltrato = blocco;
-  for (size_t i = 0; i < std::size(kLivellati); ++i) TempoRealeFiltrato.ImpostaValore(kLivellati[i].Elemento, livellati[i]);
+  filtrato_ = blocco;
+  for (size_t i = 0; i < std::size(kLivellati); ++i) filtrato_.ImpostaValore(kLivellati[i].Elemento, livellati[i]);
 
   // 5. Logger sample.
   if (logger_.StatoRegistrazione == REGISTRAZIONE_IN_CORSO) {
-    Campiona(TempoRealeFiltrato, modello_.TabellaBlocchi[BLOCCO_OBD_DATA], RigaCampione::Blocco1, "CMD_READ_MEM1",
+    Campiona(filtrato_, modello_.TabellaBlocchi[BLOCCO_OBD_DATA], RigaCampione::Blocco1, "CMD_READ_MEM1",
              modello_.TabellaBlocchi[BLOCCO_TEMPO_REALE].Richiesta);
   }
 }

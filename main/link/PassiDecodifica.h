@@ -45,8 +45,12 @@ struct ParametriTempoReale {
 
 class PassiDecodifica {
  public:
-  // Keeps references to all four; they must outlive this object.
-  PassiDecodifica(ModelloEcu& modello, DatiServiziModulo& servizi, StatoLogger& logger, RegistroPagine& pagine);
+  // Keeps references to all five; they must outlive this object. tempoRealeFiltrato
+  // is the display copy of block 1 (TempoRealeFiltrato), which the start-up makes a
+  // copy of block 1 once the table file's factors are read, and which every block-1
+  // decode refreshes.
+  PassiDecodifica(ModelloEcu& modello, RecBloccoEcu& tempoRealeFiltrato, DatiServiziModulo& servizi,
+                  StatoLogger& logger, RegistroPagine& pagine);
   // Takes the steps out of the model again.
   ~PassiDecodifica();
   PassiDecodifica(const PassiDecodifica&) = delete;
@@ -55,17 +59,10 @@ class PassiDecodifica {
   // Puts the steps into the model's decoder hook.
   void Installa();
 
-  // The display copy of block 1, refreshed by every block-1 decode.
-  RecBloccoEcu TempoRealeFiltrato;
-
   ParametriTempoReale Parametri;
 
   // Microseconds for the logger's time stamps; the shared clock unless replaced.
   std::function<double()> Orologio;
-
-  // The display copy becomes block 1 of the table (at start, once the table file's
-  // factors are read).
-  void CopiaTempoReale();
 
   // The step for one decoded record (what the hook runs).
   void Esegui(RecBloccoEcu& blocco, const EsitoDecodifica& esito);
@@ -77,6 +74,7 @@ class PassiDecodifica {
                 const char* nome, const std::string& richiesta);
 
   ModelloEcu& modello_;
+  RecBloccoEcu& filtrato_;
   DatiServiziModulo& servizi_;
   StatoLogger& logger_;
   RegistroPagine& pagine_;

@@ -72,8 +72,8 @@ bool LeggiBloccoErrori(CollegamentoPonte& ponte, ModelloEcu& modello) {
   return true;
 }
 
-bool PreparaCompensazionePressione(const ModelloEcu& modello, int32_t valore, DatiServiziModulo& dati) {
-  dati.TramaScritturaBlocco9.clear();
+bool PreparaCompensazionePressione(const ModelloEcu& modello, int32_t valore, std::string& tramaScritturaBlocco9) {
+  tramaScritturaBlocco9.clear();
   RecBloccoEcu copia = modello.TabellaBlocchi[BLOCCO_COMP_PRESSIONE];
   if (copia.NumeroVariabili() == 0) return false;
   copia.ImpostaValore(copia.NumeroVariabili() - 1, valore);
@@ -83,7 +83,7 @@ bool PreparaCompensazionePressione(const ModelloEcu& modello, int32_t valore, Da
   const std::string trama = ModBlck::CostruisciTramaEcu(TramaEcu::INIZIO_RICHIESTA, TramaEcu::INDIRIZZO_RICHIESTA,
                                                         CMD_SCRIVI_COMP_PRESSIONE, datiBlocco);
   if (trama.empty()) return false;
-  dati.TramaScritturaBlocco9 = ModGlobFunct::ConvertiTestoInEsadecimale(trama);
+  tramaScritturaBlocco9 = trama;
   return true;
 }
 

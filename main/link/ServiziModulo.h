@@ -43,9 +43,6 @@ struct DatiServiziModulo {
   // The block-2 element-2 bit the restore button sets again: 4 when bit 2 was on at
   // the question, else 32.
   int32_t BitAdattivitaSospeso = 32;
-  // The prepared block-9 write (pressure compensation): the ECU frame as hexadecimal
-  // text; empty when none could be prepared.
-  std::string TramaScritturaBlocco9;
 };
 
 // One range of a flash sector table: start and end address, both included. A range
@@ -77,11 +74,13 @@ void LeggiRisoluzioneMappa(const ModelloEcu& modello, DatiServiziModulo& dati);
 // The bridge gets its mode back on every path.
 bool LeggiBloccoErrori(CollegamentoPonte& ponte, ModelloEcu& modello);
 
-// Prepares TramaScritturaBlocco9: a copy of block 9 with the value in its last
-// element, encoded and framed with command 0x3B, as hexadecimal text. The block
-// table is not changed. False, and the frame emptied so that no stale write can go
-// out, when block 9 has no elements or cannot be encoded.
-bool PreparaCompensazionePressione(const ModelloEcu& modello, int32_t valore, DatiServiziModulo& dati);
+// Prepares the block-9 write (pressure compensation) into tramaScritturaBlocco9 (the
+// pending-command slot's TramaScritturaBlocco9): a copy of block 9 with the value in
+// its last element, encoded and framed with command 0x3B, one character per byte
+// like the other prepared frames. The block table is not changed. False, and the
+// frame emptied so that no stale write can go out, when block 9 has no elements or
+// cannot be encoded.
+bool PreparaCompensazionePressione(const ModelloEcu& modello, int32_t valore, std::string& tramaScritturaBlocco9);
 
 // True when start <= address <= end for a range in use, tested in order.
 bool VerificaIndirizzoFlash(int64_t indirizzo, std::span<const IntervalloFlash> intervalli);

@@ -39,13 +39,6 @@ TEST_F(ServiziFinestre, SempreInPrimoPiano) {
   EXPECT_EQ(ModMain::ImpostaTopmostFinestra(&figlio, true), 0);
   EXPECT_FALSE(figlio.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_EQ(ModMain::ImpostaTopmostFinestra(nullptr, true), 0);
-
-  // The old systems without always-on-top windows: nothing happens.
-  QWidget splash;
-  ModMain::ImpostaTopmostForm(&splash, true, "Windows 98");
-  EXPECT_FALSE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
-  ModMain::ImpostaTopmostForm(&splash, true, "Linux 6.1");
-  EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 TEST_F(ServiziFinestre, ColoriDellaBarra) {

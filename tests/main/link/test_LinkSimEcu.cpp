@@ -102,7 +102,8 @@ TEST_F(LinkSimEcu, TempoRealeEDatiObdNelLogger) {
   DatiServiziModulo servizi;
   StatoLogger logger;
   RegistroPagine pagine;
-  PassiDecodifica passi(modello, servizi, logger, pagine);
+  RecBloccoEcu filtrato = modello.TabellaBlocchi[BLOCCO_TEMPO_REALE];
+  PassiDecodifica passi(modello, filtrato, servizi, logger, pagine);
   passi.Installa();
   double ora = 5'000'000.0;
   passi.Orologio = [&ora] { return ora; };
@@ -124,7 +125,7 @@ TEST_F(LinkSimEcu, TempoRealeEDatiObdNelLogger) {
   EXPECT_EQ(modello.Valore(BLOCCO_TEMPO_REALE, 32), 750);
   EXPECT_EQ(modello.Valore(BLOCCO_TEMPO_REALE, 38), 1000);
   EXPECT_EQ(modello.Valore(BLOCCO_TEMPO_REALE, 35), 4995);
-  EXPECT_EQ(passi.TempoRealeFiltrato.Valore(32), 750);
+  EXPECT_EQ(filtrato.Valore(32), 750);
   EXPECT_EQ(logger.BufferCampioniLogger.Blocco12[1].Valore(30), -100);
 
   const std::string hex1 = ModGlobFunct::ConvertiTestoInEsadecimale(modello.TabellaBlocchi[1].UltimaRisposta);

@@ -28,13 +28,13 @@ class ServiziFinti : public ServiziPagine {
 
 class PassiDecodificaTest : public ::testing::Test {
  protected:
-  PassiDecodificaTest() : passi(modello, servizi, logger, pagine) {
+  PassiDecodificaTest() : passi(modello, filtrato, servizi, logger, pagine) {
     DefinisciBlocco(modello.TabellaBlocchi[BLOCCO_TEMPO_REALE], 54, "UW", "4102030C4C");
     DefinisciBlocco(modello.TabellaBlocchi[BLOCCO_CONFIGURAZIONE], 54, "UW", "4102030E4E");
     DefinisciBlocco(modello.TabellaBlocchi[BLOCCO_COLLAUDO], 10, "UB", "4102033070");
     DefinisciBlocco(modello.TabellaBlocchi[BLOCCO_OBD_DATA], 46, "UB", "4102034404");
     passi.Installa();
-    passi.CopiaTempoReale();
+    filtrato = modello.TabellaBlocchi[BLOCCO_TEMPO_REALE];
     passi.Orologio = [this] { return orologioUs; };
     pagine.ImpostaServizi(&finti);
   }
@@ -54,6 +54,7 @@ class PassiDecodificaTest : public ::testing::Test {
   int32_t V(int32_t blocco, int32_t k) const { return modello.Valore(blocco, k); }
 
   ModelloEcu modello;
+  RecBloccoEcu filtrato;
   DatiServiziModulo servizi;
   StatoLogger logger;
   RegistroPagine pagine;
@@ -125,7 +126,7 @@ TEST_F(PassiDecodificaTest, GiriMotore) {
 TEST_F(PassiDecodificaTest, CopiaFiltrata) {
   // K = 10: the display copy is the block.
   Decodifica(BLOCCO_TEMPO_REALE, {{33, 700}, {38, 51}, {20, 9}});
-  EXPECT_EQ(passi.TempoRealeFiltrato, modello.TabellaBlocchi[BLOCCO_TEMPO_REALE]);
+  EXPECT_EQ(filtrato, modello.TabellaBlocchi[BLOCCO_TEMPO_REALE]);
 
   // K = 5 from 0: 0, 500, 750 on the lambda (element 38, 51 = 1000 mV) and pressure
   // (element 33) values; the block itself keeps the decoded values.
@@ -133,20 +134,20 @@ TEST_F(PassiDecodificaTest, CopiaFiltrata) {
   passi.Parametri.K_Lambda = 5;
   passi.Parametri.K_Pressure = 5;
   Decodifica(BLOCCO_TEMPO_REALE, {});
-  EXPECT_EQ(passi.TempoRealeFiltrato.Valore(38), 0);
-  EXPECT_EQ(passi.TempoRealeFiltrato.Valore(33), 0);
+  EXPECT_EQ(filtrato.Valore(38), 0);
+  EXPECT_EQ(filtrato.Valore(33), 0);
   for (int32_t atteso : {500, 750}) {
     Decodifica(BLOCCO_TEMPO_REALE, {{33, 1000}, {38, 51}, {20, 9}});
-    EXPECT_EQ(passi.TempoRealeFiltrato.Valore(38), atteso);
-    EXPECT_EQ(passi.TempoRealeFiltrato.Valore(33), atteso);
-    EXPECT_EQ(passi.TempoRealeFiltrato.Valore(20), 9);
+    EXPECT_EQ(filtrato.Valore(38), atteso);
+    EXPECT_EQ(filtrato.Valore(33), atteso);
+    EXPECT_EQ(filtrato.Valore(20), 9);
     EXPECT_EQ(V(BLOCCO_TEMPO_REALE, 38), 1000);
   }
   // K_Pressure alone on 48.
   passi.Parametri.K_Lambda = 10;
   passi.Parametri.K_Pressure = 2;
   Decodifica(BLOCCO_TEMPO_REALE, {{48, 1000}, {35, 0}});
-  EXPECT_EQ(passi.TempoRealeFiltrato.Valore(48), 200);
+  EXPECT_EQ(filtrato.Valore(48), 200);
 }
 
 TEST_F(PassiDecodificaTest, RispostaCortaNonRiconverte) {

@@ -107,17 +107,15 @@ TEST(ServiziModulo, IndirizzoFlash) {
 
 TEST(ServiziModulo, CompensazionePressionePreparata) {
   ModelloEcu m;
-  DatiServiziModulo d;
-  d.TramaScritturaBlocco9 = "vecchia";
-  EXPECT_FALSE(ModMain::PreparaCompensazionePressione(m, 5, d));
-  EXPECT_TRUE(d.TramaScritturaBlocco9.empty());  // no stale frame left to send
+  std::string trama = "vecchia";
+  EXPECT_FALSE(ModMain::PreparaCompensazionePressione(m, 5, trama));
+  EXPECT_TRUE(trama.empty());  // no stale frame left to send
 
   Dimensiona(m, BLOCCO_COMP_PRESSIONE, 3, "SW");
   m.ImpostaValore(BLOCCO_COMP_PRESSIONE, 0, 0x1234);
   m.ImpostaValore(BLOCCO_COMP_PRESSIONE, 2, 7);
-  ASSERT_TRUE(ModMain::PreparaCompensazionePressione(m, -2, d));
-  EXPECT_EQ(d.TramaScritturaBlocco9, ModGlobFunct::ConvertiTestoInEsadecimale(ModBlck::CostruisciTramaEcu(
-                                         0x41, 0x02, 0x3B, std::string("\x34\x12\x00\x00\xFE\xFF", 6))));
+  ASSERT_TRUE(ModMain::PreparaCompensazionePressione(m, -2, trama));
+  EXPECT_EQ(trama, ModBlck::CostruisciTramaEcu(0x41, 0x02, 0x3B, std::string("\x34\x12\x00\x00\xFE\xFF", 6)));
   EXPECT_EQ(m.Valore(BLOCCO_COMP_PRESSIONE, 2), 7);  // the table itself unchanged
 }
 
