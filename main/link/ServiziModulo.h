@@ -38,7 +38,7 @@ struct DatiServiziModulo {
   int32_t OffsetTestiErrore = -1;
   // The adaptivity question (SOSPENSIONE_*), and the refusal that holds until the
   // next page change (1 after the installer answered no).
-  uint8_t StatoSospensioneAdattivita = SOSPENSIONE_CHIUSA;
+  uint8_t StatoSospensioneAdattivita = SOSPENSIONE_IN_ATTESA;  // as the start-up sets it
   uint8_t SospensioneRifiutata = 0;
   // The block-2 element-2 bit the restore button sets again: 4 when bit 2 was on at
   // the question, else 32.

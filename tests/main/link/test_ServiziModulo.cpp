@@ -8,6 +8,7 @@
 #include "common/TramaEcu.h"
 #include "main/link/ModBlck.h"
 #include "main/link/ServiziModulo.h"
+#include "main/session/ComandiPendenti.h"
 #include "tests/support/PonteFinto.h"
 
 namespace {
@@ -240,15 +241,8 @@ TEST_F(SospensioneTest, SenzaFinestraLaModificaProsegue) {
   EXPECT_EQ(d.StatoSospensioneAdattivita, SOSPENSIONE_CHIUSA);
 }
 
-namespace {
-// A write-list record of the pending-command slot's shape.
-struct Voce {
-  int32_t Valore = 0;
-  int32_t Elemento = -1;
-  int32_t Maschera = 0;
-  bool operator==(const Voce&) const = default;
-};
-}  // namespace
+// The write lists of the pending-command slot (header types only).
+using Voce = RecScrittura;
 
 TEST(ServiziModulo, ParametriObdNelleListe) {
   ModelloEcu m;
@@ -257,7 +251,7 @@ TEST(ServiziModulo, ParametriObdNelleListe) {
   for (int i = 0; i < 20; ++i) v[static_cast<size_t>(i)] = 1000 + i;
   v[16] = 7;
   v[18] = 255;
-  std::vector<Voce> blocco3{Voce{}}, obd{Voce{}};
+  ListaScrittura blocco3 = ListaVuota(), obd = ListaVuota();
   ASSERT_TRUE(ModGsk::PreparaParametriObd(v, blocco3, obd, m));
   EXPECT_EQ(blocco3, (std::vector<Voce>{{1019, 49, 0}, {1017, 51, 0}}));
   ASSERT_EQ(obd.size(), 16u);
@@ -270,11 +264,11 @@ TEST(ServiziModulo, ParametriObdNelleListe) {
 
   // A value that is no byte is not cut down to one: nothing changes.
   v[16] = 256;
-  std::vector<Voce> b3 = blocco3;
+  ListaScrittura b3 = blocco3;
   EXPECT_FALSE(ModGsk::PreparaParametriObd(v, blocco3, obd, m));
   EXPECT_EQ(blocco3, b3);
 
-  std::vector<Voce> blocco2{Voce{}};
+  ListaScrittura blocco2 = ListaVuota();
   ModMain::PreparaSospensioneAdattivita(blocco2);
   EXPECT_EQ(blocco2, (std::vector<Voce>{{0, 2, 4}, {0, 2, 32}}));
 }
