@@ -61,7 +61,8 @@ int EseguiProgramma(int argc, char** argv, const DatiMarchio& marchio) {
       finestra = std::make_unique<MDIFrm>(contesto);
       QObject::connect(finestra.get(), &MDIFrm::FinestraChiusa, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
       finestra->MDIForm_Load();
-      finestra->show();
+      // Designed maximised: the layout follows the screen's width.
+      finestra->showMaximized();
     });
     if (esito == EsitoMain::Avviato) {
       servizio.ImpostaGenitore(finestra.get());

@@ -66,6 +66,35 @@ class ServiziPagine {
   // ElencoIdTipoIniettore (ModMain::RiempiCmbTipoIniettore, main/shell); the session
   // asks for it after a connect.
   virtual void ModMain_RiempiCmbTipoIniettore() {}
+
+  // ---- Main window: load, page change, page refresh tick and close ----
+  // The load: the language list of the settings page, the system-configuration combo
+  // of the switching page.
+  virtual void FrmMisc_ElencaSelezionaLingue() {}
+  virtual void ModMain_RiempiCmbConfigurazioni() {}
+  // The page refresh tick. The floating OBD correction window: whether it is on
+  // screen, its refresh, its unload; the OBD page's information buttons it goes back to.
+  virtual bool Frm_OBD_Mobile_Visibile() { return false; }
+  virtual void Frm_OBD_Mobile_AggiornaOBDMobile() {}
+  virtual void Frm_OBD_Mobile_Unload() {}
+  virtual void FrmObd_CmdInfoMinDiff_Click() {}
+  virtual void FrmObd_CmdInfoTarget_Click() {}
+  virtual void FrmExpert_AggiornaValori() {}
+  virtual void FRM_GSKCarburazione_AggiornaXY() {}
+  virtual void FrmMappetta_AggiornaVariabiliMappettaSatellite() {}
+  virtual void FrmWizard_TMR_Wizard_Proc() {}
+  virtual void FrmAbilAutoAdat_Lampeggio() {}
+  virtual void FrmTester_AggiornaRealTime() {}
+  virtual void FrmTester_GestioneRichieste() {}
+  // The map editor the compensation page was opened from (2, 12 or 19; 0 none).
+  virtual int32_t FrmCompensa_Parito() { return 0; }
+  // The close: the windows the pages create when needed, unloaded in the window's
+  // order. The wizard's unload lets it go first (FrmWizard.AbletoExit := True).
+  virtual void FrmReplay_Unload() {}
+  virtual void FrmExpert_Unload() {}
+  virtual void FrmEnterValue_Unload() {}
+  virtual void FrmArchivioDatiInstallatore_Unload() {}
+  virtual void FrmWizard_Unload() {}
 };
 
 class RegistroPagine {

@@ -1,10 +1,11 @@
 #pragma once
 // The session's own data beside the shared state and flags of
-// main/link/StatoSessioneCondiviso.h: the further one-shot requests, the markers of
-// the first connect and of an interrupted calibration, the caption suffix, the
-// expected identities, the pages' working copy of block 3 and the flags of the
-// windows the loop looks at. One object, created at start with the session and
-// passed by reference to the pages that raise these requests.
+// main/link/StatoSessioneCondiviso.h: the further one-shot requests, the marker of an
+// interrupted calibration, the caption suffix, the pages' working copy of block 3,
+// the MAP step of the adaptive map and the flags of the windows the two timers look
+// at. One object, created with the session and passed by reference to the pages that
+// raise these requests. The marker of the first connect and the expected identities
+// are start-up's (GlobaliAvvio), which the session reads by reference.
 
 #include <cstdint>
 #include <string>
@@ -18,10 +19,6 @@ struct DatiSessione {
   uint8_t RichiestaAggiornamentoFw = 0;
   uint8_t RichiestaApriLogger = 0;
 
-  // 1 from start-up until the first successful connect, or the first stop that
-  // could post the load of the LPG defaults.
-  uint8_t NessunaConnessioneDaAvvio = 1;
-
   // -1.0: a calibration ended while the link was lost; the next connect that
   // succeeds writes back the blocks saved before it. 0 otherwise.
   double MarcatoreAutoTaratura = 0.0;
@@ -31,22 +28,30 @@ struct DatiSessione {
   // The LPG defaults configuration file, loaded into the block table at the first stop.
   std::string FileDefaultGpl;
 
-  // The firmware image's identity for the connected family, and the identity reply
-  // of an ECU without application firmware (0x42 0x01 0x04 0x21 0x00 0x66 until a
-  // boot identity of the settings file replaces it).
-  std::string FirmwareAtteso;
-  std::string IdBootLoader = std::string("\x42\x01\x04\x21\x00\x66", 6);
-
   // Working copy of block 3 in which the switching page prepares a new cylinder
   // count (values 0 and 1) before it posts code 13.
   RecBloccoEcu CopiaBlocco3;
 
-  // Windows the loop looks at: the satellite small map (1 while open) and the scan
-  // tool (-1 while open).
+  // MAP step of one row of the adaptive map: 64, or 128 for a turbo engine (block 3
+  // element 33 bit 0x40); preset by the main window's load, set by every connect.
+  int32_t PassoRigaMap = 64;
+
+  // Windows the two timers look at: the satellite small map (1 while open), the scan
+  // tool (-1 while open), the live variables window (-1 while open) and the
+  // installation wizard (-1 while open).
   uint8_t MappettaAperta = 0;
   int16_t TesterAperto = 0;
+  int16_t FinestraDatiAperta = 0;
+  int16_t WizardAperto = 0;
+  // The floating OBD correction window: who opened it (1 the OBD page's
+  // minimum-difference button, 2 its target button, 0 neither), -1 when the small-map
+  // page opened it, and -1 when it asks to be closed (enough cells learnt).
+  uint8_t ObdMobileDaPaginaObd = 0;
+  int16_t ObdMobileDaCarburazione = 0;
+  int16_t ObdMobileChiusura = 0;
 
-  // Busy guards of the main window's two timers (1 while their tick runs).
+  // Busy guards of the main window's two timers (1 while their tick runs): the
+  // main window's Timer1Occupato and Timer2Occupato.
   uint8_t Timer1Occupato = 0;
   uint8_t Timer2Occupato = 0;
 };

@@ -10,6 +10,7 @@
 #include "common/TramaEcu.h"
 #include "main/link/ModBlck.h"
 #include "main/session/AiutiSessione.h"
+#include "main/startup/ContestoPrincipale.h"
 #include "main/startup/ModLingue.h"
 
 namespace {
@@ -131,7 +132,7 @@ void SessioneEcu::ServiConnessione() {
   s.StatoSessioneAttuale = SESSIONE_RICERCA;
   connessione_->ConnettiCentralina();
   if (s.RichiestaStop != 1)
-    connessione_->VerificaVersioneFirmware(d.FirmwareAtteso, Blocco(BLOCCO_IDENTITA).UltimaRisposta);
+    connessione_->VerificaVersioneFirmware(c_.Globali.FirmwareAtteso, Blocco(BLOCCO_IDENTITA).UltimaRisposta);
   if (d.MarcatoreAutoTaratura == -1.0) {
     // A failed connect drops the marker: the saved copies are not written back.
     d.MarcatoreAutoTaratura = 0.0;
@@ -153,13 +154,13 @@ void SessioneEcu::ServiStop() {
   }
   finestra_->ImpostaTitolo(Voce(0) + VERSIONE_PROGRAMMA + " - [" + Voce(47) + "] " + d.TitoloFileAperto);
   ModSessione::AzzeraTempoReale(c_.Modello);
-  if (d.NessunaConnessioneDaAvvio == 1 && c_.Comandi.SlotComandoPendente == 0) {
+  if (c_.Globali.NessunaConnessioneDaAvvio == 1 && c_.Comandi.SlotComandoPendente == 0) {
     // No ECU since start: the LPG defaults go into the block table, in this same
     // tick. While another code waits, the file it names is left alone and the
     // defaults are loaded at a later stop.
     c_.Comandi.FileDaCaricare = d.FileDefaultGpl;
     if (c_.Comandi.RichiediComando(CP_CARICA_CONFIGURAZIONE, true)) {
-      d.NessunaConnessioneDaAvvio = 0;
+      c_.Globali.NessunaConnessioneDaAvvio = 0;
       d.TitoloFileAperto.clear();
     }
   }
@@ -175,7 +176,7 @@ void SessioneEcu::ServiAggiornamentoFw() {
   if (d.RichiestaAggiornamentoFw == 1) {
     d.RichiestaAggiornamentoFw = 0;
     finestra_->ImpostaPuntatore(PUNTATORE_ATTESA);
-    const bool bootLoader = Blocco(BLOCCO_IDENTITA).UltimaRisposta == d.IdBootLoader;
+    const bool bootLoader = Blocco(BLOCCO_IDENTITA).UltimaRisposta == c_.Globali.IdBootLoader;
     const bool condizioni = p.ModMain_VerificaCondizioniAggiornamento();  // asked in every case
     if (bootLoader || condizioni) {
       s.StatoSessioneAttuale = SESSIONE_AGGIORNAMENTO_FW;
@@ -318,7 +319,7 @@ void SessioneEcu::ApplicaComandoOffline(int32_t codice) {
   // O1: configuration file into the block table.
   if (Tra(codice, {CP_CARICA_CALIBRAZIONE, CP_CARICA_CONFIGURAZIONE, CP_CARICA_COMPENSAZIONI})) {
     offline_->CaricaConfigurazioneOffline(codice, k.FileDaCaricare);
-    p.FrmMisc_VisualizzaDatiCentralina(Blocco(BLOCCO_IDENTITA).UltimaRisposta, d.FirmwareAtteso);
+    p.FrmMisc_VisualizzaDatiCentralina(Blocco(BLOCCO_IDENTITA).UltimaRisposta, c_.Globali.FirmwareAtteso);
     p.FrmRetta_CalcolaPuntiDaTabellaCorrezioni();
     p.FrmRetta_Ridisponi_TabMod();
     p.FrmRetta_DeselezionaPuntiMod();

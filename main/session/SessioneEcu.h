@@ -32,6 +32,8 @@
 #include "main/session/TrasferimentiBlocchi.h"
 #include "main/startup/ClsLingue.h"
 
+struct GlobaliAvvio;  // main/startup/ContestoPrincipale.h
+
 // The fixed part of the main window's caption after dictionary entry 0.
 inline constexpr const char* VERSIONE_PROGRAMMA = " 5.75.00 - 08/05/2015";
 
@@ -39,6 +41,7 @@ inline constexpr const char* VERSIONE_PROGRAMMA = " 5.75.00 - 08/05/2015";
 struct ContestoSessione {
   StatoSessioneCondiviso& Stato;
   DatiSessione& Dati;
+  GlobaliAvvio& Globali;  // the first-connect marker and the expected identities
   ComandiPendenti& Comandi;
   ModelloEcu& Modello;
   const ImpostazioniProgramma& Impostazioni;

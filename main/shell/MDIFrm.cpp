@@ -1,9 +1,25 @@
 #include "main/shell/MDIFrm.h"
 
 #include <QCloseEvent>
+#include <QResizeEvent>
+#include <exception>
+#include <functional>
+#include <initializer_list>
 
+#include "common/PompaMessaggi.h"
 #include "common/ProtocolloPipe.h"
+#include "common/ServizioMessaggi.h"
+#include "common/platform/AvvioProgramma.h"
+#include "common/platform/File.h"
+#include "common/ui/Colori.h"
+#include "common/ui/ModGlobFunctUi.h"
+#include "common/ui/Twips.h"
 #include "main/link/ModBlck.h"
+#include "main/session/SessioneProgramma.h"
+#include "main/shell/FRM_GSKConnected.h"
+#include "main/shell/FormPagina.h"
+#include "main/shell/LayoutPrincipale.h"
+#include "main/startup/ApplicaFont.h"
 #include "main/startup/AvvioPrincipale.h"
 #include "main/startup/ContestoPrincipale.h"
 
@@ -13,15 +29,51 @@ constexpr int PERIODO_TIMER1_MS = 50;
 constexpr int PERIODO_TIMER2_MS = 100;
 // How long the bridge may take to end after PIPE_ESCI before it is killed.
 constexpr int64_t ATTESA_FINE_PONTE_US = 2000000;
+constexpr int32_t PUNTATORE_ATTESA = 11;
 
-// Sets a guard flag for the lifetime of a tick.
-struct Occupato {
-  uint8_t& f;
-  explicit Occupato(uint8_t& flag) : f(flag) { f = 1; }
-  ~Occupato() { f = 0; }
+const char* const NOMI_FORM[NUMERO_FORM] = {
+    "FRM_GSKMain",         "FRM_GSKMap",          "FRM_GSKMenu",     "MenuParametri",  "FRM_GSKMenuTop2",
+    "FRM_GSKDashBoard",    "FRM_GSKPortSearch",   "FRM_GSKLanguage", "FRM_GSKConnected", "FRM_GSKCommutazione",
+    "FRM_GSKCarburazione", "FRM_GSKDiagnosi",     "FRM_GSKSensori",  "FRM_GSKGestione", "FRM_GSKLoadSave",
+    "FrmCommutatore",      "FrmMisc",             "FrmLogger",       "FrmInjSetPopUp", "FrmSeqInj",
+    "FrmUpdate",           "FrmRetta",            "FrmError",        "FrmFirmware",    "FrmCompensa",
+    "FrmAutoTuning",       "FRM_GSKLambda",       "FrmObd",          "FrmMatrix",
 };
 
+bool Tra(int32_t id, std::initializer_list<int32_t> ids) {
+  for (int32_t i : ids)
+    if (i == id) return true;
+  return false;
+}
+
+// Each show, hide, placement and page call runs on its own: one that fails is
+// skipped and the next one runs. Forms report their own faults; a fault that
+// still escapes one is not the page change's to report.
+void Passo(const std::function<void()>& azione) {
+  try {
+    azione();
+  } catch (...) {
+  }
+}
+
+// A place in twips; a place the window is too small for (a negative size) is
+// skipped, as the frame never gives a form a negative size.
+void Colloca(QWidget* w, const LayoutPrincipale::Posto& p) {
+  if (!w || p.Width < 0 || p.Height < 0) return;
+  Twips::Posiziona(*w, p.Left, p.Top, p.Width, p.Height);
+}
+
+void Mostra(QWidget* w, bool visibile) {
+  if (!w) return;
+  w->setVisible(visibile);
+}
+
 }  // namespace
+
+const char* NomeForm(IdForm id) {
+  const auto i = static_cast<size_t>(id);
+  return i < NUMERO_FORM ? NOMI_FORM[i] : "";
+}
 
 namespace ModMain {
 
@@ -33,51 +85,540 @@ void ImpostaValoriSenzaCentralina(ModelloEcu& modello) {
   modello.CostanteGiri = ModBlck::CalcolaCostanteGiri(8, 8);
 }
 
+bool AvviaVecchioProgramma(const std::string& cartellaProgramma, std::string& errore) {
+  const std::string percorso =
+      Piattaforma::PercorsoNativo(cartellaProgramma + "\\" + SenzaEstensioneExe(MDIFrm::VECCHIO_PROGRAMMA));
+  errore.clear();
+  return Piattaforma::AvviaProgramma(percorso, {}, nullptr, &errore) == Piattaforma::EsitoAvvioProgramma::Ok;
+}
+
 }  // namespace ModMain
 
-MDIFrm::MDIFrm(ContestoPrincipale& c, QWidget* parent) : QMainWindow(parent), c_(c) {
+// ---- Construction and the forms -------------------------------------------------------
+
+MDIFrm::MDIFrm(ContestoPrincipale& c, FabbricaForm* fabbrica, QWidget* parent)
+    : QMainWindow(parent), c_(c), sessione_(std::make_unique<SessioneProgramma>(c)), fabbrica_(fabbrica) {
   setObjectName("MDIFrm");
+  areaClient_ = new QWidget(this);
+  areaClient_->setObjectName("MDIClient");
+  areaClient_->setAutoFillBackground(true);
+  setCentralWidget(areaClient_);
   Timer1.setInterval(PERIODO_TIMER1_MS);
   Timer2.setInterval(PERIODO_TIMER2_MS);
   connect(&Timer1, &QTimer::timeout, this, &MDIFrm::Timer1_Timer);
   connect(&Timer2, &QTimer::timeout, this, &MDIFrm::Timer2_Timer);
   const std::string titolo = c_.Lingue.Voce(0);
-  setWindowTitle(QString::fromStdString(titolo.empty() ? c_.Marchio.NomeProgramma : titolo));
+  ImpostaTitolo(titolo.empty() ? c_.Marchio.NomeProgramma : titolo);
+  // The session loop calls the window back; the rest of its collaborators are
+  // plugged in by whoever provides them.
+  sessione_->Collegamenti().Finestra = this;
+  sessione_->ApplicaCollegamenti();
   resize(1024, 720);
 }
 
-void MDIFrm::MDIForm_Load() {
-  if (c_.Prima) setWindowIcon(c_.Prima->IconaMarchio());
-  // The page forms come with the navigation; the home menu is the open page.
-  c_.Pagine.SchedaCorrente = SCHEDA_MENU;
-  ModMain::ImpostaValoriSenzaCentralina(c_.Modello);
-  Timer1.start();
-  Timer2.start();
-  c_.Sessione.RichiestaConnessione = 1;
-  if (c_.Prima) c_.Prima->FADEME = true;
+MDIFrm::~MDIFrm() {
+  Timer1.stop();
+  Timer2.stop();
+  // The registry must not point at forms that go with this window.
+  for (int32_t id = 0; id < NUMERO_SCHEDE; ++id) c_.Pagine.Registra(id, nullptr);
+  sessione_->Collegamenti().Finestra = nullptr;
+  sessione_->ApplicaCollegamenti();
 }
 
-void MDIFrm::Timer1_Timer() {
-  if (Timer1Occupato) return;
-  Occupato guardia(Timer1Occupato);
-  // The session's request flags are served here once the session is in place; the
-  // exit request (a bridge that cannot be reached, the desktop ending the program)
-  // already closes the program.
-  if (c_.Sessione.RichiestaUscita == 1) {
-    c_.Sessione.StatoSessioneAttuale = SESSIONE_USCITA;
-    ChiudiDaProgramma();
+uint8_t& MDIFrm::Timer1Occupato() { return sessione_->Dati.Timer1Occupato; }
+uint8_t& MDIFrm::Timer2Occupato() { return sessione_->Dati.Timer2Occupato; }
+
+FormPagina* MDIFrm::Form(IdForm id) const {
+  const auto i = static_cast<size_t>(id);
+  return i < NUMERO_FORM ? form_[i] : nullptr;
+}
+
+QWidget* MDIFrm::Finestra(IdForm id) const {
+  if (id == IdForm::FRM_GSKConnected) return connessione_;
+  if (id == IdForm::FrmUpdate) return frmUpdate_;
+  return Form(id);
+}
+
+FormBarraMenu* MDIFrm::MenuParametri() const { return static_cast<FormBarraMenu*>(Form(IdForm::MenuParametri)); }
+FormBarraMenu* MDIFrm::FRM_GSKMenuTop2() const { return static_cast<FormBarraMenu*>(Form(IdForm::FRM_GSKMenuTop2)); }
+FormMenuHome* MDIFrm::FRM_GSKMenu() const { return static_cast<FormMenuHome*>(Form(IdForm::FRM_GSKMenu)); }
+
+void MDIFrm::CreaForm(FabbricaForm* fabbrica) {
+  for (size_t i = 0; i < NUMERO_FORM; ++i) {
+    const auto id = static_cast<IdForm>(i);
+    if (id == IdForm::FRM_GSKConnected) {
+      connessione_ = new FRM_GSKConnected(areaClient_);
+      connect(connessione_, &FRM_GSKConnected::SelezioneSchedaRichiesta, this, &MDIFrm::SelezioneScheda);
+      connect(connessione_, &FRM_GSKConnected::PulsanteMenuRichiesto, this, [this](int indice) {
+        if (FormBarraMenu* barra = FRM_GSKMenuTop2()) barra->BUT_Menu_Click(indice);
+      });
+      continue;
+    }
+    FormPagina* form = nullptr;
+    if (fabbrica && id != IdForm::FrmUpdate) {
+      try {
+        form = fabbrica->CreaForm(id, *this, areaClient_);
+      } catch (...) {
+        form = nullptr;
+      }
+      // The window calls the bars and the home menu by their members: a form of
+      // another class cannot stand in for them.
+      const bool barra = id == IdForm::MenuParametri || id == IdForm::FRM_GSKMenuTop2;
+      if (form && ((barra && !qobject_cast<FormBarraMenu*>(form)) ||
+                   (id == IdForm::FRM_GSKMenu && !qobject_cast<FormMenuHome*>(form)))) {
+        delete form;
+        form = nullptr;
+      }
+      if (form) form->setParent(areaClient_);
+    }
+    if (!form) {
+      if (id == IdForm::MenuParametri || id == IdForm::FRM_GSKMenuTop2)
+        form = new BarraSegnaposto(areaClient_, NomeForm(id));
+      else if (id == IdForm::FRM_GSKMenu)
+        form = new MenuSegnaposto(areaClient_, NomeForm(id));
+      else
+        form = new FormSegnaposto(areaClient_, NomeForm(id));
+    }
+    form_[i] = form;
+    if (id == IdForm::FrmUpdate) frmUpdate_ = form;
+    connect(form, &FormPagina::SelezioneSchedaRichiesta, this, &MDIFrm::SelezioneScheda);
   }
 }
 
-void MDIFrm::Timer2_Timer() {
-  if (Timer2Occupato) return;
-  Occupato guardia(Timer2Occupato);
+void MDIFrm::RegistraPagine() {
+  struct Voce {
+    int32_t id;
+    IdForm form;
+  };
+  static constexpr Voce PAGINE[] = {
+      {SCHEDA_MONITOR, IdForm::FRM_GSKMain},
+      {SCHEDA_LOGGER, IdForm::FrmLogger},
+      {SCHEDA_RETTA, IdForm::FrmRetta},
+      {SCHEDA_DIAGNOSI_INIETTORI, IdForm::FRM_GSKDiagnosi},
+      {SCHEDA_AUTOTARATURA, IdForm::FrmAutoTuning},
+      {SCHEDA_MAPPA_ADATTATIVA, IdForm::FRM_GSKMap},
+      {SCHEDA_OBD, IdForm::FrmObd},
+      {SCHEDA_COMPENSAZIONI, IdForm::FrmCompensa},
+      {SCHEDA_AVANZATE, IdForm::FrmMisc},
+      {SCHEDA_ERRORI, IdForm::FrmError},
+      {SCHEDA_MATRICE, IdForm::FrmMatrix},
+      {SCHEDA_CENTRALINA, IdForm::FrmFirmware},
+      {SCHEDA_LAMBDA, IdForm::FRM_GSKLambda},
+      {SCHEDA_SEQUENZA, IdForm::FRM_GSKGestione},
+      {SCHEDA_MENU, IdForm::FRM_GSKMenu},
+      {SCHEDA_COMMUTAZIONE, IdForm::FRM_GSKCommutazione},
+      {SCHEDA_SENSORI, IdForm::FRM_GSKSensori},
+      {SCHEDA_CARBURAZIONE, IdForm::FRM_GSKCarburazione},
+      {SCHEDA_GESTIONE, IdForm::FRM_GSKGestione},
+      {SCHEDA_CARICA_SALVA, IdForm::FRM_GSKLoadSave},
+      {SCHEDA_DIAGNOSI, IdForm::FRM_GSKDiagnosi},
+  };
+  for (const Voce& v : PAGINE) c_.Pagine.Registra(v.id, Form(v.form));
 }
+
+// ---- Load ----------------------------------------------------------------------------
+
+void MDIFrm::MDIForm_Load() {
+  // 1. Icon, icon counters, background; pending messages once.
+  if (c_.Prima) setWindowIcon(c_.Prima->IconaMarchio());
+  icona_ = IconaConnessione{};
+  QPalette palette = areaClient_->palette();
+  palette.setColor(QPalette::Window, Colori::ColoreQt(COLORE_SFONDO));
+  areaClient_->setPalette(palette);
+  if (PompaMessaggi* pompa = Pompa::Attuale()) pompa->ElaboraMessaggi(0);
+  // 2. The forms, in the order of their list; the pages registered by id.
+  if (!form_[0]) {
+    CreaForm(fabbrica_);
+    RegistraPagine();
+  }
+  // 3. All hidden but the UPDATE notice (created hidden; hidden again in order).
+  for (IdForm id : {IdForm::FRM_GSKMain,       IdForm::FRM_GSKMap,          IdForm::FRM_GSKMenu,
+                    IdForm::MenuParametri,     IdForm::FRM_GSKMenuTop2,     IdForm::FRM_GSKDashBoard,
+                    IdForm::FRM_GSKPortSearch, IdForm::FRM_GSKLanguage,     IdForm::FRM_GSKConnected,
+                    IdForm::FRM_GSKCommutazione, IdForm::FRM_GSKCarburazione, IdForm::FRM_GSKDiagnosi,
+                    IdForm::FRM_GSKSensori,    IdForm::FRM_GSKGestione,     IdForm::FRM_GSKLoadSave,
+                    IdForm::FrmCommutatore,    IdForm::FrmMisc,             IdForm::FrmLogger,
+                    IdForm::FrmInjSetPopUp,    IdForm::FrmRetta,            IdForm::FrmError,
+                    IdForm::FrmFirmware,       IdForm::FrmCompensa,         IdForm::FrmAutoTuning,
+                    IdForm::FRM_GSKLambda,     IdForm::FrmObd,              IdForm::FrmMatrix,
+                    IdForm::FrmSeqInj})
+    Passo([&] { Mostra(Finestra(id), false); });
+  // 4. The notice, the home menu and the icon, offline.
+  for (IdForm id : {IdForm::FrmUpdate, IdForm::FRM_GSKMenu, IdForm::FRM_GSKConnected})
+    Passo([&] { Mostra(Finestra(id), true); });
+  if (connessione_) connessione_->MostraImmagine(IconaConnessione::IMMAGINE_OFFLINE);
+  // 5. The block values before any ECU is connected.
+  ModMain::ImpostaValoriSenzaCentralina(c_.Modello);
+  // 6. The first Timer1 tick connects.
+  c_.Sessione.RichiestaConnessione = 1;
+  sessione_->Dati.TitoloFileAperto.clear();
+  sessione_->Dati.PassoRigaMap = 64;
+  sessione_->Dati.MappettaAperta = 0;
+  // 7. The home page.
+  SelezioneScheda(SCHEDA_MENU);
+  // 8. The language list of the settings page.
+  ServiziPagine& servizi = c_.Pagine.Servizi();
+  Passo([&] { servizi.FrmMisc_ElencaSelezionaLingue(); });
+  // 9. Both timers.
+  Timer1.start();
+  Timer2.start();
+  // 10. The splash fades out.
+  if (c_.Prima) c_.Prima->FADEME = true;
+  // 11. The system-configuration combo of the switching page.
+  Passo([&] { servizi.ModMain_RiempiCmbConfigurazioni(); });
+  // The children take their places at once, before the first resize of the window.
+  MDIForm_Resize();
+}
+
+// ---- Layout --------------------------------------------------------------------------
+
+int32_t MDIFrm::LarghezzaTwips() const { return Twips::DaPixel(frameGeometry().width()); }
+int32_t MDIFrm::AltezzaTwips() const { return Twips::DaPixel(frameGeometry().height()); }
+
+void MDIFrm::resizeEvent(QResizeEvent* evento) {
+  QMainWindow::resizeEvent(evento);
+  MDIForm_Resize();
+}
+
+void MDIFrm::MDIForm_Resize() {
+  const int32_t w = LarghezzaTwips();
+  const int32_t h = AltezzaTwips();
+  if (!LayoutPrincipale::DaDisporre(w, h)) return;
+  const LayoutPrincipale::Disposizione d = LayoutPrincipale::Calcola(w, h);
+  DimensioneFont = d.DimensioneFont;
+  using LayoutPrincipale::Posto;
+  const std::initializer_list<std::pair<IdForm, Posto>> posti = {
+      {IdForm::FRM_GSKConnected, d.Connessione},
+      {IdForm::MenuParametri, d.Barre},
+      {IdForm::FRM_GSKMenuTop2, d.Barre},
+      {IdForm::FRM_GSKLanguage, d.Barre},
+      {IdForm::FRM_GSKMain, d.Pagina},
+      {IdForm::FRM_GSKMap, d.Pagina},
+      {IdForm::FRM_GSKLambda, d.Pagina},
+      {IdForm::FrmMisc, d.Pagina},
+      {IdForm::FrmMatrix, d.Pagina},
+      {IdForm::FrmFirmware, d.Pagina},
+      {IdForm::FrmCommutatore, d.Commutatore},
+      {IdForm::FRM_GSKDashBoard, d.Cruscotto},
+      {IdForm::FRM_GSKPortSearch, d.RicercaPorta},
+      {IdForm::FrmUpdate, d.Avviso},
+  };
+  for (const auto& [id, posto] : posti) Passo([&] { Colloca(Finestra(id), posto); });
+  Passo([&] { ResizaFormPese(); });
+  // The floating windows stay centred over the window.
+  for (IdForm id : {IdForm::FrmInjSetPopUp, IdForm::FrmSeqInj, IdForm::FrmCompensa}) {
+    Passo([&] {
+      if (QWidget* f = Finestra(id)) ModGlobFunct::CentraForm(*f, *areaClient_);
+    });
+  }
+  // The frame has no controls of its own to give the program font to: every form
+  // applies it to its controls when it loads its texts.
+}
+
+void MDIFrm::ResizaFormPese() {
+  const int32_t s = c_.Pagine.SchedaCorrente;
+  IdForm id;
+  switch (s) {
+    case SCHEDA_COMMUTAZIONE: id = IdForm::FRM_GSKCommutazione; break;
+    case SCHEDA_DIAGNOSI:
+    case SCHEDA_DIAGNOSI_INIETTORI: id = IdForm::FRM_GSKDiagnosi; break;
+    case SCHEDA_CARBURAZIONE:
+    case SCHEDA_COMPENSAZIONI: id = IdForm::FRM_GSKCarburazione; break;
+    case SCHEDA_RETTA: id = IdForm::FrmRetta; break;
+    case SCHEDA_GESTIONE:
+    case SCHEDA_SEQUENZA: id = IdForm::FRM_GSKGestione; break;
+    case SCHEDA_SENSORI: id = IdForm::FRM_GSKSensori; break;
+    case SCHEDA_CARICA_SALVA: id = IdForm::FRM_GSKLoadSave; break;
+    case SCHEDA_OBD: id = IdForm::FrmObd; break;
+    case SCHEDA_MENU: id = IdForm::FRM_GSKMenu; break;
+    case SCHEDA_ERRORI: id = IdForm::FrmError; break;
+    case SCHEDA_LOGGER: id = IdForm::FrmLogger; break;
+    case SCHEDA_AUTOTARATURA: id = IdForm::FrmAutoTuning; break;
+    default: return;
+  }
+  Colloca(Form(id), LayoutPrincipale::Calcola(LarghezzaTwips(), AltezzaTwips()).Pagina);
+}
+
+// ---- Group enable and first buttons ---------------------------------------------------
+
+void MDIFrm::AbilitaDisabilitaForm(bool stato) {
+  if (c_.Sessione.RichiestaUscita == 1) return;
+  for (IdForm id : {IdForm::FRM_GSKMain, IdForm::MenuParametri, IdForm::FRM_GSKMenuTop2,
+                    IdForm::FRM_GSKCommutazione, IdForm::FrmCommutatore, IdForm::FrmMatrix,
+                    IdForm::FRM_GSKCarburazione, IdForm::FRM_GSKGestione, IdForm::FRM_GSKDiagnosi}) {
+    Passo([&] {
+      if (QWidget* f = Finestra(id)) f->setEnabled(stato);
+    });
+  }
+}
+
+void MDIFrm::AbilitaTastiNautici() {
+  if (FormMenuHome* menu = FRM_GSKMenu()) {
+    for (int i = 0; i <= 2; ++i) Passo([&] { menu->MostraPulsante(i); });
+  }
+  if (FormBarraMenu* barra = FRM_GSKMenuTop2()) {
+    for (int i : {0, 1, 2, 7}) Passo([&] { barra->MostraMenu(i); });
+  }
+}
+
+// ---- Page change ---------------------------------------------------------------------
+
+void MDIFrm::SelezioneScheda(int32_t id) {
+  if (!form_[0]) return;  // before the load, or after the close
+  ComandiPendenti& comandi = sessione_->Comandi;
+  // 1. The first buttons.
+  Passo([&] { AbilitaTastiNautici(); });
+  // 2. The installer archive is written after a parameter write, once the slot is free.
+  if (c_.Globali.ParametriScritti && comandi.SlotComandoPendente == 0) {
+    c_.Globali.ParametriScritti = false;
+    comandi.RichiediComando(CP_SCRIVI_ARCHIVIO_INSTALLATORE, false);
+  }
+  // 3. The new page, before anything is shown: a refresh from now on draws it.
+  c_.Pagine.SchedaCorrente = id;
+  // 4. The sub-menu captions, on every page change.
+  if (FormBarraMenu* barra = MenuParametri()) {
+    const int32_t pos = barra->PosLingua();
+    for (int i = 0; i <= 7; ++i) {
+      Passo([&] {
+        barra->CaptionMenu(i, pos < 0 ? std::string() : c_.Lingue.Voce(static_cast<int16_t>(pos + i)));
+      });
+    }
+  }
+  // 5. The new page's place.
+  Passo([&] { ResizaFormPese(); });
+  // 6. The adaptivity question is asked again on the new page.
+  c_.ServiziModulo.SospensioneRifiutata = 0;
+  // 7. The connection icon.
+  Passo([&] { Mostra(connessione_, true); });
+  // 8. The home menu with the language bar.
+  Passo([&] { Mostra(Form(IdForm::FRM_GSKMenu), id == SCHEDA_MENU); });
+  Passo([&] { Mostra(Form(IdForm::FRM_GSKLanguage), id == SCHEDA_MENU); });
+  // 9. The live monitor.
+  if (FormPagina* monitor = Form(IdForm::FRM_GSKMain)) {
+    if (id == SCHEDA_MONITOR) {
+      Passo([&] { monitor->show(); });
+      Passo([&] { monitor->PreparaPagina(); });
+    } else {
+      Passo([&] { monitor->hide(); });
+    }
+  }
+  // 10. The bars: the main top bar or the sub-menu bar, never both.
+  Passo([&] {
+    Mostra(FRM_GSKMenuTop2(), Tra(id, {SCHEDA_MONITOR, SCHEDA_LOGGER, SCHEDA_AUTOTARATURA, SCHEDA_AVANZATE,
+                                       SCHEDA_ERRORI, SCHEDA_CENTRALINA, SCHEDA_CARICA_SALVA}));
+  });
+  if (FormBarraMenu* barra = MenuParametri()) {
+    if (Tra(id, {SCHEDA_RETTA, SCHEDA_DIAGNOSI_INIETTORI, SCHEDA_MAPPA_ADATTATIVA, SCHEDA_OBD, SCHEDA_COMPENSAZIONI,
+                 SCHEDA_MATRICE, SCHEDA_LAMBDA, SCHEDA_SEQUENZA, SCHEDA_COMMUTAZIONE, SCHEDA_SENSORI,
+                 SCHEDA_CARBURAZIONE, SCHEDA_GESTIONE, SCHEDA_DIAGNOSI})) {
+      Passo([&] { barra->show(); });
+      Passo([&] { barra->VisualizzaIlGiusto(); });
+    } else {
+      Passo([&] { barra->hide(); });
+    }
+  }
+  // 11. The page forms.
+  PreparaPagine(id);
+  // 12. The UPDATE notice in front, hidden: it shows itself while a command is pending.
+  Passo([&] {
+    if (frmUpdate_) {
+      frmUpdate_->raise();
+      frmUpdate_->hide();
+    }
+  });
+}
+
+void MDIFrm::PreparaPagine(int32_t id) {
+  // A page form: shown and prepared when its page is chosen, hidden otherwise.
+  auto pagina = [&](IdForm f, bool scelta) {
+    FormPagina* form = Form(f);
+    if (!form) return;
+    if (scelta) {
+      Passo([&] { form->show(); });
+      Passo([&] { form->PreparaPagina(); });
+    } else {
+      Passo([&] { form->hide(); });
+    }
+  };
+  // A floating window, centred over the window and in front of its page.
+  auto centraInPrimoPiano = [&](FormPagina& form) {
+    Passo([&] { ModGlobFunct::CentraForm(form, *areaClient_); });
+    Passo([&] { form.show(); });
+    Passo([&] { form.raise(); });
+  };
+  const bool offline = c_.Sessione.StatoSessioneAttuale == SESSIONE_OFFLINE;
+
+  pagina(IdForm::FrmLogger, id == SCHEDA_LOGGER);
+  pagina(IdForm::FRM_GSKCommutazione, id == SCHEDA_COMMUTAZIONE);
+  pagina(IdForm::FRM_GSKDiagnosi, id == SCHEDA_DIAGNOSI || id == SCHEDA_DIAGNOSI_INIETTORI);
+  if (FormPagina* popup = Form(IdForm::FrmInjSetPopUp)) {
+    if (id == SCHEDA_DIAGNOSI_INIETTORI) {
+      Passo([&] { popup->PreparaPagina(); });
+      // The block-3 read; refused without a word while another command waits.
+      if (!offline) sessione_->Comandi.RichiediComando(CP_LEGGI_BLOCCO3, false);
+      centraInPrimoPiano(*popup);
+    } else {
+      Passo([&] { popup->hide(); });
+    }
+  }
+  pagina(IdForm::FRM_GSKSensori, id == SCHEDA_SENSORI);
+  pagina(IdForm::FrmMisc, id == SCHEDA_AVANZATE);
+  pagina(IdForm::FRM_GSKLoadSave, id == SCHEDA_CARICA_SALVA);
+  pagina(IdForm::FrmError, id == SCHEDA_ERRORI);
+  // The map editors: the one of the page; page 8 leaves the open one under the
+  // compensation window.
+  if (id != SCHEDA_COMPENSAZIONI) {
+    pagina(IdForm::FrmMatrix, id == SCHEDA_MATRICE);
+    pagina(IdForm::FRM_GSKCarburazione, id == SCHEDA_CARBURAZIONE);
+    pagina(IdForm::FrmRetta, id == SCHEDA_RETTA);
+  }
+  if (id == SCHEDA_CENTRALINA) {
+    Passo([&] {
+      c_.Pagine.Servizi().FrmMisc_VisualizzaDatiCentralina(
+          c_.Modello.TabellaBlocchi[BLOCCO_IDENTITA].UltimaRisposta, c_.Globali.FirmwareAtteso);
+    });
+  }
+  pagina(IdForm::FrmFirmware, id == SCHEDA_CENTRALINA);
+  if (FormPagina* compensa = Form(IdForm::FrmCompensa)) {
+    if (id == SCHEDA_COMPENSAZIONI) {
+      centraInPrimoPiano(*compensa);
+      Passo([&] { compensa->PreparaPagina(); });
+    } else {
+      Passo([&] { compensa->hide(); });
+    }
+  }
+  pagina(IdForm::FrmAutoTuning, id == SCHEDA_AUTOTARATURA);
+  pagina(IdForm::FRM_GSKLambda, id == SCHEDA_LAMBDA);
+  pagina(IdForm::FrmObd, id == SCHEDA_OBD);
+  pagina(IdForm::FRM_GSKGestione, id == SCHEDA_GESTIONE || id == SCHEDA_SEQUENZA);
+  if (FormPagina* sequenza = Form(IdForm::FrmSeqInj)) {
+    if (id == SCHEDA_SEQUENZA) {
+      centraInPrimoPiano(*sequenza);
+      Passo([&] { sequenza->PreparaPagina(); });
+    } else {
+      Passo([&] { sequenza->hide(); });
+    }
+  }
+  pagina(IdForm::FRM_GSKMap, id == SCHEDA_MAPPA_ADATTATIVA);
+}
+
+// ---- Timers --------------------------------------------------------------------------
+
+void MDIFrm::Timer1_Timer() { sessione_->Sessione.Timer1_Timer(); }
+
+void MDIFrm::Timer2_Timer() {
+  uint8_t& occupato = Timer2Occupato();
+  if (occupato == 1) return;
+  occupato = 1;
+  // Pending window messages first; a Timer1 tick may run here.
+  if (PompaMessaggi* pompa = Pompa::Attuale()) pompa->ElaboraMessaggi(0);
+  // The program is closing: no tick redraws anything from now on.
+  if (c_.Sessione.RichiestaUscita == 1) return;
+  std::string guasto;
+  try {
+    PassiTimer2();
+  } catch (const std::exception& e) {
+    guasto = *e.what() ? e.what() : "?";
+  } catch (...) {
+    guasto = "?";
+  }
+  // Reported while the guard is still set, so a fault that repeats shows one box.
+  if (!guasto.empty()) Messaggi::Mostra("Timer2_Timer_Err: " + guasto, PulsantiMessaggio::Ok, IconaMessaggio::Critico);
+  occupato = 0;
+}
+
+void MDIFrm::PassiTimer2() {
+  ServiziPagine& servizi = c_.Pagine.Servizi();
+  DatiSessione& d = sessione_->Dati;
+  RegistroPagine& pagine = c_.Pagine;
+  // 4. The connection icon.
+  AggiornaIconaConnessione();
+  // 5. The floating OBD correction window; once it asks to close, the information
+  // button that opened it runs again.
+  if (servizi.Frm_OBD_Mobile_Visibile() && (d.ObdMobileDaPaginaObd != 0 || d.ObdMobileDaCarburazione == -1)) {
+    servizi.Frm_OBD_Mobile_AggiornaOBDMobile();
+    if (d.ObdMobileChiusura == -1) {
+      servizi.Frm_OBD_Mobile_Unload();
+      if (d.ObdMobileDaPaginaObd == 1)
+        servizi.FrmObd_CmdInfoMinDiff_Click();
+      else
+        servizi.FrmObd_CmdInfoTarget_Click();
+      d.ObdMobileDaPaginaObd = 0;
+      d.ObdMobileChiusura = 0;
+    }
+  }
+  // 6. The live variables window.
+  if (d.FinestraDatiAperta == -1) servizi.FrmExpert_AggiornaValori();
+  // 7. The compact live strip, the fuel switch, the small map's live read-outs.
+  if (FormPagina* f = Form(IdForm::FRM_GSKDashBoard)) f->AggiornaRealTime();
+  if (FormPagina* f = Form(IdForm::FrmCommutatore)) f->AggiornaRealTime();
+  servizi.FRM_GSKCarburazione_AggiornaXY();
+  // 8.-10. The satellite small map, the wizard, the adaptivity restore button.
+  if (d.MappettaAperta == 1) servizi.FrmMappetta_AggiornaVariabiliMappettaSatellite();
+  if (d.WizardAperto == -1) servizi.FrmWizard_TMR_Wizard_Proc();
+  if (c_.ServiziModulo.StatoSospensioneAdattivita == SOSPENSIONE_ATTIVA) servizi.FrmAbilAutoAdat_Lampeggio();
+  // 11. The open page's periodic members.
+  const int32_t s = pagine.SchedaCorrente;
+  if (Tra(s, {SCHEDA_MONITOR, SCHEDA_AUTOTARATURA, SCHEDA_MAPPA_ADATTATIVA, SCHEDA_OBD, SCHEDA_COMPENSAZIONI,
+              SCHEDA_ERRORI, SCHEDA_LAMBDA, SCHEDA_MENU, SCHEDA_COMMUTAZIONE, SCHEDA_SENSORI, SCHEDA_GESTIONE,
+              SCHEDA_DIAGNOSI_INIETTORI, SCHEDA_DIAGNOSI})) {
+    pagine.Pagina(s).AggiornaRealTime();
+    if (s == SCHEDA_DIAGNOSI_INIETTORI) {
+      if (FormPagina* popup = Form(IdForm::FrmInjSetPopUp)) popup->AggiornaRealTime();
+    }
+  }
+  // 12. The map cursors: the editor's own, or the one under the compensation window.
+  if (Tra(s, {SCHEDA_COMPENSAZIONI, SCHEDA_MATRICE, SCHEDA_CARBURAZIONE, SCHEDA_RETTA})) {
+    const int32_t parito = s == SCHEDA_COMPENSAZIONI ? servizi.FrmCompensa_Parito() : s;
+    if (Tra(parito, {SCHEDA_MATRICE, SCHEDA_CARBURAZIONE, SCHEDA_RETTA})) pagine.Pagina(parito).AggiornaRealTime();
+  }
+  // 13. The scan tool.
+  if (d.TesterAperto == -1) {
+    servizi.FrmTester_AggiornaRealTime();
+    servizi.FrmTester_GestioneRichieste();
+  }
+}
+
+void MDIFrm::AggiornaIconaConnessione() {
+  const std::optional<int32_t> immagine = icona_.Tick(c_.Sessione.StatoSessioneAttuale);
+  if (immagine && connessione_) connessione_->MostraImmagine(*immagine);
+}
+
+// ---- The session's window ----------------------------------------------------------------
+
+void MDIFrm::ImpostaTitolo(const std::string& titolo) { setWindowTitle(ModLingue::TestoSchermo(c_.Lingue.Font, titolo)); }
+
+void MDIFrm::ImpostaPuntatore(int32_t puntatore) {
+  if (puntatore == PUNTATORE_ATTESA)
+    setCursor(Qt::WaitCursor);
+  else
+    unsetCursor();
+}
+
+void MDIFrm::AbilitaTimer2(bool attivo) {
+  if (attivo)
+    Timer2.start();
+  else
+    Timer2.stop();
+}
+
+void MDIFrm::Scarica() {
+  if (scaricamentoRichiesto_ || chiusa_) return;
+  scaricamentoRichiesto_ = true;
+  // Never inside the tick that asks: the close waits on the bridge and deletes forms.
+  QTimer::singleShot(0, this, [this] {
+    scaricamentoRichiesto_ = false;
+    ChiudiDaProgramma();
+  });
+}
+
+// ---- Close -----------------------------------------------------------------------------
 
 void MDIFrm::ChiudiDaProgramma() {
   if (chiusa_) return;
   chiusuraDaProgramma_ = true;
   close();
+  chiusuraDaProgramma_ = false;
 }
 
 void MDIFrm::closeEvent(QCloseEvent* evento) {
@@ -85,25 +626,94 @@ void MDIFrm::closeEvent(QCloseEvent* evento) {
     evento->accept();
     return;
   }
-  if (!chiusuraDaProgramma_) {
-    // The user's close goes through the session's exit request, so it is served
-    // between two ticks and never inside a running transfer.
-    c_.Sessione.RichiestaUscita = 1;
+  int16_t cancel = 0;
+  MDIForm_QueryUnload(cancel, chiusuraDaProgramma_ ? UNLOAD_CODICE : UNLOAD_UTENTE);
+  if (cancel != 0) {
     evento->ignore();
     return;
   }
-  Timer1.stop();
-  Timer2.stop();
-  MDIForm_QueryUnload();
-  chiusa_ = true;
   evento->accept();
   emit FinestraChiusa();
 }
 
-void MDIFrm::MDIForm_QueryUnload() {
+void MDIFrm::MDIForm_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
+  if (chiusa_) return;
+  // 1. Never in the middle of a firmware update, whoever asks.
+  if (c_.Sessione.StatoSessioneAttuale == SESSIONE_AGGIORNAMENTO_FW) {
+    Cancel = 1;
+    return;
+  }
+  // 2. The user's close goes through the main loop, between two ticks.
+  if (UnloadMode == UNLOAD_UTENTE) {
+    Cancel = 1;
+    c_.Sessione.RichiestaUscita = 1;
+    Timer2.stop();
+    return;
+  }
+  // 3. The close proceeds.
+  ScaricaTutto();
+  chiusa_ = true;
+}
+
+void MDIFrm::ScaricaForm(IdForm id) {
+  if (id == IdForm::FRM_GSKConnected) {
+    if (connessione_) {
+      connessione_->hide();
+      connessione_->deleteLater();
+      connessione_ = nullptr;
+    }
+    return;
+  }
+  const auto i = static_cast<size_t>(id);
+  FormPagina* form = form_[i];
+  if (!form) return;
+  Passo([&] { form->Form_Unload(); });
+  form->hide();
+  // Deleted once control is back in the event loop: a handler of the form may be
+  // further up the stack, below a wait or a message box.
+  form->deleteLater();
+  form_[i] = nullptr;
+  if (id == IdForm::FrmUpdate) frmUpdate_ = nullptr;
+}
+
+void MDIFrm::ScaricaTutto() {
+  // No tick runs while the window comes apart (the bridge wait lets events through).
+  Timer1.stop();
+  Timer2.stop();
+  // 1. The bridge this tool started is told to quit; then it is ended, so none is
+  // left behind whatever it answered.
   if (ModMain::VerificaProcessoPonte(c_)) {
     std::string risposta;
-    c_.Collegamento.InviaRiceviPipe(PIPE_ESCI, "", risposta);
+    c_.Collegamento.InviaRiceviPipe(PIPE_ESCI, "", c_.Impostazioni.AttesaPipe_usec, risposta);
   }
   c_.ChiudiPonte(ATTESA_FINE_PONTE_US);
+  // 2. Every form, in this order (the pages' own windows through their services).
+  for (int32_t id = 0; id < NUMERO_SCHEDE; ++id) c_.Pagine.Registra(id, nullptr);
+  ServiziPagine& servizi = c_.Pagine.Servizi();
+  using F = IdForm;
+  for (F id : {F::FRM_GSKMain, F::FRM_GSKMap, F::FRM_GSKMenu, F::MenuParametri, F::FRM_GSKMenuTop2,
+               F::FRM_GSKDashBoard, F::FRM_GSKPortSearch, F::FRM_GSKLanguage, F::FRM_GSKConnected,
+               F::FRM_GSKCommutazione, F::FRM_GSKCarburazione, F::FRM_GSKDiagnosi, F::FRM_GSKSensori,
+               F::FRM_GSKGestione, F::FRM_GSKLoadSave, F::FrmCommutatore, F::FrmMisc, F::FrmLogger,
+               F::FrmInjSetPopUp, F::FrmSeqInj, F::FrmUpdate, F::FrmRetta, F::FrmError, F::FrmFirmware,
+               F::FrmCompensa, F::FrmAutoTuning}) {
+    ScaricaForm(id);
+  }
+  Passo([&] { servizi.FrmReplay_Unload(); });
+  Passo([&] { servizi.FrmExpert_Unload(); });
+  ScaricaForm(F::FRM_GSKLambda);
+  ScaricaForm(F::FrmObd);
+  Passo([&] { servizi.FrmEnterValue_Unload(); });
+  ScaricaForm(F::FrmMatrix);
+  Passo([&] { servizi.Frm_OBD_Mobile_Unload(); });
+  Passo([&] { servizi.FrmArchivioDatiInstallatore_Unload(); });
+  Passo([&] { servizi.FrmWizard_Unload(); });
+  // 3. The older release, when the firmware page asked for it.
+  if (c_.Globali.RichiestaVecchioProgramma) {
+    std::string errore;
+    if (!ModMain::AvviaVecchioProgramma(c_.CartellaProgramma, errore)) {
+      Messaggi::Mostra("The older release of the program could not be started: " + errore, PulsantiMessaggio::Ok,
+                       IconaMessaggio::Critico);
+    }
+  }
 }

@@ -1,38 +1,107 @@
 #pragma once
-// The main window of the main tool: the frame the pages live in, its two timers and
-// its load and close. The session's main loop runs on Timer1 (50 ms), the page
-// refresh on Timer2 (100 ms); each tick is guarded so that a tick arriving while the
-// previous one still runs (inside a wait that keeps events flowing) returns at once.
+// MDIFrm: the main window of the main tool, the frame every page, bar and strip lives
+// in as a child window of its client area. It owns the session of the program, drives
+// the session's main loop on Timer1 (50 ms) and the page refresh on Timer2 (100 ms),
+// changes page (SelezioneScheda), lays its children out in twips by its width, shows
+// the connection icon, and carries out the close protocol.
+//
+// Close: refused outright while a firmware update runs; a user's close (the close box,
+// the home menu's Exit) is turned into the session's exit request and Timer2 stops;
+// the main loop's next tick unloads the window, which tells the bridge it started to
+// quit (and ends it when it does not), unloads every form in a fixed order and, when
+// the firmware page asked for it, starts the older release of the program from the
+// program folder, reporting a start that failed.
 
 #include <QMainWindow>
 #include <QTimer>
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
+
+#include "main/session/InterfacceSessione.h"
+#include "main/shell/FabbricaForm.h"
+#include "main/shell/IconaConnessione.h"
 
 class ContestoPrincipale;
+class FRM_GSKConnected;
+class FormBarraMenu;
+class FormMenuHome;
+class FormPagina;
 class ModelloEcu;
+class SessioneProgramma;
 
-class MDIFrm : public QMainWindow {
+class MDIFrm : public QMainWindow, public FinestraSessione {
   Q_OBJECT
 
  public:
-  explicit MDIFrm(ContestoPrincipale& c, QWidget* parent = nullptr);
+  // UnloadMode of MDIForm_QueryUnload: the user's close box (or the home menu's Exit),
+  // and the program's own unload.
+  static constexpr int16_t UNLOAD_UTENTE = 0;
+  static constexpr int16_t UNLOAD_CODICE = 1;
+
+  static constexpr uint32_t COLORE_SFONDO = 0x777777;
+  // The older release started at the close when the firmware page asks for it, in
+  // the program folder (its name on this system: without ".exe").
+  static constexpr const char* VECCHIO_PROGRAMMA = "BrimoraOld.exe";
+
+  // fabbrica gives the real forms (nullptr: every form a placeholder); it is used by
+  // the load only. The session is created here: start-up must be over.
+  explicit MDIFrm(ContestoPrincipale& c, FabbricaForm* fabbrica = nullptr, QWidget* parent = nullptr);
+  ~MDIFrm() override;
 
   QTimer Timer1;
   QTimer Timer2;
-  uint8_t Timer1Occupato = 0;
-  uint8_t Timer2Occupato = 0;
 
-  // The load handler, the last step of start-up: icon, open page, block values before
-  // any ECU is connected, both timers on, a connect requested, the splash told to
-  // fade.
+  ContestoPrincipale& Contesto() { return c_; }
+  SessioneProgramma& Sessione() { return *sessione_; }
+  // The busy guards of the two ticks (the session's data hold them).
+  uint8_t& Timer1Occupato();
+  uint8_t& Timer2Occupato();
+
+  // Font size in points (12, 11, 10 or 9) for the pages that scale their labels by
+  // the window's width; set by the layout.
+  int32_t DimensioneFont = 9;
+
+  // ---- The forms (null before the load and after the close). ----
+  FormPagina* Form(IdForm id) const;
+  // Any of the load's forms as a widget (also FRM_GSKConnected and FrmUpdate).
+  QWidget* Finestra(IdForm id) const;
+  FormBarraMenu* MenuParametri() const;
+  FormBarraMenu* FRM_GSKMenuTop2() const;
+  FormMenuHome* FRM_GSKMenu() const;
+  FRM_GSKConnected* Connessione() const { return connessione_; }
+  QWidget* AreaClient() const { return areaClient_; }
+
+  // ---- The window's procedures. ----
+  // The load, the last step of start-up: the forms, the home page, the block values
+  // before any ECU is connected, a connect requested, both timers on, the splash
+  // told to fade.
   void MDIForm_Load();
+  // The close protocol (see above). Cancel is set to 1 when the close is refused or
+  // deferred.
+  void MDIForm_QueryUnload(int16_t& Cancel, int16_t UnloadMode);
+  // The layout by the window's outer size; nothing below 11700 x 6000 twips.
+  void MDIForm_Resize();
+  // Places the open page's form when the layout does not place it itself.
+  void ResizaFormPese();
+  // Enables or disables the main pages together; nothing once the exit is requested.
+  void AbilitaDisabilitaForm(bool stato);
+  // The icon's picture, changed on every sixth call (Timer2).
+  void AggiornaIconaConnessione();
 
-  // Closes the window on behalf of the program (not the user): the bridge is told to
-  // quit and ended.
+  // Closes the window on behalf of the program (not the user): the real close.
   void ChiudiDaProgramma();
-
   // True once the window has let itself be closed.
   bool Chiusa() const { return chiusa_; }
+
+  // ---- The main window as the session loop sees it. ----
+  void ImpostaTitolo(const std::string& titolo) override;
+  void AbilitaTastiNautici() override;
+  void SelezioneScheda(int32_t id) override;
+  void Scarica() override;  // deferred until the running tick has returned
+  void ImpostaPuntatore(int32_t puntatore) override;
+  void AbilitaTimer2(bool attivo) override;
 
  public slots:
   void Timer1_Timer();
@@ -44,13 +113,29 @@ class MDIFrm : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* evento) override;
+  void resizeEvent(QResizeEvent* evento) override;
 
  private:
-  // The program's close: PIPE_ESCI while the bridge runs, then the bridge ended.
-  void MDIForm_QueryUnload();
+  void CreaForm(FabbricaForm* fabbrica);
+  void RegistraPagine();
+  void PassiTimer2();
+  void PreparaPagine(int32_t id);
+  void ScaricaTutto();
+  void ScaricaForm(IdForm id);
+  // Where the window is in twips: its outer width and height.
+  int32_t LarghezzaTwips() const;
+  int32_t AltezzaTwips() const;
 
   ContestoPrincipale& c_;
+  std::unique_ptr<SessioneProgramma> sessione_;
+  FabbricaForm* fabbrica_ = nullptr;
+  QWidget* areaClient_ = nullptr;
+  std::array<FormPagina*, NUMERO_FORM> form_{};
+  FRM_GSKConnected* connessione_ = nullptr;
+  QWidget* frmUpdate_ = nullptr;
+  IconaConnessione icona_;
   bool chiusuraDaProgramma_ = false;
+  bool scaricamentoRichiesto_ = false;
   bool chiusa_ = false;
 };
 
@@ -60,5 +145,10 @@ namespace ModMain {
 // elements 0 and 1 = 8, element 42 = 1, block 5 element 6 = 8, and the speed
 // constant of 8 cylinders with 8 coils.
 void ImpostaValoriSenzaCentralina(ModelloEcu& modello);
+
+// Starts the older release (MDIFrm::VECCHIO_PROGRAMMA without ".exe") from the
+// program folder, by absolute path and without a shell. False, with the reason in
+// errore, when it could not be started.
+bool AvviaVecchioProgramma(const std::string& cartellaProgramma, std::string& errore);
 
 }  // namespace ModMain

@@ -58,7 +58,7 @@ void Passi(ContestoPrincipale& c, const CaricatoreFinestraPrincipale& caricaFine
     return;
   }
   // Folders and paths.
-  c.Globali.StatoSospensioneAdattivita = 0;
+  c.ServiziModulo.StatoSospensioneAdattivita = SOSPENSIONE_IN_ATTESA;
   c.Tabelle.ChiediSospensioneAdattivita = false;
   c.Firmware.AdrFrmwarEcu = "00FFE000";
   ImpostaPercorsi(c);
@@ -90,7 +90,7 @@ void Passi(ContestoPrincipale& c, const CaricatoreFinestraPrincipale& caricaFine
     dialogo.exec();
     if (conPrima && c.Prima) c.Prima->show();
   }
-  c.Globali.IdBootloader = ::ModGlobFunct::ConvertiEsadecimaleInTesto("420104210066");
+  c.Globali.IdBootLoader = ::ModGlobFunct::ConvertiEsadecimaleInTesto("420104210066");
   // The settings file: block table, pipe time-out, port type.
   ModBlck::LeggiFileImpostazioni(c.Percorsi.PercorsoImpostazioni, c.Modello, c.Impostazioni);
   // The watchdog name, the port closed, the USB devices listed. Without a bridge
@@ -127,10 +127,8 @@ void Passi(ContestoPrincipale& c, const CaricatoreFinestraPrincipale& caricaFine
 
 void ImpostaValoriIniziali(ContestoPrincipale& c) {
   GlobaliAvvio& g = c.Globali;
-  const uint8_t sospensione = g.StatoSospensioneAdattivita;
   const uint8_t nessuna = g.NessunaConnessioneDaAvvio;
   g = GlobaliAvvio{};
-  g.StatoSospensioneAdattivita = sospensione;
   g.NessunaConnessioneDaAvvio = nessuna;
   c.Pagine.SchedaCorrente = SCHEDA_MENU;
 }

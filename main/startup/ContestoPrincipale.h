@@ -16,6 +16,7 @@
 #include "main/link/ModPipe.h"
 #include "main/link/ModelloEcu.h"
 #include "main/link/RegistroPagine.h"
+#include "main/link/ServiziModulo.h"
 #include "main/link/StatoSessioneCondiviso.h"
 #include "main/startup/FileCoefficienti.h"
 #include "main/startup/FilePreset.h"
@@ -55,12 +56,13 @@ struct GlobaliAvvio {
   bool ArchivioDaAutoTaratura = false;
   int32_t IndiceArchivioDaCancellare = -1;  // all records
   bool ParametriScritti = false;
-  uint8_t StatoSospensioneAdattivita = 0;
-  uint8_t NessunaConnessioneDaAvvio = 0;    // 1 from the end of start-up until a connect succeeds
+  // 1 from the end of start-up until the first successful connect, or the first stop
+  // that posts the load of the LPG defaults.
+  uint8_t NessunaConnessioneDaAvvio = 0;
 
   std::string CodicePc;         // this workstation's code (installer archive)
   std::string FirmwareAtteso;   // identity expected for FamigliaEcu
-  std::string IdBootloader;     // identity-reply head of an ECU without application firmware
+  std::string IdBootLoader;     // identity reply of an ECU without application firmware
 };
 
 class ContestoPrincipale {
@@ -87,6 +89,9 @@ class ContestoPrincipale {
   GlobaliAvvio Globali;
 
   ModelloEcu Modello;
+  // What the shared module services keep for the run (map resolution, the
+  // adaptivity question and its refusal, ...).
+  DatiServiziModulo ServiziModulo;
   ImpostazioniProgramma Impostazioni;
   ContestoLingue Lingue;
   TabelleFile Tabelle;

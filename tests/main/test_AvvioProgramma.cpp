@@ -115,7 +115,7 @@ TEST_P(AvvioProgramma, PrimoAvvioFinoAllaFinestraPrincipaleEChiusura) {
   EXPECT_FALSE(c->Globali.InAvvio);
   EXPECT_EQ(c->Globali.NessunaConnessioneDaAvvio, 1);
   EXPECT_EQ(c->Globali.FirmwareAtteso, std::string(36, '0'));  // no firmware image shipped
-  EXPECT_EQ(c->Globali.IdBootloader, std::string("\x42\x01\x04\x21\x00\x66", 6));
+  EXPECT_EQ(c->Globali.IdBootLoader, std::string("\x42\x01\x04\x21\x00\x66", 6));
   EXPECT_EQ(c->Globali.CodicePc.size(), 8u);
   EXPECT_TRUE(Piattaforma::FileLeggibile(a.documenti + "/sdk_id.ini"));
   EXPECT_EQ(c->CartellaRadice, a.radice);

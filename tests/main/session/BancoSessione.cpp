@@ -24,13 +24,16 @@ BancoSessione::BancoSessione() {
 
   connessione.b = esecutore.b = taratura.b = offline.b = this;
   dati.FileDefaultGpl = "C:\\Brimora\\lng\\06 LPG_LVR21-MAPPA.xbm";
-  dati.FirmwareAtteso = "atteso";
+  // As start-up leaves them.
+  globali.FirmwareAtteso = "atteso";
+  globali.IdBootLoader = std::string("\x42\x01\x04\x21\x00\x66", 6);
+  globali.NessunaConnessioneDaAvvio = 1;
 
   RicreaSessione(false);
 }
 
 void BancoSessione::RicreaSessione(bool marcaB) {
-  ContestoSessione c{stato, dati, comandi, modello, impostazioni, ponte, pagine, dizionario, marcaB};
+  ContestoSessione c{stato, dati, globali, comandi, modello, impostazioni, ponte, pagine, dizionario, marcaB};
   CollaboratoriSessione k;
   k.Esecutore = &esecutore;
   k.Connessione = &connessione;

@@ -16,6 +16,7 @@
 #include "main/session/InterfacceSessione.h"
 #include "main/session/SessioneEcu.h"
 #include "main/startup/ClsLingue.h"
+#include "main/startup/ContestoPrincipale.h"
 #include "tests/main/session/EcuFinta.h"
 #include "tests/support/MessaggiFinti.h"
 #include "tests/support/PonteFinto.h"
@@ -141,6 +142,7 @@ struct BancoSessione {
   Registro registro;
   StatoSessioneCondiviso stato;
   DatiSessione dati;
+  GlobaliAvvio globali;
   ComandiPendenti comandi;
   ModelloEcu modello;
   ImpostazioniProgramma impostazioni;

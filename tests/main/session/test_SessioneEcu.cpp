@@ -20,7 +20,7 @@ bool Contiene(const Registro& r, const std::string& voce) { return std::find(r.b
 
 TEST(SessioneEcu, RichiesteNellOrdineDiUnSoloTick) {
   BancoSessione b;
-  b.dati.NessunaConnessioneDaAvvio = 0;
+  b.globali.NessunaConnessioneDaAvvio = 0;
   b.stato.RichiestaConnessione = 1;
   b.stato.RichiestaStop = 1;
   b.stato.RichiestaUscita = 1;
@@ -144,7 +144,7 @@ TEST(SessioneEcu, PrimoStopCaricaIDefaultUnaVoltaSola) {
   EXPECT_TRUE(Contiene(b.registro, "CaricaConfigurazioneOffline 18 " + b.dati.FileDefaultGpl));
   EXPECT_EQ(b.comandi.SlotComandoPendente, 0);
   EXPECT_EQ(avvisi, 1);
-  EXPECT_EQ(b.dati.NessunaConnessioneDaAvvio, 0);
+  EXPECT_EQ(b.globali.NessunaConnessioneDaAvvio, 0);
   EXPECT_EQ(b.dati.TitoloFileAperto, "");
   EXPECT_EQ(b.dati.MarcatoreAutoTaratura, 0.0);
   EXPECT_EQ(b.modello.Valore(BLOCCO_TEMPO_REALE, 32), 0);
@@ -164,14 +164,14 @@ TEST(SessioneEcu, PrimoStopConComandoInAttesaNonTocca) {
   b.Tick();
   // The waiting code keeps its file; the defaults wait for a stop that can post them.
   EXPECT_EQ(b.comandi.FileDaCaricare, "mio.cbm");
-  EXPECT_EQ(b.dati.NessunaConnessioneDaAvvio, 1);
+  EXPECT_EQ(b.globali.NessunaConnessioneDaAvvio, 1);
   EXPECT_FALSE(Contiene(b.registro, "CaricaConfigurazioneOffline 18 " + b.dati.FileDefaultGpl));
   EXPECT_EQ(b.comandi.SlotComandoPendente, 0);  // code 7 consumed offline
 
   b.stato.RichiestaStop = 1;
   b.Tick();
   EXPECT_TRUE(Contiene(b.registro, "CaricaConfigurazioneOffline 18 " + b.dati.FileDefaultGpl));
-  EXPECT_EQ(b.dati.NessunaConnessioneDaAvvio, 0);
+  EXPECT_EQ(b.globali.NessunaConnessioneDaAvvio, 0);
 }
 
 TEST(SessioneEcu, AvvioAggiornamentoFirmware) {
@@ -183,7 +183,7 @@ TEST(SessioneEcu, AvvioAggiornamentoFirmware) {
   for (const Caso& c : casi) {
     BancoSessione b;
     b.stato.StatoSessioneAttuale = SESSIONE_CONNESSA;
-    b.modello.TabellaBlocchi[BLOCCO_IDENTITA].UltimaRisposta = c.bootLoader ? b.dati.IdBootLoader : "42012A21";
+    b.modello.TabellaBlocchi[BLOCCO_IDENTITA].UltimaRisposta = c.bootLoader ? b.globali.IdBootLoader : "42012A21";
     b.servizi.CondizioniAggiornamento = c.condizioni;
     b.dati.RichiestaAggiornamentoFw = 1;
     b.Tick();

@@ -1,0 +1,21 @@
+#include "main/shell/FormPagina.h"
+
+#include <QKeyEvent>
+
+FormPagina::FormPagina(QWidget* parent, const char* nome) : QWidget(parent) {
+  setObjectName(nome);
+  // A child window of the main window's client area, hidden until a page change or
+  // the load shows it.
+  hide();
+}
+
+FormPagina::~FormPagina() = default;
+
+void FormPagina::keyReleaseEvent(QKeyEvent* evento) {
+  if (evento->key() == Qt::Key_Escape) {
+    emit SelezioneSchedaRichiesta(SCHEDA_MENU);
+    evento->accept();
+    return;
+  }
+  QWidget::keyReleaseEvent(evento);
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The forms that live inside the main window: every page, floating window, bar and
+// strip is a FormPagina, a borderless child widget that plays the page role for the
+// main window, its two timers and the language bar.
+//
+// What each role member means for a form that is not a page:
+//  - the strips (compact live strip, fuel switch): AggiornaRealTime is their refresh
+//    of every page tick (VisulizzaBarraVariabili, VisualizzaStatoCommutatore);
+//  - the home menu: AggiornaRealTime is AggiornaIcone (its two alert pictures);
+//  - the floating windows: PreparaPagina is what the page change asks of them
+//    (FrmInjSetPopUp and FrmSeqInj: AggiornaSelezioni(True); FrmCompensa: CaricaLingua,
+//    AggiornaTabelledaVettori, RidisegnaCompensazioni).
+// Showing, hiding, placing and centring a form, and the commands the page change
+// posts, are the main window's; PreparaPagina does the rest of a page's entry: its
+// control states and the members the page change calls on it.
+//
+// Esc released anywhere on a form (a key the focused control does not use reaches
+// its form) asks for the home menu. Forms not built yet are placeholders: they show
+// nothing and do nothing.
+
+#include <QWidget>
+#include <cstdint>
+#include <string>
+
+#include "main/link/PaginaCalibrazione.h"
+
+class FormPagina : public QWidget, public PaginaCalibrazione {
+  Q_OBJECT
+
+ public:
+  ~FormPagina() override;
+
+  // The form's unload (the main window's close unloads every form in a fixed
+  // order); the form then is hidden and deleted.
+  virtual void Form_Unload() {}
+
+ signals:
+  // The form asks for a page change (Esc: the home menu).
+  void SelezioneSchedaRichiesta(int32_t id);
+
+ protected:
+  // nome: the form's name (its object name, "FRM_GSKMain", ...).
+  FormPagina(QWidget* parent, const char* nome);
+
+  void keyReleaseEvent(QKeyEvent* evento) override;
+};
+
+// The parameter sub-menu bar (MenuParametri) and the main top bar FRM_GSKMenuTop2:
+// the members the main window and the menus call by name.
+class FormBarraMenu : public FormPagina {
+  Q_OBJECT
+
+ public:
+  // Index of the first sub-menu caption in the dictionary (the entry after the bar's
+  // marker); -1 when the bar has no captions of its own.
+  virtual int32_t PosLingua() const { return -1; }
+  // Caption of BUT_Menu(indice), 0..7 (bytes).
+  virtual void CaptionMenu(int indice, const std::string& testo) {}
+  // BUT_Menu(indice).Visible := True.
+  virtual void MostraMenu(int indice) {}
+  // Which of the sub-menu's OBD buttons are visible.
+  virtual void VisualizzaIlGiusto() {}
+  // Selects button indice and opens its page.
+  virtual void BUT_Menu_Click(int indice) {}
+
+ protected:
+  using FormPagina::FormPagina;
+};
+
+// The home menu FRM_GSKMenu.
+class FormMenuHome : public FormPagina {
+  Q_OBJECT
+
+ public:
+  // BUT_Round(indice) and LAB_Title(indice).Visible := True.
+  virtual void MostraPulsante(int indice) {}
+
+ protected:
+  using FormPagina::FormPagina;
+};
+
+// The placeholders of the forms not built yet.
+class FormSegnaposto final : public FormPagina {
+  Q_OBJECT
+
+ public:
+  FormSegnaposto(QWidget* parent, const char* nome) : FormPagina(parent, nome) {}
+};
+
+class BarraSegnaposto final : public FormBarraMenu {
+  Q_OBJECT
+
+ public:
+  BarraSegnaposto(QWidget* parent, const char* nome) : FormBarraMenu(parent, nome) {}
+};
+
+class MenuSegnaposto final : public FormMenuHome {
+  Q_OBJECT
+
+ public:
+  MenuSegnaposto(QWidget* parent, const char* nome) : FormMenuHome(parent, nome) {}
+};
