@@ -146,6 +146,10 @@ FormMenuHome* MDIFrm::FRM_GSKMenu() const { return static_cast<FormMenuHome*>(Fo
 void MDIFrm::CreaForm(FabbricaForm* fabbrica) {
   for (size_t i = 0; i < NUMERO_FORM; ++i) {
     const auto id = static_cast<IdForm>(i);
+    if (id == IdForm::FrmUpdate) {
+      frmUpdate_ = CreaFrmUpdate();
+      continue;
+    }
     if (id == IdForm::FRM_GSKConnected) {
       connessione_ = new FRM_GSKConnected(areaClient_);
       connect(connessione_, &FRM_GSKConnected::SelezioneSchedaRichiesta, this, &MDIFrm::SelezioneScheda);
@@ -155,7 +159,7 @@ void MDIFrm::CreaForm(FabbricaForm* fabbrica) {
       continue;
     }
     FormPagina* form = nullptr;
-    if (fabbrica && id != IdForm::FrmUpdate) {
+    if (fabbrica) {
       try {
         form = fabbrica->CreaForm(id, *this, areaClient_);
       } catch (...) {
@@ -180,9 +184,13 @@ void MDIFrm::CreaForm(FabbricaForm* fabbrica) {
         form = new FormSegnaposto(areaClient_, NomeForm(id));
     }
     form_[i] = form;
-    if (id == IdForm::FrmUpdate) frmUpdate_ = form;
     connect(form, &FormPagina::SelezioneSchedaRichiesta, this, &MDIFrm::SelezioneScheda);
   }
+}
+
+QWidget* MDIFrm::CreaFrmUpdate() {
+  // The UPDATE notice comes with the pending-command slot; until then a placeholder.
+  return new FormSegnaposto(areaClient_, NomeForm(IdForm::FrmUpdate));
 }
 
 void MDIFrm::RegistraPagine() {
@@ -656,12 +664,20 @@ void MDIFrm::MDIForm_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
 }
 
 void MDIFrm::ScaricaForm(IdForm id) {
+  // The window's own forms.
+  auto togli = [](QWidget* w) {
+    if (!w) return;
+    w->hide();
+    w->deleteLater();
+  };
   if (id == IdForm::FRM_GSKConnected) {
-    if (connessione_) {
-      connessione_->hide();
-      connessione_->deleteLater();
-      connessione_ = nullptr;
-    }
+    togli(connessione_);
+    connessione_ = nullptr;
+    return;
+  }
+  if (id == IdForm::FrmUpdate) {
+    togli(frmUpdate_);
+    frmUpdate_ = nullptr;
     return;
   }
   const auto i = static_cast<size_t>(id);
@@ -673,7 +689,6 @@ void MDIFrm::ScaricaForm(IdForm id) {
   // further up the stack, below a wait or a message box.
   form->deleteLater();
   form_[i] = nullptr;
-  if (id == IdForm::FrmUpdate) frmUpdate_ = nullptr;
 }
 
 void MDIFrm::ScaricaTutto() {

@@ -117,6 +117,7 @@ class MDIFrm : public QMainWindow, public FinestraSessione {
 
  private:
   void CreaForm(FabbricaForm* fabbrica);
+  QWidget* CreaFrmUpdate();
   void RegistraPagine();
   void PassiTimer2();
   void PreparaPagine(int32_t id);

@@ -1,0 +1,159 @@
+#pragma once
+// The main window's test bench: the program's state without a start-up (a private
+// installation folder, a small dictionary), forms that record what the window asks
+// of them and paint their name where they are, page services that record themselves,
+// and the window built over them.
+
+#include <QApplication>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "main/link/RegistroPagine.h"
+#include "main/shell/FabbricaForm.h"
+#include "main/shell/FormPagina.h"
+#include "main/shell/MDIFrm.h"
+#include "main/startup/ContestoPrincipale.h"
+#include "tests/support/CartellaTemporanea.h"
+#include "tests/support/MessaggiFinti.h"
+
+// Everything asked, in order, as short texts ("FrmObd.PreparaPagina",
+// "MenuParametri.CaptionMenu 3 Sub3", "FrmExpert_AggiornaValori", ...).
+using Registro = std::vector<std::string>;
+
+// A form of the bench: records the role members and its unload; paints its name.
+class FormRegistrata final : public FormPagina {
+  Q_OBJECT
+
+ public:
+  FormRegistrata(QWidget* parent, const char* nome, Registro& r) : FormPagina(parent, nome), r_(r) {}
+  void CaricaLingua() override { n("CaricaLingua"); }
+  void AggiornaSelezioni() override { n("AggiornaSelezioni"); }
+  void PreparaPagina() override { n("PreparaPagina"); }
+  void AggiornaRealTime() override;
+  void Form_Unload() override { n("Form_Unload"); }
+
+  // The next AggiornaRealTime throws (a fault inside a page member).
+  bool Guasto = false;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  void n(const std::string& s) { r_.push_back(objectName().toStdString() + "." + s); }
+  Registro& r_;
+};
+
+class BarraRegistrata final : public FormBarraMenu {
+  Q_OBJECT
+
+ public:
+  BarraRegistrata(QWidget* parent, const char* nome, Registro& r, int32_t posLingua)
+      : FormBarraMenu(parent, nome), r_(r), pos_(posLingua) {}
+  void PreparaPagina() override { n("PreparaPagina"); }
+  void Form_Unload() override { n("Form_Unload"); }
+  int32_t PosLingua() const override { return pos_; }
+  void CaptionMenu(int i, const std::string& testo) override { n("CaptionMenu " + std::to_string(i) + " " + testo); }
+  void MostraMenu(int i) override { n("MostraMenu " + std::to_string(i)); }
+  void VisualizzaIlGiusto() override { n("VisualizzaIlGiusto"); }
+  void BUT_Menu_Click(int i) override { n("BUT_Menu_Click " + std::to_string(i)); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  void n(const std::string& s) { r_.push_back(objectName().toStdString() + "." + s); }
+  Registro& r_;
+  int32_t pos_;
+};
+
+class MenuRegistrato final : public FormMenuHome {
+  Q_OBJECT
+
+ public:
+  MenuRegistrato(QWidget* parent, const char* nome, Registro& r) : FormMenuHome(parent, nome), r_(r) {}
+  void PreparaPagina() override { n("PreparaPagina"); }
+  void AggiornaRealTime() override { n("AggiornaRealTime"); }
+  void Form_Unload() override { n("Form_Unload"); }
+  void MostraPulsante(int i) override { n("MostraPulsante " + std::to_string(i)); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  void n(const std::string& s) { r_.push_back(objectName().toStdString() + "." + s); }
+  Registro& r_;
+};
+
+class FabbricaRegistrata final : public FabbricaForm {
+ public:
+  explicit FabbricaRegistrata(Registro& r) : r_(r) {}
+  FormPagina* CreaForm(IdForm id, MDIFrm& finestra, QWidget* genitore) override;
+  // PosLingua of the sub-menu bar.
+  static constexpr int32_t POS_SOTTOMENU = 30;
+
+ private:
+  Registro& r_;
+};
+
+class ServiziRegistrati final : public ServiziPagine {
+ public:
+  explicit ServiziRegistrati(Registro& r) : r_(r) {}
+  bool ObdMobileVisibile = false;
+  int32_t Parito = 0;
+
+  void FrmMisc_VisualizzaDatiCentralina(const std::string&, const std::string& atteso) override {
+    n("FrmMisc_VisualizzaDatiCentralina " + atteso);
+  }
+  void FrmMisc_ElencaSelezionaLingue() override { n("FrmMisc_ElencaSelezionaLingue"); }
+  void ModMain_RiempiCmbConfigurazioni() override { n("ModMain_RiempiCmbConfigurazioni"); }
+  bool Frm_OBD_Mobile_Visibile() override { return ObdMobileVisibile; }
+  void Frm_OBD_Mobile_AggiornaOBDMobile() override { n("Frm_OBD_Mobile_AggiornaOBDMobile"); }
+  void Frm_OBD_Mobile_Unload() override { n("Frm_OBD_Mobile_Unload"); }
+  void FrmObd_CmdInfoMinDiff_Click() override { n("FrmObd_CmdInfoMinDiff_Click"); }
+  void FrmObd_CmdInfoTarget_Click() override { n("FrmObd_CmdInfoTarget_Click"); }
+  void FrmExpert_AggiornaValori() override { n("FrmExpert_AggiornaValori"); }
+  void FRM_GSKCarburazione_AggiornaXY() override { n("FRM_GSKCarburazione_AggiornaXY"); }
+  void FrmMappetta_AggiornaVariabiliMappettaSatellite() override { n("FrmMappetta_AggiornaVariabiliMappettaSatellite"); }
+  void FrmWizard_TMR_Wizard_Proc() override { n("FrmWizard_TMR_Wizard_Proc"); }
+  void FrmAbilAutoAdat_Lampeggio() override { n("FrmAbilAutoAdat_Lampeggio"); }
+  void FrmTester_AggiornaRealTime() override { n("FrmTester_AggiornaRealTime"); }
+  void FrmTester_GestioneRichieste() override { n("FrmTester_GestioneRichieste"); }
+  int32_t FrmCompensa_Parito() override { return Parito; }
+  void FrmReplay_Unload() override { n("FrmReplay_Unload"); }
+  void FrmExpert_Unload() override { n("FrmExpert_Unload"); }
+  void FrmEnterValue_Unload() override { n("FrmEnterValue_Unload"); }
+  void FrmArchivioDatiInstallatore_Unload() override { n("FrmArchivioDatiInstallatore_Unload"); }
+  void FrmWizard_Unload() override { n("FrmWizard_Unload"); }
+
+ private:
+  void n(const std::string& s) { r_.push_back(s); }
+  Registro& r_;
+};
+
+struct BancoFinestra {
+  // conForme: the recording forms; false: every form a placeholder.
+  explicit BancoFinestra(bool conForme = true);
+  ~BancoFinestra();
+
+  // The entries recorded since the last call (and forgets them).
+  Registro Nuove();
+  // Only the entries that start with one of the prefixes, from Nuove().
+  Registro Nuove(const std::vector<std::string>& prefissi);
+
+  FormPagina* Form(IdForm id) { return finestra->Form(id); }
+  // The form's own visibility flag (true also while the window itself is not on screen).
+  bool Visibile(IdForm id) { return finestra->Finestra(id) && !finestra->Finestra(id)->isHidden(); }
+  // Saves a picture of the window in the build tree's test output.
+  void Fotografa(const std::string& nome);
+
+  CartellaTemporanea t;
+  MessaggiFinti messaggi;
+  Registro registro;
+  DatiMarchio marchio;
+  std::unique_ptr<ContestoPrincipale> c;
+  ServiziRegistrati servizi{registro};
+  FabbricaRegistrata fabbrica{registro};
+  std::unique_ptr<MDIFrm> finestra;
+  size_t letti = 0;
+};
