@@ -646,6 +646,11 @@ void MDIFrm::closeEvent(QCloseEvent* evento) {
 
 void MDIFrm::MDIForm_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
   if (chiusa_) return;
+  // Already coming apart (a close asked again while the bridge is waited for).
+  if (scaricando_) {
+    Cancel = 1;
+    return;
+  }
   // 1. Never in the middle of a firmware update, whoever asks.
   if (c_.Sessione.StatoSessioneAttuale == SESSIONE_AGGIORNAMENTO_FW) {
     Cancel = 1;
@@ -659,7 +664,9 @@ void MDIFrm::MDIForm_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
     return;
   }
   // 3. The close proceeds.
+  scaricando_ = true;
   ScaricaTutto();
+  scaricando_ = false;
   chiusa_ = true;
 }
 

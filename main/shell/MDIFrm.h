@@ -64,8 +64,10 @@ class MDIFrm : public QMainWindow, public FinestraSessione {
   int32_t DimensioneFont = 9;
 
   // ---- The forms (null before the load and after the close). ----
+  // The forms that play the page role; null for the window's own two,
+  // FRM_GSKConnected and FrmUpdate.
   FormPagina* Form(IdForm id) const;
-  // Any of the load's forms as a widget (also FRM_GSKConnected and FrmUpdate).
+  // Any of the load's forms as a widget, the window's own two included.
   QWidget* Finestra(IdForm id) const;
   FormBarraMenu* MenuParametri() const;
   FormBarraMenu* FRM_GSKMenuTop2() const;
@@ -137,6 +139,7 @@ class MDIFrm : public QMainWindow, public FinestraSessione {
   IconaConnessione icona_;
   bool chiusuraDaProgramma_ = false;
   bool scaricamentoRichiesto_ = false;
+  bool scaricando_ = false;
   bool chiusa_ = false;
 };
 
