@@ -111,9 +111,8 @@ FRM_GSKDashBoard::FRM_GSKDashBoard(const ModelloEcu& ecu, const ContestoLingue& 
   // Titles. Panel 0 holds short titles and the longest values; panel 6 the longest
   // titles.
   auto larghezzaTitolo = [](int pannello) {
-    if (pannello == 0) return 600;
-    if (pannello == 6) return 1200;
-    return 855;
+    constexpr int LARGHEZZE[NUMERO_PANNELLI] = {600, 855, 855, 900, 1000, 1000, 1200};
+    return LARGHEZZE[pannello];
   };
   // Panel of each title index: titles 0..3 sit in panels 1..4, 4 in panel 0, 5 and 6
   // in their own panels.
@@ -124,8 +123,8 @@ FRM_GSKDashBoard::FRM_GSKDashBoard(const ModelloEcu& ecu, const ContestoLingue& 
     const int w = larghezzaTitolo(pan);
     const size_t k = static_cast<size_t>(t);
     if (pan == 5) {
-      LABSXH[k] = NuovaEtichetta(f, 8.25, false, 45, TRIM_RIGA_ALTA, 900, TRIM_ALTEZZA_RIGA, ALLINEA_TITOLO);
-      LABSXL[k] = NuovaEtichetta(f, 8.25, false, 45, TRIM_RIGA_BASSA, 900, TRIM_ALTEZZA_RIGA, ALLINEA_TITOLO);
+      LABSXH[k] = NuovaEtichetta(f, 8.25, false, 45, TRIM_RIGA_ALTA, w, TRIM_ALTEZZA_RIGA, ALLINEA_TITOLO);
+      LABSXL[k] = NuovaEtichetta(f, 8.25, false, 45, TRIM_RIGA_BASSA, w, TRIM_ALTEZZA_RIGA, ALLINEA_TITOLO);
     } else {
       LABSXH[k] = NuovaEtichetta(f, 8.25, false, 45, RIGA_ALTA, w, ALTEZZA_RIGA, ALLINEA_TITOLO);
       LABSXL[k] = NuovaEtichetta(f, 8.25, false, 45, RIGA_BASSA, w, ALTEZZA_RIGA, ALLINEA_TITOLO);
@@ -145,17 +144,17 @@ FRM_GSKDashBoard::FRM_GSKDashBoard(const ModelloEcu& ecu, const ContestoLingue& 
   const PostoValore valori[LogicaStrip::NUMERO_VALORI] = {
       {1, 900, 11.25, 11.25},  // petrol time, gas time
       {2, 900, 12, 12},        // reducer, gas temperature
-      {3, 900, 11.25, 11.25},  // pressure, MAP
-      {4, 900, 9.75, 9.75},    // lambda 1, lambda 2
-      {0, 660, 9, 12},         // state, rpm
-      {5, 960, 9, 9},          // fast trims
-      {5, 1545, 9, 9},         // slow trims
+      {3, 945, 11.25, 11.25},   // pressure, MAP
+      {4, 1045, 9.75, 9.75},    // lambda 1, lambda 2
+      {0, 660, 9, 12},          // state, rpm
+      {5, 1050, 9, 9},          // fast trims
+      {5, 1590, 9, 9},          // slow trims
       {6, 1260, 9.75, 9.75},   // corrections
   };
   for (int v = 0; v < LogicaStrip::NUMERO_VALORI; ++v) {
     const PostoValore& p = valori[v];
     QWidget* f = FRM[static_cast<size_t>(p.pannello)];
-    const int larghezza = p.pannello == 5 ? 585 : PANNELLI[p.pannello].width - p.left - 45;
+    const int larghezza = p.pannello == 5 ? 540 : PANNELLI[p.pannello].width - p.left - 45;
     const size_t k = static_cast<size_t>(v);
     if (p.pannello == 5) {
       LABDXH[k] = NuovaEtichetta(f, p.puntiAlto, true, p.left, TRIM_RIGA_ALTA, larghezza, TRIM_ALTEZZA_RIGA,
@@ -166,10 +165,10 @@ FRM_GSKDashBoard::FRM_GSKDashBoard(const ModelloEcu& ecu, const ContestoLingue& 
       LABDXH[k] = NuovaEtichetta(f, p.puntiAlto, true, p.left, RIGA_ALTA, larghezza, ALTEZZA_RIGA, ALLINEA_VALORE);
       LABDXL[k] = NuovaEtichetta(f, p.puntiBasso, true, p.left, RIGA_BASSA, larghezza, ALTEZZA_RIGA, ALLINEA_VALORE);
     }
-    LABDXH[k]->setWordWrap(true);
-    LABDXL[k]->setWordWrap(true);
   }
-  LABDIDA = NuovaEtichetta(FRM[5], 8.25, false, 960, TRIM_TESTA, 1170, 300, ALLINEA_VALORE);
+  // Only the state word may need two lines; numbers never wrap.
+  LABDXH[4]->setWordWrap(true);
+  LABDIDA = NuovaEtichetta(FRM[5], 8.25, false, 900, TRIM_TESTA, 1230, 300, ALLINEA_VALORE);
 
   // The strip's design texts, until the dictionary gives its own.
   const char* titoliAlti[NUMERO_PANNELLI] = {"TBen (ms)", "TRid (\xC2\xB0" "C)", "Press (bar)", "Lam.#1 (V)",

@@ -197,7 +197,7 @@ void FRM_GSKMain::Form_Load() {
   // The first layout at the design size gives every font its whole-point size.
   scala_.Applica(LarghezzaPrecedente, AltezzaPrecedente);
 
-  setAutoFillBackground(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);  // the page paints its whole background itself
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Colori::ColoreQt(SFONDO));
   setPalette(pal);
@@ -488,6 +488,7 @@ void FRM_GSKMain::Sincronizza() {
   TK_RPM->Aggiorna_Parametri_Visuali();
   TK_Press->Aggiorna_Parametri_Visuali();
   TK_TRID->Aggiorna_Parametri_Visuali();
+  sfondo_ = QPixmap();
   update();
 }
 
@@ -501,19 +502,35 @@ void FRM_GSKMain::showEvent(QShowEvent* evento) {
   Sincronizza();
 }
 
-void FRM_GSKMain::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  auto disegna = [&](const Disegno::Forma& f) {
+void FRM_GSKMain::paintEvent(QPaintEvent* evento) {
+  auto disegna = [&](QPainter& p, const Disegno::Forma& f) {
     Disegno::Forma scalata = f;
     scalata.posto = scala_.Scala(f.posto);
     DisegnoQt::DisegnaForma(p, scalata);
   };
-  for (size_t i : {0u, 1u, 5u}) disegna(SHP[i]);
-  for (size_t i : {2u, 3u, 4u}) disegna(SHP[i]);
-  for (const auto& s : SHP_OBD) disegna(s);
-  for (const Disegno::Forma* l : Lampade()) disegna(*l);
-  disegna(SHP_Contorno);
+  // The boxes and frames change only with the size: they are drawn once into a
+  // picture, and every refresh only copies the part it needs and draws the lamps.
+  const qreal dpr = devicePixelRatioF();
+  if (sfondo_.size() != size() * dpr) {
+    sfondo_ = QPixmap(size() * dpr);
+    sfondo_.setDevicePixelRatio(dpr);
+    sfondo_.fill(Colori::ColoreQt(SFONDO));
+    QPainter q(&sfondo_);
+    q.setRenderHint(QPainter::Antialiasing);
+    for (size_t i : {0u, 1u, 5u}) disegna(q, SHP[i]);
+    for (size_t i : {2u, 3u, 4u}) disegna(q, SHP[i]);
+    for (const auto& s : SHP_OBD) disegna(q, s);
+    disegna(q, SHP_Contorno);
+  }
+  QPainter p(this);
+  const QRect area = evento->rect();
+  p.drawPixmap(area, sfondo_, QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
+  p.setRenderHint(QPainter::Antialiasing);
+  for (const Disegno::Forma* l : Lampade()) {
+    if (!l->visibile) continue;
+    const QRectF r = DisegnoQt::InPixel(scala_.Scala(l->posto)).adjusted(-2, -2, 2, 2);
+    if (evento->region().intersects(r.toAlignedRect())) disegna(p, *l);
+  }
 }
 
 void FRM_GSKMain::keyReleaseEvent(QKeyEvent* evento) {

@@ -9,6 +9,7 @@
 // by LogicaMonitor. Shapes (frames, panels, lamps) are painted by the page itself;
 // labels, bars, dials and lamp bars are child widgets.
 
+#include <QPixmap>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -134,4 +135,5 @@ class FRM_GSKMain : public QWidget, public PaginaCalibrazione {
   ScalaControlli scala_;
   int16_t marcatoreMapObd_ = -1;    // kept from the last search that found it
   int16_t marcatoreGenerale_ = -1;
+  QPixmap sfondo_;  // background, boxes and frames at the current size
 };

@@ -1,6 +1,7 @@
 #include "main/shell/LogicaMonitor.h"
 
 #include <limits>
+#include <utility>
 
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
@@ -121,8 +122,11 @@ ScalaSonda CalcolaScalaSonda(const TabelleFile& tabelle, int32_t posizioneTipo, 
   s.Sinistra = Numeri::TestoBreve(Numeri::ArrotondaDecimali(static_cast<double>(a) / 1000.0, 1), separatore);
   s.Destra = Numeri::TestoBreve(Numeri::ArrotondaDecimali(static_cast<double>(b) / 1000.0, 1), separatore);
   const bool invertita = posizioneTipo == POSIZIONE_SONDA_INVERTITA;
-  const int32_t alto = invertita ? a : b;
-  const int32_t basso = invertita ? b : a;
+  int32_t alto = invertita ? a : b;
+  int32_t basso = invertita ? b : a;
+  // A record that gives its ends the other way round must not leave the indicator
+  // with its maximum below its minimum: every value would stick to one end.
+  if (alto < basso) std::swap(alto, basso);
   s.Massimo = static_cast<double>(alto) / 1000.0;
   s.Minimo = static_cast<double>(basso) / 1000.0;
   const double meta = Numeri::ArrotondaPari((static_cast<double>(alto) - static_cast<double>(basso)) / 2.0);

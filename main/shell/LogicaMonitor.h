@@ -109,7 +109,8 @@ struct ScalaSonda {
   double Centro = 0;     // SL_ValOre: half the difference, rounded to a whole mV
 };
 // The scale of the probe type at that table position; a position without a record
-// gives the ends 0 and 0.
+// gives the ends 0 and 0. The maximum is never below the minimum: a record with its
+// ends the other way round is ordered (its captions stay as written).
 ScalaSonda CalcolaScalaSonda(const TabelleFile& tabelle, int32_t posizioneTipo, std::string_view separatore);
 
 // ---- OBD box --------------------------------------------------------------------

@@ -184,7 +184,7 @@ TEST_F(LogicaMonitorTest, LambdaDallaSondaObdOppureNascosta) {
 
 TEST(ScalaSonda, EstremiEMetaDifferenza) {
   TabelleFile t;
-  t.TabellaLambda = {Sonda(1, 100, 900), Sonda(2, 0, 901), Sonda(3, 0, 1000), Sonda(4, 5000, 0)};
+  t.TabellaLambda = {Sonda(1, 100, 900), Sonda(2, 0, 901), Sonda(3, 0, 1000), Sonda(4, 5000, 0), Sonda(5, 1000, 0)};
   struct Caso {
     int32_t posizione;
     const char *sinistra, *destra;
@@ -194,6 +194,8 @@ TEST(ScalaSonda, EstremiEMetaDifferenza) {
       {0, "0,1", "0,9", 0.9, 0.1, 0.4},
       {1, "0", "0,9", 0.901, 0, 0.45},  // 450.5 mV to the even 450
       {3, "5", "0", 5, 0, 2.5},         // reversed: the first number is the top
+      {2, "0", "1", 1, 0, 0.5},
+      {4, "1", "0", 1, 0, 0.5},         // ends the wrong way round: the range is ordered
       {-1, "0", "0", 0, 0, 0},          // probe type not in the table
       {7, "0", "0", 0, 0, 0},
   };
