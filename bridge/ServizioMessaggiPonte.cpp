@@ -15,15 +15,7 @@ RispostaMessaggio ServizioMessaggiPonte::Mostra(const std::string& testo, Pulsan
   const std::string& t = titolo.empty() ? Messaggi::TitoloProgramma() : titolo;
   std::fprintf(stderr, "%s: %s\n", t.c_str(), riga.c_str());
   std::fflush(stderr);
-  switch (pulsanti) {
-    case PulsantiMessaggio::Ok:
-    case PulsantiMessaggio::OkAnnulla: return RispostaMessaggio::Ok;
-    case PulsantiMessaggio::InterrompiRiprovaIgnora: return RispostaMessaggio::Interrompi;
-    case PulsantiMessaggio::SiNoAnnulla:
-    case PulsantiMessaggio::SiNo: return RispostaMessaggio::Si;
-    case PulsantiMessaggio::RiprovaAnnulla: return RispostaMessaggio::Riprova;
-  }
-  return RispostaMessaggio::Ok;
+  return Messaggi::PrimoPulsante(pulsanti);
 }
 
 }  // namespace Ponte

@@ -10,15 +10,7 @@ class ServizioStandardError final : public ServizioMessaggi {
                            const std::string& titolo) override {
     const std::string& t = titolo.empty() ? Messaggi::TitoloProgramma() : titolo;
     std::fprintf(stderr, "%s: %s\n", t.c_str(), testo.c_str());
-    switch (pulsanti) {
-      case PulsantiMessaggio::Ok:
-      case PulsantiMessaggio::OkAnnulla: return RispostaMessaggio::Ok;
-      case PulsantiMessaggio::InterrompiRiprovaIgnora: return RispostaMessaggio::Interrompi;
-      case PulsantiMessaggio::SiNoAnnulla:
-      case PulsantiMessaggio::SiNo: return RispostaMessaggio::Si;
-      case PulsantiMessaggio::RiprovaAnnulla: return RispostaMessaggio::Riprova;
-    }
-    return RispostaMessaggio::Ok;
+    return Messaggi::PrimoPulsante(pulsanti);
   }
 };
 
@@ -38,6 +30,18 @@ void ImpostaTitoloProgramma(std::string titolo) { g_titolo = std::move(titolo); 
 RispostaMessaggio Mostra(const std::string& testo, PulsantiMessaggio pulsanti, IconaMessaggio icona,
                          const std::string& titolo) {
   return Servizio().Mostra(testo, pulsanti, icona, titolo);
+}
+
+RispostaMessaggio PrimoPulsante(PulsantiMessaggio pulsanti) {
+  switch (pulsanti) {
+    case PulsantiMessaggio::Ok:
+    case PulsantiMessaggio::OkAnnulla: return RispostaMessaggio::Ok;
+    case PulsantiMessaggio::InterrompiRiprovaIgnora: return RispostaMessaggio::Interrompi;
+    case PulsantiMessaggio::SiNoAnnulla:
+    case PulsantiMessaggio::SiNo: return RispostaMessaggio::Si;
+    case PulsantiMessaggio::RiprovaAnnulla: return RispostaMessaggio::Riprova;
+  }
+  return RispostaMessaggio::Ok;
 }
 
 }  // namespace Messaggi

@@ -63,4 +63,7 @@ void ImpostaTitoloProgramma(std::string titolo);
 RispostaMessaggio Mostra(const std::string& testo, PulsantiMessaggio pulsanti = PulsantiMessaggio::Ok,
                          IconaMessaggio icona = IconaMessaggio::Nessuna, const std::string& titolo = {});
 
+// The answer of the first button of a set: what a service without a person gives.
+RispostaMessaggio PrimoPulsante(PulsantiMessaggio pulsanti);
+
 }  // namespace Messaggi

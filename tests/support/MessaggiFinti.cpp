@@ -12,13 +12,5 @@ RispostaMessaggio MessaggiFinti::Mostra(const std::string& testo, PulsantiMessag
     risposte_.pop_front();
     return r;
   }
-  switch (pulsanti) {
-    case PulsantiMessaggio::Ok:
-    case PulsantiMessaggio::OkAnnulla: return RispostaMessaggio::Ok;
-    case PulsantiMessaggio::InterrompiRiprovaIgnora: return RispostaMessaggio::Interrompi;
-    case PulsantiMessaggio::SiNoAnnulla:
-    case PulsantiMessaggio::SiNo: return RispostaMessaggio::Si;
-    case PulsantiMessaggio::RiprovaAnnulla: return RispostaMessaggio::Riprova;
-  }
-  return RispostaMessaggio::Ok;
+  return Messaggi::PrimoPulsante(pulsanti);
 }
