@@ -66,6 +66,12 @@ class ServiziPagine {
   // ElencoIdTipoIniettore (ModMain::RiempiCmbTipoIniettore, main/shell); the session
   // asks for it after a connect.
   virtual void ModMain_RiempiCmbTipoIniettore() {}
+
+  // ---- Live monitor page and compact live strip (main/shell) ----
+  // The compact live strip is hidden while a connection is sought and shown again
+  // when the search ends (its refresh and captions are the main window's own calls).
+  virtual void FRM_GSKDashBoard_Show() {}
+  virtual void FRM_GSKDashBoard_Hide() {}
 };
 
 class RegistroPagine {

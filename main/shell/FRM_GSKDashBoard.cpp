@@ -84,10 +84,12 @@ void PannelloStrip::paintEvent(QPaintEvent*) {
   p.drawLine(margine, y, width() - margine, y);
 }
 
-FRM_GSKDashBoard::FRM_GSKDashBoard(const ModelloEcu& ecu, const ContestoLingue& lingue, const DatiLive& dati,
-                                   const RegistroPagine& pagine, bool marchioB, QWidget* parent)
+FRM_GSKDashBoard::FRM_GSKDashBoard(const ModelloEcu& ecu, const RecBloccoEcu& tempoRealeFiltrato,
+                                   const ContestoLingue& lingue, const DatiLive& dati, const RegistroPagine& pagine,
+                                   bool marchioB, QWidget* parent)
     : QWidget(parent),
       ecu_(ecu),
+      filtrato_(tempoRealeFiltrato),
       lingue_(lingue),
       dati_(dati),
       pagine_(pagine),
@@ -231,7 +233,7 @@ void FRM_GSKDashBoard::Mostra(QWidget* w, bool visibile) {
 void FRM_GSKDashBoard::VisulizzaBarraVariabili() {
   Sincronizza();
   const LogicaStrip::Vista v = LogicaStrip::Calcola(LogicaStrip::Ingressi{
-      ecu_, dati_, pagine_.SchedaCorrente, marchioB_, ModGlobFunct::SeparatoreDecimale()});
+      ecu_, filtrato_, dati_, pagine_.SchedaCorrente, marchioB_, ModGlobFunct::SeparatoreDecimale()});
 
   Mostra(FRM[5], v.PannelloTrim);
   Mostra(FRM[6], !v.PannelloTrim);

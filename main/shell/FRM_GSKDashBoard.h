@@ -14,6 +14,7 @@
 #include <string>
 
 #include "common/ui/ElementiDisegno.h"
+#include "main/link/BloccoEcu.h"
 #include "main/shell/DatiLive.h"
 #include "main/shell/LogicaStrip.h"
 #include "main/shell/ScalaControlli.h"
@@ -48,8 +49,9 @@ class FRM_GSKDashBoard : public QWidget {
 
   // pagine gives the open page; marchioB: the brand-B build, which always shows the
   // corrections panel instead of the trims.
-  FRM_GSKDashBoard(const ModelloEcu& ecu, const ContestoLingue& lingue, const DatiLive& dati,
-                   const RegistroPagine& pagine, bool marchioB, QWidget* parent = nullptr);
+  // tempoRealeFiltrato: the smoothed copy of block 1 (pressure, MAP, lambdas).
+  FRM_GSKDashBoard(const ModelloEcu& ecu, const RecBloccoEcu& tempoRealeFiltrato, const ContestoLingue& lingue,
+                   const DatiLive& dati, const RegistroPagine& pagine, bool marchioB, QWidget* parent = nullptr);
 
   // Refreshes every panel from the tables.
   void VisulizzaBarraVariabili();
@@ -87,6 +89,7 @@ class FRM_GSKDashBoard : public QWidget {
   void Sincronizza();
 
   const ModelloEcu& ecu_;
+  const RecBloccoEcu& filtrato_;
   const ContestoLingue& lingue_;
   const DatiLive& dati_;
   const RegistroPagine& pagine_;

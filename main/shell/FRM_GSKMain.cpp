@@ -64,13 +64,14 @@ int16_t MarcatoreInLingua(const ClsLingue& d, int16_t lingua, std::string_view m
 
 }  // namespace
 
-FRM_GSKMain::FRM_GSKMain(const ModelloEcu& ecu, const ContestoLingue& lingue, const TabelleFile& tabelle,
-                         const DatiLive& dati, int16_t& finestraDatiAperta, QWidget* parent)
+FRM_GSKMain::FRM_GSKMain(const ModelloEcu& ecu, const RecBloccoEcu& tempoRealeFiltrato,
+                         const ContestoLingue& lingue, const TabelleFile& tabelle, int16_t& finestraDatiAperta,
+                         QWidget* parent)
     : QWidget(parent),
       ecu_(ecu),
       lingue_(lingue),
       tabelle_(tabelle),
-      dati_(dati),
+      filtrato_(tempoRealeFiltrato),
       finestraDatiAperta_(finestraDatiAperta),
       scala_(LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO) {
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
@@ -331,7 +332,7 @@ void FRM_GSKMain::AggiornaStatoEcu() {
   SlideIndicatore* indicatori[] = {SLD_Lambda1, SLD_Lambda2};
   for (int sonda = 0; sonda < 2; ++sonda) {
     SlideIndicatore* s = indicatori[sonda];
-    const LogicaMonitor::Lambda l = LogicaMonitor::CalcolaLambda(sonda, ecu_, dati_, posizione, s->SL_ValMin(),
+    const LogicaMonitor::Lambda l = LogicaMonitor::CalcolaLambda(sonda, ecu_, filtrato_, posizione, s->SL_ValMin(),
                                                                  s->SL_ValMax(), separatore);
     if (!l.Visibile) {
       if (!s->isHidden()) s->hide();

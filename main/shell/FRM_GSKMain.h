@@ -5,8 +5,8 @@
 // with the fuel-system status and fuel trims of both banks.
 //
 // The page never talks to the ECU: its refresh members read the block table, the
-// smoothed copy of block 1 and the configuration bytes, and the values are computed
-// by LogicaMonitor. Shapes (frames, panels, lamps) are painted by the page itself;
+// smoothed copy of block 1 (TempoRealeFiltrato), the configuration bytes and the
+// table file's lambda table, and the values are computed by LogicaMonitor. Shapes (frames, panels, lamps) are painted by the page itself;
 // labels, bars, dials and lamp bars are child widgets.
 
 #include <QPixmap>
@@ -16,8 +16,8 @@
 #include <string>
 
 #include "common/ui/ElementiDisegno.h"
+#include "main/link/BloccoEcu.h"
 #include "main/link/PaginaCalibrazione.h"
-#include "main/shell/DatiLive.h"
 #include "main/shell/ScalaControlli.h"
 
 class QLabel;
@@ -37,8 +37,8 @@ class FRM_GSKMain : public QWidget, public PaginaCalibrazione {
 
   // finestraDatiAperta: the flag of the live variables window (-1 open, 0 closed),
   // owned by the main window; the page raises it on Ctrl+Shift+Alt+X.
-  FRM_GSKMain(const ModelloEcu& ecu, const ContestoLingue& lingue, const TabelleFile& tabelle, const DatiLive& dati,
-              int16_t& finestraDatiAperta, QWidget* parent = nullptr);
+  FRM_GSKMain(const ModelloEcu& ecu, const RecBloccoEcu& tempoRealeFiltrato, const ContestoLingue& lingue,
+              const TabelleFile& tabelle, int16_t& finestraDatiAperta, QWidget* parent = nullptr);
 
   // ---- The page role.
   void CaricaLingua() override { CaricaLingua_Gen(); }
@@ -130,7 +130,7 @@ class FRM_GSKMain : public QWidget, public PaginaCalibrazione {
   const ModelloEcu& ecu_;
   const ContestoLingue& lingue_;
   const TabelleFile& tabelle_;
-  const DatiLive& dati_;
+  const RecBloccoEcu& filtrato_;
   int16_t& finestraDatiAperta_;
   ScalaControlli scala_;
   int16_t marcatoreMapObd_ = -1;    // kept from the last search that found it

@@ -84,13 +84,13 @@ int32_t PosizioneTipoSonda(const TabelleFile& tabelle, int32_t idTipo) {
   return ModBlck::TrovaIndiceSondaLambda(tabelle, static_cast<int16_t>(idTipo));
 }
 
-Lambda CalcolaLambda(int sonda, const ModelloEcu& ecu, const DatiLive& dati, int32_t posizioneTipo,
+Lambda CalcolaLambda(int sonda, const ModelloEcu& ecu, const RecBloccoEcu& filtrato, int32_t posizioneTipo,
                      int32_t scalaMinimo, int32_t scalaMassimo, std::string_view separatore) {
   const bool seconda = sonda != 0;
   Lambda l;
   const bool lettaDallaEcu = seconda ? (B11(ecu, 70) & 0x0F) != 0 : B11(ecu, 69) != 0;
   if (lettaDallaEcu) {
-    const int32_t mv = dati.Filtrato(seconda ? LAMBDA_VAL_2 : LAMBDA_VAL_1);
+    const int32_t mv = filtrato.Valore(seconda ? LAMBDA_VAL_2 : LAMBDA_VAL_1);
     l.Visibile = true;
     l.Testo = ModGlobFunct::FormattaMillesimi(mv, 3, separatore) + " V";
     const double volt = static_cast<double>(mv) / 1000.0;

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "main/shell/DatiLive.h"
+#include "main/link/BloccoEcu.h"
 
 class ModelloEcu;
 struct TabelleFile;
@@ -95,10 +95,11 @@ struct Lambda {
   double Valore = 0;      // SL_ValOre
   std::string Testo;      // SL_STRVal
 };
-// Probe 0 or 1. What the ECU reads comes first (the smoothed voltage); else the
-// car's OBD oxygen sensor when OBD is on and present. scalaMinimo / scalaMassimo are
-// the ends the indicator holds: a reversed probe type reads maximum + minimum - v.
-Lambda CalcolaLambda(int sonda, const ModelloEcu& ecu, const DatiLive& dati, int32_t posizioneTipo,
+// Probe 0 or 1. What the ECU reads comes first (the voltage in the smoothed copy of
+// block 1, filtrato); else the car's OBD oxygen sensor when OBD is on and present.
+// scalaMinimo / scalaMassimo are the ends the indicator holds: a reversed probe type
+// reads maximum + minimum - v.
+Lambda CalcolaLambda(int sonda, const ModelloEcu& ecu, const RecBloccoEcu& filtrato, int32_t posizioneTipo,
                      int32_t scalaMinimo, int32_t scalaMassimo, std::string_view separatore);
 
 struct ScalaSonda {

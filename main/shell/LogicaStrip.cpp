@@ -32,7 +32,7 @@ Valore Lambda(int sonda, const Ingressi& in, std::optional<bool>& suffisso) {
   const bool lettaDallaEcu = seconda ? (B11(ecu, 70) & 0x0F) != 0 : B11(ecu, 69) != 0;
   suffisso = false;
   if (lettaDallaEcu) {
-    const int32_t mv = in.Dati.Filtrato(seconda ? LogicaMonitor::LAMBDA_VAL_2 : LogicaMonitor::LAMBDA_VAL_1);
+    const int32_t mv = in.Filtrato.Valore(seconda ? LogicaMonitor::LAMBDA_VAL_2 : LogicaMonitor::LAMBDA_VAL_1);
     return Testo(ModGlobFunct::FormattaMillesimi(mv, 3, in.Separatore));
   }
   if (ObdAttivo(ecu) && B12(ecu, seconda ? 24 : 23) > 0) {
@@ -101,8 +101,8 @@ Vista Calcola(const Ingressi& in) {
     v.Basso[0] = B2(ecu, 1) == 3 ? Testo(ModGlobFunct::FormattaMillesimi(B1(ecu, 7), 2, in.Separatore)) : Assente();
     v.Alto[1] = Testo(Intero(B1(ecu, 42)));
     v.Basso[1] = Testo(Intero(B1(ecu, 43)));
-    v.Alto[2] = Testo(ModGlobFunct::FormattaMillesimi(in.Dati.Filtrato(33), 2, in.Separatore));
-    v.Basso[2] = Testo(ModGlobFunct::FormattaMillesimi(in.Dati.Filtrato(48), 2, in.Separatore));
+    v.Alto[2] = Testo(ModGlobFunct::FormattaMillesimi(in.Filtrato.Valore(33), 2, in.Separatore));
+    v.Basso[2] = Testo(ModGlobFunct::FormattaMillesimi(in.Filtrato.Valore(48), 2, in.Separatore));
     v.Alto[3] = Lambda(0, in, v.SuffissoObd[0]);
     v.Basso[3] = Lambda(1, in, v.SuffissoObd[1]);
     Trims(in, v);
@@ -114,7 +114,7 @@ Vista Calcola(const Ingressi& in) {
     v.Alto[1] = Testo(Intero(B1(ecu, 42)));
     v.Basso[1] = Testo(Intero(B1(ecu, 43)));
     v.Alto[2] = in.SchedaCorrente == SCHEDA_ERRORI
-                    ? Testo(ModGlobFunct::FormattaMillesimi(in.Dati.Filtrato(33), 2, in.Separatore))
+                    ? Testo(ModGlobFunct::FormattaMillesimi(in.Filtrato.Valore(33), 2, in.Separatore))
                     : Assente();
     v.Basso[2] = Assente();
     v.Alto[3] = Assente();

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "main/link/BloccoEcu.h"
 #include "main/shell/DatiLive.h"
 
 class ModelloEcu;
@@ -54,6 +55,7 @@ struct Vista {
 
 struct Ingressi {
   const ModelloEcu& Ecu;
+  const RecBloccoEcu& Filtrato;  // the smoothed copy of block 1 (TempoRealeFiltrato)
   const DatiLive& Dati;
   int32_t SchedaCorrente = 0;  // the open page: the pressure shows when stopped on the faults page
   bool MarchioB = false;       // brand B never shows the trims panel

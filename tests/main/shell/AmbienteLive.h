@@ -27,7 +27,8 @@ struct AmbienteLive {
     ModGlobFunct::ImpostaSeparatoreDecimale(",");
 
     CaricaBlocchi(ecu);
-    dati.Blocco1Filtrato.assign(static_cast<size_t>(ecu.TabellaBlocchi[BLOCCO_TEMPO_REALE].NumeroVariabili()), 0);
+    // As the start-up makes it: a copy of block 1 that every decode refreshes.
+    filtrato = ecu.TabellaBlocchi[BLOCCO_TEMPO_REALE];
 
     const std::string lng = std::string(GSK_SOURCE_DIR) + "/data/lng/";
     // The shipped folder is never written: the language file lives in the temp folder.
@@ -43,6 +44,7 @@ struct AmbienteLive {
   void B(int32_t blocco, int32_t elemento, int32_t valore) {
     ASSERT_TRUE(ecu.ImpostaValore(blocco, elemento, valore)) << blocco << "/" << elemento;
   }
+  void F(int32_t elemento, int32_t valore) { ASSERT_TRUE(filtrato.ImpostaValore(elemento, valore)) << elemento; }
 
   // A warm engine on gas at 2450 rpm, four cylinders, probe 1 read by the ECU, probe 2
   // from OBD, both banks in closed loop, most corrections in use.
@@ -62,9 +64,9 @@ struct AmbienteLive {
     B(BLOCCO_TEMPO_REALE, 42, 78);
     B(BLOCCO_TEMPO_REALE, 43, 31);
     B(BLOCCO_TEMPO_REALE, 44, 0x03);
-    dati.Blocco1Filtrato[33] = 1250;
-    dati.Blocco1Filtrato[35] = 720;
-    dati.Blocco1Filtrato[48] = 640;
+    F(33, 1250);
+    F(35, 720);
+    F(48, 640);
     B(BLOCCO_STATO, 1, 3);
     B(BLOCCO_STATO, 2, 0x04);
     for (int32_t blocco : {BLOCCO_COMP_RIDUTTORE, BLOCCO_COMP_PRESSIONE, BLOCCO_COMP_SMAGRIMENTO})
@@ -88,6 +90,7 @@ struct AmbienteLive {
   MessaggiFinti messaggi;
   CartellaTemporanea cartella;
   ModelloEcu ecu;
+  RecBloccoEcu filtrato;  // TempoRealeFiltrato
   DatiLive dati;
   ContestoLingue lingue;
   TabelleFile tabelle;

@@ -7,7 +7,6 @@
 
 #include "main/link/BloccoEcu.h"
 #include "main/link/ModelloEcu.h"
-#include "main/shell/DatiLive.h"
 #include "main/shell/LogicaMonitor.h"
 #include "main/startup/FileTabelle.h"
 #include "tests/main/shell/EcuDiProva.h"
@@ -18,7 +17,10 @@ namespace {
 
 class LogicaMonitorTest : public ::testing::Test {
  protected:
-  void SetUp() override { CaricaBlocchi(ecu); }
+  void SetUp() override {
+    CaricaBlocchi(ecu);
+    filtrato = ecu.TabellaBlocchi[BLOCCO_TEMPO_REALE];
+  }
   void B(int32_t blocco, int32_t elemento, int32_t valore) {
     ASSERT_TRUE(ecu.ImpostaValore(blocco, elemento, valore)) << blocco << "/" << elemento;
   }
@@ -27,7 +29,7 @@ class LogicaMonitorTest : public ::testing::Test {
     B(BLOCCO_OBD_DATA, 0, 1);
   }
   ModelloEcu ecu;
-  DatiLive dati;
+  RecBloccoEcu filtrato;  // the smoothed copy of block 1
 };
 
 RecLambda Sonda(int32_t id, int32_t a, int32_t b) {
@@ -138,26 +140,25 @@ TEST(FormuleObd, TrimTensioneEStato) {
 
 TEST_F(LogicaMonitorTest, LambdaLettaDallaCentralina) {
   B(BLOCCO_EMULA_LAMBDA, 69, 1);
-  dati.Blocco1Filtrato.assign(54, 0);
-  dati.Blocco1Filtrato[LAMBDA_VAL_1] = 450;
-  Lambda l = CalcolaLambda(0, ecu, dati, 0, 0, 5, ",");
+  filtrato.ImpostaValore(LAMBDA_VAL_1, 450);
+  Lambda l = CalcolaLambda(0, ecu, filtrato, 0, 0, 5, ",");
   EXPECT_TRUE(l.Visibile);
   EXPECT_EQ(l.Testo, "0,450 V");
   EXPECT_DOUBLE_EQ(l.Valore, 0.45);
 
   // The reversed probe type mirrors the value inside the scale.
-  l = CalcolaLambda(0, ecu, dati, POSIZIONE_SONDA_INVERTITA, 0, 5, ",");
+  l = CalcolaLambda(0, ecu, filtrato, POSIZIONE_SONDA_INVERTITA, 0, 5, ",");
   EXPECT_DOUBLE_EQ(l.Valore, 4.55);
   // ... also when the scale does not start at 0.
-  l = CalcolaLambda(0, ecu, dati, POSIZIONE_SONDA_INVERTITA, 1, 5, ",");
+  l = CalcolaLambda(0, ecu, filtrato, POSIZIONE_SONDA_INVERTITA, 1, 5, ",");
   EXPECT_DOUBLE_EQ(l.Valore, 5.55);
 
   // Probe 2 is read when the low four bits of element 70 say so.
-  dati.Blocco1Filtrato[LAMBDA_VAL_2] = 1234;
+  filtrato.ImpostaValore(LAMBDA_VAL_2, 1234);
   B(BLOCCO_EMULA_LAMBDA, 70, 0x10);
-  EXPECT_FALSE(CalcolaLambda(1, ecu, dati, 0, 0, 5, ",").Visibile);
+  EXPECT_FALSE(CalcolaLambda(1, ecu, filtrato, 0, 0, 5, ",").Visibile);
   B(BLOCCO_EMULA_LAMBDA, 70, 0x12);
-  l = CalcolaLambda(1, ecu, dati, 0, 0, 5, ",");
+  l = CalcolaLambda(1, ecu, filtrato, 0, 0, 5, ",");
   EXPECT_TRUE(l.Visibile);
   EXPECT_EQ(l.Testo, "1,234 V");
 }
@@ -167,19 +168,19 @@ TEST_F(LogicaMonitorTest, LambdaDallaSondaObdOppureNascosta) {
   B(BLOCCO_OBD_DATA, 23, 21);
   B(BLOCCO_OBD_DATA, 46, 91);
   B(BLOCCO_OBD_DATA, 48, 124);
-  Lambda l = CalcolaLambda(0, ecu, dati, POSIZIONE_SONDA_INVERTITA, 0, 5, ",");
+  Lambda l = CalcolaLambda(0, ecu, filtrato, POSIZIONE_SONDA_INVERTITA, 0, 5, ",");
   EXPECT_TRUE(l.Visibile);
   EXPECT_NEAR(l.Valore, 0.455, 1e-6);  // single precision; not reversed
   EXPECT_EQ(l.Testo, "0,455 V (-3,1 %)");
 
   // Probe 2 has neither source: hidden.
-  EXPECT_FALSE(CalcolaLambda(1, ecu, dati, 0, 0, 5, ",").Visibile);
+  EXPECT_FALSE(CalcolaLambda(1, ecu, filtrato, 0, 0, 5, ",").Visibile);
   // OBD present but switched off, or no OBD ECU: hidden as well.
   B(BLOCCO_STATO, 2, 0);
-  EXPECT_FALSE(CalcolaLambda(0, ecu, dati, 0, 0, 5, ",").Visibile);
+  EXPECT_FALSE(CalcolaLambda(0, ecu, filtrato, 0, 0, 5, ",").Visibile);
   B(BLOCCO_STATO, 2, 4);
   B(BLOCCO_OBD_DATA, 0, 0);
-  EXPECT_FALSE(CalcolaLambda(0, ecu, dati, 0, 0, 5, ",").Visibile);
+  EXPECT_FALSE(CalcolaLambda(0, ecu, filtrato, 0, 0, 5, ",").Visibile);
 }
 
 TEST(ScalaSonda, EstremiEMetaDifferenza) {
@@ -310,11 +311,11 @@ TEST(LogicaMonitorSenzaDefinizioni, BlocchiVuotiNonFannoDanni) {
   // A block table without definitions (a settings file that lacks them) reads 0
   // everywhere: nothing shows, nothing is read out of range.
   ModelloEcu vuoto;
-  DatiLive dati;
+  RecBloccoEcu filtrato;
   TabelleFile t;
   EXPECT_FALSE(CalcolaBarre(vuoto).Benzina[0]);
   EXPECT_EQ(CalcolaQuadranti(vuoto, ",").Pressione.Testo, "0");
-  EXPECT_FALSE(CalcolaLambda(0, vuoto, dati, 0, 0, 5, ",").Visibile);
+  EXPECT_FALSE(CalcolaLambda(0, vuoto, filtrato, 0, 0, 5, ",").Visibile);
   EXPECT_FALSE(CalcolaBoxObd(vuoto, ",").Attivo);
   EXPECT_EQ(CalcolaLampade(vuoto).TWater, LAMPADA_GRIGIA);
   EXPECT_EQ(CalcolaScalaSonda(t, 0, ",").Massimo, 0);

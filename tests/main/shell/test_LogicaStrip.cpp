@@ -21,13 +21,13 @@ class LogicaStripTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CaricaBlocchi(ecu);
-    dati.Blocco1Filtrato.assign(54, 0);
+    filtrato = ecu.TabellaBlocchi[BLOCCO_TEMPO_REALE];
   }
   void B(int32_t blocco, int32_t elemento, int32_t valore) {
     ASSERT_TRUE(ecu.ImpostaValore(blocco, elemento, valore)) << blocco << "/" << elemento;
   }
   Vista Calcola(int32_t scheda = SCHEDA_MONITOR, bool marchioB = false) {
-    return LogicaStrip::Calcola(Ingressi{ecu, dati, scheda, marchioB, ","});
+    return LogicaStrip::Calcola(Ingressi{ecu, filtrato, dati, scheda, marchioB, ","});
   }
   // A running engine on gas with every value set, OBD on and present.
   void MotoreAGas() {
@@ -40,10 +40,12 @@ class LogicaStripTest : public ::testing::Test {
     B(BLOCCO_STATO, 1, 3);
     B(BLOCCO_STATO, 2, 0x04);
     B(BLOCCO_OBD_DATA, 0, 1);
-    dati.Blocco1Filtrato[33] = 2319;
-    dati.Blocco1Filtrato[48] = 987;
+    F(33, 2319);
+    F(48, 987);
   }
+  void F(int32_t elemento, int32_t valore) { ASSERT_TRUE(filtrato.ImpostaValore(elemento, valore)); }
   ModelloEcu ecu;
+  RecBloccoEcu filtrato;  // the smoothed copy of block 1
   DatiLive dati;
 };
 
@@ -52,7 +54,7 @@ class LogicaStripTest : public ::testing::Test {
 TEST_F(LogicaStripTest, ValoriAMotoreAcceso) {
   MotoreAGas();
   B(BLOCCO_EMULA_LAMBDA, 69, 1);
-  dati.Blocco1Filtrato[35] = 450;
+  F(35, 450);
   const Vista v = Calcola();
   EXPECT_EQ(v.Basso[4]->Testo, "2450");
   EXPECT_EQ(v.Alto[0].Testo, "4,32");  // thousandths, decimals cut
@@ -115,7 +117,7 @@ TEST_F(LogicaStripTest, LambdaDallObdConSuffissoENienteQuandoManca) {
   // Read by the ECU wins over OBD; probe 2 by the low four bits of element 70.
   B(BLOCCO_OBD_DATA, 0, 1);
   B(BLOCCO_EMULA_LAMBDA, 70, 0x21);
-  dati.Blocco1Filtrato[36] = 3007;
+  F(36, 3007);
   v = Calcola();
   EXPECT_EQ(v.SuffissoObd[1], false);
   EXPECT_EQ(v.Basso[3]->Testo, "3,007");

@@ -37,8 +37,8 @@ struct Finestra {
   static constexpr int H = 12000;
 
   explicit Finestra(AmbienteLive& a)
-      : monitor(new FRM_GSKMain(a.ecu, a.lingue, a.tabelle, a.dati, a.finestraDatiAperta, &cornice)),
-        strip(new FRM_GSKDashBoard(a.ecu, a.lingue, a.dati, a.pagine, false, &cornice)) {
+      : monitor(new FRM_GSKMain(a.ecu, a.filtrato, a.lingue, a.tabelle, a.finestraDatiAperta, &cornice)),
+        strip(new FRM_GSKDashBoard(a.ecu, a.filtrato, a.lingue, a.dati, a.pagine, false, &cornice)) {
     Twips::Posiziona(cornice, 0, 0, W, H);
     cornice.setAutoFillBackground(true);
     QPalette pal = cornice.palette();
@@ -189,7 +189,7 @@ TEST(PagineLive, IlCruscottoSceglieIlPannelloENascondeLaRigaDellaMappa) {
   a.B(BLOCCO_TEMPO_REALE, 50, 4);
   a.B(BLOCCO_TEMPO_REALE, 51, 6);
   a.dati.MappaGas[6 + 4 * 23] = 133;
-  FRM_GSKDashBoard s(a.ecu, a.lingue, a.dati, a.pagine, false);
+  FRM_GSKDashBoard s(a.ecu, a.filtrato, a.lingue, a.dati, a.pagine, false);
   s.VisulizzaBarraVariabili();
   EXPECT_TRUE(s.FRM[5]->isHidden());
   EXPECT_FALSE(s.FRM[6]->isHidden());
@@ -208,7 +208,7 @@ TEST(PagineLive, IlCruscottoSceglieIlPannelloENascondeLaRigaDellaMappa) {
   a.B(BLOCCO_STATO, 2, 0x04);
   s.VisulizzaBarraVariabili();
   EXPECT_FALSE(s.FRM[5]->isHidden());
-  FRM_GSKDashBoard b(a.ecu, a.lingue, a.dati, a.pagine, true);
+  FRM_GSKDashBoard b(a.ecu, a.filtrato, a.lingue, a.dati, a.pagine, true);
   b.VisulizzaBarraVariabili();
   EXPECT_TRUE(b.FRM[5]->isHidden());
   EXPECT_FALSE(b.FRM[6]->isHidden());
@@ -225,8 +225,8 @@ TEST(PagineLive, IlCruscottoSceglieIlPannelloENascondeLaRigaDellaMappa) {
 TEST(PagineLive, TestiInIngleseDalDizionario) {
   AmbienteLive a(1);
   a.MotoreAGas();
-  FRM_GSKMain m(a.ecu, a.lingue, a.tabelle, a.dati, a.finestraDatiAperta);
-  FRM_GSKDashBoard s(a.ecu, a.lingue, a.dati, a.pagine, false);
+  FRM_GSKMain m(a.ecu, a.filtrato, a.lingue, a.tabelle, a.finestraDatiAperta);
+  FRM_GSKDashBoard s(a.ecu, a.filtrato, a.lingue, a.dati, a.pagine, false);
   // The load leaves the instruments' own titles until the page is entered.
   EXPECT_EQ(m.SLD_Lambda1->SL_STRTit(), "Sensore Lambda #1");
   m.PreparaPagina();
@@ -252,8 +252,8 @@ TEST(PagineLive, SenzaSezioniNelDizionarioITestiRestanoVuoti) {
   a.lingue.Dizionario.VoceDizionario(0, 0, "Brimora");
   a.lingue.Dizionario.VoceDizionario(0, 1, "Primo testo");
   a.lingue.Dizionario.IdLingua(0);
-  FRM_GSKMain m(a.ecu, a.lingue, a.tabelle, a.dati, a.finestraDatiAperta);
-  FRM_GSKDashBoard s(a.ecu, a.lingue, a.dati, a.pagine, false);
+  FRM_GSKMain m(a.ecu, a.filtrato, a.lingue, a.tabelle, a.finestraDatiAperta);
+  FRM_GSKDashBoard s(a.ecu, a.filtrato, a.lingue, a.dati, a.pagine, false);
   m.PreparaPagina();
   EXPECT_EQ(Byte(m.LBL_TitoloCorrezioni), "");
   EXPECT_EQ(Byte(m.LBL_Main_B1), "");
@@ -269,7 +269,7 @@ TEST(PagineLive, SenzaSezioniNelDizionarioITestiRestanoVuoti) {
 
 TEST(PagineLive, LaPaginaSegueLaSuaDimensione) {
   AmbienteLive a;
-  FRM_GSKMain m(a.ecu, a.lingue, a.tabelle, a.dati, a.finestraDatiAperta);
+  FRM_GSKMain m(a.ecu, a.filtrato, a.lingue, a.tabelle, a.finestraDatiAperta);
   // At the design size: places as designed, fonts in whole points.
   EXPECT_EQ(Twips::GeometriaTwips(*m.LBL_TitoloCorrezioni), QRect(2520, 180, 2655, 435));
   EXPECT_EQ(m.LBL_TitoloCorrezioni->font().pointSizeF(), 11);
@@ -309,7 +309,7 @@ TEST(PagineLive, LaPaginaSegueLaSuaDimensione) {
   EXPECT_EQ(m.LBL_TitoloCorrezioni->geometry().x(), 336);
 
   // The strip likewise.
-  FRM_GSKDashBoard s(a.ecu, a.lingue, a.dati, a.pagine, false);
+  FRM_GSKDashBoard s(a.ecu, a.filtrato, a.lingue, a.dati, a.pagine, false);
   const QRect prima = s.FRM[3]->geometry();
   s.resize(0, 0);
   s.VisulizzaBarraVariabili();
@@ -321,7 +321,7 @@ TEST(PagineLive, LaPaginaSegueLaSuaDimensione) {
 
 TEST(PagineLive, TastiDellaPagina) {
   AmbienteLive a;
-  FRM_GSKMain m(a.ecu, a.lingue, a.tabelle, a.dati, a.finestraDatiAperta);
+  FRM_GSKMain m(a.ecu, a.filtrato, a.lingue, a.tabelle, a.finestraDatiAperta);
   std::vector<int32_t> schede;
   int finestre = 0;
   QObject::connect(&m, &FRM_GSKMain::SelezioneSchedaRichiesta, [&](int32_t id) { schede.push_back(id); });
@@ -356,7 +356,7 @@ TEST(PagineLive, UnAggiornamentoDaCentoMillisecondiStaSottoICinque) {
     a.B(BLOCCO_TEMPO_REALE, 33, 900 + (i * 13) % 700);
     a.B(BLOCCO_TEMPO_REALE, 15, 3000 + (i * 51) % 3000);
     a.B(BLOCCO_TEMPO_REALE, 7, 3500 + (i * 47) % 3000);
-    a.dati.Blocco1Filtrato[35] = 100 + (i * 29) % 800;
+    a.F(35, 100 + (i * 29) % 800);
     a.B(BLOCCO_OBD_DATA, 30, 100 + i % 60);
     a.B(BLOCCO_OBD_DATA, 50, i % 200);
   };

@@ -61,7 +61,7 @@ class PagineLiveSimulatore : public ::testing::Test {
       EXPECT_TRUE(ModBlck::DecodificaBlocco(risposta, rec, a.ecu).Completa()) << b;
     }
     // Smoothing factor 10 (none): the smoothed copy is block 1 itself.
-    a.dati.Blocco1Filtrato = a.ecu.TabellaBlocchi[BLOCCO_TEMPO_REALE].Valori;
+    a.filtrato = a.ecu.TabellaBlocchi[BLOCCO_TEMPO_REALE];
   }
 
   AmbienteLive a;
@@ -72,8 +72,8 @@ class PagineLiveSimulatore : public ::testing::Test {
 }  // namespace
 
 TEST_F(PagineLiveSimulatore, MonitorECruscottoSeguonoLaCentralina) {
-  FRM_GSKMain m(a.ecu, a.lingue, a.tabelle, a.dati, a.finestraDatiAperta);
-  FRM_GSKDashBoard s(a.ecu, a.lingue, a.dati, a.pagine, false);
+  FRM_GSKMain m(a.ecu, a.filtrato, a.lingue, a.tabelle, a.finestraDatiAperta);
+  FRM_GSKDashBoard s(a.ecu, a.filtrato, a.lingue, a.dati, a.pagine, false);
 
   // Idle, key on: nothing runs.
   Imposta(BLOCCO_CONFIGURAZIONE, 1, 6);
