@@ -10,12 +10,27 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "main/link/PaginaCalibrazione.h"
 
 class ServiziPagine {
  public:
   virtual ~ServiziPagine() = default;
+
+  // ---- Write lists applied offline, ECU command transfers, injection sequence -----
+  // (the switching, sensors and lambda pages' AggiornaSelezioni is their role's)
+  virtual void FrmInjSetPopUp_AggiornaSelezioni(bool tutte) {}
+  virtual void FRM_GSKSensori_CaricaSoglieLivello() {}
+  virtual void FrmObd_AggiornaSelezioniObd() {}
+  virtual void FrmObd_AggiornaVisualizzazione() {}
+  virtual void FrmError_AggiornaAbilitazioni() {}
+  virtual void FrmError_AggiornaVisualizzazioni(bool tutto) {}
+  // Blanks the 45 bar cells of the floating OBD correction window.
+  virtual void Frm_OBD_Mobile_Sbiancante() {}
+  // The sequence page's message for an acquisition the ECU reports as impossible
+  // (its dictionary text, current language).
+  virtual std::string FrmSeqInj_STR_IMPOSSIBILE() { return {}; }
 };
 
 class RegistroPagine {
