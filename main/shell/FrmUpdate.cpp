@@ -41,6 +41,7 @@ FrmUpdate::FrmUpdate(QWidget* mainWindow, ComandiPendenti& comandi)
   connect(Timer1, &QTimer::timeout, this, &FrmUpdate::Timer1_Timer);
 
   Twips::Posiziona(*this, 0, 0, 3570, 705);
+  Form_Resize();
   hide();
   comandi_.AvviaAvvisoAggiornamento = [this] { Avvia(); };
 }
