@@ -5,26 +5,13 @@
 #include <sys/stat.h>
 #include <utility>
 
+#include "common/platform/FasceCom_linux.h"
 #include "common/platform/SysfsUsb_linux.h"
 #include "common/platform/Terminale_linux.h"
 
 namespace Piattaforma {
 namespace {
 
-struct Fascia {
-  int Primo;
-  int Ultimo;
-  const char* Prefisso;
-  InfoCom::Tipo Genere;
-  const char* Descrizione;
-};
-
-constexpr Fascia FASCE[] = {
-    {1, 32, "/dev/ttyS", InfoCom::Tipo::Seriale, "Serial port"},
-    {33, 64, "/dev/ttyUSB", InfoCom::Tipo::Usb, "USB serial port"},
-    {65, 96, "/dev/ttyACM", InfoCom::Tipo::Usb, "USB modem port"},
-    {97, 100, "/dev/rfcomm", InfoCom::Tipo::Bluetooth, "Bluetooth serial link"},
-};
 
 const char* CartellaPorte() {
   const char* d = std::getenv("GSK_PORTE_DIR");
@@ -76,8 +63,8 @@ std::string PortaSeriale::PercorsoCom(int numero) {
     if (numero < 1) return {};
     return std::string(d) + "/COM" + std::to_string(numero);
   }
-  for (const Fascia& f : FASCE) {
-    if (numero >= f.Primo && numero <= f.Ultimo) return f.Prefisso + std::to_string(numero - f.Primo);
+  for (const FasciaCom& f : FASCE_COM) {
+    if (numero >= f.Primo && numero <= f.Ultimo) return std::string("/dev/") + f.Terminale + std::to_string(numero - f.Primo);
   }
   return {};
 }
@@ -91,7 +78,7 @@ std::vector<InfoCom> PortaSeriale::ElencaCom() {
     }
     return elenco;
   }
-  for (const Fascia& f : FASCE) {
+  for (const FasciaCom& f : FASCE_COM) {
     for (int n = f.Primo; n <= f.Ultimo; ++n) {
       std::string p = PercorsoCom(n);
       if (!Esiste(p)) continue;

@@ -18,14 +18,57 @@ class ServiziPagine {
  public:
   virtual ~ServiziPagine() = default;
 
-  // ---- Write lists applied offline, ECU command transfers, injection sequence -----
-  // (the switching, sensors and lambda pages' AggiornaSelezioni is their role's)
+  // ---- Session loop, offline commands and block transfers --------------------------
+  // Pages whose routine is their role's AggiornaSelezioni (switching 17, sensors 18,
+  // petrol management 20, lambda 14) are reached through the role instead.
+  virtual void FrmMisc_VisualizzaDatiCentralina(const std::string& identita, const std::string& atteso) {}
+  virtual void FrmRetta_CalcolaPuntiDaTabellaCorrezioni() {}
+  virtual void FrmRetta_Ridisponi_TabMod() {}
+  virtual void FrmRetta_DeselezionaPuntiMod() {}
+  virtual void FrmObd_AggiornaVisualizzazione() {}
+  virtual void FrmObd_AggiornaSelezioniObd() {}
+  virtual void FrmObd_AggiornaElencoErroriSelettiviOBD() {}
+  virtual void FRM_GSKMap_AggiornaSelezioniUnaTantum() {}
   virtual void FrmInjSetPopUp_AggiornaSelezioni(bool tutte) {}
   virtual void FRM_GSKSensori_CaricaSoglieLivello() {}
-  virtual void FrmObd_AggiornaSelezioniObd() {}
-  virtual void FrmObd_AggiornaVisualizzazione() {}
   virtual void FrmError_AggiornaAbilitazioni() {}
   virtual void FrmError_AggiornaVisualizzazioni(bool tutto) {}
+  // The axis headings of the map editors' grids (GrdInj, GrdSmall) from the current axes.
+  virtual void FrmMatrix_CaricaAssiInMatrice() {}
+  virtual void FRM_GSKCarburazione_CaricaAssiInMatrice() {}
+  virtual void FrmMatrix_AbilitaTasti() {}
+  virtual void FRM_GSKCarburazione_AbilitaTasti() {}
+  virtual void FrmMappetta_DisponiRegioniCarico() {}
+  virtual void FrmLogger_ApriFileLogger() {}
+  // The correction line and the gas map (MappaGas, TabellaRetta): rebuild the table
+  // from the line, pack it into the map, unpack it from the map.
+  virtual void ModRetta_CalcolaTabellaDaRetta() {}
+  virtual void ModRetta_CompattaTabellaInMatrice() {}
+  virtual void ModRetta_EstraiTabellaDaMatrice() {}
+  // The firmware page: the start check of an update (false: not allowed), its buttons
+  // when an update is armed (CmdOldSW and CmdUpdate off, CmdCancel and CmdOk on,
+  // LblMsg := messaggio) and when it ends or is cancelled (CmdCancel and CmdOk off,
+  // CmdUpdate on).
+  virtual bool ModMain_VerificaCondizioniAggiornamento() { return false; }
+  virtual void FrmFirmware_AggiornamentoPronto(const std::string& messaggio) {}
+  virtual void FrmFirmware_AggiornamentoConcluso() {}
+
+  // ---- Block decode steps, logger feed and module services ----
+  // Draws the newest sample of the logger rings on the logger page.
+  virtual void FrmLogger_DrawLineeRunMode() {}
+  // Repaints the map editor's grid as empty (black text on white), before the
+  // adaptivity question.
+  virtual void FrmMatrix_ColoraMatriceVuota() {}
+  // Shows the adaptivity suspension window modeless over the main window; it sets
+  // StatoSospensioneAdattivita when answered or closed. False when it cannot be shown.
+  virtual bool FrmAbilAutoAdat_Mostra() { return false; }
+  // Refills the injector-type combos of the switching and auto-calibration pages and
+  // ElencoIdTipoIniettore (ModMain::RiempiCmbTipoIniettore, main/shell); the session
+  // asks for it after a connect.
+  virtual void ModMain_RiempiCmbTipoIniettore() {}
+
+  // ---- ECU command transfers and the injection sequence ----
+  // (the offline write lists also refresh through the session block's services above)
   // Blanks the 45 bar cells of the floating OBD correction window.
   virtual void Frm_OBD_Mobile_Sbiancante() {}
   // The sequence page's message for an acquisition the ECU reports as impossible

@@ -1,0 +1,18 @@
+#include "main/session/AiutiSessione.h"
+
+namespace ModSessione {
+
+void AzzeraTempoReale(ModelloEcu& modello) {
+  RecBloccoEcu& b = modello.TabellaBlocchi[BLOCCO_TEMPO_REALE];
+  for (int32_t i = 0; i <= 32; ++i) b.ImpostaValore(i, 0);
+}
+
+void ImpostaCilindriAbilitati(ModelloEcu& modello) {
+  RecBloccoEcu& b = modello.TabellaBlocchi[BLOCCO_CONFIGURAZIONE];
+  const int32_t cilindri = b.Valore(1);
+  for (int32_t i = 0; i <= 7; ++i) b.ImpostaValore(16 - i, i < cilindri ? 1 : 0);
+}
+
+void ApplicaByteConfig(ModelloEcu& modello) { modello.ByteConfig = modello.ByteConfigModificati; }
+
+}  // namespace ModSessione

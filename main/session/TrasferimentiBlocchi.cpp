@@ -1,0 +1,271 @@
+#include "main/session/TrasferimentiBlocchi.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "common/ComandoEcu.h"
+#include "common/ModGlobFunct.h"
+#include "common/Numeri.h"
+#include "common/ProtocolloPipe.h"
+#include "common/ServizioMessaggi.h"
+#include "common/TramaEcu.h"
+#include "main/link/ModBlck.h"
+#include "main/link/TrasferimentoEcu.h"
+
+using ModTrasferimento::EsitoScambio;
+
+AttesaGlobale CodificaAttesaGlobale(double millisecondi) {
+  AttesaGlobale a;
+  const double arrotondato = Numeri::ArrotondaPari(millisecondi);
+  const double tenuto = std::clamp(arrotondato, 0.0, 65535.0);
+  a.Limitata = tenuto != arrotondato;
+  a.Millisecondi = static_cast<int32_t>(tenuto);
+  a.Dati.push_back(static_cast<char>(a.Millisecondi & 0xFF));
+  a.Dati.push_back(static_cast<char>((a.Millisecondi >> 8) & 0xFF));
+  a.Dati.append(2, '\0');
+  return a;
+}
+
+TrasferimentiBlocchi::TrasferimentiBlocchi(CollegamentoPonte& ponte, ModelloEcu& modello, ComandiPendenti& comandi,
+                                           const ImpostazioniProgramma& impostazioni, RegistroPagine& registro)
+    : ponte_(ponte), modello_(modello), comandi_(comandi), impostazioni_(impostazioni), registro_(registro) {}
+
+bool TrasferimentiBlocchi::LeggiRispostaBlocco(int32_t blocco, std::string& risposta) {
+  risposta.clear();
+  if (blocco < 0 || static_cast<size_t>(blocco) >= modello_.TabellaBlocchi.size()) return false;
+  const RecBloccoEcu& b = modello_.TabellaBlocchi[static_cast<size_t>(blocco)];
+  const std::string richiesta = ModGlobFunct::ConvertiEsadecimaleInTesto(b.Richiesta);
+  // A block the settings file does not define is never asked for: the bridge would
+  // only refuse an empty frame.
+  if (richiesta.empty() || b.NumeroVariabili() == 0) return false;
+  return ModTrasferimento::ScambiaEcu(ponte_, richiesta, risposta) == EsitoScambio::Ok;
+}
+
+bool TrasferimentiBlocchi::LeggiBlocco(int32_t blocco) {
+  std::string risposta;
+  if (!LeggiRispostaBlocco(blocco, risposta)) return false;
+  RecBloccoEcu& b = modello_.TabellaBlocchi[static_cast<size_t>(blocco)];
+  b.UltimaRisposta = risposta;
+  ModBlck::DecodificaBlocco(risposta, b, modello_);
+  return true;
+}
+
+bool TrasferimentiBlocchi::Fallito(int32_t blocco, const std::string& passo) {
+  errore_ = "block " + std::to_string(blocco) + ": " + passo;
+  return false;
+}
+
+void TrasferimentiBlocchi::RileggiDopoErrore(int32_t blocco) {
+  // The write may have reached the ECU although its reply was lost: show what the
+  // ECU holds now, not what the page asked for.
+  if (LeggiBlocco(blocco) && blocco == BLOCCO_CONFIGURAZIONE) AggiornaCostanteGiri();
+}
+
+void TrasferimentiBlocchi::AggiornaCostanteGiri() {
+  modello_.CostanteGiri = ModBlck::CalcolaCostanteGiri(modello_.Valore(BLOCCO_CONFIGURAZIONE, 1),
+                                                      modello_.Valore(BLOCCO_CONFIGURAZIONE, 0));
+}
+
+void TrasferimentiBlocchi::AggiornaPagineBlocco3() {
+  ServiziPagine& s = registro_.Servizi();
+  const int32_t scheda = registro_.SchedaCorrente;
+  if (scheda == SCHEDA_DIAGNOSI_INIETTORI) s.FrmInjSetPopUp_AggiornaSelezioni(true);
+  if (scheda == SCHEDA_SENSORI) {
+    s.FRM_GSKSensori_CaricaSoglieLivello();
+    registro_.Pagina(SCHEDA_SENSORI).AggiornaSelezioni();
+  }
+  if (scheda == SCHEDA_COMMUTAZIONE || scheda == SCHEDA_DIAGNOSI_INIETTORI)
+    registro_.Pagina(SCHEDA_COMMUTAZIONE).AggiornaSelezioni();
+  if (scheda == SCHEDA_GESTIONE) registro_.Pagina(SCHEDA_GESTIONE).AggiornaSelezioni();
+  if (scheda == SCHEDA_OBD) s.FrmObd_AggiornaSelezioniObd();
+}
+
+bool TrasferimentiBlocchi::ScriviLista(const Scrittura& s, ListaScrittura& lista) {
+  // The transfer works on its own copy: the pages keep running while it waits.
+  const ListaScrittura voci = lista;
+  bool ok = false;
+  try {
+    ok = EseguiScrittura(s, voci);
+  } catch (const std::exception& e) {
+    ok = Fallito(s.Blocco, std::string("fault: ") + e.what());
+  } catch (...) {
+    ok = Fallito(s.Blocco, "fault");
+  }
+  lista = ListaVuota();
+  if (ok && s.Blocco == BLOCCO_CONFIGURAZIONE) {
+    try {
+      AggiornaPagineBlocco3();
+    } catch (...) {
+      // The block is written and verified; a page that failed to redraw changes nothing.
+    }
+  }
+  return ok;
+}
+
+bool TrasferimentiBlocchi::EseguiScrittura(const Scrittura& s, const ListaScrittura& voci) {
+  errore_.clear();
+  if (s.Blocco < 0 || static_cast<size_t>(s.Blocco) >= modello_.TabellaBlocchi.size() ||
+      modello_.TabellaBlocchi[static_cast<size_t>(s.Blocco)].NumeroVariabili() == 0 ||
+      modello_.TabellaBlocchi[static_cast<size_t>(s.Blocco)].Richiesta.empty())
+    return Fallito(s.Blocco, "not defined in the settings file");
+
+  ModTrasferimento::ModoDiretto modo(ponte_);
+  if (!modo.Attivo()) return Fallito(s.Blocco, "direct mode refused");
+
+  std::string fresca;
+  if (!LeggiRispostaBlocco(s.Blocco, fresca)) return Fallito(s.Blocco, "read failed");
+  {
+    // The table takes what the ECU holds now; its last reply stays until the write
+    // is verified.
+    RecBloccoEcu& b = modello_.TabellaBlocchi[static_cast<size_t>(s.Blocco)];
+    ModBlck::DecodificaBlocco(fresca, b, modello_);
+  }
+
+  RecBloccoEcu lavoro = modello_.TabellaBlocchi[static_cast<size_t>(s.Blocco)];
+  lavoro.UltimaRisposta = fresca;  // values the encoder cannot convert keep the ECU's bytes
+  if (!ApplicaVoci(lavoro, voci, s.Regola)) return Fallito(s.Blocco, "element past the block's values");
+
+  EsitoCodifica codifica;
+  const std::string dati = ModBlck::CodificaBlocco(lavoro, &codifica);
+  if (!codifica.Codificabile) return Fallito(s.Blocco, "the block cannot be encoded");
+  const std::string trama = ModBlck::CostruisciTramaEcu(TramaEcu::INIZIO_RICHIESTA, TramaEcu::INDIRIZZO_RICHIESTA,
+                                                       s.Comando, dati);
+  if (trama.empty()) return Fallito(s.Blocco, "the block is too long for one frame");
+
+  std::string risposta;
+  const EsitoScambio scritto = ModTrasferimento::ScambiaEcu(ponte_, trama, risposta);
+  if (scritto != EsitoScambio::Ok) {
+    RileggiDopoErrore(s.Blocco);
+    return Fallito(s.Blocco, std::string("write: ") + ModTrasferimento::TestoEsito(scritto));
+  }
+
+  if (!LeggiBlocco(s.Blocco)) {
+    RileggiDopoErrore(s.Blocco);
+    return Fallito(s.Blocco, "read-back failed");
+  }
+  if (s.Blocco == BLOCCO_CONFIGURAZIONE) AggiornaCostanteGiri();
+
+  if (s.BloccoSpecchio >= 0) {
+    const bool tocca = std::any_of(voci.begin(), voci.end(), [&](const RecScrittura& r) {
+      return r.Elemento >= s.DaElemento && r.Elemento <= s.AElemento;
+    });
+    if (tocca && !LeggiBlocco(s.BloccoSpecchio))
+      return Fallito(s.Blocco, "read of block " + std::to_string(s.BloccoSpecchio) + " failed");
+  }
+
+  if (!modo.Ripristina()) return Fallito(s.Blocco, "bridge mode not restored");
+  return true;
+}
+
+bool TrasferimentiBlocchi::ScriviListaBlocco2() {
+  return ScriviLista({BLOCCO_STATO, CMD_WRT_MEM2, RegolaMaschera::ImpostaAzzera, -1, 0, 0},
+                     comandi_.ListaScritturaBlocco2);
+}
+
+bool TrasferimentiBlocchi::ScriviListaBlocco3() {
+  return ScriviLista({BLOCCO_CONFIGURAZIONE, CMD_WRT_MEM3, RegolaMaschera::ImpostaAzzera, -1, 0, 0},
+                     comandi_.ListaScritturaBlocco3);
+}
+
+bool TrasferimentiBlocchi::ScriviListaBlocco12() {
+  // Block 12 elements 18..25 are block 19 elements 0..7 in the ECU.
+  return ScriviLista({BLOCCO_OBD_DATA, CMD_WRIT_OBD_DATA, RegolaMaschera::ImpostaAzzera, BLOCCO_OBD_DAT3, 18, 25},
+                     comandi_.ListaScritturaBlocco12);
+}
+
+bool TrasferimentiBlocchi::ScriviListaBlocco14() {
+  return ScriviLista({BLOCCO_OBD_TEMPI, CMD_WRIT_OBD_DAT2, RegolaMaschera::ImpostaAzzera, -1, 0, 0},
+                     comandi_.ListaScritturaObd);
+}
+
+bool TrasferimentiBlocchi::ScriviListaBlocco15() {
+  return ScriviLista({BLOCCO_SERVIZIO, CMD_WRIT_MEM6, RegolaMaschera::ImpostaAzzera, -1, 0, 0},
+                     comandi_.ListaScritturaBlocco15);
+}
+
+bool TrasferimentiBlocchi::ScriviListaBlocco17() {
+  return ScriviLista({BLOCCO_ARCHIVIO_INSTALLATORE, CMD_WRIT_DINST, RegolaMaschera::ImpostaAzzera, -1, 0, 0},
+                     comandi_.ListaScritturaBlocco17);
+}
+
+bool TrasferimentiBlocchi::ScriviListaBlocco19(bool) {
+  return ScriviLista({BLOCCO_OBD_DAT3, 0x93, RegolaMaschera::ImpostaAzzera, BLOCCO_OBD_DATA, 0, 7},
+                     comandi_.ListaScritturaBlocco19);
+}
+
+bool TrasferimentiBlocchi::ScriviListaBlocco20() {
+  return ScriviLista({BLOCCO_OBD_ERR, 0x9C, RegolaMaschera::Sostituisci, -1, 0, 0}, comandi_.ListaErroriSelettivi);
+}
+
+bool TrasferimentiBlocchi::PosaAttesa(const AttesaGlobale& attesa) {
+  std::string risposta;
+  return ponte_.InviaRiceviPipe(PIPE_IMPOSTA_ATTESA_GLOBALE, attesa.Dati, risposta) == 0;
+}
+
+bool TrasferimentiBlocchi::InviaComandoSalvaFlash(const std::string& trama) {
+  errore_.clear();
+  try {
+    return EseguiSalvaFlash(trama);
+  } catch (const std::exception& e) {
+    return Fallito(BLOCCO_COLLAUDO, std::string("fault: ") + e.what());
+  } catch (...) {
+    return Fallito(BLOCCO_COLLAUDO, "fault");
+  }
+}
+
+bool TrasferimentiBlocchi::EseguiSalvaFlash(const std::string& trama) {
+  // Only a complete request frame goes out: a page that prepared nothing sends nothing.
+  if (trama.size() < 4 || TramaEcu::Byte(trama, TramaEcu::POS_INIZIO) != TramaEcu::INIZIO_RICHIESTA ||
+      !TramaEcu::IntegraTrama(trama))
+    return Fallito(BLOCCO_COLLAUDO, "no production-data frame prepared");
+
+  ModTrasferimento::ModoDiretto modo(ponte_);
+  if (!modo.Attivo()) return Fallito(BLOCCO_COLLAUDO, "direct mode refused");
+
+  std::string risposta;
+  EsitoScambio e = ModTrasferimento::ScambiaEcu(ponte_, trama, risposta);
+  if (e != EsitoScambio::Ok) return Fallito(BLOCCO_COLLAUDO, std::string("write: ") + ModTrasferimento::TestoEsito(e));
+
+  const double normaleMs = static_cast<double>(impostazioni_.AttesaGlobale_usec) / 1000.0;
+  const AttesaGlobale lunga = CodificaAttesaGlobale(normaleMs * static_cast<double>(impostazioni_.MolAttesaGlobale));
+  const AttesaGlobale normale = CodificaAttesaGlobale(normaleMs);
+  if ((lunga.Limitata || normale.Limitata) && !attesaSegnalata_) {
+    attesaSegnalata_ = true;
+    Messaggi::Mostra("The ECU reply window from [AttesaGlobale_usec] (" +
+                         std::to_string(impostazioni_.AttesaGlobale_usec) + ") and [MolAttesaGlobale] (" +
+                         std::to_string(impostazioni_.MolAttesaGlobale) +
+                         ") is outside what the bridge can take (0 to 65535 ms): " +
+                         std::to_string(lunga.Millisecondi) + " ms is used for the flash save.",
+                     PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
+  }
+  if (!PosaAttesa(lunga)) return Fallito(BLOCCO_COLLAUDO, "long reply window refused");
+
+  const std::string salva = ModBlck::CostruisciTramaEcu(TramaEcu::INIZIO_RICHIESTA, TramaEcu::INDIRIZZO_RICHIESTA,
+                                                       CMD_SAVE_FLASH, "");
+  e = ModTrasferimento::ScambiaEcu(ponte_, salva, risposta);
+  if (e != EsitoScambio::Ok) {
+    // Never leave the long window in force for every later exchange.
+    PosaAttesa(normale);
+    return Fallito(BLOCCO_COLLAUDO, std::string("flash save: ") + ModTrasferimento::TestoEsito(e));
+  }
+  if (!PosaAttesa(normale)) return Fallito(BLOCCO_COLLAUDO, "normal reply window refused");
+  if (!LeggiBlocco(BLOCCO_COLLAUDO)) return Fallito(BLOCCO_COLLAUDO, "read-back failed");
+  if (!modo.Ripristina()) return Fallito(BLOCCO_COLLAUDO, "bridge mode not restored");
+  return true;
+}
+
+bool TrasferimentiBlocchi::LeggiOBDInfoError() {
+  errore_.clear();
+  try {
+    std::string risposta;
+    if (!LeggiRispostaBlocco(BLOCCO_OBD_INFO_ERR, risposta)) return Fallito(BLOCCO_OBD_INFO_ERR, "read failed");
+    RecBloccoEcu copia = modello_.TabellaBlocchi[BLOCCO_OBD_INFO_ERR];
+    copia.UltimaRisposta = risposta;
+    ModBlck::DecodificaBlocco(risposta, copia, modello_);
+    // Only a reply that marks its information as valid replaces what the table holds.
+    if (copia.Valore(0) & 0x08) modello_.TabellaBlocchi[BLOCCO_OBD_INFO_ERR] = std::move(copia);
+    return true;
+  } catch (...) {
+    return Fallito(BLOCCO_OBD_INFO_ERR, "fault");
+  }
+}

@@ -1,0 +1,161 @@
+#pragma once
+// The session's test bench: the block table from the installed settings file, the
+// scripted bridge in front of the small ECU, pages and page services that record
+// what they are asked, fakes of the collaborators and a virtual clock.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "main/link/ImpostazioniProgramma.h"
+#include "main/link/ModelloEcu.h"
+#include "main/link/RegistroPagine.h"
+#include "main/link/StatoSessioneCondiviso.h"
+#include "main/session/ComandiPendenti.h"
+#include "main/session/DatiSessione.h"
+#include "main/session/InterfacceSessione.h"
+#include "main/session/SessioneEcu.h"
+#include "main/startup/ClsLingue.h"
+#include "tests/main/session/EcuFinta.h"
+#include "tests/support/MessaggiFinti.h"
+#include "tests/support/PonteFinto.h"
+
+// Everything the fakes are asked, in order, as short texts ("Connetti",
+// "Pagina17.AggiornaSelezioni", "FrmObd_AggiornaSelezioniObd", ...).
+using Registro = std::vector<std::string>;
+
+class PaginaRegistrata final : public PaginaCalibrazione {
+ public:
+  PaginaRegistrata(Registro& r, int id) : r_(r), nome_("Pagina" + std::to_string(id)) {}
+  void AggiornaSelezioni() override { r_.push_back(nome_ + ".AggiornaSelezioni"); }
+
+ private:
+  Registro& r_;
+  std::string nome_;
+};
+
+class ServiziRegistrati final : public ServiziPagine {
+ public:
+  explicit ServiziRegistrati(Registro& r) : r_(r) {}
+  bool CondizioniAggiornamento = false;
+  std::string MessaggioFirmware;
+
+  void FrmMisc_VisualizzaDatiCentralina(const std::string&, const std::string&) override { n("FrmMisc_VisualizzaDatiCentralina"); }
+  void FrmRetta_CalcolaPuntiDaTabellaCorrezioni() override { n("FrmRetta_CalcolaPuntiDaTabellaCorrezioni"); }
+  void FrmRetta_Ridisponi_TabMod() override { n("FrmRetta_Ridisponi_TabMod"); }
+  void FrmRetta_DeselezionaPuntiMod() override { n("FrmRetta_DeselezionaPuntiMod"); }
+  void FrmObd_AggiornaVisualizzazione() override { n("FrmObd_AggiornaVisualizzazione"); }
+  void FrmObd_AggiornaSelezioniObd() override { n("FrmObd_AggiornaSelezioniObd"); }
+  void FrmObd_AggiornaElencoErroriSelettiviOBD() override { n("FrmObd_AggiornaElencoErroriSelettiviOBD"); }
+  void FRM_GSKMap_AggiornaSelezioniUnaTantum() override { n("FRM_GSKMap_AggiornaSelezioniUnaTantum"); }
+  void FrmInjSetPopUp_AggiornaSelezioni(bool) override { n("FrmInjSetPopUp_AggiornaSelezioni"); }
+  void FRM_GSKSensori_CaricaSoglieLivello() override { n("FRM_GSKSensori_CaricaSoglieLivello"); }
+  void FrmError_AggiornaAbilitazioni() override { n("FrmError_AggiornaAbilitazioni"); }
+  void FrmError_AggiornaVisualizzazioni(bool) override { n("FrmError_AggiornaVisualizzazioni"); }
+  void FrmMatrix_CaricaAssiInMatrice() override { n("FrmMatrix_CaricaAssiInMatrice"); }
+  void FRM_GSKCarburazione_CaricaAssiInMatrice() override { n("FRM_GSKCarburazione_CaricaAssiInMatrice"); }
+  void FrmMatrix_AbilitaTasti() override { n("FrmMatrix_AbilitaTasti"); }
+  void FRM_GSKCarburazione_AbilitaTasti() override { n("FRM_GSKCarburazione_AbilitaTasti"); }
+  void FrmMappetta_DisponiRegioniCarico() override { n("FrmMappetta_DisponiRegioniCarico"); }
+  void FrmLogger_ApriFileLogger() override { n("FrmLogger_ApriFileLogger"); }
+  void ModRetta_CalcolaTabellaDaRetta() override { n("ModRetta_CalcolaTabellaDaRetta"); }
+  void ModRetta_CompattaTabellaInMatrice() override { n("ModRetta_CompattaTabellaInMatrice"); }
+  void ModRetta_EstraiTabellaDaMatrice() override { n("ModRetta_EstraiTabellaDaMatrice"); }
+  bool ModMain_VerificaCondizioniAggiornamento() override {
+    n("ModMain_VerificaCondizioniAggiornamento");
+    return CondizioniAggiornamento;
+  }
+  void FrmFirmware_AggiornamentoPronto(const std::string& m) override {
+    MessaggioFirmware = m;
+    n("FrmFirmware_AggiornamentoPronto");
+  }
+  void FrmFirmware_AggiornamentoConcluso() override { n("FrmFirmware_AggiornamentoConcluso"); }
+
+ private:
+  void n(const char* s) { r_.push_back(s); }
+  Registro& r_;
+};
+
+class FinestraRegistrata final : public FinestraSessione {
+ public:
+  explicit FinestraRegistrata(Registro& r) : r_(r) {}
+  std::vector<std::string> Titoli;
+  std::vector<int32_t> Puntatori;
+  int Scaricamenti = 0;
+  bool Timer2 = true;
+  void ImpostaTitolo(const std::string& t) override { Titoli.push_back(t); }
+  void AbilitaTastiNautici() override { r_.push_back("AbilitaTastiNautici"); }
+  void SelezioneScheda(int32_t s) override { r_.push_back("SelezioneScheda " + std::to_string(s)); }
+  void Scarica() override {
+    ++Scaricamenti;
+    r_.push_back("Scarica");
+  }
+  void ImpostaPuntatore(int32_t p) override { Puntatori.push_back(p); }
+  void AbilitaTimer2(bool a) override { Timer2 = a; }
+
+ private:
+  Registro& r_;
+};
+
+class OrologioVirtuale final : public OrologioSessione {
+ public:
+  double Adesso = 0;
+  double AdessoUs() override { return Adesso; }
+  void AttendiUs(double us) override { Adesso += us; }
+};
+
+struct BancoSessione {
+  BancoSessione();
+
+  // A collaborator that does what the test says; by default it records itself.
+  struct Connessione final : ConnessioneCentralina {
+    BancoSessione* b;
+    std::function<void()> Azione;
+    void ConnettiCentralina() override;
+    void VerificaVersioneFirmware(const std::string&, const std::string&) override;
+  };
+  struct Esecutore final : EsecutoreComandi {
+    BancoSessione* b;
+    std::function<void()> Azione;
+    void EseguiComandoPendente() override;
+    void RipristinaBlocchiDopoTaratura() override;
+  };
+  struct Taratura final : AutoTaratura {
+    BancoSessione* b;
+    void EseguiAutoTaratura() override;
+  };
+  struct Offline final : CaricamentoOffline {
+    BancoSessione* b;
+    void CaricaConfigurazioneOffline(int32_t codice, const std::string& percorso) override;
+  };
+
+  // A new session over the same data, built as brand A or brand B.
+  void RicreaSessione(bool marcaB);
+
+  // One tick of Timer1; the clock advances by the tick's 50 ms first.
+  void Tick();
+  // The requests the bridge received since the last call, as "command:payload-hex".
+  std::vector<std::string> Richieste();
+
+  MessaggiFinti messaggi;
+  Registro registro;
+  StatoSessioneCondiviso stato;
+  DatiSessione dati;
+  ComandiPendenti comandi;
+  ModelloEcu modello;
+  ImpostazioniProgramma impostazioni;
+  PonteFinto ponte;
+  RegistroPagine pagine;
+  ClsLingue dizionario;
+  ServiziRegistrati servizi{registro};
+  std::vector<std::unique_ptr<PaginaRegistrata>> pagineRegistrate;
+  FinestraRegistrata finestra{registro};
+  OrologioVirtuale orologio;
+  Connessione connessione;
+  Esecutore esecutore;
+  Taratura taratura;
+  Offline offline;
+  std::unique_ptr<EcuFinta> ecu;
+  std::unique_ptr<SessioneEcu> sessione;
+  size_t richiesteLette = 0;
+};
