@@ -67,6 +67,14 @@ class ServiziPagine {
   // asks for it after a connect.
   virtual void ModMain_RiempiCmbTipoIniettore() {}
 
+  // ---- ECU command transfers and the injection sequence ----
+  // (the offline write lists also refresh through the session block's services above)
+  // Blanks the 45 bar cells of the floating OBD correction window.
+  virtual void Frm_OBD_Mobile_Sbiancante() {}
+  // The sequence page's message for an acquisition the ECU reports as impossible
+  // (its dictionary text, current language).
+  virtual std::string FrmSeqInj_STR_IMPOSSIBILE() { return {}; }
+
   // ---- Live monitor page and compact live strip (main/shell) ----
   // The compact live strip is hidden while a connection is sought and shown again
   // when the search ends (its refresh and captions are the main window's own calls).
