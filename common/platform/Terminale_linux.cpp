@@ -242,6 +242,21 @@ int LeggiConteggiErrori(int fd, ConteggiErrori& c) {
   return 0;
 }
 
+int AttendiIngresso(int fd, int64_t attesaUs, bool& pronto) {
+  pronto = false;
+  const int64_t scadenza = MicrosecondiMonotoni() + std::max<int64_t>(0, attesaUs);
+  int a = AttendiPronto(fd, POLLIN, scadenza);
+  if (a < 0) return Errno();
+  if (a == 0) return 0;
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
+    pronto = true;
+    return 0;
+  }
+  Dormi(scadenza - MicrosecondiMonotoni());
+  return 0;
+}
+
 int Svuota(int fd, bool ingresso, bool uscita) {
   if (!ingresso && !uscita) return 0;
   int quale = ingresso && uscita ? TCIOFLUSH : (ingresso ? TCIFLUSH : TCOFLUSH);
