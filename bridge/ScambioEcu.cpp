@@ -4,6 +4,7 @@
 // missing or bad, up to NumResend resends within the overall limit. Frames are
 // plain here; the substitution tables are applied only at the port.
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -40,15 +41,20 @@ double Ora() { return ::ModGlobFunct::LeggiTempoMicrosecondi(); }
 void Attendi(double us) { ::ModGlobFunct::AttendiMicrosecondi(us); }
 
 // Up to `us` for the reply's next bytes: the port is looked at again as soon as
-// bytes come, so the reply is taken when it is whole, not at the next step.
-void AttendiPorta(ContestoPonte& c, double us) {
-  if (c.Porta.Aperta()) {
-    c.Porta.AttendiIngresso(static_cast<int64_t>(us));
-  } else if (c.Ftdi.Aperto()) {
-    c.Ftdi.AttendiIngresso(static_cast<int64_t>(us));
-  } else {
-    Attendi(us);
-  }
+// bytes come, so the reply is taken when it is whole, not at the next step. True
+// when bytes are waiting.
+bool AttendiPorta(ContestoPonte& c, double us) {
+  if (c.Porta.Aperta()) return c.Porta.AttendiIngresso(static_cast<int64_t>(us));
+  if (c.Ftdi.Aperto()) return c.Ftdi.AttendiIngresso(static_cast<int64_t>(us));
+  Attendi(us);
+  return false;
+}
+
+// Two byte times of the line: bytes that follow a complete reply this closely are
+// part of what the ECU sent and take part in its checks.
+double CodaRisposta(const ContestoPonte& c) {
+  const double baud = c.Impostazioni.Baud > 0 ? c.Impostazioni.Baud : 38400;
+  return std::max(100.0, 20e6 / baud);
 }
 
 void ErroreFtdi(ContestoPonte& c, const std::string& etichetta, Piattaforma::StatoFtdi st) {
@@ -256,6 +262,7 @@ bool InviaRiceviEcu(ContestoPonte& c, std::string_view trama, std::string& rispo
       if (inTempo && x.ErroreIO == 0) RiceviTrama(c);
       if (inTempo && x.ErroreIO == 0) {
         if (VerificaFineRisposta(x.RispostaEcu)) {
+          while (x.ErroreIO == 0 && VerificaScadenzaRisposta(c) && AttendiPorta(c, CodaRisposta(c))) RiceviTrama(c);
           ScriviLogRxTx(c, "R ", Hex(x.RispostaEcu));
           if (VerificaRisposta(c)) {
             risposta = x.RispostaEcu;

@@ -8,6 +8,7 @@
 #include "bridge/ContestoPonte.h"
 #include "bridge/ModMain.h"
 #include "common/ProtocolloPipe.h"
+#include "tests/bridge/CartellePorte.h"
 #include "tests/support/CartellaTemporanea.h"
 
 class CanaleFinto final : public Ponte::CanalePipe {
@@ -35,7 +36,7 @@ class CanaleFinto final : public Ponte::CanalePipe {
 
 struct PonteInProcesso {
   // setCom: the content of SetCom.ini (none written when nullptr).
-  explicit PonteInProcesso(const char* setCom = "") : c(canale) {
+  explicit PonteInProcesso(const char* setCom = "") : porte(cartella), c(canale) {
     if (setCom) cartella.Scrivi("SetCom.ini", setCom);
     Ponte::ModMain::AvviaPonte(c, cartella.Percorso());
   }
@@ -73,6 +74,7 @@ struct PonteInProcesso {
   }
 
   CartellaTemporanea cartella;
+  CartellePorte porte;
   CanaleFinto canale;
   Ponte::ContestoPonte c;
   bool attivo = true;
