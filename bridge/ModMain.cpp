@@ -1,5 +1,6 @@
 #include "bridge/ModMain.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "bridge/ModCom.h"
@@ -242,9 +243,31 @@ void EseguiPollingCiclico(ContestoPonte& c) {
   if (ModCom::InviaRiceviEcu(c, trama, risposta, 1)) ModGlobFunct::ScomponiMessaggio(c, trama, risposta);
 }
 
+// How long an idle pass may wait: a request ends the wait at once, so only the
+// bridge's own next event bounds it: a poll falling due, the watchdog's check, the
+// give-up time of a request that came in part; one millisecond in mode 1 (one entry
+// per pass) and at least one millisecond always; at most ATTESA_MASSIMA_US, so that a
+// parent gone without closing the pipe is noticed soon.
+double AttesaPasso(const ContestoPonte& c) {
+  constexpr double ATTESA_MINIMA_US = 1000;
+  constexpr double ATTESA_MASSIMA_US = 50000;
+  const double ora = ::ModGlobFunct::LeggiTempoMicrosecondi();
+  double attesa = ATTESA_MASSIMA_US;
+  if (!c.BufferIngresso.empty()) attesa = std::min(attesa, c.InizioTramaParziale + ATTESA_TRAMA_INCOMPLETA_US - ora);
+  if (!c.NomeProcessoPadre.empty()) attesa = std::min(attesa, c.ProssimoControlloPadre - ora);
+  if (c.StatoLink == LINK_PONTE_ATTIVO) {
+    if (c.Modo == MODO_POLLING_CICLICO) attesa = ATTESA_MINIMA_US;
+    if (c.Modo == MODO_POLLING_PERIODICO) {
+      for (const RecMessaggioPolling& e : c.TabellaPolling) {
+        if (e.Abilitato != 0) attesa = std::min(attesa, e.ScadenzaUsec - ora);
+      }
+    }
+  }
+  return std::max(attesa, ATTESA_MINIMA_US);
+}
+
 bool PassoPonte(ContestoPonte& c) {
-  // The pass's millisecond, cut short when a request comes.
-  c.Canale.AttendiRichiesta(1000);
+  c.Canale.AttendiRichiesta(static_cast<int64_t>(AttesaPasso(c)));
   LeggiPipe(c);
   if (c.Richiesta.empty()) {
     c.UscitaPonte = ModGlobFunct::VerificaProcessoPadre(c);
@@ -274,6 +297,8 @@ void ChiudiPonte(ContestoPonte& c) {
 int EseguiPonte() {
   CanaleStandardPonte canale;
   ContestoPonte c(canale);
+  // The line's waits are timed by sleeps (the system timer at 1 ms and finer).
+  Piattaforma::ImpostaAtteseFini(true);
   ServizioMessaggiPonte servizio(c.Traccia);
   Messaggi::ImpostaServizio(&servizio);
   std::string eseguibile = Piattaforma::PercorsoEseguibileCorrente();
@@ -288,6 +313,7 @@ int EseguiPonte() {
     codice = 1;
   }
   ChiudiPonte(c);
+  Piattaforma::ImpostaAtteseFini(false);
   Messaggi::ImpostaServizio(nullptr);
   return codice;
 }

@@ -40,6 +40,11 @@ double Ora() { return ::ModGlobFunct::LeggiTempoMicrosecondi(); }
 
 void Attendi(double us) { ::ModGlobFunct::AttendiMicrosecondi(us); }
 
+// The waits of the line (after each byte, after a frame): slept whole, never spun,
+// so that an exchange costs the processor nothing while it waits. The bridge runs
+// with fine sleeps (Piattaforma::ImpostaAtteseFini), so they end on time.
+void AttendiLinea(double us) { Piattaforma::Dormi(static_cast<int64_t>(us)); }
+
 // Up to `us` for the reply's next bytes: the port is looked at again as soon as
 // bytes come, so the reply is taken when it is whole, not at the next step. True
 // when bytes are waiting.
@@ -50,12 +55,39 @@ bool AttendiPorta(ContestoPonte& c, double us) {
   return false;
 }
 
+// The time the line takes for one byte (start bit, 8 data bits, stop bit), µs.
+double TempoByte(const ContestoPonte& c) {
+  const double baud = c.Impostazioni.Baud > 0 ? c.Impostazioni.Baud : 38400;
+  return 10e6 / baud;
+}
+
+// The whole length of a reply whose head is in (0 while it is not).
+size_t LunghezzaAttesa(std::string_view r) {
+  if (r.size() < 3) return 0;
+  const uint8_t testa = LeggiPrimoByte(r);
+  if ((testa != TramaEcu::INIZIO_RISPOSTA && testa != TramaEcu::INIZIO_RISPOSTA_ALTERNATIVO) ||
+      LeggiSecondoByte(r) != TramaEcu::INDIRIZZO_RISPOSTA)
+    return 0;
+  return static_cast<size_t>(LeggiTerzoByte(r)) + 2;
+}
+
+// The wait while a reply is incomplete, at most one step. Once its head is in and
+// bytes are still coming, the rest takes its wire time: slept whole rather than
+// woken for every byte. Otherwise the port is watched and the wait ends with the
+// next byte.
+void AttendiResto(ContestoPonte& c, bool arrivati) {
+  const std::string& r = c.Scambio.RispostaEcu;
+  const size_t attesi = LunghezzaAttesa(r);
+  if (arrivati && attesi > r.size()) {
+    AttendiLinea(std::min(PASSO_RICEZIONE_US, static_cast<double>(attesi - r.size()) * TempoByte(c)));
+  } else {
+    AttendiPorta(c, PASSO_RICEZIONE_US);
+  }
+}
+
 // Two byte times of the line: bytes that follow a complete reply this closely are
 // part of what the ECU sent and take part in its checks.
-double CodaRisposta(const ContestoPonte& c) {
-  const double baud = c.Impostazioni.Baud > 0 ? c.Impostazioni.Baud : 38400;
-  return std::max(100.0, 20e6 / baud);
-}
+double CodaRisposta(const ContestoPonte& c) { return std::max(100.0, 2 * TempoByte(c)); }
 
 void ErroreFtdi(ContestoPonte& c, const std::string& etichetta, Piattaforma::StatoFtdi st) {
   c.FtStatus = st;
@@ -65,11 +97,12 @@ void ErroreFtdi(ContestoPonte& c, const std::string& etichetta, Piattaforma::Sta
   ScriviLogRxTx(c, "LastDllError ", Esa(static_cast<uint32_t>(c.UltimoErroreDll)));
 }
 
-void ErroreCom(ContestoPonte& c, const std::string& etichetta, const std::string& testo, uint32_t errori) {
+void ErroreCom(ContestoPonte& c, const std::string& etichetta, const std::string& testo, uint32_t errori,
+               int errore) {
   c.FtStatus = 0;
   ScriviLogRxTx(c, etichetta, testo);
   ScriviLogRxTx(c, "lpErrors ", Esa(errori));
-  ErroreSistema(c, c.Porta.UltimoErrore());
+  ErroreSistema(c, errore);
 }
 
 }  // namespace
@@ -125,9 +158,13 @@ bool InviaTrama(ContestoPonte& c, std::string_view trama) {
     const uint8_t b = tx[static_cast<uint8_t>(trama[i])];
     bool scritturaFallita = false;
     if (!ftdi) {
+      // Only the receive queue is asked for each byte; the line's error flags are
+      // fetched when a call has failed.
       Piattaforma::StatoCodaSeriale stato;
-      if (c.Porta.Stato(stato) != EsitoSeriale::Ok) {
-        ErroreCom(c, "ClearCommError Send", "", stato.Errori);
+      if (c.Porta.ByteInAttesa(stato.InIngresso) != EsitoSeriale::Ok) {
+        const int errore = c.Porta.UltimoErrore();
+        c.Porta.Stato(stato);
+        ErroreCom(c, "ClearCommError Send", "", stato.Errori, errore);
         x.ErroreIO = -1;
       } else if (stato.InIngresso > 0) {
         // The ECU (or the line) is still talking: this request would cross it.
@@ -137,7 +174,9 @@ bool InviaTrama(ContestoPonte& c, std::string_view trama) {
       }
       size_t scritti = 0;
       if (c.Porta.Scrivi(&b, 1, scritti) != EsitoSeriale::Ok || scritti != 1) {
-        ErroreCom(c, "WriteFile Send", "", stato.Errori);
+        const int errore = c.Porta.UltimoErrore();
+        c.Porta.Stato(stato);
+        ErroreCom(c, "WriteFile Send", "", stato.Errori, errore);
         x.ErroreIO = -1;
         scritturaFallita = true;
       } else {
@@ -170,7 +209,7 @@ bool InviaTrama(ContestoPonte& c, std::string_view trama) {
         c.UltimoErroreDll = 0;
       }
     }
-    Attendi(c.Impostazioni.AttesaByteTx_usec);
+    AttendiLinea(c.Impostazioni.AttesaByteTx_usec);
     if (scritturaFallita) {
       x.EsitoInvio = 2;
       break;
@@ -196,7 +235,7 @@ bool RiceviTrama(ContestoPonte& c) {
   if (!UsaFtdi(c)) {
     Piattaforma::StatoCodaSeriale stato;
     if (c.Porta.Stato(stato) != EsitoSeriale::Ok) {
-      ErroreCom(c, "ClearCommError Recive", " ", stato.Errori);
+      ErroreCom(c, "ClearCommError Recive", " ", stato.Errori, c.Porta.UltimoErrore());
       x.ErroreIO = -1;
       return true;
     }
@@ -207,7 +246,7 @@ bool RiceviTrama(ContestoPonte& c) {
     buf.resize(letti);
     accoda(buf);
     if (e != EsitoSeriale::Ok) {
-      ErroreCom(c, "ReadFile Recive", "", stato.Errori);
+      ErroreCom(c, "ReadFile Recive", "", stato.Errori, c.Porta.UltimoErrore());
       ScriviLogRxTx(c, "R ", Hex(x.RispostaEcu));
       x.ErroreIO = -1;
     }
@@ -255,10 +294,11 @@ bool InviaRiceviEcu(ContestoPonte& c, std::string_view trama, std::string& rispo
     } else {
       ImpostaScadenzaRisposta(c);
     }
-    if (polling == 0) Attendi(s.Idle_usec);
+    if (polling == 0) AttendiLinea(s.Idle_usec);
     bool inTempo = false;
     do {
       inTempo = VerificaScadenzaRisposta(c);
+      const size_t visti = x.RispostaEcu.size();
       if (inTempo && x.ErroreIO == 0) RiceviTrama(c);
       if (inTempo && x.ErroreIO == 0) {
         if (VerificaFineRisposta(x.RispostaEcu)) {
@@ -270,7 +310,7 @@ bool InviaRiceviEcu(ContestoPonte& c, std::string_view trama, std::string& rispo
           }
           inTempo = false;
         } else {
-          AttendiPorta(c, PASSO_RICEZIONE_US);
+          AttendiResto(c, x.RispostaEcu.size() > visti);
           if (polling != 0 && c.RichiestaSospesa.empty()) ControllaRispondiPipe(c);
         }
       }

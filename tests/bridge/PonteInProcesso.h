@@ -8,6 +8,7 @@
 #include "bridge/ContestoPonte.h"
 #include "bridge/ModMain.h"
 #include "common/ProtocolloPipe.h"
+#include "common/platform/Orologio.h"
 #include "tests/bridge/CartellePorte.h"
 #include "tests/support/CartellaTemporanea.h"
 
@@ -22,6 +23,9 @@ class CanaleFinto final : public Ponte::CanalePipe {
   bool Scrivi(std::string_view dati) override {
     uscita.append(dati);
     return true;
+  }
+  void AttendiRichiesta(int64_t attesaUs) override {
+    if (ingresso.empty()) Piattaforma::Dormi(attesaUs);
   }
   bool FineIngresso() const override { return fine && ingresso.empty(); }
   bool GenitoreCambiato() const override { return genitoreCambiato; }
