@@ -243,11 +243,13 @@ void EseguiPollingCiclico(ContestoPonte& c) {
   if (ModCom::InviaRiceviEcu(c, trama, risposta, 1)) ModGlobFunct::ScomponiMessaggio(c, trama, risposta);
 }
 
+namespace {
+
 // How long an idle pass may wait: a request ends the wait at once, so only the
 // bridge's own next event bounds it: a poll falling due, the watchdog's check, the
-// give-up time of a request that came in part; one millisecond in mode 1 (one entry
-// per pass) and at least one millisecond always; at most ATTESA_MASSIMA_US, so that a
-// parent gone without closing the pipe is noticed soon.
+// give-up time of a request that came in part; one millisecond in mode 1 with an
+// entry to poll (one entry per pass) and at least one millisecond always; at most
+// ATTESA_MASSIMA_US, so that a parent gone without closing the pipe is noticed soon.
 double AttesaPasso(const ContestoPonte& c) {
   constexpr double ATTESA_MINIMA_US = 1000;
   constexpr double ATTESA_MASSIMA_US = 50000;
@@ -256,7 +258,11 @@ double AttesaPasso(const ContestoPonte& c) {
   if (!c.BufferIngresso.empty()) attesa = std::min(attesa, c.InizioTramaParziale + ATTESA_TRAMA_INCOMPLETA_US - ora);
   if (!c.NomeProcessoPadre.empty()) attesa = std::min(attesa, c.ProssimoControlloPadre - ora);
   if (c.StatoLink == LINK_PONTE_ATTIVO) {
-    if (c.Modo == MODO_POLLING_CICLICO) attesa = ATTESA_MINIMA_US;
+    if (c.Modo == MODO_POLLING_CICLICO) {
+      for (const RecMessaggioPolling& e : c.TabellaPolling) {
+        if (e.SoloCache != 0) attesa = ATTESA_MINIMA_US;
+      }
+    }
     if (c.Modo == MODO_POLLING_PERIODICO) {
       for (const RecMessaggioPolling& e : c.TabellaPolling) {
         if (e.Abilitato != 0) attesa = std::min(attesa, e.ScadenzaUsec - ora);
@@ -265,6 +271,8 @@ double AttesaPasso(const ContestoPonte& c) {
   }
   return std::max(attesa, ATTESA_MINIMA_US);
 }
+
+}  // namespace
 
 bool PassoPonte(ContestoPonte& c) {
   c.Canale.AttendiRichiesta(static_cast<int64_t>(AttesaPasso(c)));

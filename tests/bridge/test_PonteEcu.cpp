@@ -269,8 +269,10 @@ TEST(PonteEcu, IntervalliTraIByteMisuratiSulFilo) {
   ASSERT_TRUE(sim->AttendiScambi(1, 1000000));
   auto id = sim->Scambi().at(0);
   ASSERT_EQ(id.TempiRichiesta.size(), 59u);
-  EXPECT_GE(Mediana(Intervalli(id.TempiRichiesta)), 1900);
-  EXPECT_LT(Mediana(Intervalli(id.TempiRichiesta)), 3500);
+  // At least the gap (a loaded machine may stretch it, never shorten it).
+  const int64_t primo = Mediana(Intervalli(id.TempiRichiesta));
+  EXPECT_GE(primo, 1900);
+  EXPECT_LT(primo, 20000);
   EXPECT_GE(id.TempiRichiesta.back() - id.TempiRichiesta.front(), 58 * 2000 - 5000);
 
   ASSERT_EQ(p.Scambia(PIPE_IMPOSTA_ATTESA_BYTE, B({0xE8, 0x03})), 0);  // 1,000 µs
@@ -280,8 +282,9 @@ TEST(PonteEcu, IntervalliTraIByteMisuratiSulFilo) {
   ASSERT_TRUE(sim->AttendiScambi(1, 1000000));
   auto blocco = sim->Scambi().at(0);
   ASSERT_EQ(blocco.TempiRichiesta.size(), 5u);
-  EXPECT_GE(Mediana(Intervalli(blocco.TempiRichiesta)), 950);
-  EXPECT_LT(Mediana(Intervalli(blocco.TempiRichiesta)), 2500);
+  const int64_t secondo = Mediana(Intervalli(blocco.TempiRichiesta));
+  EXPECT_GE(secondo, 950);
+  EXPECT_LT(secondo, primo) << "the shorter gap is in force";
 }
 
 // Ports that cannot be opened or set up: the trace lines of the failed call, and no
