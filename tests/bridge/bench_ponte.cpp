@@ -1,6 +1,6 @@
 // Figures of the bridge against the simulated ECU, run by hand:
 //
-//   build/tests/bridge/bench_ponte
+//   build/tests/bridge/bench_ponte [--dettaglio]
 //
 // 1. One block read in direct mode, pipe to pipe (request written to the bridge's
 //    standard input until its reply is whole on its standard output), against what
@@ -8,6 +8,11 @@
 //    the bytes' wire time of request and reply (10 bits a byte), plus 2 ms.
 // 2. The bridge's processor time while its port is open and idle, and while it polls.
 // The trace is on, as the installed SetCom.ini has it.
+//
+// With --dettaglio every exchange is broken down by the ECU's transcript: from the
+// write to the first request byte at the ECU, the request's bytes, the ECU's own
+// time, the reply's bytes, and from the last reply byte to the whole reply on the
+// pipe. (On a loaded machine the bridge's sleeps overrun, which the send time shows.)
 //
 // Exit code 0 when every figure is within its bound, 1 otherwise.
 
@@ -91,7 +96,8 @@ struct Esito {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool dettaglio = argc > 1 && std::string(argv[1]) == "--dettaglio";
   Esito esito;
   CartellaTemporanea cartella;
   CartellePorte porte(cartella);
@@ -147,7 +153,18 @@ int main() {
                           static_cast<double>(trama.size() + lunghezzaRisposta) * usByte + 2000;
     std::vector<int64_t> tempi;
     for (int i = 0; i < 40; ++i) {
+      sim.AzzeraScambi();
+      const int64_t inizio = Ora();
       int64_t t = p.Scambia(PIPE_LEGGI_MESSAGGIO, trama, r);
+      if (dettaglio && sim.AttendiScambi(1, 100000)) {
+        const SimEcu::Scambio s = sim.Scambi().at(0);
+        auto ms = [](int64_t us) { return static_cast<double>(us) / 1000; };
+        std::printf("    %6.2f ms: to the ECU %5.2f, request %5.2f, ECU %5.2f, reply %5.2f, to the pipe %5.2f\n",
+                    ms(t), ms(s.TempiRichiesta.front() - inizio),
+                    ms(s.TempiRichiesta.back() - s.TempiRichiesta.front()),
+                    ms(s.TempiRisposta.front() - s.TempiRichiesta.back()),
+                    ms(s.TempiRisposta.back() - s.TempiRisposta.front()), ms(inizio + t - s.TempiRisposta.back()));
+      }
       if (t < 0 || r.size() != 8 + lunghezzaRisposta) {
         std::printf("  block %d: exchange failed\n", blocco);
         return 2;
