@@ -74,6 +74,12 @@ class ServiziPagine {
   // The sequence page's message for an acquisition the ECU reports as impossible
   // (its dictionary text, current language).
   virtual std::string FrmSeqInj_STR_IMPOSSIBILE() { return {}; }
+
+  // ---- Live monitor page and compact live strip (main/shell) ----
+  // The compact live strip is hidden while a connection is sought and shown again
+  // when the search ends (its refresh and captions are the main window's own calls).
+  virtual void FRM_GSKDashBoard_Show() {}
+  virtual void FRM_GSKDashBoard_Hide() {}
 };
 
 class RegistroPagine {
