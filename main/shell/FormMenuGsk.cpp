@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QResizeEvent>
-#include <cmath>
 
 #include "common/ui/Colori.h"
 #include "common/ui/Twips.h"
@@ -12,12 +11,10 @@
 
 FormMenuGsk::FormMenuGsk(QWidget* parent, NavigazioneMenu& navigazione, int larghezzaTwips, int altezzaTwips,
                          bool scalaFont)
-    : QWidget(parent), navigazione_(navigazione), conScalaFont_(scalaFont) {
+    : QWidget(parent), navigazione_(navigazione), conScalaFont_(scalaFont), scala_(larghezzaTwips, altezzaTwips) {
   setAttribute(Qt::WA_StyledBackground, false);
   setAutoFillBackground(true);
   resize(Twips::InPixel(larghezzaTwips), Twips::InPixel(altezzaTwips));
-  larghezza_ = larghezzaTwips;
-  altezza_ = altezzaTwips;
   setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -29,10 +26,11 @@ void FormMenuGsk::ImpostaSfondo(uint32_t colore, const QPixmap& immagine) {
   update();
 }
 
-void FormMenuGsk::RicordaDimensioni() {
-  larghezza_ = Twips::DaPixel(width());
-  altezza_ = Twips::DaPixel(height());
+void FormMenuGsk::Registra(QWidget& controllo, int left, int top, int width, int height) {
+  scala_.Aggiungi(controllo, left, top, width, height, conScalaFont_);
 }
+
+void FormMenuGsk::RicordaDimensioni() { scala_.Applica(Twips::DaPixel(width()), Twips::DaPixel(height())); }
 
 void FormMenuGsk::AnteprimaTasti() {
   for (QWidget* w : findChildren<QWidget*>()) {
@@ -54,33 +52,9 @@ void FormMenuGsk::paintEvent(QPaintEvent*) {
 
 void FormMenuGsk::resizeEvent(QResizeEvent* evento) {
   QWidget::resizeEvent(evento);
-  if (isMinimized() || larghezza_ <= 0 || altezza_ <= 0) return;
-  const int nuovaL = Twips::DaPixel(width());
-  const int nuovaA = Twips::DaPixel(height());
-  if (nuovaL <= 0 || nuovaA <= 0) return;  // nothing to lay out in an empty form
-  if (nuovaL == larghezza_ && nuovaA == altezza_) return;
-  const float rl = static_cast<float>(nuovaL) / static_cast<float>(larghezza_);
-  const float ra = static_cast<float>(nuovaA) / static_cast<float>(altezza_);
-  if (conScalaFont_) scalaFont_ = rl;
-  for (QObject* o : children()) {
-    auto* w = qobject_cast<QWidget*>(o);
-    if (!w || w->isWindow()) continue;
-    if (conScalaFont_) {
-      QFont f = w->font();
-      const double punti = f.pointSizeF();
-      if (punti > 0) {
-        // whole points; a font never shrinks to nothing
-        const double nuovi = std::max(1.0, std::nearbyint(punti * scalaFont_));
-        f.setPointSizeF(nuovi);
-        w->setFont(f);
-      }
-    }
-    const QRect g = w->geometry();
-    w->setGeometry(static_cast<int>(std::lround(g.x() * rl)), static_cast<int>(std::lround(g.y() * ra)),
-                   static_cast<int>(std::lround(g.width() * rl)), static_cast<int>(std::lround(g.height() * ra)));
-  }
-  larghezza_ = nuovaL;
-  altezza_ = nuovaA;
+  if (isMinimized()) return;
+  // an empty size lays out nothing and keeps the last layout
+  scala_.Applica(Twips::DaPixel(width()), Twips::DaPixel(height()));
 }
 
 void FormMenuGsk::Tasto(int codice) {

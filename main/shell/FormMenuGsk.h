@@ -3,11 +3,13 @@
 // borderless child form with a background colour and picture, the frame rectangle
 // over the whole form (SHP_Contorno), key preview for Esc (back to the home menu)
 // and the layout rule of a resize (every control scaled by the width and height
-// ratios against the last size, optionally its font by the width ratio).
+// ratios, optionally its font by the width ratio, as the page forms scale theirs).
 
 #include <QPixmap>
 #include <QWidget>
 #include <cstdint>
+
+#include "main/shell/ScalaControlli.h"
 
 class NavigazioneMenu;
 
@@ -18,17 +20,21 @@ class FormMenuGsk : public QWidget {
   // Size in twips; scalaFont: a resize also scales the controls' fonts.
   FormMenuGsk(QWidget* parent, NavigazioneMenu& navigazione, int larghezzaTwips, int altezzaTwips, bool scalaFont);
 
-  // Form state of the layout rule.
-  int LarghezzaRicordata() const { return larghezza_; }   // whole twips
-  int AltezzaRicordata() const { return altezza_; }
-  float ScalaFont() const { return scalaFont_; }
+  // Form state of the layout rule: the size last laid out (whole twips) and the
+  // font scale (the width ratio; 1.0 while the fonts do not follow the size).
+  int LarghezzaRicordata() const { return scala_.LarghezzaApplicata(); }
+  int AltezzaRicordata() const { return scala_.AltezzaApplicata(); }
+  float ScalaFont() const { return conScalaFont_ ? static_cast<float>(scala_.RapportoLarghezza()) : 1.0f; }
 
   void ImpostaSfondo(uint32_t colore, const QPixmap& immagine);
   void BordoContorno(uint32_t colore) { bordoContorno_ = colore; update(); }
   uint32_t BordoContorno() const { return bordoContorno_; }
 
  protected:
-  // Remembers the current size (load).
+  // Creates nothing: registers a control with its design place (twips) and places
+  // it; a resize scales it from there.
+  void Registra(QWidget& controllo, int left, int top, int width, int height);
+  // Lays out at the current size (load).
   void RicordaDimensioni();
   // Key preview: a key-up of Esc on the form or any of its controls opens the home
   // menu. Controls created after the constructor are hooked by this call.
@@ -44,10 +50,8 @@ class FormMenuGsk : public QWidget {
  private:
   void Tasto(int codice);
 
-  int larghezza_ = 0;
-  int altezza_ = 0;
-  float scalaFont_ = 1.0f;
   bool conScalaFont_;
+  ScalaControlli scala_;
   QPixmap sfondo_;
   uint32_t bordoContorno_ = 0x999999u;
 };

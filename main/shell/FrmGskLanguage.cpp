@@ -62,7 +62,8 @@ FRM_GSKLanguage::FRM_GSKLanguage(QWidget* parent, NavigazioneMenu& navigazione, 
   setObjectName(QStringLiteral("FRM_GSKLanguage"));
   ScegliFont = DialogoFontSistema;
   for (int i = 0; i < NUMERO_PULSANTI; ++i) {
-    auto* b = new PulsanteGsk(this, 120 + 1020 * i, 120, 930, 555);
+    auto* b = new PulsanteGsk(this);
+    Registra(*b, 120 + 1020 * i, 120, 930, 555);
     b->setObjectName(QStringLiteral("BUT_Lang_%1").arg(i));
     b->Modo(PulsanteGsk::ModoPulsante::Opzione);
     b->PictureSize(32);
@@ -73,7 +74,8 @@ FRM_GSKLanguage::FRM_GSKLanguage(QWidget* parent, NavigazioneMenu& navigazione, 
     BUT_Lang[static_cast<size_t>(i)] = b;
     connect(b, &PulsanteGsk::Click, this, [this, i] { BUT_Lang_Click(static_cast<int16_t>(i)); });
   }
-  BUT_Font = new PulsanteGsk(this, 12360, 45, 690, 645);
+  BUT_Font = new PulsanteGsk(this);
+  Registra(*BUT_Font, 12360, 45, 690, 645);
   BUT_Font->setObjectName(QStringLiteral("BUT_Font"));
   BUT_Font->BackColor(0xFFC0C0u);
   BUT_Font->PictureSize(24);

@@ -50,7 +50,8 @@ FRM_GSKMenu::FRM_GSKMenu(QWidget* parent, NavigazioneMenu& navigazione, Contesto
     IMG_REF[static_cast<size_t>(i)] = ImmaginiMenu::Riferimento(i, cartellaImmagini);
 
   for (int i = 0; i < 8; ++i) {
-    auto* b = new PulsanteGsk(this, POSTI_PULSANTI[i][0], POSTI_PULSANTI[i][1], 1260, 900);
+    auto* b = new PulsanteGsk(this);
+    Registra(*b, POSTI_PULSANTI[i][0], POSTI_PULSANTI[i][1], 1260, 900);
     b->setObjectName(QStringLiteral("BUT_Round_%1").arg(i));
     b->ButtonShape(PulsanteGsk::FORMA_ELLISSE);
     b->PictureSize(48);
@@ -63,12 +64,12 @@ FRM_GSKMenu::FRM_GSKMenu(QWidget* parent, NavigazioneMenu& navigazione, Contesto
 
     auto* t = new QLabel(this);
     t->setObjectName(QStringLiteral("LAB_Title_%1").arg(i));
-    Twips::Posiziona(*t, POSTI_TITOLI[i][0], POSTI_TITOLI[i][1], 2715, 735);
     t->setAttribute(Qt::WA_TranslucentBackground);
     t->setAutoFillBackground(false);
     QFont f(QStringLiteral("Comic Sans MS"));
     f.setPointSizeF(18);
     t->setFont(f);
+    Registra(*t, POSTI_TITOLI[i][0], POSTI_TITOLI[i][1], 2715, 735);
     t->setAlignment((i >= 4 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     t->setText(QString::fromLatin1(TITOLI[i]));
     LAB_Title[static_cast<size_t>(i)] = t;

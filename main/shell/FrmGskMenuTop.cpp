@@ -55,7 +55,7 @@ BarraMenuGsk::~BarraMenuGsk() { TMR.stop(); }
 void BarraMenuGsk::CreaPulsanti(const std::array<std::array<int, 4>, 8>& posti) {
   for (int i = 0; i < 8; ++i) {
     const auto& p = posti[static_cast<size_t>(i)];
-    auto* b = new PulsanteGsk(this, p[0], p[1], p[2], p[3]);
+    auto* b = new PulsanteGsk(this);
     b->setObjectName(QStringLiteral("BUT_Menu_%1").arg(i));
     b->Modo(PulsanteGsk::ModoPulsante::Check);
     b->ButtonShape(PulsanteGsk::FORMA_ARROTONDATA);
@@ -65,11 +65,12 @@ void BarraMenuGsk::CreaPulsanti(const std::array<std::array<int, 4>, 8>& posti) 
     f.setPointSizeF(9.75);
     f.setBold(true);
     b->setFont(f);
+    Registra(*b, p[0], p[1], p[2], p[3]);
     BUT_Menu[static_cast<size_t>(i)] = b;
     connect(b, &PulsanteGsk::Click, this, [this, i] { BUT_Menu_Click(static_cast<int16_t>(i)); });
   }
   AnteprimaTasti();
-  // load: blink colour 0, the timer on, the size remembered
+  // load: blink colour 0, the timer on, the layout at the current size
   lampeggio_ = 0;
   RicordaDimensioni();
   TMR.start();
