@@ -74,6 +74,18 @@ class ServiziPagine {
   // The sequence page's message for an acquisition the ECU reports as impossible
   // (its dictionary text, current language).
   virtual std::string FrmSeqInj_STR_IMPOSSIBILE() { return {}; }
+
+  // ---- Pending-command executor ----
+  virtual void FrmObd_AzzeraRiferimenti() {}
+  virtual void FrmObd_AggiornaVisualizzazioni() {}
+  virtual void FrmObd_AggiornaParametriObd() {}
+  virtual void FrmObd_Form_Resize() {}
+  virtual void FrmError_VisualizzaErrori() {}
+  // The map grids (GrdInj, GrdSmall, txtValEasy) from MappaGas, factor 1.
+  virtual void FrmMatrix_CaricaMatriceInGriglia() {}
+  virtual void FRM_GSKCarburazione_CaricaMatriceInGriglia() {}
+  virtual void FRM_GSKCarburazione_CaricaMatriceInTextEasy() {}
+  virtual void FrmSeqInj_AggiornaSelezioni(bool tutte) {}
 };
 
 class RegistroPagine {
