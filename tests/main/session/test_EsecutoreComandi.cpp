@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "common/ComandoEcu.h"
 #include "common/ModGlobFunct.h"
 #include "common/ProtocolloPipe.h"
 #include "common/TramaEcu.h"
@@ -241,3 +242,314 @@ TEST_P(OgniCodice, ConLaCentralinaMuta) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Esecutore, OgniCodice, ::testing::ValuesIn(TuttiICodici()), Nome);
+
+namespace {
+
+// Services that throw on demand, for the trap around the executor.
+struct ServiziGuasti final : ServiziPagine {
+  void FrmMatrix_CaricaAssiInMatrice() override { throw std::runtime_error("grid"); }
+};
+
+int Conta(const std::vector<std::string>& v, const std::string& s) {
+  return static_cast<int>(std::count(v.begin(), v.end(), s));
+}
+
+}  // namespace
+
+TEST(Esecutore, CatenaSoloDopoPassiRiusciti) {
+  // 23 whose axis transfer fails: box 9, grids reloaded, no map write follows.
+  {
+    Banco b;
+    AssiValidi(b.memorie);
+    b.ecu->Guasta(0x4C, EcuFinta::Guasto::Rifiuto, -1);  // the rpm-vector write
+    b.ecu->Guasta(0x4D, EcuFinta::Guasto::Rifiuto, -1);
+    b.ecu->Guasta(0x4F, EcuFinta::Guasto::Rifiuto, -1);
+    b.ecu->Guasta(0x50, EcuFinta::Guasto::Rifiuto, -1);
+    b.Muta = true;
+    EXPECT_EQ(b.Esegui(CP_SCRIVI_ASSI), 0);
+    EXPECT_EQ(b.Messaggi(), std::vector<std::string>{"E9"});
+    EXPECT_TRUE(b.Registrato("FrmMatrix_CaricaAssiInMatrice"));
+    EXPECT_TRUE(b.Registrato("FRM_GSKCarburazione_CaricaAssiInMatrice"));
+  }
+  // 23 with axes out of order: the order box, nothing sent, no map write.
+  {
+    Banco b;
+    AssiValidi(b.memorie);
+    b.memorie.AsseRpm[5] = 2;
+    b.dizionario.VoceDizionario(0, 68, "E68");
+    EXPECT_EQ(b.Esegui(CP_SCRIVI_ASSI), 0);
+    EXPECT_EQ(b.Messaggi(), std::vector<std::string>{"E68|Brimora"});
+    EXPECT_TRUE(b.ecu->NessunaRichiesta());
+  }
+  // 86 whose second block-14 write fails: box, no code 7.
+  {
+    Banco b;
+    b.ecu->Guasta(CMD_WRIT_OBD_DAT2, EcuFinta::Guasto::Rifiuto, 1, 1);
+    b.Richieste();
+    EXPECT_EQ(b.Esegui(CP_SCRIVI_TEMPI_OBD_BLOCCO3), 0);
+    EXPECT_EQ(b.Messaggi(), std::vector<std::string>{"E29"});
+  }
+  // 56 whose long command fails: box 29, no code 54.
+  {
+    Banco b;
+    b.Muta = true;
+    EXPECT_EQ(b.Esegui(CP_ACQUISISCI_SEQUENZA), 0);
+    EXPECT_EQ(b.Messaggi(), std::vector<std::string>{"E29"});
+  }
+}
+
+TEST(Esecutore, RicercaObdPreparaIParametriPredefiniti) {
+  Banco b;
+  for (size_t i = 0; i < 20; ++i) b.datiEsecutore.ParametriObdDefault[i] = static_cast<int32_t>(100 + i);
+  b.comandi.ListaScritturaBlocco2 = {{1, 2, 4}};
+  b.modello.ByteConfig[0] = 9;
+  EXPECT_EQ(b.Esegui(CP_RICERCA_PROTOCOLLO_OBD), CP_SCRIVI_CONFIG_OBD);
+  EXPECT_TRUE(ListaSenzaModifiche(b.comandi.ListaScritturaBlocco2));
+  EXPECT_EQ(b.comandi.ListaScritturaBlocco3, (ListaScrittura{{119, 49, 0}, {117, 51, 0}}));
+  EXPECT_EQ(b.comandi.ListaScritturaObd.size(), 16u);
+  EXPECT_EQ(b.modello.ByteConfigModificati[0], 9);
+  EXPECT_EQ(b.modello.ByteConfigModificati[12], 118);
+  EXPECT_EQ(b.modello.ByteConfigModificati[13], 116);
+  // The next tick writes them: block 2, zone 5, block 14, block 3.
+  b.Richieste();
+  EXPECT_EQ(b.Esegui(CP_SCRIVI_CONFIG_OBD), 0);
+  EXPECT_TRUE(b.Messaggi().empty());
+  EXPECT_EQ(b.ecu->Conteggio(0x32), 1);
+  EXPECT_EQ(b.modello.Valore(3, 49), 119);
+
+  // A search that found nothing reports in its own dialog: no defaults, no code 1.
+  Banco f;
+  f.sottosistemi.Esito = false;
+  EXPECT_EQ(f.Esegui(CP_RICERCA_PROTOCOLLO_OBD), 0);
+  EXPECT_TRUE(ListaSenzaModifiche(f.comandi.ListaScritturaBlocco3));
+  EXPECT_TRUE(f.Messaggi().empty());
+
+  // Brand B: the search alone.
+  Banco m(true);
+  EXPECT_EQ(m.Esegui(CP_RICERCA_PROTOCOLLO_OBD), 0);
+  EXPECT_TRUE(ListaSenzaModifiche(m.comandi.ListaScritturaBlocco3));
+}
+
+TEST(Esecutore, Codice16TieneIlCodice15DuranteLaCompensazione) {
+  Banco b;
+  b.ecu->ImpostaElemento(3, 2, 40);
+  int32_t durante = -1;
+  b.ecu->DopoScrittura = [&](int32_t blocco) {
+    if (blocco == 9) durante = b.comandi.SlotComandoPendente;
+  };
+  EXPECT_EQ(b.Esegui(CP_SCRIVI_TEMPERATURA_COMMUTAZIONE), 0);
+  EXPECT_EQ(durante, CP_SCRIVI_COMPENSAZIONI);
+  EXPECT_EQ(b.comandi.CompensazioneDaScrivere, 3);
+  EXPECT_EQ(b.ecu->Conteggio(0x3B), 1);
+  EXPECT_TRUE(b.Messaggi().empty());
+  // A block-3 write the ECU refused: no compensation from it.
+  Banco f;
+  f.ecu->Guasta(0x11, EcuFinta::Guasto::Rifiuto, -1);
+  EXPECT_EQ(f.Esegui(CP_SCRIVI_TEMPERATURA_COMMUTAZIONE), 0);
+  EXPECT_EQ(f.ecu->Conteggio(0x3B), 0);
+  EXPECT_EQ(f.Messaggi(), std::vector<std::string>{"E29"});
+}
+
+TEST(Esecutore, GuastoCodiceSconosciutoEPagine) {
+  // A fault inside a code: its box, the slot free, the chain dropped.
+  {
+    Banco b;
+    ServiziGuasti guasti;
+    b.pagine.ImpostaServizi(&guasti);
+    AssiValidi(b.memorie);
+    EXPECT_EQ(b.Esegui(CP_SCRIVI_ASSI), 0);
+    EXPECT_EQ(b.Messaggi(), std::vector<std::string>{"E9"});
+  }
+  // An unknown code: box 29 once, slot free.
+  {
+    Banco b;
+    EXPECT_FALSE(b.esecutore->CodiceNoto(5));
+    EXPECT_EQ(b.Esegui(5), 0);
+    EXPECT_EQ(b.Messaggi(), std::vector<std::string>{"E29"});
+    EXPECT_TRUE(b.ecu->NessunaRichiesta());
+  }
+  // Refreshes by the open page (R1 and R2 after a block-2 write).
+  {
+    Banco b;
+    b.pagine.SchedaCorrente = SCHEDA_LAMBDA;
+    b.Esegui(CP_SCRIVI_BLOCCO2);
+    EXPECT_TRUE(b.Registrato("Pagina14.AggiornaSelezioni"));
+    b.pagine.SchedaCorrente = SCHEDA_MAPPA_ADATTATIVA;
+    b.Esegui(CP_SCRIVI_BLOCCO3);
+    EXPECT_EQ(Conta(b.registro, "FRM_GSKMap_AggiornaSelezioniUnaTantum"), 1);
+  }
+}
+
+TEST(Esecutore, SondaLambdaSpegneLEmulazioneSenzaSonda) {
+  for (int32_t sonda : {0, 3}) {
+    Banco b;
+    b.ecu->ImpostaElemento(2, 2, 0x11);
+    b.modello.ImpostaValore(2, 2, 0x11);
+    b.ecu->ImpostaElemento(3, 38, sonda);
+    b.Esegui(CP_SCRIVI_SONDA_LAMBDA);
+    EXPECT_TRUE(b.Messaggi().empty());
+    EXPECT_EQ(b.ecu->Elemento(2, 2) & 0x10, sonda == 0 ? 0 : 0x10) << sonda;
+    EXPECT_TRUE(b.Registrato("ScriviBloccoEmulazione"));
+  }
+}
+
+TEST(Esecutore, CaricaConfigurazioneEArchivio) {
+  Banco b;
+  b.comandi.FileDaCaricare = "C:\\a.xbm";
+  EXPECT_EQ(b.Esegui(CP_CARICA_CONFIGURAZIONE), 0);
+  EXPECT_TRUE(b.Registrato("Carica C:\\a.xbm 18"));
+  EXPECT_EQ(b.stato.RichiestaConnessione, 1);
+  EXPECT_TRUE(b.comandi.FileDaCaricare.empty());
+
+  // 63 after an auto-calibration archives a record of type 1 and clears the request.
+  b.datiEsecutore.ArchiviaTaratura = -1;
+  b.Esegui(CP_SCRIVI_ARCHIVIO_INSTALLATORE);
+  EXPECT_TRUE(b.Registrato("AggiungiRecordArchivio 1"));
+  EXPECT_TRUE(b.Registrato("ConvertiArchivio"));
+  EXPECT_EQ(b.datiEsecutore.ArchiviaTaratura, 0);
+
+  // An archive that added nothing: no block-17 write, no box.
+  Banco f;
+  f.sottosistemi.Esito = false;
+  f.Esegui(CP_SCRIVI_ARCHIVIO_INSTALLATORE);
+  f.Esegui(CP_CANCELLA_ARCHIVIO_INSTALLATORE);
+  EXPECT_EQ(f.ecu->Conteggio(0x8C) + f.ecu->Conteggio(0x8D), 0);
+  EXPECT_TRUE(f.Messaggi().empty());
+  EXPECT_FALSE(f.Registrato("ConvertiArchivio"));
+}
+
+// ---- The restore after an interrupted auto-calibration ----------------------------
+
+namespace {
+
+void PreparaCopie(Banco& b) {
+  CopieTaratura& t = b.datiEsecutore.Taratura;
+  auto copia = [&](int32_t n) {
+    RecBloccoEcu r = b.modello.TabellaBlocchi[static_cast<size_t>(n)];
+    return r;
+  };
+  t.CopiaTaraturaBlocco2 = copia(2);
+  t.CopiaTaraturaBlocco3 = copia(3);
+  t.CopiaTaraturaBlocco9 = copia(9);
+  t.CopiaTaraturaBlocco15 = copia(15);
+  t.CopiaTaraturaBlocco3.ImpostaValore(0, 8);
+  t.CopiaTaraturaBlocco3.ImpostaValore(1, 6);
+  t.CopiaTaraturaBlocco2.ImpostaValore(0, 5);
+  t.CopiaTaraturaZona5 = std::string(16, '\x07');
+}
+
+}  // namespace
+
+TEST(Esecutore, RipristinoDopoTaratura) {
+  Banco b;
+  PreparaCopie(b);
+  b.ecu->ImpostaElemento(2, 1, 3);
+  b.ecu->ImpostaElemento(2, 0, 5);
+  std::vector<int32_t> elemento0;
+  b.ecu->DopoScrittura = [&](int32_t blocco) {
+    if (blocco == 2) elemento0.push_back(b.ecu->Elemento(2, 0));
+  };
+  b.dati.MarcatoreAutoTaratura = 0.0;
+  EXPECT_TRUE(b.esecutore->Ripristina());
+  // Block 2 first with element 0 cleared, then the saved copy.
+  EXPECT_EQ(elemento0, (std::vector<int32_t>{0, 5}));
+  EXPECT_EQ(b.modello.ByteConfig[3], 7);
+  EXPECT_EQ(b.modello.Valore(3, 1), 6);
+  EXPECT_FLOAT_EQ(b.modello.CostanteGiri, ModBlck::CalcolaCostanteGiri(6, 8));
+  const auto q = b.Richieste();
+  EXPECT_EQ(q.back(), "4:00");
+  EXPECT_TRUE(b.Messaggi().empty());
+  EXPECT_EQ(b.dati.MarcatoreAutoTaratura, 0.0);
+}
+
+TEST(Esecutore, RipristinoFallitoTieneIlMarcatore) {
+  // A block-3 re-read that fails: the installer is told, the marker stays for the
+  // next connect, the bridge goes back to polling.
+  Banco b;
+  PreparaCopie(b);
+  auto richiestaBlocco3 = b.modello.TabellaBlocchi[3].Richiesta;
+  b.ecu->Guasta(static_cast<uint8_t>(std::stoi(richiestaBlocco3.substr(6, 2), nullptr, 16)),
+                EcuFinta::Guasto::Silenzio, -1);
+  EXPECT_FALSE(b.esecutore->Ripristina());
+  EXPECT_EQ(b.dati.MarcatoreAutoTaratura, -1.0);
+  EXPECT_EQ(b.Messaggi(), std::vector<std::string>{"E361|Brimora"});
+  EXPECT_EQ(b.Richieste().back(), "4:00");
+
+  // The block-15 write fails: zone 5 and the re-reads still follow, but it counts.
+  Banco c;
+  PreparaCopie(c);
+  c.ecu->Guasta(CMD_WRIT_MEM6, EcuFinta::Guasto::Rifiuto, -1);
+  EXPECT_FALSE(c.esecutore->Ripristina());
+  EXPECT_EQ(c.ecu->Conteggio(CMD_WRIT_MEM5), 1);
+  EXPECT_EQ(c.ecu->Conteggio(CMD_READ_MEM5), 1);
+  EXPECT_EQ(c.dati.MarcatoreAutoTaratura, -1.0);
+
+  // Nothing saved: nothing sent, the mode untouched.
+  Banco v;
+  v.Richieste();
+  EXPECT_TRUE(v.esecutore->Ripristina());
+  EXPECT_TRUE(v.Richieste().empty());
+}
+
+// ---- Code 38 -----------------------------------------------------------------------
+
+TEST(Esecutore, TabellaAdattivitaDaFileMappa) {
+  Banco b;
+  const std::string file = b.cartella.Scrivi("a.tun", "[X]\r\n00\r\n[TRisult]\r\n" + RigaRisultato('\x09') + "\r\n");
+  b.Richieste();
+  EXPECT_EQ(b.esecutore->LeggiMappeVcmRpmDafileEScarica("", file), 0);
+  EXPECT_EQ(b.ecu->UltimaScrittura(2).empty(), false);
+  EXPECT_EQ(b.ecu->Conteggio(CMD_CANC_SMPL_GAS), 1);
+  EXPECT_EQ(b.ecu->Conteggio(CMD_WRIT_ADAT), 1);
+  EXPECT_EQ(b.ecu->Conteggio(CMD_CANC_ISTO), 1);
+  EXPECT_EQ(b.ecu->Elemento(2, 2) & 0x28, 0x08);
+  const auto q = b.Richieste();
+  EXPECT_EQ(q.front(), "4:02");
+  EXPECT_EQ(q.back(), "4:01");
+  // The 120 table bytes, as the file had them after the head and the unused byte.
+  std::string tabella = "6:41027B40";
+  for (int i = 0; i < 120; ++i) tabella += "09";
+  EXPECT_EQ(std::count_if(q.begin(), q.end(), [&](const std::string& r) { return r.rfind(tabella, 0) == 0; }), 1)
+      << ::testing::PrintToString(q);
+}
+
+TEST(Esecutore, FileMappaErratoNonScriveNulla) {
+  Banco b;
+  std::string riga = RigaRisultato();
+  std::string xorErrato = riga;
+  xorErrato[xorErrato.size() - 1] = xorErrato.back() == '0' ? '1' : '0';
+  struct Caso {
+    std::string Contenuto;
+    int32_t Esito;
+  };
+  const std::vector<Caso> casi = {
+      {"[TGas]\r\n00\r\n", 0},                           // no table: nothing to do
+      {"[TRisult]\r\n", 0},                              // section without its line
+      {"[TRisult]\r\n" + xorErrato + "\r\n", ESITO_FILE_MAPPA_ERRATO},
+      {"[TRisult]\r\n" + riga.substr(0, 40) + "\r\n", ESITO_FILE_MAPPA_ERRATO},
+      {"[TRisult]\r\nZZ" + riga.substr(2) + "\r\n", ESITO_FILE_MAPPA_ERRATO},
+  };
+  for (size_t i = 0; i < casi.size(); ++i) {
+    b.Richieste();
+    const std::string f = b.cartella.Scrivi("f" + std::to_string(i) + ".tun", casi[i].Contenuto);
+    EXPECT_EQ(b.esecutore->LeggiMappeVcmRpmDafileEScarica("", f), casi[i].Esito) << i;
+    EXPECT_TRUE(b.Richieste().empty()) << i;  // not even a mode
+  }
+  EXPECT_EQ(b.esecutore->LeggiMappeVcmRpmDafileEScarica("", b.cartella.File("manca.tun")), ESITO_FILE_MAPPA_ERRATO);
+  EXPECT_TRUE(b.ecu->NessunaRichiesta());
+
+  // Through the code: its own box.
+  b.comandi.FileDaCaricare = b.cartella.Scrivi("g.tun", "[TRisult]\r\n" + xorErrato + "\r\n");
+  EXPECT_EQ(b.Esegui(CP_CARICA_MAPPE_VCM), 0);
+  EXPECT_EQ(b.Messaggi(), std::vector<std::string>{"E362"});
+
+  // The block-2 write fails: 4, and neither samples nor table touched; mode back.
+  Banco c;
+  c.ecu->Guasta(CMD_WRT_MEM2, EcuFinta::Guasto::Rifiuto, -1);
+  const std::string f = c.cartella.Scrivi("h.tun", "[TRisult]\r\n" + riga + "\r\n");
+  c.Richieste();
+  EXPECT_EQ(c.esecutore->LeggiMappeVcmRpmDafileEScarica("", f), ESITO_SCRITTURA_BLOCCO2);
+  EXPECT_EQ(c.ecu->Conteggio(CMD_CANC_SMPL_GAS), 0);
+  EXPECT_EQ(c.ecu->Conteggio(CMD_WRIT_ADAT), 0);
+  EXPECT_EQ(c.Richieste().back(), "4:01");
+}
