@@ -86,6 +86,12 @@ class ServiziPagine {
   virtual void FRM_GSKCarburazione_CaricaMatriceInGriglia() {}
   virtual void FRM_GSKCarburazione_CaricaMatriceInTextEasy() {}
   virtual void FrmSeqInj_AggiornaSelezioni(bool tutte) {}
+
+  // ---- Live monitor page and compact live strip (main/shell) ----
+  // The compact live strip is hidden while a connection is sought and shown again
+  // when the search ends (its refresh and captions are the main window's own calls).
+  virtual void FRM_GSKDashBoard_Show() {}
+  virtual void FRM_GSKDashBoard_Hide() {}
 };
 
 class RegistroPagine {
