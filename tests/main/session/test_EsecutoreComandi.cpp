@@ -553,3 +553,106 @@ TEST(Esecutore, FileMappaErratoNonScriveNulla) {
   EXPECT_EQ(c.ecu->Conteggio(CMD_WRIT_ADAT), 0);
   EXPECT_EQ(c.Richieste().back(), "4:01");
 }
+
+namespace {
+
+// Every page service the executor calls, recorded by name.
+struct ServiziEsecutore final : ServiziPagine {
+  explicit ServiziEsecutore(Registro& r) : r_(r) {}
+  void FrmObd_AzzeraRiferimenti() override { n("FrmObd_AzzeraRiferimenti"); }
+  void FrmObd_AggiornaVisualizzazioni() override { n("FrmObd_AggiornaVisualizzazioni"); }
+  void FrmObd_AggiornaParametriObd() override { n("FrmObd_AggiornaParametriObd"); }
+  void FrmObd_AggiornaSelezioniObd() override { n("FrmObd_AggiornaSelezioniObd"); }
+  void FrmObd_Form_Resize() override { n("FrmObd_Form_Resize"); }
+  void FrmObd_AggiornaElencoErroriSelettiviOBD() override { n("FrmObd_AggiornaElencoErroriSelettiviOBD"); }
+  void FrmError_VisualizzaErrori() override { n("FrmError_VisualizzaErrori"); }
+  void FrmError_AggiornaAbilitazioni() override { n("FrmError_AggiornaAbilitazioni"); }
+  void FrmError_AggiornaVisualizzazioni(bool) override { n("FrmError_AggiornaVisualizzazioni"); }
+  void FrmMatrix_CaricaMatriceInGriglia() override { n("FrmMatrix_CaricaMatriceInGriglia"); }
+  void FRM_GSKCarburazione_CaricaMatriceInGriglia() override { n("FRM_GSKCarburazione_CaricaMatriceInGriglia"); }
+  void FRM_GSKCarburazione_CaricaMatriceInTextEasy() override { n("FRM_GSKCarburazione_CaricaMatriceInTextEasy"); }
+  void FrmSeqInj_AggiornaSelezioni(bool) override { n("FrmSeqInj_AggiornaSelezioni"); }
+  void FRM_GSKMap_AggiornaSelezioniUnaTantum() override { n("FRM_GSKMap_AggiornaSelezioniUnaTantum"); }
+  void FrmMisc_VisualizzaDatiCentralina(const std::string&, const std::string&) override {
+    n("FrmMisc_VisualizzaDatiCentralina");
+  }
+  void FrmInjSetPopUp_AggiornaSelezioni(bool) override { n("FrmInjSetPopUp_AggiornaSelezioni"); }
+  void FrmMappetta_DisponiRegioniCarico() override { n("FrmMappetta_DisponiRegioniCarico"); }
+
+ private:
+  void n(const char* s) { r_.push_back(s); }
+  Registro& r_;
+};
+
+}  // namespace
+
+TEST(Esecutore, AggiornamentiDellaPaginaAperta) {
+  struct Caso {
+    int32_t Codice;
+    int32_t Scheda;
+    std::vector<std::string> Attesi;  // in this order, among what was recorded
+  };
+  const std::vector<Caso> casi = {
+      {1, SCHEDA_OBD,
+       {"FrmObd_AzzeraRiferimenti", "FrmObd_AggiornaVisualizzazioni", "FrmObd_AggiornaParametriObd",
+        "FrmObd_AggiornaSelezioniObd", "FrmObd_Form_Resize"}},
+      {4, SCHEDA_ERRORI, {"FrmError_VisualizzaErrori"}},
+      {11, SCHEDA_MATRICE,
+       {"FrmMatrix_CaricaMatriceInGriglia", "FRM_GSKCarburazione_CaricaMatriceInGriglia",
+        "FRM_GSKCarburazione_CaricaMatriceInTextEasy", "FrmMappetta_DisponiRegioniCarico"}},
+      {13, SCHEDA_COMMUTAZIONE, {"FrmInjSetPopUp_AggiornaSelezioni", "Pagina17.AggiornaSelezioni"}},
+      {25, SCHEDA_AVANZATE, {"FrmMisc_VisualizzaDatiCentralina"}},
+      {27, SCHEDA_ERRORI, {"FrmError_AggiornaVisualizzazioni"}},
+      {28, SCHEDA_GESTIONE, {"FrmObd_AzzeraRiferimenti", "FrmObd_AggiornaVisualizzazioni", "Pagina20.AggiornaSelezioni"}},
+      {54, SCHEDA_SEQUENZA, {"FrmSeqInj_AggiornaSelezioni"}},
+      {54, SCHEDA_ERRORI, {"FrmError_AggiornaAbilitazioni", "FrmError_AggiornaVisualizzazioni"}},
+      {71, SCHEDA_MAPPA_ADATTATIVA, {"FRM_GSKMap_AggiornaSelezioniUnaTantum"}},
+      {99, SCHEDA_OBD, {"FrmObd_AggiornaElencoErroriSelettiviOBD"}},
+  };
+  for (const auto& k : casi) {
+    Banco b;
+    ServiziEsecutore servizi(b.registro);
+    b.pagine.ImpostaServizi(&servizi);
+    b.pagine.SchedaCorrente = k.Scheda;
+    b.dati.MappettaAperta = 1;
+    Prepara(b, k.Codice);
+    b.Esegui(k.Codice);
+    auto it = b.registro.begin();
+    for (const auto& a : k.Attesi) {
+      it = std::find(it, b.registro.end(), a);
+      EXPECT_NE(it, b.registro.end()) << k.Codice << " " << a << " " << ::testing::PrintToString(b.registro);
+    }
+  }
+  // Code 58 and 50 end in the map editor the configuration names.
+  for (uint8_t byte15 : {0x00, 0x08}) {
+    Banco b;
+    b.modello.ByteConfigModificati[15] = byte15;
+    b.Esegui(CP_AGGIORNA_CURSORI_MAPPA);
+    EXPECT_TRUE(b.Registrato("SelezioneScheda " + std::to_string(byte15 ? SCHEDA_CARBURAZIONE : SCHEDA_MATRICE)));
+  }
+}
+
+TEST(Esecutore, MarcaBFaMenoPassi) {
+  // Code 1 writes block 2 only; 32, 33 and 96 send nothing; 38 only refreshes.
+  struct Caso {
+    int32_t Codice;
+    uint8_t ComandoA;  // sent by brand A, never by brand B
+  };
+  for (const Caso k : {Caso{1, CMD_WRIT_MEM5}, Caso{32, CMD_CANC_SMPL_GAS}, Caso{33, CMD_READ_SMPL_GAS},
+                       Caso{96, CMD_CANC_SMPL_BNZ}}) {
+    Banco a;
+    Prepara(a, k.Codice);
+    a.Esegui(k.Codice);
+    EXPECT_GE(a.ecu->Conteggio(k.ComandoA), 1) << k.Codice;
+    Banco b(true);
+    Prepara(b, k.Codice);
+    b.Esegui(k.Codice);
+    EXPECT_EQ(b.ecu->Conteggio(k.ComandoA), 0) << k.Codice;
+    EXPECT_TRUE(b.datiEsecutore.ParametriScritti || k.Codice == 33) << k.Codice;
+  }
+  Banco b(true);
+  Prepara(b, 38);
+  b.Esegui(CP_CARICA_MAPPE_VCM);
+  EXPECT_TRUE(b.ecu->NessunaRichiesta());
+  EXPECT_TRUE(b.Registrato("FrmObd_AggiornaSelezioniObd"));
+}
