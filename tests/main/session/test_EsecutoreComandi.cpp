@@ -457,7 +457,20 @@ TEST(Esecutore, RipristinoDopoTaratura) {
   EXPECT_EQ(b.modello.Valore(3, 1), 6);
   EXPECT_FLOAT_EQ(b.modello.CostanteGiri, ModBlck::CalcolaCostanteGiri(6, 8));
   const auto q = b.Richieste();
+  EXPECT_EQ(q.front(), "4:02");
   EXPECT_EQ(q.back(), "4:00");
+  // The ECU commands in their order: block 2 read, write, read; the saved 3, 2, 9, 15
+  // and zone 5; the re-reads of 2, 3, 15, zone 5 and 9.
+  auto leggi = [&](int n) {
+    return static_cast<int>(std::stoi(b.modello.TabellaBlocchi[static_cast<size_t>(n)].Richiesta.substr(6, 2),
+                                      nullptr, 16));
+  };
+  std::vector<int> comandi;
+  for (const auto& r : q)
+    if (r.rfind("6:", 0) == 0) comandi.push_back(std::stoi(r.substr(8, 2), nullptr, 16));
+  EXPECT_EQ(comandi, (std::vector<int>{leggi(2), CMD_WRT_MEM2, leggi(2), CMD_WRT_MEM3, CMD_WRT_MEM2,
+                                       CMD_WRITE_COMP_PRES_GAS, CMD_WRIT_MEM6, CMD_WRIT_MEM5, leggi(2), leggi(3),
+                                       leggi(15), CMD_READ_MEM5, leggi(9)}));
   EXPECT_TRUE(b.Messaggi().empty());
   EXPECT_EQ(b.dati.MarcatoreAutoTaratura, 0.0);
 }
