@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "common/ComandoEcu.h"
+#include "common/ModGlobFunct.h"
+#include "common/TramaEcu.h"
 #include "common/ProtocolloPipe.h"
 #include "main/link/CollegamentoPonte.h"
 #include "main/link/MemorieEcu.h"
@@ -95,4 +97,35 @@ TEST(EsecutoreIntegrazione, CodiciAttraversoIlPonteVero) {
   ASSERT_EQ(b.p.messaggi.Mostrati().size(), 1u);
   EXPECT_EQ(b.p.messaggi.Mostrati()[0].Testo, "E29");
   EXPECT_EQ(b.Elemento(2, 2), prima);
+}
+
+TEST(EsecutoreIntegrazione, RipristinoETabellaAdattivita) {
+  BancoVero b;
+  // The copies an auto-calibration takes before it starts: fresh reads.
+  for (int n : {2, 3, 9, 15}) ASSERT_TRUE(b.blocchi.LeggiBlocco(n)) << n;
+  CopieTaratura& t = b.datiEsecutore.Taratura;
+  t.CopiaTaraturaBlocco2 = b.modello.TabellaBlocchi[2];
+  t.CopiaTaraturaBlocco3 = b.modello.TabellaBlocchi[3];
+  t.CopiaTaraturaBlocco9 = b.modello.TabellaBlocchi[9];
+  t.CopiaTaraturaBlocco15 = b.modello.TabellaBlocchi[15];
+  t.CopiaTaraturaZona5 = std::string(16, '\x03');
+  // The calibration changed block 3 meanwhile; the restore puts the copy back.
+  t.CopiaTaraturaBlocco3.ImpostaValore(33, 0x11);
+  b.sim->Accedi([](SimEcu::ModelloEcu& m) { m.ImpostaElemento(3, 33, 0x44); });
+  EXPECT_TRUE(b.esecutore->Ripristina()) << b.trasferimenti.UltimoErrore;
+  EXPECT_EQ(b.Elemento(3, 33), 0x11);
+  EXPECT_EQ(b.modello.ByteConfig[7], 3);
+  EXPECT_EQ(b.p.d.StatoPonte.Modo, MODO_POLLING_PERIODICO);
+  EXPECT_TRUE(b.p.messaggi.Mostrati().empty());
+
+  // Code 38 with a map file: the table goes to the ECU, the mode comes back.
+  std::string t0 = std::string("\x42\x01", 2) + static_cast<char>(125) + '\x20' + '\0' + '\0' + std::string(120, '\x06');
+  t0.push_back(static_cast<char>(ModBlck::CalcolaXor(t0)));
+  b.comandi.FileDaCaricare =
+      b.p.cartella.Scrivi("m.tun", "[TRisult]\r\n" + ModGlobFunct::ConvertiTestoInEsadecimale(t0) + "\r\n");
+  EXPECT_EQ(b.Esegui(CP_CARICA_MAPPE_VCM), 0);
+  EXPECT_TRUE(b.p.messaggi.Mostrati().empty());
+  EXPECT_EQ(Ricevute(*b.sim, CMD_WRIT_ADAT), 1u);
+  EXPECT_EQ(b.Elemento(2, 2) & 0x28, 0x08);
+  EXPECT_EQ(b.p.d.StatoPonte.Modo, MODO_POLLING_PERIODICO);
 }
