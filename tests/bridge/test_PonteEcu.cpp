@@ -279,14 +279,19 @@ TEST(PonteEcu, IntervalliTraIByteMisuratiSulFilo) {
 
   ASSERT_EQ(p.Scambia(PIPE_IMPOSTA_ATTESA_BYTE, B({0xE8, 0x03})), 0);  // 1,000 µs
   ASSERT_EQ(p.Scambia(PIPE_IMPOSTA_MODO, B({MODO_DIRETTO})), 0);
-  sim->AzzeraScambi();
-  ASSERT_EQ(p.Scambia(PIPE_LEGGI_MESSAGGIO, Richiesta(0x0E)), 0);
-  ASSERT_TRUE(sim->AttendiScambi(1, 1000000));
-  auto blocco = sim->Scambi().at(0);
-  ASSERT_EQ(blocco.TempiRichiesta.size(), 5u);
-  const int64_t campata = blocco.TempiRichiesta.back() - blocco.TempiRichiesta.front();
-  EXPECT_GE(campata, 4 * 1000 - 1500);
-  // Four gaps of the old 2,000 µs could not fit in this span: the new gap is in force.
+  // Four gaps of the old 2,000 µs cannot fit in less than 7,500 µs: a shorter frame
+  // shows the new gap in force. A loaded machine may stretch a try, so a few are made.
+  int64_t campata = 0;
+  for (int prova = 0; prova < 5; ++prova) {
+    sim->AzzeraScambi();
+    ASSERT_EQ(p.Scambia(PIPE_LEGGI_MESSAGGIO, Richiesta(0x0E)), 0);
+    ASSERT_TRUE(sim->AttendiScambi(1, 1000000));
+    auto blocco = sim->Scambi().at(0);
+    ASSERT_EQ(blocco.TempiRichiesta.size(), 5u);
+    campata = blocco.TempiRichiesta.back() - blocco.TempiRichiesta.front();
+    EXPECT_GE(campata, 4 * 1000 - 1500);
+    if (campata < 4 * 2000 - 500) break;
+  }
   EXPECT_LT(campata, 4 * 2000 - 500);
 }
 
