@@ -67,6 +67,32 @@ class ServiziPagine {
   // asks for it after a connect.
   virtual void ModMain_RiempiCmbTipoIniettore() {}
 
+  // ---- ECU command transfers and the injection sequence ----
+  // (the offline write lists also refresh through the session block's services above)
+  // Blanks the 45 bar cells of the floating OBD correction window.
+  virtual void Frm_OBD_Mobile_Sbiancante() {}
+  // The sequence page's message for an acquisition the ECU reports as impossible
+  // (its dictionary text, current language).
+  virtual std::string FrmSeqInj_STR_IMPOSSIBILE() { return {}; }
+
+  // ---- Pending-command executor ----
+  virtual void FrmObd_AzzeraRiferimenti() {}
+  virtual void FrmObd_AggiornaVisualizzazioni() {}
+  virtual void FrmObd_AggiornaParametriObd() {}
+  virtual void FrmObd_Form_Resize() {}
+  virtual void FrmError_VisualizzaErrori() {}
+  // The map grids (GrdInj, GrdSmall, txtValEasy) from MappaGas, factor 1.
+  virtual void FrmMatrix_CaricaMatriceInGriglia() {}
+  virtual void FRM_GSKCarburazione_CaricaMatriceInGriglia() {}
+  virtual void FRM_GSKCarburazione_CaricaMatriceInTextEasy() {}
+  virtual void FrmSeqInj_AggiornaSelezioni(bool tutte) {}
+
+  // ---- Live monitor page and compact live strip (main/shell) ----
+  // The compact live strip is hidden while a connection is sought and shown again
+  // when the search ends (its refresh and captions are the main window's own calls).
+  virtual void FRM_GSKDashBoard_Show() {}
+  virtual void FRM_GSKDashBoard_Hide() {}
+
   // ---- Main window: load, page change, page refresh tick and close ----
   // The load: the language list of the settings page, the system-configuration combo
   // of the switching page.
@@ -80,6 +106,9 @@ class ServiziPagine {
   virtual void FrmObd_CmdInfoMinDiff_Click() {}
   virtual void FrmObd_CmdInfoTarget_Click() {}
   virtual void FrmExpert_AggiornaValori() {}
+  // The live variables window, shown modeless over the main window (the live
+  // monitor's Ctrl+Shift+Alt+X).
+  virtual void FrmExpert_Show() {}
   virtual void FRM_GSKCarburazione_AggiornaXY() {}
   virtual void FrmMappetta_AggiornaVariabiliMappettaSatellite() {}
   virtual void FrmWizard_TMR_Wizard_Proc() {}
@@ -88,6 +117,10 @@ class ServiziPagine {
   virtual void FrmTester_GestioneRichieste() {}
   // The map editor the compensation page was opened from (2, 12 or 19; 0 none).
   virtual int32_t FrmCompensa_Parito() { return 0; }
+  // The language switch: the floating OBD window's texts (loaded, not shown, when it
+  // is not loaded yet) and the settings page's list of manuals.
+  virtual void Frm_OBD_Mobile_CaricaLingua() {}
+  virtual void FrmMisc_OtpSelLng_Click() {}
   // The close: the windows the pages create when needed, unloaded in the window's
   // order. The wizard's unload lets it go first (FrmWizard.AbletoExit := True).
   virtual void FrmReplay_Unload() {}
@@ -121,6 +154,7 @@ class RegistroPagine {
 
   // The page-specific services (never null).
   ServiziPagine& Servizi() { return servizi_ ? *servizi_ : nulli_; }
+  bool ServiziImpostati() const { return servizi_ != nullptr; }
   void ImpostaServizi(ServiziPagine* servizi) { servizi_ = servizi; }
 
  private:

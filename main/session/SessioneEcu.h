@@ -31,8 +31,7 @@
 #include "main/session/InterfacceSessione.h"
 #include "main/session/TrasferimentiBlocchi.h"
 #include "main/startup/ClsLingue.h"
-
-struct GlobaliAvvio;  // main/startup/ContestoPrincipale.h
+#include "main/startup/GlobaliAvvio.h"
 
 // The fixed part of the main window's caption after dictionary entry 0.
 inline constexpr const char* VERSIONE_PROGRAMMA = " 5.75.00 - 08/05/2015";

@@ -15,8 +15,8 @@
 // control states and the members the page change calls on it.
 //
 // Esc released anywhere on a form (a key the focused control does not use reaches
-// its form) asks for the home menu. Forms not built yet are placeholders: they show
-// nothing and do nothing.
+// its form) asks for the home menu; the menus and bars have their own key preview.
+// Forms not built yet are placeholders: they show nothing and do nothing.
 
 #include <QWidget>
 #include <cstdint>
@@ -45,58 +45,10 @@ class FormPagina : public QWidget, public PaginaCalibrazione {
   void keyReleaseEvent(QKeyEvent* evento) override;
 };
 
-// The parameter sub-menu bar (MenuParametri) and the main top bar FRM_GSKMenuTop2:
-// the members the main window and the menus call by name.
-class FormBarraMenu : public FormPagina {
-  Q_OBJECT
-
- public:
-  // Index of the first sub-menu caption in the dictionary (the entry after the bar's
-  // marker); -1 when the bar has no captions of its own.
-  virtual int32_t PosLingua() const { return -1; }
-  // Caption of BUT_Menu(indice), 0..7 (bytes).
-  virtual void CaptionMenu(int indice, const std::string& testo) {}
-  // BUT_Menu(indice).Visible := True.
-  virtual void MostraMenu(int indice) {}
-  // Which of the sub-menu's OBD buttons are visible.
-  virtual void VisualizzaIlGiusto() {}
-  // Selects button indice and opens its page.
-  virtual void BUT_Menu_Click(int indice) {}
-
- protected:
-  using FormPagina::FormPagina;
-};
-
-// The home menu FRM_GSKMenu.
-class FormMenuHome : public FormPagina {
-  Q_OBJECT
-
- public:
-  // BUT_Round(indice) and LAB_Title(indice).Visible := True.
-  virtual void MostraPulsante(int indice) {}
-
- protected:
-  using FormPagina::FormPagina;
-};
-
-// The placeholders of the forms not built yet.
+// The placeholder of a form not built yet.
 class FormSegnaposto final : public FormPagina {
   Q_OBJECT
 
  public:
   FormSegnaposto(QWidget* parent, const char* nome) : FormPagina(parent, nome) {}
-};
-
-class BarraSegnaposto final : public FormBarraMenu {
-  Q_OBJECT
-
- public:
-  BarraSegnaposto(QWidget* parent, const char* nome) : FormBarraMenu(parent, nome) {}
-};
-
-class MenuSegnaposto final : public FormMenuHome {
-  Q_OBJECT
-
- public:
-  MenuSegnaposto(QWidget* parent, const char* nome) : FormMenuHome(parent, nome) {}
 };

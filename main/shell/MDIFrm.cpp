@@ -13,11 +13,18 @@
 #include "common/platform/File.h"
 #include "common/ui/Colori.h"
 #include "common/ui/ModGlobFunctUi.h"
+#include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
 #include "main/link/ModBlck.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/FRM_GSKConnected.h"
+#include "main/shell/FRM_GSKDashBoard.h"
+#include "main/shell/FRM_GSKMain.h"
 #include "main/shell/FormPagina.h"
+#include "main/shell/FrmGskLanguage.h"
+#include "main/shell/FrmGskMenu.h"
+#include "main/shell/FrmGskMenuTop.h"
+#include "main/shell/FrmUpdate.h"
 #include "main/shell/LayoutPrincipale.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/AvvioPrincipale.h"
@@ -113,6 +120,7 @@ MDIFrm::MDIFrm(ContestoPrincipale& c, FabbricaForm* fabbrica, QWidget* parent)
   // plugged in by whoever provides them.
   sessione_->Collegamenti().Finestra = this;
   sessione_->ApplicaCollegamenti();
+  if (!c_.Pagine.ServiziImpostati()) c_.Pagine.ImpostaServizi(&serviziPropri_);
   resize(1024, 720);
 }
 
@@ -121,8 +129,33 @@ MDIFrm::~MDIFrm() {
   Timer2.stop();
   // The registry must not point at forms that go with this window.
   for (int32_t id = 0; id < NUMERO_SCHEDE; ++id) c_.Pagine.Registra(id, nullptr);
+  // The forms hold references into the session and the window's data: they go first.
+  delete areaClient_;
+  areaClient_ = nullptr;
+  form_.fill(nullptr);
+  menu_ = nullptr;
+  menuParametri_ = nullptr;
+  barraPrincipale_ = nullptr;
+  barraLingue_ = nullptr;
+  monitor_ = nullptr;
+  cruscotto_ = nullptr;
+  connessione_ = nullptr;
+  frmUpdate_ = nullptr;
+  if (&c_.Pagine.Servizi() == &serviziPropri_) c_.Pagine.ImpostaServizi(nullptr);
   sessione_->Collegamenti().Finestra = nullptr;
   sessione_->ApplicaCollegamenti();
+}
+
+std::string MDIFrm::CartellaImmagini() const {
+  return Piattaforma::PercorsoNativo(c_.CartellaProgramma + "\\img") + "/";
+}
+
+void ServiziFinestraPrincipale::FRM_GSKDashBoard_Show() {
+  if (QWidget* w = finestra_.Finestra(IdForm::FRM_GSKDashBoard)) w->show();
+}
+
+void ServiziFinestraPrincipale::FRM_GSKDashBoard_Hide() {
+  if (QWidget* w = finestra_.Finestra(IdForm::FRM_GSKDashBoard)) w->hide();
 }
 
 uint8_t& MDIFrm::Timer1Occupato() { return sessione_->Dati.Timer1Occupato; }
@@ -139,58 +172,73 @@ QWidget* MDIFrm::Finestra(IdForm id) const {
   return Form(id);
 }
 
-FormBarraMenu* MDIFrm::MenuParametri() const { return static_cast<FormBarraMenu*>(Form(IdForm::MenuParametri)); }
-FormBarraMenu* MDIFrm::FRM_GSKMenuTop2() const { return static_cast<FormBarraMenu*>(Form(IdForm::FRM_GSKMenuTop2)); }
-FormMenuHome* MDIFrm::FRM_GSKMenu() const { return static_cast<FormMenuHome*>(Form(IdForm::FRM_GSKMenu)); }
-
-void MDIFrm::CreaForm(FabbricaForm* fabbrica) {
-  for (size_t i = 0; i < NUMERO_FORM; ++i) {
-    const auto id = static_cast<IdForm>(i);
-    if (id == IdForm::FrmUpdate) {
-      frmUpdate_ = CreaFrmUpdate();
-      continue;
-    }
-    if (id == IdForm::FRM_GSKConnected) {
-      connessione_ = new FRM_GSKConnected(areaClient_);
-      connect(connessione_, &FRM_GSKConnected::SelezioneSchedaRichiesta, this, &MDIFrm::SelezioneScheda);
-      connect(connessione_, &FRM_GSKConnected::PulsanteMenuRichiesto, this, [this](int indice) {
-        if (FormBarraMenu* barra = FRM_GSKMenuTop2()) barra->BUT_Menu_Click(indice);
-      });
-      continue;
-    }
-    FormPagina* form = nullptr;
-    if (fabbrica) {
-      try {
-        form = fabbrica->CreaForm(id, *this, areaClient_);
-      } catch (...) {
-        form = nullptr;
-      }
-      // The window calls the bars and the home menu by their members: a form of
-      // another class cannot stand in for them.
-      const bool barra = id == IdForm::MenuParametri || id == IdForm::FRM_GSKMenuTop2;
-      if (form && ((barra && !qobject_cast<FormBarraMenu*>(form)) ||
-                   (id == IdForm::FRM_GSKMenu && !qobject_cast<FormMenuHome*>(form)))) {
-        delete form;
-        form = nullptr;
-      }
-      if (form) form->setParent(areaClient_);
-    }
-    if (!form) {
-      if (id == IdForm::MenuParametri || id == IdForm::FRM_GSKMenuTop2)
-        form = new BarraSegnaposto(areaClient_, NomeForm(id));
-      else if (id == IdForm::FRM_GSKMenu)
-        form = new MenuSegnaposto(areaClient_, NomeForm(id));
-      else
-        form = new FormSegnaposto(areaClient_, NomeForm(id));
-    }
-    form_[i] = form;
-    connect(form, &FormPagina::SelezioneSchedaRichiesta, this, &MDIFrm::SelezioneScheda);
-  }
+void MDIFrm::CreaFormProprie() {
+  const std::string immagini = CartellaImmagini();
+  const bool marchioB = c_.Marchio.Emblema == EmblemaMarchio::Tessaro;
+  DatiSessione& d = sessione_->Dati;
+  // The bars before the home menu, which calls them; the language bar reloads all three.
+  menuParametri_ = CreaMenuParametri(!marchioB, areaClient_, *this, c_.Lingue, c_.Modello, immagini).release();
+  barraPrincipale_ = new FRM_GSKMenuTop2(areaClient_, *this, c_.Lingue, *menuParametri_, immagini);
+  menu_ = new FRM_GSKMenu(areaClient_, *this, c_.Lingue, c_.Modello, c_.Globali.AggiornamentoDisponibile,
+                          *barraPrincipale_, *menuParametri_, immagini);
+  barraLingue_ = new FRM_GSKLanguage(areaClient_, *this, c_.Lingue, c_.Pagine,
+                                     FRM_GSKLanguage::Menu{menu_, barraPrincipale_, menuParametri_}, immagini);
+  monitor_ = new FRM_GSKMain(c_.Modello, c_.TempoRealeFiltrato, c_.Lingue, c_.Tabelle, d.FinestraDatiAperta, areaClient_);
+  connect(monitor_, &FRM_GSKMain::FinestraDatiRichiesta, this, [this] {
+    Passo([&] { c_.Pagine.Servizi().FrmExpert_Show(); });
+    MDIForm_Resize();
+  });
+  cruscotto_ = new FRM_GSKDashBoard(c_.Modello, c_.TempoRealeFiltrato, c_.Lingue, Live, c_.Pagine, marchioB, areaClient_);
+  connessione_ = new FRM_GSKConnected(areaClient_);
+  connect(connessione_, &FRM_GSKConnected::SelezioneSchedaRichiesta, this, &MDIFrm::SelezioneScheda);
+  connect(connessione_, &FRM_GSKConnected::PulsanteMenuRichiesto, this, [this](int indice) {
+    if (barraPrincipale_) barraPrincipale_->BUT_Menu_Click(static_cast<int16_t>(indice));
+  });
+  frmUpdate_ = new FrmUpdate(areaClient_, sessione_->Comandi);
+  frmUpdate_->ApplicaFontForm = [this](QWidget& w) {
+    ModMain::ApplicaFontForm(w, c_.Lingue.Font.Charset, c_.Lingue.Font.Nome);
+  };
+  for (QWidget* w : std::initializer_list<QWidget*>{menuParametri_, barraPrincipale_, menu_, barraLingue_, monitor_,
+                                                    cruscotto_, connessione_, frmUpdate_})
+    w->hide();
 }
 
-QWidget* MDIFrm::CreaFrmUpdate() {
-  // The UPDATE notice comes with the pending-command slot; until then a placeholder.
-  return new FormSegnaposto(areaClient_, NomeForm(IdForm::FrmUpdate));
+void MDIFrm::CreaForm(FabbricaForm* fabbrica) {
+  CreaFormProprie();
+  for (size_t i = 0; i < NUMERO_FORM; ++i) {
+    const auto id = static_cast<IdForm>(i);
+    FormPagina* form = nullptr;
+    switch (id) {
+      case IdForm::FRM_GSKConnected:
+      case IdForm::FrmUpdate: continue;  // not page forms
+      case IdForm::FRM_GSKMain: form = monitor_; break;
+      case IdForm::FRM_GSKMenu: form = menu_; break;
+      case IdForm::MenuParametri: form = menuParametri_; break;
+      case IdForm::FRM_GSKMenuTop2: form = barraPrincipale_; break;
+      case IdForm::FRM_GSKLanguage: form = barraLingue_; break;
+      case IdForm::FRM_GSKDashBoard: form = cruscotto_; break;
+      default:
+        if (fabbrica) {
+          try {
+            form = fabbrica->CreaForm(id, *this, areaClient_);
+          } catch (...) {
+            form = nullptr;
+          }
+        }
+        if (form) {
+          form->setParent(areaClient_);
+          form->hide();
+        } else {
+          form = new FormSegnaposto(areaClient_, NomeForm(id));
+        }
+        // The menus have their own way back to the home menu.
+        connect(form, &FormPagina::SelezioneSchedaRichiesta, this, &MDIFrm::SelezioneScheda);
+        break;
+    }
+    form_[i] = form;
+  }
+  connect(monitor_, &FormPagina::SelezioneSchedaRichiesta, this, &MDIFrm::SelezioneScheda);
+  connect(cruscotto_, &FormPagina::SelezioneSchedaRichiesta, this, &MDIFrm::SelezioneScheda);
 }
 
 void MDIFrm::RegistraPagine() {
@@ -361,11 +409,15 @@ void MDIFrm::AbilitaDisabilitaForm(bool stato) {
 }
 
 void MDIFrm::AbilitaTastiNautici() {
-  if (FormMenuHome* menu = FRM_GSKMenu()) {
-    for (int i = 0; i <= 2; ++i) Passo([&] { menu->MostraPulsante(i); });
+  // Called by the home menu's own load too, before the window holds it.
+  if (menu_) {
+    for (size_t i = 0; i <= 2; ++i) {
+      Passo([&] { menu_->BUT_Round[i]->Visible(true); });
+      Passo([&] { menu_->LAB_Title[i]->setVisible(true); });
+    }
   }
-  if (FormBarraMenu* barra = FRM_GSKMenuTop2()) {
-    for (int i : {0, 1, 2, 7}) Passo([&] { barra->MostraMenu(i); });
+  if (barraPrincipale_) {
+    for (size_t i : {size_t{0}, size_t{1}, size_t{2}, size_t{7}}) Passo([&] { barraPrincipale_->BUT_Menu[i]->Visible(true); });
   }
 }
 
@@ -383,15 +435,8 @@ void MDIFrm::SelezioneScheda(int32_t id) {
   }
   // 3. The new page, before anything is shown: a refresh from now on draws it.
   c_.Pagine.SchedaCorrente = id;
-  // 4. The sub-menu captions, on every page change.
-  if (FormBarraMenu* barra = MenuParametri()) {
-    const int32_t pos = barra->PosLingua();
-    for (int i = 0; i <= 7; ++i) {
-      Passo([&] {
-        barra->CaptionMenu(i, pos < 0 ? std::string() : c_.Lingue.Voce(static_cast<int16_t>(pos + i)));
-      });
-    }
-  }
+  // 4. The sub-menu captions (entries PosLingua + 0..7), on every page change.
+  if (menuParametri_) Passo([&] { menuParametri_->ImpostaDidascalie(); });
   // 5. The new page's place.
   Passo([&] { ResizaFormPese(); });
   // 6. The adaptivity question is asked again on the new page.
@@ -412,10 +457,10 @@ void MDIFrm::SelezioneScheda(int32_t id) {
   }
   // 10. The bars: the main top bar or the sub-menu bar, never both.
   Passo([&] {
-    Mostra(FRM_GSKMenuTop2(), Tra(id, {SCHEDA_MONITOR, SCHEDA_LOGGER, SCHEDA_AUTOTARATURA, SCHEDA_AVANZATE,
-                                       SCHEDA_ERRORI, SCHEDA_CENTRALINA, SCHEDA_CARICA_SALVA}));
+    Mostra(barraPrincipale_, Tra(id, {SCHEDA_MONITOR, SCHEDA_LOGGER, SCHEDA_AUTOTARATURA, SCHEDA_AVANZATE,
+                                      SCHEDA_ERRORI, SCHEDA_CENTRALINA, SCHEDA_CARICA_SALVA}));
   });
-  if (FormBarraMenu* barra = MenuParametri()) {
+  if (FRM_GSKMenuTop* barra = menuParametri_) {
     if (Tra(id, {SCHEDA_RETTA, SCHEDA_DIAGNOSI_INIETTORI, SCHEDA_MAPPA_ADATTATIVA, SCHEDA_OBD, SCHEDA_COMPENSAZIONI,
                  SCHEDA_MATRICE, SCHEDA_LAMBDA, SCHEDA_SEQUENZA, SCHEDA_COMMUTAZIONE, SCHEDA_SENSORI,
                  SCHEDA_CARBURAZIONE, SCHEDA_GESTIONE, SCHEDA_DIAGNOSI})) {
@@ -620,6 +665,21 @@ void MDIFrm::Scarica() {
   });
 }
 
+// ---- The menus' window ------------------------------------------------------------------
+
+void MDIFrm::ChiusuraUtente() {
+  int16_t cancel = 0;
+  MDIForm_QueryUnload(cancel, UNLOAD_UTENTE);
+}
+
+void MDIFrm::FRM_GSKDashBoard_CaricaLingua() {
+  if (cruscotto_) cruscotto_->CaricaLingua();
+}
+
+void MDIFrm::Frm_OBD_Mobile_CaricaLingua() { Passo([&] { c_.Pagine.Servizi().Frm_OBD_Mobile_CaricaLingua(); }); }
+
+void MDIFrm::FrmMisc_OtpSelLng_Click() { Passo([&] { c_.Pagine.Servizi().FrmMisc_OtpSelLng_Click(); }); }
+
 // ---- Close -----------------------------------------------------------------------------
 
 void MDIFrm::ChiudiDaProgramma() {
@@ -696,6 +756,12 @@ void MDIFrm::ScaricaForm(IdForm id) {
   // further up the stack, below a wait or a message box.
   form->deleteLater();
   form_[i] = nullptr;
+  if (form == menu_) menu_ = nullptr;
+  if (form == menuParametri_) menuParametri_ = nullptr;
+  if (form == barraPrincipale_) barraPrincipale_ = nullptr;
+  if (form == barraLingue_) barraLingue_ = nullptr;
+  if (form == monitor_) monitor_ = nullptr;
+  if (form == cruscotto_) cruscotto_ = nullptr;
 }
 
 void MDIFrm::ScaricaTutto() {

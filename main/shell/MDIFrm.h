@@ -5,6 +5,11 @@
 // changes page (SelezioneScheda), lays its children out in twips by its width, shows
 // the connection icon, and carries out the close protocol.
 //
+// The forms of this library (the home menu, the two top bars, the language bar, the
+// live monitor, the compact live strip, the connection icon, the UPDATE notice) are
+// the window's own; the page forms of the libraries above come from the program's
+// factory, and a page not given is a placeholder.
+//
 // Close: refused outright while a firmware update runs; a user's close (the close box,
 // the home menu's Exit) is turned into the session's exit request and Timer2 stops;
 // the main loop's next tick unloads the window, which tells the bridge it started to
@@ -19,19 +24,40 @@
 #include <memory>
 #include <string>
 
+#include "main/link/RegistroPagine.h"
 #include "main/session/InterfacceSessione.h"
+#include "main/shell/DatiLive.h"
 #include "main/shell/FabbricaForm.h"
 #include "main/shell/IconaConnessione.h"
+#include "main/shell/NavigazioneMenu.h"
 
 class ContestoPrincipale;
 class FRM_GSKConnected;
-class FormBarraMenu;
-class FormMenuHome;
+class FRM_GSKDashBoard;
+class FRM_GSKLanguage;
+class FRM_GSKMain;
+class FRM_GSKMenu;
+class FRM_GSKMenuTop;
+class FRM_GSKMenuTop2;
 class FormPagina;
+class FrmUpdate;
+class MDIFrm;
 class ModelloEcu;
 class SessioneProgramma;
 
-class MDIFrm : public QMainWindow, public FinestraSessione {
+// The page services the main window itself provides (its own forms); the program's
+// page services derive from it. The window installs one when the program has none.
+class ServiziFinestraPrincipale : public ServiziPagine {
+ public:
+  explicit ServiziFinestraPrincipale(MDIFrm& finestra) : finestra_(finestra) {}
+  void FRM_GSKDashBoard_Show() override;
+  void FRM_GSKDashBoard_Hide() override;
+
+ private:
+  MDIFrm& finestra_;
+};
+
+class MDIFrm : public QMainWindow, public FinestraSessione, public NavigazioneMenu {
   Q_OBJECT
 
  public:
@@ -63,15 +89,26 @@ class MDIFrm : public QMainWindow, public FinestraSessione {
   // the window's width; set by the layout.
   int32_t DimensioneFont = 9;
 
+  // What the live strip reads besides the block table (the gas map, the adaptive
+  // map's correction); the map pages keep it up to date.
+  DatiLive Live;
+
+  // The program's picture folder (<bin>\img\), for the menus' pictures.
+  std::string CartellaImmagini() const;
+
   // ---- The forms (null before the load and after the close). ----
   // The forms that play the page role; null for the window's own two,
   // FRM_GSKConnected and FrmUpdate.
   FormPagina* Form(IdForm id) const;
   // Any of the load's forms as a widget, the window's own two included.
   QWidget* Finestra(IdForm id) const;
-  FormBarraMenu* MenuParametri() const;
-  FormBarraMenu* FRM_GSKMenuTop2() const;
-  FormMenuHome* FRM_GSKMenu() const;
+  FRM_GSKMenu* Menu() const { return menu_; }
+  FRM_GSKMenuTop* MenuParametri() const { return menuParametri_; }  // the brand's sub-menu bar
+  FRM_GSKMenuTop2* BarraPrincipale() const { return barraPrincipale_; }
+  FRM_GSKLanguage* BarraLingue() const { return barraLingue_; }
+  FRM_GSKMain* Monitor() const { return monitor_; }
+  FRM_GSKDashBoard* Cruscotto() const { return cruscotto_; }
+  FrmUpdate* Avviso() const { return frmUpdate_; }
   FRM_GSKConnected* Connessione() const { return connessione_; }
   QWidget* AreaClient() const { return areaClient_; }
 
@@ -105,6 +142,13 @@ class MDIFrm : public QMainWindow, public FinestraSessione {
   void ImpostaPuntatore(int32_t puntatore) override;
   void AbilitaTimer2(bool attivo) override;
 
+  // ---- The main window as the menus see it. ----
+  // The home menu's Exit: a user's close.
+  void ChiusuraUtente() override;
+  void FRM_GSKDashBoard_CaricaLingua() override;
+  void Frm_OBD_Mobile_CaricaLingua() override;
+  void FrmMisc_OtpSelLng_Click() override;
+
  public slots:
   void Timer1_Timer();
   void Timer2_Timer();
@@ -119,7 +163,7 @@ class MDIFrm : public QMainWindow, public FinestraSessione {
 
  private:
   void CreaForm(FabbricaForm* fabbrica);
-  QWidget* CreaFrmUpdate();
+  void CreaFormProprie();
   void RegistraPagine();
   void PassiTimer2();
   void PreparaPagine(int32_t id);
@@ -134,8 +178,15 @@ class MDIFrm : public QMainWindow, public FinestraSessione {
   FabbricaForm* fabbrica_ = nullptr;
   QWidget* areaClient_ = nullptr;
   std::array<FormPagina*, NUMERO_FORM> form_{};
+  FRM_GSKMenu* menu_ = nullptr;
+  FRM_GSKMenuTop* menuParametri_ = nullptr;
+  FRM_GSKMenuTop2* barraPrincipale_ = nullptr;
+  FRM_GSKLanguage* barraLingue_ = nullptr;
+  FRM_GSKMain* monitor_ = nullptr;
+  FRM_GSKDashBoard* cruscotto_ = nullptr;
   FRM_GSKConnected* connessione_ = nullptr;
-  QWidget* frmUpdate_ = nullptr;
+  FrmUpdate* frmUpdate_ = nullptr;
+  ServiziFinestraPrincipale serviziPropri_{*this};
   IconaConnessione icona_;
   bool chiusuraDaProgramma_ = false;
   bool scaricamentoRichiesto_ = false;

@@ -16,7 +16,7 @@
 #include "main/session/InterfacceSessione.h"
 #include "main/session/SessioneEcu.h"
 #include "main/startup/ClsLingue.h"
-#include "main/startup/ContestoPrincipale.h"
+#include "main/startup/GlobaliAvvio.h"
 #include "tests/main/session/EcuFinta.h"
 #include "tests/support/MessaggiFinti.h"
 #include "tests/support/PonteFinto.h"

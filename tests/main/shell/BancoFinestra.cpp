@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <stdexcept>
 
+#include "common/platform/File.h"
 #include "main/startup/FileImpostazioni.h"
+#include "tests/support/AlberoProva.h"
 
 namespace {
 
@@ -33,13 +35,9 @@ void FormRegistrata::AggiornaRealTime() {
 }
 
 void FormRegistrata::paintEvent(QPaintEvent*) { DipingiSegnaposto(*this, QColor(236, 240, 246)); }
-void BarraRegistrata::paintEvent(QPaintEvent*) { DipingiSegnaposto(*this, QColor(221, 221, 221)); }
-void MenuRegistrato::paintEvent(QPaintEvent*) { DipingiSegnaposto(*this, QColor(224, 224, 224)); }
 
 FormPagina* FabbricaRegistrata::CreaForm(IdForm id, MDIFrm&, QWidget* genitore) {
-  if (id == IdForm::MenuParametri) return new BarraRegistrata(genitore, NomeForm(id), r_, POS_SOTTOMENU);
-  if (id == IdForm::FRM_GSKMenuTop2) return new BarraRegistrata(genitore, NomeForm(id), r_, -1);
-  if (id == IdForm::FRM_GSKMenu) return new MenuRegistrato(genitore, NomeForm(id), r_);
+  Chieste.push_back(id);
   return new FormRegistrata(genitore, NomeForm(id), r_);
 }
 
@@ -56,12 +54,15 @@ BancoFinestra::BancoFinestra(bool conForme) {
   // The installed settings file gives the block table its layouts.
   ModBlck::LeggiFileImpostazioni(std::string(GSK_SOURCE_DIR) + "/data/bin/SetBrm.ini", c->Modello, c->Impostazioni,
                                  false);
+  // The shipped dictionary, language 0, and the menus' pictures beside the program.
+  std::string dizionario;
+  Piattaforma::LeggiFile(std::string(GSK_SOURCE_DIR) + "/data/lng/dbm.diz", dizionario);
   ClsLingue& d = c->Lingue.Dizionario;
-  d.VoceDizionario(0, 0, "Brimora");
-  d.VoceDizionario(0, 47, "OFFLINE");
-  for (int i = 0; i < 8; ++i)
-    d.VoceDizionario(0, static_cast<int16_t>(FabbricaRegistrata::POS_SOTTOMENU + i), "Sub" + std::to_string(i));
-  d.IdLingua(0);
+  d.PathDizionario(t.Scrivi("gsk/lng/dbm.diz", dizionario));
+  d.PathAttualeLingua(t.Scrivi("gsk/lng/dbm.con", "0\r\n"));
+  d.LoadDizionario();
+  c->Lingue.Font.PercorsoFontCon = t.File("gsk/lng/font.con");
+  CopiaAlbero(std::string(GSK_SOURCE_DIR) + "/data/bin/img", bin + "/img");
   c->Globali.FirmwareAtteso = "atteso";
   c->Pagine.ImpostaServizi(&servizi);
   finestra = std::make_unique<MDIFrm>(*c, conForme ? &fabbrica : nullptr);

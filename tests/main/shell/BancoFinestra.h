@@ -1,8 +1,9 @@
 #pragma once
 // The main window's test bench: the program's state without a start-up (a private
-// installation folder, a small dictionary), forms that record what the window asks
-// of them and paint their name where they are, page services that record themselves,
-// and the window built over them.
+// installation folder with the shipped dictionary and menu pictures), page forms that
+// record what the window asks of them and paint their name where they are, page
+// services that record themselves, and the window built over them with its own
+// menus, bars, live monitor and strip.
 
 #include <QApplication>
 #include <memory>
@@ -18,7 +19,7 @@
 #include "tests/support/MessaggiFinti.h"
 
 // Everything asked, in order, as short texts ("FrmObd.PreparaPagina",
-// "MenuParametri.CaptionMenu 3 Sub3", "FrmExpert_AggiornaValori", ...).
+// "FrmExpert_AggiornaValori", ...).
 using Registro = std::vector<std::string>;
 
 // A form of the bench: records the role members and its unload; paints its name.
@@ -44,53 +45,12 @@ class FormRegistrata final : public FormPagina {
   Registro& r_;
 };
 
-class BarraRegistrata final : public FormBarraMenu {
-  Q_OBJECT
-
- public:
-  BarraRegistrata(QWidget* parent, const char* nome, Registro& r, int32_t posLingua)
-      : FormBarraMenu(parent, nome), r_(r), pos_(posLingua) {}
-  void PreparaPagina() override { n("PreparaPagina"); }
-  void Form_Unload() override { n("Form_Unload"); }
-  int32_t PosLingua() const override { return pos_; }
-  void CaptionMenu(int i, const std::string& testo) override { n("CaptionMenu " + std::to_string(i) + " " + testo); }
-  void MostraMenu(int i) override { n("MostraMenu " + std::to_string(i)); }
-  void VisualizzaIlGiusto() override { n("VisualizzaIlGiusto"); }
-  void BUT_Menu_Click(int i) override { n("BUT_Menu_Click " + std::to_string(i)); }
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  void n(const std::string& s) { r_.push_back(objectName().toStdString() + "." + s); }
-  Registro& r_;
-  int32_t pos_;
-};
-
-class MenuRegistrato final : public FormMenuHome {
-  Q_OBJECT
-
- public:
-  MenuRegistrato(QWidget* parent, const char* nome, Registro& r) : FormMenuHome(parent, nome), r_(r) {}
-  void PreparaPagina() override { n("PreparaPagina"); }
-  void AggiornaRealTime() override { n("AggiornaRealTime"); }
-  void Form_Unload() override { n("Form_Unload"); }
-  void MostraPulsante(int i) override { n("MostraPulsante " + std::to_string(i)); }
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  void n(const std::string& s) { r_.push_back(objectName().toStdString() + "." + s); }
-  Registro& r_;
-};
-
 class FabbricaRegistrata final : public FabbricaForm {
  public:
   explicit FabbricaRegistrata(Registro& r) : r_(r) {}
   FormPagina* CreaForm(IdForm id, MDIFrm& finestra, QWidget* genitore) override;
-  // PosLingua of the sub-menu bar.
-  static constexpr int32_t POS_SOTTOMENU = 30;
+  // The ids the window asked for, in order.
+  std::vector<IdForm> Chieste;
 
  private:
   Registro& r_;

@@ -17,8 +17,9 @@ Registro Tick(BancoFinestra& b) {
   return b.Nuove();
 }
 
-const Registro SEMPRE = {"FRM_GSKDashBoard.AggiornaRealTime", "FrmCommutatore.AggiornaRealTime",
-                         "FRM_GSKCarburazione_AggiornaXY"};
+// The strip and the fuel switch on every tick (the strip is the window's own and
+// records nothing).
+const Registro SEMPRE = {"FrmCommutatore.AggiornaRealTime", "FRM_GSKCarburazione_AggiornaXY"};
 
 Registro Con(Registro a, const Registro& altre) {
   a.insert(a.end(), altre.begin(), altre.end());
@@ -35,7 +36,7 @@ TEST(MDIFrmTimer2, OgniPaginaApertaHaISuoiMembri) {
     Registro pagina;
   };
   const std::vector<Caso> casi = {
-      {0, 0, {"FRM_GSKMain.AggiornaRealTime"}},
+      {0, 0, {}},  // the live monitor: the window's own
       {1, 0, {}},
       {2, 0, {"FrmRetta.AggiornaRealTime"}},
       {3, 0, {"FRM_GSKDiagnosi.AggiornaRealTime", "FrmInjSetPopUp.AggiornaRealTime"}},
@@ -52,7 +53,7 @@ TEST(MDIFrmTimer2, OgniPaginaApertaHaISuoiMembri) {
       {13, 0, {}},
       {14, 0, {"FRM_GSKLambda.AggiornaRealTime"}},
       {15, 0, {}},
-      {16, 0, {"FRM_GSKMenu.AggiornaRealTime"}},
+      {16, 0, {}},  // the home menu: the window's own
       {17, 0, {"FRM_GSKCommutazione.AggiornaRealTime"}},
       {18, 0, {"FRM_GSKSensori.AggiornaRealTime"}},
       {19, 0, {"FRM_GSKCarburazione.AggiornaRealTime"}},
@@ -78,8 +79,8 @@ TEST(MDIFrmTimer2, FinestreApertePrimaEDopoLaPagina) {
   d.WizardAperto = -1;
   d.TesterAperto = -1;
   b.c->ServiziModulo.StatoSospensioneAdattivita = SOSPENSIONE_ATTIVA;
-  EXPECT_EQ(Tick(b), (Registro{"FrmExpert_AggiornaValori", "FRM_GSKDashBoard.AggiornaRealTime",
-                               "FrmCommutatore.AggiornaRealTime", "FRM_GSKCarburazione_AggiornaXY",
+  EXPECT_EQ(Tick(b), (Registro{"FrmExpert_AggiornaValori", "FrmCommutatore.AggiornaRealTime",
+                               "FRM_GSKCarburazione_AggiornaXY",
                                "FrmMappetta_AggiornaVariabiliMappettaSatellite", "FrmWizard_TMR_Wizard_Proc",
                                "FrmAbilAutoAdat_Lampeggio", "FrmTester_AggiornaRealTime",
                                "FrmTester_GestioneRichieste"}));
@@ -123,13 +124,13 @@ TEST(MDIFrmTimer2, GuardiaUscitaEGuasti) {
   EXPECT_EQ(Tick(b), Registro{});
   f.Timer2Occupato() = 0;
   // A fault in a page member: reported once, the guard free again.
-  f.SelezioneScheda(SCHEDA_MONITOR);
-  static_cast<FormRegistrata*>(b.Form(IdForm::FRM_GSKMain))->Guasto = true;
+  f.SelezioneScheda(SCHEDA_ERRORI);
+  static_cast<FormRegistrata*>(b.Form(IdForm::FrmError))->Guasto = true;
   Tick(b);
   ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
   EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, "Timer2_Timer_Err: pagina guasta");
   EXPECT_EQ(f.Timer2Occupato(), 0);
-  EXPECT_EQ(Tick(b), Con(SEMPRE, {"FRM_GSKMain.AggiornaRealTime"}));
+  EXPECT_EQ(Tick(b), Con(SEMPRE, {"FrmError.AggiornaRealTime"}));
   // Once the exit is asked, no tick redraws anything and the guard stays set.
   b.c->Sessione.RichiestaUscita = 1;
   EXPECT_EQ(Tick(b), Registro{});

@@ -14,6 +14,7 @@
 #include "common/platform/Processi.h"
 #include "main/link/ModPipe.h"
 #include "main/session/SessioneProgramma.h"
+#include "main/shell/FrmGskMenu.h"
 #include "tests/main/shell/BancoFinestra.h"
 #include "tests/support/AlberoProva.h"
 
@@ -57,12 +58,13 @@ TEST(MDIFrmChiusura, LaChiusuraDellUtentePassaDalCicloPrincipale) {
   EXPECT_TRUE(f.Timer1.isActive());
   // The home menu's Exit does the same.
   BancoFinestra b2;
-  int16_t cancel = 0;
-  b2.finestra->MDIForm_QueryUnload(cancel, MDIFrm::UNLOAD_UTENTE);
-  EXPECT_EQ(cancel, 1);
+  b2.finestra->Menu()->BUT_Round_Click(7);
   EXPECT_EQ(b2.c->Sessione.RichiestaUscita, 1);
   EXPECT_FALSE(b2.finestra->Timer2.isActive());
   EXPECT_FALSE(b2.finestra->Chiusa());
+  int16_t cancel = 0;
+  b2.finestra->MDIForm_QueryUnload(cancel, MDIFrm::UNLOAD_UTENTE);
+  EXPECT_EQ(cancel, 1);
   // The next tick closes the window.
   bool segnalata = false;
   QObject::connect(&f, &MDIFrm::FinestraChiusa, [&] { segnalata = true; });
@@ -119,10 +121,7 @@ TEST(MDIFrmChiusura, IlPonteEsceNessunProcessoRestaLeFormNellOrdine) {
   EXPECT_TRUE(b.messaggi.Mostrati().empty());
   // Every form unloaded, in the window's order, the pages' own windows among them.
   EXPECT_EQ(Scaricate(b),
-            (Registro{"FRM_GSKMain.Form_Unload",         "FRM_GSKMap.Form_Unload",
-                      "FRM_GSKMenu.Form_Unload",         "MenuParametri.Form_Unload",
-                      "FRM_GSKMenuTop2.Form_Unload",     "FRM_GSKDashBoard.Form_Unload",
-                      "FRM_GSKPortSearch.Form_Unload",   "FRM_GSKLanguage.Form_Unload",
+            (Registro{"FRM_GSKMap.Form_Unload",          "FRM_GSKPortSearch.Form_Unload",
                       "FRM_GSKCommutazione.Form_Unload", "FRM_GSKCarburazione.Form_Unload",
                       "FRM_GSKDiagnosi.Form_Unload",     "FRM_GSKSensori.Form_Unload",
                       "FRM_GSKGestione.Form_Unload",     "FRM_GSKLoadSave.Form_Unload",

@@ -79,6 +79,10 @@ TEST(MDIFrmLayout, PassiDiLarghezzaPostiECaratteri) {
   EXPECT_EQ(f.DimensioneFont, 12);
   Ridimensiona(f, 1000, 399);
   EXPECT_EQ(f.Finestra(F::FRM_GSKMain)->geometry(), prima);
+  // The live monitor at a common screen size, for a look.
+  Ridimensiona(f, 1280, 800);
+  f.SelezioneScheda(SCHEDA_MONITOR);
+  b.Fotografa("MDIFrm_monitor");
 }
 
 TEST(MDIFrmLayout, LaPaginaApertaEIFinestriniSiSpostanoConLaFinestra) {

@@ -10,6 +10,10 @@
 #include "common/ui/PulsanteGsk.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/FRM_GSKConnected.h"
+#include "main/shell/FRM_GSKMain.h"
+#include "main/shell/FrmGskMenu.h"
+#include "main/shell/FrmGskMenuTop.h"
+#include "main/startup/ApplicaFont.h"
 #include "tests/main/shell/BancoFinestra.h"
 
 namespace {
@@ -66,6 +70,17 @@ TEST(MDIFrmCaricamento, ParteDalMenuConLeFormAlloroPosto) {
   EXPECT_EQ(c.Modello.CostanteGiri, 15000000.0f);
   EXPECT_EQ(b.Nuove({"FrmMisc_", "ModMain_"}),
             (Registro{"FrmMisc_ElencaSelezionaLingue", "ModMain_RiempiCmbConfigurazioni"}));
+  // The program gives the page forms; the menus, bars, monitor and strip are the window's.
+  EXPECT_EQ(b.fabbrica.Chieste,
+            (std::vector<F>{F::FRM_GSKMap, F::FRM_GSKPortSearch, F::FRM_GSKCommutazione, F::FRM_GSKCarburazione,
+                            F::FRM_GSKDiagnosi, F::FRM_GSKSensori, F::FRM_GSKGestione, F::FRM_GSKLoadSave,
+                            F::FrmCommutatore, F::FrmMisc, F::FrmLogger, F::FrmInjSetPopUp, F::FrmSeqInj, F::FrmRetta,
+                            F::FrmError, F::FrmFirmware, F::FrmCompensa, F::FrmAutoTuning, F::FRM_GSKLambda,
+                            F::FrmObd, F::FrmMatrix}));
+  EXPECT_EQ(b.Form(F::FRM_GSKMenu), f.Menu());
+  EXPECT_EQ(b.Form(F::MenuParametri), f.MenuParametri());
+  EXPECT_EQ(f.MenuParametri()->objectName(), "FRM_GSKMenuTopEx");  // brand A's layout
+  EXPECT_EQ(b.Form(F::FRM_GSKMain), static_cast<FormPagina*>(f.Monitor()));
 
   // Every page id reaches its form's role; 4 and 9 name no page.
   const std::vector<std::pair<int32_t, F>> pagine = {
@@ -92,7 +107,7 @@ TEST(MDIFrmCaricamento, SenzaPagineOgniFormESegnaposto) {
   // Every form is there and every page id selectable; nothing shows but the frame.
   for (size_t i = 0; i < NUMERO_FORM; ++i) EXPECT_NE(f.Finestra(static_cast<F>(i)), nullptr) << i;
   ASSERT_NE(f.MenuParametri(), nullptr);
-  ASSERT_NE(f.FRM_GSKMenu(), nullptr);
+  ASSERT_NE(f.Menu(), nullptr);
   for (int32_t id = 0; id < NUMERO_SCHEDE; ++id) {
     f.SelezioneScheda(id);
     EXPECT_EQ(b.c->Pagine.SchedaCorrente, id);
@@ -106,6 +121,9 @@ TEST(MDIFrmCaricamento, SenzaPagineOgniFormESegnaposto) {
 TEST(MDIFrmNavigazione, OgniSchedaMostraLeSueFormEUnaSolaBarra) {
   BancoFinestra b;
   MDIFrm& f = *b.finestra;
+  FRM_GSKMenuTop& parametri = *f.MenuParametri();
+  FRM_GSKMenuTop2& principale = *f.BarraPrincipale();
+  FRM_GSKMenu& menu = *f.Menu();
   const std::set<F> top{F::FRM_GSKMenuTop2};
   const std::set<F> sub{F::MenuParametri};
   auto con = [](std::set<F> a, std::initializer_list<F> altre) {
@@ -115,10 +133,10 @@ TEST(MDIFrmNavigazione, OgniSchedaMostraLeSueFormEUnaSolaBarra) {
   struct Caso {
     int32_t id;
     std::set<F> visibili;
-    std::vector<F> preparate;  // forms whose PreparaPagina runs
+    std::vector<F> preparate;  // recorded forms whose PreparaPagina runs
   };
   const std::vector<Caso> casi = {
-      {0, con(top, {F::FRM_GSKMain}), {F::FRM_GSKMain}},
+      {0, con(top, {F::FRM_GSKMain}), {}},
       {1, con(top, {F::FrmLogger}), {F::FrmLogger}},
       {2, con(sub, {F::FrmRetta}), {F::FrmRetta}},
       {3, con(sub, {F::FRM_GSKDiagnosi, F::FrmInjSetPopUp}), {F::FRM_GSKDiagnosi, F::FrmInjSetPopUp}},
@@ -142,40 +160,48 @@ TEST(MDIFrmNavigazione, OgniSchedaMostraLeSueFormEUnaSolaBarra) {
       {21, con(top, {F::FRM_GSKLoadSave}), {F::FRM_GSKLoadSave}},
       {22, con(sub, {F::FRM_GSKDiagnosi}), {F::FRM_GSKDiagnosi}},
   };
-  Registro didascalie;
-  for (int i = 0; i < 8; ++i) didascalie.push_back("MenuParametri.CaptionMenu " + std::to_string(i) + " Sub" + std::to_string(i));
+  // The sub-menu captions: the dictionary's entries after the bar's marker.
+  const ClsLingue& d = b.c->Lingue.Dizionario;
+  ASSERT_GT(parametri.PosLingua, 0);
   for (const Caso& k : casi) {
     SCOPED_TRACE("page " + std::to_string(k.id));
     // From the home page each time, so no editor is left open under page 8.
     f.SelezioneScheda(SCHEDA_MENU);
     b.Nuove();
+    // What the change must show again: the first buttons, the sub-menu's OBD button
+    // (when the bar comes up), the captions.
+    for (size_t i = 0; i < 3; ++i) {
+      menu.BUT_Round[i]->Visible(false);
+      menu.LAB_Title[i]->setVisible(false);
+    }
+    for (size_t i : {size_t{0}, size_t{1}, size_t{2}, size_t{7}}) principale.BUT_Menu[i]->Visible(false);
+    parametri.BUT_Menu[7]->Visible(false);
+    for (PulsanteGsk* p : parametri.BUT_Menu) p->Caption("");
+
     f.SelezioneScheda(k.id);
     EXPECT_EQ(b.c->Pagine.SchedaCorrente, k.id);
     EXPECT_EQ(Visibili(b), k.visibili) << Nomi(Visibili(b));
     EXPECT_TRUE(b.Visibile(F::FRM_GSKConnected));
     EXPECT_FALSE(b.Visibile(F::FrmUpdate));
-    const Registro r = b.Nuove();
     Registro preparate;
-    for (const std::string& v : r)
+    for (const std::string& v : b.Nuove())
       if (v.ends_with(".PreparaPagina")) preparate.push_back(v);
     Registro attese;
     for (F p : k.preparate) attese.push_back(std::string(NomeForm(p)) + ".PreparaPagina");
     std::sort(preparate.begin(), preparate.end());
     std::sort(attese.begin(), attese.end());
     EXPECT_EQ(preparate, attese);
-    // The sub-menu captions are written on every change; the bar is told which OBD
-    // buttons to show only when it is shown.
-    Registro scritte;
-    for (const std::string& v : r)
-      if (v.rfind("MenuParametri.CaptionMenu", 0) == 0) scritte.push_back(v);
-    EXPECT_EQ(scritte, didascalie);
-    EXPECT_EQ(std::count(r.begin(), r.end(), "MenuParametri.VisualizzaIlGiusto"), k.visibili.count(F::MenuParametri));
-    // The first buttons come first.
-    ASSERT_GE(r.size(), 7u);
-    EXPECT_EQ(Registro(r.begin(), r.begin() + 7),
-              (Registro{"FRM_GSKMenu.MostraPulsante 0", "FRM_GSKMenu.MostraPulsante 1", "FRM_GSKMenu.MostraPulsante 2",
-                        "FRM_GSKMenuTop2.MostraMenu 0", "FRM_GSKMenuTop2.MostraMenu 1", "FRM_GSKMenuTop2.MostraMenu 2",
-                        "FRM_GSKMenuTop2.MostraMenu 7"}));
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_TRUE(menu.BUT_Round[i]->Visible()) << i;
+      EXPECT_FALSE(menu.LAB_Title[i]->isHidden()) << i;
+    }
+    for (size_t i : {size_t{0}, size_t{1}, size_t{2}, size_t{7}}) EXPECT_TRUE(principale.BUT_Menu[i]->Visible()) << i;
+    EXPECT_EQ(parametri.BUT_Menu[7]->Visible(), k.visibili.count(F::MenuParametri) == 1);
+    for (size_t i = 0; i < 8; ++i) {
+      const std::string attesa = d.VoceDizionario(d.IdLingua(), static_cast<int16_t>(parametri.PosLingua + i));
+      EXPECT_FALSE(attesa.empty()) << i;
+      EXPECT_EQ(parametri.BUT_Menu[i]->Caption(), attesa) << i;
+    }
   }
 }
 
@@ -269,10 +295,19 @@ TEST(MDIFrmNavigazione, EscHomeEIconaRiportanoAiMenu) {
   // The HOME button of the icon.
   f.Connessione()->BUT_HOME->Clicca();
   EXPECT_EQ(c.Pagine.SchedaCorrente, SCHEDA_MENU);
-  // A click on the picture: the main top bar's settings button.
-  b.Nuove();
+  // A click on the picture: the main top bar's settings button, the settings page.
   f.Connessione()->IMG_Click();
-  EXPECT_EQ(b.Nuove(), (Registro{"FRM_GSKMenuTop2.BUT_Menu_Click 4"}));
+  EXPECT_EQ(c.Pagine.SchedaCorrente, SCHEDA_AVANZATE);
+  EXPECT_TRUE(f.BarraPrincipale()->BUT_Menu[4]->Value());
+  // The menus' own buttons end in the same page change.
+  f.Menu()->BUT_Round_Click(0);
+  EXPECT_EQ(c.Pagine.SchedaCorrente, SCHEDA_COMMUTAZIONE);
+  EXPECT_TRUE(b.Visibile(F::FRM_GSKCommutazione));
+  f.MenuParametri()->BUT_Menu_Click(6);
+  EXPECT_EQ(c.Pagine.SchedaCorrente, SCHEDA_DIAGNOSI);
+  f.BarraPrincipale()->BUT_Menu_Click(1);
+  EXPECT_EQ(c.Pagine.SchedaCorrente, SCHEDA_MONITOR);
+  EXPECT_TRUE(b.Visibile(F::FRM_GSKMain));
 }
 
 TEST(MDIFrmNavigazione, AbilitazioneDiGruppoDellePaginePrincipali) {
@@ -298,11 +333,11 @@ TEST(MDIFrmNavigazione, Timer1GuidaLaSessioneSullaFinestra) {
   MDIFrm& f = *b.finestra;
   ContestoPrincipale& c = *b.c;
   // The first tick connects (no connect is plugged in: the search stays open).
-  b.Nuove();
+  f.Menu()->BUT_Round[2]->Visible(false);
   f.Timer1_Timer();
   EXPECT_EQ(c.Sessione.StatoSessioneAttuale, SESSIONE_RICERCA);
-  EXPECT_EQ(f.windowTitle().toStdString(), std::string("Brimora") + VERSIONE_PROGRAMMA);
-  EXPECT_EQ(b.Nuove({"FRM_GSKMenu.MostraPulsante"}).size(), 3u);  // AbilitaTastiNautici after the connect
+  EXPECT_EQ(f.windowTitle(), ModLingue::TestoSchermo(c.Lingue.Font, c.Lingue.Voce(0) + VERSIONE_PROGRAMMA));
+  EXPECT_TRUE(f.Menu()->BUT_Round[2]->Visible());  // the first buttons after the connect
   // Offline, a map command opens the editor of the ECU's map kind.
   c.Sessione.StatoSessioneAttuale = SESSIONE_OFFLINE;
   c.Modello.ByteConfigModificati[15] = 0x08;  // applied by the command: the small map

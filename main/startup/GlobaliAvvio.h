@@ -1,0 +1,32 @@
+#pragma once
+// Start-up's shared flags and texts, in a header of their own so the session and the
+// executor can take them by reference without the whole program state.
+
+#include <cstdint>
+#include <string>
+
+// The shared flags and texts that start-up sets before anything is read.
+struct GlobaliAvvio {
+  bool RichiestaVecchioProgramma = false;   // start the older main program at exit
+  bool AggiornamentoDisponibile = false;    // firmware update offered on the home menu
+  bool InAvvio = true;                      // start-up has not sent its first pipe commands yet
+  bool FinestraObdMobileAperta = false;
+  uint8_t RichiestaInfoObd = 0;
+  bool RichiestaAggiornaObdMobile = false;
+  bool WizardInCorso = false;
+  bool WizardConcluso = false;
+  int32_t FamigliaEcu = 0;                  // FAMIGLIA_HW3
+  bool FwNuovoHw3 = true;
+  bool FwDatiInstallatore = true;
+  bool FwSecondaGenerazione = true;
+  bool ArchivioDaAutoTaratura = false;
+  int32_t IndiceArchivioDaCancellare = -1;  // all records
+  bool ParametriScritti = false;
+  // 1 from the end of start-up until the first successful connect, or the first stop
+  // that posts the load of the LPG defaults.
+  uint8_t NessunaConnessioneDaAvvio = 0;
+
+  std::string CodicePc;         // this workstation's code (installer archive)
+  std::string FirmwareAtteso;   // identity expected for FamigliaEcu
+  std::string IdBootLoader;     // identity reply of an ECU without application firmware
+};
