@@ -1,9 +1,11 @@
 #pragma once
-// The forms the main window creates at its load, in the order it creates them, and
-// the factory through which the program gives the real ones. The page forms live in
-// libraries above the main window's, so the window cannot name their classes: the
-// program's factory creates them, and for every form it does not give the window
-// makes a placeholder.
+// The forms the main window creates at its load, in the order of their list, and the
+// factory through which the program gives the page forms. Those live in libraries
+// above the main window's, so the window cannot name their classes: the program's
+// factory creates them, and for every one it does not give the window makes a
+// placeholder. The forms of the window's own library (the home menu, the two bars,
+// the language bar, the live monitor, the compact live strip, the connection icon
+// and the UPDATE notice) are always the window's.
 
 #include <array>
 #include <cstddef>
@@ -52,10 +54,8 @@ const char* NomeForm(IdForm id);
 class FabbricaForm {
  public:
   virtual ~FabbricaForm() = default;
-  // The real form with that id, a child of genitore (the main window's client area),
-  // or nullptr for a placeholder. MenuParametri and FRM_GSKMenuTop2 must be
-  // FormBarraMenu, FRM_GSKMenu a FormMenuHome; a form of another class is dropped
-  // for a placeholder. FRM_GSKConnected and FrmUpdate are the window's own and are
-  // never asked for.
+  // The page form with that id, a child of genitore (the main window's client area),
+  // or nullptr for a placeholder. Asked once per page form, in list order; never for
+  // the window's own forms.
   virtual FormPagina* CreaForm(IdForm id, MDIFrm& finestra, QWidget* genitore) = 0;
 };

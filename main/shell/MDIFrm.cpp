@@ -238,7 +238,6 @@ void MDIFrm::CreaForm(FabbricaForm* fabbrica) {
     form_[i] = form;
   }
   connect(monitor_, &FormPagina::SelezioneSchedaRichiesta, this, &MDIFrm::SelezioneScheda);
-  connect(cruscotto_, &FormPagina::SelezioneSchedaRichiesta, this, &MDIFrm::SelezioneScheda);
 }
 
 void MDIFrm::RegistraPagine() {

@@ -29,6 +29,7 @@ class FormRegistrata final : public FormPagina {
  public:
   FormRegistrata(QWidget* parent, const char* nome, Registro& r) : FormPagina(parent, nome), r_(r) {}
   void CaricaLingua() override { n("CaricaLingua"); }
+  void RiempiCmbSwtch() override { n("RiempiCmbSwtch"); }
   void AggiornaSelezioni() override { n("AggiornaSelezioni"); }
   void PreparaPagina() override { n("PreparaPagina"); }
   void AggiornaRealTime() override;
@@ -80,6 +81,9 @@ class ServiziRegistrati final : public ServiziPagine {
   void FrmTester_AggiornaRealTime() override { n("FrmTester_AggiornaRealTime"); }
   void FrmTester_GestioneRichieste() override { n("FrmTester_GestioneRichieste"); }
   int32_t FrmCompensa_Parito() override { return Parito; }
+  void Frm_OBD_Mobile_CaricaLingua() override { n("Frm_OBD_Mobile_CaricaLingua"); }
+  void FrmMisc_OtpSelLng_Click() override { n("FrmMisc_OtpSelLng_Click"); }
+  void FrmExpert_Show() override { n("FrmExpert_Show"); }
   void FrmReplay_Unload() override { n("FrmReplay_Unload"); }
   void FrmExpert_Unload() override { n("FrmExpert_Unload"); }
   void FrmEnterValue_Unload() override { n("FrmEnterValue_Unload"); }

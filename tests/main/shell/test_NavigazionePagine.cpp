@@ -11,6 +11,7 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/FRM_GSKConnected.h"
 #include "main/shell/FRM_GSKMain.h"
+#include "main/shell/FrmGskLanguage.h"
 #include "main/shell/FrmGskMenu.h"
 #include "main/shell/FrmGskMenuTop.h"
 #include "main/startup/ApplicaFont.h"
@@ -348,4 +349,40 @@ TEST(MDIFrmNavigazione, Timer1GuidaLaSessioneSullaFinestra) {
   EXPECT_TRUE(b.Visibile(F::FRM_GSKCarburazione));
   EXPECT_TRUE(b.messaggi.Mostrati().empty());
   EXPECT_EQ(f.Timer1Occupato(), 0);
+}
+
+TEST(MDIFrmNavigazione, IlCambioDiLinguaRicaricaTuttoERiapreLaPagina) {
+  BancoFinestra b;
+  MDIFrm& f = *b.finestra;
+  const ClsLingue& d = b.c->Lingue.Dizionario;
+  ASSERT_GE(d.UboundLingue(), 1);
+  b.Nuove();
+  f.BarraLingue()->BUT_Lang_Click(1);
+  const Registro r = b.Nuove();
+  auto posizione = [&](const std::string& voce) {
+    return std::find(r.begin(), r.end(), voce) - r.begin();
+  };
+  // The pages' texts, the window's calls for the windows that are not pages, then
+  // the current page (the home menu) reopened.
+  for (const char* voce : {"FrmError.CaricaLingua", "FrmError.RiempiCmbSwtch", "FRM_GSKCommutazione.CaricaLingua",
+                           "Frm_OBD_Mobile_CaricaLingua", "FrmMisc_OtpSelLng_Click"})
+    EXPECT_LT(posizione(voce), static_cast<std::ptrdiff_t>(r.size())) << voce;
+  EXPECT_LT(posizione("FRM_GSKCommutazione.CaricaLingua"), posizione("Frm_OBD_Mobile_CaricaLingua"));
+  EXPECT_EQ(d.IdLingua(), 1);
+  EXPECT_EQ(b.c->Pagine.SchedaCorrente, SCHEDA_MENU);
+  EXPECT_TRUE(b.Visibile(F::FRM_GSKMenu));
+  FRM_GSKMenuTop& parametri = *f.MenuParametri();
+  for (size_t i = 0; i < 8; ++i)
+    EXPECT_EQ(parametri.BUT_Menu[i]->Caption(), d.VoceDizionario(1, static_cast<int16_t>(parametri.PosLingua + i))) << i;
+}
+
+TEST(MDIFrmNavigazione, IlMonitorApreLaFinestraDeiDatiLive) {
+  BancoFinestra b;
+  MDIFrm& f = *b.finestra;
+  f.SelezioneScheda(SCHEDA_MONITOR);
+  b.Nuove();
+  QKeyEvent chord(QEvent::KeyRelease, Qt::Key_X, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  QApplication::sendEvent(f.Monitor(), &chord);
+  EXPECT_EQ(f.Sessione().Dati.FinestraDatiAperta, -1);
+  EXPECT_EQ(b.Nuove({"FrmExpert_"}), (Registro{"FrmExpert_Show"}));
 }
