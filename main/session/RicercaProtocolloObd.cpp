@@ -91,9 +91,9 @@ std::string RicercaProtocolloObd::VoceSezione(int k, const char* predefinita) co
   return t.empty() ? std::string(predefinita) : t;
 }
 
-void RicercaProtocolloObd::Titolo(const std::string& testo) { c_.Finestra.LblTitolo(testo); }
+void RicercaProtocolloObd::Titolo(const std::string& testo) { c_.Finestra.ImpostaTitolo(testo); }
 
-void RicercaProtocolloObd::CommutaStato() { c_.Finestra.ShpStatoVisibile(!c_.Finestra.ShpStatoVisibile()); }
+void RicercaProtocolloObd::CommutaStato() { c_.Finestra.ImpostaStatoVisibile(!c_.Finestra.StatoVisibile()); }
 
 EsitoScambio RicercaProtocolloObd::Nota(EsitoScambio e) {
   if (e == EsitoScambio::ErrorePipe) ponteGuasto_ = true;
@@ -184,10 +184,10 @@ bool RicercaProtocolloObd::CercaProtocolloObd() {
   c_.Dati.RicercaObdAnnullata = false;
   c_.Dati.ProtocolloInProva = NESSUN_PROTOCOLLO;
 
-  c_.Finestra.ShpBack(ColoriInitObd::VERDE);
-  c_.Finestra.ShpStato(ColoriInitObd::VERDE_CHIARO);
+  c_.Finestra.ImpostaColoreBack(ColoriInitObd::VERDE);
+  c_.Finestra.ImpostaColoreStato(ColoriInitObd::VERDE_CHIARO);
   Titolo(Voce(VOCE_AVVIA_MOTORE));
-  c_.Finestra.CmdAnnulla(Voce(VOCE_ANNULLA));
+  c_.Finestra.ImpostaPulsante(Voce(VOCE_ANNULLA));
   c_.Finestra.Mostra();
 
   bool riuscita = false;
@@ -225,7 +225,7 @@ bool RicercaProtocolloObd::Esegui() {
   if (!SpegniObd()) return false;
 
   // The long reply window: an initialisation makes the ECU try the line first.
-  c_.Finestra.ShpStatoVisibile(true);
+  c_.Finestra.ImpostaStatoVisibile(true);
   const double normaleMs = static_cast<double>(c_.Impostazioni.AttesaGlobale_usec) / 1000.0;
   if (!PosaAttesa(normaleMs * static_cast<double>(c_.Impostazioni.MolAttesaGlobale)))
     return Comunicazione("long reply window");
@@ -264,7 +264,7 @@ bool RicercaProtocolloObd::AttendiMotore() {
 }
 
 bool RicercaProtocolloObd::SpegniObd() {
-  c_.Finestra.ShpStatoVisibile(true);
+  c_.Finestra.ImpostaStatoVisibile(true);
   RecBloccoEcu& b2 = B(BLOCCO_STATO);
   const int32_t v = b2.Valore(2);
   if ((v & 0x04) == 0) return true;
@@ -507,8 +507,8 @@ bool RicercaProtocolloObd::RipristinaBlocco(int32_t blocco, const std::vector<Mo
 void RicercaProtocolloObd::ChiudiFinestra(bool riuscita) {
   FinestraInitObd& f = c_.Finestra;
   if (riuscita) {
-    f.ShpBack(ColoriInitObd::VERDE);
-    f.ShpStato(ColoriInitObd::VERDE_CHIARO);
+    f.ImpostaColoreBack(ColoriInitObd::VERDE);
+    f.ImpostaColoreStato(ColoriInitObd::VERDE_CHIARO);
     Titolo(Voce(VOCE_RIUSCITA));
     if (B(BLOCCO_SERVIZIO).Valore(5) & 0x08) {
       const std::string titolo = c_.TitoloFinestraPrincipale.empty() ? Voce(0) + VERSIONE_PROGRAMMA
@@ -518,8 +518,8 @@ void RicercaProtocolloObd::ChiudiFinestra(bool riuscita) {
     if (pid03Mancante_) Messaggi::Mostra(Voce(VOCE_PID03));
     c_.Dati.RicercaObdAnnullata = true;
   } else {
-    f.ShpBack(ColoriInitObd::ROSSO);
-    f.ShpStato(ColoriInitObd::ROSSO_CHIARO);
+    f.ImpostaColoreBack(ColoriInitObd::ROSSO);
+    f.ImpostaColoreStato(ColoriInitObd::ROSSO_CHIARO);
     int16_t voce = VOCE_INTERROTTA;
     if (esito_ == ESITO_OBD_COMUNICAZIONE) voce = VOCE_COMUNICAZIONE;
     if (esito_ == ESITO_OBD_NESSUN_PROTOCOLLO) voce = VOCE_NESSUN_PROTOCOLLO;
@@ -536,8 +536,8 @@ void RicercaProtocolloObd::ChiudiFinestra(bool riuscita) {
     // A press before the result was shown does not close it.
     c_.Dati.RicercaObdAnnullata = false;
   }
-  f.ShpStatoVisibile(true);
-  f.CmdAnnulla(Voce(VOCE_CHIUDI));
+  f.ImpostaStatoVisibile(true);
+  f.ImpostaPulsante(Voce(VOCE_CHIUDI));
   do {
     Attendi(ATTESA_GIRO_US);
     CommutaStato();

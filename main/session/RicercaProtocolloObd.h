@@ -78,12 +78,12 @@ struct DatiRicercaObd {
 class FinestraInitObd {
  public:
   virtual ~FinestraInitObd() = default;
-  virtual void LblTitolo(const std::string& testo) = 0;
-  virtual void CmdAnnulla(const std::string& caption) = 0;
-  virtual void ShpBack(uint32_t colore) = 0;   // fill colour of the band
-  virtual void ShpStato(uint32_t colore) = 0;  // fill colour of the status field
-  virtual void ShpStatoVisibile(bool visibile) = 0;
-  virtual bool ShpStatoVisibile() const = 0;
+  virtual void ImpostaTitolo(const std::string& testo) = 0;        // LblTitolo
+  virtual void ImpostaPulsante(const std::string& caption) = 0;    // CmdAnnulla
+  virtual void ImpostaColoreBack(uint32_t colore) = 0;             // fill of ShpBack
+  virtual void ImpostaColoreStato(uint32_t colore) = 0;            // fill of ShpStato
+  virtual void ImpostaStatoVisibile(bool visibile) = 0;            // ShpStato shown
+  virtual bool StatoVisibile() const = 0;
   // Shows the dialog without blocking.
   virtual void Mostra() = 0;
   // Closes the dialog (from the search, never from the dialog's own handlers).

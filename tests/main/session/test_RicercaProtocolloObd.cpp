@@ -13,7 +13,9 @@
 #include "common/ProtocolloPipe.h"
 #include "main/session/ModEvoObd.h"
 #include "main/session/RicercaProtocolloObd.h"
+#include "main/startup/ModLingue.h"
 #include "tests/main/session/BancoSessione.h"
+#include "tests/support/CartellaTemporanea.h"
 #include "tools/ecusim/LatoObd.h"
 
 namespace {
@@ -27,18 +29,18 @@ std::string V(int voce) { return "V" + std::to_string(voce); }
 class FinestraFinta final : public FinestraInitObd {
  public:
   explicit FinestraFinta(std::vector<std::string>& eventi) : eventi_(eventi) {}
-  void LblTitolo(const std::string& t) override {
+  void ImpostaTitolo(const std::string& t) override {
     Titolo = t;
     eventi_.push_back("T:" + t);
   }
-  void CmdAnnulla(const std::string& c) override { Pulsante = c; }
-  void ShpBack(uint32_t c) override { Back = c; }
-  void ShpStato(uint32_t c) override { Stato = c; }
-  void ShpStatoVisibile(bool v) override {
+  void ImpostaPulsante(const std::string& c) override { Pulsante = c; }
+  void ImpostaColoreBack(uint32_t c) override { Back = c; }
+  void ImpostaColoreStato(uint32_t c) override { Stato = c; }
+  void ImpostaStatoVisibile(bool v) override {
     if (v != Visibile) ++CommutazioniSotto[Titolo];
     Visibile = v;
   }
-  bool ShpStatoVisibile() const override { return Visibile; }
+  bool StatoVisibile() const override { return Visibile; }
   void Mostra() override { ++Mostrata; }
   void Scarica() override {
     ++Scaricata;
@@ -669,4 +671,22 @@ TEST(RicercaProtocolloObd, ModoDirettoRifiutato) {
   b.FineInRosso(32);
   // No ECU traffic; the normal window and the earlier mode are sent all the same.
   EXPECT_EQ(b.RichiesteRicerca(), (std::vector<std::string>{"4:02", "8:FA000000", "4:01"}));
+}
+
+TEST(RicercaProtocolloObd, MessaggiNeiDizionariInstallati) {
+  for (const char* file : {"dbm.diz", "dtz.diz"}) {
+    CartellaTemporanea cartella;
+    cartella.Scrivi("lingua.con", "0\r\n");
+    ClsLingue d;
+    d.PathDizionario(std::string(GSK_SOURCE_DIR) + "/data/lng/" + file);
+    d.PathAttualeLingua(cartella.File("lingua.con"));
+    d.LoadDizionario();
+    const int16_t m = ModLingue::TrovaMarcatore(d, RicercaProtocolloObd::MARCATORE_DIZIONARIO);
+    ASSERT_GE(m, 0) << file;
+    for (int16_t lingua = 0; lingua <= d.UboundLingue(); ++lingua)
+      for (int k = 1; k <= 2; ++k) {
+        const std::string t = d.VoceDizionario(lingua, static_cast<int16_t>(m + k));
+        EXPECT_TRUE(!t.empty() && t.front() != '[') << file << " language " << lingua << " text " << k;
+      }
+  }
 }
