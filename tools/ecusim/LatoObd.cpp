@@ -39,6 +39,21 @@ std::array<uint8_t, 4> LatoObd::Supportati(uint8_t base, std::initializer_list<i
   return b;
 }
 
+LatoObd LatoObd::AutoTipica(uint8_t protocollo) {
+  LatoObd l;
+  l.Protocollo = protocollo;
+  CentralinaObd c;
+  c.Indirizzo = {0x00, 0x00, 0x07, 0xE8};
+  c.Supporto[0] = Supportati(0x00, {0x01, 0x03, 0x04, 0x05, 0x06, 0x07, 0x0C, 0x0D, 0x0F, 0x10, 0x11, 0x13, 0x15,
+                                    0x1C, 0x20});
+  c.Supporto[1] = Supportati(0x20, {0x21, 0x2E, 0x31, 0x33, 0x40});
+  c.Supporto[2] = Supportati(0x40, {0x42, 0x49});
+  l.Centraline = {c};
+  l.DurataInizioUs = 1000000;
+  l.DurataServizioUs = 20000;
+  return l;
+}
+
 void LatoObd::Collega(ModelloEcu& ecu) {
   ecu.ImpostaGestore(CMD_EOBD, [this](ModelloEcu&, std::string_view richiesta) -> std::optional<RispostaEcu> {
     return Esegui(richiesta);

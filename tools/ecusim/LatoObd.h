@@ -67,6 +67,11 @@ class LatoObd {
   std::vector<std::array<uint8_t, 3>> Inizializzazioni() const;
   bool LineaAperta() const { return aperta_; }
 
+  // A car on the protocol with one engine ECU (address 00 00 07 E8) that offers the
+  // usual PIDs in the ranges 0x00 to 0x40, 1 s for an initialisation and 20 ms for
+  // a service request.
+  static LatoObd AutoTipica(uint8_t protocollo);
+
   // The support bytes A to D of a range that holds the given PIDs (base + 1 ..
   // base + 0x20; base + 0x20 says that the next range exists).
   static std::array<uint8_t, 4> Supportati(uint8_t base, std::initializer_list<int> pid);
