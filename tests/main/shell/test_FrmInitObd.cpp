@@ -19,7 +19,7 @@
 namespace {
 
 int argc = 1;
-char nome[] = "test_main_shell";
+char nome[] = "test_main_shell_obd";
 char* argv[] = {nome, nullptr};
 
 // Never destroyed: the platform outlives the tests' statics.
