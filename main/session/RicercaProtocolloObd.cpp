@@ -215,7 +215,15 @@ bool RicercaProtocolloObd::CercaProtocolloObd() {
     }
   }
   if (!riuscita && ripristino_ == RipristinoObd::NonRiuscito) esito_ = ESITO_OBD_COMUNICAZIONE;
-  ChiudiFinestra(riuscita);
+  try {
+    ChiudiFinestra(riuscita);
+  } catch (...) {
+    // The dialog must not stay behind a search that has ended.
+    try {
+      c_.Finestra.Scarica();
+    } catch (...) {
+    }
+  }
   if (riuscita) errore_.clear();
   return riuscita;
 }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 
 #include "common/ComandoEcu.h"
 #include "common/ModGlobFunct.h"
@@ -15,6 +14,7 @@
 #include "main/session/RicercaProtocolloObd.h"
 #include "main/startup/ModLingue.h"
 #include "tests/main/session/BancoSessione.h"
+#include "tests/main/session/FinestraInitObdFinta.h"
 #include "tests/support/CartellaTemporanea.h"
 #include "tools/ecusim/LatoObd.h"
 
@@ -25,50 +25,6 @@ using Prova = std::array<uint8_t, 3>;  // bus kind, protocol, try kind
 
 // Entries the search shows, as short texts.
 std::string V(int voce) { return "V" + std::to_string(voce); }
-
-class FinestraFinta final : public FinestraInitObd {
- public:
-  explicit FinestraFinta(std::vector<std::string>& eventi) : eventi_(eventi) {}
-  void ImpostaTitolo(const std::string& t) override {
-    Titolo = t;
-    eventi_.push_back("T:" + t);
-  }
-  void ImpostaPulsante(const std::string& c) override { Pulsante = c; }
-  void ImpostaColoreBack(uint32_t c) override { Back = c; }
-  void ImpostaColoreStato(uint32_t c) override { Stato = c; }
-  void ImpostaStatoVisibile(bool v) override {
-    if (v != Visibile) ++CommutazioniSotto[Titolo];
-    Visibile = v;
-  }
-  bool StatoVisibile() const override { return Visibile; }
-  void Mostra() override { ++Mostrata; }
-  void Scarica() override {
-    ++Scaricata;
-    eventi_.push_back("Scarica");
-  }
-
-  std::string Titolo, Pulsante;
-  uint32_t Back = 0, Stato = 0;
-  bool Visibile = true;  // as designed
-  std::map<std::string, int> CommutazioniSotto;  // status-field toggles by the title shown
-  int Mostrata = 0, Scaricata = 0;
-
- private:
-  std::vector<std::string>& eventi_;
-};
-
-// The clock of the search: every wait moves it on and lets the test act, as a click
-// would arrive during a wait.
-class OrologioAttivo final : public OrologioSessione {
- public:
-  double Adesso = 0;
-  std::function<void()> Azione;
-  double AdessoUs() override { return Adesso; }
-  void AttendiUs(double us) override {
-    Adesso += us;
-    if (Azione) Azione();
-  }
-};
 
 // Message boxes in the same log as the dialog's titles, so their order shows.
 class MessaggiInOrdine final : public ServizioMessaggi {
@@ -208,7 +164,7 @@ struct BancoObd : BancoSessione {
   }
 
   std::vector<std::string> eventi;
-  FinestraFinta finestraObd;
+  FinestraInitObdFinta finestraObd;
   MessaggiInOrdine messaggiOrdine;
   OrologioAttivo orologioObd;
   DatiRicercaObd datiObd;
