@@ -165,7 +165,7 @@ class RicercaProtocolloObd {
   bool Ripristina();
   bool RipristinaBlocco(int32_t blocco, const std::vector<Modifica>& voci);
   void Annota(int32_t blocco, uint8_t comando, int32_t elemento, int32_t maschera, int32_t originale);
-  bool ModificaBits(int32_t blocco, uint8_t comando, int32_t elemento, int32_t bit, int32_t azzera);
+  bool ModificaBits(int32_t blocco, uint8_t comando, int32_t elemento, int32_t imposta, int32_t azzera);
 
   ModTrasferimento::EsitoScambio Leggi(int32_t blocco);
   ModTrasferimento::EsitoScambio Scrivi(const RecBloccoEcu& valori, uint8_t comando);
