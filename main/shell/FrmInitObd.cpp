@@ -129,3 +129,20 @@ void FrmInitObd::closeEvent(QCloseEvent* evento) {
   }
   QDialog::closeEvent(evento);
 }
+
+namespace ModRicercaObd {
+
+bool CercaProtocolloObd(const ContestoLingue& lingue, CollegamentoPonte& ponte, ModelloEcu& modello,
+                        const ImpostazioniProgramma& impostazioni, int32_t famigliaEcu,
+                        bool erroriSelettiviSupportati, const std::string& titoloPrincipale,
+                        QWidget* principale) {
+  DatiRicercaObd dati;
+  FrmInitObd finestra(lingue, dati, principale);
+  OrologioProgramma orologio;
+  RicercaProtocolloObd ricerca(ContestoRicercaObd{ponte, modello, impostazioni, lingue.Dizionario, orologio,
+                                                  finestra, dati, famigliaEcu, erroriSelettiviSupportati,
+                                                  titoloPrincipale});
+  return ricerca.CercaProtocolloObd();
+}
+
+}  // namespace ModRicercaObd

@@ -12,7 +12,10 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class CollegamentoPonte;
+class ModelloEcu;
 struct ContestoLingue;
+struct ImpostazioniProgramma;
 
 class FrmInitObd : public QDialog, public FinestraInitObd {
   Q_OBJECT
@@ -57,3 +60,15 @@ class FrmInitObd : public QDialog, public FinestraInitObd {
   DatiRicercaObd& dati_;
   bool scaricando_ = false;
 };
+
+namespace ModRicercaObd {
+
+// The search of pending code 20 as the program runs it: the dialog owned by the main
+// window, the program's clock (waits keep events flowing), the current language.
+// True when the search succeeded and all its writes went through.
+bool CercaProtocolloObd(const ContestoLingue& lingue, CollegamentoPonte& ponte, ModelloEcu& modello,
+                        const ImpostazioniProgramma& impostazioni, int32_t famigliaEcu,
+                        bool erroriSelettiviSupportati, const std::string& titoloPrincipale,
+                        QWidget* principale);
+
+}  // namespace ModRicercaObd
