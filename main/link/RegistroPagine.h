@@ -52,6 +52,11 @@ class ServiziPagine {
   virtual bool ModMain_VerificaCondizioniAggiornamento() { return false; }
   virtual void FrmFirmware_AggiornamentoPronto(const std::string& messaggio) {}
   virtual void FrmFirmware_AggiornamentoConcluso() {}
+
+  // ---- Configuration files -----------------------------------------------------------
+  // The map editor's grid (GrdInj) into MappaGas with factor 1, so that a save from
+  // memory includes the edits not yet written (FrmMatrix.CaricaGrigliaInMatrice).
+  virtual void FrmMatrix_CaricaGrigliaInMatrice() {}
 };
 
 class RegistroPagine {

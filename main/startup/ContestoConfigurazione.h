@@ -4,10 +4,11 @@
 // handed to the writers, the loader and the preset readers.
 //
 // The map data, the sample texts and the transfers listed in ServiziConfigurazione
-// belong to the map and command transfers (ModBlck), the map pages (FrmMatrix,
-// ModRetta) and the scan tool (ModTester). The configuration files reach them only
-// through this header, so the session wires the real routines in one place and the
-// tests put a simulated ECU behind them.
+// belong to the map and command transfers (ModBlck), the line editor (ModRetta) and
+// the scan tool (ModTester); the map editor's grid is reached through the pages'
+// services (RegistroPagine). The configuration files reach them only through this
+// header, so the session wires the real routines in one place and the tests put a
+// simulated ECU behind them.
 
 #include <array>
 #include <cstdint>
@@ -19,7 +20,7 @@
 #include "main/link/CollegamentoPonte.h"
 #include "main/link/ImpostazioniProgramma.h"
 #include "main/link/ModelloEcu.h"
-#include "main/link/PaginaCalibrazione.h"
+#include "main/link/RegistroPagine.h"
 #include "main/startup/FileTabelle.h"
 
 class ClsLingue;
@@ -97,9 +98,6 @@ class ServiziConfigurazione {
   virtual bool VerificaOrdineAssi(MemorieConfigurazione& memorie, bool vettoriInAssi) = 0;
   // ModRetta::EstraiTabellaDaMatrice: the correction table from the map bytes.
   virtual void EstraiTabellaDaMatrice(const MappaConfigurazione& mappa, RettaConfigurazione& tabella) = 0;
-  // FrmMatrix::CaricaGrigliaInMatrice with factor 1: the open map editor's grid into
-  // the map, so that unsaved edits are saved too.
-  virtual void FrmMatrix_CaricaGrigliaInMatrice(MappaConfigurazione& mappa) = 0;
   // ModTester::VerificaVersioneRichiesta: whether the firmware of the identity data
   // is the oldest release the settings file lists under the key, or later.
   virtual bool VerificaVersioneRichiesta(std::string_view datiIdentita, std::string_view chiave) = 0;
@@ -134,8 +132,9 @@ struct ContestoConfigurazione {
   const ClsLingue* Dizionario = nullptr;
 
   StatoFirmware Firmware;
-  // The open page (SchedaCorrente): the map editor's grid is saved when it is open.
-  int32_t SchedaCorrente = SCHEDA_MENU;
+  // The open page (SchedaCorrente) and the pages' services: the map editor's grid is
+  // saved with the map when the editor is open. None: no page is open.
+  RegistroPagine* Pagine = nullptr;
 
   // The installation root, the preset extension ("." + "xbm", brand B "xtz") and the
   // backup file (root + "\bin\bm.tmp", brand B kw.tmp).

@@ -75,7 +75,7 @@ std::string TrovaFileConfigurazioneDefault(const ContestoConfigurazione& c, cons
   int trovato = -1;
   const size_t n = std::min(elenchi.ElencoIdPreset.size(), elenchi.ElencoNomiPreset.size());
   for (size_t i = 0; i < n; ++i)
-    if (elenchi.ElencoIdPreset[i] == id) trovato = static_cast<int>(i);
+    if (elenchi.ElencoIdPreset[i] >= 0 && elenchi.ElencoIdPreset[i] == id) trovato = static_cast<int>(i);
   if (trovato < 0) return predefinito;
   std::string percorso = PercorsoPreset(c, elenchi.ElencoNomiPreset[static_cast<size_t>(trovato)]);
   return Piattaforma::FileLeggibile(percorso) ? percorso : predefinito;

@@ -129,7 +129,8 @@ ContenutoConfigurazione ContenutoDaMemoria(ContestoConfigurazione& contesto) {
   ModelloEcu& m = contesto.Modello;
   MemorieConfigurazione& mem = contesto.Memorie;
   // Unsaved edits of the open map editor go into the map first.
-  if (contesto.SchedaCorrente == SCHEDA_MATRICE) contesto.Servizi.FrmMatrix_CaricaGrigliaInMatrice(mem.MappaGas);
+  if (contesto.Pagine && contesto.Pagine->SchedaCorrente == SCHEDA_MATRICE)
+    contesto.Pagine->Servizi().FrmMatrix_CaricaGrigliaInMatrice();
   // The vectors follow the axes as the editors left them (unchanged when the axes
   // are out of order: the conversion shows its own message).
   contesto.Servizi.VerificaOrdineAssi(mem, false);

@@ -180,11 +180,6 @@ void ServiziProva::EstraiTabellaDaMatrice(const MappaConfigurazione& mappa, Rett
   }
 }
 
-void ServiziProva::FrmMatrix_CaricaGrigliaInMatrice(MappaConfigurazione& mappa) {
-  ++GriglieCaricate;
-  mappa[0][0] = 77;
-}
-
 bool ServiziProva::VerificaVersioneRichiesta(std::string_view, std::string_view chiave) {
   auto it = Versioni.find(chiave);
   return it != Versioni.end() && it->second;
@@ -203,6 +198,8 @@ BancoConfigurazione::BancoConfigurazione() : Contesto(Modello, Memorie, Estese, 
   Contesto.PercorsoBackupConfigurazione = radice + "\\bin\\bm.tmp";
   Tabelle.PercorsoDefaultLpg = radice + "\\lng\\06 LPG_LVR21-MAPPA.xbm";
   Tabelle.PercorsoDefaultCng = radice + "\\lng\\02 CNG_NVR21.xbm";
+  Registro.ImpostaServizi(&Pagine);
+  Contesto.Pagine = &Registro;
   Ecu.Collega(Ponte);
 }
 

@@ -36,7 +36,6 @@ class ServiziProva final : public ServiziConfigurazione {
                                  std::vector<uint8_t>& vettoreTempoInj, bool scrivi) override;
   bool VerificaOrdineAssi(MemorieConfigurazione& memorie, bool vettoriInAssi) override;
   void EstraiTabellaDaMatrice(const MappaConfigurazione& mappa, RettaConfigurazione& tabella) override;
-  void FrmMatrix_CaricaGrigliaInMatrice(MappaConfigurazione& mappa) override;
   bool VerificaVersioneRichiesta(std::string_view datiIdentita, std::string_view chiave) override;
   void AttendiMicrosecondi(double us) override { AttesaTotaleUs += us; }
 
@@ -47,11 +46,23 @@ class ServiziProva final : public ServiziConfigurazione {
   int Commutazioni = 0;
   // The answers of the firmware test by key ("[TESTER]", "[CANC_ERR_SEL]").
   std::map<std::string, bool, std::less<>> Versioni{{"[TESTER]", true}, {"[CANC_ERR_SEL]", true}};
-  // The grid of the open map editor: a cell it changes when asked.
-  int GriglieCaricate = 0;
   // Calls in order, by name.
   std::vector<std::string> Chiamate;
   double AttesaTotaleUs = 0;
+};
+
+// The map editor's grid: it puts 77 into the first cell when asked.
+class PagineProva final : public ServiziPagine {
+ public:
+  explicit PagineProva(MemorieConfigurazione& memorie) : memorie_(memorie) {}
+  void FrmMatrix_CaricaGrigliaInMatrice() override {
+    ++GriglieCaricate;
+    memorie_.MappaGas[0][0] = 77;
+  }
+  int GriglieCaricate = 0;
+
+ private:
+  MemorieConfigurazione& memorie_;
 };
 
 class BancoConfigurazione {
@@ -66,6 +77,8 @@ class BancoConfigurazione {
   MemorieConfigurazione Memorie;
   TabelleEsteseConfigurazione Estese;
   ServiziProva Servizi;
+  PagineProva Pagine{Memorie};
+  RegistroPagine Registro;
   ContestoConfigurazione Contesto;
   PonteFinto Ponte;
   EcuFinta Ecu;

@@ -74,7 +74,7 @@ TEST(SalvaConfigurazione, DaMemoriaEDallEcuDannoLoStessoFile) {
 
 TEST(SalvaConfigurazione, DaMemoriaSenzaDatiNonScriveTrameBugiarde) {
   BancoConfigurazione banco;  // nothing read: no identity, no vectors
-  banco.Contesto.SchedaCorrente = SCHEDA_MATRICE;
+  banco.Registro.SchedaCorrente = SCHEDA_MATRICE;
   banco.Memorie.AsseRpm = {};  // out of order: the vectors are not rebuilt
   const std::string f = banco.Cartella.File("vuoto.cbm");
   ASSERT_TRUE(ModMain::SalvaConfigurazioneDaMemoria(banco.Contesto, f));
@@ -85,7 +85,7 @@ TEST(SalvaConfigurazione, DaMemoriaSenzaDatiNonScriveTrameBugiarde) {
   EXPECT_EQ(s->Valore(SEZ_VET_TINJ_1), "");
   EXPECT_EQ(s->Valore(SEZ_BLK_3), "");
   // The open map editor's grid went into the map first.
-  EXPECT_EQ(banco.Servizi.GriglieCaricate, 1);
+  EXPECT_EQ(banco.Pagine.GriglieCaricate, 1);
   EXPECT_EQ(s->Valore(SEZ_MAP_0).substr(10, 4), "4D80");
   EXPECT_EQ(s->Valore(SEZ_BLK_5), Esa(TramaEcu::CostruisciRisposta(0x31, 0, std::string(16, '\0'))));
 }
