@@ -21,6 +21,10 @@ std::vector<InfoProcesso> ElencaProcessi();
 // True while a process with this id exists (a zombie counts as gone).
 bool ProcessoEsiste(pid_t pid);
 
+// Ends the process with this id at once (SIGKILL). True when the signal was sent;
+// the process may take a moment to be gone (ProcessoEsiste).
+bool TerminaProcesso(pid_t pid);
+
 // Id and user of the calling process.
 pid_t IdProcessoCorrente();
 uid_t UtenteCorrente();

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 #include <dirent.h>
+#include <csignal>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,6 +78,8 @@ bool ProcessoEsiste(pid_t pid) {
   char s = StatoProcesso(pid);
   return s != 0 && s != 'Z' && s != 'X';
 }
+
+bool TerminaProcesso(pid_t pid) { return pid > 0 && ::kill(pid, SIGKILL) == 0; }
 
 pid_t IdProcessoCorrente() { return getpid(); }
 uid_t UtenteCorrente() { return getuid(); }

@@ -54,22 +54,27 @@ std::string PercorsoPreset(const ContestoConfigurazione& c, std::string_view nom
   return CartellaPreset(c) + "\\" + std::string(nome) + c.EstensionePreset;
 }
 
-void ElencaPreset(const ContestoConfigurazione& c, ElenchiPreset& elenchi) {
-  elenchi.ElencoNomiPreset.clear();
-  elenchi.ElencoIdPreset.clear();
-  const std::string estensione = Minuscolo(c.EstensionePreset);
-  if (estensione.empty()) return;
-  for (const std::string& file : Piattaforma::FileInCartella(CartellaPreset(c))) {
-    if (file.size() <= estensione.size() || Minuscolo(file.substr(file.size() - estensione.size())) != estensione)
-      continue;
+ElencoPreset ElencaPreset(const ModelloEcu& modello, std::string_view cartellaLng, std::string_view estensione) {
+  ElencoPreset e;
+  const std::string coda = Minuscolo(estensione);
+  if (coda.empty()) return e;
+  std::string cartella(cartellaLng);
+  if (!cartella.empty() && cartella.back() != '\\' && cartella.back() != '/') cartella += "\\";
+  for (const std::string& file : Piattaforma::FileInCartella(cartella)) {
+    if (file.size() <= coda.size() || Minuscolo(file.substr(file.size() - coda.size())) != coda) continue;
     int32_t id = 0;
-    if (!CaricaBloccoDaFile(c.Modello, BLOCCO_SERVIZIO, CartellaPreset(c) + "\\" + file, "[BLK_6]", 47, id)) id = -1;
-    elenchi.ElencoNomiPreset.push_back(file.substr(0, file.size() - estensione.size()));
-    elenchi.ElencoIdPreset.push_back(id);
+    if (!CaricaBloccoDaFile(modello, BLOCCO_SERVIZIO, cartella + file, "[BLK_6]", 47, id)) id = -1;
+    e.ElencoNomiPreset.push_back(file.substr(0, file.size() - coda.size()));
+    e.ElencoIdPreset.push_back(id);
   }
+  return e;
 }
 
-std::string TrovaFileConfigurazioneDefault(const ContestoConfigurazione& c, const ElenchiPreset& elenchi) {
+void ElencaPreset(const ContestoConfigurazione& c, ElencoPreset& elenchi) {
+  elenchi = ElencaPreset(c.Modello, CartellaPreset(c), c.EstensionePreset);
+}
+
+std::string TrovaFileConfigurazioneDefault(const ContestoConfigurazione& c, const ElencoPreset& elenchi) {
   const std::string predefinito = PercorsoDefaultCarburante(c);
   const int32_t id = c.Modello.Valore(BLOCCO_SERVIZIO, 47);
   int trovato = -1;

@@ -9,10 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "main/startup/CaricaConfigurazione.h"
 #include "main/startup/ContestoConfigurazione.h"
+#include "main/startup/FileConfigurazione.h"
 
 // The preset list, built once at start and kept for the run.
-struct ElenchiPreset {
+struct ElencoPreset {
   // The preset file names without their extension, in the folder's listing order.
   std::vector<std::string> ElencoNomiPreset;
   // Parallel to it: each preset's system configuration id (block 15 element 47 of its
@@ -22,9 +24,12 @@ struct ElenchiPreset {
 
 namespace ModMain {
 
-// Lists root + "\lng\*" + EstensionePreset (the extension compared without regard to
-// case) and reads each one's id. No matching file: both lists empty.
-void ElencaPreset(const ContestoConfigurazione& contesto, ElenchiPreset& elenchi);
+// Lists the files of cartellaLng whose name ends with estensione (compared without
+// regard to case) in the folder's listing order, and reads each one's id. No
+// matching file: both lists empty.
+ElencoPreset ElencaPreset(const ModelloEcu& modello, std::string_view cartellaLng, std::string_view estensione);
+// The same for root + "\lng\" and EstensionePreset.
+void ElencaPreset(const ContestoConfigurazione& contesto, ElencoPreset& elenchi);
 
 // The full path of a preset: root + "\lng\" + name + EstensionePreset.
 std::string PercorsoPreset(const ContestoConfigurazione& contesto, std::string_view nome);
@@ -32,7 +37,7 @@ std::string PercorsoPreset(const ContestoConfigurazione& contesto, std::string_v
 // The configuration file that fits the ECU: the last preset whose id equals block 15
 // element 47, when its file still exists; otherwise the default for the ECU's fuel
 // (returned even when that file does not exist).
-std::string TrovaFileConfigurazioneDefault(const ContestoConfigurazione& contesto, const ElenchiPreset& elenchi);
+std::string TrovaFileConfigurazioneDefault(const ContestoConfigurazione& contesto, const ElencoPreset& elenchi);
 
 // The MultiAir entry for n of a multi-entry file (entries "[COM_MULTIAIR]", "#m",
 // data line): the data line of the first entry in file order with m >= n. When the

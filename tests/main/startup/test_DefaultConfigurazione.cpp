@@ -162,7 +162,7 @@ TEST(DefaultConfigurazione, LeTabelleIndicanoIDefaultSpeditiEGliElenchiLiTrovano
   }
   BancoConfigurazione b;
   b.Contesto.CartellaRadice = std::string(GSK_SOURCE_DIR) + "/data";
-  ElenchiPreset e;
+  ElencoPreset e;
   ModMain::ElencaPreset(b.Contesto, e);
   EXPECT_EQ(e.ElencoNomiPreset, (std::vector<std::string>{"02 CNG_NVR21", "06 LPG_LVR21-MAPPA", "10 LPG_TURBO"}));
   EXPECT_EQ(e.ElencoIdPreset, (std::vector<int32_t>{2, 6, 10}));

@@ -41,7 +41,7 @@ TEST(PresetConfigurazione, ElencoEFileAdattoAllEcu) {
   Preset(b, "08 LPG_B-RETTA.xbm", 7);  // the same id, later in the list
   Preset(b, "09 SENZA.xbm", -1);      // no [BLK_6]: an id that matches no ECU
   Preset(b, "altro.cbm", 7);          // a saved configuration, not a preset
-  ElenchiPreset e;
+  ElencoPreset e;
   ModMain::ElencaPreset(b.Contesto, e);
   EXPECT_EQ(e.ElencoNomiPreset,
             (std::vector<std::string>{"02 CNG_NVR21", "06 LPG_LVR21-MAPPA", "07 LPG_A", "08 LPG_B-RETTA", "09 SENZA"}));
@@ -70,7 +70,7 @@ TEST(PresetConfigurazione, ElencoEFileAdattoAllEcu) {
   b.Modello.ImpostaValore(BLOCCO_CONFIGURAZIONE, 33, 0);
   EXPECT_EQ(ModMain::TrovaFileConfigurazioneDefault(b.Contesto, e), b.Tabelle.PercorsoDefaultLpg);
 
-  ElenchiPreset vuoto{{"x"}, {1}};
+  ElencoPreset vuoto{{"x"}, {1}};
   BancoConfigurazione senza;
   ModMain::ElencaPreset(senza.Contesto, vuoto);
   EXPECT_TRUE(vuoto.ElencoNomiPreset.empty());

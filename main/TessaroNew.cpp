@@ -1,0 +1,5 @@
+// The main calibration tool, brand B.
+#include "main/Marchi.h"
+#include "main/ProgrammaPrincipale.h"
+
+int main(int argc, char** argv) { return ModMain::EseguiProgramma(argc, argv, Marchi::Tessaro()); }

@@ -1,0 +1,168 @@
+// The built programs, each started from a private copy of the installation tree with a
+// home and a runtime folder of its own, as a newcomer would start them: they reach
+// their main window, close the normal way when the desktop asks them to, and leave no
+// bridge behind; a second start of the same installation is refused.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "common/platform/File.h"
+#include "common/platform/Processi.h"
+#include "main/Marchi.h"
+#include "main/startup/PonteResiduo.h"
+#include "tests/main/AlberoMarchio.h"
+
+extern char** environ;
+
+namespace {
+
+// One run of a program with its own environment; its output goes to a file.
+class Esecuzione {
+ public:
+  Esecuzione(const std::string& programma, const AlberoMarchio& a, const std::string& uscita) : uscita_(uscita) {
+    std::vector<std::string> ambiente;
+    for (char** e = environ; *e; ++e) {
+      std::string v = *e;
+      for (const char* nome : {"HOME=", "XDG_", "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "GSK_"}) {
+        if (v.rfind(nome, 0) == 0) v.clear();
+      }
+      if (!v.empty()) ambiente.push_back(v);
+    }
+    ambiente.push_back("HOME=" + a.casa);
+    ambiente.push_back("XDG_RUNTIME_DIR=" + a.runtime);
+    ambiente.push_back("XDG_CONFIG_HOME=" + a.casa + "/.config");
+    ambiente.push_back("QT_QPA_PLATFORM=offscreen");
+    ambiente.push_back("GSK_MESSAGGI_STDERR=1");
+    std::vector<char*> envp;
+    for (auto& v : ambiente) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::string p = programma;
+    char* argv[] = {p.data(), nullptr};
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawn_file_actions_addopen(&azioni, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&azioni, 1, uscita.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&azioni, 1, 2);
+    if (posix_spawn(&pid_, programma.c_str(), &azioni, nullptr, argv, envp.data()) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&azioni);
+  }
+  ~Esecuzione() {
+    if (pid_ > 0 && !finito_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  pid_t Pid() const { return pid_; }
+  void Termina() { ::kill(pid_, SIGTERM); }
+
+  // The exit code once it has ended within ms; -1 when it did not.
+  int Attendi(int ms) {
+    int stato = 0;
+    bool ok = AttendiFinche([&] { return finito_ = ::waitpid(pid_, &stato, WNOHANG) == pid_; }, ms);
+    if (!ok) return -1;
+    return WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
+  }
+  std::string Uscita() const { return LeggiTutto(uscita_); }
+
+ private:
+  std::string uscita_;
+  pid_t pid_ = 0;
+  bool finito_ = false;
+};
+
+pid_t PidPonte(const AlberoMarchio& a) {
+  std::vector<std::string> r = RigheFile(a.registro);
+  return r.empty() || r[0].rfind("AVVIO ", 0) != 0 ? 0 : static_cast<pid_t>(std::stol(r[0].substr(6)));
+}
+
+bool Contiene(const std::vector<std::string>& righe, const std::string& r) {
+  return std::find(righe.begin(), righe.end(), r) != righe.end();
+}
+
+std::string Esadecimale(const std::string& s) {
+  std::string h;
+  char b[3];
+  for (unsigned char ch : s) {
+    std::snprintf(b, sizeof b, "%02X", ch);
+    h += b;
+  }
+  return h;
+}
+
+std::string NomeMarchio(const ::testing::TestParamInfo<std::string>& i) { return i.param; }
+
+}  // namespace
+
+class Programmi : public ::testing::TestWithParam<std::string> {
+ protected:
+  static const DatiMarchio& Marchio() { return GetParam() == "Brimora" ? Marchi::Brimora() : Marchi::Tessaro(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Marchi, Programmi, ::testing::Values("Brimora", "TessaroNew"), NomeMarchio);
+
+TEST_P(Programmi, AvvioFinoAllaFinestraPrincipaleEChiusuraOrdinata) {
+  const DatiMarchio& m = Marchio();
+  AlberoMarchio a(m, GSK_ROOT_DIR, GSK_PONTE_REGISTRATORE);
+  a.ScegliLingua(m, 1);
+  Esecuzione e(a.bin + "/" + m.NomeProgramma, a, a.t.File("uscita.txt"));
+  ASSERT_GT(e.Pid(), 0);
+  ASSERT_TRUE(AttendiFinche([&] { return Contiene(RigheFile(a.registro), "PIPE_ELENCA_USB 00"); }, 20000))
+      << e.Uscita();
+  const pid_t ponte = PidPonte(a);
+  EXPECT_TRUE(Piattaforma::ProcessoEsiste(ponte));
+  e.Termina();
+  EXPECT_EQ(e.Attendi(20000), 0) << e.Uscita();
+  // The program found itself among the processes and gave the bridge its name; only
+  // the main window sends PIPE_ESCI, at its close.
+  EXPECT_EQ(RigheFile(a.registro),
+            (std::vector<std::string>{"AVVIO " + std::to_string(ponte),
+                                      "PIPE_PROCESSO_PADRE " + Esadecimale(m.NomeProgramma + ".exe"),
+                                      "PIPE_CHIUDI_PORTA 00", "PIPE_ELENCA_USB 00", "PIPE_ESCI ", "FINE"}));
+  EXPECT_TRUE(AttendiFinche([&] { return !Piattaforma::ProcessoEsiste(ponte); }, 3000));
+  EXPECT_FALSE(Piattaforma::FileLeggibile(ModMain::PercorsoRegistroPonte(a.runtime, a.ponte)));
+  EXPECT_EQ(e.Uscita().find(m.NomeProgramma + ":"), std::string::npos) << e.Uscita();  // no message box
+}
+
+TEST_P(Programmi, ConIlPonteVeroNessunPonteResta) {
+  const DatiMarchio& m = Marchio();
+  AlberoMarchio a(m, GSK_ROOT_DIR, "");
+  a.ScegliLingua(m, 0);
+  Esecuzione e(a.bin + "/" + m.NomeProgramma, a, a.t.File("uscita.txt"));
+  const std::string registro = ModMain::PercorsoRegistroPonte(a.runtime, a.ponte);
+  ASSERT_TRUE(AttendiFinche([&] { return Piattaforma::FileLeggibile(registro); }, 20000)) << e.Uscita();
+  std::string testo = LeggiTutto(registro);
+  ASSERT_EQ(testo.rfind("pid=", 0), 0u) << testo;
+  const pid_t ponte = static_cast<pid_t>(std::stol(testo.substr(4)));
+  EXPECT_NE(testo.find("exe=" + a.ponte + "\n"), std::string::npos) << testo;
+  EXPECT_TRUE(Piattaforma::ProcessoEsiste(ponte));
+  // Let the start finish (the bridge writes its trace beside itself).
+  ASSERT_TRUE(AttendiFinche([&] { return Piattaforma::FileLeggibile(a.bin + "/RxTx.TXT"); }, 20000));
+  e.Termina();
+  EXPECT_EQ(e.Attendi(20000), 0) << e.Uscita();
+  EXPECT_TRUE(AttendiFinche([&] { return !Piattaforma::ProcessoEsiste(ponte); }, 3000));
+  EXPECT_FALSE(Piattaforma::FileLeggibile(registro));
+}
+
+TEST_P(Programmi, UnSecondoAvvioVieneRifiutatoSenzaToccareIlPrimo) {
+  const DatiMarchio& m = Marchio();
+  AlberoMarchio a(m, GSK_ROOT_DIR, GSK_PONTE_REGISTRATORE);
+  a.ScegliLingua(m, 1);
+  Esecuzione primo(a.bin + "/" + m.NomeProgramma, a, a.t.File("uscita1.txt"));
+  ASSERT_TRUE(AttendiFinche([&] { return Contiene(RigheFile(a.registro), "PIPE_ELENCA_USB 00"); }, 20000))
+      << primo.Uscita();
+  Esecuzione secondo(a.bin + "/" + m.NomeProgramma, a, a.t.File("uscita2.txt"));
+  EXPECT_EQ(secondo.Attendi(20000), 1);
+  EXPECT_NE(secondo.Uscita().find("is already running"), std::string::npos) << secondo.Uscita();
+  // One bridge only, still serving the first tool.
+  std::vector<std::string> righe = RigheFile(a.registro);
+  EXPECT_EQ(std::count_if(righe.begin(), righe.end(), [](const std::string& r) { return r.rfind("AVVIO", 0) == 0; }),
+            1);
+  EXPECT_TRUE(Piattaforma::ProcessoEsiste(PidPonte(a)));
+  primo.Termina();
+  EXPECT_EQ(primo.Attendi(20000), 0) << primo.Uscita();
+}
