@@ -450,7 +450,7 @@ class Invio {
 
 bool Invia(ContestoConfigurazione& c, CollegamentoPonte& ponte, const PianoCaricamento& p, Invio& invio) {
   ServiziConfigurazione& s = c.Servizi;
-  MemorieConfigurazione& mem = c.Memorie;
+  MemorieEcu& mem = c.Memorie;
   ModTrasferimento::ModoDiretto modo(ponte);
   if (!modo.Attivo()) {
     invio.Motivo = "the bridge did not take the direct mode";
@@ -560,7 +560,7 @@ bool CaricaConfigurazioneInMemoria(ContestoConfigurazione& c, std::string_view p
   }
   const SezioniLette& f = *letto;
   ModelloEcu& m = c.Modello;
-  MemorieConfigurazione& mem = c.Memorie;
+  MemorieEcu& mem = c.Memorie;
   const bool m18 = modo == ModoCaricamento::Configurazione;
   const bool m53 = modo == ModoCaricamento::Compensazioni;
 
@@ -600,13 +600,13 @@ bool CaricaConfigurazioneInMemoria(ContestoConfigurazione& c, std::string_view p
       blocco(b);
   }
   if (!m53) {
-    std::string memoria = MappaInMemoria(mem.MappaGas);
+    std::string memoria = ModBlck::MappaInMemoria(mem.MappaGas);
     for (int s = SEZ_MAP_0; s <= SEZ_MAP_4; ++s) {
       if (!f.Presente(s)) continue;
       const DefinizioneSezione& d = Sezione(s);
       memoria.replace(static_cast<size_t>(d.Offset), static_cast<size_t>(d.LunghezzaDati), DatiSezione(f.Valore(s)));
     }
-    MemoriaInMappa(memoria, mem.MappaGas);
+    ModBlck::MemoriaInMappa(memoria, mem.MappaGas);
     auto vettore = [&](int prima, std::vector<uint8_t>& v) {
       if (!f.Presente(prima) || !f.Presente(prima + 1)) return false;
       std::string d = DatiSezione(f.Valore(prima)) + DatiSezione(f.Valore(prima + 1));
@@ -695,7 +695,7 @@ bool ScriviVettoriAssiDaFile(ContestoConfigurazione& c, CollegamentoPonte& ponte
   return scritto;
 }
 
-bool CaricaMappaDaFile(std::string_view percorso, MappaConfigurazione& mappa, RettaConfigurazione& tabella,
+bool CaricaMappaDaFile(std::string_view percorso, MatriceMappa& mappa, TabellaCorrezioni& tabella,
                        ServiziConfigurazione& servizi) {
   std::optional<SezioniLette> f = LeggiSezioni(percorso);
   if (!f) return false;
@@ -703,13 +703,13 @@ bool CaricaMappaDaFile(std::string_view percorso, MappaConfigurazione& mappa, Re
     bool dubbia = f->SenzaValore == s || std::find(f->Duplicate.begin(), f->Duplicate.end(), s) != f->Duplicate.end();
     if (dubbia || !VerificaSezione(s, f->Valore(s), nullptr, false).empty()) return false;
   }
-  std::string memoria = MappaInMemoria(mappa);
+  std::string memoria = ModBlck::MappaInMemoria(mappa);
   for (int s = SEZ_MAP_0; s <= SEZ_MAP_4; ++s) {
     if (!f->Presente(s)) continue;  // its cells keep their value
     const DefinizioneSezione& d = Sezione(s);
     memoria.replace(static_cast<size_t>(d.Offset), static_cast<size_t>(d.LunghezzaDati), DatiSezione(f->Valore(s)));
   }
-  MemoriaInMappa(memoria, mappa);
+  ModBlck::MemoriaInMappa(memoria, mappa);
   servizi.EstraiTabellaDaMatrice(mappa, tabella);
   return true;
 }

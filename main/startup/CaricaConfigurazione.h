@@ -120,7 +120,7 @@ bool ScriviVettoriAssiDaFile(ContestoConfigurazione& contesto, CollegamentoPonte
 // (offsets 0, 110, 220, 330, 440); the cells of a missing section keep their value.
 // The correction table is then rebuilt from the map. False, with nothing changed,
 // when the file cannot be read or a map section is damaged.
-bool CaricaMappaDaFile(std::string_view percorso, MappaConfigurazione& mappa, RettaConfigurazione& tabella,
+bool CaricaMappaDaFile(std::string_view percorso, MatriceMappa& mappa, TabellaCorrezioni& tabella,
                        ServiziConfigurazione& servizi);
 
 }  // namespace ModMain

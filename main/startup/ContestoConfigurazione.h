@@ -3,8 +3,8 @@
 // other modules they call. One ContestoConfigurazione is built by the session and
 // handed to the writers, the loader and the preset readers.
 //
-// The map data, the sample texts and the transfers listed in ServiziConfigurazione
-// belong to the map and command transfers (ModBlck), the line editor (ModRetta) and
+// The map data and sample texts (MemorieEcu), the extended tables (TabelleEstese)
+// and the transfers listed in ServiziConfigurazione belong to the map and command transfers (ModBlck), the line editor (ModRetta) and
 // the scan tool (ModTester); the map editor's grid is reached through the pages'
 // services (RegistroPagine). The configuration files reach them only through this
 // header, so the session wires the real routines in one place and the tests put a
@@ -19,54 +19,13 @@
 #include "common/ModGlobFunct.h"
 #include "main/link/CollegamentoPonte.h"
 #include "main/link/ImpostazioniProgramma.h"
+#include "main/link/MemorieEcu.h"
 #include "main/link/ModelloEcu.h"
 #include "main/link/RegistroPagine.h"
+#include "main/link/TabelleEstese.h"
 #include "main/startup/FileTabelle.h"
 
 class ClsLingue;
-
-// ---- Map data and sample texts -------------------------------------------------------
-
-namespace FileConfigurazione {
-inline constexpr int COLONNE = 23;  // injection-time columns of the gas map
-inline constexpr int RIGHE = 24;    // rpm rows
-inline constexpr int BYTE_MAPPA = COLONNE * RIGHE;  // 552
-inline constexpr int VOCI_RPM = 128;
-inline constexpr int VOCI_TEMPO_INJ = 180;
-}  // namespace FileConfigurazione
-
-// The gas map: first index the injection-time column 0..22, second the rpm row
-// 0..23. The ECU keeps it row after row: cell (c, r) at offset 23 r + c.
-using MappaConfigurazione = std::array<std::array<uint8_t, FileConfigurazione::RIGHE>, FileConfigurazione::COLONNE>;
-// The line-correction table: 176 single-precision entries.
-using RettaConfigurazione = std::array<float, 176>;
-
-// The map data and the sample texts of the main tool, as the configuration files
-// read and write them; the owners of these data keep them under the same names.
-struct MemorieConfigurazione {
-  MemorieConfigurazione();
-
-  MappaConfigurazione MappaGas{};  // 128 = factor 1.0 (all 128 at start)
-  RettaConfigurazione TabellaRetta{};
-  std::array<uint8_t, FileConfigurazione::RIGHE> AsseRpm{};         // breakpoints x 64 rpm
-  std::array<uint8_t, FileConfigurazione::COLONNE> AsseTempoInj{};  // breakpoints x 0.128 ms
-  std::vector<uint8_t> VettoreRpm;       // 128 entries
-  std::vector<uint8_t> VettoreTempoInj;  // 180 entries
-  // Whole reply frames of the sample reads 0x1B, 0x1C, 0x20, 0x1F.
-  std::string CampioniBenzina, CampioniGas, CampioniRisultato, CampioniIstogramma;
-};
-
-// The four 240-byte tables of the adaptive map and the map-lock bits, raw bytes.
-struct TabelleEsteseConfigurazione {
-  std::string CampioniGasExt, CampioniBenzinaExt, CampioniRisultatoExt, CampioniIstogrammaExt, BitBloccaMappa;
-};
-
-namespace FileConfigurazione {
-// The 552 map bytes in the ECU's order, and back (a shorter text fills the cells it
-// reaches).
-std::string MappaInMemoria(const MappaConfigurazione& mappa);
-void MemoriaInMappa(std::string_view memoria, MappaConfigurazione& mappa);
-}  // namespace FileConfigurazione
 
 // ---- Routines of other modules -------------------------------------------------------
 
@@ -79,15 +38,15 @@ class ServiziConfigurazione {
   virtual bool CommutaCarburante(CollegamentoPonte& ponte) = 0;
   // ModBlck::LeggiCampioni: the four sample replies (0x1B, 0x1C, 0x20, 0x1F) in direct
   // mode; only when all succeeded are the four texts replaced.
-  virtual int32_t LeggiCampioni(CollegamentoPonte& ponte, MemorieConfigurazione& memorie) = 0;
+  virtual int32_t LeggiCampioni(CollegamentoPonte& ponte, MemorieEcu& memorie) = 0;
   // The clears (ModBlck): one command each, the matching text emptied on success.
-  virtual int32_t CancellaCampioniGas(CollegamentoPonte& ponte, MemorieConfigurazione& memorie) = 0;
-  virtual int32_t CancellaCampioniBenzina(CollegamentoPonte& ponte, MemorieConfigurazione& memorie) = 0;
-  virtual int32_t CancellaIstogramma(CollegamentoPonte& ponte, MemorieConfigurazione& memorie) = 0;
-  virtual int32_t AzzeraTabellaAdattiva(CollegamentoPonte& ponte, MemorieConfigurazione& memorie) = 0;
-  virtual int32_t CancellaCampioniBenzinaExt(CollegamentoPonte& ponte, TabelleEsteseConfigurazione& estese) = 0;
-  virtual int32_t CancellaCampioniGasExt(CollegamentoPonte& ponte, TabelleEsteseConfigurazione& estese) = 0;
-  virtual int32_t CancellaIstogrammaExt(CollegamentoPonte& ponte, TabelleEsteseConfigurazione& estese) = 0;
+  virtual int32_t CancellaCampioniGas(CollegamentoPonte& ponte, MemorieEcu& memorie) = 0;
+  virtual int32_t CancellaCampioniBenzina(CollegamentoPonte& ponte, MemorieEcu& memorie) = 0;
+  virtual int32_t CancellaIstogramma(CollegamentoPonte& ponte, MemorieEcu& memorie) = 0;
+  virtual int32_t AzzeraTabellaAdattiva(CollegamentoPonte& ponte, MemorieEcu& memorie) = 0;
+  virtual int32_t CancellaCampioniBenzinaExt(CollegamentoPonte& ponte, TabelleEstese& estese) = 0;
+  virtual int32_t CancellaCampioniGasExt(CollegamentoPonte& ponte, TabelleEstese& estese) = 0;
+  virtual int32_t CancellaIstogrammaExt(CollegamentoPonte& ponte, TabelleEstese& estese) = 0;
   // ModBlck::TrasferisciVettoriAssi: with scrivi false reads both vectors into the
   // arrays (resized to the bytes received). 0, or 4 for a failed exchange.
   virtual int32_t TrasferisciVettoriAssi(CollegamentoPonte& ponte, std::vector<uint8_t>& vettoreRpm,
@@ -95,9 +54,9 @@ class ServiziConfigurazione {
   // ModBlck::VerificaOrdineAssi on the vectors and axes: vettoriInAssi true builds
   // the axes from the vectors, false the vectors from the axes. False (after its
   // message) when the source is not in order; the targets are then unchanged.
-  virtual bool VerificaOrdineAssi(MemorieConfigurazione& memorie, bool vettoriInAssi) = 0;
+  virtual bool VerificaOrdineAssi(MemorieEcu& memorie, bool vettoriInAssi) = 0;
   // ModRetta::EstraiTabellaDaMatrice: the correction table from the map bytes.
-  virtual void EstraiTabellaDaMatrice(const MappaConfigurazione& mappa, RettaConfigurazione& tabella) = 0;
+  virtual void EstraiTabellaDaMatrice(const MatriceMappa& mappa, TabellaCorrezioni& tabella) = 0;
   // ModTester::VerificaVersioneRichiesta: whether the firmware of the identity data
   // is the oldest release the settings file lists under the key, or later.
   virtual bool VerificaVersioneRichiesta(std::string_view datiIdentita, std::string_view chiave) = 0;
@@ -115,14 +74,14 @@ struct StatoFirmware {
 };
 
 struct ContestoConfigurazione {
-  ContestoConfigurazione(ModelloEcu& modello, MemorieConfigurazione& memorie, TabelleEsteseConfigurazione& estese,
+  ContestoConfigurazione(ModelloEcu& modello, MemorieEcu& memorie, TabelleEstese& estese,
                          ServiziConfigurazione& servizi,
                          const TabelleFile& tabelle, const ImpostazioniProgramma& impostazioni)
       : Modello(modello), Memorie(memorie), Estese(estese), Servizi(servizi), Tabelle(tabelle), Impostazioni(impostazioni) {}
 
   ModelloEcu& Modello;
-  MemorieConfigurazione& Memorie;
-  TabelleEsteseConfigurazione& Estese;
+  MemorieEcu& Memorie;
+  TabelleEstese& Estese;
   ServiziConfigurazione& Servizi;
   // RigheFileTabelle (translation lists), VersioneNuovoHw3, the default file paths.
   const TabelleFile& Tabelle;

@@ -79,8 +79,8 @@ void ScriviVettore(ContenutoConfigurazione& c, int prima, const std::vector<uint
   c.Valori[static_cast<size_t>(prima + 1)] = SezioneSintetica(prima + 1, testo.substr(meta));
 }
 
-void ScriviMappa(ContenutoConfigurazione& c, const MappaConfigurazione& mappa) {
-  const std::string memoria = MappaInMemoria(mappa);
+void ScriviMappa(ContenutoConfigurazione& c, const MatriceMappa& mappa) {
+  const std::string memoria = ModBlck::MappaInMemoria(mappa);
   for (int s = SEZ_MAP_0; s <= SEZ_MAP_4; ++s) {
     const DefinizioneSezione& d = Sezione(s);
     c.Valori[static_cast<size_t>(s)] =
@@ -88,7 +88,7 @@ void ScriviMappa(ContenutoConfigurazione& c, const MappaConfigurazione& mappa) {
   }
 }
 
-void ScriviEstese(ContenutoConfigurazione& c, const MemorieConfigurazione& m, const TabelleEsteseConfigurazione& e) {
+void ScriviEstese(ContenutoConfigurazione& c, const MemorieEcu& m, const TabelleEstese& e) {
   c.Valori[SEZ_TBENZ] = Esa(m.CampioniBenzina);
   c.Valori[SEZ_TGAS] = Esa(m.CampioniGas);
   c.Valori[SEZ_TRISULT] = Esa(m.CampioniRisultato);
@@ -127,7 +127,7 @@ std::string RigaInfoConfigurazione(const ContestoConfigurazione& contesto) {
 
 ContenutoConfigurazione ContenutoDaMemoria(ContestoConfigurazione& contesto) {
   ModelloEcu& m = contesto.Modello;
-  MemorieConfigurazione& mem = contesto.Memorie;
+  MemorieEcu& mem = contesto.Memorie;
   // Unsaved edits of the open map editor go into the map first.
   if (contesto.Pagine && contesto.Pagine->SchedaCorrente == SCHEDA_MATRICE)
     contesto.Pagine->Servizi().FrmMatrix_CaricaGrigliaInMatrice();
@@ -144,8 +144,8 @@ ContenutoConfigurazione ContenutoDaMemoria(ContestoConfigurazione& contesto) {
   c.Valori[SEZ_BLK_5] =
       SezioneSintetica(SEZ_BLK_5, std::string(m.ByteConfig.begin(), m.ByteConfig.end()));
   ScriviMappa(c, mem.MappaGas);
-  ScriviVettore(c, SEZ_VET_RPM_0, mem.VettoreRpm, VOCI_RPM);
-  ScriviVettore(c, SEZ_VET_TINJ_0, mem.VettoreTempoInj, VOCI_TEMPO_INJ);
+  ScriviVettore(c, SEZ_VET_RPM_0, mem.VettoreRpm, VOCI_VETTORE_RPM);
+  ScriviVettore(c, SEZ_VET_TINJ_0, mem.VettoreTempoInj, VOCI_VETTORE_TEMPO_INJ);
   ScriviEstese(c, mem, contesto.Estese);
   return c;
 }

@@ -15,6 +15,7 @@ namespace {
 
 using ModTrasferimento::EsitoScambio;
 
+
 std::string Richiesta(uint8_t comando, std::string_view dati = {}) {
   return ModBlck::CostruisciTramaEcu(0x41, 0x02, comando, dati);
 }
@@ -27,10 +28,6 @@ bool Scambia(CollegamentoPonte& ponte, std::string_view richiesta, std::string& 
   return ModTrasferimento::ScambiaEcu(ponte, richiesta, risposta, attesi) == EsitoScambio::Ok;
 }
 
-int32_t Comando(CollegamentoPonte& ponte, std::string_view richiesta) {
-  std::string r;
-  return Scambia(ponte, richiesta, r) ? 0 : 4;
-}
 
 }  // namespace
 
@@ -43,141 +40,50 @@ bool ServiziProva::CommutaCarburante(CollegamentoPonte&) {
   return EsitoCommutazione;
 }
 
-int32_t ServiziProva::LeggiCampioni(CollegamentoPonte& ponte, MemorieConfigurazione& m) {
+int32_t ServiziProva::LeggiCampioni(CollegamentoPonte& ponte, MemorieEcu& m) {
   Chiamate.push_back("LeggiCampioni");
-  ModTrasferimento::ModoDiretto modo(ponte);
-  std::string b, g, r, i;
-  if (!modo.Attivo() || !Scambia(ponte, Richiesta(CMD_READ_SMPL_BNZ), b) ||
-      !Scambia(ponte, Richiesta(CMD_READ_SMPL_GAS), g) || !Scambia(ponte, Richiesta(CMD_READ_SMPL_GAS1), r) ||
-      !Scambia(ponte, Richiesta(CMD_READ_SMPL_BNZ1), i))
-    return 4;
-  m.CampioniBenzina = b;
-  m.CampioniGas = g;
-  m.CampioniRisultato = r;
-  m.CampioniIstogramma = i;
-  return 0;
+  return reali_.LeggiCampioni(ponte, m);
 }
-
-int32_t ServiziProva::CancellaCampioniGas(CollegamentoPonte& ponte, MemorieConfigurazione& m) {
+int32_t ServiziProva::CancellaCampioniGas(CollegamentoPonte& ponte, MemorieEcu& m) {
   Chiamate.push_back("CancellaCampioniGas");
-  int32_t e = Comando(ponte, Richiesta(CMD_CANC_SMPL_GAS));
-  if (e == 0) m.CampioniGas.clear();
-  return e;
+  return reali_.CancellaCampioniGas(ponte, m);
 }
-
-int32_t ServiziProva::CancellaCampioniBenzina(CollegamentoPonte& ponte, MemorieConfigurazione& m) {
+int32_t ServiziProva::CancellaCampioniBenzina(CollegamentoPonte& ponte, MemorieEcu& m) {
   Chiamate.push_back("CancellaCampioniBenzina");
-  int32_t e = Comando(ponte, Richiesta(CMD_CANC_SMPL_BNZ));
-  if (e == 0) m.CampioniBenzina.clear();
-  return e;
+  return reali_.CancellaCampioniBenzina(ponte, m);
 }
-
-int32_t ServiziProva::CancellaIstogramma(CollegamentoPonte& ponte, MemorieConfigurazione& m) {
+int32_t ServiziProva::CancellaIstogramma(CollegamentoPonte& ponte, MemorieEcu& m) {
   Chiamate.push_back("CancellaIstogramma");
-  int32_t e = Comando(ponte, Richiesta(CMD_CANC_ISTO));
-  if (e == 0) m.CampioniIstogramma.clear();
-  return e;
+  return reali_.CancellaIstogramma(ponte, m);
 }
-
-int32_t ServiziProva::AzzeraTabellaAdattiva(CollegamentoPonte& ponte, MemorieConfigurazione& m) {
+int32_t ServiziProva::AzzeraTabellaAdattiva(CollegamentoPonte& ponte, MemorieEcu& m) {
   Chiamate.push_back("AzzeraTabellaAdattiva");
-  int32_t e = Comando(ponte, Richiesta(CMD_WRIT_ADAT, std::string(120, '\0')));
-  if (e == 0) m.CampioniRisultato.clear();
-  return e;
+  return reali_.AzzeraTabellaAdattiva(ponte, m);
 }
-
-int32_t ServiziProva::CancellaCampioniBenzinaExt(CollegamentoPonte& ponte, TabelleEsteseConfigurazione& t) {
+int32_t ServiziProva::CancellaCampioniBenzinaExt(CollegamentoPonte& ponte, TabelleEstese& t) {
   Chiamate.push_back("CancellaCampioniBenzinaExt");
-  int32_t e = Comando(ponte, Richiesta(0x87));
-  if (e == 0) t.CampioniBenzinaExt.clear();
-  return e;
+  return reali_.CancellaCampioniBenzinaExt(ponte, t);
 }
-
-int32_t ServiziProva::CancellaCampioniGasExt(CollegamentoPonte& ponte, TabelleEsteseConfigurazione& t) {
+int32_t ServiziProva::CancellaCampioniGasExt(CollegamentoPonte& ponte, TabelleEstese& t) {
   Chiamate.push_back("CancellaCampioniGasExt");
-  int32_t e = Comando(ponte, Richiesta(0x86));
-  if (e == 0) t.CampioniGasExt.clear();
-  return e;
+  return reali_.CancellaCampioniGasExt(ponte, t);
 }
-
-int32_t ServiziProva::CancellaIstogrammaExt(CollegamentoPonte& ponte, TabelleEsteseConfigurazione& t) {
+int32_t ServiziProva::CancellaIstogrammaExt(CollegamentoPonte& ponte, TabelleEstese& t) {
   Chiamate.push_back("CancellaIstogrammaExt");
-  int32_t e = Comando(ponte, Richiesta(0x88));
-  if (e == 0) t.CampioniIstogrammaExt.clear();
-  return e;
+  return reali_.CancellaIstogrammaExt(ponte, t);
 }
-
 int32_t ServiziProva::TrasferisciVettoriAssi(CollegamentoPonte& ponte, std::vector<uint8_t>& rpm,
                                              std::vector<uint8_t>& tempo, bool scrivi) {
   Chiamate.push_back("TrasferisciVettoriAssi");
-  if (scrivi) return 4;  // the configuration files only read the vectors back
-  ModTrasferimento::ModoDiretto modo(ponte);
-  std::string a, b, c, d;
-  if (!modo.Attivo() || !Scambia(ponte, Richiesta(CMD_READ_RPML, Pezzo(0, 64)), a, 64) ||
-      !Scambia(ponte, Richiesta(CMD_READ_RPML, Pezzo(64, 64)), b, 64) ||
-      !Scambia(ponte, Richiesta(CMD_READ_TINJL, Pezzo(0, 90)), c, 90) ||
-      !Scambia(ponte, Richiesta(CMD_READ_TINJL, Pezzo(90, 90)), d, 90))
-    return 4;
-  std::string r = a.substr(5, 64) + b.substr(5, 64), t = c.substr(5, 90) + d.substr(5, 90);
-  rpm.assign(r.begin(), r.end());
-  tempo.assign(t.begin(), t.end());
-  return 0;
+  return reali_.TrasferisciVettoriAssi(ponte, rpm, tempo, scrivi);
 }
-
-namespace {
-
-template <size_t N>
-bool VettoreInAsse(const std::vector<uint8_t>& v, std::array<uint8_t, N>& asse) {
-  std::array<uint8_t, N> a{};
-  int corrente = -1;
-  for (size_t i = 0; i + 1 < v.size(); ++i) {
-    if (v[i] == corrente) continue;
-    if (v[i] != corrente + 1 || corrente + 1 >= static_cast<int>(N)) return false;
-    ++corrente;
-    a[static_cast<size_t>(corrente)] = static_cast<uint8_t>(i);
-  }
-  asse = a;
-  return true;
-}
-
-template <size_t N>
-bool AsseInVettore(const std::array<uint8_t, N>& asse, size_t voci, std::vector<uint8_t>& v) {
-  if (asse[0] != 0) return false;
-  for (size_t k = 1; k < N; ++k)
-    if (asse[k] <= asse[k - 1] || asse[k] >= voci) return false;
-  std::vector<uint8_t> r(voci);
-  for (size_t k = 0; k < N; ++k)
-    for (size_t i = asse[k]; i < (k + 1 < N ? asse[k + 1] : voci); ++i) r[i] = static_cast<uint8_t>(k);
-  v = r;
-  return true;
-}
-
-}  // namespace
-
-bool ServiziProva::VerificaOrdineAssi(MemorieConfigurazione& m, bool vettoriInAssi) {
+bool ServiziProva::VerificaOrdineAssi(MemorieEcu& m, bool vettoriInAssi) {
   Chiamate.push_back(vettoriInAssi ? "VettoriInAssi" : "AssiInVettori");
-  if (vettoriInAssi) {
-    std::array<uint8_t, 24> r{};
-    std::array<uint8_t, 23> t{};
-    if (!VettoreInAsse(m.VettoreRpm, r) || !VettoreInAsse(m.VettoreTempoInj, t)) return false;
-    m.AsseRpm = r;
-    m.AsseTempoInj = t;
-    return true;
-  }
-  std::vector<uint8_t> r, t;
-  if (!AsseInVettore(m.AsseRpm, 128, r) || !AsseInVettore(m.AsseTempoInj, 180, t)) return false;
-  m.VettoreRpm = r;
-  m.VettoreTempoInj = t;
-  return true;
+  return reali_.VerificaOrdineAssi(m, vettoriInAssi);
 }
-
-void ServiziProva::EstraiTabellaDaMatrice(const MappaConfigurazione& mappa, RettaConfigurazione& tabella) {
+void ServiziProva::EstraiTabellaDaMatrice(const MatriceMappa& mappa, TabellaCorrezioni& tabella) {
   Chiamate.push_back("EstraiTabellaDaMatrice");
-  std::string m = FileConfigurazione::MappaInMemoria(mappa);
-  for (size_t k = 0; k < tabella.size(); ++k) {
-    float basso = static_cast<uint8_t>(m[2 * k]), alto = static_cast<uint8_t>(m[2 * k + 1]);
-    tabella[k] = k <= 156 ? basso : basso + 256 * alto;
-  }
+  reali_.EstraiTabellaDaMatrice(mappa, tabella);
 }
 
 bool ServiziProva::VerificaVersioneRichiesta(std::string_view, std::string_view chiave) {
@@ -188,6 +94,7 @@ bool ServiziProva::VerificaVersioneRichiesta(std::string_view, std::string_view 
 // ---- BancoConfigurazione ---------------------------------------------------------------
 
 BancoConfigurazione::BancoConfigurazione() : Contesto(Modello, Memorie, Estese, Servizi, Tabelle, Impostazioni) {
+  Trasferimenti.Attendi = [](double) {};
   ModBlck::LeggiFileImpostazioni(std::string(GSK_SOURCE_DIR) + "/data/bin/SetBrm.ini", Modello, Impostazioni, false);
   ModMain::LeggiRigheFile(std::string(GSK_SOURCE_DIR) + "/data/lng/ConfigScBrm.ini", Tabelle.RigheFileTabelle);
   const std::string radice = Cartella.Percorso();
@@ -222,7 +129,7 @@ bool BancoConfigurazione::LeggiTuttoDaEcu() {
     if (!Scambia(Ponte, Richiesta(CMD_READ_TBL_COR, Pezzo(o, n)), r, n)) return false;
     memoria += r.substr(5, static_cast<size_t>(n));
   }
-  FileConfigurazione::MemoriaInMappa(memoria, Memorie.MappaGas);
+  ModBlck::MemoriaInMappa(memoria, Memorie.MappaGas);
   std::string z5;
   if (!Scambia(Ponte, Richiesta(CMD_READ_MEM5), z5, 16)) return false;
   std::copy(z5.begin() + 5, z5.begin() + 21, Modello.ByteConfig.begin());

@@ -12,30 +12,36 @@
 #include <string>
 #include <vector>
 
+#include "main/link/ComandiPendenti.h"
 #include "main/link/ImpostazioniProgramma.h"
+#include "main/link/TrasferimentiEcu.h"
 #include "main/link/ModelloEcu.h"
 #include "main/startup/ContestoConfigurazione.h"
 #include "main/startup/FileTabelle.h"
+#include "main/startup/ServiziConfigurazioneEcu.h"
 #include "tests/main/session/EcuFinta.h"
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/MessaggiFinti.h"
 #include "tests/support/PonteFinto.h"
 
+// The program's own services against the simulated ECU, each call recorded; the fuel
+// switch and the firmware test are played here, so a test chooses their outcome.
 class ServiziProva final : public ServiziConfigurazione {
  public:
+  explicit ServiziProva(ServiziConfigurazione& reali) : reali_(reali) {}
   bool CommutaCarburante(CollegamentoPonte& ponte) override;
-  int32_t LeggiCampioni(CollegamentoPonte& ponte, MemorieConfigurazione& memorie) override;
-  int32_t CancellaCampioniGas(CollegamentoPonte& ponte, MemorieConfigurazione& memorie) override;
-  int32_t CancellaCampioniBenzina(CollegamentoPonte& ponte, MemorieConfigurazione& memorie) override;
-  int32_t CancellaIstogramma(CollegamentoPonte& ponte, MemorieConfigurazione& memorie) override;
-  int32_t AzzeraTabellaAdattiva(CollegamentoPonte& ponte, MemorieConfigurazione& memorie) override;
-  int32_t CancellaCampioniBenzinaExt(CollegamentoPonte& ponte, TabelleEsteseConfigurazione& estese) override;
-  int32_t CancellaCampioniGasExt(CollegamentoPonte& ponte, TabelleEsteseConfigurazione& estese) override;
-  int32_t CancellaIstogrammaExt(CollegamentoPonte& ponte, TabelleEsteseConfigurazione& estese) override;
+  int32_t LeggiCampioni(CollegamentoPonte& ponte, MemorieEcu& memorie) override;
+  int32_t CancellaCampioniGas(CollegamentoPonte& ponte, MemorieEcu& memorie) override;
+  int32_t CancellaCampioniBenzina(CollegamentoPonte& ponte, MemorieEcu& memorie) override;
+  int32_t CancellaIstogramma(CollegamentoPonte& ponte, MemorieEcu& memorie) override;
+  int32_t AzzeraTabellaAdattiva(CollegamentoPonte& ponte, MemorieEcu& memorie) override;
+  int32_t CancellaCampioniBenzinaExt(CollegamentoPonte& ponte, TabelleEstese& estese) override;
+  int32_t CancellaCampioniGasExt(CollegamentoPonte& ponte, TabelleEstese& estese) override;
+  int32_t CancellaIstogrammaExt(CollegamentoPonte& ponte, TabelleEstese& estese) override;
   int32_t TrasferisciVettoriAssi(CollegamentoPonte& ponte, std::vector<uint8_t>& vettoreRpm,
                                  std::vector<uint8_t>& vettoreTempoInj, bool scrivi) override;
-  bool VerificaOrdineAssi(MemorieConfigurazione& memorie, bool vettoriInAssi) override;
-  void EstraiTabellaDaMatrice(const MappaConfigurazione& mappa, RettaConfigurazione& tabella) override;
+  bool VerificaOrdineAssi(MemorieEcu& memorie, bool vettoriInAssi) override;
+  void EstraiTabellaDaMatrice(const MatriceMappa& mappa, TabellaCorrezioni& tabella) override;
   bool VerificaVersioneRichiesta(std::string_view datiIdentita, std::string_view chiave) override;
   void AttendiMicrosecondi(double us) override { AttesaTotaleUs += us; }
 
@@ -49,12 +55,15 @@ class ServiziProva final : public ServiziConfigurazione {
   // Calls in order, by name.
   std::vector<std::string> Chiamate;
   double AttesaTotaleUs = 0;
+
+ private:
+  ServiziConfigurazione& reali_;
 };
 
 // The map editor's grid: it puts 77 into the first cell when asked.
 class PagineProva final : public ServiziPagine {
  public:
-  explicit PagineProva(MemorieConfigurazione& memorie) : memorie_(memorie) {}
+  explicit PagineProva(MemorieEcu& memorie) : memorie_(memorie) {}
   void FrmMatrix_CaricaGrigliaInMatrice() override {
     ++GriglieCaricate;
     memorie_.MappaGas[0][0] = 77;
@@ -62,7 +71,7 @@ class PagineProva final : public ServiziPagine {
   int GriglieCaricate = 0;
 
  private:
-  MemorieConfigurazione& memorie_;
+  MemorieEcu& memorie_;
 };
 
 class BancoConfigurazione {
@@ -74,13 +83,16 @@ class BancoConfigurazione {
   ModelloEcu Modello;
   ImpostazioniProgramma Impostazioni;
   TabelleFile Tabelle;
-  MemorieConfigurazione Memorie;
-  TabelleEsteseConfigurazione Estese;
-  ServiziProva Servizi;
+  MemorieEcu Memorie;
+  TabelleEstese Estese;
   PagineProva Pagine{Memorie};
   RegistroPagine Registro;
-  ContestoConfigurazione Contesto;
   PonteFinto Ponte;
+  ComandiPendenti Comandi;
+  ContestoTrasferimenti Trasferimenti{Ponte, Modello, Memorie, Comandi, Impostazioni, Registro};
+  ServiziConfigurazioneEcu Reali{Trasferimenti, Impostazioni};
+  ServiziProva Servizi{Reali};
+  ContestoConfigurazione Contesto;
   EcuFinta Ecu;
 
   // A file in the temporary folder's lng folder.

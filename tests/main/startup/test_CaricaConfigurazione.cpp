@@ -361,18 +361,18 @@ TEST(CaricaConfigurazione, LettoriDiMappaVettoriEBlocchi) {
   const std::string memoriaFile = b.banco.Ecu.Simulatore().DatiZona(SimEcu::Zona::MappaGas);
 
   // A missing map section leaves its cells; the others go to their own offsets.
-  MappaConfigurazione mappa;
+  MatriceMappa mappa;
   for (auto& c : mappa) c.fill(9);
-  RettaConfigurazione retta{};
+  TabellaCorrezioni retta{};
   const std::string senzaMap2 = b.Variante("senza_map2.cbm", [](std::string& t) { Sostituisci(t, "[MAP_2]", ""); });
   ASSERT_TRUE(ModMain::CaricaMappaDaFile(senzaMap2, mappa, retta, b.banco.Servizi));
   std::string atteso = memoriaFile;
   atteso.replace(220, 110, std::string(110, '\x09'));
-  EXPECT_EQ(Esa(MappaInMemoria(mappa)), Esa(atteso));
+  EXPECT_EQ(Esa(ModBlck::MappaInMemoria(mappa)), Esa(atteso));
   EXPECT_EQ(retta[0], static_cast<uint8_t>(memoriaFile[0]));
   // A damaged one changes nothing.
   const std::string guasta = b.Variante("map_guasta.cbm", [](std::string& t) { t[Valore(t, "[MAP_1]") + 40] = 'x'; });
-  const MappaConfigurazione prima = mappa;
+  const MatriceMappa prima = mappa;
   EXPECT_FALSE(ModMain::CaricaMappaDaFile(guasta, mappa, retta, b.banco.Servizi));
   EXPECT_EQ(mappa, prima);
 
@@ -427,7 +427,7 @@ TEST(CaricaConfigurazione, CaricamentoNelProgrammaSenzaEcu) {
   }
   EXPECT_EQ(m.TabellaBlocchi[BLOCCO_IDENTITA].UltimaRisposta, b.banco.Ecu.Simulatore().Identita());
   EXPECT_EQ(m.Valore(BLOCCO_SERVIZIO, 47), b.banco.Ecu.Elemento(BLOCCO_SERVIZIO, 47));
-  EXPECT_EQ(Esa(MappaInMemoria(fuori.Memorie.MappaGas)), Esa(b.banco.Ecu.Simulatore().DatiZona(SimEcu::Zona::MappaGas)));
+  EXPECT_EQ(Esa(ModBlck::MappaInMemoria(fuori.Memorie.MappaGas)), Esa(b.banco.Ecu.Simulatore().DatiZona(SimEcu::Zona::MappaGas)));
   const std::string vettore = b.banco.Ecu.Simulatore().DatiZona(SimEcu::Zona::VettoreTempoInj);
   EXPECT_EQ(fuori.Memorie.VettoreTempoInj, std::vector<uint8_t>(vettore.begin(), vettore.end()));
   EXPECT_EQ(fuori.Memorie.AsseTempoInj[0], 0);

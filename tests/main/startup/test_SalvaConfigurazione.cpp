@@ -73,21 +73,24 @@ TEST(SalvaConfigurazione, DaMemoriaEDallEcuDannoLoStessoFile) {
 }
 
 TEST(SalvaConfigurazione, DaMemoriaSenzaDatiNonScriveTrameBugiarde) {
-  BancoConfigurazione banco;  // nothing read: no identity, no vectors
+  BancoConfigurazione banco;  // nothing read: no identity, no block replies
   banco.Registro.SchedaCorrente = SCHEDA_MATRICE;
-  banco.Memorie.AsseRpm = {};  // out of order: the vectors are not rebuilt
+  banco.Memorie.VettoreRpm.resize(100);  // a vector cut short, and axes out of order
   const std::string f = banco.Cartella.File("vuoto.cbm");
   ASSERT_TRUE(ModMain::SalvaConfigurazioneDaMemoria(banco.Contesto, f));
   std::optional<SezioniLette> s = LeggiSezioni(f);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->Valore(SEZ_FW), "");
-  EXPECT_EQ(s->Valore(SEZ_VET_RPM_0), "");
-  EXPECT_EQ(s->Valore(SEZ_VET_TINJ_1), "");
   EXPECT_EQ(s->Valore(SEZ_BLK_3), "");
+  EXPECT_EQ(s->Valore(SEZ_VET_RPM_0), "");
+  EXPECT_EQ(s->Valore(SEZ_VET_RPM_1), "");
+  EXPECT_EQ(s->Valore(SEZ_VET_TINJ_1).substr(0, 10), "42015E4E00");
+  EXPECT_EQ(banco.Messaggi.Mostrati().size(), 1u);  // the axes could not be turned into vectors
   // The open map editor's grid went into the map first.
   EXPECT_EQ(banco.Pagine.GriglieCaricate, 1);
-  EXPECT_EQ(s->Valore(SEZ_MAP_0).substr(10, 4), "4D80");
+  EXPECT_EQ(s->Valore(SEZ_MAP_0).substr(10, 4), "4D00");
   EXPECT_EQ(s->Valore(SEZ_BLK_5), Esa(TramaEcu::CostruisciRisposta(0x31, 0, std::string(16, '\0'))));
+  for (int i = SEZ_FW; i < NUMERO_SEZIONI; ++i) EXPECT_EQ(VerificaSezione(i, s->Valore(i), &banco.Modello, true), "");
 }
 
 TEST(SalvaConfigurazione, DallEcuPortaGliIniettoriAlloStatoInizialeEChecksumGiusto) {
