@@ -115,6 +115,16 @@ std::string BancoConfigurazione::Lng(const std::string& nome) const { return Car
 void BancoConfigurazione::Collega(EcuFinta& ecu) { ecu.Collega(Ponte); }
 
 bool BancoConfigurazione::LeggiTuttoDaEcu() {
+  const bool ok = ::LeggiTuttoDaEcu(Contesto, Ponte);
+  Servizi.Chiamate.clear();
+  return ok;
+}
+
+bool LeggiTuttoDaEcu(ContestoConfigurazione& c, CollegamentoPonte& Ponte) {
+  ModelloEcu& Modello = c.Modello;
+  MemorieEcu& Memorie = c.Memorie;
+  TabelleEstese& Estese = c.Estese;
+  ServiziConfigurazione& Servizi = c.Servizi;
   for (int32_t b = 0; b < NUMERO_BLOCCHI; ++b) {
     RecBloccoEcu& r = Modello.TabellaBlocchi[static_cast<size_t>(b)];
     std::string risposta;
@@ -150,20 +160,18 @@ bool BancoConfigurazione::LeggiTuttoDaEcu() {
       !tabella(CMD_READ_CAMP_RIS, Estese.CampioniRisultatoExt) || !Scambia(Ponte, Richiesta(0x85), bit))
     return false;
   Estese.BitBloccaMappa = bit.substr(5, bit.size() - 6);
-  Servizi.Chiamate.clear();
   return true;
 }
 
 // ---- Filling and comparing simulated ECUs ---------------------------------------------
 
-void RiempiEcu(EcuFinta& ecu, uint32_t seme) {
+void RiempiEcu(SimEcu::ModelloEcu& sim, uint32_t seme) {
   std::mt19937 g(seme);
   auto casuali = [&](size_t n) {
     std::string s(n, '\0');
     for (char& c : s) c = static_cast<char>(g() & 0xFF);
     return s;
   };
-  SimEcu::ModelloEcu& sim = ecu.Simulatore();
   for (int b = 1; b < NUMERO_BLOCCHI; ++b) {
     std::string d = casuali(sim.DatiBlocco(b).size());
     if (b == BLOCCO_STATO) d[0] = d[1] = 0;  // no fuel request, on petrol
@@ -201,15 +209,14 @@ void RiempiEcu(EcuFinta& ecu, uint32_t seme) {
   sim.ImpostaDatiZona(SimEcu::Zona::BitBloccaMappa, 0, casuali(30));
 }
 
-std::map<std::string, std::string> MemorieCaricate(EcuFinta& ecu, bool archivio) {
+std::map<std::string, std::string> MemorieCaricate(const SimEcu::ModelloEcu& sim, bool archivio) {
   std::map<std::string, std::string> m;
   for (int32_t b : {BLOCCO_STATO, BLOCCO_CONFIGURAZIONE, BLOCCO_RITARDO_COMMUTAZIONE, BLOCCO_COMP_RIDUTTORE,
                     BLOCCO_COMP_GAS, BLOCCO_COMP_PRESSIONE, BLOCCO_EMULA_LAMBDA, BLOCCO_OBD_DATA,
                     BLOCCO_COMP_SMAGRIMENTO, BLOCCO_OBD_TEMPI, BLOCCO_SERVIZIO, BLOCCO_COMP_MULTIAIR, BLOCCO_OBD_DAT3,
                     BLOCCO_OBD_ERR})
-    m[std::string(NomeBlocco(b))] = ecu.Dati(b);
-  if (archivio) m[std::string(NomeBlocco(BLOCCO_ARCHIVIO_INSTALLATORE))] = ecu.Dati(BLOCCO_ARCHIVIO_INSTALLATORE);
-  SimEcu::ModelloEcu& sim = ecu.Simulatore();
+    m[std::string(NomeBlocco(b))] = sim.DatiBlocco(b);
+  if (archivio) m[std::string(NomeBlocco(BLOCCO_ARCHIVIO_INSTALLATORE))] = sim.DatiBlocco(BLOCCO_ARCHIVIO_INSTALLATORE);
   m["map"] = sim.DatiZona(SimEcu::Zona::MappaGas);
   m["zone 5"] = sim.DatiZona(SimEcu::Zona::Zona5);
   m["rpm vector"] = sim.DatiZona(SimEcu::Zona::VettoreRpm);

@@ -98,21 +98,24 @@ class BancoConfigurazione {
   // A file in the temporary folder's lng folder.
   std::string Lng(const std::string& nome) const;
 
-  // Reads the whole ECU into the program, as a connect does: every block (block 0 as
-  // its identity data), the map and ByteConfig, the vectors and axes, the samples and
-  // the extended tables. False when an exchange failed.
+  // LeggiTuttoDaEcu through the bench's bridge.
   bool LeggiTuttoDaEcu();
 
   // Puts another simulated ECU behind the bridge (the bench's own one by default).
   void Collega(EcuFinta& ecu);
 };
 
+// Reads the whole ECU into the program, as a connect does: every block (block 0 as its
+// identity data), the map and ByteConfig, the vectors and axes, the samples and the
+// extended tables. False when an exchange failed.
+bool LeggiTuttoDaEcu(ContestoConfigurazione& contesto, CollegamentoPonte& ponte);
+
 // A simulated ECU filled with bytes drawn from seme: every block, the map, zone 5,
 // the vectors (valid ones, from a random strictly ascending axis), the extended
 // tables and the lock bits; with the few rules a configuration carries (block 2 no
 // fuel request or state, block 3's injector states in their start state, block 12
 // byte 24 clear), so that a saved configuration loaded back gives the same memory.
-void RiempiEcu(EcuFinta& ecu, uint32_t seme);
+void RiempiEcu(SimEcu::ModelloEcu& sim, uint32_t seme);
 
 // The memories a load writes, for comparing two ECUs: one text per block or zone.
-std::map<std::string, std::string> MemorieCaricate(EcuFinta& ecu, bool archivio);
+std::map<std::string, std::string> MemorieCaricate(const SimEcu::ModelloEcu& sim, bool archivio);

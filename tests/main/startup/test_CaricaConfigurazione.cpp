@@ -24,14 +24,14 @@ std::string Byte(std::string_view h) { return ModGlobFunct::ConvertiEsadecimaleI
 // different ECU behind the bridge, read in as a connect reads it.
 struct BancoCaricamento {
   explicit BancoCaricamento(uint32_t seme = 1, const std::string& nome = "salvata.cbm") {
-    RiempiEcu(banco.Ecu, seme);
+    RiempiEcu(banco.Ecu.Simulatore(), seme);
     // The OBD bit of block 2, which the load clears and sets again after the flash save.
     banco.Ecu.ImpostaElemento(BLOCCO_STATO, 2, banco.Ecu.Elemento(BLOCCO_STATO, 2) | 0x04);
     EXPECT_TRUE(banco.LeggiTuttoDaEcu());
     file = banco.Cartella.File(nome);
     std::string errore;
     EXPECT_TRUE(ModMain::SalvaConfigurazioneDaEcu(banco.Contesto, banco.Ponte, file, &errore)) << errore;
-    RiempiEcu(altra, seme + 100);
+    RiempiEcu(altra.Simulatore(), seme + 100);
     banco.Collega(altra);
     EXPECT_TRUE(banco.LeggiTuttoDaEcu());
     richiestePrima = banco.Ponte.Richieste().size();
@@ -98,14 +98,14 @@ TEST(CaricaConfigurazione, DaUnEcuAUnAltraLeMemorieDiventanoUguali) {
     SCOPED_TRACE(firmware);
     BancoCaricamento b(firmware ? 7 : 3);
     const std::string archivioPrima = b.altra.Dati(BLOCCO_ARCHIVIO_INSTALLATORE);
-    std::map<std::string, std::string> attese = MemorieCaricate(b.banco.Ecu, firmware);
-    ASSERT_NE(MemorieCaricate(b.altra, firmware), attese);
+    std::map<std::string, std::string> attese = MemorieCaricate(b.banco.Ecu.Simulatore(), firmware);
+    ASSERT_NE(MemorieCaricate(b.altra.Simulatore(), firmware), attese);
 
     std::string errore;
     ASSERT_TRUE(ModMain::CaricaConfigurazioneInEcu(b.banco.Contesto, b.banco.Ponte, b.file, firmware,
                                                    ModoCaricamento::Configurazione, &errore))
         << errore;
-    std::map<std::string, std::string> caricate = MemorieCaricate(b.altra, firmware);
+    std::map<std::string, std::string> caricate = MemorieCaricate(b.altra.Simulatore(), firmware);
     for (const auto& [nome, dati] : attese) EXPECT_EQ(Esa(caricate[nome]), Esa(dati)) << nome;
     if (!firmware) {
       EXPECT_EQ(b.altra.Dati(BLOCCO_ARCHIVIO_INSTALLATORE), archivioPrima);
@@ -164,7 +164,7 @@ TEST(CaricaConfigurazione, UnFileDanneggiatoERifiutatoPrimaDiOgniScrittura) {
        },
        "[EMULA_LAMBDA]"},
   };
-  const std::map<std::string, std::string> prima = MemorieCaricate(b.altra, true);
+  const std::map<std::string, std::string> prima = MemorieCaricate(b.altra.Simulatore(), true);
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.Nome);
     b.banco.Messaggi.Svuota();
@@ -177,7 +177,7 @@ TEST(CaricaConfigurazione, UnFileDanneggiatoERifiutatoPrimaDiOgniScrittura) {
     EXPECT_NE(b.banco.Messaggi.Mostrati()[0].Testo.find(c.Sezione), std::string::npos);
     EXPECT_EQ(b.banco.Ponte.Richieste().size(), b.richiestePrima);  // not even the bridge was asked
     EXPECT_EQ(b.banco.Servizi.Commutazioni, 0);
-    EXPECT_EQ(MemorieCaricate(b.altra, true), prima);
+    EXPECT_EQ(MemorieCaricate(b.altra.Simulatore(), true), prima);
   }
   // A missing file likewise.
   EXPECT_FALSE(ModMain::CaricaConfigurazioneInEcu(b.banco.Contesto, b.banco.Ponte, b.banco.Cartella.File("none.cbm"),

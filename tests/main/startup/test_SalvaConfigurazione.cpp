@@ -40,7 +40,7 @@ void GuastaRipristinoModo(PonteFinto& ponte) {
 
 TEST(SalvaConfigurazione, DaMemoriaEDallEcuDannoLoStessoFile) {
   BancoConfigurazione banco;
-  RiempiEcu(banco.Ecu, 11);
+  RiempiEcu(banco.Ecu.Simulatore(), 11);
   ASSERT_TRUE(banco.LeggiTuttoDaEcu());
   banco.Contesto.NoteConfigurazione = "line one\r\n[BLK_2]\r\nline three";
   const std::string daMemoria = banco.Cartella.File("memoria.cbm"), daEcu = banco.Cartella.File("ecu.cbm");
