@@ -4,13 +4,13 @@
 
 #include "common/ComandoEcu.h"
 #include "common/ModGlobFunct.h"
-#include "common/Numeri.h"
 #include "common/ProtocolloPipe.h"
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
 #include "common/platform/File.h"
 #include "main/link/IdentitaEcu.h"
 #include "main/link/ModBlck.h"
+#include "main/link/TrasferimentiEcu.h"
 #include "main/link/TrasferimentoEcu.h"
 #include "main/startup/ClsLingue.h"
 #include "main/startup/SalvaConfigurazione.h"
@@ -433,12 +433,11 @@ class Invio {
     ModBlck::DecodificaBlocco(b.UltimaRisposta, b, c_.Modello);
     return true;
   }
-  // The bridge's reply window in ms: a 16-bit number, low byte first, then 0, 0.
+  // The bridge's reply window in ms (rounded, held to what the bridge takes).
   bool Finestra(double millisecondi) {
-    int32_t ms = Numeri::InteroPari32(millisecondi);
-    std::string d{static_cast<char>(ms & 0xFF), static_cast<char>((ms >> 8) & 0xFF), '\0', '\0'};
     std::string r;
-    if (ponte_.InviaRiceviPipe(PIPE_IMPOSTA_ATTESA_GLOBALE, d, r) == 0) return true;
+    if (ponte_.InviaRiceviPipe(PIPE_IMPOSTA_ATTESA_GLOBALE, ModBlck::CodificaAttesaGlobale(millisecondi).Dati, r) == 0)
+      return true;
     Motivo = "the bridge did not take its reply window";
     return false;
   }

@@ -175,3 +175,42 @@ TEST(SalvaConfigurazione, DallEcuSezioniPreseDalDefaultSecondoIlFirmware) {
   EXPECT_EQ(LeggiSezioni(f)->Valore(SEZ_COM_MULTIAIR), "");
   EXPECT_EQ(banco.Ecu.Conteggio(CMD_READ_COMP_MULTIAIR), 2);
 }
+
+TEST(ServiziConfigurazioneEcu, VersioneRichiestaELaTabellaDallaMappa) {
+  BancoConfigurazione banco;  // "[TESTER]": release 01.05 of 12/03/2015, product word GASINJ
+  auto identita = [](std::string versioneEData, const std::string& testo) {
+    std::string d = Byte(versioneEData) + testo;
+    d.resize(38, ' ');
+    return d;
+  };
+  const std::string testo = "ECU GASINJ SEQ8 HW3 LPG/CNG";
+  struct Caso {
+    std::string Identita;
+    bool Atteso;
+  } casi[] = {
+      {identita("010627032015", testo), true},
+      {identita("010512032015", testo), true},   // the same release
+      {identita("010511032015", testo), false},  // a day earlier
+      {identita("010512022016", testo), true},   // a later year wins over the month
+      {identita("010431122099", testo), false},  // an older minor version, whatever the date
+      {identita("020001012000", testo), true},
+      {identita("010627032015", "ECU OTHER SEQ8 HW3"), false},  // no reference for that product
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(Esa(c.Identita.substr(0, 6)) + c.Identita.substr(6, 12));
+    EXPECT_EQ(banco.Reali.VerificaVersioneRichiesta(c.Identita, "[TESTER]"), c.Atteso);
+    EXPECT_EQ(banco.Reali.VerificaVersioneRichiesta(c.Identita, "[CANC_ERR_SEL]"), c.Atteso);
+  }
+  EXPECT_FALSE(banco.Reali.VerificaVersioneRichiesta(casi[0].Identita, "[OTHER]"));
+  EXPECT_FALSE(ModMain::VerificaVersioneRichiesta({}, casi[0].Identita));
+
+  MatriceMappa mappa{};
+  mappa[0][0] = 0x34;  // memory bytes 0, 1
+  mappa[1][0] = 0x12;
+  mappa[21][13] = 0x10;  // memory byte 13 x 23 + 21 = 320, and 321
+  mappa[22][13] = 0x02;
+  TabellaCorrezioni t{};
+  ModMain::EstraiTabellaDaMatrice(mappa, t);
+  EXPECT_EQ(t[0], 0x34);  // the corrections take the low byte alone
+  EXPECT_EQ(t[160], 0x10 + 256 * 0x02);
+}
