@@ -130,7 +130,7 @@ bool Compatibile(const ContestoConfigurazione& c, const std::string& rigaFw) {
       ecu.size() > 6 ? std::string_view(ecu).substr(6, 24) : std::string_view();
   const bool uguali = identificazione == ecuIdentificazione;
   const bool recente = versione >= c.Tabelle.VersioneNuovoHw3;
-  if (c.Firmware.FamigliaEcu == 1 || c.Firmware.FamigliaEcu == 2) return uguali || recente;
+  if (c.FirmwareAttuale().FamigliaEcu == 1 || c.FirmwareAttuale().FamigliaEcu == 2) return uguali || recente;
   return !uguali || recente;
 }
 
@@ -218,7 +218,7 @@ std::optional<PianoCaricamento> PreparaCaricamento(const ContestoConfigurazione&
   // An older file brings blocks 15 and 3 and the MultiAir table up to date from the
   // fuel default file.
   p.ConfigurazioneCompatibile = Compatibile(c, f.Valore(SEZ_FW));
-  if (!p.ConfigurazioneCompatibile && (p.Backup || c.Firmware.FwNuovoHw3)) {
+  if (!p.ConfigurazioneCompatibile && (p.Backup || c.FirmwareAttuale().FwNuovoHw3)) {
     if (!dati(SEZ_BLK_6).empty()) {
       RecBloccoEcu b = CopiaDecodificata(ecu15, dati(SEZ_BLK_6), leggi6);
       int32_t v = 0;
@@ -364,7 +364,7 @@ std::optional<PianoCaricamento> PreparaCaricamento(const ContestoConfigurazione&
   for (int s = SEZ_MAP_0; s <= SEZ_MAP_4; ++s) scrivi(s, m17 || m18);
   scrivi(SEZ_RIT_COM, m18);
   for (int s : {SEZ_COM_GAS, SEZ_COM_RID, SEZ_COM_PRESS, SEZ_COM_SMAG}) scrivi(s, m18 || m53);
-  scrivi(SEZ_COM_MULTIAIR, (m18 || m53) && c.Firmware.FwNuovoHw3);
+  scrivi(SEZ_COM_MULTIAIR, (m18 || m53) && c.FirmwareAttuale().FwNuovoHw3);
   scrivi(SEZ_EMULA_LAMBDA, m18);
   scrivi(SEZ_OBD_DATA, m18);
   scrivi(SEZ_OBD_DATA_DAT2, m18);

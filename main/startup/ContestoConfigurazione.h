@@ -26,6 +26,7 @@
 #include "main/startup/FileTabelle.h"
 
 class ClsLingue;
+struct GlobaliAvvio;
 
 // ---- Routines of other modules -------------------------------------------------------
 
@@ -90,7 +91,11 @@ struct ContestoConfigurazione {
   // For the "[INFO]" line (entry 0 of the current language); none gives "".
   const ClsLingue* Dizionario = nullptr;
 
+  // The firmware feature state of the connected ECU: read from the program's globals
+  // (set at every connect) at each call when Globali is given, else Firmware.
+  const GlobaliAvvio* Globali = nullptr;
   StatoFirmware Firmware;
+  StatoFirmware FirmwareAttuale() const;
   // The open page (SchedaCorrente) and the pages' services: the map editor's grid is
   // saved with the map when the editor is open. None: no page is open.
   RegistroPagine* Pagine = nullptr;

@@ -218,8 +218,8 @@ bool SalvaConfigurazioneDaEcu(ContestoConfigurazione& contesto, CollegamentoPont
     ok = ok && bloccoSezione(BLOCCO_ERRORI) && bloccoSezione(BLOCCO_FREEZE_FRAME) && pezzo(SEZ_VET_RPM_0, CMD_READ_RPML) &&
          pezzo(SEZ_VET_RPM_1, CMD_READ_RPML) && pezzo(SEZ_VET_TINJ_0, CMD_READ_TINJL) &&
          pezzo(SEZ_VET_TINJ_1, CMD_READ_TINJL) && bloccoSezione(BLOCCO_SERVIZIO);
-    if (contesto.Firmware.FwDatiInstallatore) ok = ok && bloccoSezione(BLOCCO_ARCHIVIO_INSTALLATORE);
-    if (contesto.Firmware.FwNuovoHw3) ok = ok && bloccoSezione(BLOCCO_COMP_MULTIAIR);
+    if (contesto.FirmwareAttuale().FwDatiInstallatore) ok = ok && bloccoSezione(BLOCCO_ARCHIVIO_INSTALLATORE);
+    if (contesto.FirmwareAttuale().FwNuovoHw3) ok = ok && bloccoSezione(BLOCCO_COMP_MULTIAIR);
     if (tester) ok = ok && blocco(BLOCCO_OBD_DAT3, risposta19) && blocco(BLOCCO_OBD_DATA_VAR, risposta18);
     if (!ok) return fallisci(motivo);  // the guard gives the bridge its mode back
     if (!modo.Ripristina()) return fallisci("the bridge did not take its mode back");
@@ -245,8 +245,8 @@ bool SalvaConfigurazioneDaEcu(ContestoConfigurazione& contesto, CollegamentoPont
   c.Valori[SEZ_INFO] = RigaInfoConfigurazione(contesto);
   c.Valori[SEZ_NOTE] = contesto.NoteConfigurazione;
   ScriviEstese(c, contesto.Memorie, contesto.Estese);
-  if (!contesto.Firmware.FwDatiInstallatore) c.Valori[SEZ_BLK_DINST] = RigaDefault(predefinito, SEZ_BLK_DINST, m);
-  if (!contesto.Firmware.FwNuovoHw3)
+  if (!contesto.FirmwareAttuale().FwDatiInstallatore) c.Valori[SEZ_BLK_DINST] = RigaDefault(predefinito, SEZ_BLK_DINST, m);
+  if (!contesto.FirmwareAttuale().FwNuovoHw3)
     c.Valori[SEZ_COM_MULTIAIR].clear();
   else if ((m.Valore(BLOCCO_CONFIGURAZIONE, 50) & 0x10) == 0)
     c.Valori[SEZ_COM_MULTIAIR] = RigaDefault(predefinito, SEZ_COM_MULTIAIR, m);
