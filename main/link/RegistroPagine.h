@@ -75,6 +75,18 @@ class ServiziPagine {
   // (its dictionary text, current language).
   virtual std::string FrmSeqInj_STR_IMPOSSIBILE() { return {}; }
 
+  // ---- Pending-command executor ----
+  virtual void FrmObd_AzzeraRiferimenti() {}
+  virtual void FrmObd_AggiornaVisualizzazioni() {}
+  virtual void FrmObd_AggiornaParametriObd() {}
+  virtual void FrmObd_Form_Resize() {}
+  virtual void FrmError_VisualizzaErrori() {}
+  // The map grids (GrdInj, GrdSmall, txtValEasy) from MappaGas, factor 1.
+  virtual void FrmMatrix_CaricaMatriceInGriglia() {}
+  virtual void FRM_GSKCarburazione_CaricaMatriceInGriglia() {}
+  virtual void FRM_GSKCarburazione_CaricaMatriceInTextEasy() {}
+  virtual void FrmSeqInj_AggiornaSelezioni(bool tutte) {}
+
   // ---- Live monitor page and compact live strip (main/shell) ----
   // The compact live strip is hidden while a connection is sought and shown again
   // when the search ends (its refresh and captions are the main window's own calls).
