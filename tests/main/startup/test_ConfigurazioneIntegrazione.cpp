@@ -30,7 +30,9 @@ std::map<std::string, std::string> Memorie(SimEcu::SimulatoreEcu& s) {
 
 TEST(ConfigurazioneIntegrazione, DaUnEcuAUnAltraAttraversoIlPonteVero) {
   BancoConfigurazione banco;
-  PonteVero p(SetCom(Tempi{}, VociInstallate()));
+  Tempi tempi;
+  tempi.ByteTx = 0;  // no gap between the bytes: the test is about the frames, not the line
+  PonteVero p(SetCom(tempi, VociInstallate()));
   auto a = Sim(p.porte.Com, 1);
   auto b = Sim(p.porte.Com, 2);
   a->Accedi([](SimEcu::ModelloEcu& e) { RiempiEcu(e, 21); });
