@@ -92,6 +92,11 @@ class ServiziPagine {
   // when the search ends (its refresh and captions are the main window's own calls).
   virtual void FRM_GSKDashBoard_Show() {}
   virtual void FRM_GSKDashBoard_Hide() {}
+
+  // ---- Configuration files -----------------------------------------------------------
+  // The map editor's grid (GrdInj) into MappaGas with factor 1, so that a save from
+  // memory includes the edits not yet written (FrmMatrix.CaricaGrigliaInMatrice).
+  virtual void FrmMatrix_CaricaGrigliaInMatrice() {}
 };
 
 class RegistroPagine {
