@@ -11,7 +11,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "common/ElencaPorte.h"
 #include "main/link/PaginaCalibrazione.h"
 
 class ServiziPagine {
@@ -52,6 +54,20 @@ class ServiziPagine {
   virtual bool ModMain_VerificaCondizioniAggiornamento() { return false; }
   virtual void FrmFirmware_AggiornamentoPronto(const std::string& messaggio) {}
   virtual void FrmFirmware_AggiornamentoConcluso() {}
+
+  // ---- Connect and offline configuration load ------------------------------------
+  // The settings page's port buttons from the sorted port list; it may show its port
+  // warning once per search (avvisoMostrato).
+  virtual void FrmMisc_ElencaPorteDisponibili(std::vector<RecPorta>& elenco, uint8_t& avvisoMostrato) {}
+  // The installer archive list rebuilt from block 17.
+  virtual void ModArchivioDatiInstallatore_ConvertiArchivio(bool decodifica) {}
+  // The correction line's parameters from the correction table.
+  virtual void ModRetta_LeggiRettaDaTabella() {}
+  // The switching page's system-configuration combo refilled.
+  virtual void ModMain_RiempiCmbConfigurazioni() {}
+  // The fault grid from block 4; the injection-sequence page from block 15.
+  virtual void FrmError_VisualizzaErrori() {}
+  virtual void FrmSeqInj_AggiornaSelezioni(bool tutto) {}
 };
 
 class RegistroPagine {
