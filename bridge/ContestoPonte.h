@@ -12,6 +12,9 @@
 #include "common/ImpostazioniCom.h"
 #include "common/ProtocolloPipe.h"
 #include "common/TracciaRxTx.h"
+#include "common/platform/DispositiviFtdi.h"
+#include "common/platform/Orologio.h"
+#include "common/platform/PortaSeriale.h"
 
 namespace Ponte {
 
@@ -25,6 +28,8 @@ class CanalePipe {
   virtual std::string Leggi(size_t n) = 0;
   // Writes one whole reply; false when it could not be written.
   virtual bool Scrivi(std::string_view dati) = 0;
+  // Waits at most attesaUs for a request to come (sooner when one does).
+  virtual void AttendiRichiesta(int64_t attesaUs) { Piattaforma::Dormi(attesaUs); }
   // The main tool has closed its end (nothing more can ever come).
   virtual bool FineIngresso() const = 0;
   // The process that started the bridge is no longer its parent (it has ended).
@@ -46,6 +51,20 @@ struct RecMessaggioPolling {
   int32_t TempoRispostaMs = 0;
   std::string Log;            // records: 4-byte stamp, then the reply frame
   int16_t SoloCache = 0;      // polled in turn in mode 1, answered from the cache then
+};
+
+// What one ECU exchange keeps while it runs (nothing of it matters between
+// exchanges).
+struct StatoScambio {
+  std::string TramaInviata;       // the request of the current try; emptied after a failed try
+  std::string RispostaEcu;        // reply bytes of the current try, through TabellaRx
+  int32_t ContaResend = 0;        // failed tries, against NumResend
+  int32_t ContaInterruzioni = 0;  // sends aborted because bytes were waiting
+  bool InvioInterrotto = false;
+  int16_t ErroreIO = 0;           // -1: a port call of this try failed
+  double LimiteScambio = 0;       // µs: no try is awaited after this
+  double ScadenzaRisposta = 0;    // µs: reply deadline of the current try
+  uint8_t EsitoInvio = 0;         // 0 all written, 1 aborted (bytes waiting), 2 a write failed
 };
 
 struct ContestoPonte {
@@ -83,9 +102,14 @@ struct ContestoPonte {
   double OraAvvioPonte = 0;       // every elapsed-ms stamp counts from here
   double ProssimoControlloPadre = 0;
 
-  // Port state.
+  // Port state. The port is either the COM port or the FTDI device, never both.
+  Piattaforma::PortaSeriale Porta;
+  Piattaforma::DispositivoFtdi Ftdi;
   int32_t IndiceUsb = 0;
   int32_t HandlePorta = 0;     // 0: no port open
+  uint32_t FtStatus = 0;       // result of the last port call (FTDI: 0 success)
+  int UltimoErroreDll = 0;     // the system error saved after the last port call
+  StatoScambio Scambio;
   int32_t HandleNelFile = 0;   // the handle this process wrote into "Handle.ini" (0 none)
   int32_t NumeroDispositiviUsb = 0;
   std::vector<std::string> SerialiUsb = std::vector<std::string>(1);

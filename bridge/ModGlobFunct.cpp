@@ -1,11 +1,13 @@
 #include "bridge/ModGlobFunct.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "bridge/ModCom.h"
 #include "bridge/ModMain.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
+#include "common/ServizioMessaggi.h"
 
 namespace Ponte::ModGlobFunct {
 namespace {
@@ -75,45 +77,91 @@ std::string RecordLog(int32_t tempoMs, std::string_view risposta) {
 void ScomponiMessaggio(ContestoPonte& c, std::string_view richiesta, std::string_view risposta) {
   RecMessaggioPolling* e = TrovaVoce(c, richiesta, [](const RecMessaggioPolling&) { return true; });
   if (!e) return;
-  e->UltimaRisposta = risposta;
-  e->TempoRispostaMs = Numeri::InteroPari32((::ModGlobFunct::LeggiTempoMicrosecondi() - c.OraAvvioPonte) / 1000.0);
-  std::string record = RecordLog(e->TempoRispostaMs, risposta);
-  e->Log += record;
-  if (e->RecordResidui > 0) {
-    --e->RecordResidui;
-  } else {
-    // The log is full: the oldest bytes go, as many as the new record brought.
-    e->Log.erase(0, std::min(record.size(), e->Log.size()));
+  // Each step on its own: a fault in one is reported and the next still runs.
+  auto passo = [](auto&& f) {
+    try {
+      f();
+    } catch (const std::exception& ex) {
+      Messaggi::Mostra(std::string("ScomponiMessaggio_Err") + ex.what());
+    } catch (...) {
+      Messaggi::Mostra("ScomponiMessaggio_Err");
+    }
+  };
+  passo([&] { e->UltimaRisposta = risposta; });
+  passo([&] {
+    e->TempoRispostaMs =
+        Numeri::InteroPari32((::ModGlobFunct::LeggiTempoMicrosecondi() - c.OraAvvioPonte) / 1000.0);
+  });
+  std::string record;
+  passo([&] {
+    record = RecordLog(e->TempoRispostaMs, risposta);
+    e->Log += record;
+  });
+  passo([&] {
+    if (e->RecordResidui > 0) {
+      --e->RecordResidui;
+    } else {
+      // The log is full: the oldest bytes go, as many as the new record brought.
+      e->Log.erase(0, std::min(record.size(), e->Log.size()));
+    }
+  });
+}
+
+const RecMessaggioPolling* VoceInCache(ContestoPonte& c, std::string_view trama) {
+  const RecMessaggioPolling* e = nullptr;
+  if (c.Modo == MODO_POLLING_PERIODICO) {
+    e = TrovaVoce(c, trama, [](const RecMessaggioPolling& v) { return v.Abilitato != 0; });
+  } else if (c.Modo == MODO_POLLING_CICLICO) {
+    e = TrovaVoce(c, trama, [](const RecMessaggioPolling& v) { return v.SoloCache != 0; });
   }
+  return e && !e->UltimaRisposta.empty() ? e : nullptr;
+}
+
+bool VoceConLog(ContestoPonte& c, std::string_view trama, size_t& indice) {
+  return TrovaVoce(c, trama, [](const RecMessaggioPolling& v) { return v.SoloCache != 0; }, &indice) != nullptr;
+}
+
+std::string ScaricaLog(ContestoPonte& c, size_t indice) {
+  const RecMessaggioPolling& e = c.TabellaPolling.at(indice);
+  std::string dati = ProtocolloPipe::QuattroByte(static_cast<uint32_t>(e.UltimaRisposta.size() + 4)) + e.Log;
+  if (dati.size() > MASSIMO_SCARICA_LOG) dati.resize(MASSIMO_SCARICA_LOG);
+  ModCom::AzzeraLogMessaggio(c, indice);
+  return dati;
+}
+
+bool DisabilitaVoceSenzaRichiesta(ContestoPonte& c, size_t indice) {
+  if (indice >= c.TabellaPolling.size()) return false;
+  RecMessaggioPolling& e = c.TabellaPolling[indice];
+  if (!e.Comando.empty() || (e.Abilitato == 0 && e.SoloCache == 0)) return false;
+  // Sent as it stands, an empty frame would never be answered and the link would be
+  // dropped for it.
+  e.Abilitato = 0;
+  e.SoloCache = 0;
+  ModCom::ScriviLogRxTx(c, "ERR_MSG ", " # " + std::to_string(indice) + " " + e.Nome);
+  return true;
 }
 
 void RispondiLeggiMessaggio(ContestoPonte& c) {
   const std::string& trama = c.DatiRichiesta;
-  auto scambioNuovo = [&] {
-    std::string risposta;
-    ModCom::InviaRiceviEcu(c, trama, risposta, 0);
-    Rispondi(c, ESITO_PIPE_OK, risposta);
-  };
   switch (c.Modo) {
-    case MODO_POLLING_PERIODICO: {
-      RecMessaggioPolling* e = TrovaVoce(c, trama, [](const RecMessaggioPolling& v) { return v.Abilitato != 0; });
-      if (e && !e->UltimaRisposta.empty()) {
+    case MODO_POLLING_PERIODICO:
+    case MODO_POLLING_CICLICO:
+      if (const RecMessaggioPolling* e = VoceInCache(c, trama)) {
         Rispondi(c, ESITO_PIPE_OK, e->UltimaRisposta);
-      } else {
-        scambioNuovo();
+        return;
       }
-      return;
-    }
-    case MODO_POLLING_CICLICO: {
-      RecMessaggioPolling* e = TrovaVoce(c, trama, [](const RecMessaggioPolling& v) { return v.SoloCache != 0; });
-      if (e && !e->UltimaRisposta.empty()) {
-        Rispondi(c, ESITO_PIPE_OK, e->UltimaRisposta);
-      } else {
+      if (c.Modo == MODO_POLLING_CICLICO) {
         Rispondi(c, ESITO_PIPE_DATI, trama);
+        return;
       }
+      [[fallthrough]];
+    case MODO_DIRETTO: {
+      // A fresh exchange; its reply is not stored in the table.
+      std::string risposta;
+      ModCom::InviaRiceviEcu(c, trama, risposta, 0);
+      Rispondi(c, ESITO_PIPE_OK, risposta);
       return;
     }
-    case MODO_DIRETTO: scambioNuovo(); return;
     default:
       // A mode byte the main tool never sets: answered at once instead of leaving
       // the main tool to run into its time-out.
@@ -124,16 +172,11 @@ void RispondiLeggiMessaggio(ContestoPonte& c) {
 
 void RispondiScaricaLog(ContestoPonte& c) {
   size_t indice = 0;
-  RecMessaggioPolling* e =
-      TrovaVoce(c, c.DatiRichiesta, [](const RecMessaggioPolling& v) { return v.SoloCache != 0; }, &indice);
-  if (!e) {
+  if (!VoceConLog(c, c.DatiRichiesta, indice)) {
     Rispondi(c, ESITO_PIPE_DATI, c.DatiRichiesta);
     return;
   }
-  std::string dati = ProtocolloPipe::QuattroByte(static_cast<uint32_t>(e->UltimaRisposta.size() + 4)) + e->Log;
-  if (dati.size() > MASSIMO_SCARICA_LOG) dati.resize(MASSIMO_SCARICA_LOG);
-  ModCom::AzzeraLogMessaggio(c, indice);
-  Rispondi(c, ESITO_PIPE_OK, dati);
+  Rispondi(c, ESITO_PIPE_OK, ScaricaLog(c, indice));
 }
 
 void AbilitaMessaggioPolling(ContestoPonte& c) {

@@ -27,6 +27,22 @@ void ScomponiMessaggio(ContestoPonte& c, std::string_view richiesta, std::string
 // The log record of a reply: the stamp's bits 8-15, 0-7, 24-31, 16-23, then the reply.
 std::string RecordLog(int32_t tempoMs, std::string_view risposta);
 
+// The entry whose cache answers PIPE_LEGGI_MESSAGGIO for this request frame in the
+// current mode: mode 0 the first enabled entry with that frame, mode 1 the first
+// cache-flagged one, provided it holds a reply; nullptr otherwise (mode 0 then asks
+// the ECU, mode 1 answers "data not ready", any other mode always asks the ECU).
+const RecMessaggioPolling* VoceInCache(ContestoPonte& c, std::string_view trama);
+// The first cache-flagged entry with that frame, whose log PIPE_SCARICA_LOG hands over.
+bool VoceConLog(ContestoPonte& c, std::string_view trama, size_t& indice);
+// The PIPE_SCARICA_LOG payload of an entry (record size, then the log, cut to
+// MASSIMO_SCARICA_LOG); the entry's log is emptied and re-armed.
+std::string ScaricaLog(ContestoPonte& c, size_t indice);
+
+// An entry that would be polled (enabled, or cache-flagged) with an empty request
+// frame, because its request line was not hexadecimal: both flags are cleared and
+// the entry is traced "ERR_MSG " with its index and name. True when it was one.
+bool DisabilitaVoceSenzaRichiesta(ContestoPonte& c, size_t indice);
+
 // Handlers of PIPE_LEGGI_MESSAGGIO, PIPE_SCARICA_LOG and PIPE_ABILITA_MESSAGGIO in the
 // main loop: each writes one reply for the request in c.DatiRichiesta.
 void RispondiLeggiMessaggio(ContestoPonte& c);

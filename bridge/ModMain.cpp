@@ -1,5 +1,6 @@
 #include "bridge/ModMain.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "bridge/ModCom.h"
@@ -21,6 +22,7 @@ class CanaleStandardPonte final : public CanalePipe {
   long ByteDisponibili() override { return canale_.ByteDisponibili(); }
   std::string Leggi(size_t n) override { return canale_.Leggi(n); }
   bool Scrivi(std::string_view dati) override { return canale_.Scrivi(dati); }
+  void AttendiRichiesta(int64_t attesaUs) override { canale_.AttendiIngresso(attesaUs); }
   bool FineIngresso() const override { return canale_.FineIngresso(); }
   bool GenitoreCambiato() const override {
     return Piattaforma::CanaleStandard::GenitoreAttuale() != canale_.GenitoreIniziale();
@@ -151,6 +153,7 @@ void AvviaPonte(ContestoPonte& c, const std::string& cartella) {
     Messaggi::Mostra("RxTx.TXT cannot be created in " + cartella);
   }
   c.OraAvvioPonte = c.Traccia.Attiva() ? c.Traccia.OraAvvio() : ::ModGlobFunct::LeggiTempoMicrosecondi();
+  for (size_t i = 0; i < c.TabellaPolling.size(); ++i) ModGlobFunct::DisabilitaVoceSenzaRichiesta(c, i);
 }
 
 void LeggiPipe(ContestoPonte& c) {
@@ -160,23 +163,29 @@ void LeggiPipe(ContestoPonte& c) {
     c.RichiestaSospesa.clear();
     return;
   }
+  c.Richiesta = PrendiRichiestaDallaPipe(c);
+}
+
+std::string PrendiRichiestaDallaPipe(ContestoPonte& c) {
+  std::string richiesta;
   long n = c.Canale.ByteDisponibili();
   double ora = ::ModGlobFunct::LeggiTempoMicrosecondi();
   if (n > 0) {
     if (c.BufferIngresso.empty()) c.InizioTramaParziale = ora;
     c.BufferIngresso += c.Canale.Leggi(static_cast<size_t>(n));
   }
-  if (c.BufferIngresso.empty()) return;
-  auto esito = ProtocolloPipe::EstraiTrama(c.BufferIngresso, false, c.Richiesta);
+  if (c.BufferIngresso.empty()) return richiesta;
+  auto esito = ProtocolloPipe::EstraiTrama(c.BufferIngresso, false, richiesta);
   if (esito == ProtocolloPipe::EsitoEstrazione::Incompleta) {
     // A request the main tool will never complete is answered as malformed.
     if (ora - c.InizioTramaParziale > ATTESA_TRAMA_INCOMPLETA_US || c.Canale.FineIngresso()) {
-      c.Richiesta.swap(c.BufferIngresso);
+      richiesta.swap(c.BufferIngresso);
       c.BufferIngresso.clear();
     }
-    return;
+    return richiesta;
   }
   if (!c.BufferIngresso.empty()) c.InizioTramaParziale = ora;
+  return richiesta;
 }
 
 int32_t ScomponiRichiestaPipe(std::string_view richiesta, int32_t& comando, std::string& dati) {
@@ -204,13 +213,69 @@ void EseguiIstruzione(ContestoPonte& c, int32_t comando) {
 }
 
 void EseguiPollingCiclico(ContestoPonte& c) {
-  // The scheduler polls only over a live ECU link; with no port layer linked no link
-  // ever comes up, so there is never a poll to send.
-  if (c.StatoLink != LINK_PONTE_ATTIVO) return;
+  if (c.StatoLink != LINK_PONTE_ATTIVO || c.TabellaPolling.empty()) return;
+  size_t scelta = 0;
+  if (c.Modo == MODO_POLLING_PERIODICO) {
+    bool trovata = false;
+    double ora = 0;
+    for (size_t i = 0; i < c.TabellaPolling.size(); ++i) {
+      const RecMessaggioPolling& e = c.TabellaPolling[i];
+      if (e.Abilitato == 0) continue;
+      ora = ::ModGlobFunct::LeggiTempoMicrosecondi();
+      if (!(ora > e.ScadenzaUsec)) continue;
+      if (!trovata || e.ScadenzaUsec < c.TabellaPolling[scelta].ScadenzaUsec) scelta = i;
+      trovata = true;
+    }
+    if (!trovata) return;
+    if (ModGlobFunct::DisabilitaVoceSenzaRichiesta(c, scelta)) return;
+    RecMessaggioPolling& e = c.TabellaPolling[scelta];
+    e.ScadenzaUsec = ::ModGlobFunct::LeggiTempoMicrosecondi() + e.PeriodoMs * 1000.0;
+  } else if (c.Modo == MODO_POLLING_CICLICO) {
+    if (c.TurnoPolling >= c.TabellaPolling.size()) c.TurnoPolling = 0;
+    scelta = c.TurnoPolling;
+    c.TurnoPolling = (c.TurnoPolling + 1) % c.TabellaPolling.size();
+    if (c.TabellaPolling[scelta].SoloCache == 0 || ModGlobFunct::DisabilitaVoceSenzaRichiesta(c, scelta)) return;
+  } else {
+    return;
+  }
+  const std::string trama = c.TabellaPolling[scelta].Comando;
+  std::string risposta;
+  if (ModCom::InviaRiceviEcu(c, trama, risposta, 1)) ModGlobFunct::ScomponiMessaggio(c, trama, risposta);
 }
 
+namespace {
+
+// How long an idle pass may wait: a request ends the wait at once, so only the
+// bridge's own next event bounds it: a poll falling due, the watchdog's check, the
+// give-up time of a request that came in part; one millisecond in mode 1 with an
+// entry to poll (one entry per pass) and at least one millisecond always; at most
+// ATTESA_MASSIMA_US, so that a parent gone without closing the pipe is noticed soon.
+double AttesaPasso(const ContestoPonte& c) {
+  constexpr double ATTESA_MINIMA_US = 1000;
+  constexpr double ATTESA_MASSIMA_US = 50000;
+  const double ora = ::ModGlobFunct::LeggiTempoMicrosecondi();
+  double attesa = ATTESA_MASSIMA_US;
+  if (!c.BufferIngresso.empty()) attesa = std::min(attesa, c.InizioTramaParziale + ATTESA_TRAMA_INCOMPLETA_US - ora);
+  if (!c.NomeProcessoPadre.empty()) attesa = std::min(attesa, c.ProssimoControlloPadre - ora);
+  if (c.StatoLink == LINK_PONTE_ATTIVO) {
+    if (c.Modo == MODO_POLLING_CICLICO) {
+      for (const RecMessaggioPolling& e : c.TabellaPolling) {
+        if (e.SoloCache != 0) attesa = ATTESA_MINIMA_US;
+      }
+    }
+    if (c.Modo == MODO_POLLING_PERIODICO) {
+      for (const RecMessaggioPolling& e : c.TabellaPolling) {
+        if (e.Abilitato != 0) attesa = std::min(attesa, e.ScadenzaUsec - ora);
+      }
+    }
+  }
+  return std::max(attesa, ATTESA_MINIMA_US);
+}
+
+}  // namespace
+
 bool PassoPonte(ContestoPonte& c) {
-  Piattaforma::Dormi(1000);
+  c.Canale.AttendiRichiesta(static_cast<int64_t>(AttesaPasso(c)));
   LeggiPipe(c);
   if (c.Richiesta.empty()) {
     c.UscitaPonte = ModGlobFunct::VerificaProcessoPadre(c);
@@ -240,6 +305,8 @@ void ChiudiPonte(ContestoPonte& c) {
 int EseguiPonte() {
   CanaleStandardPonte canale;
   ContestoPonte c(canale);
+  // The line's waits are timed by sleeps (the system timer at 1 ms and finer).
+  Piattaforma::ImpostaAtteseFini(true);
   ServizioMessaggiPonte servizio(c.Traccia);
   Messaggi::ImpostaServizio(&servizio);
   std::string eseguibile = Piattaforma::PercorsoEseguibileCorrente();
@@ -254,6 +321,7 @@ int EseguiPonte() {
     codice = 1;
   }
   ChiudiPonte(c);
+  Piattaforma::ImpostaAtteseFini(false);
   Messaggi::ImpostaServizio(nullptr);
   return codice;
 }

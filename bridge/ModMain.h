@@ -28,6 +28,10 @@ void ChiudiPonte(ContestoPonte& c);
 // as it is and fails the check); empty when there is none.
 void LeggiPipe(ContestoPonte& c);
 
+// The next whole request of the pipe (as LeggiPipe takes it, without looking at
+// RichiestaSospesa); empty when none is there yet.
+std::string PrendiRichiestaDallaPipe(ContestoPonte& c);
+
 // The request check (ESITO_PIPE_*); comando -1 when the frame check fails.
 int32_t ScomponiRichiestaPipe(std::string_view richiesta, int32_t& comando, std::string& dati);
 
@@ -39,12 +43,18 @@ void EseguiIstruzione(ContestoPonte& c, int32_t comando);
 bool ScriviRispostaPipe(ContestoPonte& c, int32_t comando, uint8_t statoLink, uint8_t riservato, uint8_t modo,
                         uint8_t porta, uint8_t esito, std::string_view dati);
 
-// One pass of the poll scheduler; it polls only while the link is active.
+// One pass of the poll scheduler, only while the link is active: mode 0 polls the
+// most overdue enabled entry (the lower index on equal due times), mode 1 the entry
+// whose turn it is when it is cache-flagged; at most one poll per pass. A good reply
+// is stored in the table.
 void EseguiPollingCiclico(ContestoPonte& c);
 
 // Connect and identification on port `porta` (0 = the FTDI devices in turn): 1 when
-// an ECU was accepted, else 0. The identification reply is left in
-// c.RispostaIdentificazione.
+// an ECU was accepted, else 0. The identification reply of the last attempt is left
+// in c.RispostaIdentificazione. An accepted ECU has every enabled poll entry read
+// once (a failed read fails the attempt: the port is closed by then), and only then
+// is "PortCom.ini" written; the short boot reply sets the mode byte to 2 and reads
+// no entry. NumResend is 2 while it runs; the reply window set by command 8 ends.
 int32_t ConnettiCentralina(ContestoPonte& c, int32_t porta);
 
 }  // namespace Ponte::ModMain

@@ -89,6 +89,8 @@ class DispositivoFtdi {
   StatoFtdi Apri(uint32_t indice);
 
   bool Aperto() const { return fd_ >= 0; }
+  // The open descriptor (the device's handle number), -1 when closed.
+  int Descrittore() const { return fd_; }
   const std::string& Percorso() const { return percorso_; }
 
   StatoFtdi ImpostaBaud(uint32_t baud);
@@ -104,6 +106,9 @@ class DispositivoFtdi {
 
   // Bytes received and not yet read.
   StatoFtdi StatoCoda(uint32_t& inRicezione);
+  // Waits at most attesaUs for received bytes (sooner when they come); true when
+  // some are waiting. Without an open device it waits the whole time.
+  bool AttendiIngresso(int64_t attesaUs);
   // Up to n bytes within the read time-out; FT_OK also when fewer came.
   StatoFtdi Leggi(void* buf, uint32_t n, uint32_t& letti);
   // n bytes within the write time-out; FT_IO_ERROR when it ran out first.

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/platform/Orologio.h"
 #include "common/platform/SysfsUsb_linux.h"
 #include "common/platform/Terminale_linux.h"
 
@@ -248,6 +249,15 @@ StatoFtdi DispositivoFtdi::StatoCoda(uint32_t& inRicezione) {
   if (fd_ < 0) return Fallito(EBADF, FT_INVALID_HANDLE);
   if (int e = Terminale::ByteInIngresso(fd_, inRicezione)) return Fallito(e, FT_IO_ERROR);
   return Riuscito();
+}
+
+bool DispositivoFtdi::AttendiIngresso(int64_t attesaUs) {
+  bool pronto = false;
+  if (fd_ < 0 || Terminale::AttendiIngresso(fd_, attesaUs, pronto) != 0) {
+    if (!pronto) Dormi(attesaUs);
+    return false;
+  }
+  return pronto;
 }
 
 StatoFtdi DispositivoFtdi::Leggi(void* buf, uint32_t n, uint32_t& letti) {

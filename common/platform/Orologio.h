@@ -13,4 +13,9 @@ int64_t MicrosecondiMonotoni();
 // by the scheduler's granularity; never returns early.
 void Dormi(int64_t us);
 
+// With fine set, this process's sleeps end within a few microseconds of their time
+// (the system's timer slack lowered to 1 µs), for a program that times a serial line
+// by its sleeps; false gives the system's default back.
+void ImpostaAtteseFini(bool fine);
+
 }  // namespace Piattaforma

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <sys/prctl.h>
 
 namespace Piattaforma {
 
@@ -20,6 +21,11 @@ void Dormi(int64_t us) {
   ts.tv_nsec = static_cast<long>(ns % 1000000000);
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
   }
+}
+
+void ImpostaAtteseFini(bool fine) {
+  // 0 restores the default slack the process started with.
+  prctl(PR_SET_TIMERSLACK, fine ? 1UL : 0UL, 0UL, 0UL, 0UL);
 }
 
 }  // namespace Piattaforma

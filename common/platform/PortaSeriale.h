@@ -159,6 +159,11 @@ class PortaSeriale {
   // Bytes received and not yet read.
   EsitoSeriale ByteInAttesa(uint32_t& n);
 
+  // Waits at most attesaUs for received bytes (sooner when they come); true when
+  // some are waiting. Without an open port, or on a line that has hung up, it waits
+  // the whole time and answers false.
+  bool AttendiIngresso(int64_t attesaUs);
+
   // Reads up to n bytes within the read time-outs; a time-out is not a failure (Ok
   // with fewer bytes).
   EsitoSeriale Leggi(void* buf, size_t n, size_t& letti);

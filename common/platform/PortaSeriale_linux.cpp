@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/platform/FasceCom_linux.h"
+#include "common/platform/Orologio.h"
 #include "common/platform/SysfsUsb_linux.h"
 #include "common/platform/Terminale_linux.h"
 
@@ -263,6 +264,15 @@ EsitoSeriale PortaSeriale::Stato(StatoCodaSeriale& stato) {
 EsitoSeriale PortaSeriale::ByteInAttesa(uint32_t& n) {
   if (fd_ < 0) return Esito(EBADF);
   return Esito(Terminale::ByteInIngresso(fd_, n));
+}
+
+bool PortaSeriale::AttendiIngresso(int64_t attesaUs) {
+  bool pronto = false;
+  if (fd_ < 0 || Terminale::AttendiIngresso(fd_, attesaUs, pronto) != 0) {
+    if (!pronto) Dormi(attesaUs);
+    return false;
+  }
+  return pronto;
 }
 
 EsitoSeriale PortaSeriale::Leggi(void* buf, size_t n, size_t& letti) {

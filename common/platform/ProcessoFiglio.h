@@ -92,6 +92,10 @@ class CanaleStandard {
   // Reads n bytes that ByteDisponibili reported; fewer when fewer came.
   std::string Leggi(size_t n);
 
+  // Waits at most attesaUs for standard input to have bytes (or end of file);
+  // returns sooner when they come. Once end of file was seen it returns at once.
+  void AttendiIngresso(int64_t attesaUs);
+
   // Writes all the bytes to standard output (blocking). False when they could not
   // all be written (the parent has gone).
   bool Scrivi(std::string_view dati);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -264,6 +265,13 @@ long CanaleStandard::ByteDisponibili() {
     return -1;
   }
   return 0;
+}
+
+void CanaleStandard::AttendiIngresso(int64_t attesaUs) {
+  if (chiuso_ || fine_ || !anticipo_.empty() || attesaUs <= 0) return;
+  timespec t{static_cast<time_t>(attesaUs / 1000000), static_cast<long>((attesaUs % 1000000) * 1000)};
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  if (::ppoll(&p, 1, &t, nullptr) < 0 || (p.revents & POLLNVAL)) Dormi(attesaUs);
 }
 
 std::string CanaleStandard::Leggi(size_t n) {

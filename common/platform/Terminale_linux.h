@@ -80,6 +80,11 @@ struct ConteggiErrori {
 };
 int LeggiConteggiErrori(int fd, ConteggiErrori& c);
 
+// Waits at most attesaUs for received bytes; pronto tells whether some are waiting.
+// A line that has hung up, or reports an error without data, is not ready: the wait
+// then lasts its whole time, so that a caller polling in a loop never spins.
+int AttendiIngresso(int fd, int64_t attesaUs, bool& pronto);
+
 // Empties the input and/or output queue.
 int Svuota(int fd, bool ingresso, bool uscita);
 

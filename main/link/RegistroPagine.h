@@ -55,6 +55,34 @@ class ServiziPagine {
   virtual void FrmFirmware_AggiornamentoPronto(const std::string& messaggio) {}
   virtual void FrmFirmware_AggiornamentoConcluso() {}
 
+  // ---- Block decode steps, logger feed and module services ----
+  // Draws the newest sample of the logger rings on the logger page.
+  virtual void FrmLogger_DrawLineeRunMode() {}
+  // Repaints the map editor's grid as empty (black text on white), before the
+  // adaptivity question.
+  virtual void FrmMatrix_ColoraMatriceVuota() {}
+  // Shows the adaptivity suspension window modeless over the main window; it sets
+  // StatoSospensioneAdattivita when answered or closed. False when it cannot be shown.
+  virtual bool FrmAbilAutoAdat_Mostra() { return false; }
+  // Refills the injector-type combos of the switching and auto-calibration pages and
+  // ElencoIdTipoIniettore (ModMain::RiempiCmbTipoIniettore, main/shell); the session
+  // asks for it after a connect.
+  virtual void ModMain_RiempiCmbTipoIniettore() {}
+
+  // ---- ECU command transfers and the injection sequence ----
+  // (the offline write lists also refresh through the session block's services above)
+  // Blanks the 45 bar cells of the floating OBD correction window.
+  virtual void Frm_OBD_Mobile_Sbiancante() {}
+  // The sequence page's message for an acquisition the ECU reports as impossible
+  // (its dictionary text, current language).
+  virtual std::string FrmSeqInj_STR_IMPOSSIBILE() { return {}; }
+
+  // ---- Live monitor page and compact live strip (main/shell) ----
+  // The compact live strip is hidden while a connection is sought and shown again
+  // when the search ends (its refresh and captions are the main window's own calls).
+  virtual void FRM_GSKDashBoard_Show() {}
+  virtual void FRM_GSKDashBoard_Hide() {}
+
   // ---- Connect and offline configuration load ------------------------------------
   // The settings page's port buttons from the sorted port list; it may show its port
   // warning once per search (avvisoMostrato).

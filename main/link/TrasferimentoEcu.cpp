@@ -36,11 +36,12 @@ EsitoScambio VerificaRispostaEcu(std::string_view richiesta, std::string_view ri
 }
 
 EsitoScambio ScambiaEcu(CollegamentoPonte& ponte, std::string_view richiesta, std::string& risposta, int datiAttesi,
-                        int32_t attesaUs) {
+                        int32_t attesaUs, int32_t* codicePipe) {
   risposta.clear();
   std::string grezza;
   int32_t r = ponte.InviaRiceviPipe(PIPE_LEGGI_MESSAGGIO, richiesta,
                                     attesaUs < 0 ? ponte.AttesaPredefinitaUs() : attesaUs, grezza);
+  if (codicePipe) *codicePipe = r;
   if (r != 0) return EsitoScambio::ErrorePipe;
   const RecStatoPonte& stato = ponte.StatoPonte();
   if (stato.StatoLink != LINK_PONTE_ATTIVO) return EsitoScambio::LinkAssente;
@@ -49,16 +50,24 @@ EsitoScambio ScambiaEcu(CollegamentoPonte& ponte, std::string_view richiesta, st
   return e;
 }
 
+int32_t CodiceEsito(EsitoScambio esito, int32_t codicePipe) {
+  if (esito == EsitoScambio::Ok) return ESITO_PIPE_OK;
+  if (esito == EsitoScambio::ErrorePipe && codicePipe != 0) return codicePipe;
+  return ESITO_PIPE_DATI;
+}
+
 ModoDiretto::ModoDiretto(CollegamentoPonte& ponte)
     : ponte_(ponte), salvato_(static_cast<uint8_t>(ponte.StatoPonte().Modo)) {
   std::string risposta;
-  attivo_ = ponte_.InviaRiceviPipe(PIPE_IMPOSTA_MODO, std::string(1, static_cast<char>(MODO_DIRETTO)), risposta) == 0;
+  codiceAttivazione_ =
+      ponte_.InviaRiceviPipe(PIPE_IMPOSTA_MODO, std::string(1, static_cast<char>(MODO_DIRETTO)), risposta);
+  attivo_ = codiceAttivazione_ == 0;
 }
 
 bool ModoDiretto::Ripristina() {
   std::string risposta;
-  ripristinato_ =
-      ponte_.InviaRiceviPipe(PIPE_IMPOSTA_MODO, std::string(1, static_cast<char>(salvato_)), risposta) == 0;
+  codiceRipristino_ = ponte_.InviaRiceviPipe(PIPE_IMPOSTA_MODO, std::string(1, static_cast<char>(salvato_)), risposta);
+  ripristinato_ = codiceRipristino_ == 0;
   return ripristinato_;
 }
 

@@ -33,8 +33,15 @@ EsitoScambio VerificaRispostaEcu(std::string_view richiesta, std::string_view ri
 
 // One ECU request through the bridge. risposta receives the ECU's reply frame when
 // the result is Ok (it is left empty otherwise). attesaUs < 0: the usual time-out.
+// codicePipe, when given, receives what the pipe exchange returned (0 unless the
+// result is ErrorePipe).
 EsitoScambio ScambiaEcu(CollegamentoPonte& ponte, std::string_view richiesta, std::string& risposta,
-                        int datiAttesi = -1, int32_t attesaUs = -1);
+                        int datiAttesi = -1, int32_t attesaUs = -1, int32_t* codicePipe = nullptr);
+
+// The CodiceEsitoPipe a transfer reports for a failed exchange: the pipe's own code
+// when the pipe exchange failed, ESITO_PIPE_DATI when the bridge answered but not
+// with the ECU's good reply; 0 for Ok.
+int32_t CodiceEsito(EsitoScambio esito, int32_t codicePipe);
 
 // Direct mode for the lifetime of the object: the mode of the bridge's last reply is
 // saved, PIPE_IMPOSTA_MODO with MODO_DIRETTO is sent at construction and the saved
@@ -55,11 +62,18 @@ class ModoDiretto {
   // sends the saved mode once again.
   bool Ripristina();
 
+  // What the pipe exchange of the switch to direct mode, and of the last restore,
+  // returned (0 = accepted).
+  int32_t CodiceAttivazione() const { return codiceAttivazione_; }
+  int32_t CodiceRipristino() const { return codiceRipristino_; }
+
  private:
   CollegamentoPonte& ponte_;
   uint8_t salvato_;
   bool attivo_ = false;
   bool ripristinato_ = false;
+  int32_t codiceAttivazione_ = 0;
+  int32_t codiceRipristino_ = 0;
 };
 
 }  // namespace ModTrasferimento

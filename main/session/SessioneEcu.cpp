@@ -349,8 +349,8 @@ void SessioneEcu::ApplicaComandoOffline(int32_t codice) {
   if (codice == CP_SCRIVI_RITARDI_COMMUTAZIONE) BloccoDaTrama(BLOCCO_RITARDO_COMMUTAZIONE, k.TramaScritturaBlocco6, 0x3C, 7);
   // O9: compensation tables; code 16 rebuilds the pressure table only.
   if (Tra(codice, {CP_SCRIVI_COMPENSAZIONI, CP_SCRIVI_TEMPERATURA_COMMUTAZIONE})) {
-    if (codice == CP_SCRIVI_TEMPERATURA_COMMUTAZIONE) k.TabellaCompensazioneScelta = 3;
-    const int32_t scelta = k.TabellaCompensazioneScelta;
+    if (codice == CP_SCRIVI_TEMPERATURA_COMMUTAZIONE) k.CompensazioneDaScrivere = 3;
+    const int32_t scelta = k.CompensazioneDaScrivere;
     auto scelto = [&](int32_t n) { return scelta == 0 || scelta == n; };
     if (scelto(1)) BloccoDaTrama(BLOCCO_COMP_GAS, k.TramaScritturaBlocco8, 0x37, 6);
     if (scelto(2)) BloccoDaTrama(BLOCCO_COMP_RIDUTTORE, k.TramaScritturaBlocco7, 0x36, 6);

@@ -8,6 +8,8 @@
 #include "bridge/ContestoPonte.h"
 #include "bridge/ModMain.h"
 #include "common/ProtocolloPipe.h"
+#include "common/platform/Orologio.h"
+#include "tests/bridge/CartellePorte.h"
 #include "tests/support/CartellaTemporanea.h"
 
 class CanaleFinto final : public Ponte::CanalePipe {
@@ -22,6 +24,9 @@ class CanaleFinto final : public Ponte::CanalePipe {
     uscita.append(dati);
     return true;
   }
+  void AttendiRichiesta(int64_t attesaUs) override {
+    if (ingresso.empty()) Piattaforma::Dormi(attesaUs);
+  }
   bool FineIngresso() const override { return fine && ingresso.empty(); }
   bool GenitoreCambiato() const override { return genitoreCambiato; }
   void Chiudi() override { chiuso = true; }
@@ -35,7 +40,7 @@ class CanaleFinto final : public Ponte::CanalePipe {
 
 struct PonteInProcesso {
   // setCom: the content of SetCom.ini (none written when nullptr).
-  explicit PonteInProcesso(const char* setCom = "") : c(canale) {
+  explicit PonteInProcesso(const char* setCom = "") : porte(cartella), c(canale) {
     if (setCom) cartella.Scrivi("SetCom.ini", setCom);
     Ponte::ModMain::AvviaPonte(c, cartella.Percorso());
   }
@@ -73,6 +78,7 @@ struct PonteInProcesso {
   }
 
   CartellaTemporanea cartella;
+  CartellePorte porte;
   CanaleFinto canale;
   Ponte::ContestoPonte c;
   bool attivo = true;

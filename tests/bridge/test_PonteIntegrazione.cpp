@@ -1,6 +1,5 @@
-// The real bridge executable driven through the real pipe client. Each test runs
-// its own copy of the bridge from a temporary folder, with its own SetCom.ini, so
-// the trace and the other files beside it belong to that test alone.
+// The real bridge executable driven through the real pipe client, with no port
+// behind it: every pipe command answered, refused frames, the watchdog and the end.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +12,7 @@
 #include "common/platform/Orologio.h"
 #include "common/platform/Processi.h"
 #include "main/link/ModPipe.h"
+#include "tests/bridge/PonteVero.h"
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/MessaggiFinti.h"
 
@@ -25,52 +25,6 @@ std::string B(std::initializer_list<int> v) {
   for (int b : v) s.push_back(static_cast<char>(b));
   return s;
 }
-
-constexpr int32_t kAttesa = 2000000;
-
-struct PonteVero {
-  explicit PonteVero(const std::string& setCom, const char* nome = "CordBrm") : d(sessione) {
-    percorso = cartella.File(nome);
-    // A hard link where the file system allows it, else a copy: the bridge takes
-    // its folder from its own path, so a symbolic link would not do.
-    std::error_code ec;
-    fs::create_hard_link(std::string(GSK_BIN_DIR) + "/" + nome, percorso, ec);
-    if (ec) fs::copy_file(std::string(GSK_BIN_DIR) + "/" + nome, percorso);
-    cartella.Scrivi("SetCom.ini", setCom);
-    Avvia();
-  }
-  void Avvia() {
-    ModPipe::CreaProcessoPipe(d, percorso);
-    EXPECT_TRUE(ModPipe::PonteInVita(d));
-  }
-  int32_t Scambia(int32_t comando, std::string_view dati) {
-    return ModPipe::InviaRiceviPipe(d, comando, dati, kAttesa, risposta);
-  }
-  // Writes raw bytes and collects `n` replies (cut by their length).
-  std::vector<std::string> Grezzo(std::string_view byte, size_t n) {
-    EXPECT_TRUE(d.Ponte.Scrivi(byte, 1000000));
-    std::vector<std::string> out;
-    std::string buffer, trama;
-    int64_t fine = Piattaforma::MicrosecondiMonotoni() + 2000000;
-    while (out.size() < n && Piattaforma::MicrosecondiMonotoni() < fine) {
-      long k = d.Ponte.ByteDisponibili();
-      if (k > 0) buffer += d.Ponte.Leggi(static_cast<size_t>(k));
-      while (ProtocolloPipe::EstraiTrama(buffer, true, trama) == ProtocolloPipe::EsitoEstrazione::Trama) {
-        out.push_back(trama);
-      }
-      Piattaforma::Dormi(1000);
-    }
-    return out;
-  }
-  std::string Traccia() const { return LeggiTutto(cartella.File("RxTx.TXT")); }
-
-  CartellaTemporanea cartella;
-  std::string percorso;
-  MessaggiFinti messaggi;
-  StatoSessioneCondiviso sessione;
-  ModPipe::DatiPipe d;  // ends the bridge whatever happens to the test
-  std::string risposta;
-};
 
 const char* kSetCom =
     "[LOG]\r\n1\r\n[AttesaGlobale_usec]\r\n200000\r\n"

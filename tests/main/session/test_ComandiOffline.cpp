@@ -102,12 +102,12 @@ TEST(ComandiOffline, BlocchiDaTrammePreparate) {
   dati9[1] = 0x12;
   b.comandi.TramaScritturaBlocco9 = ModBlck::CostruisciTramaEcu(0x41, 0x02, 0x3B, dati9);
   b.comandi.TramaScritturaBlocco8 = ModBlck::CostruisciTramaEcu(0x41, 0x02, 0x3A, std::string(32, '\x01'));
-  b.comandi.TabellaCompensazioneScelta = 0;
+  b.comandi.CompensazioneDaScrivere = 0;
   b.comandi.ListaScritturaBlocco3 = {{77, 2, 0}};
   // Code 16: the block-3 list, then the pressure table alone.
   b.Esegui(CP_SCRIVI_TEMPERATURA_COMMUTAZIONE);
   EXPECT_EQ(b.B(3).Valori[2], 77);
-  EXPECT_EQ(b.comandi.TabellaCompensazioneScelta, 3);
+  EXPECT_EQ(b.comandi.CompensazioneDaScrivere, 3);
   EXPECT_EQ(b.B(9).Valori[0], 0x1234);
   EXPECT_TRUE(RispostaDeiValori(b.B(9), 0x38));
   EXPECT_EQ(TramaEcu::Byte(b.B(9).UltimaRisposta, 3), 0x44);

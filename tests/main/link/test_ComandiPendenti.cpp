@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "main/link/AvvisoAggiornamento.h"
+#include "main/link/ComandiPendenti.h"
+#include "main/link/RegistroPagine.h"
+
+namespace {
+
+RecBloccoEcu Blocco(size_t valori) {
+  RecBloccoEcu b;
+  for (size_t i = 0; i < valori; ++i) b.AggiungiVariabile("UB", static_cast<int32_t>(6 + i), 1);
+  return b;
+}
+
+// Records which page refresh ran, in order.
+struct Registrazioni {
+  std::vector<std::string> Chiamate;
+};
+
+class ServiziRegistrati final : public ServiziPagine {
+ public:
+  explicit ServiziRegistrati(Registrazioni& r) : r_(r) {}
+  void FrmInjSetPopUp_AggiornaSelezioni(bool tutte) override {
+    r_.Chiamate.push_back(tutte ? "popup(true)" : "popup(false)");
+  }
+  void FRM_GSKSensori_CaricaSoglieLivello() override { r_.Chiamate.push_back("soglie"); }
+  void FrmObd_AggiornaSelezioniObd() override { r_.Chiamate.push_back("obd.selezioni"); }
+  void FrmObd_AggiornaVisualizzazione() override { r_.Chiamate.push_back("obd.visualizzazione"); }
+  void FrmError_AggiornaAbilitazioni() override { r_.Chiamate.push_back("errori.abilitazioni"); }
+  void FrmError_AggiornaVisualizzazioni(bool tutto) override {
+    r_.Chiamate.push_back(tutto ? "errori.visualizzazioni(true)" : "errori.visualizzazioni(false)");
+  }
+
+ private:
+  Registrazioni& r_;
+};
+
+class PaginaRegistrata final : public PaginaCalibrazione {
+ public:
+  PaginaRegistrata(Registrazioni& r, std::string nome) : r_(r), nome_(std::move(nome)) {}
+  void AggiornaSelezioni() override { r_.Chiamate.push_back(nome_ + ".AggiornaSelezioni"); }
+
+ private:
+  Registrazioni& r_;
+  std::string nome_;
+};
+
+}  // namespace
+
+TEST(ComandiPendenti, UnSoloCodiceAllaVoltaEAvviso) {
+  ComandiPendenti k;
+  int avvii = 0;
+  k.AvviaAvvisoAggiornamento = [&] { ++avvii; };
+  k.ListaScritturaBlocco3 = {{1, 33, 2}};
+  EXPECT_TRUE(ModMain::RichiediComando(k, CP_SCRIVI_BLOCCO3, false));
+  EXPECT_EQ(avvii, 0) << "no notice without the flag";
+  EXPECT_FALSE(ModMain::RichiediComando(k, CP_SCRIVI_MAPPA, true));
+  EXPECT_EQ(k.SlotComandoPendente, CP_SCRIVI_BLOCCO3) << "the first code stays";
+  EXPECT_EQ(avvii, 0) << "a refused post starts nothing";
+  EXPECT_EQ(k.ListaScritturaBlocco3, (ListaScrittura{{1, 33, 2}})) << "the caller's list stays as filled";
+  k.SlotComandoPendente = 0;
+  EXPECT_TRUE(k.RichiediComando(CP_SCRIVI_MAPPA, true));
+  EXPECT_EQ(avvii, 1);
+}
+
+TEST(ComandiPendenti, RegolaDelleListe) {
+  struct Caso {
+    int32_t prima;
+    ListaScrittura lista;
+    int32_t dopo;
+  } casi[] = {
+      {0x10, {{1, 33, 2}}, 0x12},
+      {0x12, {{0, 33, 2}}, 0x10},
+      {0x12, {{5, 33, 0}}, 5},
+      {0x12, {{5, 33, -7}}, 5},                 // a negative mask replaces too
+      {0x12, {{5, -1, 0}}, 0x12},               // a skipped record
+      {0x12, ListaVuota(), 0x12},
+      {0x10, {{1, 33, 2}, {0, 33, 16}}, 0x02},  // two masks on one element
+      {0x10, {{9, 33, 0}, {1, 33, 0x20}}, 0x29},
+  };
+  for (const auto& c : casi) {
+    RecBloccoEcu b = Blocco(40);
+    b.Valori[33] = c.prima;
+    EXPECT_TRUE(ApplicaVoci(b, c.lista));
+    EXPECT_EQ(b.Valori[33], c.dopo) << "from " << c.prima;
+  }
+  EXPECT_TRUE(ListaSenzaModifiche(ListaVuota()));
+  EXPECT_TRUE(ListaSenzaModifiche({{1, -1, 0}, {2, -5, 0}}));
+  EXPECT_FALSE(ListaSenzaModifiche({{1, -1, 0}, {2, 0, 0}}));
+
+  // The selective fault block replaces the bits under the mask.
+  RecBloccoEcu b = Blocco(2);
+  b.Valori[0] = 0xF0;
+  EXPECT_TRUE(ApplicaVoci(b, {{0x05, 0, 0x0F}}, RegolaMaschera::Sostituisci));
+  EXPECT_EQ(b.Valori[0], 0xF5);
+}
+
+TEST(ComandiPendenti, ApplicazioneFuoriLineaAggiornaLaPaginaAperta) {
+  struct Caso {
+    int32_t scheda;
+    std::vector<std::string> chiamate;
+  } casi[] = {
+      {SCHEDA_COMMUTAZIONE, {"commutazione.AggiornaSelezioni"}},
+      {SCHEDA_MENU, {}},
+      {SCHEDA_DIAGNOSI_INIETTORI, {"popup(true)"}},
+      {SCHEDA_SENSORI, {"soglie", "sensori.AggiornaSelezioni"}},
+      {SCHEDA_OBD, {"obd.selezioni", "obd.visualizzazione"}},
+      {SCHEDA_LAMBDA, {"lambda.AggiornaSelezioni"}},
+      {SCHEDA_ERRORI, {"errori.abilitazioni", "errori.visualizzazioni(true)"}},
+      {SCHEDA_MATRICE, {}},
+  };
+  for (const auto& c : casi) {
+    Registrazioni r;
+    ServiziRegistrati servizi(r);
+    PaginaRegistrata commutazione(r, "commutazione"), sensori(r, "sensori"), lambda(r, "lambda");
+    RegistroPagine registro;
+    registro.ImpostaServizi(&servizi);
+    registro.Registra(SCHEDA_COMMUTAZIONE, &commutazione);
+    registro.Registra(SCHEDA_SENSORI, &sensori);
+    registro.Registra(SCHEDA_LAMBDA, &lambda);
+    registro.SchedaCorrente = c.scheda;
+
+    RecBloccoEcu b3 = Blocco(40);
+    EXPECT_TRUE(ModBlck::ApplicaListaScrittura(b3, {{1, 33, 0x20}}, registro));
+    EXPECT_EQ(b3.Valori[33], 0x20);
+    EXPECT_EQ(r.Chiamate, c.chiamate) << "page " << c.scheda;
+
+    // A record past the block's values: the records before it stay, no refresh.
+    r.Chiamate.clear();
+    EXPECT_FALSE(ModBlck::ApplicaListaScrittura(b3, {{7, 0, 0}, {1, 40, 0}, {9, 1, 0}}, registro));
+    EXPECT_EQ(b3.Valori[0], 7);
+    EXPECT_EQ(b3.Valori[1], 0);
+    EXPECT_TRUE(r.Chiamate.empty());
+  }
+}
+
+TEST(AvvisoAggiornamento, LampeggiaFinoA250msDopoLoSlotLibero) {
+  AvvisoAggiornamento a;
+  EXPECT_FALSE(a.TimerAttivo());
+  double t = 1e6;
+  a.Avvia(t);
+  EXPECT_TRUE(a.TimerAttivo());
+  EXPECT_FALSE(a.Visibile()) << "shown by the first tick";
+
+  // While the slot is busy it blinks, one phase per tick.
+  std::vector<bool> fasi;
+  for (int i = 0; i < 4; ++i) {
+    t += 30000;
+    a.Tick(t, true);
+    EXPECT_TRUE(a.Visibile());
+    fasi.push_back(a.EtichettaOpaca());
+  }
+  EXPECT_EQ(fasi, (std::vector<bool>{false, true, false, true}));
+  const double ultimoOccupato = t;
+
+  // Slot free: it goes on blinking until a tick more than 250,000 µs later.
+  while (t + 30000 <= ultimoOccupato + 250000) {
+    t += 30000;
+    a.Tick(t, false);
+    EXPECT_TRUE(a.Visibile()) << t - ultimoOccupato;
+  }
+  t += 30000;
+  a.Tick(t, false);
+  EXPECT_FALSE(a.Visibile());
+  EXPECT_FALSE(a.TimerAttivo());
+  EXPECT_EQ(a.OraNascondi(), 0);
+}
+
+TEST(AvvisoAggiornamento, ComandoFinitoSubitoRestaVisibile) {
+  // The command ran and freed the slot before the notice's first tick.
+  AvvisoAggiornamento a;
+  a.Avvia(5e6);
+  a.Tick(5e6 + 30000, false);
+  EXPECT_TRUE(a.Visibile());
+  a.Tick(5e6 + 240000, false);
+  EXPECT_TRUE(a.Visibile());
+  a.Tick(5e6 + 260000, false);
+  EXPECT_FALSE(a.Visibile());
+
+  // A new post while a notice still shows keeps it going.
+  AvvisoAggiornamento b;
+  b.Avvia(0);
+  b.Tick(30000, true);
+  b.Tick(200000, false);
+  b.Avvia(210000);
+  b.Tick(400000, false);
+  EXPECT_TRUE(b.Visibile());
+}
