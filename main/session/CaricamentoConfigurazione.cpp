@@ -5,8 +5,8 @@
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
 #include "main/link/ModBlck.h"
-#include "main/session/ComandiPendenti.h"
-#include "main/session/TabelleEcu.h"
+#include "main/link/ComandiPendenti.h"
+#include "main/link/TrasferimentiEcu.h"
 
 namespace ModConfigurazione {
 namespace {
@@ -71,6 +71,15 @@ std::string DatiTrama(const std::string& trama) { return trama.substr(5, trama.s
 
 std::string Dato(const SezioniFile& s, std::string_view nome) { return Byte(s.Riga(nome)).value_or(std::string()); }
 
+// The line correction drawn from the map memory: entry k = byte 2k + 256 x byte
+// 2k + 1; a pair whose high byte is 0x80 or more leaves its entry.
+void EstraiTabellaRetta(std::string_view memoria, TabellaCorrezioni& retta) {
+  for (size_t k = 0; k < retta.size() && 2 * k + 1 < memoria.size(); ++k) {
+    const auto alto = static_cast<uint8_t>(memoria[2 * k + 1]);
+    if (alto < 0x80) retta[k] = static_cast<float>(static_cast<uint8_t>(memoria[2 * k]) + 256 * alto);
+  }
+}
+
 }  // namespace
 
 const std::vector<std::string_view>& SezioniOffline() {
@@ -110,9 +119,9 @@ std::vector<std::string> VerificaSezioniOffline(const SezioniFile& sezioni, int3
     switch (forma) {
       case Forma::Grezza: return;
       case Forma::Tabella:
-        if (byte->size() != BYTE_TABELLA_EXT)
+        if (byte->size() != LUNGHEZZA_TABELLA_ESTESA)
           problemi.push_back(std::string(nome) + " holds " + std::to_string(byte->size()) + " bytes, not " +
-                             std::to_string(BYTE_TABELLA_EXT));
+                             std::to_string(LUNGHEZZA_TABELLA_ESTESA));
         return;
       case Forma::Trama:
         if (!TramaRispostaBenFormata(*byte)) {
@@ -164,10 +173,12 @@ std::vector<std::string> VerificaSezioniOffline(const SezioniFile& sezioni, int3
 
 }  // namespace ModConfigurazione
 
-CaricamentoOfflineEcu::CaricamentoOfflineEcu(ModelloEcu& modello, DatiConnessione& dati, RegistroPagine& registro,
-                                             const ClsLingue& dizionario, FinestraConnessione* finestra)
+CaricamentoOfflineEcu::CaricamentoOfflineEcu(ModelloEcu& modello, MemorieEcu& memorie, TabelleEstese& estese,
+                                             RegistroPagine& registro, const ClsLingue& dizionario,
+                                             FinestraConnessione* finestra)
     : modello_(modello),
-      dati_(dati),
+      memorie_(memorie),
+      estese_(estese),
       registro_(registro),
       dizionario_(dizionario),
       finestra_(finestra ? finestra : &finestraNulla_) {}
@@ -222,19 +233,18 @@ void CaricamentoOfflineEcu::Applica(const ModConfigurazione::SezioniFile& sezion
   }
 
   if ((modo & (M17 | M18)) != 0) {
-    MappaEAssi& m = dati_.Mappa;
+    MemorieEcu& m = memorie_;
     std::string mappa;
     for (int n = 0; n < 5; ++n)
       mappa += Dato(sezioni, SEZIONI_MAPPA[n]).substr(5, static_cast<size_t>(LUNGHEZZE_MAPPA[n]));
-    std::copy_n(mappa.begin(), m.MappaGas.size(), m.MappaGas.begin());
+    ModBlck::MemoriaInMappa(mappa, m.MappaGas);
     if ((modo & M18) != 0) {
       const std::string zona = Dato(sezioni, "[BLK_5]").substr(5, 16);
       std::copy_n(zona.begin(), modello_.ByteConfig.size(), modello_.ByteConfig.begin());
-      CampioniConfigurazione& c = dati_.Campioni;
-      std::string* campioni[] = {&c.CampioniBenzina, &c.CampioniGas, &c.CampioniRisultato, &c.CampioniIstogramma};
+      std::string* campioni[] = {&m.CampioniBenzina, &m.CampioniGas, &m.CampioniRisultato, &m.CampioniIstogramma};
       for (int i = 0; i < 4; ++i)
         if (std::string dato = Dato(sezioni, SEZIONI_CAMPIONI[i]); !dato.empty()) *campioni[i] = dato;
-      TabelleMappaAdattativa& t = dati_.Tabelle;
+      TabelleEstese& t = estese_;
       std::string* ext[] = {&t.CampioniBenzinaExt, &t.CampioniGasExt, &t.CampioniRisultatoExt,
                             &t.CampioniIstogrammaExt};
       for (int i = 0; i < 4; ++i)
@@ -248,14 +258,14 @@ void CaricamentoOfflineEcu::Applica(const ModConfigurazione::SezioniFile& sezion
       const std::string tutto = DatiTrama(prima) + DatiTrama(Dato(sezioni, VETTORI[i].Meta[1]));
       vettori[i]->assign(tutto.begin(), tutto.end());
     }
-    if (const int32_t voce = ModTabelleEcu::ConvertiVettoriInAssi(m.VettoreRpm, m.VettoreTempoInj, m.AsseRpm,
-                                                                   m.AsseTempoInj);
-        voce != 0)
-      Messaggi::Mostra(dizionario_.VoceDizionario(dizionario_.IdLingua(), static_cast<int16_t>(voce)),
-                       PulsantiMessaggio::Ok, IconaMessaggio::Critico, finestra_->Titolo());
+    // Axes that do not ascend are told by their own box; the load goes on.
+    ModBlck::VerificaOrdineAssi(
+        m.VettoreRpm, m.VettoreTempoInj, m.AsseRpm, m.AsseTempoInj, true,
+        [this](int32_t voce) { return dizionario_.VoceDizionario(dizionario_.IdLingua(), static_cast<int16_t>(voce)); },
+        finestra_->Titolo());
     if (registro_.SchedaCorrente == SCHEDA_MATRICE) p.FrmMatrix_CaricaAssiInMatrice();
     if (registro_.SchedaCorrente == SCHEDA_CARBURAZIONE) p.FRM_GSKCarburazione_CaricaAssiInMatrice();
-    ModTabelleEcu::EstraiTabellaRetta(m.MappaGas, m.TabellaRetta);
+    EstraiTabellaRetta(mappa, m.TabellaRetta);
     p.ModRetta_EstraiTabellaDaMatrice();
   }
 

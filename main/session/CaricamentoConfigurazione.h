@@ -17,10 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "main/link/MemorieEcu.h"
 #include "main/link/ModelloEcu.h"
 #include "main/link/RegistroPagine.h"
+#include "main/link/TabelleEstese.h"
 #include "main/session/ConnessioneEcu.h"
-#include "main/session/DatiConnessione.h"
 #include "main/session/InterfacceSessione.h"
 #include "main/session/SezioniConfigurazione.h"
 #include "main/startup/ClsLingue.h"
@@ -38,7 +39,7 @@ std::vector<std::string> VerificaSezioniOffline(const SezioniFile& sezioni, int3
 
 class CaricamentoOfflineEcu final : public CaricamentoOffline {
  public:
-  CaricamentoOfflineEcu(ModelloEcu& modello, DatiConnessione& dati, RegistroPagine& registro,
+  CaricamentoOfflineEcu(ModelloEcu& modello, MemorieEcu& memorie, TabelleEstese& estese, RegistroPagine& registro,
                         const ClsLingue& dizionario, FinestraConnessione* finestra = nullptr);
 
   // Codes other than 17, 18 and 53 do nothing.
@@ -51,7 +52,8 @@ class CaricamentoOfflineEcu final : public CaricamentoOffline {
   void Applica(const ModConfigurazione::SezioniFile& sezioni, int32_t codice);
 
   ModelloEcu& modello_;
-  DatiConnessione& dati_;
+  MemorieEcu& memorie_;
+  TabelleEstese& estese_;
   RegistroPagine& registro_;
   const ClsLingue& dizionario_;
   FinestraConnessione finestraNulla_;

@@ -12,7 +12,6 @@
 #include "main/link/IdentitaEcu.h"
 #include "main/link/ModBlck.h"
 #include "main/link/TrasferimentoEcu.h"
-#include "main/session/TabelleEcu.h"
 #include "main/session/VersioneRichiesta.h"
 #include "main/startup/IdentitaFirmware.h"
 
@@ -75,10 +74,11 @@ struct ConnessioneEcu::Staging {
   std::string Identita;
   int32_t Famiglia = FAMIGLIA_HW3;
   int16_t FwNuovoHw3 = 0, FwDatiInstallatore = 0, FwSecondaGenerazione = 0, ErroriSelettivi = 0;
-  std::array<uint8_t, BYTE_MAPPA_GAS> Mappa{};
-  std::array<uint8_t, 16> Configurazione{};
+  MatriceMappa Mappa{};
+  ByteConfigurazione Configurazione{};
+  TabellaCorrezioni Retta{};
   std::vector<uint8_t> VettoreRpm, VettoreTempoInj;
-  TabelleMappaAdattativa Tabelle;
+  TabelleEstese Tabelle;
   bool Cng = false;  // the fuel of this connect's block 3
   // The two defaults files, each read once when first needed.
   ModConfigurazione::SezioniFile SezioniGpl, SezioniCng;
@@ -87,6 +87,7 @@ struct ConnessioneEcu::Staging {
 
 ConnessioneEcu::ConnessioneEcu(const ContestoConnessione& contesto, const CollaboratoriConnessione& k)
     : c_(contesto),
+      trasferimenti_(c_.Ponte, c_.Modello, c_.Memorie, c_.Comandi, c_.Impostazioni, c_.Registro),
       finestra_(k.Finestra ? k.Finestra : &finestraNulla_),
       striscia_(k.Striscia ? k.Striscia : &strisciaNulla_),
       orologio_(k.Orologio ? k.Orologio : &orologioProgramma_),
@@ -98,6 +99,7 @@ ConnessioneEcu::ConnessioneEcu(const ContestoConnessione& contesto, const Collab
     elencaPorte_ = [tipo](std::vector<RecPorta>& elenco) { ModPorte::ElencaPorteSeriali(elenco, *tipo); };
   }
   if (!leggiIdentitaFirmware_) leggiIdentitaFirmware_ = [](int32_t) { return ModMain::IdentitaFirmwareAssente(); };
+  trasferimenti_.Attendi = [this](double us) { orologio_->AttendiUs(us); };
 }
 
 std::string ConnessioneEcu::Voce(int16_t voce) const {
@@ -136,7 +138,7 @@ void ConnessioneEcu::ConnettiCentralina() {
   finestra_->MostraCommutatore(false);
   striscia_->Mostra(true);
   striscia_->AbilitaTimer(true);
-  finestra_->MostraDashBoard(false);
+  c_.Registro.Servizi().FRM_GSKDashBoard_Hide();
   s.RichiestaStop = 0;
   c_.Connessione.AvvisoPorteMostrato = 0;
   problemiDefault_.clear();
@@ -273,7 +275,7 @@ void ConnessioneEcu::ChiusuraRicerca() {
   d.FirmwareAtteso = leggiIdentitaFirmware_(c_.Connessione.FamigliaEcu);
   striscia_->Mostra(false);
   striscia_->AbilitaTimer(false);
-  finestra_->MostraDashBoard(true);
+  c_.Registro.Servizi().FRM_GSKDashBoard_Show();
   finestra_->MostraCommutatore(true);
   switch (c_.Registro.SchedaCorrente) {
     case SCHEDA_CENTRALINA: finestra_->MenuTop2_BUT_Menu_Click(6); break;
@@ -352,8 +354,8 @@ ConnessioneEcu::EsitoCarica ConnessioneEcu::LeggiTutto(Staging& s) {
     }
   }
   if (Interrotta()) return EsitoCarica::Fermata;
-  if (ModTabelleEcu::LeggiMappaDaEcu(c_.Ponte, s.Mappa, s.Configurazione) != ModTabelleEcu::LETTURA_OK)
-    return EsitoCarica::Fallita;
+  s.Retta = c_.Memorie.TabellaRetta;  // entries the map bytes cannot give stay
+  if (ModBlck::LeggiMappaDaEcu(trasferimenti_, s.Mappa, s.Configurazione, s.Retta) != 0) return EsitoCarica::Fallita;
   for (int32_t n : {11, 12, 14, 15, 10, 4}) {
     if (Interrotta()) return EsitoCarica::Fermata;
     if (!leggi(n)) return EsitoCarica::Fallita;
@@ -373,34 +375,37 @@ ConnessioneEcu::EsitoCarica ConnessioneEcu::LeggiTutto(Staging& s) {
   }
 
   if (Interrotta()) return EsitoCarica::Fermata;
-  if (ModTabelleEcu::LeggiVettoriAssi(c_.Ponte, s.VettoreRpm, s.VettoreTempoInj) != ModTabelleEcu::LETTURA_OK)
+  s.VettoreRpm = c_.Memorie.VettoreRpm;
+  s.VettoreTempoInj = c_.Memorie.VettoreTempoInj;
+  if (ModBlck::TrasferisciVettoriAssi(trasferimenti_, s.VettoreRpm, s.VettoreTempoInj, false) != 0)
     return EsitoCarica::Fallita;
 
   // The adaptive map's tables and the map-lock bits: from the ECU when its firmware
   // has them, else from the defaults file.
-  TabelleMappaAdattativa& t = s.Tabelle;
-  if (Interrotta()) return EsitoCarica::Fermata;
-  if (s.FwSecondaGenerazione != 0) {
-    if (ModTabelleEcu::LeggiBitBloccaMappa(c_.Ponte, t.BitBloccaMappa) != ModTabelleEcu::LETTURA_OK)
-      return EsitoCarica::Fallita;
-  } else {
-    t.BitBloccaMappa = SezioneDefault(s, s.Cng, "[BitBloccaMappa]", Forma::Grezza);
-  }
-  struct Ext {
-    uint8_t Comando;
+  TabelleEstese& t = s.Tabelle;
+  CollegamentoPonte& ponte = c_.Ponte;
+  struct Tabella {
     const char* Sezione;
     std::string* Testo;
+    std::function<int32_t()> Leggi;
   };
-  for (const Ext& e : {Ext{ModTabelleEcu::CMD_LEGGI_EXT_RISULTATO, "[TRisultExt]", &t.CampioniRisultatoExt},
-                       Ext{ModTabelleEcu::CMD_LEGGI_EXT_GAS, "[TGasExt]", &t.CampioniGasExt},
-                       Ext{ModTabelleEcu::CMD_LEGGI_EXT_BENZINA, "[TBenzExt]", &t.CampioniBenzinaExt},
-                       Ext{ModTabelleEcu::CMD_LEGGI_EXT_ISTOGRAMMA, "[TIstoExt]", &t.CampioniIstogrammaExt}}) {
+  const Tabella tabelle[] = {
+      {"[BitBloccaMappa]", &t.BitBloccaMappa,
+       [&] { return ModBlck::TrasferisciBitBloccaMappa(ponte, t.BitBloccaMappa, false); }},
+      {"[TRisultExt]", &t.CampioniRisultatoExt,
+       [&] { return ModBlck::TrasferisciRisultatoExt(ponte, t.CampioniRisultatoExt, false, false); }},
+      {"[TGasExt]", &t.CampioniGasExt, [&] { return ModBlck::LeggiCampioniGasExt(ponte, t.CampioniGasExt); }},
+      {"[TBenzExt]", &t.CampioniBenzinaExt,
+       [&] { return ModBlck::TrasferisciCampioniBenzinaExt(ponte, t.CampioniBenzinaExt, false, false); }},
+      {"[TIstoExt]", &t.CampioniIstogrammaExt,
+       [&] { return ModBlck::LeggiIstogrammaExt(ponte, t.CampioniIstogrammaExt); }},
+  };
+  for (const Tabella& e : tabelle) {
     if (Interrotta()) return EsitoCarica::Fermata;
     if (s.FwSecondaGenerazione != 0) {
-      if (ModTabelleEcu::LeggiTabellaExt(c_.Ponte, e.Comando, *e.Testo) != ModTabelleEcu::LETTURA_OK)
-        return EsitoCarica::Fallita;
+      if (e.Leggi() != ESITO_TABELLA_OK) return EsitoCarica::Fallita;
     } else {
-      *e.Testo = SezioneDefault(s, s.Cng, e.Sezione, Forma::Tabella);
+      *e.Testo = SezioneDefault(s, s.Cng, e.Sezione, e.Testo == &t.BitBloccaMappa ? Forma::Grezza : Forma::Tabella);
     }
   }
 
@@ -444,9 +449,9 @@ void ConnessioneEcu::Applica(Staging& s) {
   for (int32_t n : {1, 2, 3, 5, 6, 7, 8, 9, 13, 11, 12, 14}) decodifica(n);
   for (int32_t n : {19, 18, 20, 21})
     if (!s.Risposte[static_cast<size_t>(n)].empty()) decodifica(n);
+  // (the decode of block 3 has set the map resolution)
   const RecBloccoEcu& b3 = Blocco(BLOCCO_CONFIGURAZIONE);
   c_.Modello.CostanteGiri = ModBlck::CalcolaCostanteGiri(b3.Valore(1), b3.Valore(0));
-  k.RisoluzioneMappa = (b3.Valore(50) & 0x02) != 0 ? 64 : 128;
   for (int32_t n : {15, 10, 4}) decodifica(n);
   decodifica(BLOCCO_ARCHIVIO_INSTALLATORE);
   p.ModArchivioDatiInstallatore_ConvertiArchivio(true);
@@ -456,23 +461,23 @@ void ConnessioneEcu::Applica(Staging& s) {
   if (k.FwNuovoHw3 == 0) CompletaFirmwareVecchio(s);
 
   // 7. Gas map, line correction and axes.
-  k.Mappa.MappaGas = s.Mappa;
+  MemorieEcu& m = c_.Memorie;
+  m.MappaGas = s.Mappa;
+  m.TabellaRetta = s.Retta;
   c_.Modello.ByteConfig = s.Configurazione;
-  ModTabelleEcu::EstraiTabellaRetta(k.Mappa.MappaGas, k.Mappa.TabellaRetta);
   p.ModRetta_EstraiTabellaDaMatrice();
   p.ModRetta_LeggiRettaDaTabella();
-  k.Mappa.VettoreRpm = s.VettoreRpm;
-  k.Mappa.VettoreTempoInj = s.VettoreTempoInj;
-  if (const int32_t voce = ModTabelleEcu::ConvertiVettoriInAssi(k.Mappa.VettoreRpm, k.Mappa.VettoreTempoInj,
-                                                                 k.Mappa.AsseRpm, k.Mappa.AsseTempoInj);
-      voce != 0)
-    Messaggi::Mostra(Voce(static_cast<int16_t>(voce)), PulsantiMessaggio::Ok, IconaMessaggio::Critico,
-                     finestra_->Titolo());
+  m.VettoreRpm = s.VettoreRpm;
+  m.VettoreTempoInj = s.VettoreTempoInj;
+  // Axes that do not ascend are told by their own box; the connect goes on.
+  ModBlck::VerificaOrdineAssi(
+      m.VettoreRpm, m.VettoreTempoInj, m.AsseRpm, m.AsseTempoInj, true,
+      [this](int32_t voce) { return Voce(static_cast<int16_t>(voce)); }, finestra_->Titolo());
   if (c_.Registro.SchedaCorrente == SCHEDA_MATRICE) {
     p.FrmMatrix_CaricaAssiInMatrice();
     p.FRM_GSKCarburazione_CaricaAssiInMatrice();
   }
-  k.Tabelle = s.Tabelle;
+  c_.Estese = s.Tabelle;
 
   // 8. Finish.
   striscia_->ImpostaMessaggio(Voce(56));
@@ -485,6 +490,7 @@ void ConnessioneEcu::Applica(Staging& s) {
   k.PassoRigaMap = b3.NumeroVariabili() <= 33 || (b3.Valore(33) & 0x40) != 0 ? 128 : 64;
   striscia_->ImpostaMessaggio(Voce(48));
   p.ModMain_RiempiCmbConfigurazioni();
+  p.ModMain_RiempiCmbTipoIniettore();
   k.EsitoTestDiagnosi.fill(2);
   c_.Stato.StatoSessioneAttuale = SESSIONE_CONNESSA;
   c_.Dati.NessunaConnessioneDaAvvio = 0;
@@ -528,7 +534,7 @@ std::string ConnessioneEcu::SezioneDefault(Staging& s, bool cng, std::string_vie
   const std::optional<std::string> byte = ModConfigurazione::Byte(riga);
   const bool buono = byte && (forma == Forma::Grezza ||
                               (forma == Forma::Trama && ModConfigurazione::TramaRispostaBenFormata(*byte)) ||
-                              (forma == Forma::Tabella && byte->size() == BYTE_TABELLA_EXT));
+                              (forma == Forma::Tabella && byte->size() == LUNGHEZZA_TABELLA_ESTESA));
   if (!buono) {
     AnnotaProblema(percorso + ": " + std::string(chiave) + " is not valid");
     return {};
@@ -540,8 +546,9 @@ bool ConnessioneEcu::ElementoDefault(Staging& s, int32_t blocco, std::string_vie
                                      int32_t& valore) {
   const std::string trama = SezioneDefault(s, s.Cng, chiave, Forma::Trama);
   if (trama.empty()) return false;
+  // The typed decode alone: a copy must not touch what the block steps keep.
   RecBloccoEcu copia = Blocco(blocco);
-  const EsitoDecodifica esito = ModBlck::DecodificaBlocco(trama, copia, c_.Modello);
+  const EsitoDecodifica esito = ModBlck::DecodificaVariabili(trama, copia);
   const auto& mancanti = esito.NonDecodificati;
   if (elemento >= copia.NumeroVariabili() ||
       std::find(mancanti.begin(), mancanti.end(), elemento) != mancanti.end()) {

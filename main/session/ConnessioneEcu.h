@@ -32,10 +32,14 @@
 
 #include "common/ElencaPorte.h"
 #include "main/link/CollegamentoPonte.h"
+#include "main/link/ComandiPendenti.h"
 #include "main/link/ImpostazioniProgramma.h"
+#include "main/link/MemorieEcu.h"
 #include "main/link/ModelloEcu.h"
 #include "main/link/RegistroPagine.h"
 #include "main/link/StatoSessioneCondiviso.h"
+#include "main/link/TabelleEstese.h"
+#include "main/link/TrasferimentiEcu.h"
 #include "main/session/DatiConnessione.h"
 #include "main/session/DatiSessione.h"
 #include "main/session/InterfacceSessione.h"
@@ -65,10 +69,8 @@ class FinestraConnessione {
   virtual ~FinestraConnessione() = default;
   // 11 hourglass, 0 the default pointer.
   virtual void ImpostaPuntatore(int32_t puntatore) {}
-  // The on-screen fuel switch (FrmCommutatore) and the compact live strip
-  // (FRM_GSKDashBoard).
+  // The on-screen fuel switch (FrmCommutatore).
   virtual void MostraCommutatore(bool visibile) {}
-  virtual void MostraDashBoard(bool visibile) {}
   // A button of the home menu's bar (FRM_GSKMenuTop2.BUT_Menu_Click) and of the
   // parameter sub-menu (MenuParametri.BUT_Menu_Click): how the open page is entered
   // again so that it shows the new ECU.
@@ -86,6 +88,9 @@ struct ContestoConnessione {
   DatiSessione& Dati;
   DatiConnessione& Connessione;
   ModelloEcu& Modello;
+  MemorieEcu& Memorie;     // the gas map, its axes and the line correction
+  TabelleEstese& Estese;   // the adaptive map's tables and the map-lock bits
+  ComandiPendenti& Comandi;
   const ImpostazioniProgramma& Impostazioni;
   const TabelleFile& Tabelle;  // version thresholds, defaults files, translation lists
   CollegamentoPonte& Ponte;
@@ -127,7 +132,7 @@ class ConnessioneEcu final : public ConnessioneCentralina {
 
  private:
   enum class EsitoCarica { Connessa, Fermata, Fallita };
-  enum class Forma { Trama, Grezza, Tabella };  // a reply frame, raw bytes, a 240-byte table
+  enum class Forma { Trama, Grezza, Tabella };  // a reply frame, raw bytes, a table of 240
   struct Staging;
 
   bool Interrotta() const;
@@ -147,6 +152,7 @@ class ConnessioneEcu final : public ConnessioneCentralina {
   RecBloccoEcu& Blocco(int32_t n) { return c_.Modello.TabellaBlocchi[static_cast<size_t>(n)]; }
 
   ContestoConnessione c_;
+  ContestoTrasferimenti trasferimenti_;
   FinestraConnessione finestraNulla_;
   StrisciaRicercaPorte strisciaNulla_;
   OrologioProgramma orologioProgramma_;

@@ -1,5 +1,7 @@
 #include "tests/main/session/BancoConnessione.h"
 
+#include <algorithm>
+
 #include "common/ModGlobFunct.h"
 #include "common/ProtocolloPipe.h"
 #include "common/TramaEcu.h"
@@ -38,6 +40,12 @@ BancoConnessione::BancoConnessione() {
     return r;
   };
 
+  std::string rpm, tinj;
+  for (int i = 0; i < 128; ++i) rpm += static_cast<char>(std::min(i / 5, 23));
+  for (int i = 0; i < 180; ++i) tinj += static_cast<char>(std::min(i / 7, 22));
+  Sim().ImpostaDatiZona(SimEcu::Zona::VettoreRpm, 0, rpm);
+  Sim().ImpostaDatiZona(SimEcu::Zona::VettoreTempoInj, 0, tinj);
+
   tabelle.RigheFileTabelle = {"[CfgIndexSTART]", "40|4", "[CfgIndexEND]", "[CorrInjSTART]", "3|1|2", "[CorrInjEND]"};
   tabelle.PercorsoDefaultLpg = cartella.File("lpg.xbm");
   tabelle.PercorsoDefaultCng = cartella.File("cng.xbm");
@@ -45,8 +53,9 @@ BancoConnessione::BancoConnessione() {
 
 ConnessioneEcu& BancoConnessione::Connessione() {
   if (!connessione_) {
-    ContestoConnessione c{stato,   dati,  datiConnessione, modello,   impostazioni,
-                          tabelle, ponte, pagine,          dizionario, cartella.File("PortCom.ini")};
+    ContestoConnessione c{stato,        dati,    datiConnessione, modello, memorie,    estese,
+                          comandi,      impostazioni, tabelle, ponte,   pagine,     dizionario,
+                          cartella.File("PortCom.ini")};
     CollaboratoriConnessione k;
     k.Finestra = &finestraConnessione;
     k.Striscia = &striscia;
@@ -57,6 +66,7 @@ ConnessioneEcu& BancoConnessione::Connessione() {
       if (DopoElenco) DopoElenco(Elencazioni);
     };
     k.LeggiIdentitaFirmware = [this](int32_t f) { return IdentitaImmagine(f); };
+    k.InAvvio = InAvvio;
     connessione_ = std::make_unique<ConnessioneEcu>(c, k);
   }
   return *connessione_;

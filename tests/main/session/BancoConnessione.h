@@ -3,13 +3,16 @@
 // scripted bridge, which here also answers PIPE_CONNETTI as the bridge does (the port
 // byte, a blank and the ECU's identification reply; link status 1 when an ECU
 // answered on that port), a port list of the test's own, a recorded port-search strip
-// and main window, and defaults files in a temporary folder.
+// and main window, and defaults files in a temporary folder. The ECU's axis vectors
+// are laid out evenly (rows every 5 x 64 rpm, columns every 7 x 0.128 ms).
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "main/link/MemorieEcu.h"
+#include "main/link/TabelleEstese.h"
 #include "main/session/ConnessioneEcu.h"
 #include "main/startup/FileTabelle.h"
 #include "tests/main/session/BancoSessione.h"
@@ -33,11 +36,9 @@ class FinestraConnessioneRegistrata final : public FinestraConnessione {
  public:
   explicit FinestraConnessioneRegistrata(Registro& r) : r_(r) {}
   bool Commutatore = true;
-  bool DashBoard = true;
   std::vector<int32_t> Puntatori;
   void ImpostaPuntatore(int32_t p) override { Puntatori.push_back(p); }
   void MostraCommutatore(bool v) override { Commutatore = v; }
-  void MostraDashBoard(bool v) override { DashBoard = v; }
   void MenuTop2_BUT_Menu_Click(int16_t i) override { r_.push_back("MenuTop2 " + std::to_string(i)); }
   void MenuParametri_BUT_Menu_Click(int16_t i) override { r_.push_back("MenuParametri " + std::to_string(i)); }
   void AbilitaDisabilitaForm(bool a) override { r_.push_back(std::string("AbilitaDisabilitaForm ") + (a ? "1" : "0")); }
@@ -74,6 +75,8 @@ struct BancoConnessione : BancoSessione {
   CartellaTemporanea cartella;
   TabelleFile tabelle;
   DatiConnessione datiConnessione;
+  MemorieEcu memorie;
+  TabelleEstese estese;
   StrisciaRegistrata striscia;
   FinestraConnessioneRegistrata finestraConnessione{registro};
 
@@ -88,6 +91,7 @@ struct BancoConnessione : BancoSessione {
   std::function<void(int elencazioni)> DopoElenco;
   // Runs after every ECU frame, with the command.
   std::function<void(uint8_t comando)> DopoScambio;
+  std::function<bool()> InAvvio;  // set before the first Connessione()
   std::function<std::string(int32_t)> IdentitaImmagine = [](int32_t f) { return "immagine " + std::to_string(f); };
 
   std::vector<int32_t> PorteProvate;  // the port of each PIPE_CONNETTI

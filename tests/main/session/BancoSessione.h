@@ -77,6 +77,9 @@ class ServiziRegistrati final : public ServiziPagine {
   void ModMain_RiempiCmbConfigurazioni() override { n("ModMain_RiempiCmbConfigurazioni"); }
   void FrmError_VisualizzaErrori() override { n("FrmError_VisualizzaErrori"); }
   void FrmSeqInj_AggiornaSelezioni(bool) override { n("FrmSeqInj_AggiornaSelezioni"); }
+  void FRM_GSKDashBoard_Show() override { n("FRM_GSKDashBoard_Show"); }
+  void FRM_GSKDashBoard_Hide() override { n("FRM_GSKDashBoard_Hide"); }
+  void ModMain_RiempiCmbTipoIniettore() override { n("ModMain_RiempiCmbTipoIniettore"); }
 
  private:
   void n(const char* s) { r_.push_back(s); }

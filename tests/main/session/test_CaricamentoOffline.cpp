@@ -18,7 +18,7 @@ std::string Spedito(const std::string& nome) { return std::string(GSK_SOURCE_DIR
 const std::string LPG = Spedito("06 LPG_LVR21-MAPPA.xbm");
 
 struct Banco : BancoConnessione {
-  CaricamentoOfflineEcu carica{modello, datiConnessione, pagine, dizionario, &finestraConnessione};
+  CaricamentoOfflineEcu carica{modello, memorie, estese, pagine, dizionario, &finestraConnessione};
   bool Carica(int32_t codice, const std::string& percorso) {
     registro.clear();
     messaggi.Svuota();
@@ -33,10 +33,10 @@ struct Banco : BancoConnessione {
       b.UltimaRisposta = "prima";
     }
     modello.ByteConfig.fill(0xEE);
-    datiConnessione.Mappa.MappaGas.fill(1);
-    datiConnessione.Mappa.AsseRpm.fill(9);
-    datiConnessione.Tabelle.CampioniGasExt = "prima";
-    datiConnessione.Campioni.CampioniGas = "prima";
+    for (auto& colonna : memorie.MappaGas) colonna.fill(1);
+    memorie.AsseRpm.fill(9);
+    estese.CampioniGasExt = "prima";
+    memorie.CampioniGas = "prima";
   }
 };
 
@@ -45,14 +45,19 @@ struct Stato {
   std::vector<RecBloccoEcu> Blocchi;
   std::array<uint8_t, 16> ByteConfig;
   float CostanteGiri;
-  MappaEAssi Mappa;
-  TabelleMappaAdattativa Tabelle;
-  CampioniConfigurazione Campioni;
+  std::string Mappa;
+  std::array<uint8_t, RIGHE_MAPPA> AsseRpm;
+  std::array<uint8_t, COLONNE_MAPPA> AsseTempoInj;
+  std::vector<uint8_t> VettoreRpm, VettoreTempoInj;
+  TabellaCorrezioni Retta;
+  std::string CampioniGas;
+  TabelleEstese Estese;
   bool operator==(const Stato&) const = default;
 };
 Stato Fotografa(Banco& b) {
-  return {b.modello.TabellaBlocchi, b.modello.ByteConfig, b.modello.CostanteGiri, b.datiConnessione.Mappa,
-          b.datiConnessione.Tabelle, b.datiConnessione.Campioni};
+  const MemorieEcu& m = b.memorie;
+  return {b.modello.TabellaBlocchi, b.modello.ByteConfig, b.modello.CostanteGiri, ModBlck::MappaInMemoria(m.MappaGas),
+          m.AsseRpm, m.AsseTempoInj, m.VettoreRpm, m.VettoreTempoInj, m.TabellaRetta, m.CampioniGas, b.estese};
 }
 
 bool Contiene(const std::vector<std::string>& v, const std::string& s) {
@@ -128,15 +133,15 @@ TEST(CaricamentoOffline, DefaultSpediti) {
     EXPECT_EQ(b.modello.CostanteGiri, ModBlck::CalcolaCostanteGiri(4, 4));
     EXPECT_EQ(b.B(2).Valore(0), 0);
 
-    const DatiConnessione& k = b.datiConnessione;
-    EXPECT_TRUE(std::all_of(k.Mappa.MappaGas.begin(), k.Mappa.MappaGas.end(), [](uint8_t v) { return v == 128; }));
-    for (int r = 0; r < RIGHE_MAPPA_GAS; ++r) EXPECT_EQ(k.Mappa.AsseRpm[static_cast<size_t>(r)], 5 * r);
-    for (int col = 0; col < COLONNE_MAPPA_GAS; ++col) EXPECT_EQ(k.Mappa.AsseTempoInj[static_cast<size_t>(col)], 7 * col);
-    EXPECT_EQ(k.Mappa.VettoreTempoInj.size(), 180u);
+    const MemorieEcu& m = b.memorie;
+    EXPECT_EQ(ModBlck::MappaInMemoria(m.MappaGas), std::string(BYTE_MAPPA, '\x80'));
+    for (int r = 0; r < RIGHE_MAPPA; ++r) EXPECT_EQ(m.AsseRpm[static_cast<size_t>(r)], 5 * r);
+    for (int col = 0; col < COLONNE_MAPPA; ++col) EXPECT_EQ(m.AsseTempoInj[static_cast<size_t>(col)], 7 * col);
+    EXPECT_EQ(m.VettoreTempoInj.size(), 180u);
     EXPECT_EQ(b.modello.ByteConfig, (std::array<uint8_t, 16>{}));
-    EXPECT_EQ(k.Tabelle.CampioniGasExt, std::string(240, '\0'));
-    EXPECT_EQ(k.Tabelle.BitBloccaMappa, std::string(30, '\0'));
-    EXPECT_EQ(k.Campioni.CampioniGas.size(), 127u);
+    EXPECT_EQ(b.estese.CampioniGasExt, std::string(240, '\0'));
+    EXPECT_EQ(b.estese.BitBloccaMappa, std::string(30, '\0'));
+    EXPECT_EQ(m.CampioniGas.size(), 127u);
     for (const char* s : {"FrmError_VisualizzaErrori", "FrmError_AggiornaVisualizzazioni",
                           "FrmInjSetPopUp_AggiornaSelezioni", "FrmSeqInj_AggiornaSelezioni",
                           "ModArchivioDatiInstallatore_ConvertiArchivio", "ModRetta_EstraiTabellaDaMatrice"})
@@ -155,10 +160,10 @@ TEST(CaricamentoOffline, OgniCodicePrendeLeSueSezioni) {
       EXPECT_EQ(b.B(n).UltimaRisposta != "prima", cambia) << n;
     }
     EXPECT_EQ(b.B(8).Valore(0), 0);
-    EXPECT_EQ(b.datiConnessione.Mappa.MappaGas[0], 1);
-    EXPECT_EQ(b.datiConnessione.Mappa.AsseRpm[0], 9);
+    EXPECT_EQ(b.memorie.MappaGas[0][0], 1);
+    EXPECT_EQ(b.memorie.AsseRpm[0], 9);
     EXPECT_EQ(b.modello.ByteConfig[0], 0xEE);
-    EXPECT_EQ(b.datiConnessione.Tabelle.CampioniGasExt, "prima");
+    EXPECT_EQ(b.estese.CampioniGasExt, "prima");
     EXPECT_TRUE(Contiene(b.registro, "FrmError_VisualizzaErrori"));
   }
   // 17: the map and the axes only.
@@ -168,10 +173,10 @@ TEST(CaricamentoOffline, OgniCodicePrendeLeSueSezioni) {
     b.Segna();
     ASSERT_TRUE(b.Carica(CP_CARICA_CALIBRAZIONE, LPG));
     for (int32_t n = 0; n < NUMERO_BLOCCHI; ++n) EXPECT_EQ(b.B(n).UltimaRisposta, "prima") << n;
-    EXPECT_EQ(b.datiConnessione.Mappa.MappaGas[551], 128);
-    EXPECT_EQ(b.datiConnessione.Mappa.AsseRpm[1], 5);
+    EXPECT_EQ(b.memorie.MappaGas[22][23], 128);
+    EXPECT_EQ(b.memorie.AsseRpm[1], 5);
     EXPECT_EQ(b.modello.ByteConfig[0], 0xEE);
-    EXPECT_EQ(b.datiConnessione.Campioni.CampioniGas, "prima");
+    EXPECT_EQ(b.memorie.CampioniGas, "prima");
     EXPECT_TRUE(Contiene(b.registro, "FrmMatrix_CaricaAssiInMatrice"));
   }
   // Any other code loads nothing.
@@ -286,6 +291,6 @@ TEST(CaricamentoOffline, PrimoStopCaricaIDefaultLpg) {
   EXPECT_EQ(b.stato.StatoSessioneAttuale, SESSIONE_OFFLINE);
   EXPECT_EQ(b.comandi.SlotComandoPendente, 0);
   EXPECT_EQ(b.B(3).Valore(1), 4);
-  EXPECT_EQ(b.datiConnessione.Mappa.AsseRpm[23], 115);
+  EXPECT_EQ(b.memorie.AsseRpm[23], 115);
   EXPECT_TRUE(b.messaggi.Mostrati().empty());
 }

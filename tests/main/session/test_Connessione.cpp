@@ -10,12 +10,17 @@
 #include "common/ProtocolloPipe.h"
 #include "common/TramaEcu.h"
 #include "main/link/ModBlck.h"
-#include "main/session/TabelleEcu.h"
 #include "tests/main/session/BancoConnessione.h"
 
 namespace {
 
 using Zona = SimEcu::Zona;
+
+// ECU commands the tests count or fault.
+constexpr uint8_t CMD_LEGGI_MAPPA = 0x12;
+constexpr uint8_t CMD_LEGGI_ZONA5 = 0x31;
+constexpr uint8_t CMD_LEGGI_EXT_RISULTATO = 0x67;
+constexpr uint8_t CMD_LEGGI_BIT_BLOCCA_MAPPA = 0x85;
 
 // Everything a connect may change.
 struct Istantanea {
@@ -24,8 +29,10 @@ struct Istantanea {
   float CostanteGiri;
   int32_t Famiglia;
   int16_t Fw[4];
-  MappaEAssi Mappa;
-  TabelleMappaAdattativa Tabelle;
+  MatriceMappa Mappa;
+  std::array<uint8_t, 24> AsseRpm;
+  std::vector<uint8_t> VettoreRpm;
+  TabelleEstese Tabelle;
   int32_t PassoRigaMap;
   std::array<int32_t, NUMERO_TEST_DIAGNOSI> Diagnosi;
   uint8_t NessunaConnessione;
@@ -39,8 +46,10 @@ Istantanea Fotografa(BancoConnessione& b) {
           b.modello.CostanteGiri,
           k.FamigliaEcu,
           {k.FwNuovoHw3, k.FwDatiInstallatore, k.FwSecondaGenerazione, k.ErroriSelettiviSupportati},
-          k.Mappa,
-          k.Tabelle,
+          b.memorie.MappaGas,
+          b.memorie.AsseRpm,
+          b.memorie.VettoreRpm,
+          b.estese,
           k.PassoRigaMap,
           k.EsitoTestDiagnosi,
           b.dati.NessunaConnessioneDaAvvio};
@@ -63,7 +72,7 @@ void RiempiEcu(BancoConnessione& b) {
     for (size_t i = 0; i < dati.size(); ++i) dati[i] = static_cast<char>((n * 31 + static_cast<int>(i) * 7) & 0xFF);
     sim.ImpostaDatiBlocco(n, dati);
   }
-  std::string mappa(BYTE_MAPPA_GAS, '\0');
+  std::string mappa(BYTE_MAPPA, '\0');
   for (size_t i = 0; i < mappa.size(); ++i) mappa[i] = static_cast<char>((i * 3) & 0x7F);
   sim.ImpostaDatiZona(Zona::MappaGas, 0, mappa);
   std::string zona5;
@@ -75,7 +84,7 @@ void RiempiEcu(BancoConnessione& b) {
   sim.ImpostaDatiZona(Zona::ExtGas, 0, std::string(240, '\x22'));
   sim.ImpostaDatiZona(Zona::ExtBenzina, 0, std::string(240, '\x33'));
   sim.ImpostaDatiZona(Zona::ExtStorico, 0, std::string(240, '\x44'));
-  sim.ImpostaDatiZona(Zona::BitBloccaMappa, 0, "\x01\x02\x03\x04\x05");
+  sim.ImpostaDatiZona(Zona::BitBloccaMappa, 0, std::string(30, '\x05'));
 }
 
 bool Contiene(const std::vector<std::string>& v, const std::string& s) {
@@ -136,27 +145,25 @@ TEST(Connessione, OgniFamigliaConnetteECaricaOgniBlocco) {
     const RecBloccoEcu& b3 = b.modello.TabellaBlocchi[3];
     EXPECT_EQ(b.modello.CostanteGiri, ModBlck::CalcolaCostanteGiri(b3.Valore(1), b3.Valore(0)));
     EXPECT_EQ(k.PassoRigaMap, (b3.Valore(33) & 0x40) ? 128 : 64);
-    EXPECT_EQ(k.RisoluzioneMappa, (b3.Valore(50) & 0x02) ? 64 : 128);
 
     // The map, its configuration, the line correction and the axes.
-    const std::string mappa = b.Sim().DatiZona(Zona::MappaGas);
-    EXPECT_TRUE(std::equal(k.Mappa.MappaGas.begin(), k.Mappa.MappaGas.end(), mappa.begin(),
-                           [](uint8_t a, char x) { return a == static_cast<uint8_t>(x); }));
-    EXPECT_EQ(k.Mappa.TabellaRetta[1], static_cast<float>(6 + 256 * 9));  // bytes 2 and 3
+    const MemorieEcu& m = b.memorie;
+    EXPECT_EQ(ModBlck::MappaInMemoria(m.MappaGas), b.Sim().DatiZona(Zona::MappaGas));
+    EXPECT_EQ(m.TabellaRetta[1], static_cast<float>(6 + 256 * 9));  // bytes 2 and 3
     EXPECT_EQ(b.modello.ByteConfig[0], 0xA0);
     EXPECT_EQ(b.modello.ByteConfig[15], 0xAF);
-    EXPECT_EQ(k.Mappa.VettoreRpm, VettoreAPassi(5, 128, 23));
-    EXPECT_EQ(k.Mappa.AsseRpm[1], 5);
-    EXPECT_EQ(k.Mappa.AsseRpm[23], 115);
-    EXPECT_EQ(k.Mappa.AsseTempoInj[22], 154);
+    EXPECT_EQ(m.VettoreRpm, VettoreAPassi(5, 128, 23));
+    EXPECT_EQ(m.AsseRpm[1], 5);
+    EXPECT_EQ(m.AsseRpm[23], 115);
+    EXPECT_EQ(m.AsseTempoInj[22], 154);
 
     // The adaptive map's tables from the ECU itself.
-    EXPECT_EQ(k.Tabelle.CampioniRisultatoExt, std::string(240, '\x11'));
-    EXPECT_EQ(k.Tabelle.CampioniGasExt, std::string(240, '\x22'));
-    EXPECT_EQ(k.Tabelle.CampioniBenzinaExt, std::string(240, '\x33'));
-    EXPECT_EQ(k.Tabelle.CampioniIstogrammaExt, std::string(240, '\x44'));
-    EXPECT_EQ(k.Tabelle.BitBloccaMappa, "\x01\x02\x03\x04\x05");
-    EXPECT_EQ(b.ecu->Conteggio(ModTabelleEcu::CMD_LEGGI_BIT_BLOCCA_MAPPA), 1);
+    EXPECT_EQ(b.estese.CampioniRisultatoExt, std::string(240, '\x11'));
+    EXPECT_EQ(b.estese.CampioniGasExt, std::string(240, '\x22'));
+    EXPECT_EQ(b.estese.CampioniBenzinaExt, std::string(240, '\x33'));
+    EXPECT_EQ(b.estese.CampioniIstogrammaExt, std::string(240, '\x44'));
+    EXPECT_EQ(b.estese.BitBloccaMappa, std::string(30, '\x05'));
+    EXPECT_EQ(b.ecu->Conteggio(CMD_LEGGI_BIT_BLOCCA_MAPPA), 1);
 
     EXPECT_TRUE(std::all_of(k.EsitoTestDiagnosi.begin(), k.EsitoTestDiagnosi.end(), [](int32_t e) { return e == 2; }));
     EXPECT_EQ(b.dati.FirmwareAtteso, "immagine " + std::to_string(c.famiglia));
@@ -200,8 +207,8 @@ TEST(Connessione, SoglieDeiFlagPerFamigliaEVersione) {
     EXPECT_EQ(k.FwSecondaGenerazione, c.seconda);
     // Without the second generation the tables come from the defaults file, and the
     // ECU is never asked for them.
-    EXPECT_EQ(k.Tabelle.CampioniRisultatoExt, c.seconda ? std::string(240, '\0') : std::string(240, '\x5A'));
-    EXPECT_EQ(b.ecu->Conteggio(ModTabelleEcu::CMD_LEGGI_EXT_RISULTATO), c.seconda ? 2 : 0);
+    EXPECT_EQ(b.estese.CampioniRisultatoExt, c.seconda ? std::string(240, '\0') : std::string(240, '\x5A'));
+    EXPECT_EQ(b.ecu->Conteggio(CMD_LEGGI_EXT_RISULTATO), c.seconda ? 2 : 0);
   }
 }
 
@@ -224,8 +231,8 @@ TEST(Connessione, FirmwareVecchioCompletatoDalDefaultDelProprioCarburante) {
   ASSERT_EQ(b.stato.StatoSessioneAttuale, SESSIONE_CONNESSA);
 
   const DatiConnessione& k = b.datiConnessione;
-  EXPECT_EQ(k.Tabelle.CampioniGasExt, std::string(240, '\x6B'));
-  EXPECT_EQ(k.Tabelle.BitBloccaMappa, std::string(4, '\x6B'));
+  EXPECT_EQ(b.estese.CampioniGasExt, std::string(240, '\x6B'));
+  EXPECT_EQ(b.estese.BitBloccaMappa, std::string(4, '\x6B'));
   auto dati = [&](int32_t n) {
     const std::string& r = b.modello.TabellaBlocchi[static_cast<size_t>(n)].UltimaRisposta;
     return r.size() > 6 ? r.substr(5, r.size() - 6) : std::string();
@@ -263,7 +270,7 @@ TEST(Connessione, DefaultMancanteDettoUnaVoltaEValoriLasciati) {
   ASSERT_EQ(b.stato.StatoSessioneAttuale, SESSIONE_CONNESSA);
   // The ECU's own value stays: a missing file gives no zeros.
   EXPECT_EQ(b.modello.TabellaBlocchi[BLOCCO_SERVIZIO].Valore(70), 55);
-  EXPECT_TRUE(b.datiConnessione.Tabelle.CampioniRisultatoExt.empty());
+  EXPECT_TRUE(b.estese.CampioniRisultatoExt.empty());
   ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
   EXPECT_NE(b.messaggi.Mostrati()[0].Testo.find(b.tabelle.PercorsoDefaultLpg), std::string::npos);
   EXPECT_EQ(b.messaggi.Mostrati()[0].Icona, IconaMessaggio::Avviso);
@@ -341,7 +348,8 @@ TEST(Connessione, SenzaCentralinaCercaConPausaFinoAlloStop) {
   EXPECT_FALSE(b.striscia.Visibile);
   EXPECT_FALSE(b.striscia.Timer);
   EXPECT_TRUE(b.finestraConnessione.Commutatore);
-  EXPECT_TRUE(b.finestraConnessione.DashBoard);
+  EXPECT_TRUE(Contiene(b.registro, "FRM_GSKDashBoard_Hide"));
+  EXPECT_TRUE(Contiene(b.registro, "FRM_GSKDashBoard_Show"));
   EXPECT_TRUE(Contiene(b.registro, "MenuParametri 2"));
   EXPECT_TRUE(Contiene(b.registro, "AbilitaDisabilitaForm 1"));
   EXPECT_EQ(b.finestraConnessione.Puntatori, (std::vector<int32_t>{11, 0}));
@@ -391,11 +399,11 @@ TEST(Connessione, GuastoDuranteIlCaricamentoNonCambiaNulla) {
 TEST(Connessione, UnGuastoSoloRiprovaLaStessaPorta) {
   BancoConnessione b;
   RiempiEcu(b);
-  b.ecu->Guasta(ModTabelleEcu::CMD_LEGGI_MAPPA, EcuFinta::Guasto::Rifiuto, 1, 2);  // the third chunk, once
+  b.ecu->Guasta(CMD_LEGGI_MAPPA, EcuFinta::Guasto::Rifiuto, 1, 2);  // the third chunk, once
   b.Connetti();
   EXPECT_EQ(b.stato.StatoSessioneAttuale, SESSIONE_CONNESSA);
   EXPECT_EQ(b.PorteProvate, (std::vector<int32_t>{0, 3, 5, 5}));
-  EXPECT_EQ(b.datiConnessione.Mappa.MappaGas[300], (300 * 3) & 0x7F);
+  EXPECT_EQ(ModBlck::MappaInMemoria(b.memorie.MappaGas)[300], (300 * 3) & 0x7F);
   EXPECT_EQ(b.ponte.Modo(), 0);
 }
 
@@ -403,7 +411,7 @@ TEST(Connessione, StopDuranteLaLetturaNonCambiaNulla) {
   BancoConnessione b;
   RiempiEcu(b);
   b.DopoScambio = [&](uint8_t comando) {
-    if (comando == ModTabelleEcu::CMD_LEGGI_ZONA5) b.stato.RichiestaStop = 1;
+    if (comando == CMD_LEGGI_ZONA5) b.stato.RichiestaStop = 1;
   };
   const Istantanea prima = Fotografa(b);
   b.Connetti();
@@ -456,10 +464,20 @@ TEST(Connessione, StatoBootSconosciutoChiudeIlProgramma) {
 }
 
 TEST(Connessione, InAvvioOUscitaNonCercano) {
+  {
+    // While start-up runs the connect ends as if stopped.
+    BancoConnessione b;
+    b.InAvvio = [] { return true; };
+    b.Connetti();
+    EXPECT_TRUE(b.ponte.Richieste().empty());
+    EXPECT_EQ(b.stato.RichiestaStop, 1);
+    EXPECT_FALSE(b.striscia.Visibile);
+  }
   BancoConnessione b;
   b.stato.RichiestaUscita = 1;
   b.Connetti();
   EXPECT_TRUE(b.ponte.Richieste().empty());
+  EXPECT_EQ(b.stato.RichiestaStop, 0);
   EXPECT_FALSE(b.striscia.Visibile);
 }
 
