@@ -4,8 +4,8 @@
 
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
-#include "main/link/ModBlck.h"
 #include "main/link/ComandiPendenti.h"
+#include "main/link/ModBlck.h"
 #include "main/link/TrasferimentiEcu.h"
 
 namespace ModConfigurazione {
@@ -17,10 +17,14 @@ enum Modi : int { M18 = 1, M17 = 2, M53 = 4 };
 
 int Modo(int32_t codice) {
   switch (codice) {
-    case CP_CARICA_CONFIGURAZIONE: return M18;
-    case CP_CARICA_CALIBRAZIONE: return M17;
-    case CP_CARICA_COMPENSAZIONI: return M53;
-    default: return 0;
+    case CP_CARICA_CONFIGURAZIONE:
+      return M18;
+    case CP_CARICA_CALIBRAZIONE:
+      return M17;
+    case CP_CARICA_COMPENSAZIONI:
+      return M53;
+    default:
+      return 0;
   }
 }
 
@@ -117,7 +121,8 @@ std::vector<std::string> VerificaSezioniOffline(const SezioniFile& sezioni, int3
       return;
     }
     switch (forma) {
-      case Forma::Grezza: return;
+      case Forma::Grezza:
+        return;
       case Forma::Tabella:
         if (byte->size() != LUNGHEZZA_TABELLA_ESTESA)
           problemi.push_back(std::string(nome) + " holds " + std::to_string(byte->size()) + " bytes, not " +
@@ -228,7 +233,8 @@ void CaricamentoOfflineEcu::Applica(const ModConfigurazione::SezioniFile& sezion
     // Block 0 keeps the identity data alone; the decode sees the whole frame.
     b.UltimaRisposta = r.Blocco == BLOCCO_IDENTITA ? DatiTrama(trama) : trama;
     ModBlck::DecodificaBlocco(trama, b, modello_);
-    if (r.Blocco == BLOCCO_CONFIGURAZIONE) modello_.CostanteGiri = ModBlck::CalcolaCostanteGiri(b.Valore(1), b.Valore(0));
+    if (r.Blocco == BLOCCO_CONFIGURAZIONE)
+      modello_.CostanteGiri = ModBlck::CalcolaCostanteGiri(b.Valore(1), b.Valore(0));
     if (r.Blocco == BLOCCO_ARCHIVIO_INSTALLATORE) p.ModArchivioDatiInstallatore_ConvertiArchivio(true);
   }
 

@@ -29,8 +29,8 @@ const std::string ZERO(1, '\0');
 
 // The sections of a defaults file the connect may take.
 const std::vector<std::string_view> SEZIONI_DEFAULT = {
-    "[BLK_DINST]", "[COM_MULTIAIR]", "[BitBloccaMappa]", "[TRisultExt]",  "[TGasExt]",  "[TBenzExt]", "[TIstoExt]",
-    "[OBD_DATA_DAT3]", "[OBD_DATA_VAR]", "[OBD_ERR]", "[OBD_INFO_ERR]", "[BLK_6]", "[BLK_3]"};
+    "[BLK_DINST]",     "[COM_MULTIAIR]", "[BitBloccaMappa]", "[TRisultExt]",   "[TGasExt]", "[TBenzExt]", "[TIstoExt]",
+    "[OBD_DATA_DAT3]", "[OBD_DATA_VAR]", "[OBD_ERR]",        "[OBD_INFO_ERR]", "[BLK_6]",   "[BLK_3]"};
 
 // The first line of "PortCom.ini", trimmed, as a port number; nothing when the file
 // is missing or the line is empty or not a whole number of the port byte's range.
@@ -166,8 +166,8 @@ void ConnessioneEcu::Ricerca() {
   c_.Registro.Servizi().FrmMisc_ElencaPorteDisponibili(elenco, c_.Connessione.AvvisoPorteMostrato);
 
   size_t indice = 0;
-  auto trovata = std::find_if(elenco.begin(), elenco.end(),
-                              [&](const RecPorta& p) { return p.Numero == portaRicordata; });
+  auto trovata =
+      std::find_if(elenco.begin(), elenco.end(), [&](const RecPorta& p) { return p.Numero == portaRicordata; });
   if (trovata != elenco.end()) {
     indice = static_cast<size_t>(trovata - elenco.begin());
   } else {
@@ -200,25 +200,30 @@ void ConnessioneEcu::Ricerca() {
     striscia_->AbilitaTimer(true);
     striscia_->ImpostaMessaggio(porta.Tipo == TIPO_PORTA_USB ? Voce(48) + Voce(46)
                                                              : Voce(48) + Voce(45) + std::to_string(porta.Numero));
-    c_.Ponte.InviaRiceviPipe(PIPE_IMPOSTA_IDENTIFICAZIONE, IdentificazioneAttesa(), risposta);
+    // The port travels as one byte: a number it cannot carry is never asked for, so
+    // that no other port is opened in its place.
+    int32_t esito = ESITO_PIPE_TIMEOUT;
     risposta.clear();
-    const int32_t esito = c_.Ponte.InviaRiceviPipe(
-        PIPE_CONNETTI, std::string(1, static_cast<char>(porta.Numero & 0xFF)), risposta);
+    if (porta.Numero >= 0 && porta.Numero <= 255) {
+      c_.Ponte.InviaRiceviPipe(PIPE_IMPOSTA_IDENTIFICAZIONE, IdentificazioneAttesa(), risposta);
+      risposta.clear();
+      esito = c_.Ponte.InviaRiceviPipe(PIPE_CONNETTI, std::string(1, static_cast<char>(porta.Numero)), risposta);
+    }
     const bool risposto = esito == 0 && c_.Ponte.StatoPonte().StatoLink == LINK_PONTE_ATTIVO;
 
     // The reply ends with the ECU's identification (after the header, the port byte
     // and a blank); its last six bytes tell an ECU in its boot or fault state.
-    const std::string identificazione =
-        esito == 0 && risposta.size() > ProtocolloPipe::LUNGHEZZA_INTESTAZIONE + 2
-            ? risposta.substr(ProtocolloPipe::LUNGHEZZA_INTESTAZIONE + 2)
-            : std::string();
+    const std::string identificazione = esito == 0 && risposta.size() > ProtocolloPipe::LUNGHEZZA_INTESTAZIONE + 2
+                                            ? risposta.substr(ProtocolloPipe::LUNGHEZZA_INTESTAZIONE + 2)
+                                            : std::string();
     if (identificazione.size() >= 6) {
       const std::string coda = identificazione.substr(identificazione.size() - 6);
       const auto& guasti = c_.Impostazioni.ElencoEcuFault;
       for (size_t i = 0; i < guasti.size(); ++i) {
         if (guasti[i].empty() || coda != guasti[i]) continue;
         d.IdBootLoader = guasti[i];
-        if (i < c_.Impostazioni.FamiglieEcuFault.size()) c_.Connessione.FamigliaEcu = c_.Impostazioni.FamiglieEcuFault[i];
+        if (i < c_.Impostazioni.FamiglieEcuFault.size())
+          c_.Connessione.FamigliaEcu = c_.Impostazioni.FamiglieEcuFault[i];
         break;
       }
       if (coda == d.IdBootLoader) {
@@ -278,12 +283,19 @@ void ConnessioneEcu::ChiusuraRicerca() {
   c_.Registro.Servizi().FRM_GSKDashBoard_Show();
   finestra_->MostraCommutatore(true);
   switch (c_.Registro.SchedaCorrente) {
-    case SCHEDA_CENTRALINA: finestra_->MenuTop2_BUT_Menu_Click(6); break;
+    case SCHEDA_CENTRALINA:
+      finestra_->MenuTop2_BUT_Menu_Click(6);
+      break;
     case SCHEDA_CARBURAZIONE:
     case SCHEDA_MATRICE:
-    case SCHEDA_RETTA: finestra_->MenuParametri_BUT_Menu_Click(2); break;
-    case SCHEDA_COMMUTAZIONE: finestra_->MenuParametri_BUT_Menu_Click(0); break;
-    default: break;
+    case SCHEDA_RETTA:
+      finestra_->MenuParametri_BUT_Menu_Click(2);
+      break;
+    case SCHEDA_COMMUTAZIONE:
+      finestra_->MenuParametri_BUT_Menu_Click(0);
+      break;
+    default:
+      break;
   }
   finestra_->AbilitaDisabilitaForm(true);
   finestra_->ImpostaPuntatore(PUNTATORE_NORMALE);
@@ -327,9 +339,8 @@ ConnessioneEcu::EsitoCarica ConnessioneEcu::LeggiTutto(Staging& s) {
 
   // 2. Version and feature flags.
   s.Identita = DatiIdentita(trama0);
-  const int32_t versione = s.Identita.size() >= 2 ? static_cast<uint8_t>(s.Identita[0]) << 8 |
-                                                        static_cast<uint8_t>(s.Identita[1])
-                                                  : 0;
+  const int32_t versione =
+      s.Identita.size() >= 2 ? static_cast<uint8_t>(s.Identita[0]) << 8 | static_cast<uint8_t>(s.Identita[1]) : 0;
   auto flag = [](bool v) -> int16_t { return v ? -1 : 0; };
   if (s.Famiglia == FAMIGLIA_HW5 || s.Famiglia == FAMIGLIA_48P) {
     s.FwNuovoHw3 = -1;
@@ -532,9 +543,9 @@ std::string ConnessioneEcu::SezioneDefault(Staging& s, bool cng, std::string_vie
     return {};
   }
   const std::optional<std::string> byte = ModConfigurazione::Byte(riga);
-  const bool buono = byte && (forma == Forma::Grezza ||
-                              (forma == Forma::Trama && ModConfigurazione::TramaRispostaBenFormata(*byte)) ||
-                              (forma == Forma::Tabella && byte->size() == LUNGHEZZA_TABELLA_ESTESA));
+  const bool buono =
+      byte && (forma == Forma::Grezza || (forma == Forma::Trama && ModConfigurazione::TramaRispostaBenFormata(*byte)) ||
+               (forma == Forma::Tabella && byte->size() == LUNGHEZZA_TABELLA_ESTESA));
   if (!buono) {
     AnnotaProblema(percorso + ": " + std::string(chiave) + " is not valid");
     return {};
@@ -550,8 +561,7 @@ bool ConnessioneEcu::ElementoDefault(Staging& s, int32_t blocco, std::string_vie
   RecBloccoEcu copia = Blocco(blocco);
   const EsitoDecodifica esito = ModBlck::DecodificaVariabili(trama, copia);
   const auto& mancanti = esito.NonDecodificati;
-  if (elemento >= copia.NumeroVariabili() ||
-      std::find(mancanti.begin(), mancanti.end(), elemento) != mancanti.end()) {
+  if (elemento >= copia.NumeroVariabili() || std::find(mancanti.begin(), mancanti.end(), elemento) != mancanti.end()) {
     AnnotaProblema((s.Cng ? c_.Tabelle.PercorsoDefaultCng : c_.Tabelle.PercorsoDefaultLpg) + ": " +
                    std::string(chiave) + " is too short for element " + std::to_string(elemento));
     return false;
@@ -571,10 +581,11 @@ void ConnessioneEcu::MostraProblemiDefault() {
     if (problemiMostrati_.insert(p).second) elenco += "\r\n" + p;
   problemiDefault_.clear();
   if (elenco.empty()) return;
-  Messaggi::Mostra("The ECU is connected, but some values its firmware does not provide could not be taken from "
-                   "the defaults file and were left as they were:" +
-                       elenco,
-                   PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
+  Messaggi::Mostra(
+      "The ECU is connected, but some values its firmware does not provide could not be taken from "
+      "the defaults file and were left as they were:" +
+          elenco,
+      PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
 }
 
 // ---- Firmware version check ----------------------------------------------------------------

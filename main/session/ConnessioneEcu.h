@@ -88,8 +88,8 @@ struct ContestoConnessione {
   DatiSessione& Dati;
   DatiConnessione& Connessione;
   ModelloEcu& Modello;
-  MemorieEcu& Memorie;     // the gas map, its axes and the line correction
-  TabelleEstese& Estese;   // the adaptive map's tables and the map-lock bits
+  MemorieEcu& Memorie;    // the gas map, its axes and the line correction
+  TabelleEstese& Estese;  // the adaptive map's tables and the map-lock bits
   ComandiPendenti& Comandi;
   const ImpostazioniProgramma& Impostazioni;
   const TabelleFile& Tabelle;  // version thresholds, defaults files, translation lists

@@ -9,10 +9,17 @@
 #include "main/link/ModBlck.h"
 
 BancoConnessione::BancoConnessione() {
-  for (auto [voce, testo] : std::vector<std::pair<int16_t, const char*>>{
-           {39, "Newer ECU firmware"}, {40, "Update the program"}, {45, "COM "},      {46, "USB"},
-           {48, "Searching "},        {49, "Port found"},        {56, "Connected"}, {66, "Bad rpm axis"},
-           {67, "Bad time axis"},     {71, "Unknown boot state"}, {72, "Closing"}})
+  for (auto [voce, testo] : std::vector<std::pair<int16_t, const char*>>{{39, "Newer ECU firmware"},
+                                                                         {40, "Update the program"},
+                                                                         {45, "COM "},
+                                                                         {46, "USB"},
+                                                                         {48, "Searching "},
+                                                                         {49, "Port found"},
+                                                                         {56, "Connected"},
+                                                                         {66, "Bad rpm axis"},
+                                                                         {67, "Bad time axis"},
+                                                                         {71, "Unknown boot state"},
+                                                                         {72, "Closing"}})
     dizionario.VoceDizionario(0, voce, testo);
 
   // The bridge: PIPE_CONNETTI answered as the bridge's connect does, the ECU frames
@@ -53,8 +60,18 @@ BancoConnessione::BancoConnessione() {
 
 ConnessioneEcu& BancoConnessione::Connessione() {
   if (!connessione_) {
-    ContestoConnessione c{stato,        dati,    datiConnessione, modello, memorie,    estese,
-                          comandi,      impostazioni, tabelle, ponte,   pagine,     dizionario,
+    ContestoConnessione c{stato,
+                          dati,
+                          datiConnessione,
+                          modello,
+                          memorie,
+                          estese,
+                          comandi,
+                          impostazioni,
+                          tabelle,
+                          ponte,
+                          pagine,
+                          dizionario,
                           cartella.File("PortCom.ini")};
     CollaboratoriConnessione k;
     k.Finestra = &finestraConnessione;
@@ -76,10 +93,10 @@ void BancoConnessione::ImpostaIdentita(uint8_t maggiore, uint8_t minore, const s
                                        uint8_t mese, uint16_t anno) {
   std::string testo = "ECU GASINJ SEQ8 " + linea + " LPG/CNG";
   testo.resize(32, ' ');
-  const std::string identita = std::string{static_cast<char>(maggiore), static_cast<char>(minore),
-                                       static_cast<char>(giorno),   static_cast<char>(mese),
-                                       static_cast<char>(anno >> 8), static_cast<char>(anno & 0xFF)} +
-                           testo;
+  const std::string identita =
+      std::string{static_cast<char>(maggiore), static_cast<char>(minore),    static_cast<char>(giorno),
+                  static_cast<char>(mese),     static_cast<char>(anno >> 8), static_cast<char>(anno & 0xFF)} +
+      testo;
   Sim().ImpostaIdentita(identita);
 }
 

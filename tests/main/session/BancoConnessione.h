@@ -82,8 +82,8 @@ struct BancoConnessione : BancoSessione {
 
   // What the search sees: the port list (as the system would list it) and the port
   // the ECU answers on (-1: none).
-  std::vector<RecPorta> porte{{0, TIPO_PORTA_USB}, {3, TIPO_PORTA_SERIALE}, {5, TIPO_PORTA_SERIALE},
-                              {7, TIPO_PORTA_BLUETOOTH}};
+  std::vector<RecPorta> porte{
+      {0, TIPO_PORTA_USB}, {3, TIPO_PORTA_SERIALE}, {5, TIPO_PORTA_SERIALE}, {7, TIPO_PORTA_BLUETOOTH}};
   int32_t portaEcu = 5;
   // Runs after every PIPE_CONNETTI, with the number of attempts so far.
   std::function<void(int tentativi)> DopoConnetti;

@@ -56,8 +56,17 @@ struct Stato {
 };
 Stato Fotografa(Banco& b) {
   const MemorieEcu& m = b.memorie;
-  return {b.modello.TabellaBlocchi, b.modello.ByteConfig, b.modello.CostanteGiri, ModBlck::MappaInMemoria(m.MappaGas),
-          m.AsseRpm, m.AsseTempoInj, m.VettoreRpm, m.VettoreTempoInj, m.TabellaRetta, m.CampioniGas, b.estese};
+  return {b.modello.TabellaBlocchi,
+          b.modello.ByteConfig,
+          b.modello.CostanteGiri,
+          ModBlck::MappaInMemoria(m.MappaGas),
+          m.AsseRpm,
+          m.AsseTempoInj,
+          m.VettoreRpm,
+          m.VettoreTempoInj,
+          m.TabellaRetta,
+          m.CampioniGas,
+          b.estese};
 }
 
 bool Contiene(const std::vector<std::string>& v, const std::string& s) {
@@ -201,8 +210,9 @@ TEST(CaricamentoOffline, SezioneRipetutaEIdentitaCorta) {
   EXPECT_EQ(b.B(8).UltimaRisposta, ModGlobFunct::ConvertiEsadecimaleInTesto(dopo));
   EXPECT_NE(b.B(8).Valore(0), 0);
   EXPECT_FALSE(b.Carica(CP_CARICA_CONFIGURAZIONE, percorso));  // 18 takes the map
-  ASSERT_TRUE(b.Carica(CP_CARICA_CONFIGURAZIONE,
-                       b.cartella.Scrivi("fw.cbm", CambiaDato("[FW]", [](std::string) { return TramaEsa(0x21, 8, '\x05'); })(testo))));
+  ASSERT_TRUE(b.Carica(CP_CARICA_CONFIGURAZIONE, b.cartella.Scrivi("fw.cbm", CambiaDato("[FW]", [](std::string) {
+                                                                     return TramaEsa(0x21, 8, '\x05');
+                                                                   })(testo))));
   EXPECT_EQ(b.B(0).UltimaRisposta, std::string(8, '\x05'));
 }
 
@@ -220,10 +230,11 @@ TEST(CaricamentoOffline, FileDanneggiatiRifiutatiSenzaCambiare) {
   const Caso casi[] = {
       {"not hexadecimal", CP_CARICA_CONFIGURAZIONE,
        CambiaDato("[BLK_3]", [](std::string r) { return r.replace(20, 2, "ZZ"); }), "[BLK_3] is not hexadecimal"},
-      {"a frame cut short", CP_CARICA_CONFIGURAZIONE, CambiaDato("[BLK_1]", [](std::string r) { return r.substr(0, 40); }),
-       "[BLK_1] is not a whole ECU reply frame"},
+      {"a frame cut short", CP_CARICA_CONFIGURAZIONE,
+       CambiaDato("[BLK_1]", [](std::string r) { return r.substr(0, 40); }), "[BLK_1] is not a whole ECU reply frame"},
       {"odd number of digits", CP_CARICA_COMPENSAZIONI,
-       CambiaDato("[COM_GAS]", [](std::string r) { return r.substr(0, r.size() - 1); }), "[COM_GAS] is not hexadecimal"},
+       CambiaDato("[COM_GAS]", [](std::string r) { return r.substr(0, r.size() - 1); }),
+       "[COM_GAS] is not hexadecimal"},
       {"a map chunk missing", CP_CARICA_CALIBRAZIONE, Togli("[MAP_2]"), "[MAP_2] is missing"},
       {"a map chunk too short", CP_CARICA_CONFIGURAZIONE, sostituisci("[MAP_4]", TramaEsa(0x12, 100)),
        "[MAP_4] carries 100 data bytes"},

@@ -189,11 +189,12 @@ TEST(Connessione, SoglieDeiFlagPerFamigliaEVersione) {
     int32_t famiglia;
     int16_t nuovo, dati, seconda;
   };
-  for (const Caso& c : {Caso{"HW3", 0x01, 0x04, FAMIGLIA_HW3, -1, -1, 0}, Caso{"HW3", 0x01, 0x02, FAMIGLIA_HW3, 0, 0, 0},
-                        Caso{"HW3", 0x01, 0x05, FAMIGLIA_HW3, -1, -1, -1}, Caso{"HW5", 0x02, 0xFF, FAMIGLIA_HW5, -1, -1, 0},
-                        Caso{"48P", 0x03, 0x00, FAMIGLIA_48P, -1, -1, -1},
-                        // No "[FIRMWARE]" entry has this product line: family 0, its thresholds.
-                        Caso{"XYZ", 0x01, 0x06, FAMIGLIA_HW3, -1, -1, -1}}) {
+  for (const Caso& c :
+       {Caso{"HW3", 0x01, 0x04, FAMIGLIA_HW3, -1, -1, 0}, Caso{"HW3", 0x01, 0x02, FAMIGLIA_HW3, 0, 0, 0},
+        Caso{"HW3", 0x01, 0x05, FAMIGLIA_HW3, -1, -1, -1}, Caso{"HW5", 0x02, 0xFF, FAMIGLIA_HW5, -1, -1, 0},
+        Caso{"48P", 0x03, 0x00, FAMIGLIA_48P, -1, -1, -1},
+        // No "[FIRMWARE]" entry has this product line: family 0, its thresholds.
+        Caso{"XYZ", 0x01, 0x06, FAMIGLIA_HW3, -1, -1, -1}}) {
     SCOPED_TRACE(std::string(c.linea) + " " + std::to_string(c.maggiore) + "." + std::to_string(c.minore));
     BancoConnessione b;
     b.ScriviDefault(false, 0x5A);
@@ -222,7 +223,7 @@ TEST(Connessione, FirmwareVecchioCompletatoDalDefaultDelProprioCarburante) {
   b.ScriviDefault(true, 0x6B);
   b.ImpostaIdentita(0x01, 0x02);
   b.modello.TabellaBlocchi[3].Valori[33] = 0;  // the previous ECU ran on LPG
-  b.ecu->ImpostaElemento(3, 33, 0x20);          // this one on CNG
+  b.ecu->ImpostaElemento(3, 33, 0x20);         // this one on CNG
   b.ecu->ImpostaElemento(3, 50, 0x00);
   b.ecu->ImpostaElemento(3, 4, 3);
   b.ecu->ImpostaElemento(15, 5, 0x37);
@@ -255,9 +256,9 @@ TEST(Connessione, FirmwareVecchioCompletatoDalDefaultDelProprioCarburante) {
       TramaEcu::CostruisciRisposta(0x6E, 0, std::string(b.Sim().DatiBlocco(15).size(), '\x6B')), def15);
   EXPECT_EQ(b15.Valore(5), 0x37 | (def15.Valore(5) & 0xC8));
   for (int32_t e = 70; e <= 73; ++e) EXPECT_EQ(b15.Valore(e), def15.Valore(e)) << e;
-  EXPECT_EQ(b15.Valore(47), 4);               // [CfgIndexSTART] 40|4
-  EXPECT_EQ(b3.Valore(50), 0x6B & 0x08);      // bit 3 from the defaults' block 3
-  EXPECT_EQ(b3.Valore(4), 2);                 // [CorrInjSTART] 3|1|2, CNG
+  EXPECT_EQ(b15.Valore(47), 4);           // [CfgIndexSTART] 40|4
+  EXPECT_EQ(b3.Valore(50), 0x6B & 0x08);  // bit 3 from the defaults' block 3
+  EXPECT_EQ(b3.Valore(4), 2);             // [CorrInjSTART] 3|1|2, CNG
   EXPECT_TRUE(b.messaggi.Mostrati().empty());
 }
 

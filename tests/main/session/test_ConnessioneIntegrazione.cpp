@@ -77,8 +77,18 @@ struct Banco {
 
   ConnessioneEcu& Connessione() {
     if (!connessione) {
-      ContestoConnessione c{ponte.sessione, dati,    datiConnessione, modello, memorie,    estese,
-                            comandi,        impostazioni, tabelle,    registrato, pagine, dizionario,
+      ContestoConnessione c{ponte.sessione,
+                            dati,
+                            datiConnessione,
+                            modello,
+                            memorie,
+                            estese,
+                            comandi,
+                            impostazioni,
+                            tabelle,
+                            registrato,
+                            pagine,
+                            dizionario,
                             ponte.cartella.File("PortCom.ini")};
       CollaboratoriConnessione k;
       k.Orologio = &orologio;

@@ -16,7 +16,7 @@ std::string Identita(uint8_t maggiore, uint8_t minore, uint8_t giorno, uint8_t m
                      const std::string& prodotto = "GASINJ") {
   std::string testo = "ECU " + prodotto + " SEQ8 HW3 LPG/CNG";
   testo.resize(32, ' ');
-  return std::string{static_cast<char>(maggiore), static_cast<char>(minore), static_cast<char>(giorno),
+  return std::string{static_cast<char>(maggiore), static_cast<char>(minore),    static_cast<char>(giorno),
                      static_cast<char>(mese),     static_cast<char>(anno >> 8), static_cast<char>(anno & 0xFF)} +
          testo;
 }
