@@ -32,11 +32,14 @@ function(gsk_program target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
 endfunction()
 
-# gsk_test(<target> SOURCES ... LABELS unit|integration|ui [LIBS ...] [QT] [TIMEOUT s])
+# gsk_test(<target> SOURCES ... LABELS unit|integration|ui [LIBS ...] [QT] [TIMEOUT s]
+#          [SERIALI gtest-filter])
 # A GoogleTest program; every test case becomes one CTest test, so CTest can run them
 # in parallel. The shared test main fixes the locale and the offscreen Qt platform.
+# SERIALI names the cases that measure time on the wire: CTest runs them alone, so a
+# loaded machine cannot stretch what they measure.
 function(gsk_test target)
-  cmake_parse_arguments(ARG "QT" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "TIMEOUT;SERIALI" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -51,9 +54,20 @@ function(gsk_test target)
     GSK_ROOT_DIR="${GSK_ROOT_DIR}"
     GSK_BIN_DIR="${GSK_BIN_DIR}"
     GSK_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output")
-  gtest_discover_tests(${target}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      LABELS "${ARG_LABELS}"
-      TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_SERIALI)
+    gtest_discover_tests(${target}
+      DISCOVERY_TIMEOUT 60
+      TEST_FILTER "-${ARG_SERIALI}"
+      PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT})
+    gtest_discover_tests(${target}
+      DISCOVERY_TIMEOUT 60
+      TEST_FILTER "${ARG_SERIALI}"
+      PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT} RUN_SERIAL TRUE)
+  else()
+    gtest_discover_tests(${target}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES
+        LABELS "${ARG_LABELS}"
+        TIMEOUT ${ARG_TIMEOUT})
+  endif()
 endfunction()

@@ -77,6 +77,18 @@ class ServiziPagine {
   // (its dictionary text, current language).
   virtual std::string FrmSeqInj_STR_IMPOSSIBILE() { return {}; }
 
+  // ---- Pending-command executor ----
+  virtual void FrmObd_AzzeraRiferimenti() {}
+  virtual void FrmObd_AggiornaVisualizzazioni() {}
+  virtual void FrmObd_AggiornaParametriObd() {}
+  virtual void FrmObd_Form_Resize() {}
+  virtual void FrmError_VisualizzaErrori() {}
+  // The map grids (GrdInj, GrdSmall, txtValEasy) from MappaGas, factor 1.
+  virtual void FrmMatrix_CaricaMatriceInGriglia() {}
+  virtual void FRM_GSKCarburazione_CaricaMatriceInGriglia() {}
+  virtual void FRM_GSKCarburazione_CaricaMatriceInTextEasy() {}
+  virtual void FrmSeqInj_AggiornaSelezioni(bool tutte) {}
+
   // ---- Live monitor page and compact live strip (main/shell) ----
   // The compact live strip is hidden while a connection is sought and shown again
   // when the search ends (its refresh and captions are the main window's own calls).
@@ -93,9 +105,8 @@ class ServiziPagine {
   virtual void ModRetta_LeggiRettaDaTabella() {}
   // The switching page's system-configuration combo refilled.
   virtual void ModMain_RiempiCmbConfigurazioni() {}
-  // The fault grid from block 4; the injection-sequence page from block 15.
-  virtual void FrmError_VisualizzaErrori() {}
-  virtual void FrmSeqInj_AggiornaSelezioni(bool tutto) {}
+  // (the offline load also refreshes FrmError_VisualizzaErrori and
+  // FrmSeqInj_AggiornaSelezioni of the executor's block above)
 };
 
 class RegistroPagine {

@@ -13,6 +13,7 @@
 #include "main/link/ModBlck.h"
 #include "main/link/TrasferimentoEcu.h"
 #include "main/session/VersioneRichiesta.h"
+#include "main/session/EsecutoreComandiEcu.h"
 #include "main/startup/IdentitaFirmware.h"
 
 namespace {
@@ -450,6 +451,10 @@ void ConnessioneEcu::Applica(Staging& s) {
   k.FwDatiInstallatore = s.FwDatiInstallatore;
   k.FwSecondaGenerazione = s.FwSecondaGenerazione;
   k.ErroriSelettiviSupportati = s.ErroriSelettivi;
+  if (c_.Esecutore) {
+    c_.Esecutore->FwNuovoHw3 = k.FwNuovoHw3 != 0;
+    c_.Esecutore->ErroriSelettiviSupportati = k.ErroriSelettiviSupportati;
+  }
 
   // 5. Decode, in this order.
   auto decodifica = [&](int32_t n) {

@@ -47,6 +47,8 @@
 #include "main/startup/ClsLingue.h"
 #include "main/startup/FileTabelle.h"
 
+struct DatiEsecutore;
+
 // The port-search strip (FRM_GSKPortSearch) as the connect drives it. The main window
 // creates the strip hidden and fills this in; its STOP button raises RichiestaStop.
 class StrisciaRicercaPorte {
@@ -97,6 +99,9 @@ struct ContestoConnessione {
   RegistroPagine& Registro;
   const ClsLingue& Dizionario;
   std::string PercorsoPortCom;  // the bin folder's "PortCom.ini"
+  // The executor's copy of the flags it reads (FwNuovoHw3, ErroriSelettiviSupportati),
+  // kept in step by every successful connect; none when null.
+  DatiEsecutore* Esecutore = nullptr;
 };
 
 // The platform and window parts the connect calls; a missing one does nothing.

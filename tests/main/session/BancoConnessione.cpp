@@ -72,7 +72,7 @@ ConnessioneEcu& BancoConnessione::Connessione() {
                           ponte,
                           pagine,
                           dizionario,
-                          cartella.File("PortCom.ini")};
+                          cartella.File("PortCom.ini"), &datiEsecutore};
     CollaboratoriConnessione k;
     k.Finestra = &finestraConnessione;
     k.Striscia = &striscia;

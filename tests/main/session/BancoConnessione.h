@@ -14,6 +14,7 @@
 #include "main/link/MemorieEcu.h"
 #include "main/link/TabelleEstese.h"
 #include "main/session/ConnessioneEcu.h"
+#include "main/session/EsecutoreComandiEcu.h"
 #include "main/startup/FileTabelle.h"
 #include "tests/main/session/BancoSessione.h"
 #include "tests/support/CartellaTemporanea.h"
@@ -77,6 +78,7 @@ struct BancoConnessione : BancoSessione {
   DatiConnessione datiConnessione;
   MemorieEcu memorie;
   TabelleEstese estese;
+  DatiEsecutore datiEsecutore;
   StrisciaRegistrata striscia;
   FinestraConnessioneRegistrata finestraConnessione{registro};
 

@@ -117,6 +117,7 @@ TEST(Connessione, OgniFamigliaConnetteECaricaOgniBlocco) {
     EXPECT_EQ(k.FwDatiInstallatore, -1);
     EXPECT_EQ(k.FwSecondaGenerazione, -1);
     EXPECT_EQ(k.ErroriSelettiviSupportati, -1);
+    EXPECT_EQ(b.datiEsecutore.ErroriSelettiviSupportati, -1);
 
     // The bridge was asked in the documented order, on the sorted list's USB entry
     // first and then the port that answers.
@@ -245,6 +246,7 @@ TEST(Connessione, FirmwareVecchioCompletatoDalDefaultDelProprioCarburante) {
     EXPECT_EQ(dati(n)[0], '\x5A');
   }
   EXPECT_EQ(k.ErroriSelettiviSupportati, 0);
+  EXPECT_FALSE(b.datiEsecutore.FwNuovoHw3);  // the executor's copy follows
   // None of these were asked of the ECU.
   for (int32_t n : {BLOCCO_ARCHIVIO_INSTALLATORE, BLOCCO_COMP_MULTIAIR, BLOCCO_OBD_DAT3, BLOCCO_OBD_ERR})
     EXPECT_EQ(b.ecu->Conteggio(b.ComandoLettura(n)), 0) << n;
