@@ -11,7 +11,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "common/ElencaPorte.h"
 #include "main/link/PaginaCalibrazione.h"
 
 class ServiziPagine {
@@ -93,11 +95,28 @@ class ServiziPagine {
   virtual void FRM_GSKDashBoard_Show() {}
   virtual void FRM_GSKDashBoard_Hide() {}
 
-  // ---- Main window: load, page change, page refresh tick and close ----
-  // The load: the language list of the settings page, the system-configuration combo
-  // of the switching page.
-  virtual void FrmMisc_ElencaSelezionaLingue() {}
+  // ---- Configuration files -----------------------------------------------------------
+  // The map editor's grid (GrdInj) into MappaGas with factor 1, so that a save from
+  // memory includes the edits not yet written (FrmMatrix.CaricaGrigliaInMatrice).
+  virtual void FrmMatrix_CaricaGrigliaInMatrice() {}
+
+  // ---- Connect and offline configuration load ------------------------------------
+  // The settings page's port buttons from the sorted port list; it may show its port
+  // warning once per search (avvisoMostrato).
+  virtual void FrmMisc_ElencaPorteDisponibili(std::vector<RecPorta>& elenco, uint8_t& avvisoMostrato) {}
+  // The installer archive list rebuilt from block 17.
+  virtual void ModArchivioDatiInstallatore_ConvertiArchivio(bool decodifica) {}
+  // The correction line's parameters from the correction table.
+  virtual void ModRetta_LeggiRettaDaTabella() {}
+  // The switching page's system-configuration combo refilled.
   virtual void ModMain_RiempiCmbConfigurazioni() {}
+  // (the offline load also refreshes FrmError_VisualizzaErrori and
+  // FrmSeqInj_AggiornaSelezioni of the executor's block above)
+
+  // ---- Main window: load, page change, page refresh tick and close ----
+  // The load: the language list of the settings page (and ModMain_RiempiCmbConfigurazioni
+  // of the block above).
+  virtual void FrmMisc_ElencaSelezionaLingue() {}
   // The page refresh tick. The floating OBD correction window: whether it is on
   // screen, its refresh, its unload; the OBD page's information buttons it goes back to.
   virtual bool Frm_OBD_Mobile_Visibile() { return false; }

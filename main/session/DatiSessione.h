@@ -1,11 +1,11 @@
 #pragma once
 // The session's own data beside the shared state and flags of
 // main/link/StatoSessioneCondiviso.h: the further one-shot requests, the marker of an
-// interrupted calibration, the caption suffix, the pages' working copy of block 3,
-// the MAP step of the adaptive map and the flags of the windows the two timers look
-// at. One object, created with the session and passed by reference to the pages that
+// interrupted calibration, the caption suffix, the pages' working copy of block 3
+// and the flags of the windows the two timers look at. One object, created with the session and passed by reference to the pages that
 // raise these requests. The marker of the first connect and the expected identities
-// are start-up's (GlobaliAvvio), which the session reads by reference.
+// are start-up's (GlobaliAvvio), which the session reads by reference; what a connect
+// finds out is DatiConnessione's.
 
 #include <cstdint>
 #include <string>
@@ -31,10 +31,6 @@ struct DatiSessione {
   // Working copy of block 3 in which the switching page prepares a new cylinder
   // count (values 0 and 1) before it posts code 13.
   RecBloccoEcu CopiaBlocco3;
-
-  // MAP step of one row of the adaptive map: 64, or 128 for a turbo engine (block 3
-  // element 33 bit 0x40); preset by the main window's load, set by every connect.
-  int32_t PassoRigaMap = 64;
 
   // Windows the two timers look at: the satellite small map (1 while open), the scan
   // tool (-1 while open), the live variables window (-1 while open) and the

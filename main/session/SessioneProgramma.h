@@ -10,6 +10,7 @@
 // object.
 
 #include "main/session/ComandiPendenti.h"
+#include "main/session/DatiConnessione.h"
 #include "main/session/DatiSessione.h"
 #include "main/session/InterfacceSessione.h"
 #include "main/session/SessioneEcu.h"
@@ -23,6 +24,7 @@ class SessioneProgramma {
   SessioneProgramma& operator=(const SessioneProgramma&) = delete;
 
   DatiSessione Dati;
+  DatiConnessione Connessione;  // what the last connect found out about the ECU
   ComandiPendenti Comandi;
   SessioneEcu Sessione;
 

@@ -36,7 +36,7 @@ long FlagNumerico(const std::string& tag) { return std::strtol(tag.c_str(), null
 }  // namespace
 
 FRM_GSKMenu::FRM_GSKMenu(QWidget* parent, NavigazioneMenu& navigazione, ContestoLingue& lingue,
-                         const ModelloEcu& modello, const bool& aggiornamentoDisponibile, FRM_GSKMenuTop2& menuTop2,
+                         const ModelloEcu& modello, const int16_t& aggiornamentoDisponibile, FRM_GSKMenuTop2& menuTop2,
                          FRM_GSKMenuTop& menuParametri, std::string_view cartellaImmagini)
     : FormMenuGsk(parent, navigazione, 12000, 7005, true),
       modello_(modello),
@@ -119,7 +119,7 @@ void FRM_GSKMenu::AggiornaIcone() {
     if (!b->MouseSopra()) BUT_Round_MouseOnButton(index, false);
   };
   segui(3, (modello_.Valore(BLOCCO_TEMPO_REALE, ELEMENTO_STATO_DIAGNOSI) & BIT_ALLARME_DIAGNOSI) != 0);
-  segui(6, aggiornamentoDisponibile_);
+  segui(6, aggiornamentoDisponibile_ != 0);
 }
 
 void FRM_GSKMenu::BUT_Round_Click(int16_t index) {

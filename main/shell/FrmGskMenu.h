@@ -26,9 +26,10 @@ class FRM_GSKMenu : public FormMenuGsk {
   Q_OBJECT
 
  public:
-  // aggiornamentoDisponibile: AggiornamentoDisponibile, read at every AggiornaIcone.
+  // aggiornamentoDisponibile: AggiornamentoDisponibile (-1 an update is offered, 0
+  // not), read at every AggiornaIcone.
   FRM_GSKMenu(QWidget* parent, NavigazioneMenu& navigazione, ContestoLingue& lingue, const ModelloEcu& modello,
-              const bool& aggiornamentoDisponibile, FRM_GSKMenuTop2& menuTop2, FRM_GSKMenuTop& menuParametri,
+              const int16_t& aggiornamentoDisponibile, FRM_GSKMenuTop2& menuTop2, FRM_GSKMenuTop& menuParametri,
               std::string_view cartellaImmagini);
 
   std::array<PulsanteGsk*, 8> BUT_Round{};
@@ -52,7 +53,7 @@ class FRM_GSKMenu : public FormMenuGsk {
  private:
   const ModelloEcu& modello_;
   ContestoLingue& lingue_;
-  const bool& aggiornamentoDisponibile_;
+  const int16_t& aggiornamentoDisponibile_;
   FRM_GSKMenuTop2& menuTop2_;
   FRM_GSKMenuTop& menuParametri_;
 };

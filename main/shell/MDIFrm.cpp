@@ -179,7 +179,7 @@ void MDIFrm::CreaFormProprie() {
   // The bars before the home menu, which calls them; the language bar reloads all three.
   menuParametri_ = CreaMenuParametri(!marchioB, areaClient_, *this, c_.Lingue, c_.Modello, immagini).release();
   barraPrincipale_ = new FRM_GSKMenuTop2(areaClient_, *this, c_.Lingue, *menuParametri_, immagini);
-  menu_ = new FRM_GSKMenu(areaClient_, *this, c_.Lingue, c_.Modello, c_.Globali.AggiornamentoDisponibile,
+  menu_ = new FRM_GSKMenu(areaClient_, *this, c_.Lingue, c_.Modello, sessione_->Connessione.AggiornamentoDisponibile,
                           *barraPrincipale_, *menuParametri_, immagini);
   barraLingue_ = new FRM_GSKLanguage(areaClient_, *this, c_.Lingue, c_.Pagine,
                                      FRM_GSKLanguage::Menu{menu_, barraPrincipale_, menuParametri_}, immagini);
@@ -307,7 +307,7 @@ void MDIFrm::MDIForm_Load() {
   // 6. The first Timer1 tick connects.
   c_.Sessione.RichiestaConnessione = 1;
   sessione_->Dati.TitoloFileAperto.clear();
-  sessione_->Dati.PassoRigaMap = 64;
+  sessione_->Connessione.PassoRigaMap = 64;
   sessione_->Dati.MappettaAperta = 0;
   // 7. The home page.
   SelezioneScheda(SCHEDA_MENU);
@@ -663,6 +663,22 @@ void MDIFrm::Scarica() {
     ChiudiDaProgramma();
   });
 }
+
+// ---- The connect's window ----------------------------------------------------------------
+
+void MDIFrm::MostraCommutatore(bool visibile) {
+  Passo([&] { Mostra(Finestra(IdForm::FrmCommutatore), visibile); });
+}
+
+void MDIFrm::MenuTop2_BUT_Menu_Click(int16_t indice) {
+  if (barraPrincipale_) barraPrincipale_->BUT_Menu_Click(indice);
+}
+
+void MDIFrm::MenuParametri_BUT_Menu_Click(int16_t indice) {
+  if (menuParametri_) menuParametri_->BUT_Menu_Click(indice);
+}
+
+std::string MDIFrm::Titolo() const { return ModLingue::TestoDaSchermo(c_.Lingue.Font, windowTitle()); }
 
 // ---- The menus' window ------------------------------------------------------------------
 

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "main/link/RegistroPagine.h"
+#include "main/session/ConnessioneEcu.h"
 #include "main/session/InterfacceSessione.h"
 #include "main/shell/DatiLive.h"
 #include "main/shell/FabbricaForm.h"
@@ -57,7 +58,7 @@ class ServiziFinestraPrincipale : public ServiziPagine {
   MDIFrm& finestra_;
 };
 
-class MDIFrm : public QMainWindow, public FinestraSessione, public NavigazioneMenu {
+class MDIFrm : public QMainWindow, public FinestraSessione, public FinestraConnessione, public NavigazioneMenu {
   Q_OBJECT
 
  public:
@@ -125,7 +126,7 @@ class MDIFrm : public QMainWindow, public FinestraSessione, public NavigazioneMe
   // Places the open page's form when the layout does not place it itself.
   void ResizaFormPese();
   // Enables or disables the main pages together; nothing once the exit is requested.
-  void AbilitaDisabilitaForm(bool stato);
+  void AbilitaDisabilitaForm(bool stato) override;
   // The icon's picture, changed on every sixth call (Timer2).
   void AggiornaIconaConnessione();
 
@@ -141,6 +142,13 @@ class MDIFrm : public QMainWindow, public FinestraSessione, public NavigazioneMe
   void Scarica() override;  // deferred until the running tick has returned
   void ImpostaPuntatore(int32_t puntatore) override;
   void AbilitaTimer2(bool attivo) override;
+
+  // ---- The main window as the connect sees it (besides the pointer and the group
+  // enable above). ----
+  void MostraCommutatore(bool visibile) override;
+  void MenuTop2_BUT_Menu_Click(int16_t indice) override;
+  void MenuParametri_BUT_Menu_Click(int16_t indice) override;
+  std::string Titolo() const override;
 
   // ---- The main window as the menus see it. ----
   // The home menu's Exit: a user's close.

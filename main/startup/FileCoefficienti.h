@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-inline constexpr int RIGHE_MAPPA = 24;    // rpm rows
-inline constexpr int COLONNE_MAPPA = 23;  // injection-time columns
+#include "main/link/MemorieEcu.h"  // RIGHE_MAPPA, COLONNE_MAPPA
+
 inline constexpr int CELLE_MAPPA = RIGHE_MAPPA * COLONNE_MAPPA;
 
 struct RecCoefficienti {

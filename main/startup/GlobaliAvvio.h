@@ -8,7 +8,6 @@
 // The shared flags and texts that start-up sets before anything is read.
 struct GlobaliAvvio {
   bool RichiestaVecchioProgramma = false;   // start the older main program at exit
-  bool AggiornamentoDisponibile = false;    // firmware update offered on the home menu
   bool InAvvio = true;                      // start-up has not sent its first pipe commands yet
   bool FinestraObdMobileAperta = false;
   uint8_t RichiestaInfoObd = 0;
@@ -28,5 +27,7 @@ struct GlobaliAvvio {
 
   std::string CodicePc;         // this workstation's code (installer archive)
   std::string FirmwareAtteso;   // identity expected for FamigliaEcu
-  std::string IdBootLoader;     // identity reply of an ECU without application firmware
+  // The identity reply of an ECU without application firmware (start-up sets it
+  // again; a boot identity of the settings file may replace it at a connect).
+  std::string IdBootLoader = std::string("\x42\x01\x04\x21\x00\x66", 6);
 };

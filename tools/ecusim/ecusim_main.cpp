@@ -20,6 +20,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/platform/File.h"
 #include "common/platform/Processi.h"
+#include "tools/ecusim/LatoObd.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
 using namespace SimEcu;
@@ -45,6 +46,7 @@ const char* const USO =
     "  --baud N             the ECU's line rate (default 38400)\n"
     "  --ritardo US         time between a request and its reply\n"
     "  --guasto RULE        a fault rule for every port (see the control command)\n"
+    "  --obd N              a car on the OBD line that answers on protocol N (1-8)\n"
     "  --resta              keep running at the end of standard input\n"
     "control commands on standard input (PORT as printed, * for all where it fits):\n"
     "  porte | guasto PORT RULE | nessun-guasto PORT | muto PORT si|no\n"
@@ -196,6 +198,7 @@ int main(int argc, char** argv) {
   std::vector<RegolaGuasto> guasti;
   std::vector<std::string> nomi;
   bool impostazioniDate = false;
+  long protocolloObd = 0;
 
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -239,6 +242,7 @@ int main(int argc, char** argv) {
         return 2;
       }
       guasti.push_back(r);
+    } else if (a == "--obd" && valore(v) && Intero(v, protocolloObd) && protocolloObd >= 1 && protocolloObd <= 8) {
     } else if (a == "--resta") {
       resta = true;
     } else if (!a.empty() && a[0] != '-') {
@@ -265,6 +269,7 @@ int main(int argc, char** argv) {
   sigaction(SIGTERM, &sa, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
+  std::vector<std::unique_ptr<LatoObd>> lati;  // outlive the simulators that call them
   std::vector<Porta> porte;
   int numeroPty = 0;
   for (const std::string& voce : nomi) {
@@ -300,6 +305,11 @@ int main(int argc, char** argv) {
     }
     for (const auto& g : guasti) sim->AggiungiGuasto(g);
     if (boot) sim->Accedi([](ModelloEcu& m) { m.ImpostaStato(StatoEcu::BootLoader); });
+    if (protocolloObd != 0) {
+      auto lato = std::make_unique<LatoObd>(LatoObd::AutoTipica(static_cast<uint8_t>(protocolloObd)));
+      sim->Accedi([&](ModelloEcu& m) { lato->Collega(m); });
+      lati.push_back(std::move(lato));
+    }
     std::printf("%s %s\n", nome.c_str(), sim->PercorsoPorta().c_str());
     porte.push_back({nome, std::move(sim)});
   }

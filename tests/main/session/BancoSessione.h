@@ -71,6 +71,16 @@ class ServiziRegistrati final : public ServiziPagine {
     n("FrmFirmware_AggiornamentoPronto");
   }
   void FrmFirmware_AggiornamentoConcluso() override { n("FrmFirmware_AggiornamentoConcluso"); }
+  // Connect and offline load.
+  void FrmMisc_ElencaPorteDisponibili(std::vector<RecPorta>&, uint8_t&) override { n("FrmMisc_ElencaPorteDisponibili"); }
+  void ModArchivioDatiInstallatore_ConvertiArchivio(bool) override { n("ModArchivioDatiInstallatore_ConvertiArchivio"); }
+  void ModRetta_LeggiRettaDaTabella() override { n("ModRetta_LeggiRettaDaTabella"); }
+  void ModMain_RiempiCmbConfigurazioni() override { n("ModMain_RiempiCmbConfigurazioni"); }
+  void FrmError_VisualizzaErrori() override { n("FrmError_VisualizzaErrori"); }
+  void FrmSeqInj_AggiornaSelezioni(bool) override { n("FrmSeqInj_AggiornaSelezioni"); }
+  void FRM_GSKDashBoard_Show() override { n("FRM_GSKDashBoard_Show"); }
+  void FRM_GSKDashBoard_Hide() override { n("FRM_GSKDashBoard_Hide"); }
+  void ModMain_RiempiCmbTipoIniettore() override { n("ModMain_RiempiCmbTipoIniettore"); }
 
  private:
   void n(const char* s) { r_.push_back(s); }

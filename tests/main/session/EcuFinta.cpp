@@ -16,6 +16,8 @@ EcuFinta::EcuFinta() {
 void EcuFinta::Collega(PonteFinto& ponte) {
   ponte.Rispondi = [this](const PonteFinto::Richiesta& q) {
     if (q.Comando == PIPE_LEGGI_MESSAGGIO) return Rispondi(q.Dati);
+    if (q.Comando == PIPE_IMPOSTA_ATTESA_GLOBALE && q.Dati.size() >= 2)
+      finestraMs_ = static_cast<uint8_t>(q.Dati[0]) | static_cast<uint8_t>(q.Dati[1]) << 8;
     PonteFinto::Risposta r;
     r.Dati = q.Dati;
     return r;
@@ -80,6 +82,7 @@ PonteFinto::Risposta EcuFinta::Rispondi(const std::string& richiesta) {
     if (DopoScrittura) DopoScrittura(scritto);
   }
   if (e.Silenzio || guasto == Guasto::RispostaPersa) return r;
+  if (finestraMs_ && e.DurataUs > static_cast<int64_t>(*finestraMs_) * 1000) return r;  // too late for the bridge
   r.Dati = TramaEcu::CostruisciRisposta(comando, e.Esito, e.Dati);
   return r;
 }

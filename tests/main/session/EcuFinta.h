@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,12 @@ class EcuFinta {
   // changes some bits itself.
   std::function<void(int32_t blocco)> DopoScrittura;
 
+  // The reply window the bridge was last given (PIPE_IMPOSTA_ATTESA_GLOBALE, ms);
+  // none until one is given. A request the ECU works on for longer than the window
+  // (SimEcu::RispostaEcu::DurataUs) is carried out, but its reply comes too late:
+  // the bridge passes on no ECU frame.
+  std::optional<int32_t> FinestraMs() const { return finestraMs_; }
+
   // How many requests with this command reached the ECU.
   int Conteggio(uint8_t comando) const;
   bool NessunaRichiesta() const { return comandi_.empty(); }
@@ -68,4 +75,5 @@ class EcuFinta {
   std::map<uint8_t, RecGuasto> guasti_;
   std::map<int32_t, std::string> ultimeScritture_;
   std::vector<uint8_t> comandi_;
+  std::optional<int32_t> finestraMs_;
 };

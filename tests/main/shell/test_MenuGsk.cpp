@@ -56,7 +56,7 @@ struct Banco : NavigazioneMenu {
   ContestoLingue lingue;
   ModelloEcu modello;
   RegistroPagine pagine;
-  bool aggiornamento = false;
+  int16_t aggiornamento = 0;  // -1: a firmware update is offered
   std::vector<std::string> chiamate;
   std::vector<std::unique_ptr<PaginaFinta>> finte;
   std::string cartellaImmagini = std::string(GSK_SOURCE_DIR) + "/data/bin/img/";
@@ -317,11 +317,11 @@ TEST_F(MenuGskTest, ImmaginiDiAllarmeSeguonoLoStato) {
   EXPECT_EQ(diagnosi->Tag(), "0");
   EXPECT_TRUE(StessaImmagine(diagnosi->Picture(), ref[6]));
 
-  b.aggiornamento = true;
+  b.aggiornamento = -1;
   b.menu->AggiornaIcone();
   EXPECT_EQ(ecu->Tag(), "1");
   EXPECT_TRUE(StessaImmagine(ecu->Picture(), ref[15]));
-  b.aggiornamento = false;
+  b.aggiornamento = 0;
   b.menu->AggiornaIcone();
   EXPECT_EQ(ecu->Tag(), "0");
   EXPECT_TRUE(StessaImmagine(ecu->Picture(), ref[13]));
@@ -531,7 +531,7 @@ TEST_F(MenuGskTest, ImmagineDelMenuNelleDueLingue) {
   for (int lingua : {0, 1}) {
     b.barraLingue->BUT_Lang[static_cast<size_t>(lingua)]->Clicca();
     b.modello.ImpostaValore(BLOCCO_TEMPO_REALE, 37, lingua == 1 ? 0x10 : 0);
-    b.aggiornamento = lingua == 1;
+    b.aggiornamento = lingua == 1 ? -1 : 0;
     b.menu->AggiornaIcone();
     QPixmap quadro(800, 517);
     quadro.fill(Qt::white);

@@ -63,7 +63,7 @@ TEST(MDIFrmCaricamento, ParteDalMenuConLeFormAlloroPosto) {
   EXPECT_TRUE(f.Timer2.isActive());
   EXPECT_EQ(f.Timer2.interval(), 100);
   EXPECT_EQ(c.Sessione.RichiestaConnessione, 1);
-  EXPECT_EQ(f.Sessione().Dati.PassoRigaMap, 64);
+  EXPECT_EQ(f.Sessione().Connessione.PassoRigaMap, 64);
   EXPECT_EQ(c.Modello.Valore(BLOCCO_CONFIGURAZIONE, 0), 8);
   EXPECT_EQ(c.Modello.Valore(BLOCCO_CONFIGURAZIONE, 1), 8);
   EXPECT_EQ(c.Modello.Valore(BLOCCO_CONFIGURAZIONE, 42), 1);
@@ -385,4 +385,25 @@ TEST(MDIFrmNavigazione, IlMonitorApreLaFinestraDeiDatiLive) {
   QApplication::sendEvent(f.Monitor(), &chord);
   EXPECT_EQ(f.Sessione().Dati.FinestraDatiAperta, -1);
   EXPECT_EQ(b.Nuove({"FrmExpert_"}), (Registro{"FrmExpert_Show"}));
+}
+
+TEST(MDIFrmNavigazione, LaFinestraComeLaVedeLaConnessione) {
+  BancoFinestra b;
+  MDIFrm& f = *b.finestra;
+  FinestraConnessione& finestra = f;
+  finestra.MostraCommutatore(true);
+  EXPECT_TRUE(b.Visibile(F::FrmCommutatore));
+  finestra.MostraCommutatore(false);
+  EXPECT_FALSE(b.Visibile(F::FrmCommutatore));
+  // The open page entered again through its bar.
+  finestra.MenuTop2_BUT_Menu_Click(6);
+  EXPECT_EQ(b.c->Pagine.SchedaCorrente, SCHEDA_CENTRALINA);
+  finestra.MenuParametri_BUT_Menu_Click(1);
+  EXPECT_EQ(b.c->Pagine.SchedaCorrente, SCHEDA_SENSORI);
+  f.ImpostaTitolo("Brimora - [prova] ");
+  EXPECT_EQ(finestra.Titolo(), "Brimora - [prova] ");
+  finestra.ImpostaPuntatore(11);
+  EXPECT_EQ(f.cursor().shape(), Qt::WaitCursor);
+  finestra.ImpostaPuntatore(0);
+  EXPECT_EQ(f.cursor().shape(), Qt::ArrowCursor);
 }

@@ -169,7 +169,7 @@ TEST(Preset, NomiEIdDaiFileDellaCartella) {
   t.Scrivi("lng/xbm", "");
   ElencoPreset e = ModMain::ElencaPreset(modello, t.File("lng") + "\\", ".xbm");
   EXPECT_EQ(e.ElencoNomiPreset, (std::vector<std::string>{"01 LPG_A", "02 CNG_B-RETTA", "03 senza"}));
-  EXPECT_EQ(e.ElencoIdPreset, (std::vector<int32_t>{31, 7, 0}));
+  EXPECT_EQ(e.ElencoIdPreset, (std::vector<int32_t>{31, 7, -1}));  // no [BLK_6]: an id no ECU has
   EXPECT_EQ(modello.TabellaBlocchi[BLOCCO_SERVIZIO].Valore(47), 0);  // the table is untouched
 
   std::string riga;

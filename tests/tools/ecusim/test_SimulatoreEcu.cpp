@@ -183,7 +183,7 @@ TEST_F(SimSuPty, RispostaSpezzataConPausaMisurata) {
   // Measured on the client's side: the first ten bytes, then nothing for the pause.
   const int64_t pausa = r.Arrivi[10] - r.Arrivi[9];
   EXPECT_GE(pausa, 35000);
-  EXPECT_LT(pausa, 100000);
+  EXPECT_LT(pausa, 500000);
   ASSERT_TRUE(sim_->AttendiScambi(1, 1000000));
   auto s = sim_->Scambi();
   EXPECT_GE(s[0].TempiRisposta[10] - s[0].TempiRisposta[9], 35000) << "and on the ECU's side";

@@ -1,0 +1,102 @@
+#include "main/startup/ServiziConfigurazioneEcu.h"
+
+#include <tuple>
+
+#include "main/link/IdentitaEcu.h"
+#include "main/startup/ClsLingue.h"
+#include "main/startup/ModLingue.h"
+
+ServiziConfigurazioneEcu::ServiziConfigurazioneEcu(ContestoTrasferimenti& trasferimenti,
+                                                   const ImpostazioniProgramma& impostazioni,
+                                                   const ClsLingue* dizionario, std::string titolo)
+    : t_(trasferimenti), impostazioni_(impostazioni), dizionario_(dizionario), titolo_(std::move(titolo)) {}
+
+bool ServiziConfigurazioneEcu::CommutaCarburante(CollegamentoPonte&) { return ModBlck::CommutaCarburante(t_); }
+
+int32_t ServiziConfigurazioneEcu::LeggiCampioni(CollegamentoPonte&, MemorieEcu& m) {
+  return ModBlck::LeggiCampioni(t_, m.CampioniBenzina, m.CampioniGas, m.CampioniRisultato, m.CampioniIstogramma);
+}
+
+int32_t ServiziConfigurazioneEcu::CancellaCampioniGas(CollegamentoPonte&, MemorieEcu&) {
+  return ModBlck::CancellaCampioniGas(t_);
+}
+int32_t ServiziConfigurazioneEcu::CancellaCampioniBenzina(CollegamentoPonte&, MemorieEcu&) {
+  return ModBlck::CancellaCampioniBenzina(t_);
+}
+int32_t ServiziConfigurazioneEcu::CancellaIstogramma(CollegamentoPonte&, MemorieEcu&) {
+  return ModBlck::CancellaIstogramma(t_);
+}
+int32_t ServiziConfigurazioneEcu::AzzeraTabellaAdattiva(CollegamentoPonte&, MemorieEcu&) {
+  return ModBlck::AzzeraTabellaAdattiva(t_);
+}
+
+int32_t ServiziConfigurazioneEcu::CancellaCampioniBenzinaExt(CollegamentoPonte& ponte, TabelleEstese& e) {
+  return ModBlck::CancellaCampioniBenzinaExt(ponte, e.CampioniBenzinaExt);
+}
+int32_t ServiziConfigurazioneEcu::CancellaCampioniGasExt(CollegamentoPonte& ponte, TabelleEstese& e) {
+  return ModBlck::CancellaCampioniGasExt(ponte, e.CampioniGasExt);
+}
+int32_t ServiziConfigurazioneEcu::CancellaIstogrammaExt(CollegamentoPonte& ponte, TabelleEstese& e) {
+  return ModBlck::CancellaIstogrammaExt(ponte, e.CampioniIstogrammaExt);
+}
+
+int32_t ServiziConfigurazioneEcu::TrasferisciVettoriAssi(CollegamentoPonte&, std::vector<uint8_t>& rpm,
+                                                         std::vector<uint8_t>& tempo, bool scrivi) {
+  return ModBlck::TrasferisciVettoriAssi(t_, rpm, tempo, scrivi);
+}
+
+bool ServiziConfigurazioneEcu::VerificaOrdineAssi(MemorieEcu& m, bool vettoriInAssi) {
+  auto voce = [this](int32_t n) {
+    return dizionario_ ? dizionario_->VoceDizionario(dizionario_->IdLingua(), static_cast<int16_t>(n)) : std::string();
+  };
+  return ModBlck::VerificaOrdineAssi(m.VettoreRpm, m.VettoreTempoInj, m.AsseRpm, m.AsseTempoInj, vettoriInAssi, voce,
+                                     titolo_);
+}
+
+void ServiziConfigurazioneEcu::EstraiTabellaDaMatrice(const MatriceMappa& mappa, TabellaCorrezioni& tabella) {
+  ModMain::EstraiTabellaDaMatrice(mappa, tabella);
+}
+
+bool ServiziConfigurazioneEcu::VerificaVersioneRichiesta(std::string_view datiIdentita, std::string_view chiave) {
+  if (chiave == "[TESTER]") return ModMain::VerificaVersioneRichiesta(impostazioni_.ElencoTester, datiIdentita);
+  if (chiave == "[CANC_ERR_SEL]") return ModMain::VerificaVersioneRichiesta(impostazioni_.ElencoCancErrSel, datiIdentita);
+  return false;
+}
+
+void ServiziConfigurazioneEcu::AttendiMicrosecondi(double us) {
+  if (t_.Attendi)
+    t_.Attendi(us);
+  else
+    ModLingue::AttendiMicrosecondi(us);
+}
+
+namespace ModMain {
+
+void EstraiTabellaDaMatrice(const MatriceMappa& mappa, TabellaCorrezioni& tabella) {
+  const std::string m = ModBlck::MappaInMemoria(mappa);
+  for (size_t k = 0; k < tabella.size(); ++k) {
+    const float basso = static_cast<uint8_t>(m[2 * k]);
+    const float alto = static_cast<uint8_t>(m[2 * k + 1]);
+    tabella[k] = k <= 156 ? basso : basso + 256.0f * alto;
+  }
+}
+
+bool VerificaVersioneRichiesta(const std::vector<std::string>& riferimenti, std::string_view datiIdentita) {
+  if (datiIdentita.size() < 6) return false;
+  const std::string prodotto = LeggiTerzaParolaIdentita(datiIdentita, false);
+  for (const std::string& r : riferimenti) {
+    if (r.size() < 6 + 6) continue;
+    const std::string riferimento = r.substr(5, r.size() - 6);
+    if (LeggiTerzaParolaIdentita(riferimento, false) != prodotto) continue;
+    auto b = [](std::string_view d, size_t i) { return static_cast<uint8_t>(d[i]); };
+    if (b(datiIdentita, 0) != b(riferimento, 0)) return b(datiIdentita, 0) > b(riferimento, 0);
+    if (b(datiIdentita, 1) != b(riferimento, 1)) return b(datiIdentita, 1) > b(riferimento, 1);
+    std::optional<int16_t> anno = LeggiCodiceIdentita(datiIdentita), annoRif = LeggiCodiceIdentita(riferimento);
+    if (!anno || !annoRif) return false;
+    return std::make_tuple(*anno, b(datiIdentita, 3), b(datiIdentita, 2)) >=
+           std::make_tuple(*annoRif, b(riferimento, 3), b(riferimento, 2));
+  }
+  return false;
+}
+
+}  // namespace ModMain

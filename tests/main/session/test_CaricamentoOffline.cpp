@@ -1,0 +1,311 @@
+// The offline load of a configuration file into the block table, the map, the axes
+// and the tables: the shipped defaults, what each load code takes, and damaged files,
+// which are refused whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "common/ModGlobFunct.h"
+#include "common/TramaEcu.h"
+#include "main/link/ModBlck.h"
+#include "main/session/CaricamentoConfigurazione.h"
+#include "tests/main/session/BancoConnessione.h"
+
+namespace {
+
+std::string Spedito(const std::string& nome) { return std::string(GSK_SOURCE_DIR) + "/data/lng/" + nome; }
+const std::string LPG = Spedito("06 LPG_LVR21-MAPPA.xbm");
+
+struct Banco : BancoConnessione {
+  CaricamentoOfflineEcu carica{modello, memorie, estese, pagine, dizionario, &finestraConnessione};
+  bool Carica(int32_t codice, const std::string& percorso) {
+    registro.clear();
+    messaggi.Svuota();
+    return carica.Carica(codice, percorso);
+  }
+  RecBloccoEcu& B(int32_t n) { return modello.TabellaBlocchi[static_cast<size_t>(n)]; }
+  // Every value, the configuration bytes, the map and the axes set to markers, so a
+  // change shows.
+  void Segna() {
+    for (RecBloccoEcu& b : modello.TabellaBlocchi) {
+      std::fill(b.Valori.begin(), b.Valori.end(), 77);
+      b.UltimaRisposta = "prima";
+    }
+    modello.ByteConfig.fill(0xEE);
+    for (auto& colonna : memorie.MappaGas) colonna.fill(1);
+    memorie.AsseRpm.fill(9);
+    estese.CampioniGasExt = "prima";
+    memorie.CampioniGas = "prima";
+  }
+};
+
+// What an offline load may change.
+struct Stato {
+  std::vector<RecBloccoEcu> Blocchi;
+  std::array<uint8_t, 16> ByteConfig;
+  float CostanteGiri;
+  std::string Mappa;
+  std::array<uint8_t, RIGHE_MAPPA> AsseRpm;
+  std::array<uint8_t, COLONNE_MAPPA> AsseTempoInj;
+  std::vector<uint8_t> VettoreRpm, VettoreTempoInj;
+  TabellaCorrezioni Retta;
+  std::string CampioniGas;
+  TabelleEstese Estese;
+  bool operator==(const Stato&) const = default;
+};
+Stato Fotografa(Banco& b) {
+  const MemorieEcu& m = b.memorie;
+  return {b.modello.TabellaBlocchi,
+          b.modello.ByteConfig,
+          b.modello.CostanteGiri,
+          ModBlck::MappaInMemoria(m.MappaGas),
+          m.AsseRpm,
+          m.AsseTempoInj,
+          m.VettoreRpm,
+          m.VettoreTempoInj,
+          m.TabellaRetta,
+          m.CampioniGas,
+          b.estese};
+}
+
+bool Contiene(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+// Text edits of a configuration file.
+std::vector<std::string> Righe(const std::string& testo) {
+  std::vector<std::string> righe;
+  size_t i = 0;
+  while (i < testo.size()) {
+    size_t j = testo.find("\r\n", i);
+    if (j == std::string::npos) j = testo.size();
+    righe.push_back(testo.substr(i, j - i));
+    i = j + 2;
+  }
+  return righe;
+}
+std::string Unisci(const std::vector<std::string>& righe) {
+  std::string t;
+  for (const auto& r : righe) t += r + "\r\n";
+  return t;
+}
+// Changes the data line of a section.
+std::function<std::string(std::string)> CambiaDato(const std::string& chiave,
+                                                   std::function<std::string(std::string)> cambio) {
+  return [=](std::string testo) {
+    auto righe = Righe(testo);
+    auto it = std::find(righe.begin(), righe.end(), chiave);
+    if (it != righe.end() && it + 1 != righe.end()) *(it + 1) = cambio(*(it + 1));
+    return Unisci(righe);
+  };
+}
+std::function<std::string(std::string)> Togli(const std::string& chiave, int righeTolte = 2) {
+  return [=](std::string testo) {
+    auto righe = Righe(testo);
+    auto it = std::find(righe.begin(), righe.end(), chiave);
+    if (it != righe.end()) righe.erase(it, it + righeTolte);
+    return Unisci(righe);
+  };
+}
+std::string TramaEsa(uint8_t comando, size_t dati, char valore = 0) {
+  return ModGlobFunct::ConvertiTestoInEsadecimale(TramaEcu::CostruisciRisposta(comando, 0, std::string(dati, valore)));
+}
+
+}  // namespace
+
+TEST(CaricamentoOffline, DefaultSpediti) {
+  struct Caso {
+    const char* file;
+    bool cng;
+  };
+  for (const Caso& c : {Caso{"06 LPG_LVR21-MAPPA.xbm", false}, Caso{"02 CNG_NVR21.xbm", true},
+                        Caso{"06 LPG_LVR21-MAPPA.xtz", false}, Caso{"02 CNG_NVR21.xtz", true}}) {
+    SCOPED_TRACE(c.file);
+    Banco b;
+    b.Segna();
+    ASSERT_TRUE(b.Carica(CP_CARICA_CONFIGURAZIONE, Spedito(c.file)));
+    EXPECT_TRUE(b.messaggi.Mostrati().empty());
+
+    // Every block, laid out as the installed settings file lays it out.
+    EXPECT_EQ(b.B(0).UltimaRisposta, b.Sim().Identita());
+    for (int32_t n = 1; n < NUMERO_BLOCCHI; ++n) {
+      SCOPED_TRACE(n);
+      RecBloccoEcu copia = b.B(n);
+      EXPECT_TRUE(ModBlck::DecodificaVariabili(b.B(n).UltimaRisposta, copia).Completa());
+      EXPECT_EQ(copia.Valori, b.B(n).Valori);
+    }
+    // What any sensible default must hold, whatever its invented values: a cylinder
+    // count, the fuel of its name, the rpm constant of its block 3, ascending axes.
+    EXPECT_GE(b.B(3).Valore(1), 1);
+    EXPECT_LE(b.B(3).Valore(1), 8);
+    EXPECT_EQ(b.B(3).Valore(33) & 0x20, c.cng ? 0x20 : 0);
+    EXPECT_EQ(b.modello.CostanteGiri, ModBlck::CalcolaCostanteGiri(b.B(3).Valore(1), b.B(3).Valore(0)));
+
+    const MemorieEcu& m = b.memorie;
+    for (int r = 1; r < RIGHE_MAPPA; ++r)
+      EXPECT_GT(m.AsseRpm[static_cast<size_t>(r)], m.AsseRpm[static_cast<size_t>(r - 1)]);
+    for (int col = 1; col < COLONNE_MAPPA; ++col)
+      EXPECT_GT(m.AsseTempoInj[static_cast<size_t>(col)], m.AsseTempoInj[static_cast<size_t>(col - 1)]);
+    EXPECT_EQ(m.VettoreTempoInj.size(), 180u);
+    EXPECT_EQ(b.estese.CampioniGasExt.size(), 240u);
+    EXPECT_EQ(b.estese.BitBloccaMappa.size(), 30u);
+    EXPECT_EQ(m.CampioniGas.size(), 127u);
+    for (const char* s : {"FrmError_VisualizzaErrori", "FrmError_AggiornaVisualizzazioni",
+                          "FrmInjSetPopUp_AggiornaSelezioni", "FrmSeqInj_AggiornaSelezioni",
+                          "ModArchivioDatiInstallatore_ConvertiArchivio", "ModRetta_EstraiTabellaDaMatrice"})
+      EXPECT_TRUE(Contiene(b.registro, s)) << s;
+  }
+}
+
+TEST(CaricamentoOffline, OgniCodicePrendeLeSueSezioni) {
+  // 53: the compensation tables and the OBD blocks 12 and 14.
+  {
+    Banco b;
+    b.Segna();
+    ASSERT_TRUE(b.Carica(CP_CARICA_COMPENSAZIONI, LPG));
+    for (int32_t n = 0; n < NUMERO_BLOCCHI; ++n) {
+      const bool cambia = n == 7 || n == 8 || n == 9 || n == 12 || n == 13 || n == 14 || n == 16;
+      EXPECT_EQ(b.B(n).UltimaRisposta != "prima", cambia) << n;
+    }
+    EXPECT_EQ(b.B(8).Valore(0), 0);
+    EXPECT_EQ(b.memorie.MappaGas[0][0], 1);
+    EXPECT_EQ(b.memorie.AsseRpm[0], 9);
+    EXPECT_EQ(b.modello.ByteConfig[0], 0xEE);
+    EXPECT_EQ(b.estese.CampioniGasExt, "prima");
+    EXPECT_TRUE(Contiene(b.registro, "FrmError_VisualizzaErrori"));
+  }
+  // 17: the map and the axes only.
+  {
+    Banco b;
+    b.pagine.SchedaCorrente = SCHEDA_MATRICE;
+    b.Segna();
+    ASSERT_TRUE(b.Carica(CP_CARICA_CALIBRAZIONE, LPG));
+    for (int32_t n = 0; n < NUMERO_BLOCCHI; ++n) EXPECT_EQ(b.B(n).UltimaRisposta, "prima") << n;
+    Banco intero;
+    ASSERT_TRUE(intero.Carica(CP_CARICA_CONFIGURAZIONE, LPG));
+    EXPECT_EQ(b.memorie.MappaGas, intero.memorie.MappaGas);
+    EXPECT_EQ(b.memorie.AsseRpm, intero.memorie.AsseRpm);
+    EXPECT_EQ(b.modello.ByteConfig[0], 0xEE);
+    EXPECT_EQ(b.memorie.CampioniGas, "prima");
+    EXPECT_TRUE(Contiene(b.registro, "FrmMatrix_CaricaAssiInMatrice"));
+  }
+  // Any other code loads nothing.
+  Banco b;
+  b.Segna();
+  const Stato prima = Fotografa(b);
+  EXPECT_FALSE(b.Carica(CP_SCRIVI_BLOCCO3, LPG));
+  EXPECT_TRUE(Fotografa(b) == prima);
+}
+
+TEST(CaricamentoOffline, SezioneRipetutaEIdentitaCorta) {
+  Banco b;
+  const std::string testo = LeggiTutto(LPG);
+  // A later "[COM_GAS]" wins; a short "[FW]" gives block 0 just its data bytes. A
+  // damaged map does not matter to code 53, which does not take it.
+  std::string file = CambiaDato("[MAP_2]", [](std::string) { return "ZZ"; })(
+      CambiaDato("[FW]", [](std::string) { return TramaEsa(0x21, 8, '\x05'); })(testo));
+  const std::string dopo = TramaEsa(0x37, b.Sim().DatiBlocco(8).size(), '\x03');
+  file += "[COM_GAS]\r\n" + dopo + "\r\n";
+  const std::string percorso = b.cartella.Scrivi("ripetuta.cbm", file);
+  ASSERT_TRUE(b.Carica(CP_CARICA_COMPENSAZIONI, percorso));
+  EXPECT_EQ(b.B(8).UltimaRisposta, ModGlobFunct::ConvertiEsadecimaleInTesto(dopo));
+  EXPECT_NE(b.B(8).Valore(0), 0);
+  EXPECT_FALSE(b.Carica(CP_CARICA_CONFIGURAZIONE, percorso));  // 18 takes the map
+  ASSERT_TRUE(b.Carica(CP_CARICA_CONFIGURAZIONE, b.cartella.Scrivi("fw.cbm", CambiaDato("[FW]", [](std::string) {
+                                                                     return TramaEsa(0x21, 8, '\x05');
+                                                                   })(testo))));
+  EXPECT_EQ(b.B(0).UltimaRisposta, std::string(8, '\x05'));
+}
+
+TEST(CaricamentoOffline, FileDanneggiatiRifiutatiSenzaCambiare) {
+  using Modifica = std::function<std::string(std::string)>;
+  auto sostituisci = [](const std::string& chiave, std::string nuova) {
+    return CambiaDato(chiave, [nuova](std::string) { return nuova; });
+  };
+  struct Caso {
+    const char* nome;
+    int32_t codice;
+    Modifica modifica;
+    const char* nelMessaggio;
+  };
+  const Caso casi[] = {
+      {"not hexadecimal", CP_CARICA_CONFIGURAZIONE,
+       CambiaDato("[BLK_3]", [](std::string r) { return r.replace(20, 2, "ZZ"); }), "[BLK_3] is not hexadecimal"},
+      {"a frame cut short", CP_CARICA_CONFIGURAZIONE,
+       CambiaDato("[BLK_1]", [](std::string r) { return r.substr(0, 40); }), "[BLK_1] is not a whole ECU reply frame"},
+      {"odd number of digits", CP_CARICA_COMPENSAZIONI,
+       CambiaDato("[COM_GAS]", [](std::string r) { return r.substr(0, r.size() - 1); }),
+       "[COM_GAS] is not hexadecimal"},
+      {"a map chunk missing", CP_CARICA_CALIBRAZIONE, Togli("[MAP_2]"), "[MAP_2] is missing"},
+      {"a map chunk too short", CP_CARICA_CONFIGURAZIONE, sostituisci("[MAP_4]", TramaEsa(0x12, 100)),
+       "[MAP_4] carries 100 data bytes"},
+      {"one vector half", CP_CARICA_CALIBRAZIONE, Togli("[VET_RPM_1]"), "must come together"},
+      {"a vector half of the wrong length", CP_CARICA_CONFIGURAZIONE, sostituisci("[VET_TINJ_0]", TramaEsa(0x4E, 89)),
+       "[VET_TINJ_0] carries 89 data bytes"},
+      {"a table of 239 bytes", CP_CARICA_CONFIGURAZIONE,
+       sostituisci("[TRisultExt]", ModGlobFunct::ConvertiTestoInEsadecimale(std::string(239, '\0'))),
+       "[TRisultExt] holds 239 bytes"},
+      {"no configuration bytes", CP_CARICA_CONFIGURAZIONE, Togli("[BLK_5]"), "[BLK_5] is missing"},
+      {"configuration bytes short", CP_CARICA_CONFIGURAZIONE, sostituisci("[BLK_5]", TramaEsa(0x31, 8)),
+       "[BLK_5] carries 8 data bytes"},
+      {"no block 2", CP_CARICA_COMPENSAZIONI, Togli("[BLK_2]"), "[BLK_2] is missing"},
+      {"a section on the last line", CP_CARICA_COMPENSAZIONI, [](std::string t) { return t + "[OBD_DATA]\r\n"; },
+       "[OBD_DATA] has no data line"},
+      {"a section name for data", CP_CARICA_COMPENSAZIONI,
+       [](std::string t) {
+         // "[COM_MULTIAIR]" directly followed by the next section line.
+         auto righe = Righe(Togli("[COM_MULTIAIR]")(t));
+         righe.insert(std::find(righe.begin(), righe.end(), "[OBD_DATA_VAR]"), "[COM_MULTIAIR]");
+         return Unisci(righe);
+       },
+       "[COM_MULTIAIR] is not hexadecimal"},
+      {"not a configuration file", CP_CARICA_CONFIGURAZIONE,
+       [](std::string) { return std::string("\x7F\x45\x4C\x46\x02\x01\x01\x00garbage\r\n\xFF\xFE", 19); },
+       "[BLK_2] is missing"},
+  };
+  const std::string testo = LeggiTutto(LPG);
+  ASSERT_FALSE(testo.empty());
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Banco b;
+    b.Segna();
+    const Stato prima = Fotografa(b);
+    const std::string percorso = b.cartella.Scrivi("danneggiato.cbm", c.modifica(testo));
+    EXPECT_FALSE(b.Carica(c.codice, percorso));
+    EXPECT_TRUE(Fotografa(b) == prima);
+    ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
+    const auto& m = b.messaggi.Mostrati()[0];
+    EXPECT_NE(m.Testo.find(c.nelMessaggio), std::string::npos) << m.Testo;
+    EXPECT_NE(m.Testo.find(percorso), std::string::npos);
+    EXPECT_EQ(m.Icona, IconaMessaggio::Critico);
+    EXPECT_FALSE(Contiene(b.registro, "FrmError_VisualizzaErrori"));
+  }
+}
+
+TEST(CaricamentoOffline, FileMancanteDetto) {
+  Banco b;
+  b.Segna();
+  const Stato prima = Fotografa(b);
+  EXPECT_FALSE(b.Carica(CP_CARICA_CONFIGURAZIONE, b.cartella.File("nessuno.cbm")));
+  EXPECT_TRUE(Fotografa(b) == prima);
+  ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
+  EXPECT_NE(b.messaggi.Mostrati()[0].Testo.find("cannot be found"), std::string::npos);
+}
+
+// The first stop after start with no ECU connected loads the shipped LPG defaults in
+// that same tick.
+TEST(CaricamentoOffline, PrimoStopCaricaIDefaultLpg) {
+  Banco b;
+  b.dati.FileDefaultGpl = LPG;
+  b.sessione->ImpostaCollaboratori({&b.esecutore, &b.connessione, &b.taratura, &b.carica, &b.finestra, &b.orologio});
+  b.stato.RichiestaStop = 1;
+  b.Tick();
+  EXPECT_EQ(b.stato.StatoSessioneAttuale, SESSIONE_OFFLINE);
+  EXPECT_EQ(b.comandi.SlotComandoPendente, 0);
+  Banco lpg;
+  ASSERT_TRUE(lpg.Carica(CP_CARICA_CONFIGURAZIONE, Spedito("06 LPG_LVR21-MAPPA.xbm")));
+  EXPECT_EQ(b.B(3).Valore(1), lpg.B(3).Valore(1));
+  EXPECT_EQ(b.memorie.AsseRpm, lpg.memorie.AsseRpm);
+  EXPECT_TRUE(b.messaggi.Mostrati().empty());
+}

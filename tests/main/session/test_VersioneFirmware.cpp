@@ -1,0 +1,116 @@
+// The firmware check after a connect, and the version test of the features the
+// settings file dates ("[TESTER]", "[CANC_ERR_SEL]").
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "common/TramaEcu.h"
+#include "main/session/VersioneRichiesta.h"
+#include "main/startup/IdentitaFirmware.h"
+#include "tests/main/session/BancoConnessione.h"
+
+namespace {
+
+// Identity data: version, day, month, year (BCD), then the text.
+std::string Identita(uint8_t maggiore, uint8_t minore, uint8_t giorno, uint8_t mese, uint16_t anno,
+                     const std::string& prodotto = "GASINJ") {
+  std::string testo = "ECU " + prodotto + " SEQ8 HW3 LPG/CNG";
+  testo.resize(32, ' ');
+  return std::string{static_cast<char>(maggiore), static_cast<char>(minore),    static_cast<char>(giorno),
+                     static_cast<char>(mese),     static_cast<char>(anno >> 8), static_cast<char>(anno & 0xFF)} +
+         testo;
+}
+
+bool Contiene(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+}  // namespace
+
+TEST(VerificaVersioneFirmware, EsitiPerVersioneEData) {
+  const std::string immagine = Identita(0x01, 0x05, 0x12, 0x03, 0x2015);
+  struct Caso {
+    const char* nome;
+    std::string ecu;
+    std::string atteso;
+    int16_t flag;
+    bool pagina;
+    bool chiude;
+  };
+  const Caso casi[] = {
+      {"same release", Identita(0x01, 0x05, 0x12, 0x03, 0x2015), immagine, 0, false, false},
+      {"same version, later date", Identita(0x01, 0x05, 0x13, 0x03, 0x2015), immagine, -1, false, false},
+      {"same version, earlier year", Identita(0x01, 0x05, 0x12, 0x03, 0x2014), immagine, -1, false, false},
+      {"older minor", Identita(0x01, 0x04, 0x12, 0x03, 0x2016), immagine, -1, true, false},
+      {"older major", Identita(0x00, 0x09, 0x01, 0x01, 0x2015), Identita(0x01, 0x00, 0x01, 0x01, 0x2015), -1, true,
+       false},
+      {"identity too short", std::string("\x01", 1), immagine, -1, true, false},
+      {"newer major", Identita(0x02, 0x00, 0x12, 0x03, 0x2015), immagine, -1, false, true},
+      {"newer minor", Identita(0x01, 0x06, 0x12, 0x03, 0x2015), immagine, -1, false, true},
+      {"boot loader", std::string("\x42\x01\x04\x21\x00\x66", 6), immagine, -1, true, false},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    BancoConnessione b;
+    b.Connessione().VerificaVersioneFirmware(c.atteso, c.ecu);
+    EXPECT_EQ(b.datiConnessione.AggiornamentoDisponibile, c.flag);
+    EXPECT_EQ(Contiene(b.registro, "MenuTop2 6"), c.pagina);
+    EXPECT_EQ(b.stato.RichiestaUscita, c.chiude ? 1 : 0);
+    if (c.chiude) {
+      ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
+      const auto& m = b.messaggi.Mostrati()[0];
+      EXPECT_EQ(m.Testo, "Newer ECU firmware\r\nUpdate the program");
+      EXPECT_EQ(m.Icona, IconaMessaggio::Critico);
+      EXPECT_EQ(m.Titolo, "Brimora");
+    } else {
+      EXPECT_TRUE(b.messaggi.Mostrati().empty());
+    }
+  }
+}
+
+// Without a firmware image for the family nothing can be offered: no ECU is sent to
+// the ECU page as outdated, and the installer is told once.
+TEST(VerificaVersioneFirmware, SenzaImmagineNessunAggiornamento) {
+  BancoConnessione b;
+  const std::string nessuna = ModMain::IdentitaFirmwareAssente();
+  b.datiConnessione.AggiornamentoDisponibile = -1;
+  b.Connessione().VerificaVersioneFirmware(nessuna, Identita(0x01, 0x05, 0x12, 0x03, 0x2015));
+  EXPECT_EQ(b.datiConnessione.AggiornamentoDisponibile, 0);
+  EXPECT_FALSE(Contiene(b.registro, "MenuTop2 6"));
+  ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
+  EXPECT_NE(b.messaggi.Mostrati()[0].Testo.find("no firmware image"), std::string::npos);
+  EXPECT_EQ(b.stato.RichiestaUscita, 0);
+
+  b.Connessione().VerificaVersioneFirmware(nessuna, Identita(0x01, 0x05, 0x12, 0x03, 0x2015));
+  EXPECT_EQ(b.messaggi.Mostrati().size(), 1u);  // told once
+  // An ECU without application is still shown its page.
+  b.Connessione().VerificaVersioneFirmware(nessuna, b.globali.IdBootLoader);
+  EXPECT_TRUE(Contiene(b.registro, "MenuTop2 6"));
+  EXPECT_EQ(b.datiConnessione.AggiornamentoDisponibile, 0);
+}
+
+TEST(VerificaVersioneRichiesta, ConfrontoConIlRiferimentoDelProdotto) {
+  auto trama = [](const std::string& dati) { return TramaEcu::CostruisciRisposta(0x21, 0, dati); };
+  const std::vector<std::string> riferimenti = {trama(Identita(0x02, 0x00, 0x01, 0x01, 0x2016, "OTHER")),
+                                                trama(Identita(0x01, 0x05, 0x12, 0x03, 0x2015)),
+                                                trama(Identita(0x09, 0x09, 0x01, 0x01, 0x2030))};
+  struct Caso {
+    const char* nome;
+    std::string ecu;
+    bool atteso;
+  };
+  const Caso casi[] = {
+      {"same release", Identita(0x01, 0x05, 0x12, 0x03, 0x2015), true},
+      {"a day earlier", Identita(0x01, 0x05, 0x11, 0x03, 0x2015), false},
+      {"a later month, earlier day", Identita(0x01, 0x05, 0x01, 0x04, 0x2015), true},
+      {"older minor, later date", Identita(0x01, 0x04, 0x31, 0x12, 0x2016), false},
+      {"newer minor, old date", Identita(0x01, 0x06, 0x01, 0x01, 0x2010), true},
+      {"newer major", Identita(0x02, 0x00, 0x01, 0x01, 0x2000), true},
+      {"older major", Identita(0x00, 0x99, 0x01, 0x01, 0x2020), false},
+      {"the other product's reference", Identita(0x02, 0x00, 0x01, 0x01, 0x2016, "OTHER"), true},
+      {"no reference for the product", Identita(0x05, 0x00, 0x01, 0x01, 0x2020, "NONE"), false},
+      {"identity too short", std::string("\x05\x00", 2), false},
+  };
+  for (const Caso& c : casi) EXPECT_EQ(ModTester::VerificaVersioneRichiesta(c.ecu, riferimenti), c.atteso) << c.nome;
+  EXPECT_FALSE(ModTester::VerificaVersioneRichiesta(Identita(0x09, 0x00, 0x01, 0x01, 0x2020), {}));
+}

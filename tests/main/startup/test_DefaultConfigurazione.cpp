@@ -1,0 +1,172 @@
+// The shipped configuration files of data/lng: the LPG and CNG defaults and a preset,
+// made by the memory writer from a simulated ECU that holds their values.
+//
+// The files are generated here and compared with the shipped ones section by
+// section ("[INFO]" carries the date of its making and is left out). To make them
+// again after a change of values or of the block layout, run
+//   GSK_RIGENERA_CONFIGURAZIONI=1 build/tests/main/startup/test_main_startup_configurazione
+// with --gtest_filter='DefaultConfigurazione.*': it writes them into the source
+// tree's data/lng.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "common/ModCript.h"
+#include "common/platform/File.h"
+#include "main/startup/CaricaConfigurazione.h"
+#include "main/startup/FileTabelle.h"
+#include "main/startup/PresetConfigurazione.h"
+#include "main/startup/SalvaConfigurazione.h"
+#include "tests/main/startup/BancoConfigurazione.h"
+
+using namespace FileConfigurazione;
+
+namespace {
+
+struct FilePredefinito {
+  std::string Nome;  // without extension
+  bool Cng;
+  bool Turbo;
+  int32_t Id;        // system configuration id (block 15 element 47)
+  std::string Note;
+};
+
+const FilePredefinito FILE_PREDEFINITI[] = {
+    {"06 LPG_LVR21-MAPPA", false, false, 6, "LPG default: 4 cylinders, map calibration, injector Rail IG1 Horizon"},
+    {"02 CNG_NVR21", true, false, 2, "CNG default: 4 cylinders, map calibration, injector Matrix HD 344"},
+    {"10 LPG_TURBO", false, true, 10, "LPG turbo: 4 cylinders, map calibration, 4 bar MAP sensor"},
+};
+
+// The comment lines at the head of every shipped file (the readers skip them).
+const char* const INTESTAZIONE =
+    "; Configuration file shipped with the program, made by its own writer from a simulated ECU.\r\n"
+    "; Every value in it was chosen for this project (none comes from a calibrated car):\r\n"
+    "; 4 cylinders and coils, map factor 1.0 everywhere, no compensation, no lambda emulation,\r\n"
+    "; injector and level-sensor data from the table file, axes of 24 rpm rows (0 to 7488 rpm)\r\n"
+    "; and 23 injection-time columns (0 to 20 ms). Lines that begin with ';' are no key.\r\n";
+
+// Element values (raw, as the ECU stores them) of a sensible default ECU.
+void ImpostaEcuPredefinita(EcuFinta& ecu, const FilePredefinito& f) {
+  SimEcu::ModelloEcu& sim = ecu.Simulatore();
+  for (int b = 1; b < NUMERO_BLOCCHI; ++b) sim.ImpostaDatiBlocco(b, std::string(sim.DatiBlocco(b).size(), '\0'));
+  const int32_t iniettore = f.Cng ? 21 : 1;  // [InjType_021] CNG only, [InjType_001] both fuels
+  const std::initializer_list<std::pair<int32_t, int32_t>> blocco3 = {
+      {0, 4}, {1, 4}, {2, 35}, {3, 65535}, {4, iniettore}, {5, 2},
+      {6, f.Cng ? 1200 : 1800}, {7, f.Cng ? 50 : 40}, {8, f.Cng ? 50 : 60},  // peak, PWM off, PWM on
+      {16, 1}, {15, 1}, {14, 1}, {13, 1},                                     // cylinders 1-4, start state
+      {25, 1}, {27, 40}, {28, 205}, {29, 410}, {30, 615}, {31, 820}, {32, 980},  // [GasLevel_01]
+      {33, (f.Cng ? 0x20 : 0) | (f.Turbo ? 0x40 : 0) | 0x04},
+      {34, 300}, {35, 65535}, {36, f.Cng ? 1000 : 1496}, {37, 65535},  // forced change-over off
+      {38, 0}, {41, 100}, {42, 1}, {46, 0}, {47, f.Cng ? 2 : (f.Turbo ? 1 : 0)},
+      {48, 10}, {49, 15}, {51, 5}};
+  for (auto [k, v] : blocco3) ecu.ImpostaElemento(BLOCCO_CONFIGURAZIONE, k, v);
+  ecu.ImpostaElemento(BLOCCO_COLLAUDO, 6, 8);  // an 8-channel ECU
+  for (int32_t k = 0; k < 15; ++k)             // axis points every 0.2 bar, no correction
+    for (int32_t b : {BLOCCO_COMP_PRESSIONE, BLOCCO_COMP_SMAGRIMENTO, BLOCCO_COMP_MULTIAIR})
+      ecu.ImpostaElemento(b, 2 * k, 200 * k);
+  ecu.ImpostaElemento(BLOCCO_OBD_DATA, 82, 5);  // slowing time 30, 8 petrol cycles
+  ecu.ImpostaElemento(BLOCCO_OBD_DATA, 83, 8);
+  const std::initializer_list<std::pair<int32_t, int32_t>> blocco15 = {
+      {0, f.Cng ? 0 : 1000}, {47, f.Id}, {71, 127}, {74, 200}};  // dead time, id, heating off
+  for (auto [k, v] : blocco15) ecu.ImpostaElemento(BLOCCO_SERVIZIO, k, v);
+  for (int32_t c = 0; c < 8; ++c) ecu.ImpostaElemento(BLOCCO_SERVIZIO, 6 + c, c);  // normal sequence
+  for (int32_t k = 15; k <= 46; ++k) ecu.ImpostaElemento(BLOCCO_SERVIZIO, k, (k >= 19 && k <= 22) ? 0 : 3);
+
+  sim.ImpostaDatiZona(SimEcu::Zona::MappaGas, 0, std::string(552, static_cast<char>(128)));
+  sim.ImpostaDatiZona(SimEcu::Zona::Zona5, 0, std::string(16, '\0'));
+  const uint8_t rpm[24] = {0, 9, 12, 15, 18, 23, 28, 32, 37, 42, 46, 51, 56, 60, 65, 70, 75, 79, 84, 89, 93, 101, 109, 117};
+  const uint8_t tempo[23] = {0, 11, 15, 19, 23, 27, 31, 35, 39, 43, 47, 54, 62, 70, 78, 85, 93, 101, 109, 117, 125, 140, 156};
+  auto vettore = [](const uint8_t* punti, size_t n, size_t voci) {
+    std::string v(voci, '\0');
+    for (size_t k = 0; k < n; ++k)
+      for (size_t i = punti[k]; i < (k + 1 < n ? punti[k + 1] : voci); ++i) v[i] = static_cast<char>(k);
+    return v;
+  };
+  sim.ImpostaDatiZona(SimEcu::Zona::VettoreRpm, 0, vettore(rpm, 24, 128));
+  sim.ImpostaDatiZona(SimEcu::Zona::VettoreTempoInj, 0, vettore(tempo, 23, 180));
+}
+
+std::string Genera(const FilePredefinito& f) {
+  BancoConfigurazione banco;
+  ImpostaEcuPredefinita(banco.Ecu, f);
+  EXPECT_TRUE(banco.LeggiTuttoDaEcu());
+  banco.Contesto.NoteConfigurazione = f.Note;
+  return INTESTAZIONE + ComponiTesto(ModMain::ContenutoDaMemoria(banco.Contesto));
+}
+
+std::string Dati(const std::string& nome) { return std::string(GSK_SOURCE_DIR) + "/data/lng/" + nome; }
+
+}  // namespace
+
+TEST(DefaultConfigurazione, IFileSpeditiSonoQuelliDelGeneratore) {
+  const bool rigenera = std::getenv("GSK_RIGENERA_CONFIGURAZIONI") != nullptr;
+  CartellaTemporanea cartella;
+  for (const FilePredefinito& f : FILE_PREDEFINITI) {
+    SCOPED_TRACE(f.Nome);
+    const std::string testo = Genera(f);
+    for (const char* estensione : {".xbm", ".xtz"}) {
+      const std::string spedito = Dati(f.Nome + estensione);
+      if (rigenera) {
+        ASSERT_TRUE(Piattaforma::ScriviFileAtomico(spedito, testo));
+      }
+      const std::string generato = cartella.Scrivi(f.Nome + estensione, testo);
+      std::optional<SezioniLette> a = LeggiSezioni(spedito), b = LeggiSezioni(generato);
+      ASSERT_TRUE(a && b) << spedito;
+      for (int s = SEZ_NOTE; s < NUMERO_SEZIONI; ++s) EXPECT_EQ(a->Valore(s), b->Valore(s)) << Sezione(s).Chiave;
+    }
+  }
+}
+
+TEST(DefaultConfigurazione, IDefaultSiCaricanoNelProgrammaENellEcu) {
+  for (const FilePredefinito& f : FILE_PREDEFINITI) {
+    SCOPED_TRACE(f.Nome);
+    const std::string percorso = Dati(f.Nome + ".xbm");
+    // Offline into the block table.
+    BancoConfigurazione fuori;
+    ASSERT_TRUE(ModMain::CaricaConfigurazioneInMemoria(fuori.Contesto, percorso, ModoCaricamento::Configurazione));
+    const ModelloEcu& m = fuori.Modello;
+    EXPECT_EQ(m.Valore(BLOCCO_SERVIZIO, 47), f.Id);
+    EXPECT_EQ((m.Valore(BLOCCO_CONFIGURAZIONE, 33) & 0x20) != 0, f.Cng);
+    EXPECT_EQ(m.Valore(BLOCCO_CONFIGURAZIONE, 1), 4);
+    EXPECT_EQ(m.Valore(BLOCCO_CONFIGURAZIONE, 37), 65535 * 25);
+    EXPECT_EQ(fuori.Memorie.MappaGas[22][23], 128);
+    EXPECT_EQ(fuori.Memorie.AsseRpm[23], 117);
+    EXPECT_EQ(fuori.Memorie.AsseTempoInj[22], 156);
+    EXPECT_EQ(FileConfigurazione::LeggiNote(percorso).value_or(""), f.Note) << "notes";
+    EXPECT_TRUE(fuori.Messaggi.Mostrati().empty());
+
+    // Into an ECU with 6 injector channels, as the preset it is.
+    BancoConfigurazione banco;
+    ASSERT_TRUE(banco.LeggiTuttoDaEcu());
+    banco.Modello.ImpostaValore(BLOCCO_COLLAUDO, 6, 6);
+    std::string errore;
+    ASSERT_TRUE(ModMain::CaricaConfigurazioneInEcu(banco.Contesto, banco.Ponte, percorso, false,
+                                                   ModoCaricamento::Configurazione, &errore))
+        << errore;
+    EXPECT_EQ(banco.Ecu.Elemento(BLOCCO_CONFIGURAZIONE, 1), 6);
+    EXPECT_EQ(banco.Ecu.Elemento(BLOCCO_CONFIGURAZIONE, 4), f.Cng ? 21 : 1);
+    EXPECT_EQ(banco.Ecu.Elemento(BLOCCO_SERVIZIO, 47), f.Id);
+  }
+}
+
+TEST(DefaultConfigurazione, LeTabelleIndicanoIDefaultSpeditiEGliElenchiLiTrovano) {
+  for (const char* tabella : {"ConfigScBrm.ini", "ConfigTzr.ini"}) {
+    SCOPED_TRACE(tabella);
+    TabelleFile t;
+    ModMain::LeggiRigheFile(Dati(tabella), t.RigheFileTabelle);
+    MessaggiFinti messaggi;
+    ModBlck::LeggiTipo_Inj_SensLevel_Lambda(t.RigheFileTabelle, t, std::string(GSK_SOURCE_DIR) + "/data", tabella);
+    EXPECT_TRUE(Piattaforma::FileLeggibile(t.PercorsoDefaultLpg)) << t.PercorsoDefaultLpg;
+    EXPECT_TRUE(Piattaforma::FileLeggibile(t.PercorsoDefaultCng)) << t.PercorsoDefaultCng;
+  }
+  BancoConfigurazione b;
+  b.Contesto.CartellaRadice = std::string(GSK_SOURCE_DIR) + "/data";
+  ElencoPreset e;
+  ModMain::ElencaPreset(b.Contesto, e);
+  EXPECT_EQ(e.ElencoNomiPreset, (std::vector<std::string>{"02 CNG_NVR21", "06 LPG_LVR21-MAPPA", "10 LPG_TURBO"}));
+  EXPECT_EQ(e.ElencoIdPreset, (std::vector<int32_t>{2, 6, 10}));
+  b.Contesto.EstensionePreset = ".xtz";
+  ModMain::ElencaPreset(b.Contesto, e);
+  EXPECT_EQ(e.ElencoIdPreset, (std::vector<int32_t>{2, 6, 10}));
+}
