@@ -223,7 +223,7 @@ void ConnessioneEcu::Ricerca() {
         if (guasti[i].empty() || coda != guasti[i]) continue;
         c_.Globali.IdBootLoader = guasti[i];
         if (i < c_.Impostazioni.FamiglieEcuFault.size())
-          c_.Connessione.FamigliaEcu = c_.Impostazioni.FamiglieEcuFault[i];
+          c_.Globali.FamigliaEcu = c_.Impostazioni.FamiglieEcuFault[i];
         break;
       }
       if (coda == c_.Globali.IdBootLoader) {
@@ -276,7 +276,7 @@ void ConnessioneEcu::Ricerca() {
 }
 
 void ConnessioneEcu::ChiusuraRicerca() {
-  c_.Globali.FirmwareAtteso = leggiIdentitaFirmware_(c_.Connessione.FamigliaEcu);
+  c_.Globali.FirmwareAtteso = leggiIdentitaFirmware_(c_.Globali.FamigliaEcu);
   striscia_->Mostra(false);
   striscia_->AbilitaTimer(false);
   c_.Registro.Servizi().FRM_GSKDashBoard_Show();
@@ -444,15 +444,12 @@ void ConnessioneEcu::Applica(Staging& s) {
   ServiziPagine& p = c_.Registro.Servizi();
 
   Blocco(BLOCCO_IDENTITA).UltimaRisposta = s.Identita;
-  k.FamigliaEcu = s.Famiglia;
-  k.FwNuovoHw3 = s.FwNuovoHw3;
-  k.FwDatiInstallatore = s.FwDatiInstallatore;
-  k.FwSecondaGenerazione = s.FwSecondaGenerazione;
-  k.ErroriSelettiviSupportati = s.ErroriSelettivi;
-  if (c_.Esecutore) {
-    c_.Esecutore->FwNuovoHw3 = k.FwNuovoHw3 != 0;
-    c_.Esecutore->ErroriSelettiviSupportati = k.ErroriSelettiviSupportati;
-  }
+  GlobaliAvvio& g = c_.Globali;
+  g.FamigliaEcu = s.Famiglia;
+  g.FwNuovoHw3 = s.FwNuovoHw3 != 0;
+  g.FwDatiInstallatore = s.FwDatiInstallatore != 0;
+  g.FwSecondaGenerazione = s.FwSecondaGenerazione != 0;
+  g.ErroriSelettiviSupportati = s.ErroriSelettivi != 0;
 
   // 5. Decode, in this order.
   auto decodifica = [&](int32_t n) {
@@ -472,7 +469,7 @@ void ConnessioneEcu::Applica(Staging& s) {
   decodifica(BLOCCO_COMP_MULTIAIR);
 
   // 6. Older firmware: what it lacks comes from the defaults.
-  if (k.FwNuovoHw3 == 0) CompletaFirmwareVecchio(s);
+  if (!g.FwNuovoHw3) CompletaFirmwareVecchio(s);
 
   // 7. Gas map, line correction and axes.
   MemorieEcu& m = c_.Memorie;
@@ -601,8 +598,11 @@ void ConnessioneEcu::VerificaVersioneFirmware(const std::string& atteso, const s
     // No image for this family: nothing can be offered, and the installer should know.
     k.AggiornamentoDisponibile = 0;
     if (bootLoader) finestra_->MenuTop2_BUT_Menu_Click(6);
-    if (immagineMancanteSegnalata_.insert(k.FamigliaEcu).second)
-      Messaggi::Mostra("There is no firmware image for this ECU family (" + std::to_string(k.FamigliaEcu) +
+    // Told only about an ECU that is there (a search that found none has nothing to
+    // check).
+    const bool ecuPresente = bootLoader || c_.Stato.StatoSessioneAttuale == SESSIONE_CONNESSA;
+    if (ecuPresente && immagineMancanteSegnalata_.insert(c_.Globali.FamigliaEcu).second)
+      Messaggi::Mostra("There is no firmware image for this ECU family (" + std::to_string(c_.Globali.FamigliaEcu) +
                            "): the ECU's firmware cannot be checked or updated.",
                        PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
     return;

@@ -48,8 +48,6 @@
 #include "main/startup/FileTabelle.h"
 #include "main/startup/GlobaliAvvio.h"
 
-struct DatiEsecutore;
-
 // The port-search strip (FRM_GSKPortSearch) as the connect drives it. The main window
 // creates the strip hidden and fills this in; its STOP button raises RichiestaStop.
 class StrisciaRicercaPorte {
@@ -89,7 +87,7 @@ class FinestraConnessione {
 struct ContestoConnessione {
   StatoSessioneCondiviso& Stato;
   DatiSessione& Dati;
-  GlobaliAvvio& Globali;  // the first-connect marker and the expected identities
+  GlobaliAvvio& Globali;  // the first-connect marker, the expected identities, the family and flags
   DatiConnessione& Connessione;
   ModelloEcu& Modello;
   MemorieEcu& Memorie;    // the gas map, its axes and the line correction
@@ -101,9 +99,6 @@ struct ContestoConnessione {
   RegistroPagine& Registro;
   const ClsLingue& Dizionario;
   std::string PercorsoPortCom;  // the bin folder's "PortCom.ini"
-  // The executor's copy of the flags it reads (FwNuovoHw3, ErroriSelettiviSupportati),
-  // kept in step by every successful connect; none when null.
-  DatiEsecutore* Esecutore = nullptr;
 };
 
 // The platform and window parts the connect calls; a missing one does nothing.

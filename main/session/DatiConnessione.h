@@ -20,12 +20,7 @@ enum FamigliaEcuId : int32_t {
 inline constexpr int NUMERO_TEST_DIAGNOSI = 14;
 
 struct DatiConnessione {
-  // Found at every connect; they keep their values until the next one.
-  int32_t FamigliaEcu = FAMIGLIA_HW3;
-  int16_t FwNuovoHw3 = -1;
-  int16_t FwDatiInstallatore = -1;
-  int16_t FwSecondaGenerazione = -1;
-  int16_t ErroriSelettiviSupportati = 0;
+  // (The family and the firmware flags a connect finds are start-up's globals.)
 
   // MAP step of one row of the adaptive map: 128 for a turbo engine (block 3
   // element 33 bit 0x40), else 64.

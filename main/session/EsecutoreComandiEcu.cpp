@@ -325,7 +325,7 @@ bool EsecutoreComandiEcu::Cmd13Cilindri() {
 bool EsecutoreComandiEcu::Cmd14Ritardi() { return ModBlck::ScriviRitardiCommutazione(c_.Trasferimenti) || Fallisce(); }
 
 bool EsecutoreComandiEcu::Cmd15Compensazioni() {
-  bool ok = ModBlck::ScriviCompensazioni(c_.Trasferimenti, c_.Esecutore.FwNuovoHw3) || Fallisce();
+  bool ok = ModBlck::ScriviCompensazioni(c_.Trasferimenti, c_.Globali.FwNuovoHw3) || Fallisce();
   if (Su(SCHEDA_OBD)) Servizi().FrmObd_AggiornaSelezioniObd();
   R2();
   return ok;
@@ -341,7 +341,7 @@ bool EsecutoreComandiEcu::Cmd16TemperaturaCommutazione() {
     return Fallisce();
   k.CompensazioneDaScrivere = 3;
   k.SlotComandoPendente = CP_SCRIVI_COMPENSAZIONI;
-  const bool ok = ModBlck::ScriviCompensazioni(c_.Trasferimenti, c_.Esecutore.FwNuovoHw3);
+  const bool ok = ModBlck::ScriviCompensazioni(c_.Trasferimenti, c_.Globali.FwNuovoHw3);
   k.SlotComandoPendente = codice_;
   return ok || Fallisce();
 }
@@ -365,7 +365,8 @@ bool EsecutoreComandiEcu::Cmd20RicercaObd() {
   if (!s_->CercaProtocolloObd()) return false;
   ComandiPendenti& k = c_.Comandi;
   k.ListaScritturaBlocco2 = ListaVuota();
-  if (!ModGsk::PreparaParametriObd(std::span<const int32_t, 20>(c_.Esecutore.ParametriObdDefault),
+  if (!c_.ParametriObd) return Fallisce();
+  if (!ModGsk::PreparaParametriObd(std::span<const int32_t, 20>(*c_.ParametriObd),
                                    k.ListaScritturaBlocco3, k.ListaScritturaObd, c_.Modello))
     return Fallisce();
   seguito_ = CP_SCRIVI_CONFIG_OBD;
@@ -670,7 +671,7 @@ bool EsecutoreComandiEcu::Cmd102DatiObdErroriSelettivi() {
 }
 
 bool EsecutoreComandiEcu::Cmd103InfoErroriObd() {
-  if (c_.Esecutore.ErroriSelettiviSupportati != -1) return true;
+  if (!c_.Globali.ErroriSelettiviSupportati) return true;
   return c_.Blocchi.LeggiOBDInfoError() || Fallisce();
 }
 

@@ -65,12 +65,6 @@ struct DatiEsecutore {
   int16_t ArchiviaTaratura = 0;
   // Record of the installer archive that code 48 erases (0..7; other values all).
   int32_t RecordArchivioDaCancellare = -1;
-  // -1 when the firmware has the selective OBD fault erase (code 103 reads block 21).
-  int16_t ErroriSelettiviSupportati = 0;
-  // The "[SetDeffoOBD]" defaults written after a protocol search (code 20).
-  std::array<int32_t, 20> ParametriObdDefault{};
-  // The firmware has the MultiAir compensation table (block 16).
-  bool FwNuovoHw3 = true;
   CopieTaratura Taratura;
 };
 
@@ -111,7 +105,10 @@ struct ContestoEsecutore {
   MemorieEcu& Memorie;
   TabelleEstese& Tabelle;
   DatiSessione& Dati;
-  GlobaliAvvio& Globali;  // the expected firmware identity, the parameter-write flag
+  // The expected firmware identity, the parameter-write flag, the connected ECU's
+  // firmware flags (FwNuovoHw3: the MultiAir table of block 16; ErroriSelettiviSupportati:
+  // code 103 reads block 21).
+  GlobaliAvvio& Globali;
   DatiEsecutore& Esecutore;
   StatoSessioneCondiviso& Stato;
   TrasferimentiBlocchi& Blocchi;
@@ -119,6 +116,9 @@ struct ContestoEsecutore {
   RegistroPagine& Registro;
   const ClsLingue& Dizionario;
   bool MarcaB = false;
+  // The table file's "[SetDeffoOBD]" defaults written after a protocol search (code
+  // 20); none: code 20 fails after the search.
+  const std::array<int32_t, 20>* ParametriObd = nullptr;
 };
 
 class EsecutoreComandiEcu final : public EsecutoreComandi {

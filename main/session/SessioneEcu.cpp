@@ -130,7 +130,8 @@ void SessioneEcu::ServiConnessione() {
   finestra_->ImpostaTitolo(Voce(0) + VERSIONE_PROGRAMMA + d.TitoloFileAperto);
   s.StatoSessioneAttuale = SESSIONE_RICERCA;
   connessione_->ConnettiCentralina();
-  if (s.RichiestaStop != 1)
+  // (Nor when the program is closing: there is nobody to tell.)
+  if (s.RichiestaStop != 1 && s.RichiestaUscita != 1)
     connessione_->VerificaVersioneFirmware(c_.Globali.FirmwareAtteso, Blocco(BLOCCO_IDENTITA).UltimaRisposta);
   if (d.MarcatoreAutoTaratura == -1.0) {
     // A failed connect drops the marker: the saved copies are not written back.

@@ -1,6 +1,7 @@
 #include "main/session/SessioneProgramma.h"
 
 #include "main/startup/ContestoPrincipale.h"
+#include "main/startup/IdentitaFirmware.h"
 
 namespace {
 
@@ -12,8 +13,60 @@ ContestoSessione ContestoDi(ContestoPrincipale& c, DatiSessione& dati, ComandiPe
 
 }  // namespace
 
-SessioneProgramma::SessioneProgramma(ContestoPrincipale& c) : Sessione(ContestoDi(c, Dati, Comandi)) {
+SessioneProgramma::SessioneProgramma(ContestoPrincipale& c, const FinestreProgramma& finestre)
+    : Trasferimenti(c.Collegamento, c.Modello, c.Memorie, Comandi, c.Impostazioni, c.Pagine),
+      ServiziConfigurazione(Trasferimenti, c.Impostazioni, &c.Lingue.Dizionario, c.Marchio.NomeProgramma),
+      Configurazione(c.Modello, c.Memorie, c.Estese, ServiziConfigurazione, c.Tabelle, c.Impostazioni),
+      Sessione(ContestoDi(c, Dati, Comandi)) {
   // The table file may name its own defaults file; start-up has read it by now.
   Dati.FileDefaultGpl = c.Tabelle.PercorsoDefaultLpg.empty() ? c.Percorsi.PercorsoDefaultLpg
                                                              : c.Tabelle.PercorsoDefaultLpg;
+
+  ContestoConfigurazione& k = Configurazione;
+  k.Dizionario = &c.Lingue.Dizionario;
+  k.Globali = &c.Globali;
+  k.Pagine = &c.Pagine;
+  k.CartellaRadice = c.CartellaRadice;
+  k.EstensionePreset = c.Percorsi.EstensionePreset;
+  k.PercorsoBackupConfigurazione = c.Percorsi.PercorsoBackupConfigurazione;
+  k.VersioneWindows = c.VersioneWindows;
+
+  FinestraSessione* finestra = finestre.Finestra;
+  auto titolo = [f = finestre.Connessione] { return f ? f->Titolo() : std::string(); };
+  sottosistemi_ = std::make_unique<SottosistemiProgramma>(
+      ContestoSottosistemi{Configurazione, c.Collegamento, c.Modello, c.Impostazioni, c.Lingue.Dizionario,
+                           Sessione.Orologio(), c.Globali, titolo},
+      finestre.FinestraRicercaObd);
+
+  ContestoConnessione connessione{c.Sessione,  Dati,           c.Globali, Connessione,  c.Modello,
+                                  c.Memorie,   c.Estese,       Comandi,   c.Impostazioni, c.Tabelle,
+                                  c.Collegamento, c.Pagine,    c.Lingue.Dizionario,
+                                  c.Percorsi.PercorsoPortCom};
+  CollaboratoriConnessione perConnessione;
+  perConnessione.Finestra = finestre.Connessione;
+  perConnessione.Striscia = finestre.Striscia;
+  perConnessione.ElencaPorte = finestre.ElencaPorte;
+  perConnessione.LeggiIdentitaFirmware = [&c](int32_t famiglia) {
+    return ModMain::LeggiIdentitaFirmware(famiglia, c.Percorsi, c.Firmware);
+  };
+  perConnessione.InAvvio = [&c] { return c.Globali.InAvvio; };
+  connessione_ = std::make_unique<ConnessioneEcu>(connessione, perConnessione);
+
+  ContestoEsecutore esecutore{Comandi,   c.Modello, c.Memorie,      c.Estese,     Dati,
+                              c.Globali, Esecuzione, c.Sessione,    Sessione.Trasferimenti(),
+                              Trasferimenti, c.Pagine, c.Lingue.Dizionario,
+                              c.Marchio.Emblema == EmblemaMarchio::Tessaro};
+  esecutore.ParametriObd = &c.Tabelle.DeffoObd;
+  esecutore_ = std::make_unique<EsecutoreComandiEcu>(esecutore, sottosistemi_.get(), finestra);
+
+  offline_ = std::make_unique<CaricamentoOfflineEcu>(c.Modello, c.Memorie, c.Estese, c.Pagine, c.Lingue.Dizionario,
+                                                     finestre.Connessione);
+
+  collaboratori_.Esecutore = esecutore_.get();
+  collaboratori_.Connessione = connessione_.get();
+  collaboratori_.Offline = offline_.get();
+  collaboratori_.Finestra = finestra;
+  ApplicaCollegamenti();
 }
+
+SessioneProgramma::~SessioneProgramma() = default;

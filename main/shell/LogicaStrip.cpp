@@ -83,7 +83,7 @@ uint8_t ByteMappaAlPunto(const ModelloEcu& ecu, const DatiLive& dati) {
   // the map's edge rather than read from outside it.
   const int32_t riga = std::clamp(B1(ecu, 50), 0, RIGHE_MAPPA_GAS - 1);
   const int32_t colonna = std::clamp(B1(ecu, 51), 0, COLONNE_MAPPA_GAS - 1);
-  return dati.MappaGas[static_cast<size_t>(colonna + riga * COLONNE_MAPPA_GAS)];
+  return dati.ByteMappa(riga, colonna);
 }
 
 Vista Calcola(const Ingressi& in) {

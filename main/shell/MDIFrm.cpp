@@ -24,6 +24,7 @@
 #include "main/shell/FrmGskLanguage.h"
 #include "main/shell/FrmGskMenu.h"
 #include "main/shell/FrmGskMenuTop.h"
+#include "main/shell/FrmInitObd.h"
 #include "main/shell/FrmUpdate.h"
 #include "main/shell/LayoutPrincipale.h"
 #include "main/startup/ApplicaFont.h"
@@ -103,8 +104,29 @@ bool AvviaVecchioProgramma(const std::string& cartellaProgramma, std::string& er
 
 // ---- Construction and the forms -------------------------------------------------------
 
-MDIFrm::MDIFrm(ContestoPrincipale& c, FabbricaForm* fabbrica, QWidget* parent)
-    : QMainWindow(parent), c_(c), sessione_(std::make_unique<SessioneProgramma>(c)), fabbrica_(fabbrica) {
+namespace {
+
+FinestreProgramma FinestreDi(MDIFrm& f, StrisciaRicercaPorte& striscia, ContestoPrincipale& c,
+                             std::function<void(std::vector<RecPorta>&)> elencaPorte) {
+  FinestreProgramma k;
+  k.Finestra = &f;
+  k.Connessione = &f;
+  k.Striscia = &striscia;
+  k.FinestraRicercaObd = [&f, &c](DatiRicercaObd& dati) -> std::unique_ptr<FinestraInitObd> {
+    return std::make_unique<FrmInitObd>(c.Lingue, dati, &f);
+  };
+  k.ElencaPorte = std::move(elencaPorte);
+  return k;
+}
+
+}  // namespace
+
+MDIFrm::MDIFrm(ContestoPrincipale& c, FabbricaForm* fabbrica, QWidget* parent,
+               std::function<void(std::vector<RecPorta>&)> elencaPorte)
+    : QMainWindow(parent),
+      c_(c),
+      sessione_(std::make_unique<SessioneProgramma>(c, FinestreDi(*this, striscia_, c, std::move(elencaPorte)))),
+      fabbrica_(fabbrica) {
   setObjectName("MDIFrm");
   areaClient_ = new QWidget(this);
   areaClient_->setObjectName("MDIClient");
@@ -116,10 +138,8 @@ MDIFrm::MDIFrm(ContestoPrincipale& c, FabbricaForm* fabbrica, QWidget* parent)
   connect(&Timer2, &QTimer::timeout, this, &MDIFrm::Timer2_Timer);
   const std::string titolo = c_.Lingue.Voce(0);
   ImpostaTitolo(titolo.empty() ? c_.Marchio.NomeProgramma : titolo);
-  // The session loop calls the window back; the rest of its collaborators are
-  // plugged in by whoever provides them.
-  sessione_->Collegamenti().Finestra = this;
-  sessione_->ApplicaCollegamenti();
+  // The live strip shows the program's own gas map.
+  Live.MappaGas = &c_.Memorie.MappaGas;
   if (!c_.Pagine.ServiziImpostati()) c_.Pagine.ImpostaServizi(&serviziPropri_);
   resize(1024, 720);
 }
@@ -148,6 +168,36 @@ MDIFrm::~MDIFrm() {
 
 std::string MDIFrm::CartellaImmagini() const {
   return Piattaforma::PercorsoNativo(c_.CartellaProgramma + "\\img") + "/";
+}
+
+StrisciaRicercaPorte* StrisciaFinestraPrincipale::Striscia() const {
+  return dynamic_cast<StrisciaRicercaPorte*>(finestra_.Finestra(IdForm::FRM_GSKPortSearch));
+}
+
+void StrisciaFinestraPrincipale::Mostra(bool visibile) {
+  if (StrisciaRicercaPorte* s = Striscia()) {
+    s->Mostra(visibile);
+  } else if (QWidget* w = finestra_.Finestra(IdForm::FRM_GSKPortSearch)) {
+    w->setVisible(visibile);
+  }
+  // The strip takes its place under the page at once.
+  if (visibile) finestra_.MDIForm_Resize();
+}
+
+void StrisciaFinestraPrincipale::AbilitaTimer(bool attivo) {
+  if (StrisciaRicercaPorte* s = Striscia()) s->AbilitaTimer(attivo);
+}
+
+void StrisciaFinestraPrincipale::ImpostaMessaggio(const std::string& testo) {
+  if (StrisciaRicercaPorte* s = Striscia()) s->ImpostaMessaggio(testo);
+}
+
+void StrisciaFinestraPrincipale::BarraAlMassimo() {
+  if (StrisciaRicercaPorte* s = Striscia()) s->BarraAlMassimo();
+}
+
+void StrisciaFinestraPrincipale::InvertiVisibilitaBarra() {
+  if (StrisciaRicercaPorte* s = Striscia()) s->InvertiVisibilitaBarra();
 }
 
 void ServiziFinestraPrincipale::FRM_GSKDashBoard_Show() {

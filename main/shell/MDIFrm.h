@@ -20,6 +20,8 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
+#include <functional>
+#include <vector>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,6 +60,22 @@ class ServiziFinestraPrincipale : public ServiziPagine {
   MDIFrm& finestra_;
 };
 
+// The port-search strip as the connect drives it: the load's FRM_GSKPortSearch once
+// it exists, nothing before.
+class StrisciaFinestraPrincipale final : public StrisciaRicercaPorte {
+ public:
+  explicit StrisciaFinestraPrincipale(MDIFrm& finestra) : finestra_(finestra) {}
+  void Mostra(bool visibile) override;
+  void AbilitaTimer(bool attivo) override;
+  void ImpostaMessaggio(const std::string& testo) override;
+  void BarraAlMassimo() override;
+  void InvertiVisibilitaBarra() override;
+
+ private:
+  StrisciaRicercaPorte* Striscia() const;
+  MDIFrm& finestra_;
+};
+
 class MDIFrm : public QMainWindow, public FinestraSessione, public FinestraConnessione, public NavigazioneMenu {
   Q_OBJECT
 
@@ -73,8 +91,10 @@ class MDIFrm : public QMainWindow, public FinestraSessione, public FinestraConne
   static constexpr const char* VECCHIO_PROGRAMMA = "BrimoraOld.exe";
 
   // fabbrica gives the real forms (nullptr: every form a placeholder); it is used by
-  // the load only. The session is created here: start-up must be over.
-  explicit MDIFrm(ContestoPrincipale& c, FabbricaForm* fabbrica = nullptr, QWidget* parent = nullptr);
+  // the load only. The session is created here: start-up must be over. elencaPorte
+  // replaces the system's port list for the connect (tests).
+  explicit MDIFrm(ContestoPrincipale& c, FabbricaForm* fabbrica = nullptr, QWidget* parent = nullptr,
+                  std::function<void(std::vector<RecPorta>&)> elencaPorte = {});
   ~MDIFrm() override;
 
   QTimer Timer1;
@@ -182,6 +202,7 @@ class MDIFrm : public QMainWindow, public FinestraSessione, public FinestraConne
   int32_t AltezzaTwips() const;
 
   ContestoPrincipale& c_;
+  StrisciaFinestraPrincipale striscia_{*this};
   std::unique_ptr<SessioneProgramma> sessione_;
   FabbricaForm* fabbrica_ = nullptr;
   QWidget* areaClient_ = nullptr;

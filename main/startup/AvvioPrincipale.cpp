@@ -114,6 +114,8 @@ void Passi(ContestoPrincipale& c, const CaricatoreFinestraPrincipale& caricaFine
   LeggiFileInjTest(c.Percorsi.PercorsoInjTest, c.Tabelle);
   LeggiFattoriK(c.Tabelle.RigheFileTabelle, c.Tabelle);
   c.TempoRealeFiltrato = c.Modello.TabellaBlocchi[BLOCCO_TEMPO_REALE];
+  c.Decodifica.Parametri = {c.Tabelle.SommaTempoInj_usec, c.Tabelle.K_Lambda, c.Tabelle.K_Pressure};
+  c.Decodifica.Installa();
   c.Globali.NessunaConnessioneDaAvvio = 1;
   if (c.Prima) ImpostaTopmostForm(*c.Prima, true, c.VersioneWindows);
   c.Preset = ElencaPreset(c.Modello, c.Percorsi.CartellaLng, c.Percorsi.EstensionePreset);

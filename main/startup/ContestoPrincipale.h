@@ -13,11 +13,15 @@
 #include "common/platform/BloccoFile.h"
 #include "main/link/CollegamentoPonte.h"
 #include "main/link/ImpostazioniProgramma.h"
+#include "main/link/MemorieEcu.h"
 #include "main/link/ModPipe.h"
 #include "main/link/ModelloEcu.h"
+#include "main/link/PassiDecodifica.h"
 #include "main/link/RegistroPagine.h"
 #include "main/link/ServiziModulo.h"
 #include "main/link/StatoSessioneCondiviso.h"
+#include "main/link/StatoLogger.h"
+#include "main/link/TabelleEstese.h"
 #include "main/startup/FileCoefficienti.h"
 #include "main/startup/FilePreset.h"
 #include "main/startup/FileTabelle.h"
@@ -64,6 +68,10 @@ class ContestoPrincipale {
   GlobaliAvvio Globali;
 
   ModelloEcu Modello;
+  // The gas map with its axes and line correction, the sample texts, and the
+  // adaptive map's tables: read at every connect, shown and edited by the pages.
+  MemorieEcu Memorie;
+  TabelleEstese Estese;
   // What the shared module services keep for the run (map resolution, the
   // adaptivity question and its refusal, ...).
   DatiServiziModulo ServiziModulo;
@@ -72,6 +80,7 @@ class ContestoPrincipale {
   TabelleFile Tabelle;
   std::vector<RecCoefficienti> TabellaCoefficienti;
   RecBloccoEcu TempoRealeFiltrato;  // smoothed display copy of block 1
+  StatoLogger Logger;
   ElencoPreset Preset;
   DatiFirmware Firmware;
 
@@ -79,6 +88,9 @@ class ContestoPrincipale {
   RegistroPagine Pagine;
   ModPipe::DatiPipe Pipe{Sessione};
   CollegamentoPipe Collegamento{Pipe, Impostazioni.AttesaPipe_usec};
+  // The block-specific steps after every block decode; start-up installs them once
+  // the table file's factors are read.
+  PassiDecodifica Decodifica{Modello, TempoRealeFiltrato, ServiziModulo, Logger, Pagine};
 
   // Held for the whole run: one main tool per installation and brand.
   Piattaforma::BloccoFile BloccoIstanza;

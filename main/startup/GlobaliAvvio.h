@@ -14,12 +14,15 @@ struct GlobaliAvvio {
   bool RichiestaAggiornaObdMobile = false;
   bool WizardInCorso = false;
   bool WizardConcluso = false;
+  // The connected ECU's hardware family and firmware features: every successful
+  // connect sets them, and they keep their values until the next one. The only copy:
+  // the connect, the executor, the configuration files and the OBD search read them
+  // here.
   int32_t FamigliaEcu = 0;                  // FAMIGLIA_HW3
   bool FwNuovoHw3 = true;
   bool FwDatiInstallatore = true;
   bool FwSecondaGenerazione = true;
-  bool ArchivioDaAutoTaratura = false;
-  int32_t IndiceArchivioDaCancellare = -1;  // all records
+  bool ErroriSelettiviSupportati = false;   // the firmware has the selective OBD fault erase
   bool ParametriScritti = false;
   // 1 from the end of start-up until the first successful connect, or the first stop
   // that posts the load of the LPG defaults.

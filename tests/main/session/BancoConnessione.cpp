@@ -73,7 +73,7 @@ ConnessioneEcu& BancoConnessione::Connessione() {
                           ponte,
                           pagine,
                           dizionario,
-                          cartella.File("PortCom.ini"), &datiEsecutore};
+                          cartella.File("PortCom.ini")};
     CollaboratoriConnessione k;
     k.Finestra = &finestraConnessione;
     k.Striscia = &striscia;

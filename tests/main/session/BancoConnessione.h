@@ -78,7 +78,6 @@ struct BancoConnessione : BancoSessione {
   DatiConnessione datiConnessione;
   MemorieEcu memorie;
   TabelleEstese estese;
-  DatiEsecutore datiEsecutore;
   StrisciaRegistrata striscia;
   FinestraConnessioneRegistrata finestraConnessione{registro};
 

@@ -28,7 +28,7 @@ struct Istantanea {
   std::array<uint8_t, 16> ByteConfig;
   float CostanteGiri;
   int32_t Famiglia;
-  int16_t Fw[4];
+  bool Fw[4];
   MatriceMappa Mappa;
   std::array<uint8_t, 24> AsseRpm;
   std::vector<uint8_t> VettoreRpm;
@@ -44,8 +44,9 @@ Istantanea Fotografa(BancoConnessione& b) {
   return {b.modello.TabellaBlocchi,
           b.modello.ByteConfig,
           b.modello.CostanteGiri,
-          k.FamigliaEcu,
-          {k.FwNuovoHw3, k.FwDatiInstallatore, k.FwSecondaGenerazione, k.ErroriSelettiviSupportati},
+          b.globali.FamigliaEcu,
+          {b.globali.FwNuovoHw3, b.globali.FwDatiInstallatore, b.globali.FwSecondaGenerazione,
+           b.globali.ErroriSelettiviSupportati},
           b.memorie.MappaGas,
           b.memorie.AsseRpm,
           b.memorie.VettoreRpm,
@@ -112,12 +113,12 @@ TEST(Connessione, OgniFamigliaConnetteECaricaOgniBlocco) {
     EXPECT_EQ(b.stato.StatoSessioneAttuale, SESSIONE_CONNESSA);
     EXPECT_EQ(b.globali.NessunaConnessioneDaAvvio, 0);
     const DatiConnessione& k = b.datiConnessione;
-    EXPECT_EQ(k.FamigliaEcu, c.famiglia);
-    EXPECT_EQ(k.FwNuovoHw3, -1);
-    EXPECT_EQ(k.FwDatiInstallatore, -1);
-    EXPECT_EQ(k.FwSecondaGenerazione, -1);
-    EXPECT_EQ(k.ErroriSelettiviSupportati, -1);
-    EXPECT_EQ(b.datiEsecutore.ErroriSelettiviSupportati, -1);
+    const GlobaliAvvio& g = b.globali;
+    EXPECT_EQ(g.FamigliaEcu, c.famiglia);
+    EXPECT_TRUE(g.FwNuovoHw3);
+    EXPECT_TRUE(g.FwDatiInstallatore);
+    EXPECT_TRUE(g.FwSecondaGenerazione);
+    EXPECT_TRUE(g.ErroriSelettiviSupportati);
 
     // The bridge was asked in the documented order, on the sorted list's USB entry
     // first and then the port that answers.
@@ -202,11 +203,11 @@ TEST(Connessione, SoglieDeiFlagPerFamigliaEVersione) {
     b.ImpostaIdentita(c.maggiore, c.minore, c.linea);
     b.Connetti();
     ASSERT_EQ(b.stato.StatoSessioneAttuale, SESSIONE_CONNESSA);
-    const DatiConnessione& k = b.datiConnessione;
-    EXPECT_EQ(k.FamigliaEcu, c.famiglia);
-    EXPECT_EQ(k.FwNuovoHw3, c.nuovo);
-    EXPECT_EQ(k.FwDatiInstallatore, c.dati);
-    EXPECT_EQ(k.FwSecondaGenerazione, c.seconda);
+    const GlobaliAvvio& g = b.globali;
+    EXPECT_EQ(g.FamigliaEcu, c.famiglia);
+    EXPECT_EQ(g.FwNuovoHw3, c.nuovo != 0);
+    EXPECT_EQ(g.FwDatiInstallatore, c.dati != 0);
+    EXPECT_EQ(g.FwSecondaGenerazione, c.seconda != 0);
     // Without the second generation the tables come from the defaults file, and the
     // ECU is never asked for them.
     EXPECT_EQ(b.estese.CampioniRisultatoExt, c.seconda ? std::string(240, '\0') : std::string(240, '\x5A'));
@@ -232,7 +233,6 @@ TEST(Connessione, FirmwareVecchioCompletatoDalDefaultDelProprioCarburante) {
   b.Connetti();
   ASSERT_EQ(b.stato.StatoSessioneAttuale, SESSIONE_CONNESSA);
 
-  const DatiConnessione& k = b.datiConnessione;
   EXPECT_EQ(b.estese.CampioniGasExt, std::string(240, '\x6B'));
   EXPECT_EQ(b.estese.BitBloccaMappa, std::string(4, '\x6B'));
   auto dati = [&](int32_t n) {
@@ -245,8 +245,8 @@ TEST(Connessione, FirmwareVecchioCompletatoDalDefaultDelProprioCarburante) {
     SCOPED_TRACE(n);
     EXPECT_EQ(dati(n)[0], '\x5A');
   }
-  EXPECT_EQ(k.ErroriSelettiviSupportati, 0);
-  EXPECT_FALSE(b.datiEsecutore.FwNuovoHw3);  // the executor's copy follows
+  EXPECT_FALSE(b.globali.ErroriSelettiviSupportati);
+  EXPECT_FALSE(b.globali.FwNuovoHw3);
   // None of these were asked of the ECU.
   for (int32_t n : {BLOCCO_ARCHIVIO_INSTALLATORE, BLOCCO_COMP_MULTIAIR, BLOCCO_OBD_DAT3, BLOCCO_OBD_ERR})
     EXPECT_EQ(b.ecu->Conteggio(b.ComandoLettura(n)), 0) << n;
@@ -439,7 +439,7 @@ TEST(Connessione, CentralinaSoloBootLoader) {
   const std::string boot("B!g", 6);
   EXPECT_EQ(b.stato.StatoSessioneAttuale, SESSIONE_RICERCA);
   EXPECT_EQ(b.globali.IdBootLoader, boot);
-  EXPECT_EQ(b.datiConnessione.FamigliaEcu, FAMIGLIA_HW5);
+  EXPECT_EQ(b.globali.FamigliaEcu, FAMIGLIA_HW5);
   EXPECT_EQ(b.modello.TabellaBlocchi[0].UltimaRisposta, boot);
   EXPECT_EQ(b.modello.TabellaBlocchi[1].Valori[37], 0);
   EXPECT_EQ(b.modello.TabellaBlocchi[1].Valori[32], 0);

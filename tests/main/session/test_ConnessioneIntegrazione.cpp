@@ -179,7 +179,7 @@ TEST(ConnessioneIntegrazione, OgniFamigliaCaricaOgniBlocco) {
     b.Connetti();
 
     ASSERT_EQ(b.ponte.sessione.StatoSessioneAttuale, SESSIONE_CONNESSA);
-    EXPECT_EQ(b.datiConnessione.FamigliaEcu, c.attesa);
+    EXPECT_EQ(b.globali.FamigliaEcu, c.attesa);
     EXPECT_TRUE(IniziaCon(b.registrato.PorteProvate(), {0, 2, 3}));
     std::string identita;
     b.sim->Accedi([&](SimEcu::ModelloEcu& m) { identita = m.Identita(); });
@@ -257,7 +257,7 @@ TEST(ConnessioneIntegrazione, SoloBootLoader) {
   const std::string boot = Da("420104210167");
   EXPECT_EQ(b.ponte.sessione.StatoSessioneAttuale, SESSIONE_RICERCA);
   EXPECT_EQ(b.globali.IdBootLoader, boot);
-  EXPECT_EQ(b.datiConnessione.FamigliaEcu, FAMIGLIA_HW5);
+  EXPECT_EQ(b.globali.FamigliaEcu, FAMIGLIA_HW5);
   EXPECT_EQ(b.modello.TabellaBlocchi[0].UltimaRisposta, boot);
   EXPECT_TRUE(IniziaCon(b.registrato.PorteProvate(), {0, 2, 3}));
   // Nothing but the identification reached the ECU.

@@ -78,7 +78,7 @@ struct Banco : BancoSessione {
   }
   void Crea(bool marcaB) {
     ContestoEsecutore c{comandi, modello, memorie, tabelle, dati, globali, datiEsecutore, stato,
-                        sessione->Trasferimenti(), contesto, pagine, dizionario, marcaB};
+                        sessione->Trasferimenti(), contesto, pagine, dizionario, marcaB, &parametriObd};
     esecutore = std::make_unique<EsecutoreComandiEcu>(c, &sottosistemi, &finestra);
   }
   // Carries out one code and gives the slot afterwards.
@@ -99,6 +99,7 @@ struct Banco : BancoSessione {
   MemorieEcu memorie;
   TabelleEstese tabelle;
   DatiEsecutore datiEsecutore;
+  std::array<int32_t, 20> parametriObd{};
   ContestoTrasferimenti contesto;
   SottosistemiFinti sottosistemi;
   std::unique_ptr<EsecutoreComandiEcu> esecutore;
@@ -152,7 +153,7 @@ void Prepara(Banco& b, int32_t codice) {
     case 72: b.tabelle.CampioniRisultatoExt = std::string(LUNGHEZZA_TABELLA_ESTESA, '\x02'); break;
     case 17: case 18: case 53: k.FileDaCaricare = "C:\\cfg.xbm"; break;
     case 8: k.FileDaSalvare = "C:\\out.xbm"; break;
-    case 103: b.datiEsecutore.ErroriSelettiviSupportati = -1; break;
+    case 103: b.globali.ErroriSelettiviSupportati = true; break;
     default: break;
   }
 }
@@ -220,7 +221,7 @@ TEST_P(OgniCodice, ConLaCentralinaMuta) {
   Prepara(b, caso.Codice);
   b.Muta = true;
   if (SenzaEcu(caso.Codice, caso.MarcaB)) b.sottosistemi.Esito = false;
-  if (caso.Codice == 103) b.datiEsecutore.ErroriSelettiviSupportati = -1;
+  if (caso.Codice == 103) b.globali.ErroriSelettiviSupportati = true;
   EXPECT_EQ(b.Esegui(caso.Codice), 0);
   const auto m = b.Messaggi();
   // Silent ends: the archive that added or erased nothing, the search that reports in
@@ -300,7 +301,7 @@ TEST(Esecutore, CatenaSoloDopoPassiRiusciti) {
 
 TEST(Esecutore, RicercaObdPreparaIParametriPredefiniti) {
   Banco b;
-  for (size_t i = 0; i < 20; ++i) b.datiEsecutore.ParametriObdDefault[i] = static_cast<int32_t>(100 + i);
+  for (size_t i = 0; i < 20; ++i) b.parametriObd[i] = static_cast<int32_t>(100 + i);
   b.comandi.ListaScritturaBlocco2 = {{1, 2, 4}};
   b.modello.ByteConfig[0] = 9;
   EXPECT_EQ(b.Esegui(CP_RICERCA_PROTOCOLLO_OBD), CP_SCRIVI_CONFIG_OBD);

@@ -74,6 +74,12 @@ TEST(VerificaVersioneFirmware, SenzaImmagineNessunAggiornamento) {
   BancoConnessione b;
   const std::string nessuna = ModMain::IdentitaFirmwareAssente();
   b.datiConnessione.AggiornamentoDisponibile = -1;
+  // A search that found no ECU has nothing to tell.
+  b.stato.StatoSessioneAttuale = SESSIONE_RICERCA;
+  b.Connessione().VerificaVersioneFirmware(nessuna, Identita(0x01, 0x05, 0x12, 0x03, 0x2015));
+  EXPECT_EQ(b.datiConnessione.AggiornamentoDisponibile, 0);
+  EXPECT_TRUE(b.messaggi.Mostrati().empty());
+  b.stato.StatoSessioneAttuale = SESSIONE_CONNESSA;
   b.Connessione().VerificaVersioneFirmware(nessuna, Identita(0x01, 0x05, 0x12, 0x03, 0x2015));
   EXPECT_EQ(b.datiConnessione.AggiornamentoDisponibile, 0);
   EXPECT_FALSE(Contiene(b.registro, "MenuTop2 6"));

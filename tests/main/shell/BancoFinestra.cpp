@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "common/platform/File.h"
+#include "main/session/SessioneProgramma.h"
 #include "main/startup/FileImpostazioni.h"
 #include "tests/support/AlberoProva.h"
 
@@ -66,6 +67,9 @@ BancoFinestra::BancoFinestra(bool conForme) {
   c->Globali.FirmwareAtteso = "atteso";
   c->Pagine.ImpostaServizi(&servizi);
   finestra = std::make_unique<MDIFrm>(*c, conForme ? &fabbrica : nullptr);
+  // No bridge runs here: the connect is the loop's null one, so the search stays open.
+  finestra->Sessione().Collegamenti().Connessione = &connessioneNulla;
+  finestra->Sessione().ApplicaCollegamenti();
   finestra->MDIForm_Load();
 }
 

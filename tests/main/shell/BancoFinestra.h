@@ -118,6 +118,7 @@ struct BancoFinestra {
   std::unique_ptr<ContestoPrincipale> c;
   ServiziRegistrati servizi{registro};
   FabbricaRegistrata fabbrica{registro};
+  ConnessioneCentralina connessioneNulla;
   std::unique_ptr<MDIFrm> finestra;
   size_t letti = 0;
 };

@@ -173,9 +173,11 @@ TEST_F(LogicaStripTest, PannelloCorrezioniERigaDellaMappa) {
 
   // The instantaneous corrections.
   dati.LeggiCorrezioneCorrente = [] { return -7; };
-  dati.MappaGas[22 + 23 * 23] = 140;
-  dati.MappaGas[0] = 120;
-  dati.MappaGas[5 + 23 * 10] = 131;
+  MatriceMappa mappa{};
+  dati.MappaGas = &mappa;
+  mappa[22][23] = 140;
+  mappa[0][0] = 120;
+  mappa[5][10] = 131;
   B(BLOCCO_TEMPO_REALE, 50, 10);
   B(BLOCCO_TEMPO_REALE, 51, 5);
   v = Calcola();

@@ -188,7 +188,9 @@ TEST(PagineLive, IlCruscottoSceglieIlPannelloENascondeLaRigaDellaMappa) {
   a.dati.LeggiCorrezioneCorrente = [] { return 12; };
   a.B(BLOCCO_TEMPO_REALE, 50, 4);
   a.B(BLOCCO_TEMPO_REALE, 51, 6);
-  a.dati.MappaGas[6 + 4 * 23] = 133;
+  MatriceMappa mappa{};
+  a.dati.MappaGas = &mappa;
+  mappa[6][4] = 133;
   FRM_GSKDashBoard s(a.ecu, a.filtrato, a.lingue, a.dati, a.pagine, false);
   s.VisulizzaBarraVariabili();
   EXPECT_TRUE(s.FRM[5]->isHidden());
