@@ -20,6 +20,7 @@
 #include "main/shell/FRM_GSKConnected.h"
 #include "main/shell/FRM_GSKDashBoard.h"
 #include "main/shell/FRM_GSKMain.h"
+#include "main/shell/FRM_GSKPortSearch.h"
 #include "main/shell/FormPagina.h"
 #include "main/shell/FrmGskLanguage.h"
 #include "main/shell/FrmGskMenu.h"
@@ -159,6 +160,7 @@ MDIFrm::~MDIFrm() {
   barraLingue_ = nullptr;
   monitor_ = nullptr;
   cruscotto_ = nullptr;
+  ricercaPorte_ = nullptr;
   connessione_ = nullptr;
   frmUpdate_ = nullptr;
   if (&c_.Pagine.Servizi() == &serviziPropri_) c_.Pagine.ImpostaServizi(nullptr);
@@ -239,6 +241,7 @@ void MDIFrm::CreaFormProprie() {
     MDIForm_Resize();
   });
   cruscotto_ = new FRM_GSKDashBoard(c_.Modello, c_.TempoRealeFiltrato, c_.Lingue, Live, c_.Pagine, marchioB, areaClient_);
+  ricercaPorte_ = new FRM_GSKPortSearch(c_.Sessione, c_.Lingue, areaClient_);
   connessione_ = new FRM_GSKConnected(areaClient_);
   connect(connessione_, &FRM_GSKConnected::SelezioneSchedaRichiesta, this, &MDIFrm::SelezioneScheda);
   connect(connessione_, &FRM_GSKConnected::PulsanteMenuRichiesto, this, [this](int indice) {
@@ -249,7 +252,7 @@ void MDIFrm::CreaFormProprie() {
     ModMain::ApplicaFontForm(w, c_.Lingue.Font.Charset, c_.Lingue.Font.Nome);
   };
   for (QWidget* w : std::initializer_list<QWidget*>{menuParametri_, barraPrincipale_, menu_, barraLingue_, monitor_,
-                                                    cruscotto_, connessione_, frmUpdate_})
+                                                    cruscotto_, ricercaPorte_, connessione_, frmUpdate_})
     w->hide();
 }
 
@@ -267,6 +270,8 @@ void MDIFrm::CreaForm(FabbricaForm* fabbrica) {
       case IdForm::FRM_GSKMenuTop2: form = barraPrincipale_; break;
       case IdForm::FRM_GSKLanguage: form = barraLingue_; break;
       case IdForm::FRM_GSKDashBoard: form = cruscotto_; break;
+      // (Its Esc stays with the search: no page change while the ports are tried.)
+      case IdForm::FRM_GSKPortSearch: form = ricercaPorte_; break;
       default:
         if (fabbrica) {
           try {
@@ -827,6 +832,7 @@ void MDIFrm::ScaricaForm(IdForm id) {
   if (form == barraLingue_) barraLingue_ = nullptr;
   if (form == monitor_) monitor_ = nullptr;
   if (form == cruscotto_) cruscotto_ = nullptr;
+  if (form == ricercaPorte_) ricercaPorte_ = nullptr;
 }
 
 void MDIFrm::ScaricaTutto() {

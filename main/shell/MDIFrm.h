@@ -39,6 +39,7 @@ class FRM_GSKConnected;
 class FRM_GSKDashBoard;
 class FRM_GSKLanguage;
 class FRM_GSKMain;
+class FRM_GSKPortSearch;
 class FRM_GSKMenu;
 class FRM_GSKMenuTop;
 class FRM_GSKMenuTop2;
@@ -129,6 +130,7 @@ class MDIFrm : public QMainWindow, public FinestraSessione, public FinestraConne
   FRM_GSKLanguage* BarraLingue() const { return barraLingue_; }
   FRM_GSKMain* Monitor() const { return monitor_; }
   FRM_GSKDashBoard* Cruscotto() const { return cruscotto_; }
+  FRM_GSKPortSearch* RicercaPorte() const { return ricercaPorte_; }
   FrmUpdate* Avviso() const { return frmUpdate_; }
   FRM_GSKConnected* Connessione() const { return connessione_; }
   QWidget* AreaClient() const { return areaClient_; }
@@ -213,6 +215,7 @@ class MDIFrm : public QMainWindow, public FinestraSessione, public FinestraConne
   FRM_GSKLanguage* barraLingue_ = nullptr;
   FRM_GSKMain* monitor_ = nullptr;
   FRM_GSKDashBoard* cruscotto_ = nullptr;
+  FRM_GSKPortSearch* ricercaPorte_ = nullptr;
   FRM_GSKConnected* connessione_ = nullptr;
   FrmUpdate* frmUpdate_ = nullptr;
   ServiziFinestraPrincipale serviziPropri_{*this};

@@ -76,7 +76,7 @@ ConnessioneEcu& BancoConnessione::Connessione() {
                           cartella.File("PortCom.ini")};
     CollaboratoriConnessione k;
     k.Finestra = &finestraConnessione;
-    k.Striscia = &striscia;
+    k.Striscia = AltraStriscia ? AltraStriscia : &striscia;
     k.Orologio = &orologio;
     k.ElencaPorte = [this](std::vector<RecPorta>& elenco) {
       ++Elencazioni;

@@ -79,6 +79,8 @@ struct BancoConnessione : BancoSessione {
   MemorieEcu memorie;
   TabelleEstese estese;
   StrisciaRegistrata striscia;
+  // The strip the connect drives instead of the recording one (before Connessione()).
+  StrisciaRicercaPorte* AltraStriscia = nullptr;
   FinestraConnessioneRegistrata finestraConnessione{registro};
 
   // What the search sees: the port list (as the system would list it) and the port

@@ -119,9 +119,10 @@ TEST(MDIFrmChiusura, IlPonteEsceNessunProcessoRestaLeFormNellOrdine) {
   EXPECT_EQ(righe.back(), "FINE");
   EXPECT_FALSE(Piattaforma::ProcessoEsiste(pid));
   EXPECT_TRUE(b.messaggi.Mostrati().empty());
-  // Every form unloaded, in the window's order, the pages' own windows among them.
+  // Every form unloaded, in the window's order, the pages' own windows among them
+  // (the window's own forms record nothing).
   EXPECT_EQ(Scaricate(b),
-            (Registro{"FRM_GSKMap.Form_Unload",          "FRM_GSKPortSearch.Form_Unload",
+            (Registro{"FRM_GSKMap.Form_Unload",
                       "FRM_GSKCommutazione.Form_Unload", "FRM_GSKCarburazione.Form_Unload",
                       "FRM_GSKDiagnosi.Form_Unload",     "FRM_GSKSensori.Form_Unload",
                       "FRM_GSKGestione.Form_Unload",     "FRM_GSKLoadSave.Form_Unload",

@@ -71,9 +71,9 @@ TEST(MDIFrmCaricamento, ParteDalMenuConLeFormAlloroPosto) {
   EXPECT_EQ(c.Modello.CostanteGiri, 15000000.0f);
   EXPECT_EQ(b.Nuove({"FrmMisc_", "ModMain_"}),
             (Registro{"FrmMisc_ElencaSelezionaLingue", "ModMain_RiempiCmbConfigurazioni"}));
-  // The program gives the page forms; the menus, bars, monitor and strip are the window's.
+  // The program gives the page forms; the menus, bars, monitor and strips are the window's.
   EXPECT_EQ(b.fabbrica.Chieste,
-            (std::vector<F>{F::FRM_GSKMap, F::FRM_GSKPortSearch, F::FRM_GSKCommutazione, F::FRM_GSKCarburazione,
+            (std::vector<F>{F::FRM_GSKMap, F::FRM_GSKCommutazione, F::FRM_GSKCarburazione,
                             F::FRM_GSKDiagnosi, F::FRM_GSKSensori, F::FRM_GSKGestione, F::FRM_GSKLoadSave,
                             F::FrmCommutatore, F::FrmMisc, F::FrmLogger, F::FrmInjSetPopUp, F::FrmSeqInj, F::FrmRetta,
                             F::FrmError, F::FrmFirmware, F::FrmCompensa, F::FrmAutoTuning, F::FRM_GSKLambda,

@@ -25,23 +25,13 @@ struct Banco {
   ContestoLingue lingue;
   QWidget principale;  // the main window's client area
   FRM_GSKPortSearch* striscia = nullptr;
-  std::unique_ptr<ConnessioneEcu> connessione;
 
   Banco() {
     lingue.Dizionario = b.dizionario;
     lingue.Dizionario.IdLingua(0);
     striscia = new FRM_GSKPortSearch(b.stato, lingue, &principale);
     principale.show();
-    ContestoConnessione c{b.stato,  b.dati,      b.globali,   b.datiConnessione, b.modello,
-                          b.memorie, b.estese,   b.comandi,   b.impostazioni,    b.tabelle,
-                          b.ponte,   b.pagine,   b.dizionario, b.cartella.File("PortCom.ini"), &b.datiEsecutore};
-    CollaboratoriConnessione k;
-    k.Finestra = &b.finestraConnessione;
-    k.Striscia = striscia;
-    k.Orologio = &b.orologio;
-    k.ElencaPorte = [this](std::vector<RecPorta>& elenco) { elenco = b.porte; };
-    k.LeggiIdentitaFirmware = [](int32_t) { return std::string(); };
-    connessione = std::make_unique<ConnessioneEcu>(c, k);
+    b.AltraStriscia = striscia;
   }
 
   std::string Messaggio() const { return striscia->LAB_MSG->text().toStdString(); }
@@ -66,7 +56,7 @@ TEST_F(RicercaPorteConnessioneTest, StopSullaStrisciaFermaLaRicerca) {
     timerDurante = t.striscia->TMR->isActive();
     if (tentativi == 3) t.striscia->BUT_STOP->Clicca();
   };
-  t.connessione->ConnettiCentralina();
+  t.b.Connessione().ConnettiCentralina();
 
   EXPECT_TRUE(visibileDurante);
   EXPECT_TRUE(timerDurante);
@@ -80,7 +70,7 @@ TEST_F(RicercaPorteConnessioneTest, StopSullaStrisciaFermaLaRicerca) {
 
 TEST_F(RicercaPorteConnessioneTest, ConnessioneCompletaLasciaLaStrisciaPronta) {
   Banco t;
-  t.connessione->ConnettiCentralina();
+  t.b.Connessione().ConnettiCentralina();
 
   ASSERT_EQ(t.b.stato.StatoSessioneAttuale, SESSIONE_CONNESSA);
   EXPECT_TRUE(t.striscia->isHidden());
