@@ -124,11 +124,11 @@ class BancoPonte {
     Attese.clear();
   }
 
-  // A fault in the ECU's reply to the n-th frame (from 1) of a command and to every
-  // one after it, so the bridge's resend meets it too.
-  void GuastoDal(uint8_t comando, int n, const SimEcu::Guasto& g) {
+  // A fault in the ECU's reply to the n-th frame (from 1) of a command and, unless
+  // volte is given, to every one after it, so the bridge's resend meets it too.
+  void GuastoDal(uint8_t comando, int n, const SimEcu::Guasto& g, int volte = -1) {
     if (n > 1) sim->AggiungiGuasto({comando, n - 1, SimEcu::Guasto{}});
-    sim->AggiungiGuasto({comando, -1, g});
+    sim->AggiungiGuasto({comando, volte, g});
   }
   // A well-formed good reply carrying 8 data bytes, to the n-th frame of a command and
   // after: the bridge passes it on, only the main tool can see it is short.

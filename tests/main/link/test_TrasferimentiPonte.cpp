@@ -158,13 +158,17 @@ TEST(TrasferimentiPonte, MappaLetturaInterrottaAMeta) {
       EXPECT_TRUE(b.p.messaggi.Mostrati().empty()) << f.nome;
     }
   }
-  // Once the ECU answers again, a read brings the whole map.
+  // One silent reply to the third chunk: the bridge's resend gets it, and the map
+  // comes whole, every chunk in its place.
   b.ProssimoCaso();
+  b.GuastoDal(0x12, 3, Guasto::Silenzioso(), 1);
   MatriceMappa mappa{};
   ByteConfigurazione config{};
   TabellaCorrezioni retta{};
   EXPECT_EQ(ModBlck::LeggiMappaDaEcu(b.Contesto, mappa, config, retta), 0) << b.Contesto.UltimoErrore;
   EXPECT_EQ(ModBlck::MappaInMemoria(mappa), memoria);
+  EXPECT_EQ(OffsetRicevuti(b, 0x12), (std::vector<int>{0, 110, 220, 220, 330, 440}));
+  EXPECT_EQ(b.ModoPonte(), BancoPonte::MODO_INIZIALE);
 }
 
 namespace {
@@ -461,11 +465,13 @@ TEST(TrasferimentiPonte, SequenzaIniezione) {
     std::string ordine;
     EsitoSequenza esito;
     std::vector<int64_t> tabella;  // block 15 elements 6..13 afterwards
+    bool rifiutata = false;        // the ECU refuses the acquisition command
   } casi[] = {
       {"0 2 3 1", 0, B({0, 2, 3, 1}), EsitoSequenza::Calcolata, {2, 0, 3, 1, 4, 5, 6, 7}},
       {"impossible", 1, B({0, 2, 3, 1}), EsitoSequenza::Impossibile, tabellaEcu},
       {"cylinder out of range", 0, B({0, 5, 1, 2}), EsitoSequenza::NonValida, tabellaEcu},
       {"cylinder twice", 0, B({0, 1, 1, 2}), EsitoSequenza::NonValida, tabellaEcu},
+      {"acquisition refused", 0, B({0, 2, 3, 1}), EsitoSequenza::NonValida, tabellaEcu, true},
   };
   for (const auto& c : casi) {
     b.ProssimoCaso();
@@ -481,13 +487,18 @@ TEST(TrasferimentiPonte, SequenzaIniezione) {
 
     // As the executor carries the acquisition out: the command under the long
     // window, the table, and the block-15 write only for a table.
-    ASSERT_TRUE(ModBlck::InviaComandoAttesaLunga(b.Contesto, CMD_DIAG_ATT, 4, b.Memorie.RispostaComandoLungo))
-        << c.nome << ": " << b.Contesto.UltimoErrore;
-    const EsitoSequenza esito = ModBlck::CalcolaSequenzaIniezione(b.Modello, b.Comandi, b.Registro);
-    EXPECT_EQ(esito, c.esito) << c.nome;
-    if (esito == EsitoSequenza::Calcolata) {
-      EXPECT_TRUE(blocchi.ScriviListaBlocco15()) << c.nome << ": " << blocchi.UltimoErrore();
+    if (c.rifiutata) b.GuastoDal(CMD_DIAG_ATT, 1, Guasto::ConEsito(254));
+    const bool acquisita =
+        ModBlck::InviaComandoAttesaLunga(b.Contesto, CMD_DIAG_ATT, 4, b.Memorie.RispostaComandoLungo);
+    EXPECT_EQ(acquisita, !c.rifiutata) << c.nome << ": " << b.Contesto.UltimoErrore;
+    if (acquisita) {
+      const EsitoSequenza esito = ModBlck::CalcolaSequenzaIniezione(b.Modello, b.Comandi, b.Registro);
+      EXPECT_EQ(esito, c.esito) << c.nome;
+      if (esito == EsitoSequenza::Calcolata) {
+        EXPECT_TRUE(blocchi.ScriviListaBlocco15()) << c.nome << ": " << blocchi.UltimoErrore();
+      }
     }
+    EXPECT_TRUE(ListaSenzaModifiche(b.Comandi.ListaScritturaBlocco15)) << c.nome << ": nothing left to write";
     std::vector<int64_t> tabella;
     for (int k = 0; k < 8; ++k) tabella.push_back(b.Elemento(BLOCCO_SERVIZIO, 6 + k));
     EXPECT_EQ(tabella, c.tabella) << c.nome;
