@@ -66,10 +66,11 @@ class BancoPonte {
  public:
   static constexpr uint8_t MODO_INIZIALE = MODO_POLLING_CICLICO;
 
-  // Short waits: one resend, a 60 ms reply window (a 118-byte reply takes 31 ms at
-  // 38400 baud), so that a silent ECU costs about 125 ms.
+  // Short waits: one resend, an 80 ms reply window (a 118-byte reply takes 31 ms at
+  // 38400 baud), so that a silent ECU costs about 165 ms.
   static SupportoEcu::Tempi TempiBrevi() {
     SupportoEcu::Tempi t;
+    t.Globale = 80000;
     t.Resend = 1;
     return t;
   }
@@ -135,12 +136,13 @@ class BancoPonte {
   void DatiCortiDal(uint8_t comando, int n) {
     auto contate = std::make_shared<int>(0);
     sim->Accedi([&](SimEcu::ModelloEcu& m) {
-      m.ImpostaGestore(comando, [contate, n](SimEcu::ModelloEcu&, std::string_view) -> std::optional<SimEcu::RispostaEcu> {
-        if (++*contate < n) return std::nullopt;
-        SimEcu::RispostaEcu r;
-        r.Dati = std::string(8, '\x55');
-        return r;
-      });
+      m.ImpostaGestore(comando,
+                       [contate, n](SimEcu::ModelloEcu&, std::string_view) -> std::optional<SimEcu::RispostaEcu> {
+                         if (++*contate < n) return std::nullopt;
+                         SimEcu::RispostaEcu r;
+                         r.Dati = std::string(8, '\x55');
+                         return r;
+                       });
     });
     gestori_.push_back(comando);
   }

@@ -235,10 +235,12 @@ TEST(TrasferimentiPonte, VettoriAssiNeiDueVersi) {
   auto voce = [](int32_t v) { return "voce " + std::to_string(v); };
   MemorieEcu& m = b.Memorie;
   for (int r = 0; r < RIGHE_MAPPA; ++r) m.AsseRpm[static_cast<size_t>(r)] = static_cast<uint8_t>(r * 5);
-  for (int c = 0; c < COLONNE_MAPPA; ++c) m.AsseTempoInj[static_cast<size_t>(c)] = static_cast<uint8_t>(c * 7 + 3 * (c > 0));
+  for (int c = 0; c < COLONNE_MAPPA; ++c)
+    m.AsseTempoInj[static_cast<size_t>(c)] = static_cast<uint8_t>(c * 7 + 3 * (c > 0));
 
   // Edited axes to the ECU as the axis editor sends them: vectors, write, axes back.
-  ASSERT_TRUE(ModBlck::VerificaOrdineAssi(m.VettoreRpm, m.VettoreTempoInj, m.AsseRpm, m.AsseTempoInj, false, voce, "T"));
+  ASSERT_TRUE(
+      ModBlck::VerificaOrdineAssi(m.VettoreRpm, m.VettoreTempoInj, m.AsseRpm, m.AsseTempoInj, false, voce, "T"));
   const std::vector<uint8_t> rpm = m.VettoreRpm, tempo = m.VettoreTempoInj;
   ASSERT_EQ(ModBlck::TrasferisciVettoriAssi(b.Contesto, m.VettoreRpm, m.VettoreTempoInj, true), 0)
       << b.Contesto.UltimoErrore;
@@ -406,8 +408,8 @@ TEST(TrasferimentiPonte, ScriviCilindri) {
 
 TEST(TrasferimentiPonte, ComandoAttesaLunga) {
   BancoPonte b;
-  // The ECU works 150 ms on the command: more than the normal 60 ms window, less
-  // than the long one (60 ms x 3).
+  // The ECU works 150 ms on the command: more than the normal 80 ms window, less
+  // than the long one (80 ms x 3).
   b.Impostazioni.MolAttesaGlobale = 3;
   b.sim->Accedi([](SimEcu::ModelloEcu& m) {
     m.ImpostaRispostaDiagnosi(1, 0, "\x01\x02\x03\x04\x05\x06\x07\x08");
@@ -419,25 +421,25 @@ TEST(TrasferimentiPonte, ComandoAttesaLunga) {
   EXPECT_EQ(risposta.substr(5, 8), "\x01\x02\x03\x04\x05\x06\x07\x08");
   EXPECT_EQ(b.ComandiRicevuti(), (std::vector<int>{CMD_DIAG_ATT, 0x6E}));
   EXPECT_EQ(DatiRichiesta(b.Ricevute()[0]), B({1}));
-  // The bridge's own replies tell the windows it took: 180 ms, then 60 ms again.
+  // The bridge's own replies tell the windows it took: 240 ms, then 80 ms again.
   auto finestre = b.Ponte.Di(PIPE_IMPOSTA_ATTESA_GLOBALE);
   ASSERT_EQ(finestre.size(), 2u);
-  EXPECT_EQ(finestre[0].Dati, B({180, 0, 0, 0}));
-  EXPECT_EQ(finestre[0].Risposta, ProtocolloPipe::QuattroByte(180));
-  EXPECT_EQ(finestre[1].Risposta, ProtocolloPipe::QuattroByte(60));
+  EXPECT_EQ(finestre[0].Dati, B({240, 0, 0, 0}));
+  EXPECT_EQ(finestre[0].Risposta, ProtocolloPipe::QuattroByte(240));
+  EXPECT_EQ(finestre[1].Risposta, ProtocolloPipe::QuattroByte(80));
   EXPECT_EQ(b.ModoPonte(), BancoPonte::MODO_INIZIALE);
 
-  // 60 ms x 2000 = 120,000 ms is more than the bridge's 16 bits carry: held to
-  // 65,535 ms (not wrapped to 54,464), traced.
+  // 80 ms x 1000 = 80,000 ms is more than the bridge's 16 bits carry: held to
+  // 65,535 ms (not wrapped to 14,464), traced.
   b.ProssimoCaso();
-  b.Impostazioni.MolAttesaGlobale = 2000;
+  b.Impostazioni.MolAttesaGlobale = 1000;
   b.sim->Accedi([](SimEcu::ModelloEcu& m) { m.ImpostaDurata(CMD_DIAG_ATT, 0); });
   ASSERT_TRUE(ModBlck::InviaComandoAttesaLunga(b.Contesto, CMD_DIAG_ATT, 1, risposta)) << b.Contesto.UltimoErrore;
   finestre = b.Ponte.Di(PIPE_IMPOSTA_ATTESA_GLOBALE);
   ASSERT_EQ(finestre.size(), 2u);
   EXPECT_EQ(finestre[0].Dati, B({0xFF, 0xFF, 0, 0}));
   EXPECT_EQ(finestre[0].Risposta, ProtocolloPipe::QuattroByte(65535));
-  EXPECT_EQ(finestre[1].Risposta, ProtocolloPipe::QuattroByte(60));
+  EXPECT_EQ(finestre[1].Risposta, ProtocolloPipe::QuattroByte(80));
   EXPECT_EQ(std::count_if(b.Tracce.begin(), b.Tracce.end(),
                           [](const std::string& t) { return t.find("65535") != std::string::npos; }),
             1);
@@ -451,7 +453,7 @@ TEST(TrasferimentiPonte, ComandoAttesaLunga) {
   EXPECT_TRUE(risposta.empty());
   finestre = b.Ponte.Di(PIPE_IMPOSTA_ATTESA_GLOBALE);
   ASSERT_FALSE(finestre.empty());
-  EXPECT_EQ(finestre.back().Risposta, ProtocolloPipe::QuattroByte(60));
+  EXPECT_EQ(finestre.back().Risposta, ProtocolloPipe::QuattroByte(80));
   EXPECT_EQ(b.ModoPonte(), BancoPonte::MODO_INIZIALE);
 }
 
@@ -542,9 +544,9 @@ TEST(TrasferimentiPonte, CancellaErroriELeggiCampioni) {
   b.ImpostaZona(Zona::CampioniRisultato, Schema(121, 22));
   b.ImpostaZona(Zona::CampioniStorico, Schema(121, 23));
   MemorieEcu& m = b.Memorie;
-  ASSERT_EQ(ModBlck::LeggiCampioni(b.Contesto, m.CampioniBenzina, m.CampioniGas, m.CampioniRisultato,
-                                   m.CampioniIstogramma),
-            0)
+  ASSERT_EQ(
+      ModBlck::LeggiCampioni(b.Contesto, m.CampioniBenzina, m.CampioniGas, m.CampioniRisultato, m.CampioniIstogramma),
+      0)
       << b.Contesto.UltimoErrore;
   EXPECT_EQ(m.CampioniBenzina.substr(5, 121), Schema(121, 20));
   EXPECT_EQ(m.CampioniRisultato.substr(5, 121), Schema(121, 22));
@@ -555,9 +557,9 @@ TEST(TrasferimentiPonte, CancellaErroriELeggiCampioni) {
   const MemorieEcu prima = m;
   b.DatiCortiDal(CMD_READ_SMPL_GAS1, 1);
   b.ImpostaZona(Zona::CampioniBenzina, Schema(121, 30));
-  EXPECT_NE(ModBlck::LeggiCampioni(b.Contesto, m.CampioniBenzina, m.CampioniGas, m.CampioniRisultato,
-                                   m.CampioniIstogramma),
-            0);
+  EXPECT_NE(
+      ModBlck::LeggiCampioni(b.Contesto, m.CampioniBenzina, m.CampioniGas, m.CampioniRisultato, m.CampioniIstogramma),
+      0);
   EXPECT_EQ(m.CampioniBenzina, prima.CampioniBenzina);
   EXPECT_EQ(m.CampioniRisultato, prima.CampioniRisultato);
   EXPECT_EQ(b.ModoPonte(), BancoPonte::MODO_INIZIALE);
