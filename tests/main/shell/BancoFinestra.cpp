@@ -42,7 +42,7 @@ FormPagina* FabbricaRegistrata::CreaForm(IdForm id, MDIFrm&, QWidget* genitore) 
   return new FormRegistrata(genitore, NomeForm(id), r_);
 }
 
-BancoFinestra::BancoFinestra(bool conForme) {
+BancoFinestra::BancoFinestra(const Opzioni& opzioni) {
   if (!QApplication::instance()) new QApplication(argc, argv);
   marchio.NomeProgramma = "Brimora";
   marchio.Nomi.EseguibilePonte = "CordBrm.exe";
@@ -66,10 +66,13 @@ BancoFinestra::BancoFinestra(bool conForme) {
   CopiaAlbero(std::string(GSK_SOURCE_DIR) + "/data/bin/img", bin + "/img");
   c->Globali.FirmwareAtteso = "atteso";
   c->Pagine.ImpostaServizi(&servizi);
-  finestra = std::make_unique<MDIFrm>(*c, conForme ? &fabbrica : nullptr);
-  // No bridge runs here: the connect is the loop's null one, so the search stays open.
-  finestra->Sessione().Collegamenti().Connessione = &connessioneNulla;
-  finestra->Sessione().ApplicaCollegamenti();
+  if (opzioni.PrimaDellaFinestra) opzioni.PrimaDellaFinestra(*this);
+  finestra = std::make_unique<MDIFrm>(*c, opzioni.ConForme ? &fabbrica : nullptr, nullptr, opzioni.ElencaPorte);
+  if (!opzioni.ElencaPorte) {
+    // No bridge runs here: the connect is the loop's null one, so the search stays open.
+    finestra->Sessione().Collegamenti().Connessione = &connessioneNulla;
+    finestra->Sessione().ApplicaCollegamenti();
+  }
   finestra->MDIForm_Load();
 }
 

@@ -6,6 +6,7 @@
 // menus, bars, live monitor and strip.
 
 #include <QApplication>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,8 +97,16 @@ class ServiziRegistrati final : public ServiziPagine {
 };
 
 struct BancoFinestra {
-  // conForme: the recording forms; false: every form a placeholder.
-  explicit BancoFinestra(bool conForme = true);
+  struct Opzioni {
+    bool ConForme = true;  // the recording forms; false: every form a placeholder
+    // Given: the window's connect is the program's own over this port list (and
+    // whatever bridge the bench starts); none: the loop's null connect.
+    std::function<void(std::vector<RecPorta>&)> ElencaPorte;
+    // Runs once the program's state is ready, before the window is made.
+    std::function<void(BancoFinestra&)> PrimaDellaFinestra;
+  };
+  explicit BancoFinestra(bool conForme = true) : BancoFinestra(Opzioni{conForme, {}, {}}) {}
+  explicit BancoFinestra(const Opzioni& opzioni);
   ~BancoFinestra();
 
   // The entries recorded since the last call (and forgets them).
