@@ -45,8 +45,8 @@ class PonteRegistrato final : public CollegamentoPonte {
 };
 
 struct BancoVero {
-  explicit BancoVero(bool marcaB = false)
-      : p(SupportoEcu::SetCom(SupportoEcu::Tempi{}, SupportoEcu::VociInstallate())),
+  explicit BancoVero(bool marcaB = false, const SupportoEcu::Tempi& tempi = {})
+      : p(SupportoEcu::SetCom(tempi, SupportoEcu::VociInstallate())),
         sim(SupportoEcu::Sim(p.porte.Com, 3)),
         ponte(p.d, attesa),
         registrato(ponte),

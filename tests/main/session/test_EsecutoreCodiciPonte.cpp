@@ -19,7 +19,6 @@
 
 using SimEcu::Guasto;
 using SimEcu::Zona;
-using SupportoEcu::Ricevute;
 
 namespace {
 
@@ -70,15 +69,10 @@ void NienteChiestoDopo(const PonteRegistrato& r, uint8_t comando, int n, const c
     EXPECT_FALSE(frame(j)) << nome << ": a later step was asked of the bridge: " << Hex(r.Richieste[j].Dati);
 }
 
-// The commands the ECU received, in order, resends folded.
+// The commands the ECU received, in order.
 std::vector<uint8_t> Ricevuti(const SimEcu::SimulatoreEcu& s) {
   std::vector<uint8_t> v;
-  std::string ultima;
-  for (const auto& x : s.Scambi()) {
-    if (x.Richiesta == ultima) continue;
-    ultima = x.Richiesta;
-    v.push_back(Comando(x));
-  }
+  for (const auto& x : s.Scambi()) v.push_back(Comando(x));
   return v;
 }
 
@@ -140,6 +134,15 @@ std::string& Testo(TabelleEstese& t, Zona z) {
 
 const std::string VECCHIO = "old";
 
+// A reply window wide enough that a busy machine never makes the bridge send a
+// request again while the ECU's reply is still coming: every request the ECU sees
+// is then one the program asked for.
+SupportoEcu::Tempi TempiLarghi() {
+  SupportoEcu::Tempi t;
+  t.Globale = 150000;
+  return t;
+}
+
 // One code: what it needs, the step the ECU refuses, and what must hold afterwards.
 struct Caso {
   int32_t Codice;
@@ -150,6 +153,7 @@ struct Caso {
   Guasto Tipo;
   const char* Messaggio;  // the code's box
   int32_t Seguito;        // follow-on code after success (run too), 0 none
+  std::vector<uint8_t> Sequenza;  // what the ECU receives when every step succeeds
   std::function<void(BancoVero&)> Riuscito;
   std::function<void(BancoVero&)> Fallito;
 };
@@ -161,10 +165,9 @@ Caso LetturaEstesa(int32_t codice, const char* nome, Zona z, uint8_t lettura, in
             b.ImpostaZona(z, Motivo(LUNGHEZZA_TABELLA_ESTESA, seme));
             Testo(b.tabelle, z) = VECCHIO;
           },
-          lettura, 2, tipo, "E29", 0,
+          lettura, 2, tipo, "E29", 0, {lettura, lettura},
           [=](BancoVero& b) {
             EXPECT_EQ(Hex(Testo(b.tabelle, z)), Hex(Motivo(LUNGHEZZA_TABELLA_ESTESA, seme)));
-            EXPECT_EQ(Ricevute(*b.sim, lettura), 2u);
           },
           [=](BancoVero& b) { EXPECT_EQ(Testo(b.tabelle, z), VECCHIO); }};
 }
@@ -176,7 +179,7 @@ Caso CancellaEstesa(int32_t codice, const char* nome, Zona z, uint8_t comando, i
             b.ImpostaZona(z, Motivo(LUNGHEZZA_TABELLA_ESTESA, seme));
             Testo(b.tabelle, z) = Motivo(LUNGHEZZA_TABELLA_ESTESA, seme);
           },
-          comando, 1, Guasto::ConEsito(254), "E29", 0,
+          comando, 1, Guasto::ConEsito(254), "E29", 0, {comando},
           [=](BancoVero& b) {
             EXPECT_EQ(b.Zona(z), std::string(LUNGHEZZA_TABELLA_ESTESA, '\0'));
             EXPECT_TRUE(Testo(b.tabelle, z).empty());
@@ -204,6 +207,8 @@ std::vector<Caso> Casi() {
                  b.modello.ByteConfig[3] = 0x21;
                },
                CMD_WRT_TBL_COR, 2, Guasto::ConEsito(254), "E29", 0,
+               // Only the changed chunks travel, and only they are read back.
+               {CMD_WRT_TBL_COR, CMD_WRT_TBL_COR, CMD_WRIT_MEM5, CMD_READ_TBL_COR, CMD_READ_TBL_COR, CMD_READ_MEM5},
                [](BancoVero& b) {
                  std::string atteso(BYTE_MAPPA, static_cast<char>(128));
                  atteso[CELLA_PEZZO_1] = static_cast<char>(140);
@@ -212,9 +217,6 @@ std::vector<Caso> Casi() {
                  EXPECT_EQ(Hex(ModBlck::MappaInMemoria(b.memorie.MappaGas)), Hex(atteso));
                  EXPECT_EQ(b.Zona(Zona::Zona5)[3], 0x21);
                  EXPECT_EQ(b.modello.ByteConfig[3], 0x21);
-                 // Only the changed chunks travel, and only they are read back.
-                 EXPECT_EQ(Ricevuti(*b.sim), (std::vector<uint8_t>{CMD_WRT_TBL_COR, CMD_WRT_TBL_COR, CMD_WRIT_MEM5,
-                                                                   CMD_READ_TBL_COR, CMD_READ_TBL_COR, CMD_READ_MEM5}));
                },
                [](BancoVero& b) {
                  // The first chunk stays written; the second and the configuration never went.
@@ -250,6 +252,7 @@ std::vector<Caso> Casi() {
                  b.sim->AzzeraScambi();
                },
                CMD_WRT_MEM3, 1, Guasto::ConEsito(254), "E29", 0,
+               {CMD_READ_MEM2, CMD_READ_MEM3, CMD_WRT_MEM3, CMD_READ_MEM3, CMD_WRIT_MEM5, CMD_READ_MEM5},
                [](BancoVero& b) {
                  EXPECT_EQ(b.Elemento(3, 1), 6);
                  for (int i = 0; i < 8; ++i) EXPECT_EQ(b.Elemento(3, 16 - i), i < 6 ? 1 : 0) << "injector " << i;
@@ -265,7 +268,6 @@ std::vector<Caso> Casi() {
                [](BancoVero& b) {
                  EXPECT_EQ(b.Elemento(3, 1), 4);
                  EXPECT_EQ(b.Zona(Zona::Zona5)[14], 0x77);
-                 EXPECT_EQ(Ricevute(*b.sim, CMD_WRIT_MEM5), 0u);
                  EXPECT_EQ(b.modello.Valore(3, 1), 4);
                  EXPECT_EQ(b.modello.ByteConfig[14], 0x77);
                }});
@@ -286,6 +288,9 @@ std::vector<Caso> Casi() {
                  b.sim->AzzeraScambi();
                },
                CMD_WRITE_COMP_PRES_GAS, 1, Guasto::ConEsito(254), "E29", 0,
+               {CMD_WRITE_COMP_GAS_TEMP, CMD_READ_COMP_GAS_TEMP, CMD_WRITE_COMP_RID_TEMP, CMD_READ_COMP_RID_TEMP,
+                CMD_WRITE_COMP_PRES_GAS, CMD_READ_COMP_PRES_GAS, CMD_WRIT_CMP_SMAG, CMD_READ_CMP_SMAG,
+                CMD_WRITE_COMP_MULTIAIR, CMD_READ_COMP_MULTIAIR},
                [](BancoVero& b) {
                  for (const Compensazione& c : COMPENSAZIONI) {
                    EXPECT_EQ(b.Elemento(c.Blocco, 0), 10 + c.Blocco) << c.Blocco;
@@ -314,6 +319,9 @@ std::vector<Caso> Casi() {
                  b.memorie.ByteConfigUndo = b.modello.ByteConfig;
                },
                CMD_WRIT_TINJL, 1, Guasto::ConEsito(254), "E9", CP_SCRIVI_MAPPA,
+               // The axes, then the one changed map chunk of the follow-on code.
+               {CMD_WRIT_RPML, CMD_WRIT_RPML, CMD_WRIT_TINJL, CMD_WRIT_TINJL, CMD_READ_RPML, CMD_READ_RPML,
+                CMD_READ_TINJL, CMD_READ_TINJL, CMD_WRT_TBL_COR, CMD_READ_TBL_COR},
                [](BancoVero& b) {
                  const std::string rpm = Vettore(VOCI_VETTORE_RPM, 4, 23);
                  const std::string tempo = Vettore(VOCI_VETTORE_TEMPO_INJ, 6, 22);
@@ -332,7 +340,6 @@ std::vector<Caso> Casi() {
                  // and no map followed.
                  EXPECT_EQ(Hex(b.Zona(Zona::VettoreRpm)), Hex(Vettore(VOCI_VETTORE_RPM, 4, 23)));
                  EXPECT_EQ(b.Zona(Zona::VettoreTempoInj), std::string(VOCI_VETTORE_TEMPO_INJ, '\0'));
-                 EXPECT_EQ(Ricevute(*b.sim, CMD_WRT_TBL_COR), 0u);
                  EXPECT_EQ(static_cast<uint8_t>(b.Zona(Zona::MappaGas)[0]), 128);
                  EXPECT_EQ(b.memorie.AsseRpm[23], 92);
                }});
@@ -347,6 +354,7 @@ std::vector<Caso> Casi() {
                  }
                },
                CMD_READ_SMPL_GAS1, 1, Guasto::Silenzioso(), "E29", 0,
+               {CMD_READ_SMPL_BNZ, CMD_READ_SMPL_GAS, CMD_READ_SMPL_GAS1, CMD_READ_SMPL_BNZ1},
                [](BancoVero& b) {
                  int seme = 1;
                  for (const Campioni& c : CAMPIONI)
@@ -354,7 +362,6 @@ std::vector<Caso> Casi() {
                },
                [](BancoVero& b) {
                  for (const Campioni& c : CAMPIONI) EXPECT_EQ(b.memorie.*c.Testo, VECCHIO);
-                 EXPECT_EQ(Ricevute(*b.sim, CMD_READ_SMPL_BNZ1), 0u);
                }});
 
   // 56: the firing order 0-2-3-1 acquired, then block 15 written as code 54.
@@ -369,6 +376,8 @@ std::vector<Caso> Casi() {
                  b.sim->AzzeraScambi();
                },
                CMD_DIAG_ATT, 1, Guasto::ConEsito(254), "E29", CP_SCRIVI_BLOCCO15,
+               // The acquisition with its block-15 read; then code 54's write and verify.
+               {CMD_DIAG_ATT, CMD_READ_MEM6, CMD_READ_MEM6, CMD_WRIT_MEM6, CMD_READ_MEM6},
                [](BancoVero& b) {
                  const int attesi[8] = {2, 0, 3, 1, 4, 5, 6, 7};
                  for (int k = 0; k < 8; ++k) {
@@ -378,7 +387,6 @@ std::vector<Caso> Casi() {
                },
                [](BancoVero& b) {
                  for (int k = 0; k < 8; ++k) EXPECT_EQ(b.Elemento(15, 6 + k), 7 - k) << k;
-                 EXPECT_EQ(Ricevute(*b.sim, CMD_WRIT_MEM6), 0u);
                }});
 
   v.push_back(LetturaEstesa(CP_LEGGI_CAMPIONI_BENZINA_EXT, "64 petrol ext", Zona::ExtBenzina, CMD_READ_CAMP_BEN, 11,
@@ -388,7 +396,7 @@ std::vector<Caso> Casi() {
   v.push_back(LetturaEstesa(CP_LEGGI_RISULTATO_EXT, "66 result ext", Zona::ExtRisultato, CMD_READ_CAMP_RIS, 13,
                             Guasto::ConEsito(254)));
   v.push_back(LetturaEstesa(CP_LEGGI_ISTOGRAMMA_EXT, "67 history ext", Zona::ExtStorico, CMD_READ_CAMP_IST, 14,
-                            Guasto::Troncata(60)));
+                            Guasto::EcoErrata(CMD_READ_CAMP_GAS)));
   v.push_back(CancellaEstesa(CP_CANCELLA_CAMPIONI_BENZINA_EXT, "68 petrol ext clear", Zona::ExtBenzina, 0x87, 21));
   v.push_back(CancellaEstesa(CP_CANCELLA_CAMPIONI_GAS_EXT, "69 gas ext clear", Zona::ExtGas, 0x86, 22));
   v.push_back(CancellaEstesa(CP_CANCELLA_ISTOGRAMMA_EXT, "70 history ext clear", Zona::ExtStorico, 0x88, 23));
@@ -399,11 +407,10 @@ std::vector<Caso> Casi() {
                  b.ImpostaZona(Zona::BitBloccaMappa, std::string(LUNGHEZZA_BIT_BLOCCA_MAPPA, '\0'));
                  b.tabelle.BitBloccaMappa = Motivo(LUNGHEZZA_BIT_BLOCCA_MAPPA, 31);
                },
-               0x84, 1, Guasto::ConEsito(254), "E29", 0,
+               0x84, 1, Guasto::ConEsito(254), "E29", 0, {0x84, 0x85},
                [](BancoVero& b) {
                  EXPECT_EQ(Hex(b.Zona(Zona::BitBloccaMappa)), Hex(Motivo(LUNGHEZZA_BIT_BLOCCA_MAPPA, 31)));
                  EXPECT_EQ(Hex(b.tabelle.BitBloccaMappa), Hex(Motivo(LUNGHEZZA_BIT_BLOCCA_MAPPA, 31)));
-                 EXPECT_EQ(Ricevuti(*b.sim), (std::vector<uint8_t>{0x84, 0x85}));
                },
                [](BancoVero& b) {
                  EXPECT_EQ(b.Zona(Zona::BitBloccaMappa), std::string(LUNGHEZZA_BIT_BLOCCA_MAPPA, '\0'));
@@ -417,11 +424,10 @@ std::vector<Caso> Casi() {
                  b.tabelle.CampioniRisultatoExt = Motivo(LUNGHEZZA_TABELLA_ESTESA, 42);
                },
                CMD_WRIT_CAMP_RIS, 2, Guasto::ConEsito(254), "E29", 0,
+               {CMD_WRIT_CAMP_RIS, CMD_WRIT_CAMP_RIS, CMD_READ_CAMP_RIS, CMD_READ_CAMP_RIS},
                [](BancoVero& b) {
                  EXPECT_EQ(Hex(b.Zona(Zona::ExtRisultato)), Hex(Motivo(LUNGHEZZA_TABELLA_ESTESA, 42)));
                  EXPECT_EQ(Hex(b.tabelle.CampioniRisultatoExt), Hex(Motivo(LUNGHEZZA_TABELLA_ESTESA, 42)));
-                 EXPECT_EQ(Ricevuti(*b.sim), (std::vector<uint8_t>{CMD_WRIT_CAMP_RIS, CMD_WRIT_CAMP_RIS,
-                                                                   CMD_READ_CAMP_RIS, CMD_READ_CAMP_RIS}));
                },
                [](BancoVero& b) {
                  // Half 0 went; half 1 was refused and nothing was read back.
@@ -438,6 +444,7 @@ std::vector<Caso> Casi() {
                  b.tabelle.CampioniRisultatoExt = Motivo(LUNGHEZZA_TABELLA_ESTESA, 51);
                },
                CMD_WRIT_CAMP_RIS, 1, Guasto::ConEsito(254), "E29", 0,
+               {CMD_WRIT_CAMP_RIS, CMD_WRIT_CAMP_RIS, CMD_READ_CAMP_RIS, CMD_READ_CAMP_RIS},
                [](BancoVero& b) {
                  EXPECT_EQ(b.Zona(Zona::ExtRisultato), std::string(LUNGHEZZA_TABELLA_ESTESA, '\0'));
                  EXPECT_EQ(b.tabelle.CampioniRisultatoExt, std::string(LUNGHEZZA_TABELLA_ESTESA, '\0'));
@@ -453,7 +460,7 @@ std::vector<Caso> Casi() {
 }  // namespace
 
 TEST(EsecutoreCodiciPonte, OgniPassoRiesce) {
-  BancoVero b;
+  BancoVero b(false, TempiLarghi());
   for (const Caso& c : Casi()) {
     SCOPED_TRACE(c.Nome);
     b.p.messaggi.Svuota();
@@ -464,6 +471,7 @@ TEST(EsecutoreCodiciPonte, OgniPassoRiesce) {
       EXPECT_EQ(b.Esegui(c.Seguito), 0) << b.trasferimenti.UltimoErrore << b.blocchi.UltimoErrore();
     }
     EXPECT_TRUE(b.p.messaggi.Mostrati().empty()) << b.p.messaggi.Mostrati().front().Testo;
+    EXPECT_EQ(Ricevuti(*b.sim), c.Sequenza);
     c.Riuscito(b);
     EXPECT_EQ(b.ModoPonte(), MODO_POLLING_PERIODICO);
   }
@@ -472,7 +480,7 @@ TEST(EsecutoreCodiciPonte, OgniPassoRiesce) {
 // Every code with the ECU refusing (or garbling) one step: the bridge sends the step
 // again, then gives the link up; the session connects again before the next code.
 TEST(EsecutoreCodiciPonte, UnPassoRifiutatoFermaIlCodice) {
-  BancoVero b;
+  BancoVero b(false, TempiLarghi());
   for (const Caso& c : Casi()) {
     SCOPED_TRACE(c.Nome);
     b.p.messaggi.Svuota();
@@ -499,7 +507,7 @@ TEST(EsecutoreCodiciPonte, UnPassoRifiutatoFermaIlCodice) {
 // Brand B reads no sample strings with code 33: nothing reaches the ECU, and the
 // program's texts stay.
 TEST(EsecutoreCodiciPonte, MarcaBNonLeggeICampioni) {
-  BancoVero b(true);
+  BancoVero b(true, TempiLarghi());
   for (const Campioni& c : CAMPIONI) b.memorie.*c.Testo = VECCHIO;
   b.sim->AzzeraScambi();
   EXPECT_EQ(b.Esegui(CP_LEGGI_CAMPIONI), 0);
