@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,9 @@ struct Caso {
   std::vector<uint8_t> Sequenza;  // what the ECU receives when every step succeeds
   std::function<void(BancoVero&)> Riuscito;
   std::function<void(BancoVero&)> Fallito;
+  // A read step: the data bytes its reply must carry. Such a step is also failed by a
+  // reply one byte short, which the bridge passes on and the program refuses.
+  int DatiLettura = -1;
 };
 
 // A table read in two halves (64-67): sim table -> program text.
@@ -169,7 +173,8 @@ Caso LetturaEstesa(int32_t codice, const char* nome, Zona z, uint8_t lettura, in
           [=](BancoVero& b) {
             EXPECT_EQ(Hex(Testo(b.tabelle, z)), Hex(Motivo(LUNGHEZZA_TABELLA_ESTESA, seme)));
           },
-          [=](BancoVero& b) { EXPECT_EQ(Testo(b.tabelle, z), VECCHIO); }};
+          [=](BancoVero& b) { EXPECT_EQ(Testo(b.tabelle, z), VECCHIO); },
+          1 + LUNGHEZZA_META_TABELLA};
 }
 
 // A table clear (68-70): the ECU's table emptied, then the program's text.
@@ -362,7 +367,8 @@ std::vector<Caso> Casi() {
                },
                [](BancoVero& b) {
                  for (const Campioni& c : CAMPIONI) EXPECT_EQ(b.memorie.*c.Testo, VECCHIO);
-               }});
+               },
+               121});
 
   // 56: the firing order 0-2-3-1 acquired, then block 15 written as code 54.
   v.push_back({CP_ACQUISISCI_SEQUENZA, "56 sequence",
@@ -477,6 +483,21 @@ TEST(EsecutoreCodiciPonte, OgniPassoRiesce) {
   }
 }
 
+// The ECU answers the n-th request with this command with status 0 and one data byte
+// fewer than the program asks for: a frame the bridge takes, so the link stays up.
+void RispostaCorta(SimEcu::SimulatoreEcu& s, uint8_t comando, int n, int dati) {
+  s.Accedi([=](SimEcu::ModelloEcu& m) {
+    m.ImpostaGestore(comando, [=, visti = 0](SimEcu::ModelloEcu&, std::string_view) mutable {
+      std::optional<SimEcu::RispostaEcu> r;
+      if (++visti == n) {
+        r.emplace();
+        r->Dati = std::string(static_cast<size_t>(dati - 1), '\x55');
+      }
+      return r;
+    });
+  });
+}
+
 // Every code with the ECU refusing (or garbling) one step: the bridge sends the step
 // again, then gives the link up; the session connects again before the next code.
 TEST(EsecutoreCodiciPonte, UnPassoRifiutatoFermaIlCodice) {
@@ -501,6 +522,31 @@ TEST(EsecutoreCodiciPonte, UnPassoRifiutatoFermaIlCodice) {
       ASSERT_EQ(b.p.Scambia(PIPE_CONNETTI, SupportoEcu::B({3})), 0);
       ASSERT_EQ(b.p.d.StatoPonte.StatoLink, LINK_PONTE_ATTIVO);
     }
+  }
+}
+
+// The read steps once more with a reply one byte short: the bridge keeps the link, so
+// only the executor keeps the later steps off the line.
+TEST(EsecutoreCodiciPonte, UnaRispostaCortaFermaIlCodiceColLinkAttivo) {
+  BancoVero b(false, TempiLarghi());
+  for (const Caso& c : Casi()) {
+    if (c.DatiLettura < 0) continue;
+    SCOPED_TRACE(c.Nome);
+    b.p.messaggi.Svuota();
+    c.Prepara(b);
+    b.sim->AzzeraScambi();
+    b.registrato.Richieste.clear();
+    RispostaCorta(*b.sim, c.ComandoGuasto, c.Ennesima, c.DatiLettura);
+    EXPECT_EQ(b.Esegui(c.Codice), 0);
+    b.sim->Accedi([&](SimEcu::ModelloEcu& m) { m.ImpostaGestore(c.ComandoGuasto, nullptr); });
+    const auto& m = b.p.messaggi.Mostrati();
+    ASSERT_EQ(m.size(), 1u) << (m.empty() ? "" : m[1].Testo);
+    EXPECT_EQ(m[0].Testo, c.Messaggio);
+    EXPECT_EQ(b.p.d.StatoPonte.StatoLink, LINK_PONTE_ATTIVO);
+    NienteDopo(*b.sim, c.ComandoGuasto, c.Ennesima, c.Nome);
+    NienteChiestoDopo(b.registrato, c.ComandoGuasto, c.Ennesima, c.Nome);
+    c.Fallito(b);
+    EXPECT_EQ(b.ModoPonte(), MODO_POLLING_PERIODICO);
   }
 }
 
