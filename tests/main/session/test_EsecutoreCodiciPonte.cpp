@@ -160,6 +160,8 @@ struct Caso {
   // A read step: the data bytes its reply must carry. Such a step is also failed by a
   // reply one byte short, which the bridge passes on and the program refuses.
   int DatiLettura = -1;
+  // Another failing step of the code of the row before; its good run is that row's.
+  bool Variante = false;
 };
 
 // A table read in two halves (64-67): sim table -> program text.
@@ -236,8 +238,7 @@ std::vector<Caso> Casi() {
 
   // 13: a new cylinder count on petrol, then the configuration bytes with byte 14
   // cleared.
-  v.push_back({CP_SCRIVI_CILINDRI, "13 cylinders",
-               [](BancoVero& b) {
+  auto preparaCilindri = [](BancoVero& b) {
                  b.ImpostaElemento(2, 1, 0);
                  b.ImpostaElemento(3, 0, 8);
                  b.ImpostaElemento(3, 1, 4);
@@ -254,8 +255,8 @@ std::vector<Caso> Casi() {
                  b.modello.ByteConfig.fill(0);
                  b.modello.ByteConfig[5] = 0x12;
                  b.modello.ByteConfig[14] = 0x77;
-                 b.sim->AzzeraScambi();
-               },
+  };
+  v.push_back({CP_SCRIVI_CILINDRI, "13 cylinders", preparaCilindri,
                CMD_WRT_MEM3, 1, Guasto::ConEsito(254), "E29", 0,
                {CMD_READ_MEM2, CMD_READ_MEM3, CMD_WRT_MEM3, CMD_READ_MEM3, CMD_WRIT_MEM5, CMD_READ_MEM5},
                [](BancoVero& b) {
@@ -276,6 +277,17 @@ std::vector<Caso> Casi() {
                  EXPECT_EQ(b.modello.Valore(3, 1), 4);
                  EXPECT_EQ(b.modello.ByteConfig[14], 0x77);
                }});
+  // The cylinders went; the configuration bytes were refused: the program's copy of
+  // them still shows what the ECU holds.
+  v.push_back({CP_SCRIVI_CILINDRI, "13 cylinders, configuration refused", preparaCilindri,
+               CMD_WRIT_MEM5, 1, Guasto::ConEsito(254), "E29", 0, {}, {},
+               [](BancoVero& b) {
+                 EXPECT_EQ(b.Elemento(3, 1), 6);
+                 EXPECT_EQ(b.modello.Valore(3, 1), 6);
+                 EXPECT_EQ(b.Zona(Zona::Zona5)[14], 0x77);
+                 EXPECT_EQ(b.modello.ByteConfig[14], 0x77);
+               },
+               -1, true});
 
   // 15: the five prepared compensation frames, each block read back.
   v.push_back({CP_SCRIVI_COMPENSAZIONI, "15 compensations",
@@ -468,6 +480,7 @@ std::vector<Caso> Casi() {
 TEST(EsecutoreCodiciPonte, OgniPassoRiesce) {
   BancoVero b(false, TempiLarghi());
   for (const Caso& c : Casi()) {
+    if (c.Variante) continue;
     SCOPED_TRACE(c.Nome);
     b.p.messaggi.Svuota();
     c.Prepara(b);
