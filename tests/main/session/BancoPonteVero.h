@@ -78,7 +78,8 @@ struct BancoVero {
     return v;
   }
   void ImpostaElemento(int blocco, int k, int64_t valore) {
-    sim->Accedi([&](SimEcu::ModelloEcu& m) { EXPECT_TRUE(m.ImpostaElemento(blocco, k, valore)) << blocco << "/" << k; });
+    sim->Accedi(
+        [&](SimEcu::ModelloEcu& m) { EXPECT_TRUE(m.ImpostaElemento(blocco, k, valore)) << blocco << "/" << k; });
   }
   std::string Zona(SimEcu::Zona z) {
     std::string d;

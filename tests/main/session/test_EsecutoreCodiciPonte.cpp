@@ -374,8 +374,10 @@ std::vector<Caso> Casi() {
                {CMD_READ_SMPL_BNZ, CMD_READ_SMPL_GAS, CMD_READ_SMPL_GAS1, CMD_READ_SMPL_BNZ1},
                [](BancoVero& b) {
                  int seme = 1;
-                 for (const Campioni& c : CAMPIONI)
-                   EXPECT_EQ(Hex(b.memorie.*c.Testo), Hex(TramaEcu::CostruisciRisposta(c.Lettura, 0, Motivo(121, seme++))));
+                 for (const Campioni& c : CAMPIONI) {
+                   const std::string atteso = TramaEcu::CostruisciRisposta(c.Lettura, 0, Motivo(121, seme++));
+                   EXPECT_EQ(Hex(b.memorie.*c.Testo), Hex(atteso));
+                 }
                },
                [](BancoVero& b) {
                  for (const Campioni& c : CAMPIONI) EXPECT_EQ(b.memorie.*c.Testo, VECCHIO);
