@@ -311,8 +311,11 @@ bool EsecutoreComandiEcu::Cmd12CommutaCarburante() { return ModBlck::CommutaCarb
 bool EsecutoreComandiEcu::Cmd13Cilindri() {
   bool ok = ModBlck::ScriviCilindri(c_.Trasferimenti);
   if (ok) {
-    c_.Modello.ByteConfig[14] = 0;
-    ok = ScriviConfigDa(c_.Modello.ByteConfig);
+    // Byte 14 cleared in the bytes sent, not in the program's copy: that copy changes
+    // only by the read-back, so a refused write leaves it showing what the ECU holds.
+    ByteConfigurazione configurazione = c_.Modello.ByteConfig;
+    configurazione[14] = 0;
+    ok = ScriviConfigDa(configurazione);
     c_.Modello.CostanteGiri = ModBlck::CalcolaCostanteGiri(c_.Modello.Valore(BLOCCO_CONFIGURAZIONE, 1),
                                                            c_.Modello.Valore(BLOCCO_CONFIGURAZIONE, 0));
   }

@@ -7,68 +7,9 @@
 #include "common/ModGlobFunct.h"
 #include "common/TramaEcu.h"
 #include "common/ProtocolloPipe.h"
-#include "main/link/CollegamentoPonte.h"
-#include "main/link/MemorieEcu.h"
-#include "main/link/TabelleEstese.h"
-#include "main/session/EsecutoreComandiEcu.h"
-#include "main/startup/FileImpostazioni.h"
-#include "tests/bridge/PonteVero.h"
-#include "tests/bridge/SupportoEcu.h"
+#include "tests/main/session/BancoPonteVero.h"
 
 using namespace SupportoEcu;
-
-namespace {
-
-struct BancoVero {
-  BancoVero()
-      : p(SetCom(Tempi{}, VociInstallate())),
-        sim(Sim(p.porte.Com, 3)),
-        ponte(p.d, attesa),
-        blocchi(ponte, modello, comandi, impostazioni, registro),
-        trasferimenti(ponte, modello, memorie, comandi, impostazioni, registro) {
-    EXPECT_TRUE(ModBlck::LeggiFileImpostazioni(FileInstallato("SetBrm.ini"), modello, impostazioni, false).FileLetto);
-    dizionario.VoceDizionario(0, 0, "Brimora");
-    dizionario.VoceDizionario(0, 29, "E29");
-    dizionario.IdLingua(0);
-    EXPECT_EQ(p.Scambia(PIPE_IMPOSTA_IDENTIFICAZIONE, IdentitaAttese()), 0);
-    EXPECT_EQ(p.Scambia(PIPE_CONNETTI, B({3})), 0);
-    EXPECT_EQ(p.d.StatoPonte.StatoLink, LINK_PONTE_ATTIVO) << p.Traccia();
-    ContestoEsecutore c{comandi, modello, memorie, tabelle, dati, globali, datiEsecutore, stato,
-                        blocchi, trasferimenti, registro, dizionario, false};
-    esecutore = std::make_unique<EsecutoreComandiEcu>(c);
-  }
-  int32_t Esegui(int32_t codice) {
-    comandi.SlotComandoPendente = codice;
-    esecutore->EseguiComandoPendente();
-    return comandi.SlotComandoPendente;
-  }
-  int64_t Elemento(int blocco, int k) {
-    int64_t v = -1;
-    sim->Accedi([&](SimEcu::ModelloEcu& m) { v = m.Elemento(blocco, k).value_or(-1); });
-    return v;
-  }
-
-  PonteVero p;
-  std::unique_ptr<SimEcu::SimulatoreEcu> sim;
-  int32_t attesa = PonteVero::ATTESA_US;
-  CollegamentoPipe ponte;
-  ModelloEcu modello;
-  ImpostazioniProgramma impostazioni;
-  ComandiPendenti comandi;
-  RegistroPagine registro;
-  MemorieEcu memorie;
-  TabelleEstese tabelle;
-  DatiSessione dati;
-  GlobaliAvvio globali;
-  DatiEsecutore datiEsecutore;
-  StatoSessioneCondiviso stato;
-  ClsLingue dizionario;
-  TrasferimentiBlocchi blocchi;
-  ContestoTrasferimenti trasferimenti;
-  std::unique_ptr<EsecutoreComandiEcu> esecutore;
-};
-
-}  // namespace
 
 TEST(EsecutoreIntegrazione, CodiciAttraversoIlPonteVero) {
   BancoVero b;
