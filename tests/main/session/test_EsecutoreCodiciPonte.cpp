@@ -293,7 +293,7 @@ std::vector<Caso> Casi() {
   v.push_back({CP_SCRIVI_COMPENSAZIONI, "15 compensations",
                [](BancoVero& b) {
                  b.comandi.CompensazioneDaScrivere = 0;
-                 b.datiEsecutore.FwNuovoHw3 = true;
+                 b.globali.FwNuovoHw3 = true;
                  for (const Compensazione& c : COMPENSAZIONI) {
                    b.ImpostaElemento(c.Blocco, 0, 0);
                    ASSERT_TRUE(b.blocchi.LeggiBlocco(c.Blocco)) << c.Blocco;
