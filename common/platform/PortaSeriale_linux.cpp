@@ -168,22 +168,7 @@ EsitoSeriale PortaSeriale::LeggiImpostazioni(ImpostazioniSeriale& imp) {
   if (int e = Terminale::LeggiLinea(fd_, l)) return Esito(e);
   bool dtr = dtr_, rts = rts_;
   Terminale::LeggiLineeModem(fd_, dtr, rts);  // a terminal without modem lines keeps what was set
-  imp.Baud = static_cast<int32_t>(l.Baud);
-  imp.BitDati = l.BitDati;
-  imp.BitStop = l.BitStop;
-  imp.Parita = l.Parita;
-  imp.Xon = l.Xon;
-  imp.Xoff = l.Xoff;
-  uint32_t f = FlagSeriale::Binario;
-  if (l.ControlloParita) f |= FlagSeriale::ControlloParita;
-  if (dtr) f |= FlagSeriale::DtrAlto;
-  if (l.RtsCts)
-    f |= FlagSeriale::UscitaCts | FlagSeriale::RtsHandshake;
-  else if (rts)
-    f |= FlagSeriale::RtsAlto;
-  if (l.XonXoffUscita) f |= FlagSeriale::UscitaXonXoff;
-  if (l.XonXoffIngresso) f |= FlagSeriale::IngressoXonXoff;
-  imp.Flag = f;
+  Terminale::ImpostazioniDaLinea(l, dtr, rts, imp);
   return Esito(0);
 }
 

@@ -55,18 +55,7 @@ bool PseudoTerminale::LineaSlave(ImpostazioniSeriale& imp) const {
   Terminale::Linea l;
   // The master answers with its peer's settings.
   if (Terminale::LeggiLinea(master_, l) != 0) return false;
-  imp.Baud = static_cast<int32_t>(l.Baud);
-  imp.BitDati = l.BitDati;
-  imp.BitStop = l.BitStop;
-  imp.Parita = l.Parita;
-  imp.Xon = l.Xon;
-  imp.Xoff = l.Xoff;
-  uint32_t f = FlagSeriale::Binario;
-  if (l.ControlloParita) f |= FlagSeriale::ControlloParita;
-  if (l.RtsCts) f |= FlagSeriale::UscitaCts | FlagSeriale::RtsHandshake;
-  if (l.XonXoffUscita) f |= FlagSeriale::UscitaXonXoff;
-  if (l.XonXoffIngresso) f |= FlagSeriale::IngressoXonXoff;
-  imp.Flag = f;
+  Terminale::ImpostazioniDaLinea(l, false, false, imp);  // a pseudo-terminal has no modem lines
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "common/platform/Orologio.h"
+#include "common/platform/PortaSeriale.h"
 
 namespace Piattaforma::Terminale {
 namespace {
@@ -159,6 +160,25 @@ Linea LineaDaParole(const ParoleTermios& p) {
   l.Xon = p.Vstart;
   l.Xoff = p.Vstop;
   return l;
+}
+
+void ImpostazioniDaLinea(const Linea& l, bool dtr, bool rts, ImpostazioniSeriale& imp) {
+  imp.Baud = static_cast<int32_t>(l.Baud);
+  imp.BitDati = l.BitDati;
+  imp.BitStop = l.BitStop;
+  imp.Parita = l.Parita;
+  imp.Xon = l.Xon;
+  imp.Xoff = l.Xoff;
+  uint32_t f = FlagSeriale::Binario;
+  if (l.ControlloParita) f |= FlagSeriale::ControlloParita;
+  if (dtr) f |= FlagSeriale::DtrAlto;
+  if (l.RtsCts)
+    f |= FlagSeriale::UscitaCts | FlagSeriale::RtsHandshake;
+  else if (rts)
+    f |= FlagSeriale::RtsAlto;
+  if (l.XonXoffUscita) f |= FlagSeriale::UscitaXonXoff;
+  if (l.XonXoffIngresso) f |= FlagSeriale::IngressoXonXoff;
+  imp.Flag = f;
 }
 
 namespace {

@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <string>
 
+namespace Piattaforma {
+struct ImpostazioniSeriale;
+}
+
 namespace Piattaforma::Terminale {
 
 // Line settings in the codes the programs use (stop bits 0 one, 1 one and a half,
@@ -40,6 +44,11 @@ struct ParoleTermios {
 };
 ParoleTermios ParolePerLinea(const Linea& linea, const ParoleTermios& base);
 Linea LineaDaParole(const ParoleTermios& parole);
+
+// A line as the callers' settings record gives it, with the modem lines as they
+// stand (a terminal without them: both false). RTS handshake takes the place of the
+// RTS level.
+void ImpostazioniDaLinea(const Linea& linea, bool dtr, bool rts, ImpostazioniSeriale& imp);
 
 // Opens a terminal for reading and writing without making it the controlling
 // terminal, non-blocking, and takes it for this open alone: TIOCEXCL against other

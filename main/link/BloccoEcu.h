@@ -106,8 +106,8 @@ struct RecBloccoEcu {
 
 // What one decode found.
 struct EsitoDecodifica {
-  // Elements the decode left at their previous value: their bytes lie past the end of
-  // the reply, or their definition is unusable (unknown type, offset below 1,
+  // Elements the decode left at their previous value: their bytes do not all lie
+  // before the reply's checksum, or their definition is unusable (unknown type, offset below 1,
   // multiplier 0). A block-specific step that converts raw readings must leave these
   // alone: they already hold converted values from an earlier decode.
   std::vector<int32_t> NonDecodificati;

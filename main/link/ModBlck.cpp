@@ -17,14 +17,26 @@ constexpr double kMassimo32 = static_cast<double>(std::numeric_limits<int32_t>::
 // The byte at 1-based position k of the reply.
 uint8_t B(std::string_view r, int64_t k) { return static_cast<uint8_t>(r[static_cast<size_t>(k - 1)]); }
 
-// The raw number of a variable read from the reply by its type; nothing when the
-// type is unknown, the offset is below 1 or some of its bytes lie past the end.
+// The last position of a reply frame that can hold data: the one before its checksum.
+// The checksum is the frame's last byte, and the length byte places it too (len + 2);
+// where the two disagree the nearer one holds, so that no checksum, and no byte after
+// one, is ever read as data.
+int64_t UltimaPosizioneDati(std::string_view r) {
+  int64_t ultima = static_cast<int64_t>(r.size()) - 1;
+  if (r.size() >= static_cast<size_t>(TramaEcu::POS_LUNGHEZZA))
+    ultima = std::min<int64_t>(ultima, static_cast<int64_t>(TramaEcu::Byte(r, TramaEcu::POS_LUNGHEZZA)) + 1);
+  return ultima;
+}
+
+// The raw number of a variable read from the reply frame by its type; nothing when
+// the type is unknown, the offset is below 1 or some of its bytes are not before the
+// frame's checksum.
 std::optional<int64_t> LeggiGrezzo(std::string_view r, std::string_view tipo, int32_t offset) {
   int larghezza = TipoVariabile::Larghezza(tipo);
   if (larghezza == 0 || offset < 1) return std::nullopt;
   const int64_t p = offset;
   const int64_t primo = tipo == TipoVariabile::SL ? p + 1 : p;
-  if (primo + larghezza - 1 > static_cast<int64_t>(r.size())) return std::nullopt;
+  if (primo + larghezza - 1 > UltimaPosizioneDati(r)) return std::nullopt;
   if (tipo == TipoVariabile::UB) return B(r, p);
   if (tipo == TipoVariabile::SB) return static_cast<int8_t>(B(r, p));
   if (tipo == TipoVariabile::UW) return static_cast<uint16_t>(B(r, p) | (B(r, p + 1) << 8));
@@ -60,7 +72,7 @@ EsitoDecodifica DecodificaVariabili(std::string_view risposta, RecBloccoEcu& blo
     std::optional<int64_t> grezzo = LeggiGrezzo(risposta, tipo, offset);
     if (!grezzo) {
       // A shorter reply (older firmware, empty reply): keep the last good value
-      // instead of bytes left over from another variable.
+      // instead of bytes left over from another variable or the checksum.
       esito.NonDecodificati.push_back(static_cast<int32_t>(i));
       esito.RispostaCorta = true;
       continue;

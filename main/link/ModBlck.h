@@ -17,8 +17,11 @@ namespace ModBlck {
 
 // The typed decode alone: sets the stamp to 0 and reads every variable from the reply
 // by its type and offset into its value, times its multiplier (a product beyond 32
-// bits keeps the raw number). A variable whose bytes are not all in the reply, or
-// whose definition is unusable, keeps its previous value and is listed in the result.
+// bits keeps the raw number). The reply is the whole frame as received, checksum
+// included: a variable is read only when all its bytes lie before the checksum (the
+// frame's last byte, and no later than its length byte places it). One that does
+// not (a shorter reply of an older firmware), or whose definition is unusable, keeps
+// its previous value and is listed in the result.
 // The reply is not stored: callers store it as the record's last reply first.
 EsitoDecodifica DecodificaVariabili(std::string_view risposta, RecBloccoEcu& blocco);
 

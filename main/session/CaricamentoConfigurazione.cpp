@@ -7,6 +7,7 @@
 #include "main/link/ComandiPendenti.h"
 #include "main/link/ModBlck.h"
 #include "main/link/TrasferimentiEcu.h"
+#include "main/startup/FileConfigurazione.h"
 
 namespace ModConfigurazione {
 namespace {
@@ -64,11 +65,11 @@ constexpr int LUNGHEZZE_MAPPA[] = {110, 110, 110, 110, 112};
 constexpr const char* SEZIONI_CAMPIONI[] = {"[TBenz]", "[TGas]", "[TRisult]", "[TIsto]"};
 constexpr const char* SEZIONI_EXT[] = {"[TBenzExt]", "[TGasExt]", "[TRisultExt]", "[TIstoExt]"};
 
+// The two halves of each axis vector (their data lengths are the sections' own).
 struct Vettore {
   const char* Meta[2];
-  int Lunghezza;  // data bytes of each half
 };
-constexpr Vettore VETTORI[] = {{{"[VET_RPM_0]", "[VET_RPM_1]"}, 64}, {{"[VET_TINJ_0]", "[VET_TINJ_1]"}, 90}};
+constexpr Vettore VETTORI[] = {{{"[VET_RPM_0]", "[VET_RPM_1]"}}, {{"[VET_TINJ_0]", "[VET_TINJ_1]"}}};
 
 // The data of a reply frame (after the five head bytes, without the check byte).
 std::string DatiTrama(const std::string& trama) { return trama.substr(5, trama.size() - 6); }
@@ -101,44 +102,23 @@ const std::vector<std::string_view>& SezioniOffline() {
   return sezioni;
 }
 
-std::vector<std::string> VerificaSezioniOffline(const SezioniFile& sezioni, int32_t codice) {
+std::vector<std::string> VerificaSezioniOffline(const SezioniFile& sezioni, int32_t codice, const ModelloEcu& modello) {
   std::vector<std::string> problemi;
   const int modo = Modo(codice);
   if (modo == 0) return {"load code " + std::to_string(codice) + " is not a configuration load"};
 
-  // Each section the code uses: what its data line must be, when it has one.
-  enum class Forma { Trama, Grezza, Tabella };
-  auto verifica = [&](std::string_view nome, Forma forma, size_t datiMinimi, bool esatti) {
+  // Each section the code uses gets the same check as a load into the ECU (form,
+  // head, length byte, checksum, command, status, fixed data lengths), so a file the
+  // ECU load refuses is not taken into the program's model either. Block lengths are
+  // not held to the settings file's: an older firmware's shorter blocks load.
+  auto verifica = [&](std::string_view nome) {
     if (std::find(sezioni.SenzaDati.begin(), sezioni.SenzaDati.end(), nome) != sezioni.SenzaDati.end()) {
       problemi.push_back(std::string(nome) + " has no data line (the file ends there)");
       return;
     }
-    const std::string riga = sezioni.Riga(nome);
-    if (riga.empty()) return;
-    const std::optional<std::string> byte = Byte(riga);
-    if (!byte) {
-      problemi.push_back(std::string(nome) + " is not hexadecimal text");
-      return;
-    }
-    switch (forma) {
-      case Forma::Grezza:
-        return;
-      case Forma::Tabella:
-        if (byte->size() != LUNGHEZZA_TABELLA_ESTESA)
-          problemi.push_back(std::string(nome) + " holds " + std::to_string(byte->size()) + " bytes, not " +
-                             std::to_string(LUNGHEZZA_TABELLA_ESTESA));
-        return;
-      case Forma::Trama:
-        if (!TramaRispostaBenFormata(*byte)) {
-          problemi.push_back(std::string(nome) + " is not a whole ECU reply frame");
-          return;
-        }
-        const size_t dati = byte->size() - 6;
-        if (esatti ? dati != datiMinimi : dati < datiMinimi)
-          problemi.push_back(std::string(nome) + " carries " + std::to_string(dati) + " data bytes, not " +
-                             std::to_string(datiMinimi));
-        return;
-    }
+    const std::string motivo =
+        FileConfigurazione::VerificaSezione(FileConfigurazione::TrovaSezione(nome), sezioni.Riga(nome), &modello, false);
+    if (!motivo.empty()) problemi.push_back(std::string(nome) + ": " + motivo);
   };
   auto richiesta = [&](std::string_view nome) {
     if (sezioni.Riga(nome).empty() &&
@@ -149,29 +129,28 @@ std::vector<std::string> VerificaSezioniOffline(const SezioniFile& sezioni, int3
   // Blocks 2 and 3 are in every file the loader into the ECU takes.
   richiesta("[BLK_2]");
   richiesta("[BLK_3]");
-  verifica("[BLK_2]", Forma::Trama, 0, false);
-  verifica("[BLK_3]", Forma::Trama, 0, false);
+  verifica("[BLK_2]");
+  verifica("[BLK_3]");
   for (const auto& r : SEZIONI_BLOCCHI)
-    if ((r.Modi & modo) != 0 && r.Blocco != BLOCCO_STATO && r.Blocco != BLOCCO_CONFIGURAZIONE)
-      verifica(r.Nome, Forma::Trama, 0, false);
+    if ((r.Modi & modo) != 0 && r.Blocco != BLOCCO_STATO && r.Blocco != BLOCCO_CONFIGURAZIONE) verifica(r.Nome);
   if ((modo & (M17 | M18)) != 0) {
-    for (int n = 0; n < 5; ++n) {
-      richiesta(SEZIONI_MAPPA[n]);
-      verifica(SEZIONI_MAPPA[n], Forma::Trama, static_cast<size_t>(LUNGHEZZE_MAPPA[n]), false);
+    for (const char* n : SEZIONI_MAPPA) {
+      richiesta(n);
+      verifica(n);
     }
     for (const auto& v : VETTORI) {
-      verifica(v.Meta[0], Forma::Trama, static_cast<size_t>(v.Lunghezza), true);
-      verifica(v.Meta[1], Forma::Trama, static_cast<size_t>(v.Lunghezza), true);
+      verifica(v.Meta[0]);
+      verifica(v.Meta[1]);
       if (sezioni.Riga(v.Meta[0]).empty() != sezioni.Riga(v.Meta[1]).empty())
         problemi.push_back(std::string(v.Meta[0]) + " and " + v.Meta[1] + " must come together");
     }
   }
   if ((modo & M18) != 0) {
     richiesta("[BLK_5]");
-    verifica("[BLK_5]", Forma::Trama, 16, false);
-    for (const char* n : SEZIONI_CAMPIONI) verifica(n, Forma::Trama, 0, false);
-    for (const char* n : SEZIONI_EXT) verifica(n, Forma::Tabella, 0, false);
-    verifica("[BitBloccaMappa]", Forma::Grezza, 0, false);
+    verifica("[BLK_5]");
+    for (const char* n : SEZIONI_CAMPIONI) verifica(n);
+    for (const char* n : SEZIONI_EXT) verifica(n);
+    verifica("[BitBloccaMappa]");
   }
   return problemi;
 }
@@ -206,7 +185,7 @@ bool CaricamentoOfflineEcu::Carica(int32_t codice, const std::string& percorso) 
   if (!ModConfigurazione::LeggiSezioni(percorso, ModConfigurazione::SezioniOffline(), true, sezioni, errore))
     problemi.push_back(errore);
   else
-    problemi = ModConfigurazione::VerificaSezioniOffline(sezioni, codice);
+    problemi = ModConfigurazione::VerificaSezioniOffline(sezioni, codice, modello_);
   if (!problemi.empty()) {
     std::string testo = "The configuration file cannot be loaded, it is damaged or incomplete:\r\n" + percorso;
     constexpr size_t MASSIMO = 20;

@@ -6,10 +6,11 @@
 // sent to the bridge.
 //
 // The file is checked whole before anything changes: every section the code uses must
-// be hexadecimal text of the right form (a reply frame with its head and length byte,
-// the map chunks and vector halves with their full data, a 240-byte table), the
-// blocks 2 and 3 must be there as the loader into the ECU requires, and the map (and,
-// for code 18, its configuration bytes) complete; both halves of a vector or neither.
+// pass the check a load into the ECU makes of it (a whole reply frame with the right
+// head, length byte, checksum, command and status; the map chunks, vector halves and
+// configuration bytes with exactly their data; a 240-byte table), the blocks 2 and 3
+// must be there as the loader into the ECU requires, and the map (and, for code 18,
+// its configuration bytes) complete; both halves of a vector or neither.
 // A file that fails is refused with one message naming what is wrong, and the model
 // keeps what it held. A missing file is told too.
 
@@ -32,8 +33,12 @@ namespace ModConfigurazione {
 const std::vector<std::string_view>& SezioniOffline();
 
 // What is wrong with the file's sections for the load code (17, 18 or 53); empty
-// when the file can be loaded.
-std::vector<std::string> VerificaSezioniOffline(const SezioniFile& sezioni, int32_t codice);
+// when the file can be loaded. Each section the code uses is checked as a load into
+// the ECU checks it (FileConfigurazione::VerificaSezione, the commands from the
+// model's blocks); on top of that the sections the load needs must be there (blocks
+// 2 and 3; the map; for code 18 the configuration bytes), a vector's two halves come
+// together, and no section may be the file's last line.
+std::vector<std::string> VerificaSezioniOffline(const SezioniFile& sezioni, int32_t codice, const ModelloEcu& modello);
 
 }  // namespace ModConfigurazione
 

@@ -303,16 +303,6 @@ void FRM_GSKDashBoard::Sincronizza() {
   update();
 }
 
-void FRM_GSKDashBoard::resizeEvent(QResizeEvent* evento) {
-  QWidget::resizeEvent(evento);
-  Sincronizza();
-}
-
-void FRM_GSKDashBoard::showEvent(QShowEvent* evento) {
-  QWidget::showEvent(evento);
-  Sincronizza();
-}
-
 void FRM_GSKDashBoard::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);

@@ -80,8 +80,6 @@ class FRM_GSKDashBoard : public FormPagina {
 
  protected:
   void paintEvent(QPaintEvent* evento) override;
-  void resizeEvent(QResizeEvent* evento) override;
-  void showEvent(QShowEvent* evento) override;
 
  private:
   QLabel* NuovaEtichetta(QWidget* pannello, double punti, bool grassetto, int left, int top, int width, int height,
@@ -89,7 +87,7 @@ class FRM_GSKDashBoard : public FormPagina {
   void Scrivi(QLabel* l, const std::string& byte);
   void Colora(QLabel* l, uint32_t colore);
   void Mostra(QWidget* w, bool visibile);
-  void Sincronizza();
+  void Sincronizza() override;
 
   const ModelloEcu& ecu_;
   const RecBloccoEcu& filtrato_;

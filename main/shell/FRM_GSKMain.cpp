@@ -493,16 +493,6 @@ void FRM_GSKMain::Sincronizza() {
   update();
 }
 
-void FRM_GSKMain::resizeEvent(QResizeEvent* evento) {
-  QWidget::resizeEvent(evento);
-  Sincronizza();
-}
-
-void FRM_GSKMain::showEvent(QShowEvent* evento) {
-  QWidget::showEvent(evento);
-  Sincronizza();
-}
-
 void FRM_GSKMain::paintEvent(QPaintEvent* evento) {
   auto disegna = [&](QPainter& p, const Disegno::Forma& f) {
     Disegno::Forma scalata = f;

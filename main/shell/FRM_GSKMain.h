@@ -110,8 +110,6 @@ class FRM_GSKMain : public FormPagina {
 
  protected:
   void paintEvent(QPaintEvent* evento) override;
-  void resizeEvent(QResizeEvent* evento) override;
-  void showEvent(QShowEvent* evento) override;
   void keyReleaseEvent(QKeyEvent* evento) override;
 
  private:
@@ -119,7 +117,7 @@ class FRM_GSKMain : public FormPagina {
   void ImpostaStrumenti();
   // Lays the page out for its current size when that changed (a hidden page gets its
   // resize event late, so every entry point calls this first).
-  void Sincronizza();
+  void Sincronizza() override;
   QLabel* NuovaEtichetta(const char* testo, double punti, bool grassetto, int allineamento, int left, int top,
                          int width, int height);
   void Testo(QLabel* etichetta, const std::string& byte);

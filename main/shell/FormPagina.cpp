@@ -1,6 +1,8 @@
 #include "main/shell/FormPagina.h"
 
 #include <QKeyEvent>
+#include <QResizeEvent>
+#include <QShowEvent>
 
 FormPagina::FormPagina(QWidget* parent, const char* nome) : QWidget(parent) {
   setObjectName(nome);
@@ -18,4 +20,14 @@ void FormPagina::keyReleaseEvent(QKeyEvent* evento) {
     return;
   }
   QWidget::keyReleaseEvent(evento);
+}
+
+void FormPagina::resizeEvent(QResizeEvent* evento) {
+  QWidget::resizeEvent(evento);
+  Sincronizza();
+}
+
+void FormPagina::showEvent(QShowEvent* evento) {
+  QWidget::showEvent(evento);
+  Sincronizza();
 }

@@ -42,7 +42,14 @@ class FormPagina : public QWidget, public PaginaCalibrazione {
   // nome: the form's name (its object name, "FRM_GSKMain", ...).
   FormPagina(QWidget* parent, const char* nome);
 
+  // Lays the form out for its current size. Run after every resize and whenever the
+  // form is shown (a hidden form gets its resize event late); a form that scales its
+  // controls does it here, and returns at once when its size has not changed.
+  virtual void Sincronizza() {}
+
   void keyReleaseEvent(QKeyEvent* evento) override;
+  void resizeEvent(QResizeEvent* evento) override;
+  void showEvent(QShowEvent* evento) override;
 };
 
 // The placeholder of a form not built yet.

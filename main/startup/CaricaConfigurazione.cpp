@@ -78,17 +78,11 @@ std::string DatiRiga(int sezione, std::string_view riga) {
   return DatiSezione(riga);
 }
 
-// A reply frame without its checksum: what a decode may read. A short reply (an older
-// firmware's block) would otherwise give its checksum byte to the next element.
-std::string SenzaChecksum(std::string_view trama) {
-  return std::string(trama.empty() ? trama : trama.substr(0, trama.size() - 1));
-}
-
 // A block's record with a section's data decoded into it (typed decode only: a
 // working copy must not move the program's derived state).
 RecBloccoEcu CopiaDecodificata(const RecBloccoEcu& origine, std::string_view dati, uint8_t comando) {
   RecBloccoEcu copia = origine;
-  ModBlck::DecodificaVariabili(SenzaChecksum(TramaEcu::CostruisciRisposta(comando, 0, dati)), copia);
+  ModBlck::DecodificaVariabili(TramaEcu::CostruisciRisposta(comando, 0, dati), copia);
   return copia;
 }
 
@@ -568,7 +562,7 @@ bool CaricaConfigurazioneInMemoria(ContestoConfigurazione& c, std::string_view p
     if (riga.empty()) return;
     RecBloccoEcu& r = m.TabellaBlocchi[static_cast<size_t>(b)];
     r.UltimaRisposta = Byte(riga);
-    ModBlck::DecodificaBlocco(SenzaChecksum(r.UltimaRisposta), r, m);
+    ModBlck::DecodificaBlocco(r.UltimaRisposta, r, m);
   };
   if (m18) {
     if (f.Presente(SEZ_FW)) {
@@ -634,7 +628,7 @@ bool CaricaBloccoDaFile(const ModelloEcu& modello, int32_t blocco, std::string_v
     return false;
   }
   RecBloccoEcu copia = modello.TabellaBlocchi[static_cast<size_t>(blocco)];
-  EsitoDecodifica e = ModBlck::DecodificaVariabili(SenzaChecksum(Byte(riga)), copia);
+  EsitoDecodifica e = ModBlck::DecodificaVariabili(Byte(riga), copia);
   if (elemento < 0 || elemento >= copia.NumeroVariabili()) return false;
   for (int32_t k : e.NonDecodificati)
     if (k == elemento) return false;

@@ -13,27 +13,12 @@
 #include <string>
 #include <unistd.h>
 
+#include "tests/support/CanaliStandard.h"
+
 namespace {
 
-bool LeggiEsatti(std::string& out, size_t n) {
-  out.resize(n);
-  size_t letti = 0;
-  while (letti < n) {
-    ssize_t r = read(0, out.data() + letti, n - letti);
-    if (r <= 0) return false;
-    letti += static_cast<size_t>(r);
-  }
-  return true;
-}
-
-void ScriviTutto(const std::string& s) {
-  size_t fatti = 0;
-  while (fatti < s.size()) {
-    ssize_t r = write(1, s.data() + fatti, s.size() - fatti);
-    if (r <= 0) return;
-    fatti += static_cast<size_t>(r);
-  }
-}
+using CanaliStandard::LeggiEsatti;
+using CanaliStandard::ScriviTutto;
 
 std::string Risposta(uint8_t comando, uint8_t link, const std::string& dati) {
   size_t n = 8 + dati.size();

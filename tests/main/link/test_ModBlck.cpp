@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -31,10 +32,10 @@ TEST(DecodificaBlocco, TipiEMoltiplicatori) {
     std::string risposta;
     int32_t atteso;
   };
-  const std::string r = Byte({0x42, 0x01, 0x05, 0x0C, 0x00, 0xC8, 0x82});
-  const std::string w = Byte({0x42, 0x01, 0x06, 0x0C, 0x00, 0x34, 0x12});
-  const std::string ff = Byte({0x42, 0x01, 0x06, 0x0C, 0x00, 0xFF, 0xFF});
-  const std::string sl = Byte({0x42, 0x01, 0x08, 0x0C, 0x00, 0x12, 0x34, 0x56, 0x78});
+  const std::string r = TramaEcu::CostruisciRisposta(0x0C, 0, Byte({0xC8, 0x82}));
+  const std::string w = TramaEcu::CostruisciRisposta(0x0C, 0, Byte({0x34, 0x12}));
+  const std::string ff = TramaEcu::CostruisciRisposta(0x0C, 0, Byte({0xFF, 0xFF}));
+  const std::string sl = TramaEcu::CostruisciRisposta(0x0C, 0, Byte({0x12, 0x34, 0x56, 0x78}));
   const Caso casi[] = {
       {"UB", 6, 10, r, 2000},
       {"SB", 6, 10, r, -560},
@@ -68,7 +69,7 @@ TEST(DecodificaBlocco, RispostaCortaLasciaIValoriPrecedenti) {
   EXPECT_EQ(b.Valori, primi);
 
   // An older firmware's shorter reply: the data stop inside the SL.
-  const std::string corta = Byte({0x42, 0x01, 0x07, 0x0C, 0x00, 7, 0x20, 0x00, 0xAA, 0xBB});
+  const std::string corta = TramaEcu::CostruisciRisposta(0x0C, 0, Byte({7, 0x20, 0x00, 0xAA}));
   EsitoDecodifica e = ModBlck::DecodificaVariabili(corta, b);
   EXPECT_TRUE(e.RispostaCorta);
   EXPECT_EQ(e.NonDecodificati, (std::vector<int32_t>{2, 3}));
@@ -78,6 +79,48 @@ TEST(DecodificaBlocco, RispostaCortaLasciaIValoriPrecedenti) {
   e = ModBlck::DecodificaVariabili("", b);
   EXPECT_EQ(e.NonDecodificati, (std::vector<int32_t>{0, 1, 2, 3}));
   EXPECT_EQ(b.Valori, (std::vector<int32_t>{7, 320, 0x03040102, 9}));
+}
+
+TEST(DecodificaBlocco, IlChecksumNonEUnDato) {
+  // A variable is read only when all its bytes lie before the frame's checksum. With
+  // n data bytes the frame is n + 6 bytes long and its last data byte is at n + 5.
+  struct Caso {
+    int dati;
+    const char* tipo;
+    int32_t offset;
+    bool letto;
+  };
+  const Caso casi[] = {
+      {1, "UB", 6, true},  {1, "UB", 7, false},  {4, "UB", 9, true},  {4, "UB", 10, false},
+      {4, "SB", 9, true},  {4, "SB", 10, false}, {4, "UW", 8, true},  {4, "UW", 9, false},
+      {4, "SW", 8, true},  {4, "SW", 9, false},  {4, "SL", 5, true},  {4, "SL", 6, false},
+      {6, "SL", 7, true},  {6, "SL", 8, false},  {0, "UB", 6, false}, {0, "SL", 5, false},
+  };
+  for (const Caso& c : casi) {
+    std::string dati;
+    for (int k = 0; k < c.dati; ++k) dati.push_back(static_cast<char>(0x11 * (k + 1)));
+    const std::string trama = TramaEcu::CostruisciRisposta(0x0C, 0, dati);
+    ASSERT_EQ(trama.size(), static_cast<size_t>(c.dati) + 6);
+    RecBloccoEcu b = Blocco({{"UB", 6, 1}, {c.tipo, c.offset, 1}});
+    b.Valori = {-7, -7};
+    const EsitoDecodifica e = ModBlck::DecodificaVariabili(trama, b);
+    const std::string caso = std::string(c.tipo) + " at " + std::to_string(c.offset) + " of " +
+                             std::to_string(c.dati) + " data bytes";
+    EXPECT_EQ(e.RispostaCorta, !c.letto) << caso;
+    const bool elencato = std::find(e.NonDecodificati.begin(), e.NonDecodificati.end(), 1) != e.NonDecodificati.end();
+    EXPECT_EQ(elencato, !c.letto) << caso;
+    if (!c.letto) EXPECT_EQ(b.Valori[1], -7) << caso;
+    else EXPECT_NE(b.Valori[1], -7) << caso;
+  }
+
+  // A frame with a byte after its checksum (its length byte says where the checksum
+  // is): neither the checksum nor the byte after it is data.
+  const std::string lunga = TramaEcu::CostruisciRisposta(0x0C, 0, Byte({0x21})) + Byte({0x55});
+  RecBloccoEcu b = Blocco({{"UB", 6, 1}, {"UB", 7, 1}, {"UB", 8, 1}});
+  b.Valori = {-7, -7, -7};
+  const EsitoDecodifica e = ModBlck::DecodificaVariabili(lunga, b);
+  EXPECT_EQ(e.NonDecodificati, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(b.Valori, (std::vector<int32_t>{0x21, -7, -7}));
 }
 
 TEST(DecodificaBlocco, DefinizioniInutilizzabiliNonCambianoIlValore) {
@@ -165,6 +208,11 @@ TEST(CodificaBlocco, VariabiliNonConvertibiliTengonoIByteDellEcu) {
   // Without a reply holding those bytes they are zeros.
   b.UltimaRisposta.clear();
   EXPECT_EQ(ModBlck::CodificaBlocco(b), Byte({9, 0, 0, 0, 0, 0, 0, 7}));
+
+  // A shorter last reply whose checksum sits where the SL would end: the checksum is
+  // not the ECU's data, so it is not written back as such.
+  b.UltimaRisposta = TramaEcu::CostruisciRisposta(0x0E, 0, Byte({1, 0xCD, 0xAB, 0x12, 0x34, 0x56}));
+  EXPECT_EQ(ModBlck::CodificaBlocco(b), Byte({9, 0xCD, 0xAB, 0, 0, 0, 0, 7}));
 }
 
 TEST(CodificaBlocco, TipoSconosciutoNonSiScrive) {

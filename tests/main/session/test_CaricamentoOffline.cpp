@@ -108,6 +108,15 @@ std::function<std::string(std::string)> Togli(const std::string& chiave, int rig
     return Unisci(righe);
   };
 }
+// Changes the bytes of a frame line and makes its checksum fit again.
+std::function<std::string(std::string)> Ritocca(std::function<void(std::string&)> cambio) {
+  return [=](std::string riga) {
+    std::string t = ModGlobFunct::ConvertiEsadecimaleInTesto(riga);
+    cambio(t);
+    t.back() = static_cast<char>(ModBlck::CalcolaXor(std::string_view(t).substr(0, t.size() - 1)));
+    return ModGlobFunct::ConvertiTestoInEsadecimale(t);
+  };
+}
 std::string TramaEsa(uint8_t comando, size_t dati, char valore = 0) {
   return ModGlobFunct::ConvertiTestoInEsadecimale(TramaEcu::CostruisciRisposta(comando, 0, std::string(dati, valore)));
 }
@@ -198,13 +207,13 @@ TEST(CaricamentoOffline, OgniCodicePrendeLeSueSezioni) {
   EXPECT_TRUE(Fotografa(b) == prima);
 }
 
-TEST(CaricamentoOffline, SezioneRipetutaEIdentitaCorta) {
+TEST(CaricamentoOffline, SezioneRipetutaEIdentita) {
   Banco b;
   const std::string testo = LeggiTutto(LPG);
-  // A later "[COM_GAS]" wins; a short "[FW]" gives block 0 just its data bytes. A
-  // damaged map does not matter to code 53, which does not take it.
+  // A later "[COM_GAS]" wins; "[FW]" gives block 0 just its data bytes. A damaged
+  // map does not matter to code 53, which does not take it.
   std::string file = CambiaDato("[MAP_2]", [](std::string) { return "ZZ"; })(
-      CambiaDato("[FW]", [](std::string) { return TramaEsa(0x21, 8, '\x05'); })(testo));
+      CambiaDato("[FW]", [](std::string) { return TramaEsa(0x21, 38, '\x05'); })(testo));
   const std::string dopo = TramaEsa(0x37, b.Sim().DatiBlocco(8).size(), '\x03');
   file += "[COM_GAS]\r\n" + dopo + "\r\n";
   const std::string percorso = b.cartella.Scrivi("ripetuta.cbm", file);
@@ -213,9 +222,27 @@ TEST(CaricamentoOffline, SezioneRipetutaEIdentitaCorta) {
   EXPECT_NE(b.B(8).Valore(0), 0);
   EXPECT_FALSE(b.Carica(CP_CARICA_CONFIGURAZIONE, percorso));  // 18 takes the map
   ASSERT_TRUE(b.Carica(CP_CARICA_CONFIGURAZIONE, b.cartella.Scrivi("fw.cbm", CambiaDato("[FW]", [](std::string) {
-                                                                     return TramaEsa(0x21, 8, '\x05');
+                                                                     return TramaEsa(0x21, 38, '\x05');
                                                                    })(testo))));
-  EXPECT_EQ(b.B(0).UltimaRisposta, std::string(8, '\x05'));
+  EXPECT_EQ(b.B(0).UltimaRisposta, std::string(38, '\x05'));
+}
+
+TEST(CaricamentoOffline, Blk3DelleVersioniPrecedenti) {
+  // Earlier releases saved block 3 with its injector states set to 1 after the ECU
+  // had computed the checksum: the one frame taken with a checksum that does not fit.
+  Banco b;
+  std::string riga;
+  const std::string file = CambiaDato("[BLK_3]", [&](std::string r) {
+    riga = Ritocca([](std::string& f) {
+      for (size_t i = 19; i <= 25; ++i) f[i] = f[i] != 0 ? 1 : 0;
+      f[26] = 1;
+    })(r);
+    riga.back() = riga.back() == '0' ? '1' : '0';  // a checksum that no longer fits
+    return riga;
+  })(LeggiTutto(LPG));
+  EXPECT_TRUE(b.Carica(CP_CARICA_CONFIGURAZIONE, b.cartella.Scrivi("blk3.cbm", file)));
+  EXPECT_TRUE(b.messaggi.Mostrati().empty());
+  EXPECT_EQ(b.B(BLOCCO_CONFIGURAZIONE).UltimaRisposta, ModGlobFunct::ConvertiEsadecimaleInTesto(riga));
 }
 
 TEST(CaricamentoOffline, FileDanneggiatiRifiutatiSenzaCambiare) {
@@ -231,24 +258,24 @@ TEST(CaricamentoOffline, FileDanneggiatiRifiutatiSenzaCambiare) {
   };
   const Caso casi[] = {
       {"not hexadecimal", CP_CARICA_CONFIGURAZIONE,
-       CambiaDato("[BLK_3]", [](std::string r) { return r.replace(20, 2, "ZZ"); }), "[BLK_3] is not hexadecimal"},
+       CambiaDato("[BLK_3]", [](std::string r) { return r.replace(20, 2, "ZZ"); }), "[BLK_3]: not hexadecimal text"},
       {"a frame cut short", CP_CARICA_CONFIGURAZIONE,
-       CambiaDato("[BLK_1]", [](std::string r) { return r.substr(0, 40); }), "[BLK_1] is not a whole ECU reply frame"},
+       CambiaDato("[BLK_1]", [](std::string r) { return r.substr(0, 40); }), "[BLK_1]: its length byte does not match the frame"},
       {"odd number of digits", CP_CARICA_COMPENSAZIONI,
        CambiaDato("[COM_GAS]", [](std::string r) { return r.substr(0, r.size() - 1); }),
-       "[COM_GAS] is not hexadecimal"},
+       "[COM_GAS]: an odd number of hexadecimal digits"},
       {"a map chunk missing", CP_CARICA_CALIBRAZIONE, Togli("[MAP_2]"), "[MAP_2] is missing"},
       {"a map chunk too short", CP_CARICA_CONFIGURAZIONE, sostituisci("[MAP_4]", TramaEsa(0x12, 100)),
-       "[MAP_4] carries 100 data bytes"},
+       "[MAP_4]: 100 data bytes instead of 112"},
       {"one vector half", CP_CARICA_CALIBRAZIONE, Togli("[VET_RPM_1]"), "must come together"},
       {"a vector half of the wrong length", CP_CARICA_CONFIGURAZIONE, sostituisci("[VET_TINJ_0]", TramaEsa(0x4E, 89)),
-       "[VET_TINJ_0] carries 89 data bytes"},
+       "[VET_TINJ_0]: 89 data bytes instead of 90"},
       {"a table of 239 bytes", CP_CARICA_CONFIGURAZIONE,
        sostituisci("[TRisultExt]", ModGlobFunct::ConvertiTestoInEsadecimale(std::string(239, '\0'))),
-       "[TRisultExt] holds 239 bytes"},
+       "[TRisultExt]: 239 bytes instead of 240"},
       {"no configuration bytes", CP_CARICA_CONFIGURAZIONE, Togli("[BLK_5]"), "[BLK_5] is missing"},
       {"configuration bytes short", CP_CARICA_CONFIGURAZIONE, sostituisci("[BLK_5]", TramaEsa(0x31, 8)),
-       "[BLK_5] carries 8 data bytes"},
+       "[BLK_5]: 8 data bytes instead of 16"},
       {"no block 2", CP_CARICA_COMPENSAZIONI, Togli("[BLK_2]"), "[BLK_2] is missing"},
       {"a section on the last line", CP_CARICA_COMPENSAZIONI, [](std::string t) { return t + "[OBD_DATA]\r\n"; },
        "[OBD_DATA] has no data line"},
@@ -259,7 +286,22 @@ TEST(CaricamentoOffline, FileDanneggiatiRifiutatiSenzaCambiare) {
          righe.insert(std::find(righe.begin(), righe.end(), "[OBD_DATA_VAR]"), "[COM_MULTIAIR]");
          return Unisci(righe);
        },
-       "[COM_MULTIAIR] is not hexadecimal"},
+       "[COM_MULTIAIR]: not hexadecimal text"},
+      // A frame the ECU load would refuse is refused here too.
+      {"a wrong checksum", CP_CARICA_COMPENSAZIONI,
+       CambiaDato("[COM_GAS]",
+                  [](std::string r) { return r.replace(r.size() - 2, 2, r.substr(r.size() - 2) == "00" ? "01" : "00"); }),
+       "[COM_GAS]: wrong checksum"},
+      {"a reply to another command", CP_CARICA_COMPENSAZIONI,
+       CambiaDato("[COM_RID]", Ritocca([](std::string& t) { t[3] = static_cast<char>(t[3] ^ 0x40); })),
+       "[COM_RID]: reply to command"},
+      {"a reply the ECU marked as failed", CP_CARICA_COMPENSAZIONI,
+       CambiaDato("[OBD_DATA]", Ritocca([](std::string& t) { t[4] = static_cast<char>(0xFF); })),
+       "[OBD_DATA]: a reply the ECU marked as failed"},
+      {"a map chunk too long", CP_CARICA_CALIBRAZIONE, sostituisci("[MAP_1]", TramaEsa(0x12, 111)),
+       "[MAP_1]: 111 data bytes instead of 110"},
+      {"an identity cut short", CP_CARICA_CONFIGURAZIONE, sostituisci("[FW]", TramaEsa(0x21, 8, '\x05')),
+       "[FW]: 8 data bytes instead of 38"},
       {"not a configuration file", CP_CARICA_CONFIGURAZIONE,
        [](std::string) { return std::string("\x7F\x45\x4C\x46\x02\x01\x01\x00garbage\r\n\xFF\xFE", 19); },
        "[BLK_2] is missing"},

@@ -8,7 +8,12 @@
 #include <string>
 #include <unistd.h>
 
+#include "tests/support/CanaliStandard.h"
+
 namespace {
+
+using CanaliStandard::LeggiEsatti;
+using CanaliStandard::ScriviTutto;
 
 const char* const NOMI[] = {"PIPE_ECO",          "PIPE_ESCI",
                             "PIPE_CHIUDI_PORTA", "PIPE_CONNETTI",
@@ -26,26 +31,6 @@ void Registra(const std::string& riga) {
   if (!g_registro) return;
   std::fprintf(g_registro, "%s\n", riga.c_str());
   std::fflush(g_registro);
-}
-
-bool LeggiEsatti(std::string& out, size_t n) {
-  out.resize(n);
-  size_t letti = 0;
-  while (letti < n) {
-    ssize_t r = read(0, out.data() + letti, n - letti);
-    if (r <= 0) return false;
-    letti += static_cast<size_t>(r);
-  }
-  return true;
-}
-
-void ScriviTutto(const std::string& s) {
-  size_t fatti = 0;
-  while (fatti < s.size()) {
-    ssize_t r = write(1, s.data() + fatti, s.size() - fatti);
-    if (r <= 0) return;
-    fatti += static_cast<size_t>(r);
-  }
 }
 
 std::string Risposta(uint8_t comando, const std::string& dati) {

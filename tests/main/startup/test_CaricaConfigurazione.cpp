@@ -443,3 +443,32 @@ TEST(CaricaConfigurazione, CaricamentoNelProgrammaSenzaEcu) {
   EXPECT_EQ(altro.Modello.TabellaBlocchi, prima);
   EXPECT_EQ(altro.Messaggi.Mostrati().size(), 1u);
 }
+
+TEST(CaricaConfigurazione, UnBloccoCortoTieneIlSuoUltimoByte) {
+  // An older firmware's shorter block 15 whose data end with element 47: element 47
+  // is the file's last data byte and is read; element 48 would fall on the checksum,
+  // so it keeps the value it had.
+  BancoCaricamento b;
+  const RecBloccoEcu& definizione = b.banco.Modello.TabellaBlocchi[BLOCCO_SERVIZIO];
+  ASSERT_GT(definizione.NumeroVariabili(), 48);
+  const std::string& tipo = definizione.Tipi[47];
+  const int32_t fine = definizione.Offset[47] + (tipo == "SL" ? 4 : tipo == "UW" || tipo == "SW" ? 1 : 0);
+  ASSERT_EQ(definizione.Offset[48], fine + 1);
+  const size_t lunghezza = static_cast<size_t>(fine - 5);
+  const std::string f = b.Variante("blk6_corto.cbm", [&](std::string& t) {
+    Sostituisci(t, "[BLK_6]", RifaiTrama(RigaDi(t, "[BLK_6]"), [&](std::string& d) { d.resize(lunghezza); }));
+  });
+
+  BancoConfigurazione fuori;
+  RecBloccoEcu& b15 = fuori.Modello.TabellaBlocchi[BLOCCO_SERVIZIO];
+  b15.Valori[47] = -7;
+  b15.Valori[48] = -7;
+  ASSERT_TRUE(ModMain::CaricaConfigurazioneInMemoria(fuori.Contesto, f, ModoCaricamento::Configurazione));
+  EXPECT_EQ(b15.Valore(47), b.banco.Ecu.Elemento(BLOCCO_SERVIZIO, 47));
+  EXPECT_EQ(b15.Valore(48), -7);
+
+  int32_t v = -5;
+  EXPECT_TRUE(ModMain::CaricaBloccoDaFile(b.banco.Modello, BLOCCO_SERVIZIO, f, "[BLK_6]", 47, v));
+  EXPECT_EQ(v, b.banco.Ecu.Elemento(BLOCCO_SERVIZIO, 47));
+  EXPECT_FALSE(ModMain::CaricaBloccoDaFile(b.banco.Modello, BLOCCO_SERVIZIO, f, "[BLK_6]", 48, v));
+}

@@ -111,8 +111,10 @@ TEST(FileImpostazioni, FileDistribuito) {
     EsitoDecodifica e = ModBlck::DecodificaBlocco(risposta, b, m);
     EXPECT_TRUE(e.Completa()) << b.Nome;
     EXPECT_EQ(ModBlck::CodificaBloccoComeRisposta(b, static_cast<uint8_t>(a.comando)), risposta) << b.Nome;
-    // One byte less and the last variable is reported missing.
-    EXPECT_TRUE(ModBlck::DecodificaVariabili(risposta.substr(0, risposta.size() - 2), b).RispostaCorta) << b.Nome;
+    // One data byte less and the last variable is reported missing.
+    const std::string corta =
+        TramaEcu::CostruisciRisposta(static_cast<uint8_t>(a.comando), 0, dati.substr(0, dati.size() - 1));
+    EXPECT_TRUE(ModBlck::DecodificaVariabili(corta, b).RispostaCorta) << b.Nome;
   }
   // The one stated multiplier: block 3 element 37, the change-over time in ms x 25.
   EXPECT_EQ(l.tabella[BLOCCO_CONFIGURAZIONE].Moltiplicatori[37], 25);
