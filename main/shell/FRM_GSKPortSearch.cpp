@@ -145,7 +145,7 @@ void FRM_GSKPortSearch::BarraAlMassimo() { PRG[0]->ImpostaValore(PRG[0]->Massimo
 
 void FRM_GSKPortSearch::InvertiVisibilitaBarra() { PRG[0]->setVisible(PRG[0]->isHidden()); }
 
-void FRM_GSKPortSearch::Form_Resize() {
+void FRM_GSKPortSearch::Sincronizza() {
   const int larghezza = Twips::DaPixel(width());
   const int altezza = Twips::DaPixel(height());
   // Squeezed to nothing (a minimised main window) the strip keeps its layout and
@@ -157,16 +157,6 @@ void FRM_GSKPortSearch::Form_Resize() {
   larghezza_ = larghezza;
   altezza_ = altezza;
   update();
-}
-
-void FRM_GSKPortSearch::resizeEvent(QResizeEvent* evento) {
-  QWidget::resizeEvent(evento);
-  Form_Resize();
-}
-
-void FRM_GSKPortSearch::showEvent(QShowEvent* evento) {
-  QWidget::showEvent(evento);
-  Form_Resize();
 }
 
 void FRM_GSKPortSearch::paintEvent(QPaintEvent*) {

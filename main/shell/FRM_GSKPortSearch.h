@@ -86,12 +86,11 @@ class FRM_GSKPortSearch final : public FormPagina, public StrisciaRicercaPorte {
 
  protected:
   void paintEvent(QPaintEvent* evento) override;
-  void resizeEvent(QResizeEvent* evento) override;
-  void showEvent(QShowEvent* evento) override;
+  // The strip's resize handler (run on every resize and show).
+  void Sincronizza() override;
 
  private:
   void Form_Load();
-  void Form_Resize();
 
   StatoSessioneCondiviso& stato_;
   const ContestoLingue& lingue_;

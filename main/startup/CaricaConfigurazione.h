@@ -83,18 +83,6 @@ std::optional<PianoCaricamento> PreparaCaricamento(const ContestoConfigurazione&
 bool CaricaConfigurazioneInEcu(ContestoConfigurazione& contesto, CollegamentoPonte& ponte, std::string_view percorso,
                                bool firmware, int32_t modo, std::string* errore = nullptr);
 
-// The offline load: the file into the program's own ECU model, no ECU exchange.
-// modo 18 every block section (stored as the block's last reply and decoded; "[FW]"
-// keeps only its 38 identity bytes as block 0's last reply), ByteConfig, the map,
-// the vectors (then the axes), the sample texts and the extended tables; 17 the map
-// and the vectors; 53 the five compensation tables and blocks 12 and 14. An empty
-// section changes nothing; each map section fills its own cells. The file is checked
-// as the loader checks it, and a refused file changes nothing (its message is shown,
-// errore receives the reason). After block 3 CostanteGiri is recomputed. The pages'
-// refresh and the installer archive conversion are the caller's.
-bool CaricaConfigurazioneInMemoria(ContestoConfigurazione& contesto, std::string_view percorso, int32_t modo,
-                                   std::string* errore = nullptr);
-
 // Element `elemento` of a block as a file's section holds it: the line after the key
 // decoded (typed decode only) into a copy of the block's record; the table is not
 // changed. False, with valore 0, when the file or the key is missing, the line is no

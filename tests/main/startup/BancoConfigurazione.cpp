@@ -1,5 +1,7 @@
 #include "tests/main/startup/BancoConfigurazione.h"
 
+#include "main/session/CaricamentoConfigurazione.h"
+
 #include <algorithm>
 #include <random>
 #include <stdexcept>
@@ -224,4 +226,10 @@ std::map<std::string, std::string> MemorieCaricate(const SimEcu::ModelloEcu& sim
   m["result table"] = sim.DatiZona(SimEcu::Zona::ExtRisultato);
   m["lock bits"] = sim.DatiZona(SimEcu::Zona::BitBloccaMappa);
   return m;
+}
+
+bool BancoConfigurazione::CaricaFuoriLinea(const std::string& percorso) {
+  ClsLingue dizionario;
+  CaricamentoOfflineEcu offline(Modello, Memorie, Estese, Registro, dizionario);
+  return offline.Carica(CP_CARICA_CONFIGURAZIONE, percorso);
 }

@@ -103,6 +103,10 @@ class BancoConfigurazione {
 
   // Puts another simulated ECU behind the bridge (the bench's own one by default).
   void Collega(EcuFinta& ecu);
+
+  // The main window's offline load of a whole configuration file into the bench's
+  // program (no ECU exchange).
+  bool CaricaFuoriLinea(const std::string& percorso);
 };
 
 // Reads the whole ECU into the program, as a connect does: every block (block 0 as its

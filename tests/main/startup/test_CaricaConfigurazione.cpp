@@ -417,7 +417,7 @@ TEST(CaricaConfigurazione, LettoriDiMappaVettoriEBlocchi) {
 TEST(CaricaConfigurazione, CaricamentoNelProgrammaSenzaEcu) {
   BancoCaricamento b;
   BancoConfigurazione fuori;  // a program without an ECU
-  ASSERT_TRUE(ModMain::CaricaConfigurazioneInMemoria(fuori.Contesto, b.file, ModoCaricamento::Configurazione));
+  ASSERT_TRUE(fuori.CaricaFuoriLinea(b.file));
   const ModelloEcu& m = fuori.Modello;
   for (int32_t n = 1; n < NUMERO_BLOCCHI; ++n) {
     SCOPED_TRACE(n);
@@ -439,7 +439,7 @@ TEST(CaricaConfigurazione, CaricamentoNelProgrammaSenzaEcu) {
   BancoConfigurazione altro;
   const std::vector<RecBloccoEcu> prima = altro.Modello.TabellaBlocchi;
   const std::string f = b.Variante("guasto.cbm", [](std::string& t) { t.resize(t.size() / 2); });
-  EXPECT_FALSE(ModMain::CaricaConfigurazioneInMemoria(altro.Contesto, f, ModoCaricamento::Configurazione));
+  EXPECT_FALSE(altro.CaricaFuoriLinea(f));
   EXPECT_EQ(altro.Modello.TabellaBlocchi, prima);
   EXPECT_EQ(altro.Messaggi.Mostrati().size(), 1u);
 }
@@ -463,7 +463,7 @@ TEST(CaricaConfigurazione, UnBloccoCortoTieneIlSuoUltimoByte) {
   RecBloccoEcu& b15 = fuori.Modello.TabellaBlocchi[BLOCCO_SERVIZIO];
   b15.Valori[47] = -7;
   b15.Valori[48] = -7;
-  ASSERT_TRUE(ModMain::CaricaConfigurazioneInMemoria(fuori.Contesto, f, ModoCaricamento::Configurazione));
+  ASSERT_TRUE(fuori.CaricaFuoriLinea(f));
   EXPECT_EQ(b15.Valore(47), b.banco.Ecu.Elemento(BLOCCO_SERVIZIO, 47));
   EXPECT_EQ(b15.Valore(48), -7);
 

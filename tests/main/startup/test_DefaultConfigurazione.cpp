@@ -124,7 +124,7 @@ TEST(DefaultConfigurazione, IDefaultSiCaricanoNelProgrammaENellEcu) {
     const std::string percorso = Dati(f.Nome + ".xbm");
     // Offline into the block table.
     BancoConfigurazione fuori;
-    ASSERT_TRUE(ModMain::CaricaConfigurazioneInMemoria(fuori.Contesto, percorso, ModoCaricamento::Configurazione));
+    ASSERT_TRUE(fuori.CaricaFuoriLinea(percorso));
     const ModelloEcu& m = fuori.Modello;
     EXPECT_EQ(m.Valore(BLOCCO_SERVIZIO, 47), f.Id);
     EXPECT_EQ((m.Valore(BLOCCO_CONFIGURAZIONE, 33) & 0x20) != 0, f.Cng);
