@@ -54,6 +54,20 @@ struct Forma {
   bool visibile = true;
 };
 
+// A shape at a design place (left, top, width, height), with a black border.
+inline Forma NuovaForma(TipoForma tipo, int left, int top, int width, int height, int bordo, uint32_t riempimento,
+                        bool opaca) {
+  Forma f;
+  f.tipo = tipo;
+  f.posto = Rettangolo{static_cast<double>(left), static_cast<double>(top), static_cast<double>(width),
+                       static_cast<double>(height)};
+  f.spessoreBordo = bordo;
+  f.coloreBordo = 0;
+  f.coloreRiempimento = riempimento;
+  f.opaca = opaca;
+  return f;
+}
+
 enum class Allineamento { Sinistra, Centro, Destra };
 
 struct Carattere {

@@ -46,22 +46,11 @@ constexpr int TRIM_RIGA_ALTA = 340;
 constexpr int TRIM_RIGA_BASSA = 880;
 constexpr int TRIM_ALTEZZA_RIGA = 480;
 
-Disegno::Forma Forma(Disegno::TipoForma tipo, int left, int top, int width, int height, int bordo, uint32_t fondo,
-                     bool opaca) {
-  Disegno::Forma f;
-  f.tipo = tipo;
-  f.posto = Disegno::Rettangolo{static_cast<double>(left), static_cast<double>(top), static_cast<double>(width),
-                                static_cast<double>(height)};
-  f.spessoreBordo = bordo;
-  f.coloreBordo = 0;
-  f.coloreRiempimento = fondo;
-  f.opaca = opaca;
-  return f;
-}
+using Disegno::NuovaForma;
 
 Disegno::Forma Retro(int pannello) {
   const PostoPannello& p = PANNELLI[pannello];
-  Disegno::Forma f = Forma(Disegno::TipoForma::RettangoloArrotondato, p.left - MARGINE_FONDO,
+  Disegno::Forma f = NuovaForma(Disegno::TipoForma::RettangoloArrotondato, p.left - MARGINE_FONDO,
                            TOP_PANNELLO - MARGINE_FONDO, p.width + 2 * MARGINE_FONDO,
                            ALTEZZA_PANNELLO + 2 * MARGINE_FONDO, 2, COLORE_PANNELLO, true);
   f.coloreBordo = BORDO;
@@ -98,7 +87,7 @@ FRM_GSKDashBoard::FRM_GSKDashBoard(const ModelloEcu& ecu, const RecBloccoEcu& te
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
   Twips::Posiziona(*this, 0, 0, LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO);
 
-  SHP_Contorno = Forma(Disegno::TipoForma::Rettangolo, 0, 0, LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO, 3, 0, false);
+  SHP_Contorno = NuovaForma(Disegno::TipoForma::Rettangolo, 0, 0, LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO, 3, 0, false);
   for (int i = 0; i < 5; ++i) SPCH[static_cast<size_t>(i)] = Retro(i);
   SHPC = Retro(5);
 

@@ -33,18 +33,7 @@ constexpr int ALLINEA_SINISTRA = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr int ALLINEA_CENTRO = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr int ALLINEA_DESTRA = Qt::AlignRight | Qt::AlignVCenter;
 
-Disegno::Forma NuovaForma(Disegno::TipoForma tipo, int left, int top, int width, int height, int bordo,
-                          uint32_t riempimento, bool opaca) {
-  Disegno::Forma f;
-  f.tipo = tipo;
-  f.posto = Disegno::Rettangolo{static_cast<double>(left), static_cast<double>(top), static_cast<double>(width),
-                                static_cast<double>(height)};
-  f.spessoreBordo = bordo;
-  f.coloreBordo = 0;
-  f.coloreRiempimento = riempimento;
-  f.opaca = opaca;
-  return f;
-}
+using Disegno::NuovaForma;
 
 Disegno::Forma Lampada(int left, int top) {
   Disegno::Forma f = NuovaForma(Disegno::TipoForma::Cerchio, left, top, 255, 255, 2,
