@@ -14,12 +14,16 @@
 #include "common/TramaEcu.h"
 #include "common/platform/Orologio.h"
 #include "main/link/CollegamentoPonte.h"
+#include "main/link/MemorieEcu.h"
 #include "main/link/ModBlck.h"
+#include "main/link/TabelleEstese.h"
+#include "main/session/EsecutoreComandiEcu.h"
 #include "main/session/SessioneEcu.h"
 #include "main/session/TrasferimentiBlocchi.h"
 #include "main/startup/FileImpostazioni.h"
 #include "tests/bridge/PonteVero.h"
 #include "tests/bridge/SupportoEcu.h"
+#include "tests/main/session/BancoSessione.h"
 
 using namespace SupportoEcu;
 
@@ -212,6 +216,11 @@ TEST(SessioneIntegrazione, StopFermaIlPollingDelPonte) {
   ASSERT_TRUE(b.Interrogato(BLOCCO_OBD_DATA_VAR));
   ASSERT_EQ(b.modello.Valore(BLOCCO_TEMPO_REALE, 3), 1234);
 
+  Registro registro;
+  FinestraRegistrata finestra(registro);
+  CollaboratoriSessione conFinestra;
+  conFinestra.Finestra = &finestra;
+  b.sessione.ImpostaCollaboratori(conFinestra);
   b.p.sessione.RichiestaStop = 1;
   const size_t richieste = b.ponte.Voci.size();
   b.Ticks(1);
@@ -222,6 +231,8 @@ TEST(SessioneIntegrazione, StopFermaIlPollingDelPonte) {
   EXPECT_EQ(b.ponte.Voci.back().Comando, PIPE_IMPOSTA_MODO);
   EXPECT_EQ(b.ponte.Voci.back().Dati, B({MODO_DIRETTO}));
   EXPECT_EQ(b.p.d.StatoPonte.Modo, MODO_DIRETTO);
+  ASSERT_FALSE(finestra.Titoli.empty());
+  EXPECT_EQ(finestra.Titoli.back(), std::string("Brimora") + VERSIONE_PROGRAMMA + " - [OFFLINE] ");
   // Live values cleared, the block-3 copy taken; the polled flags stay as they were.
   for (int k = 0; k <= 32; ++k) EXPECT_EQ(b.modello.Valore(BLOCCO_TEMPO_REALE, k), 0) << k;
   EXPECT_EQ(b.dati.CopiaBlocco3, b.modello.TabellaBlocchi[BLOCCO_CONFIGURAZIONE]);
@@ -237,6 +248,61 @@ TEST(SessioneIntegrazione, StopFermaIlPollingDelPonte) {
   EXPECT_EQ(b.ponte.Voci.size(), richieste + 1);
   EXPECT_EQ(b.p.sessione.StatoSessioneAttuale, SESSIONE_OFFLINE);
   EXPECT_EQ(b.p.sessione.RichiestaConnessione, 0);
+}
+
+TEST(SessioneIntegrazione, ComandoFallitoNelTickPoiRiconnessione) {
+  BancoSessioneVera b;
+  // The executor of the program, and a connect that links the bridge to the same ECU.
+  struct Connessione final : ConnessioneCentralina {
+    BancoSessioneVera* b = nullptr;
+    int Volte = 0;
+    void ConnettiCentralina() override {
+      ++Volte;
+      b->Connetti();
+    }
+  } connessione;
+  connessione.b = &b;
+  MemorieEcu memorie;
+  TabelleEstese tabelle;
+  DatiEsecutore datiEsecutore;
+  ContestoTrasferimenti trasferimenti(b.ponte, b.modello, memorie, b.comandi, b.impostazioni, b.registro);
+  b.dizionario.VoceDizionario(0, 29, "E29");
+  EsecutoreComandiEcu esecutore(ContestoEsecutore{b.comandi, b.modello, memorie, tabelle, b.dati, b.globali,
+                                                  datiEsecutore, b.p.sessione, b.T(), trasferimenti, b.registro,
+                                                  b.dizionario, false});
+  CollaboratoriSessione k;
+  k.Esecutore = &esecutore;
+  k.Connessione = &connessione;
+  b.sessione.ImpostaCollaboratori(k);
+  b.Ticks(2);
+  ASSERT_TRUE(b.T().LeggiBlocco(BLOCCO_CONFIGURAZIONE));
+  const int64_t prima = b.Elemento(BLOCCO_CONFIGURAZIONE, 33);
+  const RecBloccoEcu tabellaPrima = b.modello.TabellaBlocchi[BLOCCO_CONFIGURAZIONE];
+
+  // A page's switching-direction edit; the ECU refuses every try of the write.
+  b.sim->GuastoComando(CMD_WRT_MEM3, SimEcu::Guasto::ConEsito(254), TENTATIVI);
+  b.comandi.ListaScritturaBlocco3 = {{(prima & 0x20) ? 0 : 1, 33, 0x20}};
+  ASSERT_TRUE(b.comandi.RichiediComando(CP_SCRIVI_BLOCCO3, false));
+  b.Ticks(1);
+  EXPECT_EQ(b.comandi.SlotComandoPendente, 0);
+  EXPECT_EQ(b.comandi.ListaScritturaBlocco3, ListaVuota());
+  ASSERT_EQ(b.p.messaggi.Mostrati().size(), 1u);
+  EXPECT_EQ(b.p.messaggi.Mostrati()[0].Testo, "E29");
+  EXPECT_EQ(b.p.sessione.StatoSessioneAttuale, SESSIONE_CONNESSA);
+  EXPECT_EQ(b.p.sessione.RichiestaConnessione, 1);  // the bridge lost the link
+  EXPECT_EQ(b.Elemento(BLOCCO_CONFIGURAZIONE, 33), prima);
+  EXPECT_EQ(b.modello.TabellaBlocchi[BLOCCO_CONFIGURAZIONE].Valori, tabellaPrima.Valori);
+
+  // The next tick reconnects and the idle poll goes on; the refused change is never
+  // sent again.
+  const size_t letture1 = Ricevute(*b.sim, b.ComandoLettura(BLOCCO_TEMPO_REALE));
+  b.Ticks(3);
+  EXPECT_EQ(connessione.Volte, 1);
+  EXPECT_EQ(b.p.sessione.StatoSessioneAttuale, SESSIONE_CONNESSA);
+  EXPECT_GE(Ricevute(*b.sim, b.ComandoLettura(BLOCCO_TEMPO_REALE)) - letture1, 2u);
+  EXPECT_EQ(Ricevute(*b.sim, CMD_WRT_MEM3), static_cast<size_t>(TENTATIVI));
+  EXPECT_EQ(b.Elemento(BLOCCO_CONFIGURAZIONE, 33), prima);
+  EXPECT_EQ(b.p.messaggi.Mostrati().size(), 1u);
 }
 
 // ---- Write-and-verify members --------------------------------------------------------
@@ -304,6 +370,10 @@ std::vector<Caso> Casi() {
     c.push_back({m, Fase::Rilettura, (m + 2) % nGuasti});
   }
   return c;
+}
+
+void PrintTo(const Caso& c, std::ostream* os) {
+  *os << MEMBRI[c.Membro].Nome << (c.Dove == Fase::Riuscita ? "" : GUASTI[c.Guasto].Nome);
 }
 
 std::string NomeCaso(const testing::TestParamInfo<Caso>& i) {
