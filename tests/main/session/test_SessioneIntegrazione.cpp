@@ -61,7 +61,7 @@ class PonteRegistrato final : public CollegamentoPonte {
 };
 
 // The number of tries the bridge makes of one ECU exchange with Tempi's "[NumResend]".
-constexpr int TENTATIVI = 3;
+const int TENTATIVI = Tempi{}.Resend + 1;
 
 int64_t Adesso() { return Piattaforma::MicrosecondiMonotoni(); }
 
