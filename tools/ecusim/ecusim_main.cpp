@@ -59,7 +59,8 @@ const char* const USO =
     "  porte | guasto PORT RULE | nessun-guasto PORT | muto PORT si|no\n"
     "  blocco PORT N | scrivi-blocco PORT N HEX | elemento PORT B K | scrivi-elemento PORT B K V\n"
     "  identita PORT HEX | stato PORT app|boot | scambi PORT | ultimo PORT | esci\n"
-    "  carica PORT FILE (a configuration file, as --configurazione; FILE may hold blanks)\n"
+    "  carica PORT FILE     a configuration file, as --configurazione (FILE may hold\n"
+    "                       blanks; with --motore the engine stays on gas)\n"
     "  RULE: comma-separated items: silenzio esito=N xor eco=HH testa=HH indirizzo=HH boot\n"
     "        spazzatura=HEX coda=HEX tronca=N divisa=N/US ritardo=US esegui=si|no\n"
     "        cmd=HH volte=N sempre\n";
@@ -115,7 +116,7 @@ void RiportaConfigurazione(const EsitoConfigurazione& e, const std::string& file
 
 class Controllo {
  public:
-  explicit Controllo(std::vector<Porta>& porte) : porte_(porte) {}
+  Controllo(std::vector<Porta>& porte, bool motore) : porte_(porte), motore_(motore) {}
 
   // One command line; false when it asks to end.
   bool Esegui(const std::string& riga) {
@@ -145,7 +146,14 @@ class Controllo {
       bool letto = true;
       for (auto* x : sims) {
         EsitoConfigurazione e;
-        x->Accedi([&](ModelloEcu& m) { e = CaricaConfigurazione(m, file); });
+        x->Accedi([&](ModelloEcu& m) {
+          e = CaricaConfigurazione(m, file);
+          // The file's block 2 says petrol; the running engine stays on gas.
+          if (motore_) {
+            m.ImpostaElemento(2, 0, 3);
+            m.ImpostaElemento(2, 1, 3);
+          }
+        });
         RiportaConfigurazione(e, file);
         letto = letto && e.FileLetto;
         riassunto = e.Riassunto();
@@ -235,6 +243,7 @@ class Controllo {
     return true;
   }
   std::vector<Porta>& porte_;
+  bool motore_;
 };
 
 }  // namespace
@@ -385,7 +394,7 @@ int main(int argc, char** argv) {
   std::printf("PRONTO\n");
   std::fflush(stdout);
 
-  Controllo controllo(porte);
+  Controllo controllo(porte, motore);
   std::string riga;
   bool ingressoAperto = true;
   for (;;) {
