@@ -3,6 +3,8 @@
 // ports (GSK_PORTE_DIR/COMn, GSK_FTDI_DIR/FTn), prints one line per port and then
 // "PRONTO", and answers control commands on standard input until "esci", the end of
 // standard input (unless --resta) or SIGINT/SIGTERM. The links go when it ends.
+// With --configurazione every ECU starts with the memory a configuration file gives
+// (refused sections on standard error, by key), with --motore with a running engine.
 
 #include <poll.h>
 #include <unistd.h>
