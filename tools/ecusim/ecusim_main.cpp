@@ -3,6 +3,8 @@
 // ports (GSK_PORTE_DIR/COMn, GSK_FTDI_DIR/FTn), prints one line per port and then
 // "PRONTO", and answers control commands on standard input until "esci", the end of
 // standard input (unless --resta) or SIGINT/SIGTERM. The links go when it ends.
+// With --configurazione every ECU starts with the memory a configuration file gives
+// (refused sections on standard error, by key), with --motore with a running engine.
 
 #include <poll.h>
 #include <unistd.h>
@@ -19,8 +21,11 @@
 
 #include "common/ModGlobFunct.h"
 #include "common/platform/File.h"
+#include "common/platform/Orologio.h"
 #include "common/platform/Processi.h"
+#include "tools/ecusim/ConfigurazioneEcu.h"
 #include "tools/ecusim/LatoObd.h"
+#include "tools/ecusim/MotoreSimulato.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
 using namespace SimEcu;
@@ -47,11 +52,17 @@ const char* const USO =
     "  --ritardo US         time between a request and its reply\n"
     "  --guasto RULE        a fault rule for every port (see the control command)\n"
     "  --obd N              a car on the OBD line that answers on protocol N (1-8)\n"
+    "  --configurazione FILE  the ECU's memory from a configuration file of the\n"
+    "                       main tool (.cbm, .xbm, .ctz, .xtz); sections that do\n"
+    "                       not check out are reported and keep their defaults\n"
+    "  --motore             a running engine on gas: block 1 follows it over time\n"
     "  --resta              keep running at the end of standard input\n"
     "control commands on standard input (PORT as printed, * for all where it fits):\n"
     "  porte | guasto PORT RULE | nessun-guasto PORT | muto PORT si|no\n"
     "  blocco PORT N | scrivi-blocco PORT N HEX | elemento PORT B K | scrivi-elemento PORT B K V\n"
     "  identita PORT HEX | stato PORT app|boot | scambi PORT | ultimo PORT | esci\n"
+    "  carica PORT FILE     a configuration file, as --configurazione (FILE may hold\n"
+    "                       blanks; with --motore the engine stays on gas)\n"
     "  RULE: comma-separated items: silenzio esito=N xor eco=HH testa=HH indirizzo=HH boot\n"
     "        spazzatura=HEX coda=HEX tronca=N divisa=N/US ritardo=US esegui=si|no\n"
     "        cmd=HH volte=N sempre\n";
@@ -87,9 +98,27 @@ bool Intero(const std::string& s, long& v) {
 
 std::string Hex(const std::string& b) { return ModGlobFunct::ConvertiTestoInEsadecimale(b); }
 
+std::string Rifila(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t");
+  if (a == std::string::npos) return {};
+  size_t b = s.find_last_not_of(" \t");
+  return s.substr(a, b - a + 1);
+}
+
+// Every refused section on the log, with its key, so a damaged file shows.
+void RiportaConfigurazione(const EsitoConfigurazione& e, const std::string& file) {
+  if (!e.FileLetto) {
+    std::fprintf(stderr, "ecusim: %s\n", e.Errore.c_str());
+    return;
+  }
+  for (const SezioneRifiutata& s : e.Rifiutate)
+    std::fprintf(stderr, "ecusim: %s: section %s refused (%s); it keeps its default\n", file.c_str(),
+                 s.Chiave.c_str(), s.Motivo.c_str());
+}
+
 class Controllo {
  public:
-  explicit Controllo(std::vector<Porta>& porte) : porte_(porte) {}
+  Controllo(std::vector<Porta>& porte, bool motore) : porte_(porte), motore_(motore) {}
 
   // One command line; false when it asks to end.
   bool Esegui(const std::string& riga) {
@@ -101,6 +130,37 @@ class Controllo {
     if (cmd == "esci") {
       Ok("");
       return false;
+    }
+    if (cmd == "carica") {
+      // The file name is the rest of the line: the shipped defaults have blanks in it.
+      std::string porta, file;
+      std::istringstream resto(riga);
+      resto >> cmd >> porta;
+      std::getline(resto, file);
+      file = Rifila(file);
+      if (file.size() >= 2 && file.front() == '"' && file.back() == '"') file = file.substr(1, file.size() - 2);
+      if (porta.empty() || file.empty()) return Errore("carica PORT FILE");
+      std::vector<SimulatoreEcu*> sims;
+      for (auto& p : porte_)
+        if (porta == "*" || porta == p.Nome) sims.push_back(p.Sim.get());
+      if (sims.empty()) return Errore("unknown port " + porta);
+      std::string riassunto;
+      bool letto = true;
+      for (auto* x : sims) {
+        EsitoConfigurazione e;
+        x->Accedi([&](ModelloEcu& m) {
+          e = CaricaConfigurazione(m, file);
+          // The file's block 2 says petrol; the running engine stays on gas.
+          if (motore_) {
+            m.ImpostaElemento(2, 0, 3);
+            m.ImpostaElemento(2, 1, 3);
+          }
+        });
+        RiportaConfigurazione(e, file);
+        letto = letto && e.FileLetto;
+        riassunto = e.Riassunto();
+      }
+      return letto ? Ok(riassunto) : Errore(riassunto);
     }
     if (cmd == "porte") {
       std::string nomi;
@@ -185,6 +245,7 @@ class Controllo {
     return true;
   }
   std::vector<Porta>& porte_;
+  bool motore_;
 };
 
 }  // namespace
@@ -199,6 +260,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> nomi;
   bool impostazioniDate = false;
   long protocolloObd = 0;
+  std::string configurazione;
+  bool motore = false;
 
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -243,6 +306,10 @@ int main(int argc, char** argv) {
       }
       guasti.push_back(r);
     } else if (a == "--obd" && valore(v) && Intero(v, protocolloObd) && protocolloObd >= 1 && protocolloObd <= 8) {
+    } else if (a == "--configurazione" && valore(v)) {
+      configurazione = v;
+    } else if (a == "--motore") {
+      motore = true;
     } else if (a == "--resta") {
       resta = true;
     } else if (!a.empty() && a[0] != '-') {
@@ -303,6 +370,19 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "ecusim: %s: %s\n", nome.c_str(), e.c_str());
       return 1;
     }
+    if (!configurazione.empty()) {
+      EsitoConfigurazione ec;
+      sim->Accedi([&](ModelloEcu& m) { ec = CaricaConfigurazione(m, configurazione); });
+      RiportaConfigurazione(ec, configurazione);
+    }
+    if (motore) {
+      const int64_t avvio = Piattaforma::MicrosecondiMonotoni();
+      bool ok = false;
+      sim->Accedi([&](ModelloEcu& m) {
+        ok = AvviaMotore(m, [avvio] { return Piattaforma::MicrosecondiMonotoni() - avvio; });
+      });
+      if (!ok) std::fprintf(stderr, "ecusim: %s: no engine: the settings file lacks block 1 or 2\n", nome.c_str());
+    }
     for (const auto& g : guasti) sim->AggiungiGuasto(g);
     if (boot) sim->Accedi([](ModelloEcu& m) { m.ImpostaStato(StatoEcu::BootLoader); });
     if (protocolloObd != 0) {
@@ -316,7 +396,7 @@ int main(int argc, char** argv) {
   std::printf("PRONTO\n");
   std::fflush(stdout);
 
-  Controllo controllo(porte);
+  Controllo controllo(porte, motore);
   std::string riga;
   bool ingressoAperto = true;
   for (;;) {

@@ -1,6 +1,7 @@
 // The simulated ECU on pseudo-terminals, talked to through the suite's own port layer
 // as the programs will talk to it, with the line's real timing.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -494,6 +495,123 @@ TEST(ProgrammaEcusim, ServeUnaPortaEAccettaComandi) {
   EXPECT_TRUE(WIFEXITED(stato));
   EXPECT_EQ(WEXITSTATUS(stato), 0);
   EXPECT_FALSE(Piattaforma::FileLeggibile(porte + "/COM4")) << "the link goes when it ends";
+  close(ingresso[1]);
+  close(uscita[0]);
+  unsetenv("GSK_PORTE_DIR");
+}
+
+// The program as `dev start` runs it: memory from a configuration file (one damaged
+// section reported on the log with its key, the rest taken), a running engine on
+// the line, and a file loaded at run time by the control command.
+TEST(ProgrammaEcusim, CalibrazioneEMotore) {
+  CartellaTemporanea tmp;
+  std::string porte = tmp.Cartella("porte");
+  setenv("GSK_PORTE_DIR", porte.c_str(), 1);
+  std::vector<std::string> righe;
+  {
+    std::string testo;
+    ASSERT_TRUE(LeggiFile(std::string(GSK_SOURCE_DIR) + "/data/lng/06 LPG_LVR21-MAPPA.xbm", testo));
+    righe = ModCript::DividiRighe(testo);
+  }
+  auto valore = [&](const std::string& chiave) {
+    for (size_t i = 0; i + 1 < righe.size(); ++i)
+      if (righe[i].substr(0, righe[i].find('\r')) == chiave) return righe[i + 1].substr(0, righe[i + 1].find('\r'));
+    return std::string("<missing>");
+  };
+  std::string danneggiato;
+  for (size_t i = 0; i < righe.size(); ++i) {
+    std::string r = righe[i];
+    if (i > 0 && righe[i - 1].rfind("[COM_GAS]", 0) == 0) r = r.substr(0, 20);  // cut short
+    danneggiato += r + "\n";
+  }
+  const std::string file = tmp.Scrivi("with blanks/my calibration.xbm", danneggiato);
+  const std::string log = tmp.File("ecusim.log");
+
+  int ingresso[2], uscita[2];
+  ASSERT_EQ(pipe(ingresso), 0);
+  ASSERT_EQ(pipe(uscita), 0);
+  posix_spawn_file_actions_t azioni;
+  posix_spawn_file_actions_init(&azioni);
+  posix_spawn_file_actions_adddup2(&azioni, ingresso[0], 0);
+  posix_spawn_file_actions_adddup2(&azioni, uscita[1], 1);
+  posix_spawn_file_actions_addopen(&azioni, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addclose(&azioni, ingresso[1]);
+  posix_spawn_file_actions_addclose(&azioni, uscita[0]);
+  const std::string programma = std::string(GSK_BIN_DIR) + "/ecusim";
+  const std::string impostazioni = SupportoSim::FileImpostazioni();
+  const char* argv[] = {programma.c_str(), "--impostazioni", impostazioni.c_str(), "--porte", porte.c_str(),
+                        "--configurazione", file.c_str(), "--motore", "--senza-cadenza", "COM5", nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, programma.c_str(), &azioni, nullptr, const_cast<char**>(argv), environ), 0);
+  posix_spawn_file_actions_destroy(&azioni);
+  close(ingresso[0]);
+  close(uscita[1]);
+
+  std::string letto;
+  auto riga = [&](int64_t attesaUs) {
+    const int64_t fine = Ora() + attesaUs;
+    for (;;) {
+      auto pos = letto.find('\n');
+      if (pos != std::string::npos) {
+        std::string r = letto.substr(0, pos);
+        letto.erase(0, pos + 1);
+        return r;
+      }
+      int64_t resto = fine - Ora();
+      if (resto <= 0) return std::string("<time-out>");
+      pollfd p{uscita[0], POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(resto / 1000) + 1) <= 0) continue;
+      char buf[256];
+      ssize_t n = read(uscita[0], buf, sizeof(buf));
+      if (n <= 0) return std::string("<end>");
+      letto.append(buf, static_cast<size_t>(n));
+    }
+  };
+  auto comando = [&](const std::string& c) {
+    std::string l = c + "\n";
+    EXPECT_EQ(write(ingresso[1], l.data(), l.size()), static_cast<ssize_t>(l.size()));
+    return riga(2000000);
+  };
+
+  EXPECT_EQ(riga(5000000).rfind("COM5 /dev/pts/", 0), 0u);
+  EXPECT_EQ(riga(2000000), "PRONTO");
+  std::string errori;
+  LeggiFile(log, errori);
+  EXPECT_NE(errori.find("[COM_GAS]"), std::string::npos) << errori;
+  EXPECT_EQ(errori.find("[BLK_3]"), std::string::npos) << errori;
+
+  PortaSeriale p;
+  ASSERT_EQ(p.Apri(5), EsitoSeriale::Ok);
+  ImpostazioniSeriale imp;
+  imp.Baud = 38400;
+  ASSERT_EQ(p.Imposta(imp), EsitoSeriale::Ok);
+  Invia(p, Richiesta(0x0E), 200);
+  EXPECT_EQ(Hex(Raccogli(p, 81, 1000000).Byte), valore("[BLK_3]"));
+  Invia(p, Richiesta(0x4B, std::string("\x40\x00\x40", 3)), 200);
+  EXPECT_EQ(Hex(Raccogli(p, 70, 1000000).Byte), valore("[VET_RPM_1]"));
+  Invia(p, Richiesta(0x0D), 200);
+  EXPECT_EQ(Raccogli(p, 23, 1000000).Byte.substr(5, 2), std::string("\x03\x03", 2)) << "on gas";
+  Invia(p, Richiesta(0x0C), 200);
+  const std::string primo = Raccogli(p, 101, 1000000).Byte;
+  Dormi(300000);
+  Invia(p, Richiesta(0x0C), 200);
+  const std::string secondo = Raccogli(p, 101, 1000000).Byte;
+  ASSERT_EQ(primo.size(), 101u);
+  ASSERT_EQ(secondo.size(), 101u);
+  EXPECT_EQ(static_cast<uint8_t>(primo[79]) & 1, 1) << "running";
+  EXPECT_NE(primo, secondo) << "the engine moves";
+
+  // At run time: the file with a blank in its name, the damaged section reported.
+  EXPECT_EQ(comando("carica COM5 " + file), "OK 39 sections loaded; [COM_GAS]: its length byte does not match the frame");
+  Invia(p, Richiesta(0x0D), 200);
+  EXPECT_EQ(Raccogli(p, 23, 1000000).Byte.substr(5, 2), std::string("\x03\x03", 2)) << "the engine stays on gas";
+  EXPECT_EQ(comando("carica COM5 " + tmp.File("none.xbm")).rfind("ERR cannot read", 0), 0u);
+  EXPECT_EQ(comando("carica COM9 " + file), "ERR unknown port COM9");
+  p.Chiudi();
+  EXPECT_EQ(comando("esci"), "OK");
+  int stato = -1;
+  ASSERT_EQ(waitpid(pid, &stato, 0), pid);
+  EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
   close(ingresso[1]);
   close(uscita[0]);
   unsetenv("GSK_PORTE_DIR");

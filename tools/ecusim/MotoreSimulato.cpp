@@ -1,0 +1,190 @@
+#include "tools/ecusim/MotoreSimulato.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "common/Numeri.h"
+
+namespace SimEcu {
+namespace {
+
+constexpr int BLOCCO_TEMPO_REALE = 1;
+constexpr int BLOCCO_STATO = 2;
+constexpr int BLOCCO_CONFIGURAZIONE = 3;
+constexpr int BLOCCO_ERRORI = 4;
+
+// Block 1 elements.
+constexpr int RIS_INJ = 0;          // 0..7: gas time of injector 8..1
+constexpr int TIME_ON_INJ = 8;      // 8..15: petrol time of cylinder 8..1
+constexpr int TIME_INJ = 16;        // 16..23: gas time before the corrections
+constexpr int TIME_INJ_COR = 24;    // 24..31: corrected gas time
+constexpr int PERIOD_GM = 32;
+constexpr int PRESS_1 = 33;
+constexpr int TENS_BAT = 34;
+constexpr int LAMBDA_VAL_1 = 35;
+constexpr int LAMBDA_VAL_2 = 36;
+constexpr int FLAG01_0 = 37;
+constexpr int LAMBDA_OUT_1 = 38;
+constexpr int LAMBDA_OUT_2 = 39;
+constexpr int VAL_LEVEL_RC = 40;
+constexpr int VAL_LEVEL = 41;
+constexpr int TEMP = 42;
+constexpr int TEMP_1 = 43;
+constexpr int TAB_SMAG = 44;
+constexpr int TAB_CRID = 45;
+constexpr int TAB_CGAS = 46;
+constexpr int TAB_CPRE = 47;
+constexpr int PRESS_MAP = 48;
+constexpr int STATO_LED_SW = 49;
+constexpr int TAB_X = 50;
+constexpr int TAB_Y = 51;
+constexpr int FLAG01_MAP = 52;
+constexpr int FLAG01_OBD = 53;
+constexpr int ELEMENTI_TEMPO_REALE = 54;
+
+constexpr int RIGHE_MAPPA = 24;
+constexpr int COLONNE_MAPPA = 23;
+constexpr uint8_t GAS = 3;
+
+// Fuel switch LEDs: the three middle level LEDs steady (three quarters), the mode
+// LED (bits 10, 11) steady while on gas.
+constexpr int LED_LIVELLO = 0x00FC;
+constexpr int LED_GAS = 0x0C00;
+
+constexpr double PI = std::numbers::pi;
+
+double Onda(double s, double periodo, double fase = 0) { return std::sin(2 * PI * s / periodo + fase); }
+
+int64_t Intero(double v) { return static_cast<int64_t>(Numeri::ArrotondaPari(v)); }
+
+int64_t Elemento(const ModelloEcu& m, int b, int k, int64_t altrimenti) {
+  auto v = m.Elemento(b, k);
+  return v ? *v : altrimenti;
+}
+
+// The period that the main tool turns back into this rpm: it divides the constant
+// of block 3 elements 0 and 1 by the period, or, with bit 0 of element 33 set,
+// 15,000,000 by the period times element 42.
+int64_t Periodo(const ModelloEcu& m, double rpm) {
+  double costante = 15000000.0;
+  const int64_t a = Elemento(m, BLOCCO_CONFIGURAZIONE, 1, 4);
+  const int64_t b = Elemento(m, BLOCCO_CONFIGURAZIONE, 0, 4);
+  const int64_t passo = Elemento(m, BLOCCO_CONFIGURAZIONE, 42, 0);
+  if ((Elemento(m, BLOCCO_CONFIGURAZIONE, 33, 0) & 1) != 0 && passo > 0)
+    costante = 15000000.0 / static_cast<double>(passo);
+  else if (a >= 1 && a <= 8 && b >= 1 && b <= 8)
+    costante = static_cast<double>(b) * 240000000.0 / (static_cast<double>(a) * 16.0);
+  return std::clamp<int64_t>(Intero(costante / rpm), 1, 65535);
+}
+
+// The map row or column an axis vector gives for a value: entry i covers the values
+// from i x passo.
+int Punto(const std::string& vettore, double valore, double passo, int massimo) {
+  if (vettore.empty()) return 0;
+  const size_t i = std::min(static_cast<size_t>(std::max(valore, 0.0) / passo), vettore.size() - 1);
+  return std::min(static_cast<int>(static_cast<uint8_t>(vettore[i])), massimo);
+}
+
+// Millivolts as the count of an input that reads 5 V full scale.
+int64_t Conteggio(double mv, double pieno) { return Intero(mv * pieno / 5000.0); }
+
+}  // namespace
+
+bool ScriviTempoReale(ModelloEcu& m, int64_t us) {
+  const DefinizioneBlocco* b = m.Blocco(BLOCCO_TEMPO_REALE);
+  if (!b || b->Variabili.size() < static_cast<size_t>(ELEMENTI_TEMPO_REALE)) return false;
+  const double s = static_cast<double>(std::max<int64_t>(us, 0)) / 1e6;
+
+  const double ciclo = 0.5 - 0.5 * std::cos(2 * PI * s / 90.0);
+  const double rpm = 760.0 + 2220.0 * ciclo + 10.0 * Onda(s, 1.4);
+  const double carico =
+      std::clamp(0.5 - 0.5 * std::cos(2 * PI * (s + 6.0) / 90.0) + 0.04 * Onda(s, 11.0), 0.0, 1.0);
+  const double map = 330.0 + 520.0 * carico;
+  const double benzina = 2300.0 + 5400.0 * carico + 300.0 * ciclo;
+
+  const int cilindri = static_cast<int>(std::clamp<int64_t>(Elemento(m, BLOCCO_CONFIGURAZIONE, 1, 4), 1, 8));
+  const bool aGas = Elemento(m, BLOCCO_STATO, 1, 0) == GAS;
+
+  const std::string vetRpm = m.DatiZona(Zona::VettoreRpm);
+  const std::string vetTinj = m.DatiZona(Zona::VettoreTempoInj);
+  const int riga = Punto(vetRpm, rpm, 64.0, RIGHE_MAPPA - 1);
+  const int colonna = Punto(vetTinj, benzina, 128.0, COLONNE_MAPPA - 1);
+  const std::string mappa = m.DatiZona(Zona::MappaGas);
+  const size_t cella = static_cast<size_t>(riga * COLONNE_MAPPA + colonna);
+  const double fattore = cella < mappa.size() ? static_cast<uint8_t>(mappa[cella]) / 128.0 : 1.0;
+
+  auto metti = [&](int k, int64_t v) { m.ImpostaElemento(BLOCCO_TEMPO_REALE, k, v); };
+  for (int c = 0; c < 8; ++c) {
+    const bool presente = c < cilindri;
+    // Each cylinder a touch apart, as real injectors are.
+    const double tb = benzina * (1.0 + 0.012 * (c - 1.5));
+    const double tg = tb * 1.18 + 350.0;
+    metti(TIME_ON_INJ + 7 - c, presente ? Intero(tb) : 0);
+    metti(TIME_INJ + 7 - c, presente && aGas ? Intero(tg) : 0);
+    metti(TIME_INJ_COR + 7 - c, presente && aGas ? Intero(tg * fattore) : 0);
+    metti(RIS_INJ + 7 - c, presente && aGas ? Intero(tg * fattore) : 0);
+  }
+  metti(PERIOD_GM, Periodo(m, rpm));
+  metti(PRESS_1, Intero(1150.0 + 60.0 * carico + 15.0 * Onda(s, 5.0)));
+  // 13.9 V: the count of a 5 V, 10-bit input behind a 6720/1000 divider.
+  metti(TENS_BAT, Intero(13900.0 * 1024.0 / (5.0 * 6720.0) + 2.0 * Onda(s, 13.0)));
+  const double lambda1 = 500.0 + 390.0 * Onda(s, 1.15);
+  const double lambda2 = 500.0 + 390.0 * Onda(s, 1.15, 1.3);
+  metti(LAMBDA_VAL_1, Conteggio(lambda1, 1024.0));
+  metti(LAMBDA_VAL_2, Conteggio(lambda2, 1024.0));
+  metti(LAMBDA_OUT_1, Conteggio(lambda1, 255.0));
+  metti(LAMBDA_OUT_2, Conteggio(lambda2, 255.0));
+  metti(FLAG01_0, 0x01);
+  metti(VAL_LEVEL_RC, 620);
+  metti(VAL_LEVEL, Intero(620.0 + 8.0 * Onda(s, 3.0)));
+  const double riduttore = 45.0 + 35.0 * (1.0 - std::exp(-s / 240.0));
+  const double tempGas = 22.0 + 8.0 * (1.0 - std::exp(-s / 400.0));
+  const double pressione = 1150.0 + 60.0 * carico;
+  metti(TEMP, Intero(riduttore));
+  metti(TEMP_1, Intero(tempGas));
+  metti(TAB_SMAG, 0);
+  metti(TAB_CRID, std::clamp<int64_t>(Intero(riduttore / 10.0), 0, 14));
+  metti(TAB_CGAS, std::clamp<int64_t>(Intero(tempGas / 10.0), 0, 14));
+  metti(TAB_CPRE, std::clamp<int64_t>(Intero(pressione / 250.0), 0, 14));
+  metti(PRESS_MAP, Intero(map));
+  metti(STATO_LED_SW, LED_LIVELLO | (aGas ? LED_GAS : 0));
+  metti(TAB_X, riga);
+  metti(TAB_Y, colonna);
+  metti(FLAG01_MAP, 0);
+  metti(FLAG01_OBD, 0);
+  return true;
+}
+
+bool AvviaMotore(ModelloEcu& m, std::function<int64_t()> orologio) {
+  const DefinizioneBlocco* b1 = m.Blocco(BLOCCO_TEMPO_REALE);
+  const DefinizioneBlocco* b2 = m.Blocco(BLOCCO_STATO);
+  const auto scrittura2 = m.ComandoScrittura(BLOCCO_STATO);
+  if (!b1 || !b1->ComandoLettura || b1->Variabili.size() < static_cast<size_t>(ELEMENTI_TEMPO_REALE) || !b2 ||
+      b2->Variabili.size() < 2 || !scrittura2)
+    return false;
+
+  m.ImpostaElemento(BLOCCO_STATO, 0, GAS);
+  m.ImpostaElemento(BLOCCO_STATO, 1, GAS);
+  if (const DefinizioneBlocco* b4 = m.Blocco(BLOCCO_ERRORI))
+    m.ImpostaDatiBlocco(BLOCCO_ERRORI, std::string(static_cast<size_t>(b4->LunghezzaDati), '\0'));
+  ScriviTempoReale(m, orologio());
+
+  m.ImpostaGestore(*b1->ComandoLettura,
+                   [orologio](ModelloEcu& e, std::string_view) -> std::optional<RispostaEcu> {
+                     if (e.Stato() == StatoEcu::Applicazione) ScriviTempoReale(e, orologio());
+                     return std::nullopt;  // the ECU answers the block as it now stands
+                   });
+  m.ImpostaGestore(*scrittura2, [](ModelloEcu& e, std::string_view richiesta) -> std::optional<RispostaEcu> {
+    const DefinizioneBlocco* b = e.Blocco(BLOCCO_STATO);
+    if (e.Stato() != StatoEcu::Applicazione || !b || richiesta.size() < 5) return std::nullopt;
+    std::string_view dati = richiesta.substr(4, richiesta.size() - 5);
+    if (!e.ImpostaDatiBlocco(BLOCCO_STATO, dati)) return std::nullopt;  // refused as usual
+    const int64_t richiesto = Elemento(e, BLOCCO_STATO, 0, -1);
+    if (richiesto == 0 || richiesto == GAS) e.ImpostaElemento(BLOCCO_STATO, 1, richiesto);
+    return RispostaEcu{};
+  });
+  return true;
+}
+
+}  // namespace SimEcu
