@@ -48,6 +48,8 @@ struct RecMessaggioPolling {
   int32_t ProfonditaLog = 0;  // replies the log keeps
   int32_t RecordResidui = 0;  // replies the log may still grow by
   std::string UltimaRisposta; // the cache: last reply frame stored
+  // The cached reply was stored since the last mode change: only then does it answer.
+  bool RispostaAttuale = false;
   int32_t TempoRispostaMs = 0;
   std::string Log;            // records: 4-byte stamp, then the reply frame
   int16_t SoloCache = 0;      // polled in turn in mode 1, answered from the cache then

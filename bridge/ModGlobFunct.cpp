@@ -87,7 +87,10 @@ void ScomponiMessaggio(ContestoPonte& c, std::string_view richiesta, std::string
       Messaggi::Mostra("ScomponiMessaggio_Err");
     }
   };
-  passo([&] { e->UltimaRisposta = risposta; });
+  passo([&] {
+    e->UltimaRisposta = risposta;
+    e->RispostaAttuale = true;
+  });
   passo([&] {
     e->TempoRispostaMs =
         Numeri::InteroPari32((::ModGlobFunct::LeggiTempoMicrosecondi() - c.OraAvvioPonte) / 1000.0);
@@ -114,7 +117,7 @@ const RecMessaggioPolling* VoceInCache(ContestoPonte& c, std::string_view trama)
   } else if (c.Modo == MODO_POLLING_CICLICO) {
     e = TrovaVoce(c, trama, [](const RecMessaggioPolling& v) { return v.SoloCache != 0; });
   }
-  return e && !e->UltimaRisposta.empty() ? e : nullptr;
+  return e && e->RispostaAttuale && !e->UltimaRisposta.empty() ? e : nullptr;
 }
 
 bool VoceConLog(ContestoPonte& c, std::string_view trama, size_t& indice) {

@@ -92,6 +92,11 @@ void Esegui(ContestoPonte& c, int32_t comando) {
     case PIPE_CONNETTI: Connetti(c); return;
     case PIPE_IMPOSTA_MODO:
       c.Modo = static_cast<uint8_t>(c.DatiRichiesta[0]);
+      // The main tool changes the mode around every write it makes: a reply cached
+      // before it may no longer be what the ECU holds, so no cached message answers
+      // again until a fresh reply is stored (the ECU is asked meanwhile, as for a
+      // message never polled).
+      for (RecMessaggioPolling& voce : c.TabellaPolling) voce.RispostaAttuale = false;
       Rispondi(c, ESITO_PIPE_OK, c.DatiRichiesta);
       return;
     case PIPE_ELENCA_USB: Rispondi(c, ESITO_PIPE_OK, ModGlobFunct::ElencaDispositiviUsb(c)); return;

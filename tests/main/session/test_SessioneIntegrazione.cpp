@@ -188,6 +188,17 @@ TEST(SessioneIntegrazione, LetturaTempoRealeEPollingDelPonte) {
   EXPECT_EQ(b.modello.Valore(BLOCCO_OBD_DATA, 0), 77);
   EXPECT_EQ(b.modello.Valore(BLOCCO_OBD_DATA_VAR, 0), 55);
 
+  // A verified write of a polled block: the reads after it show what the ECU holds
+  // now, never the reply the bridge cached before the write.
+  b.comandi.ListaScritturaBlocco12 = {{33, 20, 0}};
+  ASSERT_TRUE(b.T().ScriviListaBlocco12());
+  ASSERT_EQ(b.Elemento(BLOCCO_OBD_DATA, 20), 33);
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(b.T().LeggiBlocco(BLOCCO_OBD_DATA));
+    EXPECT_EQ(b.modello.Valore(BLOCCO_OBD_DATA, 20), 33) << "read " << i;
+    Piattaforma::Dormi(30000);
+  }
+
   // Scan tool closed: block 18's polling off; OBD off in the ECU: block 12's too.
   b.dati.TesterAperto = 0;
   b.Ticks(6);
