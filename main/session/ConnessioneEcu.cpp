@@ -8,6 +8,7 @@
 #include "common/ProtocolloPipe.h"
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
+#include "main/startup/FileConfigurazione.h"
 #include "common/platform/File.h"
 #include "main/link/IdentitaEcu.h"
 #include "main/link/ModBlck.h"
@@ -543,9 +544,16 @@ std::string ConnessioneEcu::SezioneDefault(Staging& s, bool cng, std::string_vie
     return {};
   }
   const std::optional<std::string> byte = ModConfigurazione::Byte(riga);
-  const bool buono =
-      byte && (forma == Forma::Grezza || (forma == Forma::Trama && ModConfigurazione::TramaRispostaBenFormata(*byte)) ||
-               (forma == Forma::Tabella && byte->size() == LUNGHEZZA_TABELLA_ESTESA));
+  // A section of the configuration files is checked as a load into the ECU checks it
+  // (its reply command, status, checksum; a shorter block of an older firmware
+  // allowed); any other key's line must at least be a well-formed reply frame.
+  auto tramaBuona = [&] {
+    const int sezione = FileConfigurazione::TrovaSezione(chiave);
+    if (sezione >= 0) return FileConfigurazione::VerificaSezione(sezione, riga, &c_.Modello, false).empty();
+    return ModConfigurazione::TramaRispostaBenFormata(*byte);
+  };
+  const bool buono = byte && (forma == Forma::Grezza || (forma == Forma::Trama && tramaBuona()) ||
+                              (forma == Forma::Tabella && byte->size() == LUNGHEZZA_TABELLA_ESTESA));
   if (!buono) {
     AnnotaProblema(percorso + ": " + std::string(chiave) + " is not valid");
     return {};

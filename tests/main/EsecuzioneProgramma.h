@@ -38,6 +38,14 @@ class Esecuzione {
     ambiente.push_back("QT_QPA_PLATFORM=offscreen");
     ambiente.push_back("GSK_MESSAGGI_STDERR=1");
     for (const std::string& v : extra) ambiente.push_back(v);
+    // No real port or USB device is ever opened: unless the test names its own, the
+    // program and its bridge see the empty port folders of the tree.
+    for (const char* nome : {"GSK_PORTE_DIR", "GSK_FTDI_DIR"}) {
+      const std::string prefisso = std::string(nome) + "=";
+      bool dato = false;
+      for (const std::string& v : extra) dato = dato || v.rfind(prefisso, 0) == 0;
+      if (!dato) ambiente.push_back(prefisso + a.t.Cartella(std::string("vuota-") + nome));
+    }
     std::vector<char*> envp;
     for (auto& v : ambiente) envp.push_back(v.data());
     envp.push_back(nullptr);

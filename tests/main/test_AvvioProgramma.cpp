@@ -13,6 +13,7 @@
 #include "common/platform/Processi.h"
 #include "main/Marchi.h"
 #include "main/link/ModBlck.h"
+#include "main/session/SessioneProgramma.h"
 #include "main/shell/MDIFrm.h"
 #include "main/startup/AvvioPrincipale.h"
 #include "main/startup/FrmLingua.h"
@@ -85,12 +86,17 @@ TEST_P(AvvioProgramma, PrimoAvvioFinoAllaFinestraPrincipaleEChiusura) {
   AlberoMarchio a(m, DATI, GSK_PONTE_REGISTRATORE);
   auto c = std::make_unique<ContestoPrincipale>(
       m, AmbienteProgramma{Eseguibile(a, m), a.runtime, std::optional<std::string>(a.documenti)});
+  ConnessioneCentralina connessioneNulla;
   std::unique_ptr<MDIFrm> finestra;
   RispostaLingua risposta(1);
   auto esito = ModMain::Main(*c, [&](ContestoPrincipale& ctx) {
     // Start-up has done everything else by now.
     EXPECT_EQ(Richieste(a).size(), 3u);
     finestra = std::make_unique<MDIFrm>(ctx);
+    // The stand-in bridge reaches no ECU: the search would only go round the ports
+    // until the close, so the loop's null connect stands in for it.
+    finestra->Sessione().Collegamenti().Connessione = &connessioneNulla;
+    finestra->Sessione().ApplicaCollegamenti();
     finestra->MDIForm_Load();
     finestra->show();
   });

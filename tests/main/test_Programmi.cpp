@@ -63,10 +63,20 @@ TEST_P(Programmi, AvvioFinoAllaFinestraPrincipaleEChiusuraOrdinata) {
   EXPECT_EQ(e.Attendi(20000), 0) << e.Uscita();
   // The program found itself among the processes and gave the bridge its name; only
   // the main window sends PIPE_ESCI, at its close.
-  EXPECT_EQ(RigheFile(a.registro),
+  const std::vector<std::string> righe = RigheFile(a.registro);
+  ASSERT_GE(righe.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(righe.begin(), righe.begin() + 4),
             (std::vector<std::string>{"AVVIO " + std::to_string(ponte),
                                       "PIPE_PROCESSO_PADRE " + Esadecimale(m.NomeProgramma + ".exe"),
-                                      "PIPE_CHIUDI_PORTA 00", "PIPE_ELENCA_USB 00", "PIPE_ESCI ", "FINE"}));
+                                      "PIPE_CHIUDI_PORTA 00", "PIPE_ELENCA_USB 00"}));
+  EXPECT_EQ(std::vector<std::string>(righe.end() - 2, righe.end()), (std::vector<std::string>{"PIPE_ESCI ", "FINE"}));
+  // Between them only what the connect asks, when its first tick came before the close
+  // (no port is there: it gets no further than its search).
+  for (auto r = righe.begin() + 4; r != righe.end() - 2; ++r) {
+    EXPECT_TRUE(r->rfind("PIPE_CHIUDI_PORTA", 0) == 0 || r->rfind("PIPE_MODO_LINEA", 0) == 0 ||
+                r->rfind("PIPE_IMPOSTA_IDENTIFICAZIONE", 0) == 0)
+        << *r;
+  }
   EXPECT_TRUE(AttendiFinche([&] { return !Piattaforma::ProcessoEsiste(ponte); }, 3000));
   EXPECT_FALSE(Piattaforma::FileLeggibile(ModMain::PercorsoRegistroPonte(a.runtime, a.ponte)));
   EXPECT_EQ(e.Uscita().find(m.NomeProgramma + ":"), std::string::npos) << e.Uscita();  // no message box
