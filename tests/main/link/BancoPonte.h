@@ -26,41 +26,8 @@
 #include "main/startup/FileImpostazioni.h"
 #include "tests/bridge/PonteVero.h"
 #include "tests/bridge/SupportoEcu.h"
+#include "tests/support/PonteRegistrato.h"
 
-// The bridge link with a record of every request and the bridge's reply payload.
-class PonteRegistrato final : public CollegamentoPonte {
- public:
-  struct Voce {
-    int32_t Comando;
-    std::string Dati;
-    int32_t Esito;
-    std::string Risposta;  // the payload of the bridge's reply
-  };
-
-  explicit PonteRegistrato(CollegamentoPonte& vero) : vero_(vero) {}
-
-  using CollegamentoPonte::InviaRiceviPipe;
-  int32_t InviaRiceviPipe(int32_t comando, std::string_view dati, int32_t attesaUs, std::string& risposta) override {
-    const int32_t r = vero_.InviaRiceviPipe(comando, dati, attesaUs, risposta);
-    Voci.push_back({comando, std::string(dati), r, r == 0 ? vero_.StatoPonte().Dati : std::string()});
-    return r;
-  }
-  RecStatoPonte& StatoPonte() override { return vero_.StatoPonte(); }
-  int32_t AttesaPredefinitaUs() const override { return vero_.AttesaPredefinitaUs(); }
-
-  // The records of one pipe command, in order.
-  std::vector<Voce> Di(int32_t comando) const {
-    std::vector<Voce> v;
-    for (const Voce& x : Voci)
-      if (x.Comando == comando) v.push_back(x);
-    return v;
-  }
-
-  std::vector<Voce> Voci;
-
- private:
-  CollegamentoPonte& vero_;
-};
 
 class BancoPonte {
  public:

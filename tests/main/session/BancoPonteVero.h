@@ -20,29 +20,8 @@
 #include "main/startup/FileImpostazioni.h"
 #include "tests/bridge/PonteVero.h"
 #include "tests/bridge/SupportoEcu.h"
+#include "tests/support/PonteRegistrato.h"
 
-// The program's road to the bridge with every request kept, so that a test sees what
-// the program asked of the bridge, whatever the bridge then did with it.
-class PonteRegistrato final : public CollegamentoPonte {
- public:
-  explicit PonteRegistrato(CollegamentoPonte& vero) : vero_(vero) {}
-  using CollegamentoPonte::InviaRiceviPipe;
-  int32_t InviaRiceviPipe(int32_t comando, std::string_view dati, int32_t attesaUs, std::string& risposta) override {
-    Richieste.push_back({comando, std::string(dati)});
-    return vero_.InviaRiceviPipe(comando, dati, attesaUs, risposta);
-  }
-  RecStatoPonte& StatoPonte() override { return vero_.StatoPonte(); }
-  int32_t AttesaPredefinitaUs() const override { return vero_.AttesaPredefinitaUs(); }
-
-  struct Richiesta {
-    int32_t Comando;
-    std::string Dati;
-  };
-  std::vector<Richiesta> Richieste;
-
- private:
-  CollegamentoPonte& vero_;
-};
 
 struct BancoVero {
   explicit BancoVero(bool marcaB = false, const SupportoEcu::Tempi& tempi = {})

@@ -16,38 +16,19 @@
 #include "tests/bridge/PonteVero.h"
 #include "tests/bridge/SupportoEcu.h"
 #include "tests/main/session/BancoSessione.h"
+#include "tests/support/PonteRegistrato.h"
 
 namespace {
 
 using namespace SupportoEcu;
 
-// The real link with every request written down, and a hook after each.
-class PonteRegistrato final : public CollegamentoPonte {
- public:
-  explicit PonteRegistrato(CollegamentoPonte& base) : base_(base) {}
-  std::vector<std::pair<int32_t, std::string>> Richieste;
-  std::function<void(int32_t comando)> Dopo;
+// The ports the connect asked the bridge to try, in order.
+std::vector<int32_t> PorteProvate(const PonteRegistrato& r) {
+  std::vector<int32_t> porte;
+  for (const PonteRegistrato::Voce& v : r.Di(PIPE_CONNETTI)) porte.push_back(static_cast<uint8_t>(v.Dati[0]));
+  return porte;
+}
 
-  using CollegamentoPonte::InviaRiceviPipe;
-  int32_t InviaRiceviPipe(int32_t comando, std::string_view dati, int32_t attesaUs, std::string& risposta) override {
-    Richieste.emplace_back(comando, std::string(dati));
-    const int32_t r = base_.InviaRiceviPipe(comando, dati, attesaUs, risposta);
-    if (Dopo) Dopo(comando);
-    return r;
-  }
-  RecStatoPonte& StatoPonte() override { return base_.StatoPonte(); }
-  int32_t AttesaPredefinitaUs() const override { return base_.AttesaPredefinitaUs(); }
-
-  std::vector<int32_t> PorteProvate() const {
-    std::vector<int32_t> porte;
-    for (const auto& [comando, dati] : Richieste)
-      if (comando == PIPE_CONNETTI) porte.push_back(static_cast<uint8_t>(dati[0]));
-    return porte;
-  }
-
- private:
-  CollegamentoPonte& base_;
-};
 
 // A reply window wide enough for a loaded machine; the ports without an ECU fail at
 // once (nothing to open), so it costs little.
@@ -125,7 +106,7 @@ struct Banco {
   }
   void Connetti() {
     ponte.sessione.StatoSessioneAttuale = SESSIONE_RICERCA;
-    registrato.Richieste.clear();
+    registrato.Voci.clear();
     Connessione().ConnettiCentralina();
   }
   std::string DatiBloccoLetto(int32_t n) const {
@@ -180,7 +161,7 @@ TEST(ConnessioneIntegrazione, OgniFamigliaCaricaOgniBlocco) {
 
     ASSERT_EQ(b.ponte.sessione.StatoSessioneAttuale, SESSIONE_CONNESSA);
     EXPECT_EQ(b.globali.FamigliaEcu, c.attesa);
-    EXPECT_TRUE(IniziaCon(b.registrato.PorteProvate(), {0, 2, 3}));
+    EXPECT_TRUE(IniziaCon(PorteProvate(b.registrato), {0, 2, 3}));
     std::string identita;
     b.sim->Accedi([&](SimEcu::ModelloEcu& m) { identita = m.Identita(); });
     EXPECT_EQ(b.modello.TabellaBlocchi[0].UltimaRisposta, identita);
@@ -200,7 +181,7 @@ TEST(ConnessioneIntegrazione, PortaRicordataESpostata) {
   // The next connect goes to the remembered COM3 at once.
   b.Connetti();
   ASSERT_EQ(b.ponte.sessione.StatoSessioneAttuale, SESSIONE_CONNESSA);
-  EXPECT_TRUE(IniziaCon(b.registrato.PorteProvate(), {3}));
+  EXPECT_TRUE(IniziaCon(PorteProvate(b.registrato), {3}));
 
   // The ECU moved to COM2: six tries on COM3, then the whole list.
   b.sim->Ferma();
@@ -208,7 +189,7 @@ TEST(ConnessioneIntegrazione, PortaRicordataESpostata) {
   AssiRegolari(*b.sim);
   b.Connetti();
   ASSERT_EQ(b.ponte.sessione.StatoSessioneAttuale, SESSIONE_CONNESSA);
-  EXPECT_TRUE(IniziaCon(b.registrato.PorteProvate(), {3, 3, 3, 3, 3, 3, 0, 2}));
+  EXPECT_TRUE(IniziaCon(PorteProvate(b.registrato), {3, 3, 3, 3, 3, 3, 0, 2}));
   EXPECT_NE(b.ponte.File("PortCom.ini").find(" 2 "), std::string::npos);
 }
 
@@ -222,7 +203,7 @@ TEST(ConnessioneIntegrazione, SenzaCentralinaFinoAlloStop) {
   };
   const std::vector<RecBloccoEcu> prima = b.modello.TabellaBlocchi;
   b.Connetti();
-  EXPECT_EQ(b.registrato.PorteProvate(), (std::vector<int32_t>{0, 2, 0, 2, 0}));
+  EXPECT_EQ(PorteProvate(b.registrato), (std::vector<int32_t>{0, 2, 0, 2, 0}));
   EXPECT_EQ(b.ponte.sessione.StatoSessioneAttuale, SESSIONE_RICERCA);
   EXPECT_EQ(b.modello.TabellaBlocchi, prima);
   EXPECT_GE(b.orologio.Adesso, 2 * ConnessioneEcu::PAUSA_PASSAGGIO_US);
@@ -243,7 +224,7 @@ TEST(ConnessioneIntegrazione, GuastoDuranteIlCaricamentoNonCambiaNulla) {
   EXPECT_EQ(b.modello.ByteConfig, configurazione);
   EXPECT_TRUE(b.estese.CampioniGasExt.empty());
   // COM3 gets three loads, then the other ports their turn.
-  const std::vector<int32_t> provate = b.registrato.PorteProvate();
+  const std::vector<int32_t> provate = PorteProvate(b.registrato);
   const auto tre = std::search_n(provate.begin(), provate.end(), 3, 3);
   ASSERT_NE(tre, provate.end());
   EXPECT_NE(std::find_if(tre + 3, provate.end(), [](int32_t p) { return p != 3; }), provate.end());
@@ -259,7 +240,7 @@ TEST(ConnessioneIntegrazione, SoloBootLoader) {
   EXPECT_EQ(b.globali.IdBootLoader, boot);
   EXPECT_EQ(b.globali.FamigliaEcu, FAMIGLIA_HW5);
   EXPECT_EQ(b.modello.TabellaBlocchi[0].UltimaRisposta, boot);
-  EXPECT_TRUE(IniziaCon(b.registrato.PorteProvate(), {0, 2, 3}));
+  EXPECT_TRUE(IniziaCon(PorteProvate(b.registrato), {0, 2, 3}));
   // Nothing but the identification reached the ECU.
   for (const auto& s : b.sim->Scambi()) EXPECT_EQ(static_cast<uint8_t>(s.Richiesta[3]), 0x21);
 }

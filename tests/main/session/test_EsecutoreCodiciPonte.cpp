@@ -60,14 +60,14 @@ void NienteDopo(const SimEcu::SimulatoreEcu& s, uint8_t comando, int n, const ch
 void NienteChiestoDopo(const PonteRegistrato& r, uint8_t comando, int n, const char* nome) {
   size_t k = 0, trovati = 0;
   auto frame = [&](size_t i) {
-    return r.Richieste[i].Comando == PIPE_LEGGI_MESSAGGIO && r.Richieste[i].Dati.size() >= 4;
+    return r.Voci[i].Comando == PIPE_LEGGI_MESSAGGIO && r.Voci[i].Dati.size() >= 4;
   };
-  for (; k < r.Richieste.size(); ++k)
-    if (frame(k) && static_cast<uint8_t>(r.Richieste[k].Dati[3]) == comando && ++trovati == static_cast<size_t>(n))
+  for (; k < r.Voci.size(); ++k)
+    if (frame(k) && static_cast<uint8_t>(r.Voci[k].Dati[3]) == comando && ++trovati == static_cast<size_t>(n))
       break;
-  ASSERT_LT(k, r.Richieste.size()) << nome << ": the failing step was never asked of the bridge";
-  for (size_t j = k + 1; j < r.Richieste.size(); ++j)
-    EXPECT_FALSE(frame(j)) << nome << ": a later step was asked of the bridge: " << Hex(r.Richieste[j].Dati);
+  ASSERT_LT(k, r.Voci.size()) << nome << ": the failing step was never asked of the bridge";
+  for (size_t j = k + 1; j < r.Voci.size(); ++j)
+    EXPECT_FALSE(frame(j)) << nome << ": a later step was asked of the bridge: " << Hex(r.Voci[j].Dati);
 }
 
 // The commands the ECU received, in order.
@@ -522,7 +522,7 @@ TEST(EsecutoreCodiciPonte, UnPassoRifiutatoFermaIlCodice) {
     b.p.messaggi.Svuota();
     c.Prepara(b);
     b.sim->AzzeraScambi();
-    b.registrato.Richieste.clear();
+    b.registrato.Voci.clear();
     GuastoAllaN(*b.sim, c.ComandoGuasto, c.Ennesima, c.Tipo);
     EXPECT_EQ(b.Esegui(c.Codice), 0);
     b.sim->RimuoviGuasti();
@@ -550,7 +550,7 @@ TEST(EsecutoreCodiciPonte, UnaRispostaCortaFermaIlCodiceColLinkAttivo) {
     b.p.messaggi.Svuota();
     c.Prepara(b);
     b.sim->AzzeraScambi();
-    b.registrato.Richieste.clear();
+    b.registrato.Voci.clear();
     RispostaCorta(*b.sim, c.ComandoGuasto, c.Ennesima, c.DatiLettura);
     EXPECT_EQ(b.Esegui(c.Codice), 0);
     b.sim->Accedi([&](SimEcu::ModelloEcu& m) { m.ImpostaGestore(c.ComandoGuasto, nullptr); });

@@ -24,41 +24,12 @@
 #include "tests/bridge/PonteVero.h"
 #include "tests/bridge/SupportoEcu.h"
 #include "tests/main/session/BancoSessione.h"
+#include "tests/support/PonteRegistrato.h"
 
 using namespace SupportoEcu;
 
 namespace {
 
-// The real pipe client, with every request the session made and the bridge's answer
-// kept, so that a test sees the payloads that went out (modes, enables, windows).
-class PonteRegistrato final : public CollegamentoPonte {
- public:
-  struct Voce {
-    int32_t Comando;
-    std::string Dati;
-    int32_t Esito;
-    std::string Risposta;  // the reply's payload
-  };
-  explicit PonteRegistrato(CollegamentoPipe& vero) : vero_(vero) {}
-  using CollegamentoPonte::InviaRiceviPipe;
-  int32_t InviaRiceviPipe(int32_t comando, std::string_view dati, int32_t attesaUs, std::string& risposta) override {
-    const int32_t esito = vero_.InviaRiceviPipe(comando, dati, attesaUs, risposta);
-    Voci.push_back({comando, std::string(dati), esito, vero_.StatoPonte().Dati});
-    return esito;
-  }
-  RecStatoPonte& StatoPonte() override { return vero_.StatoPonte(); }
-  int32_t AttesaPredefinitaUs() const override { return vero_.AttesaPredefinitaUs(); }
-  std::vector<Voce> Di(int32_t comando) const {
-    std::vector<Voce> out;
-    for (const Voce& v : Voci)
-      if (v.Comando == comando) out.push_back(v);
-    return out;
-  }
-  std::vector<Voce> Voci;
-
- private:
-  CollegamentoPipe& vero_;
-};
 
 // The number of tries the bridge makes of one ECU exchange with Tempi's "[NumResend]".
 const int TENTATIVI = Tempi{}.Resend + 1;
