@@ -416,58 +416,90 @@ TEST_F(SimSuPty, PrestazioniMisurate) {
   EXPECT_LT(quota, 0.02);
 }
 
+// The ecusim program run as a child: its arguments after the program name, its
+// standard input for control commands and its standard output read line by line;
+// standard error goes to a file when one is named.
+class ProgrammaFiglio {
+ public:
+  explicit ProgrammaFiglio(const std::vector<std::string>& argomenti, const std::string& erroriSu = {}) {
+    EXPECT_EQ(pipe(ingresso_), 0);
+    EXPECT_EQ(pipe(uscita_), 0);
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawn_file_actions_adddup2(&azioni, ingresso_[0], 0);
+    posix_spawn_file_actions_adddup2(&azioni, uscita_[1], 1);
+    if (!erroriSu.empty()) posix_spawn_file_actions_addopen(&azioni, 2, erroriSu.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addclose(&azioni, ingresso_[1]);
+    posix_spawn_file_actions_addclose(&azioni, uscita_[0]);
+    const std::string programma = std::string(GSK_BIN_DIR) + "/ecusim";
+    std::vector<std::string> tutti{programma};
+    tutti.insert(tutti.end(), argomenti.begin(), argomenti.end());
+    std::vector<char*> argv;
+    for (std::string& a : tutti) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    EXPECT_EQ(posix_spawn(&pid_, programma.c_str(), &azioni, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&azioni);
+    close(ingresso_[0]);
+    close(uscita_[1]);
+  }
+  ~ProgrammaFiglio() {
+    close(ingresso_[1]);
+    close(uscita_[0]);
+    if (pid_ > 0 && !finito_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  // The next line of its output, "<time-out>" or "<end>".
+  std::string Riga(int64_t attesaUs) {
+    const int64_t fine = Ora() + attesaUs;
+    for (;;) {
+      auto pos = letto_.find('\n');
+      if (pos != std::string::npos) {
+        std::string r = letto_.substr(0, pos);
+        letto_.erase(0, pos + 1);
+        return r;
+      }
+      int64_t resto = fine - Ora();
+      if (resto <= 0) return std::string("<time-out>");
+      pollfd p{uscita_[0], POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(resto / 1000) + 1) <= 0) continue;
+      char buf[256];
+      ssize_t n = read(uscita_[0], buf, sizeof(buf));
+      if (n <= 0) return std::string("<end>");
+      letto_.append(buf, static_cast<size_t>(n));
+    }
+  }
+  // A control command and its answer.
+  std::string Comando(const std::string& c) {
+    std::string l = c + "\n";
+    EXPECT_EQ(write(ingresso_[1], l.data(), l.size()), static_cast<ssize_t>(l.size()));
+    return Riga(2000000);
+  }
+  // Its exit status once it has ended (-1 when waiting failed).
+  int Attendi() {
+    int stato = -1;
+    if (waitpid(pid_, &stato, 0) != pid_) return -1;
+    finito_ = true;
+    return stato;
+  }
+
+ private:
+  int ingresso_[2] = {-1, -1}, uscita_[2] = {-1, -1};
+  pid_t pid_ = 0;
+  bool finito_ = false;
+  std::string letto_;
+};
+
 // The program: started as integration tests of the real programs will start it.
 TEST(ProgrammaEcusim, ServeUnaPortaEAccettaComandi) {
   CartellaTemporanea tmp;
   std::string porte = tmp.Cartella("porte");
   setenv("GSK_PORTE_DIR", porte.c_str(), 1);
-  int ingresso[2], uscita[2];
-  ASSERT_EQ(pipe(ingresso), 0);
-  ASSERT_EQ(pipe(uscita), 0);
-  posix_spawn_file_actions_t azioni;
-  posix_spawn_file_actions_init(&azioni);
-  posix_spawn_file_actions_adddup2(&azioni, ingresso[0], 0);
-  posix_spawn_file_actions_adddup2(&azioni, uscita[1], 1);
-  posix_spawn_file_actions_addclose(&azioni, ingresso[1]);
-  posix_spawn_file_actions_addclose(&azioni, uscita[0]);
-  std::string programma = std::string(GSK_BIN_DIR) + "/ecusim";
-  std::string file = SupportoSim::FileImpostazioni();
-  const char* argv[] = {programma.c_str(), "--impostazioni", file.c_str(), "--porte", porte.c_str(), "COM4", nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, programma.c_str(), &azioni, nullptr, const_cast<char**>(argv), environ), 0);
-  posix_spawn_file_actions_destroy(&azioni);
-  close(ingresso[0]);
-  close(uscita[1]);
-
-  std::string letto;
-  auto riga = [&](int64_t attesaUs) {
-    const int64_t fine = Ora() + attesaUs;
-    for (;;) {
-      auto pos = letto.find('\n');
-      if (pos != std::string::npos) {
-        std::string r = letto.substr(0, pos);
-        letto.erase(0, pos + 1);
-        return r;
-      }
-      int64_t resto = fine - Ora();
-      if (resto <= 0) return std::string("<time-out>");
-      pollfd p{uscita[0], POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(resto / 1000) + 1) <= 0) continue;
-      char buf[256];
-      ssize_t n = read(uscita[0], buf, sizeof(buf));
-      if (n <= 0) return std::string("<end>");
-      letto.append(buf, static_cast<size_t>(n));
-    }
-  };
-  auto comando = [&](const std::string& c) {
-    std::string l = c + "\n";
-    EXPECT_EQ(write(ingresso[1], l.data(), l.size()), static_cast<ssize_t>(l.size()));
-    return riga(2000000);
-  };
-
-  std::string prima = riga(5000000);
+  ProgrammaFiglio e({"--impostazioni", SupportoSim::FileImpostazioni(), "--porte", porte, "COM4"});
+  std::string prima = e.Riga(5000000);
   EXPECT_EQ(prima.rfind("COM4 /dev/pts/", 0), 0u) << prima;
-  EXPECT_EQ(riga(2000000), "PRONTO");
+  EXPECT_EQ(e.Riga(2000000), "PRONTO");
 
   PortaSeriale p;
   ASSERT_EQ(p.Apri(4), EsitoSeriale::Ok);
@@ -477,26 +509,23 @@ TEST(ProgrammaEcusim, ServeUnaPortaEAccettaComandi) {
   Invia(p, Richiesta(0x21), 500);
   EXPECT_EQ(Hex(Raccogli(p, 44, 1000000).Byte), ID_HW3);
 
-  EXPECT_EQ(comando("guasto COM4 esito=254"), "OK");
+  EXPECT_EQ(e.Comando("guasto COM4 esito=254"), "OK");
   Invia(p, Richiesta(0x0D), 500);
   EXPECT_EQ(Hex(Raccogli(p, 6, 1000000).Byte), "4201040DFEB4");
-  EXPECT_EQ(comando("scrivi-blocco COM4 5 000102030405060708090A0B0C0D0E0F"), "OK");
-  EXPECT_EQ(comando("blocco COM4 5"), "OK 000102030405060708090A0B0C0D0E0F");
-  EXPECT_EQ(comando("scrivi-blocco COM4 5 00"), "ERR wrong block or length");
-  EXPECT_EQ(comando("elemento COM4 5 1"), "OK 770");  // UW at data bytes 2, 3: 0x0302
-  EXPECT_EQ(comando("scambi COM4"), "OK 2");
-  EXPECT_EQ(comando("guasto COM9 xor"), "ERR unknown port COM9");
-  EXPECT_EQ(comando("guasto COM4 rumore").rfind("ERR", 0), 0u);
+  EXPECT_EQ(e.Comando("scrivi-blocco COM4 5 000102030405060708090A0B0C0D0E0F"), "OK");
+  EXPECT_EQ(e.Comando("blocco COM4 5"), "OK 000102030405060708090A0B0C0D0E0F");
+  EXPECT_EQ(e.Comando("scrivi-blocco COM4 5 00"), "ERR wrong block or length");
+  EXPECT_EQ(e.Comando("elemento COM4 5 1"), "OK 770");  // UW at data bytes 2, 3: 0x0302
+  EXPECT_EQ(e.Comando("scambi COM4"), "OK 2");
+  EXPECT_EQ(e.Comando("guasto COM9 xor"), "ERR unknown port COM9");
+  EXPECT_EQ(e.Comando("guasto COM4 rumore").rfind("ERR", 0), 0u);
   p.Chiudi();
-  EXPECT_EQ(comando("esci"), "OK");
+  EXPECT_EQ(e.Comando("esci"), "OK");
 
-  int stato = -1;
-  ASSERT_EQ(waitpid(pid, &stato, 0), pid);
+  const int stato = e.Attendi();
   EXPECT_TRUE(WIFEXITED(stato));
   EXPECT_EQ(WEXITSTATUS(stato), 0);
   EXPECT_FALSE(Piattaforma::FileLeggibile(porte + "/COM4")) << "the link goes when it ends";
-  close(ingresso[1]);
-  close(uscita[0]);
   unsetenv("GSK_PORTE_DIR");
 }
 
@@ -527,54 +556,11 @@ TEST(ProgrammaEcusim, CalibrazioneEMotore) {
   const std::string file = tmp.Scrivi("with blanks/my calibration.xbm", danneggiato);
   const std::string log = tmp.File("ecusim.log");
 
-  int ingresso[2], uscita[2];
-  ASSERT_EQ(pipe(ingresso), 0);
-  ASSERT_EQ(pipe(uscita), 0);
-  posix_spawn_file_actions_t azioni;
-  posix_spawn_file_actions_init(&azioni);
-  posix_spawn_file_actions_adddup2(&azioni, ingresso[0], 0);
-  posix_spawn_file_actions_adddup2(&azioni, uscita[1], 1);
-  posix_spawn_file_actions_addopen(&azioni, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addclose(&azioni, ingresso[1]);
-  posix_spawn_file_actions_addclose(&azioni, uscita[0]);
-  const std::string programma = std::string(GSK_BIN_DIR) + "/ecusim";
-  const std::string impostazioni = SupportoSim::FileImpostazioni();
-  const char* argv[] = {programma.c_str(), "--impostazioni", impostazioni.c_str(), "--porte", porte.c_str(),
-                        "--configurazione", file.c_str(), "--motore", "--senza-cadenza", "COM5", nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, programma.c_str(), &azioni, nullptr, const_cast<char**>(argv), environ), 0);
-  posix_spawn_file_actions_destroy(&azioni);
-  close(ingresso[0]);
-  close(uscita[1]);
-
-  std::string letto;
-  auto riga = [&](int64_t attesaUs) {
-    const int64_t fine = Ora() + attesaUs;
-    for (;;) {
-      auto pos = letto.find('\n');
-      if (pos != std::string::npos) {
-        std::string r = letto.substr(0, pos);
-        letto.erase(0, pos + 1);
-        return r;
-      }
-      int64_t resto = fine - Ora();
-      if (resto <= 0) return std::string("<time-out>");
-      pollfd p{uscita[0], POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(resto / 1000) + 1) <= 0) continue;
-      char buf[256];
-      ssize_t n = read(uscita[0], buf, sizeof(buf));
-      if (n <= 0) return std::string("<end>");
-      letto.append(buf, static_cast<size_t>(n));
-    }
-  };
-  auto comando = [&](const std::string& c) {
-    std::string l = c + "\n";
-    EXPECT_EQ(write(ingresso[1], l.data(), l.size()), static_cast<ssize_t>(l.size()));
-    return riga(2000000);
-  };
-
-  EXPECT_EQ(riga(5000000).rfind("COM5 /dev/pts/", 0), 0u);
-  EXPECT_EQ(riga(2000000), "PRONTO");
+  ProgrammaFiglio e({"--impostazioni", SupportoSim::FileImpostazioni(), "--porte", porte, "--configurazione", file,
+                     "--motore", "--senza-cadenza", "COM5"},
+                    log);
+  EXPECT_EQ(e.Riga(5000000).rfind("COM5 /dev/pts/", 0), 0u);
+  EXPECT_EQ(e.Riga(2000000), "PRONTO");
   std::string errori;
   LeggiFile(log, errori);
   EXPECT_NE(errori.find("[COM_GAS]"), std::string::npos) << errori;
@@ -602,17 +588,14 @@ TEST(ProgrammaEcusim, CalibrazioneEMotore) {
   EXPECT_NE(primo, secondo) << "the engine moves";
 
   // At run time: the file with a blank in its name, the damaged section reported.
-  EXPECT_EQ(comando("carica COM5 " + file), "OK 39 sections loaded; [COM_GAS]: its length byte does not match the frame");
+  EXPECT_EQ(e.Comando("carica COM5 " + file), "OK 39 sections loaded; [COM_GAS]: its length byte does not match the frame");
   Invia(p, Richiesta(0x0D), 200);
   EXPECT_EQ(Raccogli(p, 23, 1000000).Byte.substr(5, 2), std::string("\x03\x03", 2)) << "the engine stays on gas";
-  EXPECT_EQ(comando("carica COM5 " + tmp.File("none.xbm")).rfind("ERR cannot read", 0), 0u);
-  EXPECT_EQ(comando("carica COM9 " + file), "ERR unknown port COM9");
+  EXPECT_EQ(e.Comando("carica COM5 " + tmp.File("none.xbm")).rfind("ERR cannot read", 0), 0u);
+  EXPECT_EQ(e.Comando("carica COM9 " + file), "ERR unknown port COM9");
   p.Chiudi();
-  EXPECT_EQ(comando("esci"), "OK");
-  int stato = -1;
-  ASSERT_EQ(waitpid(pid, &stato, 0), pid);
+  EXPECT_EQ(e.Comando("esci"), "OK");
+  const int stato = e.Attendi();
   EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
-  close(ingresso[1]);
-  close(uscita[0]);
   unsetenv("GSK_PORTE_DIR");
 }
