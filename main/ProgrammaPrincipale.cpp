@@ -11,6 +11,7 @@
 #include "common/platform/RichiestaUscita.h"
 #include "common/ui/PompaMessaggiQt.h"
 #include "common/ui/ServizioMessaggiQt.h"
+#include "main/FabbricaPagine.h"
 #include "main/shell/MDIFrm.h"
 #include "main/startup/AvvioPrincipale.h"
 #include "main/startup/ContestoPrincipale.h"
@@ -56,9 +57,13 @@ int EseguiProgramma(int argc, char** argv, const DatiMarchio& marchio) {
         if (Piattaforma::ConsumaRichiestaUscita()) RichiestaUscitaDalSistema(c);
       });
     }
+    FabbricaPagine fabbrica;
     std::unique_ptr<MDIFrm> finestra;
-    EsitoMain esito = Main(c, [&finestra](ContestoPrincipale& contesto) {
-      finestra = std::make_unique<MDIFrm>(contesto);
+    std::unique_ptr<ServiziPagineProgramma> servizi;
+    EsitoMain esito = Main(c, [&](ContestoPrincipale& contesto) {
+      finestra = std::make_unique<MDIFrm>(contesto, &fabbrica);
+      servizi = std::make_unique<ServiziPagineProgramma>(*finestra);
+      contesto.Pagine.ImpostaServizi(servizi.get());
       QObject::connect(finestra.get(), &MDIFrm::FinestraChiusa, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
       finestra->MDIForm_Load();
       // Designed maximised: the layout follows the screen's width.
@@ -69,7 +74,9 @@ int EseguiProgramma(int argc, char** argv, const DatiMarchio& marchio) {
       codice = app.exec();
       servizio.ImpostaGenitore(nullptr);
     }
+    c.Pagine.ImpostaServizi(nullptr);
     finestra.reset();
+    servizi.reset();
     if (c.Prima) delete c.Prima.data();
   }
   Messaggi::ImpostaServizio(nullptr);
