@@ -620,6 +620,26 @@ TEST_F(Commutazione, PresetLoadAsksFirst) {
   EXPECT_EQ(K().ListaScritturaBlocco15, (Lista{{10, 47, 0}}));
 }
 
+TEST_F(Commutazione, TableFileSectionsEdgeCases) {
+  const int bobine = pagina->CmbNumBobine->count();
+  pagina->RiempiCmbSwtch({"[Rpm di commutazione]", "", "[Partenza a caldo]", "",
+                          "[Piedistallo Tempo Inj minimo us]", "5|10|x|20", "[Tempo AutoCalda s]"});
+  // An empty line: an empty plain list, and the off word with one empty item.
+  EXPECT_EQ(pagina->CmbSwtchRpm->count(), 0);
+  ASSERT_EQ(pagina->cmbPartenzaCaldo->count(), 2);
+  EXPECT_EQ(T(pagina->cmbPartenzaCaldo->itemText(0)), Voce(19));
+  EXPECT_EQ(pagina->cmbPartenzaCaldo->itemText(1), QString());
+  // The milliseconds list ends where an item is no number; a section on the file's
+  // last line has no list. Each failure shows the configuration error once.
+  ASSERT_EQ(pagina->CmbMinOn->count(), 2);
+  EXPECT_EQ(T(pagina->CmbMinOn->itemText(0)), "0,005");
+  EXPECT_EQ(T(pagina->CmbMinOn->itemText(1)), "0,01");
+  EXPECT_EQ(banco->messaggi.Mostrati().size(), 2u);
+  for (const auto& m : banco->messaggi.Mostrati()) EXPECT_NE(m.Testo.find("Config error"), std::string::npos);
+  // A section the lines lack leaves its combo alone.
+  EXPECT_EQ(pagina->CmbNumBobine->count(), bobine);
+}
+
 TEST_F(Commutazione, LampDelayFrameAndResize) {
   B(1, 37, 128);
   pagina->MonitorRiscInj();
