@@ -1,0 +1,1323 @@
+#include "main/pages/switching/FRM_GSKCommutazione.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "common/ModGlobFunct.h"
+#include "common/Numeri.h"
+#include "common/ServizioMessaggi.h"
+#include "common/ui/Colori.h"
+#include "common/ui/DisegnoQt.h"
+#include "common/ui/ModGlobFunctUi.h"
+#include "common/ui/PulsanteGsk.h"
+#include "common/ui/TestoQt.h"
+#include "common/ui/Twips.h"
+#include "main/link/ModBlck.h"
+#include "main/pages/switching/LogicaCommutazione.h"
+#include "main/session/DatiConnessione.h"
+#include "main/session/SessioneProgramma.h"
+#include "main/shell/MDIFrm.h"
+#include "main/startup/ApplicaFont.h"
+#include "main/startup/ContestoPrincipale.h"
+#include "main/startup/ModLingue.h"
+
+using LogicaCommutazione::NumeroVoce;
+using LogicaCommutazione::PeriodoLimitato;
+using LogicaCommutazione::PrimaNonMinore;
+using LogicaCommutazione::PrimaUguale;
+using LogicaCommutazione::RiduciGiri;
+
+namespace {
+
+// A block or element the table does not hold: the statement that read it is skipped.
+struct ElementoMancante {};
+
+// Runs one statement of a refresh or a layout: a failure skips it only.
+template <typename F>
+void Passo(F&& f) {
+  try {
+    f();
+  } catch (...) {
+  }
+}
+
+std::vector<std::string> Voci(const QComboBox& combo) {
+  std::vector<std::string> v;
+  v.reserve(static_cast<size_t>(combo.count()));
+  for (int i = 0; i < combo.count(); ++i) v.push_back(TestoQt::AByte(combo.itemText(i)));
+  return v;
+}
+
+constexpr int VOCE_ACCESO = 18;
+constexpr int VOCE_SPENTO = 19;
+constexpr int VOCE_PRIMO_CARBURANTE = 20;
+constexpr int VOCE_SECONDO_CARBURANTE = 21;
+
+// Design place of a combo: the rule keeps a combo's height whatever the size.
+constexpr int ALTEZZA_COMBO = 405;
+
+const char* const CAPTION_CHECK3[8] = {"Mode Slav/Mast", "Taratura On/Off", "Obd Slav/Mast", "Abil. Adattivit\xE0",
+                                       "Abil. Emul Sonda", "Map Slav/Mast", "Diag On/Off", "MonoFuel"};
+const char* const CAPTION_CHECK5[2] = {"Marine engine", "Riscaldatore"};
+const char* const CAPTION_CHECK2[8] = {"NoFiloRpm", "Acc/Dec", "Abil. Temperat", "Abil. Servizi",
+                                       "Dissuasore", "Tipo Carb.", "Safety Car.", "Abil. Fine Gas"};
+const char* const CAPTION_CHECK4[8] = {"obd attivo", "Tick 64 us", "Partenza emerg.", "free",
+                                       "free", "free", "free", "free"};
+
+QPixmap Freccia(bool destra) {
+  QPixmap p(37, 29);
+  p.fill(Qt::transparent);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  g.setBrush(QColor(40, 40, 120));
+  g.setPen(Qt::NoPen);
+  QPainterPath path;
+  if (destra) {
+    path.moveTo(12, 5);
+    path.lineTo(26, 14.5);
+    path.lineTo(12, 24);
+  } else {
+    path.moveTo(25, 5);
+    path.lineTo(11, 14.5);
+    path.lineTo(25, 24);
+  }
+  path.closeSubpath();
+  g.drawPath(path);
+  return p;
+}
+
+Disegno::Forma Forma(Disegno::TipoForma tipo, int l, int t, int w, int h, int bordo, uint32_t colore) {
+  Disegno::Forma f;
+  f.tipo = tipo;
+  f.posto = Disegno::Rettangolo{static_cast<double>(l), static_cast<double>(t), static_cast<double>(w),
+                                static_cast<double>(h)};
+  f.spessoreBordo = bordo;
+  f.coloreBordo = colore;
+  f.opaca = false;
+  return f;
+}
+
+}  // namespace
+
+FRM_GSKCommutazione::FRM_GSKCommutazione(MDIFrm& finestra, QWidget* genitore)
+    : FormPagina(genitore, "FRM_GSKCommutazione"),
+      finestra_(finestra),
+      c_(finestra.Contesto()),
+      s_(finestra.Sessione()),
+      scala_(LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO) {
+  Twips::Posiziona(*this, 0, 0, LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO);
+  CreaControlli();
+  Form_Load();
+  hide();
+}
+
+FRM_GSKCommutazione::~FRM_GSKCommutazione() = default;
+
+// ---- Construction ---------------------------------------------------------------------
+
+QLabel* FRM_GSKCommutazione::Etichetta(QWidget* genitore, const char* nome, int l, int t, int w, int h) {
+  auto* e = new QLabel(genitore);
+  e->setObjectName(nome);
+  e->setFont(DisegnoQt::Carattere("Comic Sans MS", 9.75, true));
+  e->setWordWrap(true);
+  e->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // The design's placeholder caption until CaricaLingua replaces it.
+  e->setText(QString("**") + nome);
+  scala_.Aggiungi(*e, l, t, w, h);
+  return e;
+}
+
+QComboBox* FRM_GSKCommutazione::Combo(QWidget* genitore, const char* nome, int l, int t, int w, int h) {
+  auto* c = new QComboBox(genitore);
+  c->setObjectName(nome);
+  c->setEditable(false);
+  c->setFont(DisegnoQt::Carattere("Comic Sans MS", 9.75, true));
+  QPalette pal = c->palette();
+  pal.setColor(QPalette::Button, Colori::ColoreQt(COLORE_COMBO));
+  pal.setColor(QPalette::Base, Colori::ColoreQt(COLORE_COMBO));
+  c->setPalette(pal);
+  scala_.Aggiungi(*c, l, t, w, h);
+  combo_.push_back(c);
+  return c;
+}
+
+void FRM_GSKCommutazione::CreaControlli() {
+  // Two rounded panels, the lines that halve them, the outline of the page.
+  forme_.push_back(Forma(Disegno::TipoForma::RettangoloArrotondato, 120, 120, 11775, 3735, 1, COLORE_CONTORNO));
+  forme_.push_back(Forma(Disegno::TipoForma::RettangoloArrotondato, 120, 3960, 11775, 2835, 1, COLORE_CONTORNO));
+  forme_.push_back(Forma(Disegno::TipoForma::Rettangolo, 6000, 4020, 15, 2595, 1, COLORE_CONTORNO));
+  forme_.push_back(Forma(Disegno::TipoForma::Rettangolo, 6000, 360, 15, 3135, 1, COLORE_CONTORNO));
+  contorno_ = Forma(Disegno::TipoForma::Rettangolo, 0, 0, 12015, 7005, 3, COLORE_CONTORNO);
+
+  constexpr int LS = 240, CS = 3600, LD = 6120, CD = 9480, LW = 3315, LH = 555, CW = 2295, CH = ALTEZZA_COMBO;
+
+  // ---- Upper panel, left half.
+  LblConfSistema = Etichetta(this, "LblConfSistema", 240, 360, 2355, 555);
+  CmbConfSistema = Combo(this, "CmbConfSistema", 2640, 360, 3255, CH);
+  LblTipoAlim = new QLineEdit(this);
+  LblTipoAlim->setObjectName("LblTipoAlim");
+  LblTipoAlim->setReadOnly(true);
+  LblTipoAlim->setFrame(false);
+  LblTipoAlim->setFont(DisegnoQt::Carattere("Comic Sans MS", 9.75, true));
+  {
+    QPalette pal = LblTipoAlim->palette();
+    pal.setColor(QPalette::Base, Colori::ColoreQt(COLORE_SFONDO));
+    LblTipoAlim->setPalette(pal);
+  }
+  scala_.Aggiungi(*LblTipoAlim, 240, 900, 3315, 555);
+  CmbTipoAlim = Combo(this, "CmbTipoAlim", 3600, 900, 2295, CH);
+  CmbTipoAlim->hide();
+  TxtTipoAlim = Etichetta(this, "TxtTipoAlim", 3600, 900, 2295, 465);
+  TxtTipoAlim->setFrameShape(QFrame::Box);
+  TxtTipoAlim->setText(QString());
+  lblNumCilindri = Etichetta(this, "lblNumCilindri", 240, 1440, 1215, 555);
+  CmbNumCilindri = Combo(this, "CmbNumCilindri", 1500, 1440, 1035, CH);
+  lblNumBobine = Etichetta(this, "lblNumBobine", 3600, 1440, 1215, 555);
+  CmbNumBobine = Combo(this, "CmbNumBobine", 4860, 1440, 1035, CH);
+  lblFiloRpm = Etichetta(this, "lblFiloRpm", LS, 1980, LW, LH);
+  CmbInjx12FiloRpm = Combo(this, "CmbInjx12FiloRpm", CS, 1980, CW, CH);
+  lblSogliaTensRpm = Etichetta(this, "lblSogliaTensRpm", LS, 2520, LW, LH);
+  CmbSogliaTensRpm = Combo(this, "CmbSogliaTensRpm", CS, 2520, CW, CH);
+  lblSogliaTensRpmOLD = Etichetta(this, "lblSogliaTensRpmOLD", LS, 2520, LW, LH);
+  CmbSogliaTensRpmOLD = Combo(this, "CmbSogliaTensRpmOLD", CS, 2520, CW, CH);
+  lblRiscaInj = Etichetta(this, "lblRiscaInj", 240, 3060, 3255, 555);
+  ImgRiscInj = new QWidget(this);
+  ImgRiscInj->setObjectName("ImgRiscInj");
+  ImgRiscInj->setAutoFillBackground(true);
+  scala_.Aggiungi(*ImgRiscInj, 3000, 3120, 435, 315, false);
+  ImgRiscInj->hide();
+  LampadaColore(COLORE_LAMPADA_PROGETTO);
+  cmbRiscaInj = Combo(this, "cmbRiscaInj", CS, 3060, CW, CH);
+
+  // ---- Upper panel, right half.
+  lblTipoInj = Etichetta(this, "lblTipoInj", 6120, 360, 2355, 555);
+  CmbTipoInj = Combo(this, "CmbTipoInj", 8520, 360, 3255, CH);
+  LblMinOn = Etichetta(this, "LblMinOn", LD, 840, LW, LH);
+  CmbMinOn = Combo(this, "CmbMinOn", CD, 840, CW, CH);
+  lblStartStop = Etichetta(this, "lblStartStop", LD, 1320, LW, LH);
+  cmbStartStop = Combo(this, "cmbStartStop", CD, 1320, CW, CH);
+  lblValvetronik = Etichetta(this, "lblValvetronik", LD, 1800, LW, LH);
+  cmbValvetronik = Combo(this, "cmbValvetronik", CD, 1800, CW, CH);
+  lblMultiAir = Etichetta(this, "lblMultiAir", LD, 2280, LW, LH);
+  cmbMultiAir = Combo(this, "cmbMultiAir", CD, 2280, CW, CH);
+  LblMonoFuel = Etichetta(this, "LblMonoFuel", LD, 2760, LW, LH);
+  CmbMonoFuel = Combo(this, "CmbMonoFuel", CD, 2760, CW, CH);
+  LblServizi = Etichetta(this, "LblServizi", LD, 3240, LW, LH);
+  CmdTempRiscalda = new PulsanteGsk(this);
+  CmdTempRiscalda->setObjectName("CmdTempRiscalda");
+  scala_.Aggiungi(*CmdTempRiscalda, 8820, 3180, 615, 435, false);
+  connect(CmdTempRiscalda, &PulsanteGsk::Click, this, &FRM_GSKCommutazione::CmdTempRiscalda_Click);
+  CmbServizi = Combo(this, "CmbServizi", CD, 3240, CW, CH);
+  frmRiscaldatore = new QWidget(this);
+  frmRiscaldatore->setObjectName("frmRiscaldatore");
+  frmRiscaldatore->setAutoFillBackground(true);
+  scala_.Aggiungi(*frmRiscaldatore, 9480, 3210, 2295, 465, false);
+  Image1 = new QLabel(frmRiscaldatore);
+  Image1->setObjectName("Image1");
+  Image1->setText("In");
+  scala_.Aggiungi(*Image1, 60, 82, 285, 300);
+  cmbRiscaldatoreIn = Combo(frmRiscaldatore, "cmbRiscaldatoreIn", 360, 30, 795, CH);
+  Image2 = new QLabel(frmRiscaldatore);
+  Image2->setObjectName("Image2");
+  Image2->setText("Out");
+  scala_.Aggiungi(*Image2, 1200, 82, 285, 300);
+  cmbRiscaldatoreOut = Combo(frmRiscaldatore, "cmbRiscaldatoreOut", 1500, 30, 795, CH);
+  PIC_LEFT = Freccia(false);
+  PIC_RIGHT = Freccia(true);
+
+  // ---- Lower panel.
+  lblSwtchRpm = Etichetta(this, "lblSwtchRpm", LS, 4020, LW, LH);
+  CmbSwtchRpm = Combo(this, "CmbSwtchRpm", CS, 4020, CW, CH);
+  LblSwtchTemp = Etichetta(this, "LblSwtchTemp", LS, 4560, LW, LH);
+  CmbSwtchTemp = Combo(this, "CmbSwtchTemp", CS, 4560, CW, CH);
+  LBLTempoSeqInj = Etichetta(this, "LBLTempoSeqInj", LS, 5100, LW, LH);
+  CmbTempoSeqInj = Combo(this, "CmbTempoSeqInj", CS, 5100, CW, CH);
+  lblPartenzaCaldo = Etichetta(this, "lblPartenzaCaldo", LS, 5640, LW, LH);
+  cmbDelayOpenEv = Combo(this, "cmbDelayOpenEv", 2820, 5640, 765, CH);
+  cmbDelayOpenEv->setToolTip("*** Cycle on petrol before switch to gas");
+  cmbPartenzaCaldo = Combo(this, "cmbPartenzaCaldo", CS, 5640, CW, CH);
+  LblEmergenza = Etichetta(this, "LblEmergenza", LS, 6180, LW, LH);
+  CmbEmergenza = Combo(this, "CmbEmergenza", CS, 6180, CW, CH);
+  LblDirSwtich = Etichetta(this, "LblDirSwtich", LD, 4080, LW, LH);
+  CmbswitchDir = Combo(this, "CmbswitchDir", CD, 4080, CW, CH);
+  lblRitardoCommutazione = Etichetta(this, "lblRitardoCommutazione", LD, 4620, LW, LH);
+  CmdSwtchRitardo = new PulsanteGsk(this);
+  CmdSwtchRitardo->setObjectName("CmdSwtchRitardo");
+  CmdSwtchRitardo->Caption("...");
+  scala_.Aggiungi(*CmdSwtchRitardo, 8820, 4620, 615, 435, false);
+  connect(CmdSwtchRitardo, &PulsanteGsk::Click, this, &FRM_GSKCommutazione::CmdSwtchRitardo_Click);
+  CmbSwtchRitardo = Combo(this, "CmbSwtchRitardo", CD, 4560, CW, CH);
+  LblSwitchSovra = Etichetta(this, "LblSwitchSovra", LD, 5160, LW, LH);
+  CmbSwitchSovrap = Combo(this, "CmbSwitchSovrap", CD, 5100, CW, CH);
+  LblTempoAutoCalda = Etichetta(this, "LblTempoAutoCalda", LD, 5700, LW, LH);
+  CmbTempoAutoCalda = Combo(this, "CmbTempoAutoCalda", CD, 5640, CW, CH);
+  LBLSwtchForce = Etichetta(this, "LBLSwtchForce", LD, 6240, LW, LH);
+  CmbSwtchForce = Combo(this, "CmbSwtchForce", CD, 6180, CW, CH);
+
+  // ---- The delay frame over the lower panel.
+  FrmRitardoCommutazione = new QWidget(this);
+  FrmRitardoCommutazione->setObjectName("FrmRitardoCommutazione");
+  FrmRitardoCommutazione->setAutoFillBackground(true);
+  {
+    QPalette pal = FrmRitardoCommutazione->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    FrmRitardoCommutazione->setPalette(pal);
+  }
+  scala_.Aggiungi(*FrmRitardoCommutazione, 180, 4620, 11655, 1575, false);
+  FrameRitardiTabella = new QWidget(FrmRitardoCommutazione);
+  FrameRitardiTabella->setObjectName("FrameRitardiTabella");
+  scala_.Aggiungi(*FrameRitardiTabella, 180, 180, 10800, 780, false);
+  CmbTempZero = Combo(FrmRitardoCommutazione, "CmbTempZero", 10560, 720, 495, 315);
+  CmbTempZero->hide();
+  CMD_Close = new PulsanteGsk(FrmRitardoCommutazione);
+  CMD_Close->setObjectName("CMD_Close");
+  CMD_Close->setFont(DisegnoQt::Carattere("Comic Sans MS", 9, true));
+  CMD_Close->Caption("X");
+  scala_.Aggiungi(*CMD_Close, 10860, 0, 315, 375);
+  connect(CMD_Close, &PulsanteGsk::Click, this, &FRM_GSKCommutazione::CMD_Close_Click);
+  FrmRitardoCommutazione->hide();
+
+  // ---- The flag panel along the left edge.
+  Frame1 = new QFrame(this);
+  Frame1->setObjectName("Frame1");
+  Frame1->setFrameShape(QFrame::Box);
+  Frame1->setAutoFillBackground(true);
+  scala_.Aggiungi(*Frame1, 0, -60, 2205, 7125, false);
+  const QFont fontPannello = DisegnoQt::Carattere("MS Sans Serif", 8.25, true);
+  int top = 120;
+  auto casella = [&](const char* nome, int i, const char* caption) {
+    auto* k = new QCheckBox(Frame1);
+    k->setObjectName(QString("%1_%2").arg(nome).arg(i));
+    k->setFont(fontPannello);
+    k->setText(TestoQt::DaByte(caption));
+    QPalette pal = k->palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 192, 0));
+    k->setPalette(pal);
+    scala_.Aggiungi(*k, 120, top, 1995, 225);
+    top += 225;
+    return k;
+  };
+  for (int i = 0; i < 8; ++i) {
+    Check3[i] = casella("Check3", i, CAPTION_CHECK3[i]);
+    connect(Check3[i], &QCheckBox::clicked, this, [this, i] { Check3_Click(i); });
+  }
+  top += 60;
+  for (int i = 0; i < 2; ++i) {
+    Check5[i] = casella("Check5", i, CAPTION_CHECK5[i]);
+    connect(Check5[i], &QCheckBox::clicked, this, [this, i] { Check5_Click(i); });
+  }
+  top += 60;
+  for (int i = 0; i < 8; ++i) {
+    Check2[i] = casella("Check2", i, CAPTION_CHECK2[i]);
+    connect(Check2[i], &QCheckBox::clicked, this, [this, i] { Check2_Click(i); });
+  }
+  top += 60;
+  for (int i = 0; i < 8; ++i) {
+    Check4[i] = casella("Check4", i, CAPTION_CHECK4[i]);
+    connect(Check4[i], &QCheckBox::clicked, this, [this, i] { Check4_Click(i); });
+  }
+  top += 60;
+  Label1 = new QLabel("Config sist.", Frame1);
+  Label1->setObjectName("Label1");
+  Label1->setFont(fontPannello);
+  scala_.Aggiungi(*Label1, 120, top, 975, 315);
+  CmbConfSistemaId = Combo(Frame1, "CmbConfSistemaId", 1140, top, 975, 315);
+  {
+    QPalette pal = CmbConfSistemaId->palette();
+    pal.setColor(QPalette::Button, Colori::ColoreQt(0x80FF80));
+    pal.setColor(QPalette::Base, Colori::ColoreQt(0x80FF80));
+    CmbConfSistemaId->setPalette(pal);
+  }
+  top += 405;
+  Label2 = new QLabel("ID Iniettore", Frame1);
+  Label2->setObjectName("Label2");
+  Label2->setFont(fontPannello);
+  scala_.Aggiungi(*Label2, 120, top, 975, 315);
+  Text1 = new QLineEdit(Frame1);
+  Text1->setObjectName("Text1");
+  scala_.Aggiungi(*Text1, 1140, top, 975, 315);
+  Frame1->hide();
+
+  // A choice in a list is its Click (the user's); the refresh's own selections are
+  // guarded by InAggiornamento anyway.
+  auto clic = [this](QComboBox* c, void (FRM_GSKCommutazione::*h)()) {
+    connect(c, &QComboBox::activated, this, [this, h](int) { (this->*h)(); });
+  };
+  clic(CmbSwtchRpm, &FRM_GSKCommutazione::CmbSwtchRpm_Click);
+  clic(CmbSwtchTemp, &FRM_GSKCommutazione::CmbSwtchTemp_Click);
+  clic(CmbSwtchForce, &FRM_GSKCommutazione::CmbSwtchForce_Click);
+  clic(CmbSwitchSovrap, &FRM_GSKCommutazione::CmbSwitchSovrap_Click);
+  clic(CmbTempoSeqInj, &FRM_GSKCommutazione::CmbTempoSeqInj_Click);
+  clic(CmbswitchDir, &FRM_GSKCommutazione::CmbswitchDir_Click);
+  clic(CmbNumCilindri, &FRM_GSKCommutazione::CmbNumCilindri_Click);
+  clic(CmbNumBobine, &FRM_GSKCommutazione::CmbNumBobine_Click);
+  clic(CmbInjx12FiloRpm, &FRM_GSKCommutazione::CmbInjx12FiloRpm_Click);
+  clic(CmbSogliaTensRpm, &FRM_GSKCommutazione::CmbSogliaTensRpm_Click);
+  clic(cmbRiscaInj, &FRM_GSKCommutazione::cmbRiscaInj_Click);
+  clic(CmbMinOn, &FRM_GSKCommutazione::CmbMinOn_Click);
+  clic(CmbServizi, &FRM_GSKCommutazione::CmbServizi_Click);
+  clic(cmbRiscaldatoreIn, &FRM_GSKCommutazione::cmbRiscaldatoreIn_Click);
+  clic(cmbRiscaldatoreOut, &FRM_GSKCommutazione::cmbRiscaldatoreOut_Click);
+  clic(CmbMonoFuel, &FRM_GSKCommutazione::CmbMonoFuel_Click);
+  clic(CmbEmergenza, &FRM_GSKCommutazione::CmbEmergenza_Click);
+  clic(CmbTempoAutoCalda, &FRM_GSKCommutazione::CmbTempoAutoCalda_Click);
+  clic(cmbDelayOpenEv, &FRM_GSKCommutazione::cmbDelayOpenEv_Click);
+  clic(cmbPartenzaCaldo, &FRM_GSKCommutazione::cmbPartenzaCaldo_Click);
+  clic(CmbTipoInj, &FRM_GSKCommutazione::CmbTipoInj_Click);
+  clic(cmbStartStop, &FRM_GSKCommutazione::cmbStartStop_Click);
+  clic(cmbValvetronik, &FRM_GSKCommutazione::cmbValvetronik_Click);
+  clic(cmbMultiAir, &FRM_GSKCommutazione::cmbMultiAir_Click);
+  clic(CmbSogliaTensRpmOLD, &FRM_GSKCommutazione::CmbSogliaTensRpmOLD_Click);
+  clic(CmbConfSistemaId, &FRM_GSKCommutazione::CmbConfSistemaId_Click);
+  clic(CmbConfSistema, &FRM_GSKCommutazione::CmbConfSistema_Click);
+}
+
+void FRM_GSKCommutazione::Form_Load() {
+  ScalaFont = 1.0f;
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Colori::ColoreQt(COLORE_SFONDO));
+  setPalette(pal);
+  contorno_.coloreBordo = COLORE_CONTORNO;
+  // The first layout at the design size makes the fonts whole points.
+  scala_.Applica(LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO);
+  CaricaLingua();
+  PredisponiSensibilita();
+  RiempiCmbSwtch(c_.Tabelle.RigheFileTabelle);
+  CmdTempRiscalda->Picture(PIC_LEFT);
+}
+
+// ---- Helpers ----------------------------------------------------------------------
+
+ComandiPendenti& FRM_GSKCommutazione::Comandi() { return s_.Comandi; }
+
+bool FRM_GSKCommutazione::Bloccato() const { return InAggiornamento != 0 || s_.Comandi.SlotComandoPendente != 0; }
+
+void FRM_GSKCommutazione::Posta(int32_t codice) { ModMain::RichiediComando(s_.Comandi, codice, true); }
+
+int32_t FRM_GSKCommutazione::V(int32_t blocco, int32_t elemento) const {
+  const auto& t = c_.Modello.TabellaBlocchi;
+  if (blocco < 0 || blocco >= static_cast<int32_t>(t.size())) throw ElementoMancante{};
+  const auto& b = t[static_cast<size_t>(blocco)];
+  if (elemento < 0 || elemento >= b.NumeroVariabili()) throw ElementoMancante{};
+  return b.Valori[static_cast<size_t>(elemento)];
+}
+
+std::string FRM_GSKCommutazione::Voce(int k) const { return c_.Lingue.Voce(static_cast<int16_t>(k)); }
+
+std::string FRM_GSKCommutazione::VoceM(int k) const {
+  return ModLingue::VoceDopoMarcatore(c_.Lingue.Dizionario, IndiceVoceFrmConfig, k);
+}
+
+void FRM_GSKCommutazione::Rifiuto(const std::string& testo) {
+  Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Critico, finestra_.Titolo());
+}
+
+void FRM_GSKCommutazione::ScegliVoce(QComboBox& combo, int indice) {
+  combo.setCurrentIndex(indice < combo.count() ? indice : -1);
+}
+
+bool FRM_GSKCommutazione::Numero(const QComboBox& combo, double& n) const {
+  if (combo.currentIndex() < 0) return false;
+  const auto v = NumeroVoce(TestoQt::AByte(combo.currentText()));
+  if (!v) return false;
+  n = *v;
+  return true;
+}
+
+double FRM_GSKCommutazione::NumeroScelto(const QComboBox& combo) const {
+  double n = 0;
+  if (!Numero(combo, n)) throw ElementoMancante{};
+  return n;
+}
+
+void FRM_GSKCommutazione::LampadaColore(uint32_t colore) {
+  coloreLampada_ = colore;
+  QPalette pal = ImgRiscInj->palette();
+  pal.setColor(QPalette::Window, Colori::ColoreQt(colore));
+  ImgRiscInj->setPalette(pal);
+}
+
+void FRM_GSKCommutazione::Barra(QLabel& etichetta, bool barrata) {
+  QFont f = etichetta.font();
+  f.setStrikeOut(barrata);
+  etichetta.setFont(f);
+}
+
+// ---- Captions and lists --------------------------------------------------------------
+
+void FRM_GSKCommutazione::CaricaLingua() {
+  const int16_t m = ModLingue::TrovaMarcatore(c_.Lingue.Dizionario, MARCATORE);
+  if (m >= 0) IndiceVoceFrmConfig = m;
+  // Without the marker every caption is empty: never another section's texts.
+  auto voce = [&](int k) { return m >= 0 ? VoceM(k) : std::string(); };
+  auto testo = [&](QLabel* e, int k) { e->setText(ModLingue::TestoSchermo(c_.Lingue.Font, voce(k))); };
+  testo(LblServizi, 1);
+  testo(lblFiloRpm, 2);
+  testo(lblNumBobine, 3);
+  testo(LblEmergenza, 5);
+  testo(lblSwtchRpm, 6);
+  testo(lblRitardoCommutazione, 7);
+  testo(LblSwtchTemp, 8);
+  testo(LBLSwtchForce, 9);
+  testo(LblSwitchSovra, 10);
+  testo(LBLTempoSeqInj, 11);
+  testo(LblDirSwtich, 12);
+  testo(LblTempoAutoCalda, 14);
+  testo(lblNumCilindri, 16);
+  testo(lblTipoInj, 19);
+  LblTipoAlim->setText(ModLingue::TestoSchermo(c_.Lingue.Font, voce(21)));
+  testo(LblMinOn, 22);
+  testo(lblSogliaTensRpm, 42);
+  testo(LblConfSistema, 51);
+  testo(lblStartStop, 58);
+  testo(lblValvetronik, 59);
+  testo(lblMultiAir, 60);
+  testo(lblPartenzaCaldo, 61);
+  testo(lblRiscaInj, 65);
+  testo(lblSogliaTensRpmOLD, 66);
+  TestoSogliaAlta = voce(49);
+  TestoSogliaBassa = voce(50);
+  TestoFiloIniettori1 = voce(62);
+  TestoFiloIniettori2 = voce(63);
+  TestoFiloRpm = voce(64);
+  // The monofuel caption is the petrol page's, as that page shows it now.
+  QString mono = ModLingue::TestoSchermo(c_.Lingue.Font, voce(48));
+  if (FormPagina* gestione = finestra_.Form(IdForm::FRM_GSKGestione))
+    if (auto* lbl = gestione->findChild<QLabel*>("LblMonoFuel")) mono = lbl->text();
+  LblMonoFuel->setText(mono);
+  ModMain::ApplicaFontForm(*this, c_.Lingue.Font.Charset, c_.Lingue.Font.Nome);
+}
+
+void FRM_GSKCommutazione::RiempiComboMillisecondi(const std::string& elenco, QComboBox& combo) {
+  combo.clear();
+  size_t inizio = 0;
+  while (true) {
+    const size_t fine = elenco.find('|', inizio);
+    const std::string parte = elenco.substr(inizio, fine == std::string::npos ? std::string::npos : fine - inizio);
+    const auto n = NumeroVoce(parte);
+    if (!n) throw ElementoMancante{};  // the list ends where it failed
+    combo.addItem(TestoQt::DaByte(Numeri::TestoBreve(*n / 1000.0, ModGlobFunct::SeparatoreDecimale())));
+    if (fine == std::string::npos) break;
+    inizio = fine + 1;
+  }
+}
+
+void FRM_GSKCommutazione::RiempiCmbSwtch() { RiempiCmbSwtch(c_.Tabelle.RigheFileTabelle); }
+
+void FRM_GSKCommutazione::RiempiCmbSwtch(const std::vector<std::string>& righe) {
+  // One error box per failing step; the next step runs.
+  auto passo = [](auto&& f) {
+    try {
+      f();
+    } catch (...) {
+      ModGlobFunct::MostraErrore("Error 002", "Config error", false);
+    }
+  };
+  enum class Modo { Lista, Millisecondi, ConSpento };
+  struct Sezione {
+    const char* chiave;
+    QComboBox* combo;
+    Modo modo;
+  };
+  const Sezione sezioni[] = {
+      {"[Rpm di commutazione]", CmbSwtchRpm, Modo::Lista},
+      {"[Piedistallo Tempo Inj minimo us]", CmbMinOn, Modo::Millisecondi},
+      {SEZIONE_TEMPERATURA, CmbSwtchTemp, Modo::Lista},
+      {"[Partenza a caldo]", cmbPartenzaCaldo, Modo::ConSpento},
+      {"[Ritardo commutazione s]", CmbSwtchRitardo, Modo::Lista},
+      {"[Forza commutazione s]", CmbSwtchForce, Modo::ConSpento},
+      {"[Tempo di sovrapposizione ms]", CmbSwitchSovrap, Modo::Lista},
+      {"[Ritardo commutazione singoli inj ms]", CmbTempoSeqInj, Modo::Lista},
+      {"[Num Bobine]", CmbNumBobine, Modo::Lista},
+      {"[Riscaldamento iniettori]", cmbRiscaInj, Modo::ConSpento},
+      {"[Tempo AutoCalda s]", CmbTempoAutoCalda, Modo::ConSpento},
+      {"[cmbRiscaldatoreIn]", cmbRiscaldatoreIn, Modo::Lista},
+      {"[cmbRiscaldatoreOut]", cmbRiscaldatoreOut, Modo::Lista},
+  };
+  for (size_t i = 0; i < righe.size(); ++i) {
+    for (const Sezione& s : sezioni) {
+      if (righe[i] != s.chiave) continue;
+      passo([&] {
+        if (i + 1 >= righe.size()) throw ElementoMancante{};
+        const std::string& elenco = righe[i + 1];
+        switch (s.modo) {
+          case Modo::Lista:
+            ModGlobFunct::RiempiComboDaElenco(elenco, *s.combo, 0);
+            break;
+          case Modo::Millisecondi:
+            RiempiComboMillisecondi(elenco, *s.combo);
+            break;
+          case Modo::ConSpento:
+            ModGlobFunct::RiempiComboDaElenco(Voce(VOCE_SPENTO) + "|" + elenco, *s.combo, 0);
+            break;
+        }
+      });
+      break;
+    }
+  }
+
+  auto due = [&](QComboBox* c, const std::string& a, const std::string& b) {
+    c->clear();
+    c->addItem(ModLingue::TestoSchermo(c_.Lingue.Font, a));
+    c->addItem(ModLingue::TestoSchermo(c_.Lingue.Font, b));
+  };
+  passo([&] {
+    due(CmbInjx12FiloRpm, TestoFiloRpm, TestoFiloIniettori1);
+    CmbInjx12FiloRpm->addItem(ModLingue::TestoSchermo(c_.Lingue.Font, TestoFiloIniettori2));
+  });
+  passo([&] { due(cmbValvetronik, Voce(VOCE_SPENTO), Voce(VOCE_ACCESO)); });
+  passo([&] { due(cmbStartStop, Voce(VOCE_SPENTO), Voce(VOCE_ACCESO)); });
+  passo([&] {
+    due(CmbServizi, Voce(VOCE_SPENTO), Voce(VOCE_ACCESO));
+    const int32_t famiglia = c_.Globali.FamigliaEcu;
+    if ((V(BLOCCO_STATO, 5) & 0x20) == 0 && (famiglia == FAMIGLIA_HW3 || famiglia == FAMIGLIA_HW5))
+      CmbServizi->addItem(ModLingue::TestoSchermo(c_.Lingue.Font, VoceM(72)));
+  });
+  passo([&] { frmRiscaldatore->hide(); });
+  passo([&] { due(CmbEmergenza, Voce(VOCE_SPENTO), Voce(VOCE_ACCESO)); });
+  passo([&] { ModGlobFunct::RiempiComboDaElenco(ELENCO_CICLI_BENZINA, *cmbDelayOpenEv, 0); });
+  passo([&] { due(cmbMultiAir, Voce(VOCE_SPENTO), Voce(VOCE_ACCESO)); });
+  passo([&] { due(CmbswitchDir, Voce(55), Voce(54)); });
+  passo([&] { due(CmbMonoFuel, Voce(VOCE_SPENTO), Voce(VOCE_ACCESO)); });
+  passo([&] { due(CmbTipoAlim, Voce(VOCE_PRIMO_CARBURANTE), Voce(VOCE_SECONDO_CARBURANTE)); });
+  passo([&] {
+    CmbConfSistema->clear();
+    CmbConfSistemaId->clear();
+    const auto& nomi = c_.Preset.ElencoNomiPreset;
+    const auto& id = c_.Preset.ElencoIdPreset;
+    for (size_t i = 0; i < nomi.size() && i < id.size(); ++i) {
+      if (nomi[i].find("-RETTA") != std::string::npos) continue;
+      CmbConfSistema->addItem(TestoQt::DaByte(nomi[i]));
+      CmbConfSistemaId->addItem(QString::number(id[i]));
+    }
+    CmbConfSistema->setCurrentIndex(-1);
+  });
+  passo([&] {
+    // The delay grid has ten columns: the reference column is one of 0 to 7.
+    CmbTempZero->clear();
+    for (int i = 0; i <= 7; ++i) CmbTempZero->addItem(QString::number(i));
+    CmbTempZero->setCurrentIndex(2);
+  });
+}
+
+void FRM_GSKCommutazione::PredisponiSensibilita() {
+  const LogicaCommutazione::Sensibilita s = LogicaCommutazione::LeggiSensibilita(c_.Tabelle.RigheFileTabelle);
+  FattoreSensibilita = s.Fattore;
+  PassoSensibilita = s.Passo;
+  CmbSogliaTensRpm->clear();
+  ValoriSensibilitaRpm = s.Grezzi;
+  for (int32_t g : s.Grezzi)
+    CmbSogliaTensRpm->addItem(TestoQt::DaByte(LogicaCommutazione::TestoSensibilita(g, s.Fattore, s.Passo)));
+  CmbSogliaTensRpmOLD->clear();
+  CmbSogliaTensRpmOLD->addItem(ModLingue::TestoSchermo(c_.Lingue.Font, TestoSogliaBassa));
+  CmbSogliaTensRpmOLD->addItem(ModLingue::TestoSchermo(c_.Lingue.Font, TestoSogliaAlta));
+}
+
+void FRM_GSKCommutazione::RiempiCmbTipoInj() {
+  CmbTipoInj->clear();
+  IdVociTipoInj.clear();
+  for (const RecTipoInj& r : c_.Tabelle.TabellaTipiInj) {
+    // The empty record of a table without types offers nothing.
+    if (r.Nome.empty() && r.Id == 0) continue;
+    std::string testo = r.Nome;
+    if (r.Carburante == 1) testo += " - " + Voce(VOCE_PRIMO_CARBURANTE);
+    if (r.Carburante == 2) testo += " - " + Voce(VOCE_SECONDO_CARBURANTE);
+    CmbTipoInj->addItem(ModLingue::TestoSchermo(c_.Lingue.Font, testo));
+    IdVociTipoInj.push_back(r.Id);
+  }
+}
+
+void FRM_GSKCommutazione::PreparaPagina() {
+  Passo([&] { RiempiCmbTipoInj(); });
+  const bool nuovo = c_.Globali.FwNuovoHw3;
+  for (QComboBox* cb : {cmbStartStop, cmbValvetronik, cmbMultiAir, cmbPartenzaCaldo, cmbRiscaInj})
+    cb->setEnabled(nuovo);
+  for (QLabel* l : {lblStartStop, lblValvetronik, lblMultiAir, lblPartenzaCaldo, lblRiscaInj}) Barra(*l, !nuovo);
+  for (QWidget* w : std::initializer_list<QWidget*>{CmdSwtchRitardo, CmbTempoAutoCalda, LblTempoAutoCalda,
+                                                    CmbSwtchForce, LBLSwtchForce})
+    w->show();
+  AggiornaSelezioni();
+}
+
+// ---- Refresh --------------------------------------------------------------------------
+
+void FRM_GSKCommutazione::AggiornaSelezioni() {
+  InAggiornamento = -1;
+  AggiornaCondizioni();
+  AggiornaSegnali();
+  AggiornaOpzioni();
+  AggiornaPannello();
+  AggiornaConfigurazione();
+  Passo([&] { LblTipoAlim->setFocus(); });
+  InAggiornamento = 0;
+}
+
+void FRM_GSKCommutazione::AggiornaCondizioni() {
+  Passo([&] {
+    const float k = ModBlck::CalcolaCostanteGiri(V(3, 1), V(3, 0));
+    const int32_t giri = LogicaCommutazione::GiriDaPeriodo(k, V(3, 3));
+    const auto voci = Voci(*CmbSwtchRpm);
+    int indice = -1;
+    for (int i = 0; i < static_cast<int>(voci.size()) && indice < 0; ++i) {
+      const auto n = NumeroVoce(voci[i]);
+      if (n && (*n >= giri || (*n == 0 && giri == 65535))) indice = i;
+    }
+    ScegliVoce(*CmbSwtchRpm, indice);
+  });
+  Passo([&] {
+    if ((V(3, 33) & 4) != 0)
+      ScegliVoce(*CmbSwtchTemp, PrimaNonMinore(Voci(*CmbSwtchTemp), V(3, 2)));
+    else
+      ScegliVoce(*CmbSwtchTemp, 0);
+  });
+  Passo([&] {
+    const int32_t v = V(3, 37);
+    if (v == 1638375) {
+      ScegliVoce(*CmbSwtchForce, 0);
+      return;
+    }
+    const auto voci = Voci(*CmbSwtchForce);
+    int indice = -1;
+    for (int i = 1; i < static_cast<int>(voci.size()) && indice < 0; ++i) {
+      const auto n = NumeroVoce(voci[i]);
+      if (n && *n * 1000.0 == v) indice = i;
+    }
+    ScegliVoce(*CmbSwtchForce, indice);
+  });
+  Passo([&] { ScegliVoce(*CmbSwitchSovrap, PrimaNonMinore(Voci(*CmbSwitchSovrap), V(3, 5))); });
+  Passo([&] { ScegliVoce(*CmbTempoSeqInj, PrimaNonMinore(Voci(*CmbTempoSeqInj), V(3, 41))); });
+  Passo([&] { ScegliVoce(*CmbswitchDir, (V(3, 33) & 2) != 0 ? 1 : 0); });
+}
+
+void FRM_GSKCommutazione::AggiornaSegnali() {
+  Passo([&] {
+    const int32_t minimo = V(3, 36);
+    const auto voci = Voci(*CmbMinOn);
+    int indice = -1;
+    for (int i = 0; i < static_cast<int>(voci.size()) && indice < 0; ++i) {
+      const auto n = NumeroVoce(voci[i]);
+      if (n && Numeri::ArrotondaPari(*n * 1000.0) >= minimo) indice = i;
+    }
+    ScegliVoce(*CmbMinOn, indice);
+  });
+  Passo([&] {
+    const int32_t v = V(15, 71);
+    if (v == 127) {
+      ScegliVoce(*cmbRiscaInj, 0);
+      ImgRiscInj->hide();
+    } else {
+      ImgRiscInj->show();
+      ScegliVoce(*cmbRiscaInj, PrimaUguale(Voci(*cmbRiscaInj), v, 1));
+    }
+  });
+  Passo([&] {
+    const int32_t scelte = std::min(V(5, 6), 8);
+    const int32_t cilindri = V(3, 1);
+    CmbNumCilindri->clear();
+    for (int i = 1; i <= scelte; ++i) CmbNumCilindri->addItem(QString::number(i));
+    ScegliVoce(*CmbNumCilindri, PrimaNonMinore(Voci(*CmbNumCilindri), cilindri));
+  });
+  Passo([&] { ScegliVoce(*CmbNumBobine, PrimaNonMinore(Voci(*CmbNumBobine), V(3, 0))); });
+  Passo([&] {
+    const bool daIniettori = (V(3, 33) & 1) != 0;
+    CmbNumBobine->setEnabled(!daIniettori);
+    CmbSogliaTensRpm->setEnabled(!daIniettori);
+    if (daIniettori)
+      ScegliVoce(*CmbInjx12FiloRpm, V(3, 42) == 1 ? 1 : 2);
+    else
+      ScegliVoce(*CmbInjx12FiloRpm, 0);
+  });
+  Passo([&] {
+    const int32_t opzioni2 = V(2, 5);
+    const int32_t opzioni3 = V(3, 33);
+    CmbServizi->clear();
+    CmbServizi->addItem(ModLingue::TestoSchermo(c_.Lingue.Font, Voce(VOCE_SPENTO)));
+    CmbServizi->addItem(ModLingue::TestoSchermo(c_.Lingue.Font, Voce(VOCE_ACCESO)));
+    const int32_t famiglia = c_.Globali.FamigliaEcu;
+    if ((opzioni2 & 0x20) == 0 && (famiglia == FAMIGLIA_HW3 || famiglia == FAMIGLIA_HW5))
+      CmbServizi->addItem(ModLingue::TestoSchermo(c_.Lingue.Font, VoceM(72)));
+    const bool servizi = (opzioni3 & 8) != 0;
+    const bool riscaldatore = (opzioni2 & 0x40) != 0;
+    int indice = -1;
+    if (!servizi && !riscaldatore) indice = 0;
+    if (servizi && !riscaldatore) indice = 1;
+    if (riscaldatore && !servizi) indice = 2;
+    ScegliVoce(*CmbServizi, indice);
+  });
+}
+
+void FRM_GSKCommutazione::AggiornaOpzioni() {
+  Passo([&] { CmdTempRiscalda->Picture(frmRiscaldatore->isVisibleTo(this) ? PIC_RIGHT : PIC_LEFT); });
+  Passo([&] {
+    if (CmbServizi->currentIndex() == 2) {
+      CmdTempRiscalda->show();
+    } else {
+      CmdTempRiscalda->hide();
+      frmRiscaldatore->hide();
+    }
+  });
+  Passo([&] { ScegliVoce(*cmbRiscaldatoreIn, PrimaNonMinore(Voci(*cmbRiscaldatoreIn), V(3, 44))); });
+  Passo([&] { ScegliVoce(*cmbRiscaldatoreOut, PrimaNonMinore(Voci(*cmbRiscaldatoreOut), V(3, 45))); });
+  Passo([&] { ScegliVoce(*CmbMonoFuel, (V(2, 2) & 0x80) != 0 ? 1 : 0); });
+  Passo([&] { ScegliVoce(*CmbEmergenza, (V(3, 50) & 0x04) != 0 ? 1 : 0); });
+  Passo([&] {
+    CmbTempoAutoCalda->setCurrentIndex(-1);
+    const int32_t v = V(3, 43);
+    ScegliVoce(*CmbTempoAutoCalda, v == 0 ? 0 : PrimaNonMinore(Voci(*CmbTempoAutoCalda), v, 1));
+  });
+  Passo([&] {
+    cmbDelayOpenEv->setCurrentIndex(-1);
+    const int32_t v = V(12, 83);
+    ScegliVoce(*cmbDelayOpenEv, v == 0 ? 0 : PrimaNonMinore(Voci(*cmbDelayOpenEv), v, 1));
+  });
+  AggiornaTecnologie();
+  Passo([&] {
+    if ((V(15, 5) & 0x80) != 0)
+      ScegliVoce(*cmbPartenzaCaldo, PrimaNonMinore(Voci(*cmbPartenzaCaldo), V(15, 70), 1));
+    else
+      ScegliVoce(*cmbPartenzaCaldo, 0);
+  });
+}
+
+void FRM_GSKCommutazione::AggiornaTecnologie() {
+  Passo([&] {
+    const int32_t id = V(3, 4);
+    for (size_t k = 0; k < IdVociTipoInj.size(); ++k) {
+      if (IdVociTipoInj[k] == id && static_cast<int>(k) < CmbTipoInj->count()) {
+        CmbTipoInj->setCurrentIndex(static_cast<int>(k));
+        break;
+      }
+    }
+  });
+  Passo([&] {
+    ScegliVoce(*CmbTipoAlim, (V(3, 33) & 0x20) != 0 ? 1 : 0);
+    TxtTipoAlim->setText(CmbTipoAlim->currentText());
+  });
+  Passo([&] { ScegliVoce(*cmbStartStop, (V(3, 50) & 0x08) != 0 ? 1 : 0); });
+  Passo([&] { ScegliVoce(*cmbValvetronik, (V(15, 5) & 0x08) != 0 ? 1 : 0); });
+  Passo([&] {
+    cmbMultiAir->clear();
+    const int32_t famiglia = c_.Globali.FamigliaEcu;
+    std::string elenco = Voce(VOCE_SPENTO) + "|" + VoceM(69);
+    const bool tre = famiglia == FAMIGLIA_HW3 || famiglia == FAMIGLIA_HW5;
+    if (tre) elenco += "|" + VoceM(68);
+    ModGlobFunct::RiempiComboDaElenco(elenco, *cmbMultiAir, 0);
+    lblMultiAir->setText(ModLingue::TestoSchermo(c_.Lingue.Font, VoceM(tre ? 67 : 60)));
+    if ((V(15, 5) & 0x40) != 0)
+      ScegliVoce(*cmbMultiAir, 1);
+    else if ((V(3, 50) & 0x10) != 0)
+      ScegliVoce(*cmbMultiAir, tre ? 2 : -1);
+    else
+      ScegliVoce(*cmbMultiAir, 0);
+  });
+}
+
+void FRM_GSKCommutazione::AggiornaPannello() {
+  auto bit = [&](std::array<QCheckBox*, 8>& caselle, int32_t b, int32_t e) {
+    for (int i = 0; i < 8; ++i) Passo([&] { caselle[i]->setChecked((V(b, e) & (1 << i)) != 0); });
+  };
+  bit(Check3, 2, 2);
+  Passo([&] { Check5[0]->setChecked((V(2, 5) & 0x20) != 0); });
+  Passo([&] { Check5[1]->setChecked((V(2, 5) & 0x40) != 0); });
+  bit(Check2, 3, 33);
+  bit(Check4, 3, 50);
+  Passo([&] { Text1->setText(QString::number(V(3, 4))); });
+}
+
+void FRM_GSKCommutazione::AggiornaConfigurazione() {
+  Passo([&] {
+    const int32_t famiglia = c_.Globali.FamigliaEcu;
+    const bool nuova = famiglia == 1 || famiglia == 2;
+    auto visibile = [&](QWidget* w, bool v) {
+      if (w->isVisibleTo(this) != v) w->setVisible(v);
+    };
+    visibile(CmbSogliaTensRpm, nuova);
+    visibile(lblSogliaTensRpm, nuova);
+    visibile(CmbSogliaTensRpmOLD, !nuova);
+    visibile(lblSogliaTensRpmOLD, !nuova);
+  });
+  Passo([&] {
+    const int32_t v = V(15, 72);
+    int indice = -1;
+    for (size_t i = 0; i < ValoriSensibilitaRpm.size() && indice < 0; ++i)
+      if (ValoriSensibilitaRpm[i] == v) indice = static_cast<int>(i);
+    ScegliVoce(*CmbSogliaTensRpm, indice);
+  });
+  Passo([&] { ScegliVoce(*CmbSogliaTensRpmOLD, (V(15, 5) & 4) != 0 ? 1 : 0); });
+  Passo([&] {
+    const int32_t v = V(15, 47);
+    int indice = -1;
+    for (int i = 0; i < CmbConfSistemaId->count() && indice < 0; ++i) {
+      bool ok = false;
+      const int n = CmbConfSistemaId->itemText(i).toInt(&ok);
+      if (ok && n == v) indice = i;
+    }
+    ScegliVoce(*CmbConfSistemaId, indice);
+    ScegliVoce(*CmbConfSistema, indice);
+  });
+}
+
+void FRM_GSKCommutazione::MonitorRiscInj() {
+  Passo([&] {
+    const uint32_t colore = (V(1, 37) & 128) != 0 ? COLORE_LAMPADA_ACCESA : COLORE_LAMPADA_SPENTA;
+    if (colore != coloreLampada_) LampadaColore(colore);
+  });
+}
+
+// ---- Frame: keys, resize, delay frame -------------------------------------------------
+
+void FRM_GSKCommutazione::keyReleaseEvent(QKeyEvent* evento) {
+  const Qt::KeyboardModifiers tutti = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+  if ((evento->modifiers() & tutti) == tutti) {
+    if (evento->key() == Qt::Key_X && *parametriNascosti_ == 0) {
+      *parametriNascosti_ = 1;
+      Frame1->show();
+      Frame1->raise();
+    } else {
+      *parametriNascosti_ = 0;
+      Frame1->hide();
+    }
+    evento->accept();
+    return;
+  }
+  FormPagina::keyReleaseEvent(evento);
+}
+
+void FRM_GSKCommutazione::Sincronizza() {
+  const int larghezza = Twips::DaPixel(width());
+  const int altezza = Twips::DaPixel(height());
+  if (larghezza <= 0 || altezza <= 0) return;
+  if (scala_.Applica(larghezza, altezza)) {
+    ScalaFont = static_cast<float>(scala_.RapportoLarghezza());
+    // A combo keeps its height.
+    for (QComboBox* cb : combo_) cb->resize(cb->width(), Twips::InPixel(cb == CmbTempZero ? 315 : ALTEZZA_COMBO));
+    update();
+  }
+  cmbDelayOpenEv->show();
+}
+
+void FRM_GSKCommutazione::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  auto disegna = [&](const Disegno::Forma& f) {
+    Disegno::Forma scalata = f;
+    scalata.posto = scala_.Scala(f.posto);
+    DisegnoQt::DisegnaForma(p, scalata);
+  };
+  for (const auto& f : forme_) disegna(f);
+  disegna(contorno_);
+}
+
+void FRM_GSKCommutazione::CmdSwtchRitardo_Click() {
+  FrmRitardoCommutazione->show();
+  FrmRitardoCommutazione->raise();
+  Sincronizza();
+}
+
+void FRM_GSKCommutazione::CMD_Close_Click() { FrmRitardoCommutazione->hide(); }
+
+void FRM_GSKCommutazione::CmdTempRiscalda_Click() {
+  if (frmRiscaldatore->isVisibleTo(this)) {
+    frmRiscaldatore->hide();
+    CmdTempRiscalda->Picture(PIC_LEFT);
+  } else {
+    frmRiscaldatore->show();
+    frmRiscaldatore->raise();
+    CmdTempRiscalda->Picture(PIC_RIGHT);
+  }
+}
+
+// ---- Switching conditions --------------------------------------------------------------
+
+void FRM_GSKCommutazione::CmbSwtchRpm_Click() {
+  if (Bloccato()) return;
+  Passo([&] {
+    const int32_t r = RiduciGiri(Numeri::InteroPari32(NumeroScelto(*CmbSwtchRpm)));
+    const float k = ModBlck::CalcolaCostanteGiri(V(3, 1), V(3, 0));
+    const int32_t t = ModBlck::CalcolaCostanteTimer(V(3, 42));
+    Comandi().ListaScritturaBlocco3 = {RecScrittura{PeriodoLimitato(k, r), 3, 0},
+                                       RecScrittura{PeriodoLimitato(t, r), 35, 0}};
+    Posta(CP_SCRIVI_BLOCCO3);
+  });
+}
+
+void FRM_GSKCommutazione::CmbSwtchTemp_Click() {
+  if (Bloccato()) return;
+  Passo([&] {
+    const int32_t temperatura = Numeri::InteroPari32(NumeroScelto(*CmbSwtchTemp));
+    Comandi().ListaScritturaBlocco3 = {RecScrittura{4, 33, 4}, RecScrittura{temperatura, 2, 0}};
+    // The reference column takes the new switching temperature; the others keep
+    // their distance from it. Only the block table changes: the delay table's next
+    // write carries the shift to the ECU.
+    Passo([&] {
+      RecBloccoEcu& b6 = c_.Modello.TabellaBlocchi.at(BLOCCO_RITARDO_COMMUTAZIONE);
+      const int32_t riferimento = V(BLOCCO_RITARDO_COMMUTAZIONE, 2 * CmbTempZero->currentIndex());
+      const int32_t delta = temperatura - riferimento;
+      for (size_t e = 0; e < b6.Valori.size(); e += 2) b6.Valori[e] += delta;
+    });
+    Posta(CP_SCRIVI_TEMPERATURA_COMMUTAZIONE);
+  });
+}
+
+void FRM_GSKCommutazione::CmbSwtchForce_Click() {
+  if (Bloccato()) return;
+  Passo([&] {
+    const int indice = CmbSwtchForce->currentIndex();
+    const int32_t v = indice > 0 ? Numeri::InteroPari32(NumeroScelto(*CmbSwtchForce) * 1000.0) : 1638375;
+    Comandi().ListaScritturaBlocco3 = {RecScrittura{v, 37, 0}};
+    Posta(CP_SCRIVI_BLOCCO3);
+  });
+}
+
+void FRM_GSKCommutazione::CmbSwitchSovrap_Click() {
+  if (Bloccato()) return;
+  Passo([&] {
+    Comandi().ListaScritturaBlocco3 = {RecScrittura{Numeri::InteroPari32(NumeroScelto(*CmbSwitchSovrap)), 5, 0}};
+    Posta(CP_SCRIVI_BLOCCO3);
+  });
+}
+
+void FRM_GSKCommutazione::CmbTempoSeqInj_Click() {
+  if (Bloccato()) return;
+  Passo([&] {
+    Comandi().ListaScritturaBlocco3 = {RecScrittura{Numeri::InteroPari32(NumeroScelto(*CmbTempoSeqInj)), 41, 0}};
+    Posta(CP_SCRIVI_BLOCCO3);
+  });
+}
+
+void FRM_GSKCommutazione::CmbswitchDir_Click() {
+  if (Bloccato()) return;
+  Comandi().ListaScritturaBlocco3 = {RecScrittura{CmbswitchDir->currentIndex() == 1 ? 1 : 0, 33, 2}};
+  Posta(CP_SCRIVI_BLOCCO3);
+}
+
+// ---- Engine signals and system options ---------------------------------------------------
+
+void FRM_GSKCommutazione::CmbNumCilindri_Click() {
+  if (Bloccato()) return;
+  Passo([&] {
+    if ((V(1, 37) & 1) != 0) {
+      Rifiuto(Voce(17));
+      AggiornaSelezioni();
+      return;
+    }
+    const int32_t n = Numeri::InteroPari32(NumeroScelto(*CmbNumCilindri));
+    // The list offers 1 to 8 only; anything else would name other elements.
+    if (n < 1 || n > 8) return;
+    RecBloccoEcu copia = c_.Modello.TabellaBlocchi.at(BLOCCO_CONFIGURAZIONE);
+    if (copia.NumeroVariabili() < 25) return;
+    const int32_t bobine = V(3, 0), cilindri = V(3, 1), periodo = V(3, 3);
+    copia.ImpostaValore(1, n);
+    copia.ImpostaValore(0, n);
+    for (int i = 0; i < 8; ++i) {
+      if (i >= n) copia.ImpostaValore(16 - i, 0);
+      copia.ImpostaValore(24 - i, 0);
+    }
+    int32_t b = 0;
+    if (periodo >= 1 && periodo <= 65534)
+      b = LogicaCommutazione::GiriDaPeriodo(ModBlck::CalcolaCostanteGiri(cilindri, bobine), periodo);
+    copia.ImpostaValore(3, PeriodoLimitato(ModBlck::CalcolaCostanteGiri(n, n), b));
+    ComandiPendenti& k = Comandi();
+    k.BloccoConfigurazioneModificato = copia;
+    s_.Dati.CopiaBlocco3 = copia;
+    k.AzioneIniettori = 3;
+    k.ParametroCilindri = static_cast<uint8_t>(n);
+    k.ModoScritturaCilindri = 2;
+    Posta(CP_SCRIVI_CILINDRI);
+  });
+}
+
+void FRM_GSKCommutazione::CmbNumBobine_Click() {
+  if (Bloccato()) return;
+  Passo([&] {
+    const int32_t n = Numeri::InteroPari32(NumeroScelto(*CmbNumBobine));
+    ListaScrittura lista{RecScrittura{n, 0, 0}};
+    // Without a chosen switching rpm the stored threshold is left as it is.
+    double giri = 0;
+    if (Numero(*CmbSwtchRpm, giri)) {
+      const int32_t r = RiduciGiri(Numeri::InteroPari32(giri));
+      lista.push_back(RecScrittura{PeriodoLimitato(ModBlck::CalcolaCostanteGiri(V(3, 1), n), r), 3, 0});
+    }
+    Comandi().ListaScritturaBlocco3 = lista;
+    Posta(CP_SCRIVI_BLOCCO3);
+  });
+}
+
+void FRM_GSKCommutazione::CmbInjx12FiloRpm_Click() {
+  if (Bloccato()) return;
+  Passo([&] {
+    if ((V(2, 0) == 3 || V(2, 1) == 3) && (V(1, 37) & 1) != 0) {
+      Rifiuto(Voce(16));
+      AggiornaSelezioni();
+      return;
+    }
+    const int indice = CmbInjx12FiloRpm->currentIndex();
+    int32_t m = 1, b = 0;
+    if (indice == 1) b = 1;
+    if (indice == 2) m = 2, b = 1;
+    ListaScrittura lista{RecScrittura{m, 42, 0}};
+    double giri = 0;
+    if (Numero(*CmbSwtchRpm, giri))
+      lista.push_back(RecScrittura{PeriodoLimitato(ModBlck::CalcolaCostanteTimer(m), Numeri::InteroPari32(giri)), 35, 0});
+    lista.push_back(RecScrittura{b, 33, 1});
+    Comandi().ListaScritturaBlocco3 = lista;
+    Posta(CP_SCRIVI_BLOCCO3);
+  });
+}
+
+void FRM_GSKCommutazione::CmbSogliaTensRpm_Click() {
+  if (Bloccato()) return;
+  const int indice = CmbSogliaTensRpm->currentIndex();
+  if (indice < 0 || indice >= static_cast<int>(ValoriSensibilitaRpm.size())) return;
+  Comandi().ListaScritturaBlocco15 = {RecScrittura{ValoriSensibilitaRpm[static_cast<size_t>(indice)], 72, 0}};
+  Posta(CP_SCRIVI_BLOCCO15);
+}
+
+void FRM_GSKCommutazione::cmbRiscaInj_Click() {
+  if (Bloccato()) return;
+  Passo([&] {
+    const int32_t v = cmbRiscaInj->currentIndex() == 0 ? 127 : Numeri::InteroPari32(NumeroScelto(*cmbRiscaInj));
+    Comandi().ListaScritturaBlocco15 = {RecScrittura{v, 71, 0}};
+    Posta(CP_SCRIVI_BLOCCO15);
+  });
+}
+
+void FRM_GSKCommutazione::CmbMinOn_Click() {
+  if (Bloccato()) return;
+  Passo([&] {
+    // The ECU counts the opening time in steps of 8 us.
+    const double us = Numeri::ArrotondaPari(NumeroScelto(*CmbMinOn) * 1000.0);
+    const int32_t v = static_cast<int32_t>(std::trunc(us / 8.0)) * 8;
+    Comandi().ListaScritturaBlocco3 = {RecScrittura{v, 36, 0}};
+    Posta(CP_SCRIVI_BLOCCO3);
+  });
+}
+
+void FRM_GSKCommutazione::CmbServizi_Click() {
+  if (Bloccato()) return;
+  const int indice = CmbServizi->currentIndex();
+  const int32_t s = indice == 1 ? 1 : 0;
+  const int32_t h = indice == 2 ? 1 : 0;
+  ComandiPendenti& k = Comandi();
+  k.ListaScritturaBlocco2 = {RecScrittura{h, 5, 0x40}};
+  k.ListaScritturaBlocco3 = {RecScrittura{s, 33, 8}};
+  k.ListaScritturaBlocco15 = {RecScrittura{0, 33, 0}};
+  Posta(CP_SCRIVI_SERVIZI);
+}
+
+// ---- Heater, fuel and start options -------------------------------------------------------
+
+void FRM_GSKCommutazione::Riscaldatore(bool daIngresso) {
+  if (Bloccato()) return;
+  Passo([&] {
+    // A combo without a choice keeps the temperature the ECU holds.
+    double n = 0;
+    int32_t in = Numero(*cmbRiscaldatoreIn, n) ? Numeri::InteroPari32(n) : V(3, 44);
+    int32_t out = Numero(*cmbRiscaldatoreOut, n) ? Numeri::InteroPari32(n) : V(3, 45);
+    if (out < in) {
+      if (daIngresso)
+        out = in + 5;
+      else
+        in = out - 5;
+    }
+    Comandi().ListaScritturaBlocco3 = {RecScrittura{in, 44, 0}, RecScrittura{out, 45, 0}};
+    Posta(CP_SCRIVI_BLOCCO3);
+  });
+}
+
+void FRM_GSKCommutazione::cmbRiscaldatoreIn_Click() { Riscaldatore(true); }
+void FRM_GSKCommutazione::cmbRiscaldatoreOut_Click() { Riscaldatore(false); }
+
+void FRM_GSKCommutazione::ScriviBit(int lista, int32_t elemento, int32_t maschera, bool valore, int32_t codice) {
+  ComandiPendenti& k = Comandi();
+  ListaScrittura& l = lista == 2    ? k.ListaScritturaBlocco2
+                      : lista == 3  ? k.ListaScritturaBlocco3
+                      : lista == 12 ? k.ListaScritturaBlocco12
+                                    : k.ListaScritturaBlocco15;
+  l = {RecScrittura{valore ? 1 : 0, elemento, maschera}};
+  Posta(codice);
+}
+
+void FRM_GSKCommutazione::CmbMonoFuel_Click() {
+  if (Bloccato()) return;
+  ScriviBit(2, 2, 0x80, CmbMonoFuel->currentIndex() == 1, CP_SCRIVI_BLOCCO2);
+}
+
+void FRM_GSKCommutazione::CmbEmergenza_Click() {
+  if (Bloccato()) return;
+  ScriviBit(3, 50, 0x04, CmbEmergenza->currentIndex() == 1, CP_SCRIVI_BLOCCO3);
+}
+
+void FRM_GSKCommutazione::CmbTempoAutoCalda_Click() {
+  if (Bloccato()) return;
+  Passo([&] {
+    const int32_t v =
+        CmbTempoAutoCalda->currentIndex() == 0 ? 0 : Numeri::InteroPari32(NumeroScelto(*CmbTempoAutoCalda));
+    Comandi().ListaScritturaBlocco3 = {RecScrittura{v, 43, 0}};
+    Posta(CP_SCRIVI_BLOCCO3);
+  });
+}
+
+void FRM_GSKCommutazione::cmbDelayOpenEv_Click() {
+  if (Bloccato()) return;
+  Passo([&] {
+    const int32_t v = cmbDelayOpenEv->currentIndex() == 0 ? 0 : Numeri::InteroPari32(NumeroScelto(*cmbDelayOpenEv));
+    Comandi().ListaScritturaBlocco12 = {RecScrittura{v, 83, 0}};
+    Posta(CP_SCRIVI_DATI_OBD);
+  });
+}
+
+void FRM_GSKCommutazione::cmbPartenzaCaldo_Click() {
+  if (Bloccato()) return;
+  Passo([&] {
+    const int indice = cmbPartenzaCaldo->currentIndex();
+    const int32_t valore = indice > 0 ? Numeri::InteroPari32(NumeroScelto(*cmbPartenzaCaldo)) : V(15, 70);
+    Comandi().ListaScritturaBlocco15 = {RecScrittura{indice > 0 ? 128 : 0, 5, 0x80}, RecScrittura{valore, 70, 0}};
+    Posta(CP_SCRIVI_BLOCCO15);
+  });
+}
+
+// ---- Injector type and engine technologies --------------------------------------------------
+
+void FRM_GSKCommutazione::CmbTipoInj_Click() {
+  if (Bloccato()) return;
+  Passo([&] {
+    if ((V(1, 37) & 1) != 0) {
+      const RispostaMessaggio r =
+          Messaggi::Mostra(Voce(25), PulsantiMessaggio::SiNo, IconaMessaggio::Domanda, finestra_.Titolo());
+      if (r == RispostaMessaggio::No) {
+        AggiornaSelezioni();
+        return;
+      }
+      // The question lets events run: another page may have posted meanwhile.
+      if (s_.Comandi.SlotComandoPendente != 0) return;
+    }
+    const int indice = CmbTipoInj->currentIndex();
+    if (CmbTipoInj->currentText().isEmpty() || indice < 0 || indice >= static_cast<int>(IdVociTipoInj.size())) {
+      AggiornaSelezioni();
+      return;
+    }
+    const int32_t id = IdVociTipoInj[static_cast<size_t>(indice)];
+    const auto& tabella = c_.Tabelle.TabellaTipiInj;
+    const auto it = std::find_if(tabella.begin(), tabella.end(), [&](const RecTipoInj& r) { return r.Id == id; });
+    if (it == tabella.end()) return;
+    ComandiPendenti& k = Comandi();
+    k.ListaScritturaBlocco3 = {RecScrittura{id, 4, 0}, RecScrittura{it->Dato1, 6, 0}, RecScrittura{it->Dato2, 7, 0},
+                               RecScrittura{it->Dato3, 8, 0}, RecScrittura{it->Dato6, 36, 0}};
+    k.ListaScritturaBlocco15 = {RecScrittura{it->Dato7, 0, 0}};
+    Posta(CP_SCRIVI_TIPO_INIETTORI);
+  });
+}
+
+void FRM_GSKCommutazione::cmbStartStop_Click() {
+  if (Bloccato()) return;
+  ScriviBit(3, 50, 0x08, cmbStartStop->currentIndex() == 1, CP_SCRIVI_BLOCCO3);
+}
+
+void FRM_GSKCommutazione::cmbValvetronik_Click() {
+  if (Bloccato()) return;
+  Passo([&] {
+    if ((V(3, 50) & 0x10) != 0) {
+      AggiornaSelezioni();
+      Messaggi::Mostra(VoceM(70), PulsantiMessaggio::Ok);
+      return;
+    }
+    if (cmbValvetronik->currentIndex() > 0) {
+      const std::vector<int> voci = LogicaCommutazione::RifiutoValvetronik(V(2, 2), V(3, 50));
+      if (!voci.empty()) {
+        std::string testo;
+        for (size_t i = 0; i < voci.size(); ++i) testo += (i ? "\r\n" : "") + VoceM(voci[i]);
+        AggiornaSelezioni();
+        Rifiuto(testo);
+        return;
+      }
+    }
+    ScriviBit(15, 5, 0x08, cmbValvetronik->currentIndex() == 1, CP_SCRIVI_BLOCCO15);
+  });
+}
+
+void FRM_GSKCommutazione::cmbMultiAir_Click() {
+  // The second option does not go with a turbo engine: it is written as off.
+  bool mostrato = false;
+  Passo([&] {
+    if (cmbMultiAir->currentIndex() == 2 && (V(3, 33) & 0x40) != 0) {
+      Messaggi::Mostra(VoceM(70), PulsantiMessaggio::Ok);
+      mostrato = true;
+    }
+  });
+  if (Bloccato()) return;
+  const int indice = mostrato ? 0 : cmbMultiAir->currentIndex();
+  ComandiPendenti& k = Comandi();
+  k.ListaScritturaBlocco15 = {RecScrittura{indice == 1 ? 64 : 0, 5, 0x40}};
+  k.ListaScritturaBlocco3 = {RecScrittura{indice == 2 ? 16 : 0, 50, 0x10}};
+  Posta(CP_SCRIVI_TIPO_INIETTORI);
+}
+
+// ---- Flag panel ------------------------------------------------------------------------
+
+void FRM_GSKCommutazione::Check3_Click(int indice) {
+  if (Bloccato() || indice < 0 || indice > 7) return;
+  ScriviBit(2, 2, 1 << indice, Check3[indice]->isChecked(), CP_SCRIVI_BLOCCO2);
+}
+
+void FRM_GSKCommutazione::Check5_Click(int indice) {
+  if (Bloccato() || indice < 0 || indice > 1) return;
+  ScriviBit(2, 5, indice == 0 ? 32 : 64, Check5[indice]->isChecked(), CP_SCRIVI_BLOCCO2);
+}
+
+void FRM_GSKCommutazione::Check2_Click(int indice) {
+  if (Bloccato() || indice < 0 || indice > 7) return;
+  ScriviBit(3, 33, 1 << indice, Check2[indice]->isChecked(), CP_SCRIVI_BLOCCO3);
+}
+
+void FRM_GSKCommutazione::Check4_Click(int indice) {
+  if (Bloccato() || indice < 0 || indice > 7) return;
+  ScriviBit(3, 50, 1 << indice, Check4[indice]->isChecked(), CP_SCRIVI_BLOCCO3);
+}
+
+// ---- System configuration and rpm-signal threshold --------------------------------------------
+
+void FRM_GSKCommutazione::CmbSogliaTensRpmOLD_Click() {
+  if (Bloccato()) return;
+  ScriviBit(15, 5, 4, CmbSogliaTensRpmOLD->currentIndex() != 0, CP_SCRIVI_BLOCCO15);
+}
+
+void FRM_GSKCommutazione::CmbConfSistemaId_Click() {
+  if (Bloccato()) return;
+  Passo([&] {
+    bool ok = false;
+    int32_t id = CmbConfSistemaId->currentText().toInt(&ok);
+    if (!ok) return;
+    if (id < 0) id = V(15, 47);
+    Comandi().ListaScritturaBlocco15 = {RecScrittura{id, 47, 0}};
+    Posta(CP_SCRIVI_BLOCCO15);
+  });
+}
+
+void FRM_GSKCommutazione::CmbConfSistema_Click() {
+  if (Bloccato()) return;
+  const RispostaMessaggio r =
+      Messaggi::Mostra(Voce(61), PulsantiMessaggio::OkAnnulla, IconaMessaggio::Domanda, finestra_.Titolo());
+  // The question lets events run: a code posted meanwhile keeps the slot.
+  if (r == RispostaMessaggio::Ok && CmbConfSistema->currentIndex() >= 0 && s_.Comandi.SlotComandoPendente == 0) {
+    const std::string percorso =
+        ModMain::PercorsoPreset(s_.Configurazione, TestoQt::AByte(CmbConfSistema->currentText()));
+    if (ModGlobFunct::EsisteFile(percorso)) {
+      Comandi().FileDaCaricare = percorso;
+      Posta(CP_CARICA_CONFIGURAZIONE);
+      s_.Dati.TitoloFileAperto.clear();
+      return;
+    }
+  }
+  AggiornaSelezioni();
+}

@@ -1,0 +1,106 @@
+#include "main/pages/switching/LogicaCommutazione.h"
+
+#include <cmath>
+
+#include "common/ModGlobFunct.h"
+#include "common/Numeri.h"
+
+namespace LogicaCommutazione {
+
+std::optional<double> NumeroVoce(std::string_view testo) {
+  return Numeri::LeggiNumero(testo, ModGlobFunct::SeparatoreDecimale());
+}
+
+int PrimaNonMinore(const std::vector<std::string>& voci, double valore, int da) {
+  for (int i = std::max(0, da); i < static_cast<int>(voci.size()); ++i) {
+    const auto n = NumeroVoce(voci[i]);
+    if (n && *n >= valore) return i;
+  }
+  return -1;
+}
+
+int PrimaUguale(const std::vector<std::string>& voci, double valore, int da) {
+  for (int i = std::max(0, da); i < static_cast<int>(voci.size()); ++i) {
+    const auto n = NumeroVoce(voci[i]);
+    if (n && *n == valore) return i;
+  }
+  return -1;
+}
+
+int32_t PeriodoLimitato(double k, int32_t r) {
+  if (r == 0) return 65535;
+  const double p = std::trunc(k / r);
+  if (p > 65535.0) return 65535;
+  // A negative rpm never comes from the lists; keep the value in the element's range.
+  if (p < 0.0) return 0;
+  return static_cast<int32_t>(p);
+}
+
+int32_t RiduciGiri(int32_t r) { return r > 2 ? r - 2 : r; }
+
+int32_t GiriDaPeriodo(double k, int32_t periodo) {
+  if (periodo >= 65535 || periodo == 0) return 0;
+  const double g = std::trunc(k / periodo);
+  if (!std::isfinite(g) || g > 2147483647.0 || g < -2147483647.0) return 0;
+  return RiduciGiri(static_cast<int32_t>(g));
+}
+
+namespace {
+
+std::vector<int32_t> ElencoGrezzi(std::string_view testo) {
+  std::vector<int32_t> v;
+  size_t inizio = 0;
+  while (true) {
+    const size_t fine = testo.find('|', inizio);
+    const std::string_view parte = testo.substr(inizio, fine == std::string_view::npos ? testo.npos : fine - inizio);
+    const auto n = Numeri::LeggiNumero(parte, ModGlobFunct::SeparatoreDecimale());
+    if (!n) break;  // the list ends where an item is no number
+    v.push_back(Numeri::InteroPari32(*n));
+    if (fine == std::string_view::npos) break;
+    inizio = fine + 1;
+  }
+  return v;
+}
+
+constexpr const char* GREZZI_DEFAULT =
+    "0|7|14|20|27|34|41|47|54|61|68|74|81|88|95|101|108|115|122|128|135|142|149|155|162|169|176|182|189|196|203|"
+    "209|216|223|230";
+
+}  // namespace
+
+Sensibilita LeggiSensibilita(const std::vector<std::string>& righe) {
+  Sensibilita s;
+  s.Grezzi = ElencoGrezzi(GREZZI_DEFAULT);
+  for (size_t i = 0; i < righe.size(); ++i) {
+    if (righe[i] != "[Sensibilita RPM]") continue;
+    // The section needs its three lines (factor in mV, step in tenths of a volt, raw
+    // list); a short or damaged section is ignored whole, so the list never mixes
+    // the defaults with half a section.
+    if (i + 3 >= righe.size()) continue;
+    const auto fattore = Numeri::LeggiNumero(righe[i + 1], ModGlobFunct::SeparatoreDecimale());
+    const auto passo = Numeri::LeggiNumero(righe[i + 2], ModGlobFunct::SeparatoreDecimale());
+    std::vector<int32_t> grezzi = ElencoGrezzi(righe[i + 3]);
+    if (!fattore || !passo || *passo <= 0.0 || grezzi.empty()) continue;
+    s.Fattore = static_cast<float>(*fattore / 1000.0);
+    s.Passo = static_cast<float>(*passo / 10.0);
+    s.Grezzi = std::move(grezzi);
+  }
+  return s;
+}
+
+std::string TestoSensibilita(int32_t grezzo, float fattore, float passo) {
+  const float q = static_cast<float>(grezzo) * fattore / passo;
+  const float v = static_cast<float>(Numeri::ArrotondaPari(q)) * passo;
+  return Numeri::TestoBreve(Numeri::Singolo(v), ModGlobFunct::SeparatoreDecimale());
+}
+
+std::vector<int> RifiutoValvetronik(int32_t stato2, int32_t opzioni50) {
+  const bool obd8 = (stato2 & 0x08) != 0;
+  const bool obd4 = (stato2 & 0x04) != 0;
+  if (obd8 && !obd4) return {73, 75};
+  if (obd8 && obd4 && (opzioni50 & 0x01) == 0) return {74, 75};
+  if ((stato2 & 0x20) != 0) return {76};
+  return {};
+}
+
+}  // namespace LogicaCommutazione

@@ -1,0 +1,54 @@
+#pragma once
+// The arithmetic of the switching page, free of widgets: how a list entry is found for
+// a block value, how an rpm threshold becomes a signal period and back, how the
+// rpm-signal threshold list is laid out, and which refusal a Valvetronic choice meets.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace LogicaCommutazione {
+
+// An entry's number: its text read with the user's decimal separator ("." too).
+std::optional<double> NumeroVoce(std::string_view testo);
+
+// The first entry from da upward whose number is at least valore; -1 when none is.
+// Entries that are no number never match.
+int PrimaNonMinore(const std::vector<std::string>& voci, double valore, int da = 0);
+
+// The first entry from da upward whose number equals valore; -1 when none does.
+int PrimaUguale(const std::vector<std::string>& voci, double valore, int da = 0);
+
+// The period of the signal for r rpm with constant k: 65535 for r = 0, otherwise
+// the whole part of k / r capped at 65535.
+int32_t PeriodoLimitato(double k, int32_t r);
+
+// The rpm both the edit and the display work with: 2 less than r above 2.
+int32_t RiduciGiri(int32_t r);
+
+// The rpm shown for a stored rpm-wire period: the whole part of k / periodo, reduced
+// by 2; 0 for a period of 0 or of 65535 and more.
+int32_t GiriDaPeriodo(double k, int32_t periodo);
+
+// The rpm-signal threshold list: volts per raw unit, display step in volts and the
+// raw values, from the table file's "[Sensibilita RPM]" (the last one wins) or the
+// defaults.
+struct Sensibilita {
+  float Fattore = 0.074f;
+  float Passo = 0.5f;
+  std::vector<int32_t> Grezzi;
+};
+Sensibilita LeggiSensibilita(const std::vector<std::string>& righe);
+
+// What entry i shows: Round(raw x factor / step) x step, single precision, halves to
+// even, with the user's decimal separator.
+std::string TestoSensibilita(int32_t grezzo, float fattore, float passo);
+
+// The refusal a Valvetronic "on" meets from block 2 element 2 and block 3 element 50:
+// the offsets after the page marker of the texts to show, joined with CR LF; empty
+// when the choice may go on.
+std::vector<int> RifiutoValvetronik(int32_t stato2, int32_t opzioni50);
+
+}  // namespace LogicaCommutazione
