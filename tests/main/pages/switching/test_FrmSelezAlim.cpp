@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -108,6 +109,20 @@ TEST_F(SelezAlim, ShownModallyAndAnsweredByOk) {
     }
   });
   EXPECT_EQ(FrmSelezAlim::Scegli(*banco.finestra, pagina), banco.c->CartellaRadice + "\\lng\\10 LPG_TURBO.xbm");
+}
+
+TEST_F(SelezAlim, TheMainWindowsSwitchingPageIsRefreshedAndRead) {
+  // Through the page registry and the page's CmbConfSistema.
+  QWidget* commutazione = banco.finestra->Finestra(IdForm::FRM_GSKCommutazione);
+  ASSERT_NE(commutazione, nullptr);
+  auto* lista = new QComboBox(commutazione);
+  lista->setObjectName("CmbConfSistema");
+  lista->addItems({"a", "b", "c"});
+  lista->setCurrentIndex(2);
+  banco.Nuove();
+  FrmSelezAlim d(*banco.finestra, PaginaCommutazioneSelezAlim::DallaFinestra(*banco.finestra), banco.finestra.get());
+  EXPECT_EQ(banco.Nuove({"FRM_GSKCommutazione."}), (Registro{"FRM_GSKCommutazione.AggiornaSelezioni"}));
+  EXPECT_EQ(d.CmbAlim->currentRow(), 2);
 }
 
 TEST_F(SelezAlim, NoPresetsAndNoMarkerGiveAnEmptyDialog) {
