@@ -1,13 +1,13 @@
 #include "main/pages/switching/TabellaRitardi.h"
 
 #include <QComboBox>
-#include <algorithm>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "common/ModGlobFunct.h"
 #include "common/ui/DisegnoQt.h"
