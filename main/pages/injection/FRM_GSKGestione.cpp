@@ -110,8 +110,7 @@ QLabel* FRM_GSKGestione::Etichetta(QWidget* genitore, const char* nome, int l, i
   return e;
 }
 
-QComboBox* FRM_GSKGestione::Combo(QWidget* genitore, const char* nome, int l, int t, int w, int h,
-                                  bool modificabile) {
+QComboBox* FRM_GSKGestione::Combo(QWidget* genitore, const char* nome, int l, int t, int w, int h, bool modificabile) {
   auto* c = new QComboBox(genitore);
   c->setObjectName(nome);
   c->setEditable(modificabile);
@@ -414,7 +413,9 @@ void FRM_GSKGestione::RiempiCmbSwtch(const std::vector<std::string>& righe) {
   }
 }
 
-void FRM_GSKGestione::SettaDeffoInit() { Default = LogicaGestione::SettaDeffoInit(finestra_.Contesto().Tabelle.RigheFileTabelle); }
+void FRM_GSKGestione::SettaDeffoInit() {
+  Default = LogicaGestione::SettaDeffoInit(finestra_.Contesto().Tabelle.RigheFileTabelle);
+}
 
 // ---- Refresh -------------------------------------------------------------------------
 
@@ -551,10 +552,8 @@ void FRM_GSKGestione::AggiornaBassiGiri() {
   AggiornaStatoAnticipo();
   // 7. to 11. Maximum duty and maximum power.
   if (const std::optional<int32_t> e5 = Valore(BLOCCO_SERVIZIO, 5)) Seleziona(cmb_maxduty_enter, (*e5 & 0x01) ? 1 : 0);
-  const std::pair<QComboBox*, int32_t> campi[] = {{cmb_maxduty_time, 1},
-                                                   {cmb_maxduty_isteresi, 2},
-                                                   {cmb_maxp_isteresi_rpm, 74},
-                                                   {cmb_maxp_isteresi_tinj, 75}};
+  const std::pair<QComboBox*, int32_t> campi[] = {
+      {cmb_maxduty_time, 1}, {cmb_maxduty_isteresi, 2}, {cmb_maxp_isteresi_rpm, 74}, {cmb_maxp_isteresi_tinj, 75}};
   for (const auto& [combo, elemento] : campi) {
     if (const std::optional<int32_t> v = Valore(BLOCCO_SERVIZIO, elemento))
       Seleziona(combo, TroncatoUguale(VociCombo(combo), *v, sep));
@@ -576,8 +575,7 @@ void FRM_GSKGestione::AggiornaStatoAnticipo() {
   // Without the marker the type texts are the plain entries 5, 6 and 7.
   const int16_t base = IndiceVoceFrmSeqInj < 0 ? 0 : IndiceVoceFrmSeqInj;
   const std::string tipoTesto = d.VoceDizionario(d.IdLingua(), static_cast<int16_t>(base + s.OffsetTipo));
-  Testo(LblStatoAnticipoVal,
-        tipoTesto + " (" + (s.Anticipato ? TestoSequenzaAnticipata : TestoSequenzaNormale) + ")");
+  Testo(LblStatoAnticipoVal, tipoTesto + " (" + (s.Anticipato ? TestoSequenzaAnticipata : TestoSequenzaNormale) + ")");
 }
 
 void FRM_GSKGestione::PreparaPagina() {
@@ -763,8 +761,7 @@ void FRM_GSKGestione::CmbMonoFuel_Click() {
 
 void FRM_GSKGestione::CmbSwtchIsteresi_Click() {
   if (Occupato()) return;
-  const std::optional<int32_t> v =
-      InteroArrotondato(VoceScelta(CmbSwtchIsteresi), ModGlobFunct::SeparatoreDecimale());
+  const std::optional<int32_t> v = InteroArrotondato(VoceScelta(CmbSwtchIsteresi), ModGlobFunct::SeparatoreDecimale());
   if (!v) return;
   ComandiPendenti& c = finestra_.Sessione().Comandi;
   c.ListaScritturaBlocco3 = ListaScrittura{RecScrittura{*v, 34, 0}};

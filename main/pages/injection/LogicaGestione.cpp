@@ -148,8 +148,10 @@ DefaultGestione SettaDeffoInit(const std::vector<std::string>& righe) {
     for (size_t k = 0; k < quanti; ++k) dest[k] = letti[k];
   };
   for (size_t i = 0; i < righe.size(); ++i) {
-    if (righe[i] == "[maxpowdef]") leggi(i, d.MaxPowDef.data(), 3);
-    else if (righe[i] == "[contridef]") leggi(i, d.ContriDef.data(), 3);
+    if (righe[i] == "[maxpowdef]")
+      leggi(i, d.MaxPowDef.data(), 3);
+    else if (righe[i] == "[contridef]")
+      leggi(i, d.ContriDef.data(), 3);
     else if (righe[i] == "[minmaxtdeadben]") {
       int32_t coppia[2] = {d.MinTempoMortoBenz, d.MaxTempoMortoBenz};
       leggi(i, coppia, 2);

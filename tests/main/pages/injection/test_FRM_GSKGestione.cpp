@@ -29,10 +29,11 @@ class Gestione : public ::testing::Test {
  public:
   void SetUp() override {
     ModGlobFunct::ImpostaSeparatoreDecimale(",");
-    banco = std::make_unique<BancoFinestra>(BancoFinestra::Opzioni{true, {}, [](BancoFinestra& b) {
-      ModMain::LeggiRigheFile(std::string(GSK_SOURCE_DIR) + "/data/lng/ConfigScBrm.ini",
-                              b.c->Tabelle.RigheFileTabelle);
-    }});
+    banco = std::make_unique<BancoFinestra>(
+        BancoFinestra::Opzioni{true, {}, [](BancoFinestra& b) {
+                                 ModMain::LeggiRigheFile(std::string(GSK_SOURCE_DIR) + "/data/lng/ConfigScBrm.ini",
+                                                         b.c->Tabelle.RigheFileTabelle);
+                               }});
     pagina = new FRM_GSKGestione(*banco->finestra, banco->finestra->AreaClient());
     ModelloEcu& m = Modello();
     m.ByteConfig = {90, 46, 0, 0, 0, 0, 16, 20, 50, 39, 31, 0, 0, 0, 0, 0x40};
@@ -80,7 +81,8 @@ TEST_F(Gestione, DidascalieEListeAlCaricamento) {
   EXPECT_EQ(pagina->cmbTempoInjBen[0]->itemText(3).toStdString(), "9,984");
   EXPECT_EQ(pagina->CmbTempoMortoGas->itemText(8).toStdString(), "1,5");
   EXPECT_EQ(pagina->Default.MaxPowDef, (std::array<int32_t, 3>{50, 90, 39}));
-  for (QComboBox* c : {pagina->CmbMonoFuel, pagina->cmbGiriMinimo, pagina->cmb_maxduty_time}) EXPECT_EQ(c->currentIndex(), -1);
+  for (QComboBox* c : {pagina->CmbMonoFuel, pagina->cmbGiriMinimo, pagina->cmb_maxduty_time})
+    EXPECT_EQ(c->currentIndex(), -1);
 
   // English; then an English block without the "[Frm_Param]" marker: its captions go
   // blank, the ones of the other sections stay.
@@ -300,7 +302,8 @@ TEST_F(Gestione, ModificheScrivonoEPostano) {
        config({})},
       {"high option 2 loads its defaults", [](auto& p) { p.optionHigh[2]->Clicca(); }, CP_SCRIVI_CONFIG_MAPPA,
        config({{15, 0x80}, {8, 20}, {0, 50}, {9, 31}})},
-      {"high option 0 clears", [](auto& p) { p.optionHigh[0]->Clicca(); }, CP_SCRIVI_CONFIG_MAPPA, config({{15, 0x00}})},
+      {"high option 0 clears", [](auto& p) { p.optionHigh[0]->Clicca(); }, CP_SCRIVI_CONFIG_MAPPA,
+       config({{15, 0x00}})},
       {"low option 2", [](auto& p) { p.optionLow[2]->Clicca(); }, CP_SCRIVI_CONFIG_MAPPA, config({{15, 0x60}})},
       {"re-entry 3", [](auto& p) { Scegli(p.CmbNumIniettateRientro, 3); }, CP_SCRIVI_BLOCCO15, lista15(3, 76, 0)},
       {"max duty off", [](auto& p) { Scegli(p.cmb_maxduty_enter, 0); }, CP_SCRIVI_BLOCCO15, lista15(0, 5, 1)},
@@ -309,13 +312,16 @@ TEST_F(Gestione, ModificheScrivonoEPostano) {
       {"max duty hysteresis", [](auto& p) { Scegli(p.cmb_maxduty_isteresi, 1); }, CP_SCRIVI_BLOCCO15,
        lista15(96, 2, 0)},
       {"max power rpm", [](auto& p) { Scegli(p.cmb_maxp_isteresi_rpm, 3); }, CP_SCRIVI_BLOCCO15, lista15(150, 74, 0)},
-      {"max power time", [](auto& p) { Scegli(p.cmb_maxp_isteresi_tinj, 4); }, CP_SCRIVI_BLOCCO15,
-       lista15(384, 75, 0)},
+      {"max power time", [](auto& p) { Scegli(p.cmb_maxp_isteresi_tinj, 4); }, CP_SCRIVI_BLOCCO15, lista15(384, 75, 0)},
       {"monofuel on", [](auto& p) { Scegli(p.CmbMonoFuel, 1); }, CP_SCRIVI_BLOCCO2,
-       [](Gestione& g) { EXPECT_EQ(g.Comandi().ListaScritturaBlocco2, (ListaScrittura{{1, 2, 0x80}})); }},
+       [](Gestione& g) {
+         EXPECT_EQ(g.Comandi().ListaScritturaBlocco2, (ListaScrittura{{1, 2, 0x80}}));
+       }},
       {"hysteresis 300", [](auto& p) { Scegli(p.CmbSwtchIsteresi, Indice(p.CmbSwtchIsteresi, "300")); },
        CP_SCRIVI_BLOCCO3,
-       [](Gestione& g) { EXPECT_EQ(g.Comandi().ListaScritturaBlocco3, (ListaScrittura{{300, 34, 0}})); }},
+       [](Gestione& g) {
+         EXPECT_EQ(g.Comandi().ListaScritturaBlocco3, (ListaScrittura{{300, 34, 0}}));
+       }},
   };
   const auto azzera = [&] {
     Comandi().SlotComandoPendente = 0;
@@ -445,7 +451,7 @@ TEST_F(Gestione, RidimensionamentoEFoto) {
   EXPECT_EQ(e2.top(), etichetta.top());
   EXPECT_EQ(e2.height(), etichetta.height());
   EXPECT_NEAR(c2.width(), combo.width() * 1.5, 30);
-  EXPECT_EQ(c2.height(), combo.height());  // combos keep their height
+  EXPECT_EQ(c2.height(), combo.height());                       // combos keep their height
   EXPECT_EQ(pagina->lblGiriMinimo->font().pointSizeF(), 15.0);  // 9.75 x 1.5 = 14.625
   // Taller: combo heights still fixed, labels follow.
   pagina->resize(Twips::InPixel(12000), Twips::InPixel(10507));
@@ -465,6 +471,35 @@ TEST_F(Gestione, RidimensionamentoEFoto) {
   pagina->CMDAdvanced->Clicca();
   QApplication::processEvents();
   EXPECT_TRUE(pagina->grab().save(cartella + "/FRM_GSKGestione_avanzate.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// A block the settings file did not lay out (or one cut short): its steps are skipped,
+// the controls keep what they showed, and the steps of the other sources still run.
+TEST_F(Gestione, UnBloccoMancanteSaltaSoloISuoiPassi) {
+  B(BLOCCO_SERVIZIO, 0, 1280);
+  B(BLOCCO_SERVIZIO, 76, 3);
+  pagina->AggiornaSelezioni();
+  const std::string etichetta = pagina->LblStatoAnticipoVal->text().toStdString();
+  Modello().TabellaBlocchi[BLOCCO_SERVIZIO].Valori.resize(40);  // elements 0..39 only
+  Modello().ByteConfig[6] = 20;
+  B(BLOCCO_SERVIZIO, 0, 960);
+  pagina->AggiornaSelezioni();
+  EXPECT_EQ(T(pagina->CmbTempoMortoGas), "0,96");     // element 0 still there
+  EXPECT_EQ(T(pagina->CmbNumIniettateRientro), "3");  // element 76 gone: kept
+  EXPECT_EQ(pagina->LblStatoAnticipoVal->text().toStdString(), etichetta);
+  EXPECT_EQ(T(pagina->cmbGiriMinimo), "1000");  // the configuration bytes go on
+  Modello().TabellaBlocchi[BLOCCO_SERVIZIO].Valori.clear();
+  Modello().ByteConfig[15] = 0x80;
+  pagina->AggiornaSelezioni();
+  pagina->AggiornaStatoEcu_FrmParam();
+  EXPECT_EQ(T(pagina->CmbTempoMortoGas), "0,96");
+  EXPECT_TRUE(pagina->optionHigh[2]->Value());
+  EXPECT_FALSE(pagina->InAggiornamento);
+  EXPECT_FALSE(pagina->ImgMaxMinCon[3].visibile);
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ TEST(LogicaGestione, OgniCampoSceglieLaPrimaVoceDellaSuaRegola) {
   // Byte rules take uint8_t; wrap them for the table.
   static auto inizio = [](const Voci& v, int32_t b, std::string_view s) { return InizioBanda(v, uint8_t(b), s); };
   static auto fine = [](const Voci& v, int32_t b, std::string_view s) { return FineBanda(v, uint8_t(b), s); };
-  static auto soglia = [](const Voci& v, int32_t b, std::string_view s) { return SogliaTempoBenzina(v, uint8_t(b), s); };
+  static auto soglia = [](const Voci& v, int32_t b, std::string_view s) {
+    return SogliaTempoBenzina(v, uint8_t(b), s);
+  };
   static auto passo32 = [](const Voci& v, int32_t b, std::string_view s) { return Passo32(v, uint8_t(b), s); };
   static auto minimo = [](const Voci& v, int32_t b, std::string_view s) { return GiriMinimo(v, uint8_t(b), s); };
   static auto giriA = [](const Voci& v, int32_t b, std::string_view s) { return GiriA(v, uint8_t(b), s); };
@@ -125,9 +127,9 @@ TEST(LogicaGestione, DefaultDalFileTabelle) {
 }
 
 TEST(LogicaGestione, ListeDalFileTabelle) {
-  const ListeGestione l = LeggiListe({"[RPMperMinPower]", "600|700", "[RPMperMinPowerUPTH]", "1000|1100",
-                                      "[RPMperMaxPower]", "3000|4000", "1500|2000", "[TMORTOINJ]", "0|1500",
-                                      "[RPMperMinPower]", "650|750", "[CONTRIBUTO]"});
+  const ListeGestione l =
+      LeggiListe({"[RPMperMinPower]", "600|700", "[RPMperMinPowerUPTH]", "1000|1100", "[RPMperMaxPower]", "3000|4000",
+                  "1500|2000", "[TMORTOINJ]", "0|1500", "[RPMperMinPower]", "650|750", "[CONTRIBUTO]"});
   EXPECT_EQ(l.GiriMinimo, "650|750");  // a later duplicate refills
   EXPECT_EQ(l.GiriA, "1000|1100");     // keys compare whole lines
   EXPECT_EQ(l.GiriBanda[0], "3000|4000");
