@@ -246,21 +246,21 @@ TEST_F(Gestione, EtichettaModoIniezione) {
     pagina->AggiornaSelezioni();
     return pagina->LblStatoAnticipoVal->text().toStdString();
   };
-  EXPECT_EQ(etichetta(), "Iniezione sequenziale (normale)");
+  EXPECT_EQ(etichetta(), "Sequenziale (normale)");
   const int32_t giro[] = {1, 2, 3, 0};
   for (int c = 0; c < 4; ++c) B(BLOCCO_SERVIZIO, 6 + c, giro[c]);
-  EXPECT_EQ(etichetta(), "Iniezione sequenziale (anticipata)");
+  EXPECT_EQ(etichetta(), "Sequenziale (anticipata)");
   B(BLOCCO_SERVIZIO, 77, 2);
-  EXPECT_EQ(etichetta(), "Iniezione semisequenziale (normale)");
+  EXPECT_EQ(etichetta(), "Semisequenziale (normale)");
   B(BLOCCO_SERVIZIO, 77, 1);
-  EXPECT_EQ(etichetta(), "Iniezione full group (normale)");
+  EXPECT_EQ(etichetta(), "Full group (normale)");
   // Only the cylinders count: channels 4 and 5 swapped on four cylinders.
   B(BLOCCO_SERVIZIO, 77, 0);
   const int32_t tabella[] = {0, 1, 2, 3, 5, 4, 6, 7};
   for (int c = 0; c < 8; ++c) B(BLOCCO_SERVIZIO, 6 + c, tabella[c]);
-  EXPECT_EQ(etichetta(), "Iniezione sequenziale (normale)");
+  EXPECT_EQ(etichetta(), "Sequenziale (normale)");
   B(BLOCCO_CONFIGURAZIONE, 1, 6);
-  EXPECT_EQ(etichetta(), "Iniezione sequenziale (anticipata)");
+  EXPECT_EQ(etichetta(), "Sequenziale (anticipata)");
 }
 
 // Every edit: refused while the page fills itself and while a command waits (nothing
