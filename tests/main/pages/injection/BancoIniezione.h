@@ -14,6 +14,7 @@
 
 #include "common/platform/File.h"
 #include "main/link/ModBlck.h"
+#include "main/pages/injection/FrmInjSetPopUp.h"
 #include "main/pages/injection/FrmSeqInj.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/FabbricaForm.h"
@@ -27,6 +28,7 @@ class FabbricaIniezione final : public FabbricaForm {
  public:
   FormPagina* CreaForm(IdForm id, MDIFrm& finestra, QWidget* genitore) override {
     if (id == IdForm::FrmSeqInj) return new FrmSeqInj(finestra, genitore);
+    if (id == IdForm::FrmInjSetPopUp) return new FrmInjSetPopUp(finestra, genitore);
     return nullptr;
   }
 };
@@ -73,6 +75,7 @@ struct BancoIniezione {
   }
 
   FrmSeqInj& Sequenza() { return *static_cast<FrmSeqInj*>(finestra->Form(IdForm::FrmSeqInj)); }
+  FrmInjSetPopUp& Popup() { return *static_cast<FrmInjSetPopUp*>(finestra->Form(IdForm::FrmInjSetPopUp)); }
   ComandiPendenti& Comandi() { return finestra->Sessione().Comandi; }
   ModelloEcu& Modello() { return c->Modello; }
 
