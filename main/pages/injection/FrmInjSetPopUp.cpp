@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <QToolButton>
 
@@ -437,4 +438,11 @@ void FrmInjSetPopUp::keyReleaseEvent(QKeyEvent* evento) {
 void FrmInjSetPopUp::showEvent(QShowEvent* evento) {
   FinestraFlottante::showEvent(evento);
   Form_Activate();
+}
+
+void FrmInjSetPopUp::hideEvent(QHideEvent* evento) {
+  FinestraFlottante::hideEvent(evento);
+  // However the popup is left (a page change asked by the session as well as the
+  // close box or Esc), the pages behind it never stay disabled.
+  if (!evento->spontaneous()) finestra_.AbilitaDisabilitaForm(true);
 }

@@ -92,6 +92,7 @@ class FrmInjSetPopUp final : public FinestraFlottante {
  protected:
   void keyReleaseEvent(QKeyEvent* evento) override;
   void showEvent(QShowEvent* evento) override;
+  void hideEvent(QHideEvent* evento) override;
   void Sincronizza() override { Form_Resize(); }
 
  private:

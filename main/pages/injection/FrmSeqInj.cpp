@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHideEvent>
 #include <QShowEvent>
 
 #include "common/ModGlobFunct.h"
@@ -131,6 +132,7 @@ void FrmSeqInj::CaricaLingua() {
   if (marcatore_ >= 0) SeqOffsetLingua = marcatore_;
   auto testo = [&](const std::string& s) { return ModLingue::TestoSchermo(l.Font, s); };
   LblOutGasTitolo->setText(testo(Voce(1)));
+  LblOutGasTitolo->adjustSize();
   CmdAcquire->setText(testo(Voce(3)));
   CmdResetSeq->setText(testo(Voce(8)));
   chkanticipato->setText(testo(Voce(9)));
@@ -265,4 +267,11 @@ void FrmSeqInj::keyReleaseEvent(QKeyEvent* evento) {
 void FrmSeqInj::showEvent(QShowEvent* evento) {
   FinestraFlottante::showEvent(evento);
   Form_Activate();
+}
+
+void FrmSeqInj::hideEvent(QHideEvent* evento) {
+  FinestraFlottante::hideEvent(evento);
+  // However the page is left (a page change asked by the session as well as the
+  // close box or Esc), the pages behind it never stay disabled.
+  if (!evento->spontaneous()) finestra_.AbilitaDisabilitaForm(true);
 }

@@ -77,6 +77,7 @@ class FrmSeqInj final : public FinestraFlottante {
  protected:
   void keyReleaseEvent(QKeyEvent* evento) override;
   void showEvent(QShowEvent* evento) override;
+  void hideEvent(QHideEvent* evento) override;
 
  private:
   void Form_Load();

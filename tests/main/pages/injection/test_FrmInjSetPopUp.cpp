@@ -383,6 +383,12 @@ TEST(FrmInjSetPopUp, ApreChiudeEDisabilitaLePagine) {
   EXPECT_TRUE(p.isHidden());
   EXPECT_TRUE(b.PagineAbilitate());
 
+  // Any other page change enables them too.
+  Apri(b);
+  f.SelezioneScheda(SCHEDA_SENSORI);
+  EXPECT_TRUE(p.isHidden());
+  EXPECT_TRUE(b.PagineAbilitate());
+
   // The program's unload: pages enabled, no page change.
   Apri(b);
   p.Form_Unload();

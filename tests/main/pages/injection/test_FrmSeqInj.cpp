@@ -300,6 +300,13 @@ TEST(FrmSeqInj, ApreChiudeEDisabilitaLePagine) {
   EXPECT_TRUE(p.isHidden());
   EXPECT_TRUE(b.PagineAbilitate());
 
+  // Any other page change (the session may ask for one) enables them too.
+  f.SelezioneScheda(SCHEDA_SEQUENZA);
+  EXPECT_FALSE(b.PagineAbilitate());
+  f.SelezioneScheda(SCHEDA_COMMUTAZIONE);
+  EXPECT_TRUE(p.isHidden());
+  EXPECT_TRUE(b.PagineAbilitate());
+
   // The program's unload enables the pages and does not change page.
   f.SelezioneScheda(SCHEDA_SEQUENZA);
   p.Form_Unload();
