@@ -101,6 +101,8 @@ FrmSeqInj::FrmSeqInj(MDIFrm& finestra, QWidget* genitore)
     cmb->setObjectName(QStringLiteral("CmbNInj_%1").arg(c));
     cmb->setFont(comic);
     cmb->setEditable(true);
+    // A typed text never becomes an output of its own.
+    cmb->setInsertPolicy(QComboBox::NoInsert);
     Twips::Posiziona(*cmb, 4740, 600 + 480 * c, 1215, 465);
     connect(cmb, &QComboBox::activated, this, [this, c](int) { CmbNInj_Click(c); });
     CmbNInj[static_cast<size_t>(c)] = cmb;

@@ -37,7 +37,7 @@ struct BancoIniezione {
   // lingua: 0 Italian, 1 English.
   explicit BancoIniezione(int lingua = 0) {
     static int argc = 1;
-    static char nome[] = "test_pages_injection";
+    static char nome[] = "test_main_pages_injection";
     static char* argv[] = {nome, nullptr};
     if (!QApplication::instance()) new QApplication(argc, argv);
     marchio.NomeProgramma = "Brimora";
