@@ -253,7 +253,7 @@ TEST_F(Gestione, EtichettaModoIniezione) {
   B(BLOCCO_SERVIZIO, 77, 2);
   EXPECT_EQ(etichetta(), "Semisequenziale (normale)");
   B(BLOCCO_SERVIZIO, 77, 1);
-  EXPECT_EQ(etichetta(), "Full group (normale)");
+  EXPECT_EQ(etichetta(), "Simultanea (normale)");
   // Only the cylinders count: channels 4 and 5 swapped on four cylinders.
   B(BLOCCO_SERVIZIO, 77, 0);
   const int32_t tabella[] = {0, 1, 2, 3, 5, 4, 6, 7};
