@@ -239,3 +239,31 @@ TEST(FrmChangeAxis, ScalaUniformeChiedeConferma) {
   EXPECT_EQ(f.Griglia()[2][1], "320");  // 8000 / 23 = 347.8 -> 320
   EXPECT_EQ(b.memorie.AsseRpm[1], 8);   // the axes wait for OK
 }
+
+TEST(FrmChangeAxis, AssiDiDefault) {
+  Banco b;
+  b.a.tabelle.PercorsoDefaultLpg = std::string(GSK_SOURCE_DIR) + "/data/lng/06 LPG_LVR21-MAPPA.xbm";
+  b.a.tabelle.PercorsoDefaultCng = b.a.cartella.File("manca.xbm");
+  FrmChangeAxis f(b.Contesto());
+  b.a.messaggi.Rispondi(RispostaMessaggio::Si);
+  f.CmdDefault_Click();
+  ASSERT_TRUE(f.Inviato());
+  EXPECT_EQ(b.a.messaggi.Mostrati()[0].Titolo, "Brimora");
+  EXPECT_EQ(b.a.messaggi.Mostrati().size(), 1u);
+  // The LPG default's vectors: row 1 from byte 9, column 1 from byte 11.
+  EXPECT_EQ(b.memorie.AsseRpm[1], 9);
+  EXPECT_EQ(b.memorie.AsseTempoInj[1], 11);
+  EXPECT_EQ(f.Griglia()[2][1], "576");
+
+  // On CNG the CNG file is read; one that is missing changes no axis.
+  Banco c;
+  c.a.tabelle.PercorsoDefaultCng = c.a.cartella.File("manca.xbm");
+  c.a.B(3, 33, 0x20);
+  FrmChangeAxis g(c.Contesto());
+  c.a.messaggi.Rispondi(RispostaMessaggio::Si);
+  g.CmdDefault_Click();
+  EXPECT_EQ(c.memorie.AsseRpm[1], 8);
+  bool nominato = false;
+  for (const auto& m : c.a.messaggi.Mostrati()) nominato |= m.Testo.find("manca.xbm") != std::string::npos;
+  EXPECT_TRUE(nominato);
+}
