@@ -108,3 +108,20 @@ int32_t CalcolaColonnaRpm(const ModelloEcu& modello);
 int32_t CalcolaRigaMap(const ModelloEcu& modello, int32_t passoRigaMap);
 
 }  // namespace ModRetta
+
+// The four line services the session and the executor reach through the page
+// registry (ServiziPagine::ModRetta_*), bound to the program's state: the table in
+// MemorieEcu, the line record, the block-15 write list, block 15 for the offset.
+struct ServiziRetta {
+  MemorieEcu& Memorie;
+  ModelloMappaGas& Mappa;
+  ComandiPendenti& Comandi;
+  const ModelloEcu& Modello;
+
+  void CalcolaTabellaDaRetta() {
+    ModRetta::CalcolaTabellaDaRetta(Memorie.TabellaRetta, Mappa.Retta, Comandi.ListaScritturaBlocco15);
+  }
+  void CompattaTabellaInMatrice() { ModRetta::CompattaTabellaInMatrice(Memorie.MappaGas, Memorie.TabellaRetta); }
+  void EstraiTabellaDaMatrice() { ModRetta::EstraiTabellaDaMatrice(Memorie.MappaGas, Memorie.TabellaRetta); }
+  void LeggiRettaDaTabella() { ModRetta::LeggiRettaDaTabella(Memorie.TabellaRetta, Mappa.Retta, Modello); }
+};

@@ -225,3 +225,28 @@ TEST(ModRetta, TipoDiMappa) {
   EXPECT_EQ(ModRetta::SchedaEditor(TipoMappa::Piccola), 19);
   EXPECT_EQ(ModRetta::SchedaEditor(TipoMappa::Matrice), 12);
 }
+
+TEST(ModRetta, ServiziDelProgrammaSulloStato) {
+  // The line write as the executor runs it: rebuild, pack, unpack; then the read back.
+  ModelloEcu ecu;
+  CaricaBlocchi(ecu);
+  ASSERT_TRUE(ecu.ImpostaValore(15, 73, 256));
+  MemorieEcu memorie;
+  ModelloMappaGas mappa;
+  ComandiPendenti comandi;
+  mappa.Retta = RettaPiatta(140);
+  mappa.Retta.OffsetRetta = 256;
+  ServiziRetta s{memorie, mappa, comandi, ecu};
+  s.CalcolaTabellaDaRetta();
+  EXPECT_EQ(comandi.ListaScritturaBlocco15, (ListaScrittura{RecScrittura{256, 73, 0}}));
+  s.CompattaTabellaInMatrice();
+  memorie.TabellaRetta.fill(0.0f);
+  s.EstraiTabellaDaMatrice();
+  EXPECT_EQ(memorie.TabellaRetta[77], 140.0f);
+  EXPECT_EQ(memorie.TabellaRetta[174], 156.0f);
+  mappa.Retta = ParametriRetta{};
+  s.LeggiRettaDaTabella();
+  EXPECT_EQ(mappa.Retta.PosizioniPivot[2], 40);
+  EXPECT_EQ(mappa.Retta.ValoriPivot[8], 140);
+  EXPECT_EQ(mappa.Retta.OffsetRetta, 256);
+}
