@@ -248,3 +248,8 @@ RisultatoValore FrmEnterValue::Chiedi(QWidget* principale, const ContestoLingue&
   dialogo->hide();
   return {dialogo->OperazioneInserita, dialogo->ValoreInserito};
 }
+
+void FrmEnterValue::Scarica(QWidget* principale) {
+  if (!principale) return;
+  delete principale->findChild<CustodeValore*>("CustodeFrmEnterValue", Qt::FindDirectChildrenOnly);
+}

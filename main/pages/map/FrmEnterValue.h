@@ -70,6 +70,10 @@ class FrmEnterValue : public QDialog {
   static RisultatoValore Chiedi(QWidget* principale, const ContestoLingue& lingue, const SoglieValore& soglie,
                                 const std::function<void(double)>& attendi = {});
 
+  // Unloads the dialog that Chiedi keeps for this main window (the main window's
+  // close); nothing when there is none.
+  static void Scarica(QWidget* principale);
+
   // Public state of the protocol.
   bool CloseMe = false;
   int32_t MaxAdd = 100, MinAdd = -100, MaxPerc = 50, MinPerc = -50, MaxAbs = 127, MinAbs = -127;

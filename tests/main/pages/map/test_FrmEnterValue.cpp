@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPointer>
 #include <QRadioButton>
 
 #include "common/ui/TestoQt.h"
@@ -169,4 +170,8 @@ TEST(FrmEnterValue, ProtocolloDiChiamata) {
   });
   EXPECT_EQ(secondo, visto);
   EXPECT_EQ(r2.Operazione, OPERAZIONE_ANNULLATA);
+
+  QPointer<FrmEnterValue> tenuto(visto);
+  FrmEnterValue::Scarica(&principale);
+  EXPECT_TRUE(tenuto.isNull());
 }
