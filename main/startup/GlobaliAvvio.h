@@ -26,7 +26,7 @@ struct GlobaliAvvio {
   bool ParametriScritti = false;
   // The hidden service panels (switching page, per-injector popup, misc and
   // configuration-files pages): 1 shown, 0 hidden; Ctrl+Shift+Alt+X flips it.
-  uint8_t ParametriNascostiVisibili = 0;
+  int32_t ParametriNascostiVisibili = 0;
   // 1 from the end of start-up until the first successful connect, or the first stop
   // that posts the load of the LPG defaults.
   uint8_t NessunaConnessioneDaAvvio = 0;

@@ -417,7 +417,7 @@ void FrmInjSetPopUp::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
 void FrmInjSetPopUp::keyReleaseEvent(QKeyEvent* evento) {
   const Qt::KeyboardModifiers accordo = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
   if ((evento->modifiers() & accordo) == accordo) {
-    uint8_t& visibili = finestra_.Contesto().Globali.ParametriNascostiVisibili;
+    int32_t& visibili = finestra_.Contesto().Globali.ParametriNascostiVisibili;
     if (evento->key() == Qt::Key_X && visibili == 0) {
       visibili = 1;
       MostraParametriInj(true);

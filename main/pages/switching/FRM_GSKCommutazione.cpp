@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -29,6 +30,7 @@
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/ContestoPrincipale.h"
 #include "main/startup/ModLingue.h"
+#include "main/pages/switching/TabellaRitardi.h"
 
 using LogicaCommutazione::NumeroVoce;
 using LogicaCommutazione::PeriodoLimitato;
@@ -113,7 +115,8 @@ FRM_GSKCommutazione::FRM_GSKCommutazione(MDIFrm& finestra, QWidget* genitore)
       finestra_(finestra),
       c_(finestra.Contesto()),
       s_(finestra.Sessione()),
-      scala_(LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO) {
+      scala_(LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO),
+      parametriNascosti_(&c_.Globali.ParametriNascostiVisibili) {
   Twips::Posiziona(*this, 0, 0, LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO);
   CreaControlli();
   Form_Load();
@@ -276,8 +279,14 @@ void FRM_GSKCommutazione::CreaControlli() {
   FrameRitardiTabella = new QWidget(FrmRitardoCommutazione);
   FrameRitardiTabella->setObjectName("FrameRitardiTabella");
   scala_.Aggiungi(*FrameRitardiTabella, 180, 180, 10800, 780, false);
-  CmbTempZero = Combo(FrmRitardoCommutazione, "CmbTempZero", 10560, 720, 495, 315);
-  CmbTempZero->hide();
+  Ritardi = new TabellaRitardi(finestra_, FrameRitardiTabella);
+  {
+    auto* posto = new QVBoxLayout(FrameRitardiTabella);
+    posto->setContentsMargins(0, 0, 0, 0);
+    posto->addWidget(Ritardi);
+  }
+  Ritardi->InAggiornamento = [this] { return InAggiornamento != 0; };
+  CmbTempZero = Ritardi->CmbTempZero;
   CMD_Close = new PulsanteGsk(FrmRitardoCommutazione);
   CMD_Close->setObjectName("CMD_Close");
   CMD_Close->setFont(DisegnoQt::Carattere("Comic Sans MS", 9, true));
@@ -354,6 +363,7 @@ void FRM_GSKCommutazione::CreaControlli() {
   };
   clic(CmbSwtchRpm, &FRM_GSKCommutazione::CmbSwtchRpm_Click);
   clic(CmbSwtchTemp, &FRM_GSKCommutazione::CmbSwtchTemp_Click);
+  clic(CmbSwtchRitardo, &FRM_GSKCommutazione::CmbSwtchRitardo_Click);
   clic(CmbSwtchForce, &FRM_GSKCommutazione::CmbSwtchForce_Click);
   clic(CmbSwitchSovrap, &FRM_GSKCommutazione::CmbSwitchSovrap_Click);
   clic(CmbTempoSeqInj, &FRM_GSKCommutazione::CmbTempoSeqInj_Click);
@@ -496,6 +506,7 @@ void FRM_GSKCommutazione::CaricaLingua() {
     if (auto* lbl = gestione->findChild<QLabel*>("LblMonoFuel")) mono = lbl->text();
   LblMonoFuel->setText(mono);
   ModMain::ApplicaFontForm(*this, c_.Lingue.Font.Charset, c_.Lingue.Font.Nome);
+  Passo([&] { Ritardi->CaricaLingua(); });
 }
 
 void FRM_GSKCommutazione::RiempiComboMillisecondi(const std::string& elenco, QComboBox& combo) {
@@ -603,10 +614,7 @@ void FRM_GSKCommutazione::RiempiCmbSwtch(const std::vector<std::string>& righe) 
     CmbConfSistema->setCurrentIndex(-1);
   });
   passo([&] {
-    // The delay grid has ten columns: the reference column is one of 0 to 7.
-    CmbTempZero->clear();
-    for (int i = 0; i <= 7; ++i) CmbTempZero->addItem(QString::number(i));
-    CmbTempZero->setCurrentIndex(2);
+    Ritardi->RiempiCmbTempZero();
   });
 }
 
@@ -653,11 +661,13 @@ void FRM_GSKCommutazione::PreparaPagina() {
 
 void FRM_GSKCommutazione::AggiornaSelezioni() {
   InAggiornamento = -1;
+  Passo([&] { Ritardi->AggiornaDaBlocco(CmbSwtchRitardo); });
   AggiornaCondizioni();
   AggiornaSegnali();
   AggiornaOpzioni();
   AggiornaPannello();
   AggiornaConfigurazione();
+  Passo([&] { Ritardi->AggiornaCelle(); });
   Passo([&] { LblTipoAlim->setFocus(); });
   InAggiornamento = 0;
 }
@@ -900,9 +910,10 @@ void FRM_GSKCommutazione::Sincronizza() {
   if (scala_.Applica(larghezza, altezza)) {
     ScalaFont = static_cast<float>(scala_.RapportoLarghezza());
     // A combo keeps its height.
-    for (QComboBox* cb : combo_) cb->resize(cb->width(), Twips::InPixel(cb == CmbTempZero ? 315 : ALTEZZA_COMBO));
+    for (QComboBox* cb : combo_) cb->resize(cb->width(), Twips::InPixel(ALTEZZA_COMBO));
     update();
   }
+  if (FrmRitardoCommutazione->isVisible()) Ritardi->ResizaGriglia();
   cmbDelayOpenEv->show();
 }
 
@@ -925,6 +936,11 @@ void FRM_GSKCommutazione::CmdSwtchRitardo_Click() {
 }
 
 void FRM_GSKCommutazione::CMD_Close_Click() { FrmRitardoCommutazione->hide(); }
+
+void FRM_GSKCommutazione::CmbSwtchRitardo_Click() {
+  if (InAggiornamento != 0) return;
+  Passo([&] { Ritardi->CmbSwtchRitardo_Click(TestoQt::AByte(CmbSwtchRitardo->currentText())); });
+}
 
 void FRM_GSKCommutazione::CmdTempRiscalda_Click() {
   if (frmRiscaldatore->isVisibleTo(this)) {
@@ -959,12 +975,7 @@ void FRM_GSKCommutazione::CmbSwtchTemp_Click() {
     // The reference column takes the new switching temperature; the others keep
     // their distance from it. Only the block table changes: the delay table's next
     // write carries the shift to the ECU.
-    Passo([&] {
-      RecBloccoEcu& b6 = c_.Modello.TabellaBlocchi.at(BLOCCO_RITARDO_COMMUTAZIONE);
-      const int32_t riferimento = V(BLOCCO_RITARDO_COMMUTAZIONE, 2 * CmbTempZero->currentIndex());
-      const int32_t delta = temperatura - riferimento;
-      for (size_t e = 0; e < b6.Valori.size(); e += 2) b6.Valori[e] += delta;
-    });
+    Passo([&] { Ritardi->TraslaTabellaTemperature(temperatura, c_.Modello.TabellaBlocchi.at(BLOCCO_RITARDO_COMMUTAZIONE)); });
     Posta(CP_SCRIVI_TEMPERATURA_COMMUTAZIONE);
   });
 }

@@ -12,8 +12,9 @@
 // While the page fills its controls (InAggiornamento) or a code is pending, the edit
 // handlers change nothing.
 //
-// The delay-by-temperature table sits in FrameRitardiTabella inside the delay frame;
-// it is a widget of its own.
+// The delay-by-temperature table (TabellaRitardi) sits in FrameRitardiTabella inside
+// the delay frame; the page drives it from its own captions, lists, refresh, the
+// delay list's choice, the switching-temperature edit and the resize.
 
 #include <QPixmap>
 #include <QWidget>
@@ -31,6 +32,7 @@ class PulsanteGsk;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class TabellaRitardi;
 class QLabel;
 class QLineEdit;
 class ContestoPrincipale;
@@ -90,9 +92,7 @@ class FRM_GSKCommutazione final : public FormPagina {
   std::string TestoFiloIniettori2; // entry m + 63
   std::string TestoFiloRpm;        // entry m + 64
   int16_t RegolazioneInCorso = 0;
-  // The hidden panels' one toggle; the page keeps its own until the program gives
-  // it the shared one (ImpostaParametriNascosti).
-  void ImpostaParametriNascosti(int32_t& flag) { parametriNascosti_ = &flag; }
+  // The hidden panels' one toggle, shared with the other pages (start-up's globals).
   int32_t ParametriNascostiVisibili() const { return *parametriNascosti_; }
   // The lamp's colour (&HBBGGRR) as last painted.
   uint32_t ColoreLampada() const { return coloreLampada_; }
@@ -115,8 +115,10 @@ class FRM_GSKCommutazione final : public FormPagina {
   PulsanteGsk *CmdTempRiscalda{}, *CmdSwtchRitardo{}, *CMD_Close{};
   QWidget* frmRiscaldatore{};
   QWidget* FrmRitardoCommutazione{};
-  // Where the delay-by-temperature table goes (the grid GrdTemp's place).
+  // Where the delay-by-temperature table goes (the grid GrdTemp's place), and the
+  // table itself; CmbTempZero is the table's zero-point list.
   QWidget* FrameRitardiTabella{};
+  TabellaRitardi* Ritardi{};
   QFrame* Frame1{};
   std::array<QCheckBox*, 8> Check3{};
   std::array<QCheckBox*, 2> Check5{};
@@ -129,6 +131,8 @@ class FRM_GSKCommutazione final : public FormPagina {
   // ---- Frame.
   void CmdSwtchRitardo_Click();
   void CMD_Close_Click();
+  // The delay list: its choice goes to the delay table (refresh guard only).
+  void CmbSwtchRitardo_Click();
   void CmdTempRiscalda_Click();
   // ---- Switching conditions.
   void CmbSwtchRpm_Click();
@@ -210,8 +214,7 @@ class FRM_GSKCommutazione final : public FormPagina {
   SessioneProgramma& s_;
   ScalaControlli scala_;
   std::vector<QComboBox*> combo_;
-  int32_t parametriPropri_ = 0;
-  int32_t* parametriNascosti_ = &parametriPropri_;
+  int32_t* parametriNascosti_;
   uint32_t coloreLampada_ = COLORE_LAMPADA_PROGETTO;
   std::vector<Disegno::Forma> forme_;
   Disegno::Forma contorno_;

@@ -318,7 +318,7 @@ TEST(FrmInjSetPopUp, AccordoDelPannelloNascosto) {
   BancoIniezione b;
   Prepara(b, 4, 0);
   FrmInjSetPopUp& p = Apri(b);
-  uint8_t& flag = b.c->Globali.ParametriNascostiVisibili;
+  int32_t& flag = b.c->Globali.ParametriNascostiVisibili;
   const auto accordo = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
   ASSERT_TRUE(p.FrmPilotaggioInj->isHidden());
   Tasto(p, Qt::Key_X, accordo);

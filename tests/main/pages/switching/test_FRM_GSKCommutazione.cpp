@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <memory>
 
 #include "common/ModGlobFunct.h"
@@ -17,6 +18,7 @@
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
+#include "main/pages/switching/TabellaRitardi.h"
 #include "main/pages/switching/LogicaCommutazione.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
@@ -686,3 +688,37 @@ TEST_F(Commutazione, LampDelayFrameAndResize) {
 }
 
 }  // namespace
+
+
+// The delay table lives in the page's delay frame and follows the page: its cells come
+// with the page's refresh, the delay list writes the whole table, the switching
+// temperature moves its temperatures.
+TEST_F(Commutazione, LaTabellaDeiRitardiSegueLaPagina) {
+  ASSERT_NE(pagina->Ritardi, nullptr);
+  EXPECT_EQ(pagina->Ritardi->parentWidget(), pagina->FrameRitardiTabella);
+  EXPECT_EQ(pagina->CmbTempZero, pagina->Ritardi->CmbTempZero);
+  pagina->RiempiCmbSwtch();
+  for (int k = 0; k < 8; ++k) {
+    B(6, 2 * k, 10 * k);
+    B(6, 2 * k + 1, 20000);
+  }
+  pagina->AggiornaSelezioni();
+  EXPECT_EQ(pagina->Ritardi->GrdTemp->item(0, 2)->text().toStdString(), "10");
+  EXPECT_EQ(pagina->Ritardi->GrdTemp->item(1, 2)->text().toStdString(), "20");
+
+  Libera();
+  const int voce = pagina->CmbSwtchRitardo->count() > 1 ? 1 : 0;
+  ASSERT_GT(pagina->CmbSwtchRitardo->count(), 0);
+  Scegli(pagina->CmbSwtchRitardo, voce);
+  EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_RITARDI_COMMUTAZIONE);
+  EXPECT_FALSE(K().TramaScritturaBlocco6.empty());
+  const std::string scelto = T(pagina->CmbSwtchRitardo->itemText(voce));
+  for (int c = 1; c <= 8; ++c) EXPECT_EQ(pagina->Ritardi->GrdTemp->item(1, c)->text().toStdString(), scelto) << c;
+
+  // A refresh's own selection writes nothing.
+  Libera();
+  K().TramaScritturaBlocco6.clear();
+  pagina->AggiornaSelezioni();
+  EXPECT_EQ(K().SlotComandoPendente, 0);
+  EXPECT_TRUE(K().TramaScritturaBlocco6.empty());
+}
