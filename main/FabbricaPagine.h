@@ -4,6 +4,9 @@
 // other pages reach those forms. A page not built into this program stays the main
 // window's placeholder, and its services do nothing.
 
+#include <string>
+
+#include "main/pages/map/ModRetta.h"
 #include "main/shell/FabbricaForm.h"
 #include "main/shell/MDIFrm.h"
 
@@ -15,7 +18,24 @@ class FabbricaPagine final : public FabbricaForm {
 // The main window's own services plus those of the program's pages.
 class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
  public:
-  explicit ServiziPagineProgramma(MDIFrm& finestra) : ServiziFinestraPrincipale(finestra), finestra_(finestra) {}
+  explicit ServiziPagineProgramma(MDIFrm& finestra);
+
+  // The injection-sequence page and the per-injector popup.
+  void FrmSeqInj_AggiornaSelezioni(bool tutte) override;
+  std::string FrmSeqInj_STR_IMPOSSIBILE() override;
+  void FrmInjSetPopUp_AggiornaSelezioni(bool tutte) override;
+  // The switching page's injector types, after a connect.
+  void ModMain_RiempiCmbTipoIniettore() override;
+  // The line correction of the gas map.
+  void ModRetta_CalcolaTabellaDaRetta() override { retta_.CalcolaTabellaDaRetta(); }
+  void ModRetta_CompattaTabellaInMatrice() override { retta_.CompattaTabellaInMatrice(); }
+  void ModRetta_EstraiTabellaDaMatrice() override { retta_.EstraiTabellaDaMatrice(); }
+  void ModRetta_LeggiRettaDaTabella() override { retta_.LeggiRettaDaTabella(); }
+  // The cell value dialog, at the main window's close.
+  void FrmEnterValue_Unload() override;
+
+  // What the map pages keep besides the program's memories (undo flag, line record).
+  ModelloMappaGas Mappa;
 
  private:
   template <typename F>
@@ -23,4 +43,5 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
     return dynamic_cast<F*>(finestra_.Form(id));
   }
   MDIFrm& finestra_;
+  ServiziRetta retta_;
 };

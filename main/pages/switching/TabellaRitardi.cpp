@@ -260,9 +260,9 @@ void TabellaRitardi::ValoreDaDialogo() {
   const int riga = GrdTemp->currentRow();
   const int colonna = GrdTemp->currentColumn();
   if (riga < 0 || colonna <= 0) return;
-  const SoglieValore soglie{255, -255, 100, -100, 127, -127};
+  const SoglieDialogoRitardi soglie{255, -255, 100, -100, 127, -127};
   QPointer<TabellaRitardi> vivo(this);
-  const RispostaValore risposta = ChiediValore(soglie);
+  const RispostaDialogoRitardi risposta = ChiediValore(soglie);
   if (!vivo) return;
   QTableWidgetItem* cella = Cella(*GrdTemp, riga, colonna);
   const double attuale = LogicaRitardi::Intero(cella->text().toStdString()).value_or(0);

@@ -31,12 +31,12 @@ class QTableWidget;
 struct RecBloccoEcu;
 
 // The limits the value dialog checks before it accepts a number.
-struct SoglieValore {
+struct SoglieDialogoRitardi {
   float MaxAdd = 0, MinAdd = 0, MaxPerc = 0, MinPerc = 0, MaxAbs = 0, MinAbs = 0;
 };
 
 // What the value dialog answered: LogicaRitardi::Operazione and the number typed.
-struct RispostaValore {
+struct RispostaDialogoRitardi {
   int Operazione = LogicaRitardi::ANNULLA;
   float Valore = 0;
 };
@@ -78,7 +78,7 @@ class TabellaRitardi final : public QWidget {
   std::function<bool()> InAggiornamento;
   // The value dialog: shows it (the main window disabled meanwhile) with the limits
   // and returns the answer. Not set: Enter does nothing.
-  std::function<RispostaValore(const SoglieValore&)> ChiediValore;
+  std::function<RispostaDialogoRitardi(const SoglieDialogoRitardi&)> ChiediValore;
   // The wait between two steps of a held key, with window messages flowing (tests
   // replace it); µs.
   std::function<void(double)> Attendi;

@@ -67,7 +67,8 @@ BancoFinestra::BancoFinestra(const Opzioni& opzioni) {
   c->Globali.FirmwareAtteso = "atteso";
   c->Pagine.ImpostaServizi(&servizi);
   if (opzioni.PrimaDellaFinestra) opzioni.PrimaDellaFinestra(*this);
-  finestra = std::make_unique<MDIFrm>(*c, opzioni.ConForme ? &fabbrica : nullptr, nullptr, opzioni.ElencaPorte);
+  FabbricaForm* forme = opzioni.Fabbrica ? opzioni.Fabbrica : opzioni.ConForme ? &fabbrica : nullptr;
+  finestra = std::make_unique<MDIFrm>(*c, forme, nullptr, opzioni.ElencaPorte);
   if (!opzioni.ElencaPorte) {
     // No bridge runs here: the connect is the loop's null one, so the search stays open.
     finestra->Sessione().Collegamenti().Connessione = &connessioneNulla;

@@ -104,8 +104,10 @@ struct BancoFinestra {
     std::function<void(std::vector<RecPorta>&)> ElencaPorte;
     // Runs once the program's state is ready, before the window is made.
     std::function<void(BancoFinestra&)> PrimaDellaFinestra;
+    // The page forms of this factory instead of the recording ones.
+    FabbricaForm* Fabbrica = nullptr;
   };
-  explicit BancoFinestra(bool conForme = true) : BancoFinestra(Opzioni{conForme, {}, {}}) {}
+  explicit BancoFinestra(bool conForme = true) : BancoFinestra(Opzioni{conForme, {}, {}, nullptr}) {}
   explicit BancoFinestra(const Opzioni& opzioni);
   ~BancoFinestra();
 

@@ -195,9 +195,9 @@ TEST_F(Ritardi, GuardsRefreshFlagBusySlotAndUnwritableBlock) {
 }
 
 TEST_F(Ritardi, EnterAppliesTheValueDialogWithinTheRowsRange) {
-  SoglieValore soglie;
-  RispostaValore risposta;
-  tabella.ChiediValore = [&](const SoglieValore& s) {
+  SoglieDialogoRitardi soglie;
+  RispostaDialogoRitardi risposta;
+  tabella.ChiediValore = [&](const SoglieDialogoRitardi& s) {
     soglie = s;
     return risposta;
   };
@@ -220,7 +220,7 @@ TEST_F(Ritardi, EnterAppliesTheValueDialogWithinTheRowsRange) {
     Comandi().SlotComandoPendente = 0;
     tabella.GrdTemp->setCurrentCell(c.riga, 4);
     tabella.GrdTemp->item(c.riga, 4)->setText(c.partenza);
-    risposta = RispostaValore{c.operazione, c.valore};
+    risposta = RispostaDialogoRitardi{c.operazione, c.valore};
     Premi(Qt::Key_Return);
     EXPECT_EQ(Testo(c.riga, 4), c.atteso) << c.partenza << " op " << c.operazione;
     EXPECT_EQ(Comandi().SlotComandoPendente, c.postato ? CP_SCRIVI_RITARDI_COMMUTAZIONE : 0);
