@@ -6,6 +6,7 @@
 #include "common/ServizioMessaggi.h"
 #include "main/link/ComandiPendenti.h"
 #include "main/link/ModBlck.h"
+#include "main/link/TabellaRetta.h"
 #include "main/link/TrasferimentiEcu.h"
 #include "main/startup/FileConfigurazione.h"
 
@@ -75,15 +76,6 @@ constexpr Vettore VETTORI[] = {{{"[VET_RPM_0]", "[VET_RPM_1]"}}, {{"[VET_TINJ_0]
 std::string DatiTrama(const std::string& trama) { return trama.substr(5, trama.size() - 6); }
 
 std::string Dato(const SezioniFile& s, std::string_view nome) { return Byte(s.Riga(nome)).value_or(std::string()); }
-
-// The line correction drawn from the map memory: entry k = byte 2k + 256 x byte
-// 2k + 1; a pair whose high byte is 0x80 or more leaves its entry.
-void EstraiTabellaRetta(std::string_view memoria, TabellaCorrezioni& retta) {
-  for (size_t k = 0; k < retta.size() && 2 * k + 1 < memoria.size(); ++k) {
-    const auto alto = static_cast<uint8_t>(memoria[2 * k + 1]);
-    if (alto < 0x80) retta[k] = static_cast<float>(static_cast<uint8_t>(memoria[2 * k]) + 256 * alto);
-  }
-}
 
 }  // namespace
 
@@ -250,7 +242,7 @@ void CaricamentoOfflineEcu::Applica(const ModConfigurazione::SezioniFile& sezion
         finestra_->Titolo());
     if (registro_.SchedaCorrente == SCHEDA_MATRICE) p.FrmMatrix_CaricaAssiInMatrice();
     if (registro_.SchedaCorrente == SCHEDA_CARBURAZIONE) p.FRM_GSKCarburazione_CaricaAssiInMatrice();
-    EstraiTabellaRetta(mappa, m.TabellaRetta);
+    ModRetta::EstraiTabellaDaMatrice(m.MappaGas, m.TabellaRetta);
     p.ModRetta_EstraiTabellaDaMatrice();
   }
 

@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "main/link/IdentitaEcu.h"
+#include "main/link/TabellaRetta.h"
 #include "main/startup/ClsLingue.h"
 #include "main/startup/ModLingue.h"
 
@@ -54,7 +55,7 @@ bool ServiziConfigurazioneEcu::VerificaOrdineAssi(MemorieEcu& m, bool vettoriInA
 }
 
 void ServiziConfigurazioneEcu::EstraiTabellaDaMatrice(const MatriceMappa& mappa, TabellaCorrezioni& tabella) {
-  ModMain::EstraiTabellaDaMatrice(mappa, tabella);
+  ModRetta::EstraiTabellaDaMatrice(mappa, tabella);
 }
 
 bool ServiziConfigurazioneEcu::VerificaVersioneRichiesta(std::string_view datiIdentita, std::string_view chiave) {
@@ -71,15 +72,6 @@ void ServiziConfigurazioneEcu::AttendiMicrosecondi(double us) {
 }
 
 namespace ModMain {
-
-void EstraiTabellaDaMatrice(const MatriceMappa& mappa, TabellaCorrezioni& tabella) {
-  const std::string m = ModBlck::MappaInMemoria(mappa);
-  for (size_t k = 0; k < tabella.size(); ++k) {
-    const float basso = static_cast<uint8_t>(m[2 * k]);
-    const float alto = static_cast<uint8_t>(m[2 * k + 1]);
-    tabella[k] = k <= 156 ? basso : basso + 256.0f * alto;
-  }
-}
 
 bool VerificaVersioneRichiesta(const std::vector<std::string>& riferimenti, std::string_view datiIdentita) {
   if (datiIdentita.size() < 6) return false;

@@ -47,10 +47,6 @@ class ServiziConfigurazioneEcu final : public ServiziConfigurazione {
 
 namespace ModMain {
 
-// The correction table from the map bytes read row by row, two bytes per entry (low,
-// then high); entries 0 to 156 take the low byte alone.
-void EstraiTabellaDaMatrice(const MatriceMappa& mappa, TabellaCorrezioni& tabella);
-
 // Whether the firmware of the identity data (38 bytes) is the same as or later than
 // the first of the references (identity reply frames) whose product word is the
 // identity's: a higher major version, or the same and a higher minor version, or the

@@ -15,15 +15,6 @@ double Arrotonda(double v) { return Numeri::ArrotondaPari(v); }
 
 bool InTabella(int32_t indice) { return indice >= 0 && indice < VOCI_TABELLA_RETTA; }
 
-// A table entry as the whole number the packing stores; nothing when it is none.
-bool InteroVoce(float voce, int64_t& intero) {
-  if (!std::isfinite(voce)) return false;
-  const double a = Arrotonda(voce);
-  if (a < -2147483648.0 || a > 2147483647.0) return false;
-  intero = static_cast<int64_t>(a);
-  return true;
-}
-
 }  // namespace
 
 namespace ModRetta {
@@ -82,36 +73,6 @@ bool CalcolaTabellaDaRetta(TabellaCorrezioni& tabella, ParametriRetta& retta, Li
   retta.OffsetRetta = std::clamp(retta.OffsetRetta, 0, OFFSET_MASSIMO);
   lista15.assign(1, RecScrittura{retta.OffsetRetta, ELEMENTO_OFFSET, 0});
   return true;
-}
-
-void CompattaTabellaInMatrice(MatriceMappa& mappa, const TabellaCorrezioni& tabella) {
-  std::string memoria = ModBlck::MappaInMemoria(mappa);
-  for (int32_t b = 0; b < BYTE_MAPPA; ++b) {
-    const int32_t e = b / 2;
-    if (e >= VOCI_TABELLA_RETTA) {
-      memoria[b] = 0;
-      continue;
-    }
-    int64_t a = 0;
-    if (!InteroVoce(tabella[e], a)) continue;  // keeps the bytes it had
-    if (b % 2 == 0)
-      memoria[b] = static_cast<char>(a & 0xFF);
-    else
-      memoria[b] = e <= ULTIMO_PASSO_RETTA ? 0 : static_cast<char>((a & 0xFF00) >> 8);
-  }
-  ModBlck::MemoriaInMappa(memoria, mappa);
-}
-
-void EstraiTabellaDaMatrice(const MatriceMappa& mappa, TabellaCorrezioni& tabella) {
-  const std::string m = ModBlck::MappaInMemoria(mappa);
-  for (int32_t e = 0; e < VOCI_TABELLA_RETTA; ++e) {
-    int32_t v = static_cast<uint8_t>(m[2 * e]);
-    if (e > ULTIMO_PASSO_RETTA) {
-      v += 256 * static_cast<uint8_t>(m[2 * e + 1]);
-      if (v > 32767) v -= 65536;
-    }
-    tabella[e] = static_cast<float>(v);
-  }
 }
 
 void CalcolaMappaDaRetta(const std::array<uint8_t, COLONNE_MAPPA>& asseTempoInj, MatriceMappa& mappa,

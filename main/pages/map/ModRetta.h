@@ -20,6 +20,7 @@
 #include "main/link/ComandiPendenti.h"
 #include "main/link/MemorieEcu.h"
 #include "main/link/ModelloEcu.h"
+#include "main/link/TabellaRetta.h"
 
 // The line as the line editor holds it. Entries 0..8 of the two arrays are used.
 struct ParametriRetta {
@@ -45,7 +46,6 @@ enum class TipoMappa {
 
 namespace ModRetta {
 
-inline constexpr int32_t ULTIMO_PASSO_RETTA = 156;  // last correction entry of the table
 inline constexpr int32_t VOCE_ALFA = 165;
 inline constexpr int32_t VOCE_PIVOT = 166;
 inline constexpr int32_t NUMERO_PIVOT = 9;
@@ -73,16 +73,7 @@ bool LeggiRettaDaTabella(const TabellaCorrezioni& tabella, ParametriRetta& retta
 // and the result is false.
 bool CalcolaTabellaDaRetta(TabellaCorrezioni& tabella, ParametriRetta& retta, ListaScrittura& lista15);
 
-// The packed table into the 552 map bytes, two bytes per entry in map-memory order
-// (entry e at bytes 2e, 2e + 1): the low byte of the entry rounded; the high byte 0
-// for the steps 0..156, the 16-bit two's complement high byte for 157..175; bytes
-// 352..551 become 0. An entry that is no finite 32-bit number leaves its two bytes
-// as they were.
-void CompattaTabellaInMatrice(MatriceMappa& mappa, const TabellaCorrezioni& tabella);
-
-// The 176 entries from the packed map bytes: the steps take their low byte alone,
-// entries 157..175 the signed 16-bit value of their two bytes.
-void EstraiTabellaDaMatrice(const MatriceMappa& mappa, TabellaCorrezioni& tabella);
+// (The table's packing into the map bytes and back: main/link/TabellaRetta.h.)
 
 // Every cell of the map from the line, column by column: factor = (corrected time +
 // offset) / breakpoint time, rounded and held to 1..255, the same in every row. A

@@ -6,6 +6,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/ProtocolloPipe.h"
 #include "common/TramaEcu.h"
+#include "main/link/TabellaRetta.h"
 #include "main/startup/SalvaConfigurazione.h"
 #include "tests/main/startup/BancoConfigurazione.h"
 
@@ -210,7 +211,7 @@ TEST(ServiziConfigurazioneEcu, VersioneRichiestaELaTabellaDallaMappa) {
   mappa[21][13] = 0x10;  // memory byte 13 x 23 + 21 = 320, and 321
   mappa[22][13] = 0x02;
   TabellaCorrezioni t{};
-  ModMain::EstraiTabellaDaMatrice(mappa, t);
+  ModRetta::EstraiTabellaDaMatrice(mappa, t);
   EXPECT_EQ(t[0], 0x34);  // the corrections take the low byte alone
   EXPECT_EQ(t[160], 0x10 + 256 * 0x02);
 }
