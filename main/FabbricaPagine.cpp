@@ -64,4 +64,8 @@ void ServiziPagineProgramma::ModMain_RiempiCmbTipoIniettore() {
   if (auto* f = Form<FRM_GSKCommutazione>(IdForm::FRM_GSKCommutazione)) f->RiempiCmbTipoInj();
 }
 
+void ServiziPagineProgramma::ModMain_RiempiCmbConfigurazioni() {
+  if (auto* f = Form<FRM_GSKCommutazione>(IdForm::FRM_GSKCommutazione)) f->RiempiCmbConfigurazioni();
+}
+
 void ServiziPagineProgramma::FrmEnterValue_Unload() { FrmEnterValue::Scarica(&finestra_); }

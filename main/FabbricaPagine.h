@@ -24,8 +24,9 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void FrmSeqInj_AggiornaSelezioni(bool tutte) override;
   std::string FrmSeqInj_STR_IMPOSSIBILE() override;
   void FrmInjSetPopUp_AggiornaSelezioni(bool tutte) override;
-  // The switching page's injector types, after a connect.
+  // The switching page's injector types and system configurations.
   void ModMain_RiempiCmbTipoIniettore() override;
+  void ModMain_RiempiCmbConfigurazioni() override;
   // The line correction of the gas map.
   void ModRetta_CalcolaTabellaDaRetta() override { retta_.CalcolaTabellaDaRetta(); }
   void ModRetta_CompattaTabellaInMatrice() override { retta_.CompattaTabellaInMatrice(); }

@@ -601,21 +601,21 @@ void FRM_GSKCommutazione::RiempiCmbSwtch(const std::vector<std::string>& righe) 
   passo([&] { due(CmbswitchDir, Voce(55), Voce(54)); });
   passo([&] { due(CmbMonoFuel, Voce(VOCE_SPENTO), Voce(VOCE_ACCESO)); });
   passo([&] { due(CmbTipoAlim, Voce(VOCE_PRIMO_CARBURANTE), Voce(VOCE_SECONDO_CARBURANTE)); });
-  passo([&] {
-    CmbConfSistema->clear();
-    CmbConfSistemaId->clear();
-    const auto& nomi = c_.Preset.ElencoNomiPreset;
-    const auto& id = c_.Preset.ElencoIdPreset;
-    for (size_t i = 0; i < nomi.size() && i < id.size(); ++i) {
-      if (nomi[i].find("-RETTA") != std::string::npos) continue;
-      CmbConfSistema->addItem(TestoQt::DaByte(nomi[i]));
-      CmbConfSistemaId->addItem(QString::number(id[i]));
-    }
-    CmbConfSistema->setCurrentIndex(-1);
-  });
-  passo([&] {
-    Ritardi->RiempiCmbTempZero();
-  });
+  passo([&] { RiempiCmbConfigurazioni(); });
+  passo([&] { Ritardi->RiempiCmbTempZero(); });
+}
+
+void FRM_GSKCommutazione::RiempiCmbConfigurazioni() {
+  CmbConfSistema->clear();
+  CmbConfSistemaId->clear();
+  const auto& nomi = c_.Preset.ElencoNomiPreset;
+  const auto& id = c_.Preset.ElencoIdPreset;
+  for (size_t i = 0; i < nomi.size() && i < id.size(); ++i) {
+    if (nomi[i].find("-RETTA") != std::string::npos) continue;
+    CmbConfSistema->addItem(TestoQt::DaByte(nomi[i]));
+    CmbConfSistemaId->addItem(QString::number(id[i]));
+  }
+  CmbConfSistema->setCurrentIndex(-1);
 }
 
 void FRM_GSKCommutazione::PredisponiSensibilita() {

@@ -77,6 +77,8 @@ class FRM_GSKCommutazione final : public FormPagina {
   // Clears CmbTipoInj and adds one item per injector type of the table file (name,
   // " - " and the fuel name for a one-fuel type); IdVociTipoInj follows in step.
   void RiempiCmbTipoInj();
+  // The system configurations of the preset list (ModMain::RiempiCmbConfigurazioni).
+  void RiempiCmbConfigurazioni();
 
   // ---- Page state.
   int16_t InAggiornamento = 0;  // -1 while the refresh fills the controls
