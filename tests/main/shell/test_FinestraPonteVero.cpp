@@ -16,57 +16,11 @@
 #include "main/shell/FRM_GSKPortSearch.h"
 #include "tests/bridge/CartellePorte.h"
 #include "tests/bridge/SupportoEcu.h"
-#include "tests/main/shell/BancoFinestra.h"
+#include "tests/main/shell/BancoFinestraPonte.h"
 
 namespace {
 
-// Axis vectors that ascend by steps, as a calibrated ECU holds them.
-std::string VettoreAPassi(int passo, int voci, int ultimo) {
-  std::string v(static_cast<size_t>(voci), '\0');
-  for (int i = 0; i < voci; ++i) v[static_cast<size_t>(i)] = static_cast<char>(std::min(i / passo, ultimo));
-  return v;
-}
-
-// Runs the event loop (the window's timers) until the condition holds, at most ms.
-bool GiraFinche(const std::function<bool()>& condizione, int ms) {
-  const int64_t fine = Piattaforma::MicrosecondiMonotoni() + int64_t{ms} * 1000;
-  while (Piattaforma::MicrosecondiMonotoni() < fine) {
-    if (condizione()) return true;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    Piattaforma::Dormi(2000);
-  }
-  return condizione();
-}
-
-struct BancoPonteVero {
-  BancoPonteVero()
-      : porte(cartella),
-        sim(SupportoEcu::Sim(porte.Com, 3)),
-        b(BancoFinestra::Opzioni{true, [](std::vector<RecPorta>& e) { e = {{3, TIPO_PORTA_SERIALE}}; },
-                                 [this](BancoFinestra& banco) { AvviaPonte(banco); }}) {}
-
-  // The bridge beside the program, started as start-up starts it.
-  void AvviaPonte(BancoFinestra& banco) {
-    const std::string ponte = banco.c->CartellaProgramma + "/CordBrm";
-    std::error_code ec;
-    std::filesystem::create_hard_link(std::string(GSK_BIN_DIR) + "/CordBrm", ponte, ec);
-    if (ec) std::filesystem::copy_file(std::string(GSK_BIN_DIR) + "/CordBrm", ponte);
-    banco.t.Scrivi("gsk/bin/SetCom.ini", SupportoEcu::SetCom(SupportoEcu::Tempi{}, SupportoEcu::VociInstallate()));
-    ModPipe::CreaProcessoPipe(banco.c->Pipe, ponte);
-    banco.c->Globali.InAvvio = false;
-    // The window's own page services, as in the program (they show the live strip).
-    banco.c->Pagine.ImpostaServizi(nullptr);
-    banco.c->Decodifica.Installa();
-  }
-  void Imposta(int blocco, int elemento, int64_t valore) {
-    sim->Accedi([&](SimEcu::ModelloEcu& m) { EXPECT_TRUE(m.ImpostaElemento(blocco, elemento, valore)); });
-  }
-
-  CartellaTemporanea cartella;
-  CartellePorte porte;
-  std::unique_ptr<SimEcu::SimulatoreEcu> sim;
-  BancoFinestra b;
-};
+using namespace BancoPonte;
 
 std::string Testo(QLabel* l) { return l ? l->text().toStdString() : std::string(); }
 
