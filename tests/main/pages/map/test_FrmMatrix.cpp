@@ -316,6 +316,24 @@ TEST_F(Matrice, BarraDiCorrezione) {
   EXPECT_NEAR(Twips::GeometriaTwips(*pagina->ShpCorr).height(), g.Height, 15);
 }
 
+TEST_F(Matrice, EscDallaGrigliaChiedeIlMenuEdIlTastoTabelleLeCompensazioni) {
+  std::vector<int32_t> richieste;
+  QObject::connect(pagina, &FormPagina::SelezioneSchedaRichiesta, [&](int32_t id) { richieste.push_back(id); });
+  Tasto(Qt::Key_Escape);
+  EXPECT_EQ(richieste, std::vector<int32_t>{SCHEDA_MENU});
+
+  int32_t visualizza = -1, parito = -1;
+  pagina->ImpostaCompensa = [&](int32_t v, int32_t p) {
+    visualizza = v;
+    parito = p;
+  };
+  banco->c->Pagine.SchedaCorrente = SCHEDA_MATRICE;
+  pagina->CmdTableComp->Clicca();
+  EXPECT_EQ(visualizza, 0);
+  EXPECT_EQ(parito, SCHEDA_MATRICE);
+  EXPECT_EQ(banco->c->Pagine.SchedaCorrente, SCHEDA_COMPENSAZIONI);
+}
+
 TEST_F(Matrice, DidascalieDalDizionario) {
   EXPECT_EQ(pagina->CmdChgAxis->ToolTipText(), "Modifica assi della mappa");
   EXPECT_EQ(pagina->CmdSwictMap->ToolTipText(), "Passa alla correzione a retta");
