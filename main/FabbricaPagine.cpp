@@ -4,6 +4,7 @@
 #include "main/pages/injection/FrmInjSetPopUp.h"
 #include "main/pages/injection/FrmSeqInj.h"
 #include "main/pages/map/FrmEnterValue.h"
+#include "main/pages/map/FrmMatrix.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
 #include "main/pages/switching/FrmCommutatore.h"
 #include "main/pages/switching/TabellaRitardi.h"
@@ -38,14 +39,15 @@ FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genit
     case IdForm::FRM_GSKGestione: return new FRM_GSKGestione(finestra, genitore);
     case IdForm::FrmSeqInj: return new FrmSeqInj(finestra, genitore);
     case IdForm::FrmInjSetPopUp: return new FrmInjSetPopUp(finestra, genitore);
+    case IdForm::FrmMatrix: return new FrmMatrix(finestra, genitore, &Mappa);
     default: return nullptr;
   }
 }
 
-ServiziPagineProgramma::ServiziPagineProgramma(MDIFrm& finestra)
+ServiziPagineProgramma::ServiziPagineProgramma(MDIFrm& finestra, ModelloMappaGas& mappa)
     : ServiziFinestraPrincipale(finestra),
       finestra_(finestra),
-      retta_{finestra.Contesto().Memorie, Mappa, finestra.Sessione().Comandi, finestra.Contesto().Modello} {}
+      retta_{finestra.Contesto().Memorie, mappa, finestra.Sessione().Comandi, finestra.Contesto().Modello} {}
 
 void ServiziPagineProgramma::FrmSeqInj_AggiornaSelezioni(bool tutte) {
   if (auto* f = Form<FrmSeqInj>(IdForm::FrmSeqInj)) f->AggiornaSelezioni(tutte);
@@ -69,3 +71,23 @@ void ServiziPagineProgramma::ModMain_RiempiCmbConfigurazioni() {
 }
 
 void ServiziPagineProgramma::FrmEnterValue_Unload() { FrmEnterValue::Scarica(&finestra_); }
+
+void ServiziPagineProgramma::FrmMatrix_CaricaAssiInMatrice() {
+  if (auto* f = Form<FrmMatrix>(IdForm::FrmMatrix)) f->CaricaAssiInMatrice();
+}
+
+void ServiziPagineProgramma::FrmMatrix_AbilitaTasti() {
+  if (auto* f = Form<FrmMatrix>(IdForm::FrmMatrix)) f->AbilitaTasti();
+}
+
+void ServiziPagineProgramma::FrmMatrix_ColoraMatriceVuota() {
+  if (auto* f = Form<FrmMatrix>(IdForm::FrmMatrix)) f->ColoraMatriceVuota();
+}
+
+void ServiziPagineProgramma::FrmMatrix_CaricaMatriceInGriglia() {
+  if (auto* f = Form<FrmMatrix>(IdForm::FrmMatrix)) f->CaricaMatriceInGriglia(1);
+}
+
+void ServiziPagineProgramma::FrmMatrix_CaricaGrigliaInMatrice() {
+  if (auto* f = Form<FrmMatrix>(IdForm::FrmMatrix)) f->CaricaGrigliaInMatrice(1);
+}

@@ -13,12 +13,16 @@
 class FabbricaPagine final : public FabbricaForm {
  public:
   FormPagina* CreaForm(IdForm id, MDIFrm& finestra, QWidget* genitore) override;
+
+  // What the map pages share besides the program's memories (the undo flag, the line
+  // record); it lives as long as the factory, which outlives the pages.
+  ModelloMappaGas Mappa;
 };
 
 // The main window's own services plus those of the program's pages.
 class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
  public:
-  explicit ServiziPagineProgramma(MDIFrm& finestra);
+  ServiziPagineProgramma(MDIFrm& finestra, ModelloMappaGas& mappa);
 
   // The injection-sequence page and the per-injector popup.
   void FrmSeqInj_AggiornaSelezioni(bool tutte) override;
@@ -34,9 +38,12 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void ModRetta_LeggiRettaDaTabella() override { retta_.LeggiRettaDaTabella(); }
   // The cell value dialog, at the main window's close.
   void FrmEnterValue_Unload() override;
-
-  // What the map pages keep besides the program's memories (undo flag, line record).
-  ModelloMappaGas Mappa;
+  // The full map editor.
+  void FrmMatrix_CaricaAssiInMatrice() override;
+  void FrmMatrix_AbilitaTasti() override;
+  void FrmMatrix_ColoraMatriceVuota() override;
+  void FrmMatrix_CaricaMatriceInGriglia() override;
+  void FrmMatrix_CaricaGrigliaInMatrice() override;
 
  private:
   template <typename F>

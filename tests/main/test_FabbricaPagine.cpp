@@ -6,6 +6,7 @@
 #include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/pages/injection/FrmInjSetPopUp.h"
 #include "main/pages/injection/FrmSeqInj.h"
+#include "main/pages/map/FrmMatrix.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
 #include "main/pages/switching/FrmCommutatore.h"
 #include "main/session/SessioneProgramma.h"
@@ -27,11 +28,12 @@ TEST(FabbricaPagine, LePagineDelProgrammaNellaFinestraEIServiziLeRaggiungono) {
   auto* sequenza = dynamic_cast<FrmSeqInj*>(f.Form(IdForm::FrmSeqInj));
   ASSERT_NE(sequenza, nullptr);
   EXPECT_NE(dynamic_cast<FrmInjSetPopUp*>(f.Form(IdForm::FrmInjSetPopUp)), nullptr);
+  EXPECT_NE(dynamic_cast<FrmMatrix*>(f.Form(IdForm::FrmMatrix)), nullptr);
   // The rest are still the window's placeholders.
-  EXPECT_NE(dynamic_cast<FormSegnaposto*>(f.Form(IdForm::FrmMatrix)), nullptr);
+  EXPECT_NE(dynamic_cast<FormSegnaposto*>(f.Form(IdForm::FrmObd)), nullptr);
 
   // The program's services over the window's own.
-  ServiziPagineProgramma servizi(f);
+  ServiziPagineProgramma servizi(f, fabbrica.Mappa);
   b.c->Pagine.ImpostaServizi(&servizi);
   sequenza->CaricaLingua();
   EXPECT_EQ(servizi.FrmSeqInj_STR_IMPOSSIBILE(), sequenza->STR_IMPOSSIBILE);

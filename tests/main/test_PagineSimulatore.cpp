@@ -27,7 +27,7 @@ TEST(PagineSimulatore, LaPaginaDiCommutazioneMostraEScriveLaCentralina) {
   MDIFrm& f = *p.b.finestra;
   ContestoPrincipale& c = *p.b.c;
   ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", c.Tabelle.RigheFileTabelle);
-  ServiziPagineProgramma servizi(f);
+  ServiziPagineProgramma servizi(f, fabbrica.Mappa);
   c.Pagine.ImpostaServizi(&servizi);
   for (FormPagina* pagina : {f.Form(IdForm::FRM_GSKCommutazione), f.Form(IdForm::FRM_GSKGestione)}) {
     pagina->CaricaLingua();
