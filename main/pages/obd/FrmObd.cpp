@@ -1,0 +1,647 @@
+#include "main/pages/obd/FrmObd.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVariant>
+
+#include "common/ModGlobFunct.h"
+#include "common/Numeri.h"
+#include "common/ServizioMessaggi.h"
+#include "common/ui/Colori.h"
+#include "common/ui/DisegnoQt.h"
+#include "common/ui/TestoQt.h"
+#include "common/ui/Twips.h"
+#include "main/link/ModelloEcu.h"
+#include "main/link/ServiziModulo.h"
+#include "main/session/SessioneProgramma.h"
+#include "main/shell/MDIFrm.h"
+#include "main/startup/ApplicaFont.h"
+#include "main/startup/ContestoPrincipale.h"
+#include "main/startup/ModLingue.h"
+#include "main/startup/ServiziConfigurazioneEcu.h"
+
+namespace {
+
+// A block or element the table does not hold: the step that read it is skipped.
+struct ElementoMancante {};
+
+template <typename F>
+void Passo(F&& f) {
+  try {
+    f();
+  } catch (...) {
+  }
+}
+
+constexpr int ALTEZZA_COMBO = 315;
+constexpr const char* PROPRIETA_TAG = "Tag";
+
+}  // namespace
+
+FrmObd::FrmObd(MDIFrm& finestra, QWidget* genitore)
+    : FormPagina(genitore, "FrmObd"),
+      finestra_(finestra),
+      c_(finestra.Contesto()),
+      s_(finestra.Sessione()),
+      scala_(LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO) {
+  Twips::Posiziona(*this, 0, 0, LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO);
+  setAutoFillBackground(true);
+  CreaControlli();
+  Form_Load();
+  hide();
+}
+
+FrmObd::~FrmObd() = default;
+
+// ---- Construction ---------------------------------------------------------------------
+
+QLabel* FrmObd::Etichetta(const char* nome, int l, int t, int w, int h) {
+  auto* e = new QLabel(this);
+  e->setObjectName(nome);
+  e->setFont(DisegnoQt::Carattere("Comic Sans MS", 8.25, true));
+  e->setWordWrap(true);
+  e->setText(QString("**") + nome);
+  scala_.Aggiungi(*e, l, t, w, h);
+  return e;
+}
+
+QComboBox* FrmObd::Combo(const char* nome, int l, int t, int w) {
+  auto* c = new QComboBox(this);
+  c->setObjectName(nome);
+  c->setFont(DisegnoQt::Carattere("Comic Sans MS", 8.25, true));
+  scala_.Aggiungi(*c, l, t, w, ALTEZZA_COMBO);
+  combo_.push_back(c);
+  return c;
+}
+
+QCheckBox* FrmObd::Casella(const char* nome, int l, int t, int w, int h) {
+  auto* c = new QCheckBox(this);
+  c->setObjectName(nome);
+  c->setFont(DisegnoQt::Carattere("Comic Sans MS", 8.25, true));
+  c->setText(QString("**") + nome);
+  scala_.Aggiungi(*c, l, t, w, h);
+  return c;
+}
+
+QPushButton* FrmObd::Pulsante(const char* nome, int l, int t, int w, int h) {
+  auto* p = new QPushButton(this);
+  p->setObjectName(nome);
+  p->setFont(DisegnoQt::Carattere("Comic Sans MS", 8.25, true));
+  p->setText(QString("**") + nome);
+  scala_.Aggiungi(*p, l, t, w, h);
+  return p;
+}
+
+QLineEdit* FrmObd::Testo(const char* nome, int l, int t, int w, int h) {
+  auto* e = new QLineEdit(this);
+  e->setObjectName(nome);
+  e->setFont(DisegnoQt::Carattere("Comic Sans MS", 9.75, true));
+  scala_.Aggiungi(*e, l, t, w, h);
+  return e;
+}
+
+QFrame* FrmObd::Forma(const char* nome, int l, int t, int w, int h) {
+  auto* f = new QFrame(this);
+  f->setObjectName(nome);
+  f->setFrameShape(QFrame::Box);
+  scala_.Aggiungi(*f, l, t, w, h, false);
+  return f;
+}
+
+void FrmObd::CreaControlli() {
+  // Upper left: the ECU's OBD settings.
+  LblAbilObd = Etichetta("LblAbilObd", 240, 240, 1800, 315);
+  CmbAbilObd = Combo("CmbAbilObd", 2100, 240, 2400);
+  LblTipoObd = Etichetta("LblTipoObd", 240, 660, 1800, 315);
+  CmbTipoObd = Combo("CmbTipoObd", 2100, 660, 2400);
+  LblGestObd = Etichetta("LblGestObd", 240, 1080, 1800, 315);
+  CmbGestObd = Combo("CmbGestObd", 2100, 1080, 2400);
+  ChkSpegnispia = Casella("ChkSpegnispia", 240, 1500, 4260, 315);
+  ChkBankB2 = Casella("ChkBankB2", 240, 1860, 4260, 315);
+  CmdRunObd = Pulsante("CmdRunObd", 240, 2280, 2040, 435);
+  CmdStopObd = Pulsante("CmdStopObd", 2460, 2280, 2040, 435);
+  CmdWizNOOBDMin = Pulsante("CmdWizNOOBDMin", 240, 2820, 2040, 435);
+  CmdWizSIOBDMin = Pulsante("CmdWizSIOBDMin", 2460, 2820, 2040, 435);
+  CmdScanTool = Pulsante("CmdScanTool", 240, 3360, 2040, 435);
+  CmdMil = Pulsante("CmdMil", 2460, 3360, 2040, 435);
+
+  // Upper right: the live read-outs.
+  LabOBDStatusConnection = Etichetta("LabOBDStatusConnection", 4800, 240, 2400, 315);
+  LblNumEcuObdDIDA = Etichetta("LblNumEcuObdDIDA", 4800, 600, 2400, 315);
+  LblNumEcuObd = Etichetta("LblNumEcuObd", 7260, 600, 2400, 315);
+  lblStatusB = Etichetta("lblStatusB", 4800, 960, 2400, 315);
+  LblStatusB1 = Etichetta("LblStatusB1", 7260, 960, 1200, 315);
+  LblStatusB2 = Etichetta("LblStatusB2", 8520, 960, 1200, 315);
+  LblShortTerm = Etichetta("LblShortTerm", 4800, 1320, 2400, 315);
+  LblLongTerm = Etichetta("LblLongTerm", 4800, 1680, 2400, 315);
+  LblPidVal03_B2 = Etichetta("LblPidVal03_B2", 8520, 1320, 1200, 315);
+  LblPidVal08 = Etichetta("LblPidVal08", 8520, 1680, 1200, 315);
+  LblPidVal09 = Etichetta("LblPidVal09", 8520, 2040, 1200, 315);
+  LBLPIC_OBD = Etichetta("LBLPIC_OBD", 9900, 240, 1900, 315);
+  lblTitoloMEdia = Etichetta("lblTitoloMEdia", 9900, 1320, 1900, 315);
+  LBL_ESCLUDI = Etichetta("LBL_ESCLUDI", 4800, 2400, 4900, 315);
+  LblRpmL = Etichetta("LblRpmL", 4800, 3360, 1500, 315);
+  LblRpmH = Etichetta("LblRpmH", 6600, 3360, 1500, 315);
+  LBL_Corrections = Etichetta("LBL_Corrections", 8400, 3360, 3400, 315);
+
+  // Lower part: the adaptivity parameters.
+  LAB_ADVPAR = Testo("LAB_ADVPAR", 240, 3960, 11520, 360);
+  LAB_ADVPAR->setReadOnly(true);
+  LAB_ADVPAR->setAlignment(Qt::AlignCenter);
+  struct Riga {
+    QLabel** etichetta;
+    const char* nomeE;
+    QComboBox** combo;
+    const char* nomeC;
+  };
+  const Riga righe[] = {
+      {&LblPeriodAcq, "LblPeriodAcq", &CmbPeriodAcq, "CmbPeriodAcq"},
+      {&LblMaxValCorr, "LblMaxValCorr", &CmbMaxValCorr, "CmbMaxValCorr"},
+      {&LblMinDiff, "LblMinDiff", &CmbMiDiff, "CmbMiDiff"},
+      {&LblTarget, "LblTarget", &CmbTarget, "CmbTarget"},
+      {&LblSogliaVac, "LblSogliaVac", &CmbSogliaVac, "CmbSogliaVac"},
+      {&LblClosedLoopDelay, "LblClosedLoopDelay", &CmbClosedLoopDelay, "CmbClosedLoopDelay"},
+      {&LblOreAdat, "LblOreAdat", &CmbOreAdat, "CmbOreAdat"},
+      {&LblTempAdat, "LblTempAdat", &CmbTempAdat, "CmbTempAdat"},
+      {&LblSOH_RPM_ADAT, "LblSOH_RPM_ADAT", &CmbSOH_RPM_ADAT, "CmbSOH_RPM_ADAT"},
+  };
+  for (size_t i = 0; i < std::size(righe); ++i) {
+    const int colonna = static_cast<int>(i % 3);
+    const int riga = static_cast<int>(i / 3);
+    const int l = 240 + colonna * 3900;
+    const int t = 4440 + riga * 420;
+    *righe[i].etichetta = Etichetta(righe[i].nomeE, l, t, 2300, 315);
+    *righe[i].combo = Combo(righe[i].nomeC, l + 2400, t, 1300);
+  }
+  ChkAdatStat = Casella("ChkAdatStat", 240, 5760, 3600, 315);
+  CmdCancIsto = Pulsante("CmdCancIsto", 4140, 5700, 1500, 435);
+  LBL_LOAD = Etichetta("LBL_LOAD", 5800, 5760, 2100, 315);
+
+  // Bottom: the erase type and the selective fault erase.
+  LblTypeEraseErr = Etichetta("LblTypeEraseErr", 240, 6300, 1800, 315);
+  CmbTypeEraseErr = Combo("CmbTypeEraseErr", 2100, 6300, 2700);
+  chkEraseKeyOff = Casella("chkEraseKeyOff", 4950, 6300, 1500, 315);
+  chkEraseKeyOn = Casella("chkEraseKeyOn", 6500, 6300, 1500, 315);
+  SHP_StatusOBDKeyOn = Forma("SHP_StatusOBDKeyOn", 8040, 6330, 255, 255);
+  CMD_StatusOBDInfo = Pulsante("CMD_StatusOBDInfo", 8400, 6240, 1300, 435);
+  cmbManagError = Combo("cmbManagError", 9800, 6300, 1960);
+  LAB_CodiceErrore = Etichetta("LAB_CodiceErrore", 8040, 5760, 1300, 315);
+  TXT_Errore = Testo("TXT_Errore", 9400, 5730, 900, 360);
+  CHK_AggiungiErrore = Casella("CHK_AggiungiErrore", 10400, 5580, 1400, 315);
+  CHK_TogliErrore = Casella("CHK_TogliErrore", 10400, 5880, 1400, 315);
+
+  // Read-outs and picture buttons carry no caption of their own.
+  for (QLabel* l : {LblNumEcuObd, LblPidVal03_B2, LblPidVal08, LblPidVal09}) l->clear();
+  CmdMil->setText("MIL");
+  CmdCancIsto->setText(QString());
+
+  SHP8 = Forma("SHP8", 8460, 900, 1320, 1500);
+  SHP_Contorno = Forma("SHP_Contorno", 120, 120, 11760, 6765);
+  SHP_Contorno->lower();
+  SHP8->lower();
+  SHP_Contorno->setAttribute(Qt::WA_TransparentForMouseEvents);
+  SHP8->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+  connect(ChkSpegnispia, &QCheckBox::clicked, this, [this] { ChkSpegnispia_Click(); });
+  connect(ChkBankB2, &QCheckBox::clicked, this, [this] { ChkBankB2_Click(); });
+  connect(ChkAdatStat, &QCheckBox::clicked, this, [this] { Parametro_Click(*ChkAdatStat); });
+  connect(CmbTipoObd, &QComboBox::activated, this, [this] { CmbTipoObd_Click(); });
+  connect(CmbGestObd, &QComboBox::activated, this, [this] { CmbGestObd_Click(); });
+  connect(CmbAbilObd, &QComboBox::activated, this, [this] { CmbAbilObd_Click(); });
+  for (QComboBox* cb : {CmbPeriodAcq, CmbMaxValCorr, CmbMiDiff, CmbTarget, CmbSogliaVac, CmbClosedLoopDelay,
+                        CmbOreAdat, CmbTempAdat, CmbSOH_RPM_ADAT, CmbTypeEraseErr})
+    connect(cb, &QComboBox::activated, this, [this, cb] { Parametro_Click(*cb); });
+  connect(CmdRunObd, &QPushButton::clicked, this, [this] { CmdRunObd_Click(); });
+  connect(CmdStopObd, &QPushButton::clicked, this, [this] { CmdStopObd_Click(); });
+  connect(CmdWizSIOBDMin, &QPushButton::clicked, this, [this] { CmdWizSIOBDMin_Click(); });
+}
+
+// ---- Helpers --------------------------------------------------------------------------
+
+std::string FrmObd::Tag(const QWidget& controllo) {
+  return controllo.property(PROPRIETA_TAG).toString().toStdString();
+}
+
+void FrmObd::ImpostaTag(QWidget& controllo, const std::string& valore) {
+  controllo.setProperty(PROPRIETA_TAG, QString::fromStdString(valore));
+}
+
+bool FrmObd::Marcato(const QWidget& controllo) { return Tag(controllo) == "1"; }
+
+int32_t FrmObd::V(int32_t blocco, int32_t elemento) const {
+  const auto& t = c_.Modello.TabellaBlocchi;
+  if (blocco < 0 || blocco >= static_cast<int32_t>(t.size())) throw ElementoMancante{};
+  const auto& b = t[static_cast<size_t>(blocco)];
+  if (elemento < 0 || elemento >= b.NumeroVariabili()) throw ElementoMancante{};
+  return b.Valori[static_cast<size_t>(elemento)];
+}
+
+std::string FrmObd::VoceMapObd(int k) const {
+  return IndiceVoceMapObd < 0 ? std::string() : ModLingue::VoceDopoMarcatore(c_.Lingue.Dizionario, IndiceVoceMapObd, k);
+}
+
+std::string FrmObd::VoceTuning(int k) const {
+  return IndiceVoceTuning < 0 ? std::string() : ModLingue::VoceDopoMarcatore(c_.Lingue.Dizionario, IndiceVoceTuning, k);
+}
+
+void FrmObd::Posta(int32_t codice, bool avviso) { ModMain::RichiediComando(s_.Comandi, codice, avviso); }
+
+void FrmObd::ScegliVoce(QComboBox& combo, int indice) {
+  combo.setCurrentIndex(indice >= 0 && indice < combo.count() ? indice : -1);
+}
+
+// ---- Load, captions, lists ------------------------------------------------------------
+
+void FrmObd::Form_Load() {
+  SogliaRpmL = LogicaObd::SogliaRpmL();
+  SogliaRpmH = LogicaObd::SogliaRpmH();
+  LblRpmH->setText(TestoQt::DaByte(LogicaObd::TestoSogliaRpm(SogliaRpmH)));
+  LblRpmL->setText(TestoQt::DaByte(LogicaObd::TestoSogliaRpm(SogliaRpmL)));
+  TipoCancellazioneMostrato = -1;
+  CaricaLingua();
+  AzzeraRiferimenti();
+  RiempiCmbSwtch();
+  RidimensionamentoInCorso = false;
+  SHP_Contorno->setStyleSheet(QString("QFrame#SHP_Contorno { border: 1px solid %1; }")
+                                  .arg(Colori::ColoreQt(COLORE_CONTORNO).name()));
+  FattoreScala = 1.0f;
+  LarghezzaRiferimento = Twips::DaPixel(width());
+  AltezzaRiferimento = Twips::DaPixel(height());
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           CmbAbilObd, CmbClosedLoopDelay, CmbGestObd, CmbMaxValCorr, CmbMiDiff, CmbOreAdat, CmbPeriodAcq,
+           CmbSogliaVac, CmbSOH_RPM_ADAT, CmbTarget, CmbTempAdat, CmbTipoObd, CmdWizSIOBDMin, CmdCancIsto,
+           CmdRunObd, CmdStopObd, ChkBankB2, ChkSpegnispia, ChkAdatStat, CmbTypeEraseErr})
+    ImpostaTag(*w, "0");
+  for (QWidget* w : std::initializer_list<QWidget*>{CMD_StatusOBDInfo, CmdMil, CHK_AggiungiErrore, CHK_TogliErrore,
+                                                     chkEraseKeyOff, chkEraseKeyOn})
+    ImpostaTag(*w, "");
+  ElencoProtocolliObd = LogicaObd::LeggiElencoProtocolliObd(c_.Tabelle.RigheFileTabelle);
+  RiempiCmbTipoObd();
+  SelezioniInCorso = false;
+}
+
+void FrmObd::RiempiCmbTipoObd() {
+  const bool prima = SelezioniInCorso;
+  SelezioniInCorso = true;
+  CmbTipoObd->clear();
+  for (const auto& voce : ElencoProtocolliObd) {
+    const std::string nome = voce.Codice == LogicaObd::PROTOCOLLO_GENERICO ? VoceMapObd(8) : voce.Nome;
+    CmbTipoObd->addItem(TestoQt::DaByte(nome));
+  }
+  SelezioniInCorso = prima;
+}
+
+void FrmObd::CaricaLingua() {
+  const auto& diz = c_.Lingue.Dizionario;
+  const int16_t m = ModLingue::TrovaMarcatore(diz, MARCATORE_MAPOBD);
+  IndiceVoceMapObd = m;
+  auto testo = [&](QWidget& w, int k) {
+    const QString t = TestoQt::DaByte(VoceMapObd(k));
+    if (auto* l = qobject_cast<QLabel*>(&w)) l->setText(t);
+    else if (auto* b = qobject_cast<QAbstractButton*>(&w)) b->setText(t);
+    else if (auto* e = qobject_cast<QLineEdit*>(&w)) e->setText(t);
+  };
+  ImpostaTag(*LblNumEcuObd, VoceMapObd(13));
+  testo(*LblShortTerm, 17);
+  testo(*LblLongTerm, 18);
+  testo(*ChkSpegnispia, 20);
+  testo(*CmdRunObd, 21);
+  testo(*LblAbilObd, 24);
+  testo(*LblTipoObd, 25);
+  testo(*CmdStopObd, 26);
+  testo(*ChkBankB2, 29);
+  testo(*LblStatusB1, 30);
+  testo(*LblStatusB2, 31);
+  {
+    const bool prima = SelezioniInCorso;
+    SelezioniInCorso = true;
+    CmbAbilObd->clear();
+    for (int k : {32, 33, 34, 36}) CmbAbilObd->addItem(TestoQt::DaByte(VoceMapObd(k)));
+    CmbGestObd->clear();
+    for (int k : {38, 39, 40}) CmbGestObd->addItem(TestoQt::DaByte(VoceMapObd(k)));
+    SelezioniInCorso = prima;
+  }
+  testo(*LblGestObd, 37);
+  testo(*lblTitoloMEdia, 41);
+  testo(*LAB_ADVPAR, 42);
+  testo(*LBLPIC_OBD, 43);
+  testo(*LblNumEcuObdDIDA, 44);
+  testo(*LabOBDStatusConnection, 45);
+  testo(*lblStatusB, 46);
+  testo(*LBL_ESCLUDI, 47);
+  testo(*CmdWizNOOBDMin, 48);
+  testo(*CmdWizSIOBDMin, 49);
+  TestoRifiutoRicerca = VoceMapObd(50);
+  testo(*CmdScanTool, 51);
+
+  IndiceVoceTuning = ModLingue::TrovaMarcatore(diz, MARCATORE_TUNING);
+  auto tuning = [&](QWidget& w, int k) {
+    const QString t = TestoQt::DaByte(VoceTuning(k));
+    if (auto* l = qobject_cast<QLabel*>(&w)) l->setText(t);
+    else if (auto* b = qobject_cast<QAbstractButton*>(&w)) b->setText(t);
+  };
+  tuning(*LBL_Corrections, 1);
+  tuning(*LblPeriodAcq, 4);
+  tuning(*LblMaxValCorr, 5);
+  tuning(*LblMinDiff, 6);
+  tuning(*LblTarget, 7);
+  tuning(*LblSogliaVac, 8);
+  tuning(*ChkAdatStat, 9);
+  CmdCancIsto->setToolTip(TestoQt::DaByte(VoceTuning(10)));
+  tuning(*LblClosedLoopDelay, 19);
+  tuning(*LblOreAdat, 20);
+  TestoOre = VoceTuning(21);
+  tuning(*LblTempAdat, 26);
+  tuning(*LblSOH_RPM_ADAT, 28);
+  tuning(*LBL_LOAD, 30);
+  tuning(*CHK_AggiungiErrore, 39);
+  tuning(*CHK_TogliErrore, 40);
+  tuning(*LAB_CodiceErrore, 41);
+  tuning(*LblTypeEraseErr, 42);
+  tuning(*chkEraseKeyOff, 45);
+  tuning(*chkEraseKeyOn, 46);
+  if (CmbTipoObd->count() > 0) CmbTipoObd->setItemText(0, TestoQt::DaByte(VoceMapObd(8)));
+  ModMain::ApplicaFontForm(*this, c_.Lingue.Font.Charset, c_.Lingue.Font.Nome);
+}
+
+void FrmObd::AzzeraRiferimenti() {
+  RifPeriodAcq = RifMaxValCorr = RifMiDiff = RifSogliaVac = RifSohRpm = RifAdatStat = 255;
+  RifTarget = 125;
+  RifClosedLoopDelay = RifOreAdat = RifTempAdat = 0xFFFFF;
+}
+
+void FrmObd::RiempiCmbSwtch() { RiempiCmbSwtch(c_.Tabelle.RigheFileTabelle); }
+
+void FrmObd::RiempiCmbSwtch(const std::vector<std::string>& righe) {
+  const bool prima = ImpostazioneInCorso;
+  ImpostazioneInCorso = true;
+  auto lista = [&](QComboBox& combo, const char* chiave, bool conOre) {
+    combo.clear();
+    if (conOre) combo.addItem(TestoQt::DaByte(TestoOre));
+    for (size_t i = 0; i + 1 < righe.size(); ++i) {
+      if (righe[i] != chiave) continue;
+      const std::string& riga = righe[i + 1];
+      size_t inizio = 0;
+      while (inizio <= riga.size() && !riga.empty()) {
+        const size_t p = riga.find('|', inizio);
+        const std::string voce = riga.substr(inizio, p == std::string::npos ? std::string::npos : p - inizio);
+        if (!voce.empty()) combo.addItem(TestoQt::DaByte(voce));
+        if (p == std::string::npos) break;
+        inizio = p + 1;
+      }
+      break;
+    }
+    // No position until the refresh sets it from the ECU's value.
+    combo.setCurrentIndex(-1);
+  };
+  lista(*CmbPeriodAcq, "[CmbPeriodAcq]", false);
+  lista(*CmbMaxValCorr, "[CmbMaxValCorr]", false);
+  lista(*CmbMiDiff, "[CmbMiDiff]", false);
+  lista(*CmbSogliaVac, "[CmbSogliaVac]", false);
+  lista(*CmbTarget, "[CmbTarget]", false);
+  lista(*CmbClosedLoopDelay, "[CmbClosedLoopDelay]", false);
+  lista(*CmbTempAdat, "[CmbTempAdat]", false);
+  lista(*CmbSOH_RPM_ADAT, "[CmbSOH_RPM_ADAT]", false);
+  lista(*CmbOreAdat, "[CmbOreAdat]", true);
+  CmbTypeEraseErr->clear();
+  CmbTypeEraseErr->addItem(TestoQt::DaByte(c_.Lingue.Voce(19)));
+  CmbTypeEraseErr->addItem(TestoQt::DaByte(VoceTuning(44)));
+  if (!CancellazioneSelettivaDisponibile) CmbTypeEraseErr->addItem(TestoQt::DaByte(VoceTuning(43)));
+  CmbTypeEraseErr->setCurrentIndex(-1);
+  // The lists changed: the next refresh sets every position again.
+  TipoCancellazioneMostrato = -1;
+  AzzeraRiferimenti();
+  ImpostazioneInCorso = prima;
+}
+
+// ---- Layout ---------------------------------------------------------------------------
+
+void FrmObd::Sincronizza() {
+  const int larghezza = Twips::DaPixel(width());
+  const int altezza = Twips::DaPixel(height());
+  if (larghezza <= 0 || altezza <= 0) return;
+  if (scala_.Applica(larghezza, altezza)) {
+    RidimensionamentoInCorso = true;
+    FattoreScala = static_cast<float>(scala_.RapportoLarghezza());
+    for (QComboBox* cb : combo_) cb->resize(cb->width(), Twips::InPixel(ALTEZZA_COMBO));
+    LarghezzaRiferimento = larghezza;
+    AltezzaRiferimento = altezza;
+    RidimensionamentoInCorso = false;
+    update();
+  }
+}
+
+void FrmObd::Form_Resize() {
+  TestoCampioniMostrato.clear();
+  Passo([&] { Sincronizza(); });
+  std::string identita;
+  if (!c_.Modello.TabellaBlocchi.empty()) identita = c_.Modello.TabellaBlocchi[0].UltimaRisposta;
+  const bool selettiva = ModMain::VerificaVersioneRichiesta(c_.Impostazioni.ElencoCancErrSel, identita);
+  const bool cambiata = selettiva != CancellazioneSelettivaDisponibile;
+  CancellazioneSelettivaDisponibile = selettiva;
+  c_.Globali.ErroriSelettiviSupportati = selettiva;
+  CmdScanTool->setVisible(ModMain::VerificaVersioneRichiesta(c_.Impostazioni.ElencoTester, identita));
+  for (QWidget* w : std::initializer_list<QWidget*>{cmbManagError, CMD_StatusOBDInfo, CmbTypeEraseErr,
+                                                     LblTypeEraseErr, chkEraseKeyOff, chkEraseKeyOn,
+                                                     SHP_StatusOBDKeyOn})
+    w->setVisible(selettiva);
+  TXT_Errore->clear();
+  // The erase-type list depends on the selective erase: rebuilt when that changed.
+  if (cambiata) RiempiCmbSwtch();
+}
+
+// ---- Erase type -----------------------------------------------------------------------
+
+void FrmObd::AggiornaTipoCancellazione() {
+  const int32_t v = LogicaObd::StatoTipoCancellazione(c_.Modello, CancellazioneSelettivaDisponibile);
+  const auto scelta = LogicaObd::SceltaTipoCancellazione(v, CancellazioneSelettivaDisponibile);
+  if (scelta.Posizione != TipoCancellazioneMostrato) {
+    ImpostazioneInCorso = true;
+    TipoCancellazioneMostrato = scelta.Posizione;
+    ScegliVoce(*CmbTypeEraseErr, scelta.Posizione);
+    ImpostazioneInCorso = false;
+  }
+  if (CmbTypeEraseErr->isEnabled() != scelta.Abilitato) CmbTypeEraseErr->setEnabled(scelta.Abilitato);
+}
+
+// ---- Controls from the block table ----------------------------------------------------
+
+void FrmObd::AggiornaSelezioniObd() {
+  SelezioniInCorso = true;
+  Passo([&] {
+    CmbAbilObd->setCurrentIndex(-1);
+    ScegliVoce(*CmbAbilObd, LogicaObd::PosizioneAbilitazione(V(BLOCCO_STATO, 2), V(BLOCCO_CONFIGURAZIONE, 50)));
+  });
+  Passo([&] {
+    const bool acceso = V(BLOCCO_OBD_DATA, 25) != 0;
+    ChkSpegnispia->setChecked(acceso);
+    const bool offerto = (V(BLOCCO_OBD_DATA, 84) & 0x80) != 0;
+    if (ChkSpegnispia->isEnabled() != offerto) ChkSpegnispia->setEnabled(offerto);
+  });
+  Passo([&] {
+    const bool offerto = (V(BLOCCO_OBD_DATA, 84) & 1) != 0;
+    ChkBankB2->setChecked(offerto && V(BLOCCO_OBD_DATA, 21) != 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{ChkBankB2, LblPidVal03_B2, LblStatusB2, LblPidVal08,
+                                                       LblPidVal09, SHP8})
+      w->setVisible(offerto);
+  });
+  Passo([&] { ScegliVoce(*CmbTipoObd, LogicaObd::PosizioneProtocollo(ElencoProtocolliObd, V(BLOCCO_OBD_DATA, 1))); });
+  Passo([&] { ScegliVoce(*CmbGestObd, LogicaObd::PosizioneGestione(V(BLOCCO_OBD_TEMPI, 0))); });
+  Passo([&] { VerificaProtocolloGenerico(); });
+  Passo([&] {
+    if (isVisible()) LAB_ADVPAR->setFocus();
+  });
+  SelezioniInCorso = false;
+}
+
+void FrmObd::VerificaProtocolloGenerico() {
+  if (!LogicaObd::RichiedeProtocolloGenerico(V(BLOCCO_STATO, 2), V(BLOCCO_COLLAUDO, 6), V(BLOCCO_OBD_DATA, 1)))
+    return;
+  Messaggi::Mostra(VoceMapObd(9), PulsantiMessaggio::Ok);
+  s_.Comandi.ListaScritturaBlocco12 = {{LogicaObd::PROTOCOLLO_GENERICO, 1, 0}};
+  ImpostaTag(*CmbTipoObd, "1");
+}
+
+void FrmObd::InviaAbilitazioneObd() {
+  const bool modificata = Marcato(*CmbAbilObd);
+  int32_t massima = 0, minima = 0;
+  Passo([&] { massima = V(BLOCCO_CONFIGURAZIONE, 49); });
+  Passo([&] { minima = V(BLOCCO_CONFIGURAZIONE, 51); });
+  std::optional<int32_t> ore;
+  if (CmbOreAdat->currentIndex() > 0) {
+    const auto n = Numeri::LeggiNumero(TestoQt::AByte(CmbOreAdat->currentText()), ModGlobFunct::SeparatoreDecimale());
+    // An hours item that is no number writes "no limit", as the first item does.
+    if (n) ore = Numeri::InteroPari32(*n);
+  }
+  const auto s = LogicaObd::ScritturaAbilitazione(modificata, CmbAbilObd->currentIndex(), massima, minima, ore);
+  s_.Comandi.ListaScritturaBlocco3 = s.Blocco3;
+  s_.Comandi.ListaScritturaBlocco2 = s.Blocco2;
+  s_.Comandi.ListaScritturaObd = s.Obd;
+  Posta(CP_SCRIVI_ABILITAZIONE_OBD, true);
+}
+
+// ---- Edits ----------------------------------------------------------------------------
+
+void FrmObd::ChkSpegnispia_Click() {
+  if (SelezioniInCorso) return;
+  bool rifiuto = false;
+  Passo([&] { rifiuto = (V(BLOCCO_OBD_DATA, 84) & 0x80) == 0 && V(BLOCCO_OBD_DATA, 25) == 0; });
+  if (rifiuto) {
+    AggiornaSelezioniObd();
+    return;
+  }
+  s_.Comandi.ListaScritturaBlocco12 = {{ChkSpegnispia->isChecked() ? 1 : 0, 25, 0}};
+  ImpostaTag(*ChkSpegnispia, "1");
+}
+
+void FrmObd::ChkBankB2_Click() {
+  if (SelezioniInCorso) return;
+  bool offerto = false;
+  Passo([&] { offerto = (V(BLOCCO_OBD_DATA, 84) & 1) != 0; });
+  s_.Comandi.ListaScritturaBlocco12 = LogicaObd::ScritturaSecondoBanco(offerto, ChkBankB2->isChecked());
+  ImpostaTag(*ChkBankB2, "1");
+}
+
+void FrmObd::CmbTipoObd_Click() {
+  if (SelezioniInCorso) return;
+  const int p = CmbTipoObd->currentIndex();
+  // No item chosen names no protocol: nothing to write.
+  if (p < 0 || p >= static_cast<int>(ElencoProtocolliObd.size())) return;
+  s_.Comandi.ListaScritturaBlocco12 = {{ElencoProtocolliObd[static_cast<size_t>(p)].Codice, 1, 0}};
+  ImpostaTag(*CmbTipoObd, "1");
+}
+
+void FrmObd::CmbGestObd_Click() {
+  if (SelezioniInCorso) return;
+  int32_t massima = 0;
+  Passo([&] { massima = V(BLOCCO_CONFIGURAZIONE, 49); });
+  const auto s = LogicaObd::ScritturaGestione(CmbGestObd->currentIndex(), massima);
+  s_.Comandi.ListaScritturaObd = s.Obd;
+  s_.Comandi.ListaScritturaBlocco3 = s.Blocco3;
+  ImpostaTag(*CmbGestObd, "1");
+}
+
+void FrmObd::CmbAbilObd_Click() {
+  if (SelezioniInCorso) return;
+  bool vietato = false;
+  Passo([&] { vietato = (V(BLOCCO_SERVIZIO, 5) & 8) != 0; });
+  const int p = CmbAbilObd->currentIndex();
+  if (vietato && (p == 3 || p == 2)) {
+    Messaggi::Mostra(VoceMapObd(p == 3 ? 52 : 53), PulsantiMessaggio::Ok, IconaMessaggio::Critico, finestra_.Titolo());
+    AggiornaSelezioniObd();
+    return;
+  }
+  ImpostaTag(*CmbAbilObd, "1");
+}
+
+void FrmObd::CmdRunObd_Click() {
+  if (ModGsk::VerificaStatoAdattivoMap(c_.Modello)) {
+    Messaggi::Mostra(TestoRifiutoRicerca, PulsantiMessaggio::Ok);
+    return;
+  }
+  ImpostaTag(*CmdRunObd, "1");
+}
+
+void FrmObd::CmdStopObd_Click() { ImpostaTag(*CmdStopObd, "1"); }
+
+void FrmObd::CmdWizSIOBDMin_Click() {
+  if (SelezioniInCorso) return;
+  ImpostaTag(*CmdWizSIOBDMin, "1");
+  CmdWizSIOBDMin->setEnabled(false);
+}
+
+void FrmObd::Parametro_Click(QWidget& controllo) {
+  if (ImpostazioneInCorso) return;
+  ImpostaTag(controllo, "1");
+}
+
+// ---- Dispatch -------------------------------------------------------------------------
+
+void FrmObd::AggiornaVisualizzazione() {
+  if (s_.Comandi.SlotComandoPendente != 0) return;
+  if (Marcato(*ChkSpegnispia)) {
+    ImpostaTag(*ChkSpegnispia, "0");
+    Posta(CP_SCRIVI_DATI_OBD, true);
+  } else if (Marcato(*CmdRunObd)) {
+    Posta(CP_RICERCA_PROTOCOLLO_OBD, false);
+    ImpostaTag(*CmdRunObd, "0");
+  } else if (Marcato(*CmdStopObd)) {
+    // A stop while the enable combo is also marked writes the stop: the combo's
+    // mark is cleared first so that every bit goes out as 0.
+    ImpostaTag(*CmbAbilObd, "0");
+    InviaAbilitazioneObd();
+    ImpostaTag(*CmdStopObd, "0");
+  } else if (Marcato(*CmbAbilObd)) {
+    InviaAbilitazioneObd();
+    ImpostaTag(*CmbAbilObd, "0");
+  } else if (Marcato(*CmbGestObd)) {
+    ImpostaTag(*CmbGestObd, "0");
+    Posta(CP_SCRIVI_TEMPI_OBD_BLOCCO3, true);
+  } else if (Marcato(*ChkBankB2)) {
+    Posta(CP_SCRIVI_DATI_OBD, true);
+    ImpostaTag(*ChkBankB2, "0");
+  } else if (Marcato(*CmbTipoObd)) {
+    ImpostaTag(*CmbTipoObd, "0");
+    Posta(CP_SCRIVI_DATI_OBD, true);
+  }
+}
+
+void FrmObd::AggiornaVisualizzazioni() {
+  if (s_.Comandi.SlotComandoPendente != 0) return;
+  AggiornaTipoCancellazione();
+}
+
+void FrmObd::PreparaPagina() {
+  AzzeraRiferimenti();
+  AggiornaVisualizzazioni();
+  AggiornaSelezioniObd();
+}
+
+void FrmObd::AggiornaRealTime() {
+  AggiornaVisualizzazione();
+  AggiornaVisualizzazioni();
+}

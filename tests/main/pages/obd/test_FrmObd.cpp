@@ -1,0 +1,309 @@
+// The OBD adaptivity page over the installed settings, dictionary and table file:
+// captions and lists, what the settings controls show for block values, what each
+// edit writes and posts through the refresh, the guards, the refusals, the erase
+// type and the layout. A picture of the page lands in
+// <build>/test-output/main_pages_obd/.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
+
+#include "common/ModGlobFunct.h"
+#include "common/ui/TestoQt.h"
+#include "common/ui/Twips.h"
+#include "main/pages/obd/FrmObd.h"
+#include "main/session/SessioneProgramma.h"
+#include "main/startup/FileTabelle.h"
+#include "main/startup/ModLingue.h"
+#include "tests/main/shell/BancoFinestra.h"
+
+namespace {
+
+using Lista = std::vector<RecScrittura>;
+
+class PaginaObd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ModGlobFunct::ImpostaSeparatoreDecimale(",");
+    BancoFinestra::Opzioni o;
+    o.ConForme = false;
+    o.PrimaDellaFinestra = [](BancoFinestra& b) {
+      const std::string lng = std::string(GSK_SOURCE_DIR) + "/data/lng/";
+      ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", b.c->Tabelle.RigheFileTabelle);
+    };
+    banco = std::make_unique<BancoFinestra>(o);
+    pagina = std::make_unique<FrmObd>(*banco->finestra, banco->finestra->AreaClient());
+    banco->messaggi.Svuota();
+  }
+  void TearDown() override {
+    pagina.reset();
+    banco.reset();
+  }
+
+  void B(int32_t b, int32_t e, int32_t v) { ASSERT_TRUE(banco->c->Modello.ImpostaValore(b, e, v)) << b << "/" << e; }
+  ComandiPendenti& K() { return banco->finestra->Sessione().Comandi; }
+  std::string M(int k) { return ModLingue::VoceDopoMarcatore(banco->c->Lingue.Dizionario, pagina->IndiceVoceMapObd, k); }
+  std::string Tu(int k) { return ModLingue::VoceDopoMarcatore(banco->c->Lingue.Dizionario, pagina->IndiceVoceTuning, k); }
+  static std::string T(const QString& s) { return TestoQt::AByte(s); }
+  void Scegli(QComboBox* c, int i) {
+    c->setCurrentIndex(i);
+    emit c->activated(i);
+  }
+  void Libera() {
+    K().SlotComandoPendente = 0;
+    K().ListaScritturaBlocco2 = ListaVuota();
+    K().ListaScritturaBlocco3 = ListaVuota();
+    K().ListaScritturaBlocco12 = ListaVuota();
+    K().ListaScritturaObd = ListaVuota();
+  }
+
+  std::unique_ptr<BancoFinestra> banco;
+  std::unique_ptr<FrmObd> pagina;
+};
+
+TEST_F(PaginaObd, CaptionsListsAndSplitLabels) {
+  ASSERT_GE(pagina->IndiceVoceMapObd, 0);
+  ASSERT_GE(pagina->IndiceVoceTuning, 0);
+  struct Caso {
+    QWidget* w;
+    std::string atteso;
+  } casi[] = {
+      {pagina->LblAbilObd, M(24)},     {pagina->LblTipoObd, M(25)},       {pagina->CmdRunObd, M(21)},
+      {pagina->CmdStopObd, M(26)},     {pagina->ChkBankB2, M(29)},        {pagina->LblGestObd, M(37)},
+      {pagina->LAB_ADVPAR, M(42)},     {pagina->CmdScanTool, M(51)},      {pagina->LblPeriodAcq, Tu(4)},
+      {pagina->LblSOH_RPM_ADAT, Tu(28)}, {pagina->chkEraseKeyOn, Tu(46)}, {pagina->LblRpmL, "2000 (RPM)"},
+      {pagina->LblRpmH, "3100 (RPM)"},
+  };
+  for (const auto& c : casi) {
+    QString t;
+    if (auto* l = qobject_cast<QLabel*>(c.w)) t = l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(c.w)) t = b->text();
+    if (auto* e = qobject_cast<QLineEdit*>(c.w)) t = e->text();
+    EXPECT_FALSE(c.atteso.empty()) << c.w->objectName().toStdString();
+    EXPECT_EQ(T(t), c.atteso) << c.w->objectName().toStdString();
+  }
+  EXPECT_EQ(FrmObd::Tag(*pagina->LblNumEcuObd), M(13));
+  EXPECT_EQ(pagina->TestoRifiutoRicerca, M(50));
+  ASSERT_EQ(pagina->CmbAbilObd->count(), 4);
+  EXPECT_EQ(T(pagina->CmbAbilObd->itemText(3)), M(36));
+  ASSERT_EQ(pagina->CmbGestObd->count(), 3);
+  // The shipped protocol list: generic first, shown with the dictionary's text.
+  ASSERT_EQ(pagina->ElencoProtocolliObd.size(), 7u);
+  ASSERT_EQ(pagina->CmbTipoObd->count(), 7);
+  EXPECT_EQ(T(pagina->CmbTipoObd->itemText(0)), M(8));
+  EXPECT_EQ(pagina->ElencoProtocolliObd[6].Codice, 8);
+  // Parameter lists from the table file; the hours list starts with "no limit".
+  EXPECT_EQ(pagina->CmbPeriodAcq->count(), 8);
+  EXPECT_EQ(T(pagina->CmbOreAdat->itemText(0)), Tu(21));
+  EXPECT_EQ(T(pagina->CmbOreAdat->itemText(1)), "1");
+  // Without the selective erase the erase type offers three items.
+  EXPECT_EQ(pagina->CmbTypeEraseErr->count(), 3);
+  EXPECT_EQ(T(pagina->CmbTypeEraseErr->itemText(2)), Tu(43));
+}
+
+TEST_F(PaginaObd, SettingsControlsFromTheBlocks) {
+  struct Caso {
+    int32_t b2e2, b3e50, b12e1, b12e21, b12e25, b12e84, b14e0;
+    int abil, tipo, gest;
+    bool spia, spiaAbilitata, banco2, banco2Visibile;
+  } casi[] = {
+      {0x00, 0, 11, 0, 0, 0x00, 0, 0, 0, 0, false, false, false, false},
+      {0x0C, 1, 5, 1, 1, 0x81, 2, 1, 3, 2, true, true, true, true},
+      {0x0C, 0, 8, 1, 1, 0x01, 1, 3, 6, 1, true, false, true, true},
+      {0x08, 1, 9, 1, 0, 0x80, 3, 2, -1, -1, false, true, false, false},  // no second bank offered
+      {0x04, 0, 1, 0, 0, 0x00, 0, -1, 1, 0, false, false, false, false},
+  };
+  for (const auto& c : casi) {
+    Libera();
+    B(2, 2, c.b2e2);
+    B(3, 50, c.b3e50);
+    B(12, 1, c.b12e1);
+    B(12, 21, c.b12e21);
+    B(12, 25, c.b12e25);
+    B(12, 84, c.b12e84);
+    B(14, 0, c.b14e0);
+    pagina->AggiornaSelezioniObd();
+    EXPECT_EQ(pagina->CmbAbilObd->currentIndex(), c.abil) << c.b2e2;
+    EXPECT_EQ(pagina->CmbTipoObd->currentIndex(), c.tipo) << c.b12e1;
+    EXPECT_EQ(pagina->CmbGestObd->currentIndex(), c.gest) << c.b14e0;
+    EXPECT_EQ(pagina->ChkSpegnispia->isChecked(), c.spia);
+    EXPECT_EQ(pagina->ChkSpegnispia->isEnabled(), c.spiaAbilitata);
+    EXPECT_EQ(pagina->ChkBankB2->isChecked(), c.banco2);
+    EXPECT_EQ(pagina->ChkBankB2->isVisibleTo(pagina.get()), c.banco2Visibile);
+    EXPECT_EQ(pagina->LblPidVal08->isVisibleTo(pagina.get()), c.banco2Visibile);
+    EXPECT_FALSE(pagina->SelezioniInCorso);
+    // Filling the page marks and posts nothing.
+    for (QWidget* w : std::initializer_list<QWidget*>{pagina->CmbAbilObd, pagina->CmbTipoObd, pagina->CmbGestObd,
+                                                       pagina->ChkSpegnispia, pagina->ChkBankB2})
+      EXPECT_EQ(FrmObd::Tag(*w), "0") << w->objectName().toStdString();
+    pagina->AggiornaVisualizzazione();
+    EXPECT_EQ(K().SlotComandoPendente, 0);
+  }
+  EXPECT_TRUE(banco->messaggi.Mostrati().empty());
+}
+
+TEST_F(PaginaObd, GenericProtocolCheckArmsTheWrite) {
+  B(2, 2, 0x10);
+  B(5, 6, 8);
+  B(12, 1, 5);
+  pagina->AggiornaSelezioniObd();
+  ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
+  EXPECT_EQ(banco->messaggi.Mostrati()[0].Testo, M(9));
+  EXPECT_EQ(K().ListaScritturaBlocco12, (Lista{{11, 1, 0}}));
+  pagina->AggiornaVisualizzazione();
+  EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_DATI_OBD);
+  EXPECT_EQ(FrmObd::Tag(*pagina->CmbTipoObd), "0");
+  banco->messaggi.Svuota();
+  B(12, 1, 11);
+  pagina->AggiornaSelezioniObd();
+  EXPECT_TRUE(banco->messaggi.Mostrati().empty());
+}
+
+TEST_F(PaginaObd, EditsPostOneCodePerPassWithTheirLists) {
+  B(3, 49, 20);
+  B(3, 51, 4);
+  B(12, 84, 0x81);
+  B(12, 25, 0);
+  pagina->AggiornaSelezioniObd();
+  struct Caso {
+    const char* nome;
+    std::function<void()> edita;
+    int32_t codice;
+    std::function<void()> verifica;
+  } casi[] = {
+      {"lamp", [&] { pagina->ChkSpegnispia->click(); }, CP_SCRIVI_DATI_OBD,
+       [&] { EXPECT_EQ(K().ListaScritturaBlocco12, (Lista{{1, 25, 0}})); }},
+      {"bank", [&] { pagina->ChkBankB2->click(); }, CP_SCRIVI_DATI_OBD,
+       [&] { EXPECT_EQ(K().ListaScritturaBlocco12, (Lista{{8, 21, 0}, {9, 22, 0}})); }},
+      {"protocol", [&] { Scegli(pagina->CmbTipoObd, 2); }, CP_SCRIVI_DATI_OBD,
+       [&] { EXPECT_EQ(K().ListaScritturaBlocco12, (Lista{{3, 1, 0}})); }},
+      {"management", [&] { Scegli(pagina->CmbGestObd, 1); }, CP_SCRIVI_TEMPI_OBD_BLOCCO3,
+       [&] {
+         EXPECT_EQ(K().ListaScritturaObd, (Lista{{1, 0, 0}}));
+         EXPECT_EQ(K().ListaScritturaBlocco3, (Lista{{15, 49, 0}}));
+       }},
+      {"enable", [&] { Scegli(pagina->CmbAbilObd, 3); }, CP_SCRIVI_ABILITAZIONE_OBD,
+       [&] {
+         EXPECT_EQ(K().ListaScritturaBlocco3, (Lista{{4, 51, 0}, {20, 49, 0}, {0, 50, 1}}));
+         EXPECT_EQ(K().ListaScritturaBlocco2, (Lista{{1, 2, 4}, {0, 2, 0x20}, {1, 2, 8}}));
+       }},
+      {"stop", [&] { pagina->CmdStopObd->click(); }, CP_SCRIVI_ABILITAZIONE_OBD,
+       [&] {
+         EXPECT_EQ(K().ListaScritturaBlocco3, (Lista{{4, 51, 0}, {20, 49, 0}, {0, 50, 1}}));
+         EXPECT_EQ(K().ListaScritturaBlocco2, (Lista{{0, 2, 4}, {0, 2, 0x20}, {0, 2, 8}}));
+       }},
+      {"search", [&] { pagina->CmdRunObd->click(); }, CP_RICERCA_PROTOCOLLO_OBD, [] {}},
+  };
+  for (const auto& c : casi) {
+    Libera();
+    c.edita();
+    EXPECT_EQ(K().SlotComandoPendente, 0) << c.nome;  // an edit only marks
+    // A pending code holds the dispatch back; the mark waits.
+    K().SlotComandoPendente = 99;
+    pagina->AggiornaVisualizzazione();
+    EXPECT_EQ(K().SlotComandoPendente, 99) << c.nome;
+    K().SlotComandoPendente = 0;
+    pagina->AggiornaVisualizzazione();
+    EXPECT_EQ(K().SlotComandoPendente, c.codice) << c.nome;
+    c.verifica();
+    // The mark is consumed: the next free pass posts nothing.
+    K().SlotComandoPendente = 0;
+    pagina->AggiornaVisualizzazione();
+    EXPECT_EQ(K().SlotComandoPendente, 0) << c.nome;
+  }
+}
+
+TEST_F(PaginaObd, RefusalsAndGuards) {
+  // Enable positions 2 and 3 forbidden by block 15 element 5 bit 3.
+  B(15, 5, 8);
+  B(2, 2, 0);
+  pagina->AggiornaSelezioniObd();
+  for (int p : {3, 2}) {
+    banco->messaggi.Svuota();
+    Scegli(pagina->CmbAbilObd, p);
+    ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(banco->messaggi.Mostrati()[0].Testo, M(p == 3 ? 52 : 53));
+    EXPECT_EQ(pagina->CmbAbilObd->currentIndex(), 0);  // put back from the blocks
+    EXPECT_EQ(FrmObd::Tag(*pagina->CmbAbilObd), "0");
+  }
+  // The lamp switch-off cannot be switched on when the ECU does not offer it.
+  B(12, 84, 0);
+  B(12, 25, 0);
+  pagina->AggiornaSelezioniObd();
+  pagina->ChkSpegnispia->setEnabled(true);
+  pagina->ChkSpegnispia->click();
+  EXPECT_FALSE(pagina->ChkSpegnispia->isChecked());
+  EXPECT_EQ(FrmObd::Tag(*pagina->ChkSpegnispia), "0");
+  // The protocol search is refused while the MAP adaptivity runs.
+  banco->messaggi.Svuota();
+  B(2, 2, 0x20);
+  pagina->CmdRunObd->click();
+  ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
+  EXPECT_EQ(banco->messaggi.Mostrati()[0].Testo, M(50));
+  EXPECT_EQ(FrmObd::Tag(*pagina->CmdRunObd), "0");
+  // Handlers mark nothing while the page sets its own controls.
+  pagina->SelezioniInCorso = true;
+  Scegli(pagina->CmbGestObd, 2);
+  EXPECT_EQ(FrmObd::Tag(*pagina->CmbGestObd), "0");
+  pagina->SelezioniInCorso = false;
+  pagina->ImpostazioneInCorso = true;
+  Scegli(pagina->CmbPeriodAcq, 2);
+  EXPECT_EQ(FrmObd::Tag(*pagina->CmbPeriodAcq), "0");
+  pagina->ImpostazioneInCorso = false;
+  Scegli(pagina->CmbPeriodAcq, 2);
+  EXPECT_EQ(FrmObd::Tag(*pagina->CmbPeriodAcq), "1");
+}
+
+TEST_F(PaginaObd, EraseTypeFollowsTheEcu) {
+  B(12, 25, 1);
+  B(12, 84, 0x80);
+  pagina->AggiornaVisualizzazioni();
+  EXPECT_EQ(pagina->CmbTypeEraseErr->currentIndex(), 1);
+  EXPECT_TRUE(pagina->CmbTypeEraseErr->isEnabled());
+  EXPECT_EQ(FrmObd::Tag(*pagina->CmbTypeEraseErr), "0");  // the page's own setting is no edit
+  B(12, 25, 0);
+  B(12, 84, 0);
+  pagina->AggiornaVisualizzazioni();
+  EXPECT_EQ(pagina->CmbTypeEraseErr->currentIndex(), 0);
+  EXPECT_FALSE(pagina->CmbTypeEraseErr->isEnabled());
+  // A pending code leaves it alone.
+  B(12, 25, 1);
+  K().SlotComandoPendente = 5;
+  pagina->AggiornaVisualizzazioni();
+  EXPECT_EQ(pagina->CmbTypeEraseErr->currentIndex(), 0);
+}
+
+TEST_F(PaginaObd, ProportionalLayoutAndPicture) {
+  pagina->resize(Twips::InPixel(FrmObd::LARGHEZZA_PROGETTO), Twips::InPixel(FrmObd::ALTEZZA_PROGETTO));
+  pagina->show();
+  QApplication::processEvents();
+  pagina->Form_Resize();
+  const int l0 = pagina->CmdStopObd->x();
+  const int w0 = pagina->CmdStopObd->width();
+  EXPECT_EQ(pagina->LblAbilObd->font().pointSizeF(), 8.0);  // 8.25 rounded to whole points
+  pagina->resize(Twips::InPixel(FrmObd::LARGHEZZA_PROGETTO * 3 / 2), Twips::InPixel(FrmObd::ALTEZZA_PROGETTO));
+  QApplication::processEvents();
+  pagina->Form_Resize();
+  EXPECT_NEAR(pagina->FattoreScala, 1.5, 0.01);
+  EXPECT_NEAR(pagina->CmdStopObd->x(), l0 * 1.5, 2);
+  EXPECT_NEAR(pagina->CmdStopObd->width(), w0 * 1.5, 2);
+  EXPECT_EQ(pagina->LblAbilObd->font().pointSizeF(), 12.0);  // 8.25 x 1.5 = 12.4
+  // No selective erase for the bench's ECU: its controls are hidden.
+  EXPECT_FALSE(pagina->CmbTypeEraseErr->isVisibleTo(pagina.get()));
+  pagina->resize(Twips::InPixel(FrmObd::LARGHEZZA_PROGETTO), Twips::InPixel(FrmObd::ALTEZZA_PROGETTO));
+  pagina->Form_Resize();
+  B(2, 2, 0x0C);
+  B(12, 84, 0x81);
+  pagina->PreparaPagina();
+  QApplication::processEvents();
+  const QString cartella = QString::fromStdString(std::string(GSK_TEST_OUTPUT_DIR) + "/main_pages_obd");
+  QDir().mkpath(cartella);
+  EXPECT_TRUE(pagina->grab().save(cartella + "/FrmObd.png"));
+}
+
+}  // namespace

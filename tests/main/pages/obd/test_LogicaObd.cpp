@@ -1,0 +1,108 @@
+// The OBD page's widget-free rules: the protocol list of the table file, the chart
+// split, the erase-type and enable codings, and the write lists of the edits.
+#include <gtest/gtest.h>
+
+#include "main/link/ModelloEcu.h"
+#include "main/pages/obd/LogicaObd.h"
+
+namespace {
+
+using namespace LogicaObd;
+using Lista = ListaScrittura;
+
+TEST(LogicaObd, ProtocolListFromTheTableFile) {
+  struct Caso {
+    std::vector<std::string> righe;
+    std::vector<VoceProtocolloObd> atteso;
+  } casi[] = {
+      {{"x", "[init obd]", "A|1|B|3|C|4|D|11"}, {{"A", 1}, {"B", 3}, {"C", 4}, {"D", 11}}},
+      {{"[init obd]", "A|1|B|3|C|4"}, {{"A", 1}, {"B", 3}, {"C", 4}}},
+      {{"[init obd]", ""}, {{"GENERIC", 1}}},
+      {{"[init obd]"}, {{"GENERIC", 1}}},                          // the key is the last line
+      {{"[INIT OBD]", "A|5"}, {{"GENERIC", 1}}},                   // the key is case-sensitive
+      {{"[init obd]", "A|5|B"}, {{"A", 5}}},                       // a name without its code
+      {{"[init obd]", "A|x|B|7"}, {{"B", 7}}},                     // a code that is no number
+      {{"[init obd]", "A|2", "[init obd]", "B|3"}, {{"A", 2}}},    // the first key counts
+  };
+  for (const auto& c : casi) EXPECT_EQ(LeggiElencoProtocolliObd(c.righe), c.atteso) << c.righe.back();
+}
+
+TEST(LogicaObd, RpmSplitOfTheCharts) {
+  EXPECT_EQ(SogliaRpmL(), 3);
+  EXPECT_EQ(SogliaRpmH(), 5);
+  EXPECT_EQ(TestoSogliaRpm(3), "2000 (RPM)");  // 20.48
+  EXPECT_EQ(TestoSogliaRpm(5), "3100 (RPM)");  // 30.72
+}
+
+TEST(LogicaObd, EraseTypeByState) {
+  struct Caso {
+    int32_t v;
+    bool selettiva;
+    TipoCancellazione atteso;
+  } casi[] = {
+      {0, true, {0, false}},  {1, true, {0, false}},  {2, true, {0, true}},   {6, true, {0, true}},
+      {10, true, {0, true}},  {4, true, {2, true}},   {7, true, {2, true}},   {8, true, {1, true}},
+      {11, true, {1, true}},  {12, true, {-1, true}}, {15, true, {-1, true}}, {0, false, {0, false}},
+      {2, false, {0, true}},  {1, false, {1, true}},  {3, false, {1, true}},
+  };
+  for (const auto& c : casi) EXPECT_EQ(SceltaTipoCancellazione(c.v, c.selettiva), c.atteso) << c.v << c.selettiva;
+
+  ModelloEcu m;
+  m.TabellaBlocchi.resize(21);
+  m.TabellaBlocchi[12].Valori.assign(85, 0);
+  m.TabellaBlocchi[20].Valori.assign(1, 0);
+  m.TabellaBlocchi[12].Valori[25] = 1;
+  m.TabellaBlocchi[12].Valori[84] = 0x80;
+  m.TabellaBlocchi[20].Valori[0] = 9;
+  EXPECT_EQ(StatoTipoCancellazione(m, true), 15);
+  EXPECT_EQ(StatoTipoCancellazione(m, false), 3);  // block 20 counts only with the selective erase
+  m.TabellaBlocchi[12].Valori[25] = 2;             // only 1 means "on"
+  EXPECT_EQ(StatoTipoCancellazione(m, false), 2);
+}
+
+TEST(LogicaObd, EnableProtocolAndManagementPositions) {
+  EXPECT_EQ(PosizioneAbilitazione(0x00, 1), 0);
+  EXPECT_EQ(PosizioneAbilitazione(0x08, 1), 2);
+  EXPECT_EQ(PosizioneAbilitazione(0x08, 0), 2);
+  EXPECT_EQ(PosizioneAbilitazione(0x0C, 1), 1);
+  EXPECT_EQ(PosizioneAbilitazione(0x0C, 0), 3);
+  EXPECT_EQ(PosizioneAbilitazione(0x04, 1), -1);
+  EXPECT_EQ(PosizioneAbilitazione(0xF3, 0), 0);  // other bits do not count
+  const std::vector<VoceProtocolloObd> e = {{"A", 11}, {"B", 5}, {"C", 5}};
+  EXPECT_EQ(PosizioneProtocollo(e, 5), 1);
+  EXPECT_EQ(PosizioneProtocollo(e, 7), -1);
+  EXPECT_EQ(PosizioneGestione(2), 2);
+  EXPECT_EQ(PosizioneGestione(3), -1);
+  EXPECT_EQ(PosizioneGestione(-1), -1);
+  EXPECT_TRUE(RichiedeProtocolloGenerico(0x10, 8, 5));
+  EXPECT_FALSE(RichiedeProtocolloGenerico(0x10, 8, 11));
+  EXPECT_FALSE(RichiedeProtocolloGenerico(0x10, 7, 5));
+  EXPECT_FALSE(RichiedeProtocolloGenerico(0x00, 8, 5));
+}
+
+TEST(LogicaObd, EnableAndManagementWrites) {
+  struct Caso {
+    bool modificata;
+    int32_t p;
+    int32_t b4, b8, b50;
+  } casi[] = {
+      {true, 0, 0, 0, 0}, {true, 1, 1, 1, 1}, {true, 2, 0, 1, 0}, {true, 3, 1, 1, 0},
+      {true, -1, 0, 0, 0}, {false, 1, 0, 0, 0},  // a stop writes every bit 0
+  };
+  for (const auto& c : casi) {
+    const auto s = ScritturaAbilitazione(c.modificata, c.p, 20, 4, std::nullopt);
+    EXPECT_EQ(s.Blocco3, (Lista{{4, 51, 0}, {20, 49, 0}, {c.b50, 50, 1}})) << c.p;
+    EXPECT_EQ(s.Blocco2, (Lista{{c.b4, 2, 4}, {0, 2, 0x20}, {c.b8, 2, 8}})) << c.p;
+    EXPECT_EQ(s.Obd, (Lista{{0xFFFF, 3, 0}, {0xFFFF, 4, 0}}));
+  }
+  EXPECT_EQ(ScritturaAbilitazione(true, 1, 0, 0, 10).Obd, (Lista{{10, 3, 0}, {0xFFFF, 4, 0}}));
+
+  EXPECT_EQ(ScritturaGestione(1, 20).Obd, (Lista{{1, 0, 0}}));
+  EXPECT_EQ(ScritturaGestione(1, 20).Blocco3, (Lista{{15, 49, 0}}));
+  EXPECT_EQ(ScritturaGestione(2, 20).Blocco3, (Lista{{20, 49, 0}}));
+  EXPECT_EQ(ScritturaGestione(-1, 20).Obd, (Lista{{0, 0, 0}}));
+  EXPECT_EQ(ScritturaSecondoBanco(true, true), (Lista{{8, 21, 0}, {9, 22, 0}}));
+  EXPECT_EQ(ScritturaSecondoBanco(false, true), (Lista{{0, 21, 0}, {0, 22, 0}}));
+}
+
+}  // namespace
