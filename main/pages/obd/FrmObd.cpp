@@ -218,6 +218,8 @@ void FrmObd::CreaControlli() {
   connect(CmdRunObd, &QPushButton::clicked, this, [this] { CmdRunObd_Click(); });
   connect(CmdStopObd, &QPushButton::clicked, this, [this] { CmdStopObd_Click(); });
   connect(CmdWizSIOBDMin, &QPushButton::clicked, this, [this] { CmdWizSIOBDMin_Click(); });
+  connect(CmdCancIsto, &QPushButton::clicked, this, [this] { CmdCancIsto_Click(); });
+  connect(CmdMil, &QPushButton::clicked, this, [this] { CmdMil_Click(); });
 }
 
 // ---- Helpers --------------------------------------------------------------------------
@@ -632,10 +634,215 @@ void FrmObd::AggiornaVisualizzazione() {
 
 void FrmObd::AggiornaVisualizzazioni() {
   if (s_.Comandi.SlotComandoPendente != 0) return;
+  ServiParametri();
+  AggiornaParametri();
+}
+
+std::optional<double> FrmObd::NumeroVoce(const QComboBox& combo, int i) {
+  if (i < 0 || i >= combo.count()) return std::nullopt;
+  return Numeri::LeggiNumero(TestoQt::AByte(combo.itemText(i)), ModGlobFunct::SeparatoreDecimale());
+}
+
+double FrmObd::NumeroScelto(const QComboBox& combo) const {
+  const auto n = NumeroVoce(combo, combo.currentIndex());
+  if (!n) throw ElementoMancante{};
+  return *n;
+}
+
+void FrmObd::ScriviByteConfig(int indice, uint8_t valore) {
+  auto& m = c_.Modello;
+  m.ByteConfigModificati = m.ByteConfig;
+  m.ByteConfigModificati[static_cast<size_t>(indice)] = valore;
+  Posta(CP_SCRIVI_CONFIG_MAPPA, true);
+}
+
+bool FrmObd::ServiParametri() {
+  auto& k = s_.Comandi;
+  // Each row clears its mark first: an item that is no number drops the edit
+  // instead of posting a value nobody chose.
+  auto servi = [&](QWidget& w, auto&& azione) {
+    if (!Marcato(w)) return false;
+    ImpostaTag(w, "0");
+    Passo(azione);
+    return true;
+  };
+  if (servi(*ChkAdatStat, [&] {
+        k.ListaScritturaBlocco2 = {{ChkAdatStat->isChecked() ? 1 : 0, 2, 8}, {0, 2, 0x20}};
+        Posta(CP_SCRIVI_BLOCCO2, true);
+      }))
+    return true;
+  if (servi(*CmdCancIsto, [&] { Posta(CP_CANCELLA_STORICO, true); })) return true;
+  if (servi(*CmbPeriodAcq, [&] { ScriviByteConfig(12, Numeri::BytePari(NumeroScelto(*CmbPeriodAcq))); })) return true;
+  if (servi(*CmbSogliaVac, [&] {
+        if (CmbSogliaVac->currentIndex() < 0) throw ElementoMancante{};
+        ScriviByteConfig(11, static_cast<uint8_t>(CmbSogliaVac->currentIndex()));
+      }))
+    return true;
+  if (Marcato(*CmdWizSIOBDMin)) {
+    ImpostaTag(*CmdWizSIOBDMin, "0");
+    auto& m = c_.Modello;
+    m.ByteConfigModificati = m.ByteConfig;
+    m.ByteConfigModificati[11] = 0;
+    m.ByteConfigModificati[5] = 0;
+    Posta(CP_SCRIVI_CONFIG_MAPPA, true);
+    CmdWizSIOBDMin->setEnabled(true);
+    return true;
+  }
+  if (servi(*CmbTarget, [&] {
+        const int32_t v = Numeri::InteroPari32(NumeroScelto(*CmbTarget));
+        if (v < -128 || v > 127) throw ElementoMancante{};  // no signed byte holds it
+        ScriviByteConfig(13, static_cast<uint8_t>(v < 0 ? v + 256 : v));
+      }))
+    return true;
+  if (servi(*CmbMaxValCorr, [&] {
+        k.ListaScritturaBlocco3 = {{Numeri::InteroPari32(NumeroScelto(*CmbMaxValCorr)), 49, 0}};
+        Posta(CP_SCRIVI_BLOCCO3, true);
+      }))
+    return true;
+  if (servi(*CmbMiDiff, [&] {
+        k.ListaScritturaBlocco3 = {{Numeri::InteroPari32(NumeroScelto(*CmbMiDiff)), 51, 0}};
+        Posta(CP_SCRIVI_BLOCCO3, true);
+      }))
+    return true;
+  const double ora = ModGlobFunct::LeggiTempoMicrosecondi();
+  if (ProssimaLetturaCampioni == 0 || ora > ProssimaLetturaCampioni) {
+    Posta(CP_LEGGI_CAMPIONI, false);
+    ProssimaLetturaCampioni = ora + PERIODO_CAMPIONI_US;
+    return true;
+  }
+  if (CancellazioneSelettivaDisponibile && ora > ProssimaLetturaInfoErrori) {
+    Posta(CP_LEGGI_INFO_ERRORI_OBD, false);
+    ProssimaLetturaInfoErrori = ora + PERIODO_INFO_ERRORI_US;
+    return true;
+  }
+  if (servi(*CmbClosedLoopDelay, [&] {
+        k.ListaScritturaObd = {{static_cast<int32_t>(Numeri::Tronca(NumeroScelto(*CmbClosedLoopDelay) * 1000.0)), 2, 0}};
+        Posta(CP_SCRIVI_TEMPI_OBD, true);
+      }))
+    return true;
+  if (servi(*CmbOreAdat, [&] {
+        const int32_t ore =
+            CmbOreAdat->currentIndex() > 0 ? Numeri::InteroPari32(NumeroScelto(*CmbOreAdat)) : 0xFFFF;
+        k.ListaScritturaObd = {{ore, 3, 0}, {0xFFFF, 4, 0}};
+        Posta(CP_SCRIVI_TEMPI_OBD, true);
+      }))
+    return true;
+  if (!Tag(*CmdMil).empty()) {
+    ImpostaTag(*CmdMil, "");
+    k.ListaScritturaBlocco2 = {{64, 2, 64}};
+    Posta(CP_SCRIVI_BLOCCO2, true);
+    return true;
+  }
+  if (servi(*CmbSOH_RPM_ADAT, [&] {
+        if (CmbSOH_RPM_ADAT->currentIndex() < 0) throw ElementoMancante{};
+        ScriviByteConfig(5, static_cast<uint8_t>(CmbSOH_RPM_ADAT->currentIndex()));
+      }))
+    return true;
+  if (Marcato(*CmbTempAdat)) {
+    ImpostaTag(*CmbTempAdat, "");
+    Passo([&] {
+      const int32_t v = Numeri::InteroPari32(NumeroScelto(*CmbTempAdat));
+      // A frame that cannot be prepared is not posted: nothing stale goes out.
+      if (!ModMain::PreparaCompensazionePressione(c_.Modello, v, k.TramaScritturaBlocco9)) return;
+      k.CompensazioneDaScrivere = 3;
+      Posta(CP_SCRIVI_COMPENSAZIONI, true);
+    });
+    return true;
+  }
+  return false;
+}
+
+void FrmObd::PrimaVoce(QComboBox& combo, double v, int da, double fattore, bool uguale) {
+  if (da == 0) combo.setCurrentIndex(-1);
+  for (int i = da; i < combo.count(); ++i) {
+    const auto n = NumeroVoce(combo, i);
+    if (!n) continue;
+    const double x = fattore == 1 ? *n : Numeri::Tronca(*n * fattore);
+    if (uguale ? x == v : x >= v) {
+      combo.setCurrentIndex(i);
+      return;
+    }
+  }
+}
+
+void FrmObd::ColoraMil(uint32_t colore) {
+  if (colore == ColoreMil) return;
+  ColoreMil = colore;
+  CmdMil->setStyleSheet(QString("QPushButton#CmdMil { background-color: %1; }").arg(Colori::ColoreQt(colore).name()));
+}
+
+void FrmObd::AggiornaParametri() {
+  const auto& cfg = c_.Modello.ByteConfig;
+  // Sets a control from its source only when the source changed.
+  auto riga = [&](int32_t& rif, auto&& fonte, auto&& imposta) {
+    Passo([&] {
+      const int32_t v = fonte();
+      if (v == rif) return;
+      ImpostazioneInCorso = true;
+      rif = v;
+      Passo([&] { imposta(v); });
+      ImpostazioneInCorso = false;
+    });
+  };
+  riga(RifAdatStat, [&] { return V(BLOCCO_STATO, 2) & 8; }, [&](int32_t v) { ChkAdatStat->setChecked(v != 0); });
+  riga(RifPeriodAcq, [&] { return static_cast<int32_t>(cfg[12]); }, [&](int32_t v) { PrimaVoce(*CmbPeriodAcq, v); });
+  bool soglie = false;
+  riga(RifSogliaVac, [&] { return static_cast<int32_t>(cfg[11]); }, [&](int32_t v) {
+    soglie = true;
+    ScegliVoce(*CmbSogliaVac, v);
+  });
+  riga(RifSohRpm, [&] { return static_cast<int32_t>(cfg[5]); }, [&](int32_t v) {
+    soglie = true;
+    ScegliVoce(*CmbSOH_RPM_ADAT, v);
+  });
+  if (soglie) {
+    const bool impostate = cfg[5] != 0 || cfg[11] != 0;
+    CmdWizNOOBDMin->setEnabled(!impostate);
+    CmdWizSIOBDMin->setEnabled(impostate);
+    for (QWidget* w : std::initializer_list<QWidget*>{LblSogliaVac, LblSOH_RPM_ADAT, CmbSogliaVac, CmbSOH_RPM_ADAT})
+      w->setVisible(true);
+  }
+  riga(RifTarget, [&] { return cfg[13] > 127 ? cfg[13] - 256 : static_cast<int32_t>(cfg[13]); },
+       [&](int32_t v) { PrimaVoce(*CmbTarget, v); });
+  riga(RifMaxValCorr, [&] { return V(BLOCCO_CONFIGURAZIONE, 49); }, [&](int32_t v) { PrimaVoce(*CmbMaxValCorr, v); });
+  riga(RifMiDiff, [&] { return V(BLOCCO_CONFIGURAZIONE, 51); }, [&](int32_t v) { PrimaVoce(*CmbMiDiff, v); });
+  riga(RifOreAdat, [&] { return V(BLOCCO_OBD_TEMPI, 3); }, [&](int32_t v) {
+    if (v == 0xFFFF) CmbOreAdat->setCurrentIndex(CmbOreAdat->count() > 0 ? 0 : -1);
+    else PrimaVoce(*CmbOreAdat, v, 1);
+  });
+  riga(RifTempAdat, [&] {
+    const auto& b = c_.Modello.TabellaBlocchi.at(BLOCCO_COMP_PRESSIONE);
+    if (b.NumeroVariabili() == 0) throw ElementoMancante{};
+    return b.Valori.back();
+  }, [&](int32_t v) { PrimaVoce(*CmbTempAdat, v, 0, 1, true); });
+  riga(RifClosedLoopDelay, [&] { return V(BLOCCO_OBD_TEMPI, 2); },
+       [&](int32_t v) { PrimaVoce(*CmbClosedLoopDelay, v, 0, 1000); });
+  if (c_.Memorie.CampioniBenzina != TestoCampioniMostrato) TestoCampioniMostrato = c_.Memorie.CampioniBenzina;
+  Passo([&] {
+    const int32_t stato = V(BLOCCO_STATO, 2);
+    const bool attiva = (stato & 4) != 0;
+    if (CmdMil->isEnabled() != attiva) CmdMil->setEnabled(attiva);
+    ColoraMil(!attiva ? COLORE_MIL_DISABILITATA : (stato & 64) ? COLORE_MIL_ACCESA : COLORE_MIL_SPENTA);
+  });
   AggiornaTipoCancellazione();
 }
 
+void FrmObd::CmdCancIsto_Click() {
+  if (Messaggi::Mostra(VoceTuning(14), PulsantiMessaggio::SiNo, IconaMessaggio::Nessuna, finestra_.Titolo()) ==
+      RispostaMessaggio::Si)
+    ImpostaTag(*CmdCancIsto, "1");
+}
+
+void FrmObd::CmdMil_Click() {
+  bool ammesso = false;
+  Passo([&] { ammesso = V(BLOCCO_STATO, 0) != 0 && (V(BLOCCO_TEMPO_REALE, 37) & 1) != 0; });
+  if (ammesso) ImpostaTag(*CmdMil, "0");
+  else Messaggi::Mostra(VoceTuning(27), PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
+}
+
 void FrmObd::PreparaPagina() {
+  // The page comes to the front: the samples are read on the first free pass.
+  ProssimaLetturaCampioni = 0;
   AzzeraRiferimenti();
   AggiornaVisualizzazioni();
   AggiornaSelezioniObd();

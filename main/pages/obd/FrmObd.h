@@ -17,6 +17,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ class FrmObd final : public FormPagina {
   void CmdWizSIOBDMin_Click();
   // The parameter controls: a mark only, unless the page is setting them itself.
   void Parametro_Click(QWidget& controllo);
+  void CmdCancIsto_Click();
+  void CmdMil_Click();
 
   // The edit mark of a control ("0", "1", or a text for the text-marked buttons).
   static std::string Tag(const QWidget& controllo);
@@ -94,6 +97,14 @@ class FrmObd final : public FormPagina {
   bool ImpostazioneInCorso = false;
   int32_t TipoCancellazioneMostrato = -1;
   std::string TestoCampioniMostrato;
+  double ProssimaLetturaCampioni = 0;  // µs of ModGlobFunct::LeggiTempoMicrosecondi; 0 = at once
+  double ProssimaLetturaInfoErrori = 0;
+  static constexpr double PERIODO_CAMPIONI_US = 3000000.0;
+  static constexpr double PERIODO_INFO_ERRORI_US = 2100000.0;
+  static constexpr uint32_t COLORE_MIL_ACCESA = 0x70B0FF;
+  static constexpr uint32_t COLORE_MIL_SPENTA = 0x80FFFF;
+  static constexpr uint32_t COLORE_MIL_DISABILITATA = 0xB5B5B5;
+  uint32_t ColoreMil = 0xFFFFFFFF;  // the back colour CmdMil shows
   int16_t IndiceVoceMapObd = -1;  // dictionary index of the "[Frm_MapObd]" marker
   int16_t IndiceVoceTuning = -1;
   std::string TestoRifiutoRicerca;  // "[Frm_MapObd]" entry 50
@@ -130,6 +141,17 @@ class FrmObd final : public FormPagina {
   void InviaAbilitazioneObd();
   void VerificaProtocolloGenerico();
   void RiempiCmbTipoObd();
+  bool ServiParametri();      // the second dispatcher's marks and periodic reads
+  void AggiornaParametri();   // the parameter controls from the ECU's values
+  void ScriviByteConfig(int indice, uint8_t valore);
+  // The selected item's number (rounded to whole when intero); throws when none.
+  double NumeroScelto(const QComboBox& combo) const;
+  static std::optional<double> NumeroVoce(const QComboBox& combo, int i);
+  // Clears the position (unless from > 0 keeps it), then selects the first item from
+  // da upwards whose number x fattore (truncated when tronca) is at least v (equal to
+  // v when uguale).
+  void PrimaVoce(QComboBox& combo, double v, int da = 0, double fattore = 1, bool uguale = false);
+  void ColoraMil(uint32_t colore);
   int32_t V(int32_t blocco, int32_t elemento) const;  // throws for a missing element
   std::string VoceMapObd(int k) const;
   std::string VoceTuning(int k) const;

@@ -268,6 +268,7 @@ TEST_F(PaginaObd, EraseTypeFollowsTheEcu) {
   EXPECT_EQ(FrmObd::Tag(*pagina->CmbTypeEraseErr), "0");  // the page's own setting is no edit
   B(12, 25, 0);
   B(12, 84, 0);
+  K().SlotComandoPendente = 0;  // the first pass posted the sample read
   pagina->AggiornaVisualizzazioni();
   EXPECT_EQ(pagina->CmbTypeEraseErr->currentIndex(), 0);
   EXPECT_FALSE(pagina->CmbTypeEraseErr->isEnabled());
@@ -276,6 +277,125 @@ TEST_F(PaginaObd, EraseTypeFollowsTheEcu) {
   K().SlotComandoPendente = 5;
   pagina->AggiornaVisualizzazioni();
   EXPECT_EQ(pagina->CmbTypeEraseErr->currentIndex(), 0);
+}
+
+TEST_F(PaginaObd, ParameterEditsThroughTheSecondDispatcher) {
+  auto& m = banco->c->Modello;
+  for (size_t i = 0; i < 16; ++i) m.ByteConfig[i] = static_cast<uint8_t>(100 + i);
+  pagina->AggiornaVisualizzazioni();  // the first free pass reads the samples
+  EXPECT_EQ(K().SlotComandoPendente, CP_LEGGI_CAMPIONI);
+  K().SlotComandoPendente = 0;
+  pagina->AggiornaVisualizzazioni();  // not again within the period
+  EXPECT_EQ(K().SlotComandoPendente, 0);
+  auto indice = [](QComboBox* c, const char* t) { return c->findText(t); };
+  struct Caso {
+    const char* nome;
+    std::function<void()> edita;
+    int32_t codice;
+    std::function<void()> verifica;
+  } casi[] = {
+      {"period", [&] { Scegli(pagina->CmbPeriodAcq, indice(pagina->CmbPeriodAcq, "8")); }, CP_SCRIVI_CONFIG_MAPPA,
+       [&] {
+         EXPECT_EQ(m.ByteConfigModificati[12], 8);
+         EXPECT_EQ(m.ByteConfigModificati[11], 111);  // the rest as last read
+       }},
+      {"vacuum", [&] { Scegli(pagina->CmbSogliaVac, 3); }, CP_SCRIVI_CONFIG_MAPPA,
+       [&] { EXPECT_EQ(m.ByteConfigModificati[11], 3); }},
+      {"target", [&] { Scegli(pagina->CmbTarget, indice(pagina->CmbTarget, "-5")); }, CP_SCRIVI_CONFIG_MAPPA,
+       [&] { EXPECT_EQ(m.ByteConfigModificati[13], 251); }},
+      {"max", [&] { Scegli(pagina->CmbMaxValCorr, indice(pagina->CmbMaxValCorr, "25")); }, CP_SCRIVI_BLOCCO3,
+       [&] { EXPECT_EQ(K().ListaScritturaBlocco3, (Lista{{25, 49, 0}})); }},
+      {"mindiff", [&] { Scegli(pagina->CmbMiDiff, indice(pagina->CmbMiDiff, "6")); }, CP_SCRIVI_BLOCCO3,
+       [&] { EXPECT_EQ(K().ListaScritturaBlocco3, (Lista{{6, 51, 0}})); }},
+      {"delay", [&] { Scegli(pagina->CmbClosedLoopDelay, indice(pagina->CmbClosedLoopDelay, "5")); },
+       CP_SCRIVI_TEMPI_OBD, [&] { EXPECT_EQ(K().ListaScritturaObd, (Lista{{5000, 2, 0}})); }},
+      {"hours none", [&] { Scegli(pagina->CmbOreAdat, 0); }, CP_SCRIVI_TEMPI_OBD,
+       [&] { EXPECT_EQ(K().ListaScritturaObd, (Lista{{65535, 3, 0}, {65535, 4, 0}})); }},
+      {"hours", [&] { Scegli(pagina->CmbOreAdat, indice(pagina->CmbOreAdat, "20")); }, CP_SCRIVI_TEMPI_OBD,
+       [&] { EXPECT_EQ(K().ListaScritturaObd, (Lista{{20, 3, 0}, {65535, 4, 0}})); }},
+      {"rpm", [&] { Scegli(pagina->CmbSOH_RPM_ADAT, 2); }, CP_SCRIVI_CONFIG_MAPPA,
+       [&] { EXPECT_EQ(m.ByteConfigModificati[5], 2); }},
+      {"static map", [&] { pagina->ChkAdatStat->click(); }, CP_SCRIVI_BLOCCO2, [&] {
+         EXPECT_EQ(K().ListaScritturaBlocco2,
+                   (Lista{{pagina->ChkAdatStat->isChecked() ? 1 : 0, 2, 8}, {0, 2, 0x20}}));
+       }},
+      {"wizard", [&] { pagina->CmdWizSIOBDMin->click(); }, CP_SCRIVI_CONFIG_MAPPA, [&] {
+         EXPECT_EQ(m.ByteConfigModificati[5], 0);
+         EXPECT_EQ(m.ByteConfigModificati[11], 0);
+         EXPECT_EQ(m.ByteConfigModificati[12], 112);
+       }},
+  };
+  for (const auto& c : casi) {
+    Libera();
+    pagina->CmdWizSIOBDMin->setEnabled(true);
+    c.edita();
+    K().SlotComandoPendente = 0;
+    pagina->AggiornaVisualizzazioni();
+    EXPECT_EQ(K().SlotComandoPendente, c.codice) << c.nome;
+    c.verifica();
+    K().SlotComandoPendente = 0;
+    pagina->AggiornaVisualizzazioni();
+    EXPECT_EQ(K().SlotComandoPendente, 0) << c.nome;
+  }
+  // The history erase asks first; No marks nothing.
+  banco->messaggi.Rispondi(RispostaMessaggio::No);
+  pagina->CmdCancIsto->click();
+  EXPECT_EQ(FrmObd::Tag(*pagina->CmdCancIsto), "0");
+  banco->messaggi.Rispondi(RispostaMessaggio::Si);
+  pagina->CmdCancIsto->click();
+  pagina->AggiornaVisualizzazioni();
+  EXPECT_EQ(K().SlotComandoPendente, CP_CANCELLA_STORICO);
+}
+
+TEST_F(PaginaObd, ParameterControlsFromTheEcu) {
+  auto& m = banco->c->Modello;
+  m.ByteConfig[12] = 7;   // first item at least 7: "8"
+  m.ByteConfig[11] = 2;
+  m.ByteConfig[5] = 0;
+  m.ByteConfig[13] = 251;  // -5
+  B(3, 49, 12);            // "15"
+  B(3, 51, 50);            // none
+  B(14, 3, 0xFFFF);
+  B(14, 2, 500);           // "5": 5000 >= 500 (first item 0 -> 0 is not)
+  B(2, 2, 0x0C);
+  pagina->AggiornaVisualizzazioni();
+  EXPECT_EQ(T(pagina->CmbPeriodAcq->currentText()), "8");
+  EXPECT_EQ(pagina->CmbSogliaVac->currentIndex(), 2);
+  EXPECT_EQ(pagina->CmbSOH_RPM_ADAT->currentIndex(), 0);
+  EXPECT_EQ(T(pagina->CmbTarget->currentText()), "-5");
+  EXPECT_EQ(T(pagina->CmbMaxValCorr->currentText()), "15");
+  EXPECT_EQ(pagina->CmbMiDiff->currentIndex(), -1);
+  EXPECT_EQ(pagina->CmbOreAdat->currentIndex(), 0);
+  EXPECT_EQ(T(pagina->CmbClosedLoopDelay->currentText()), "5");
+  EXPECT_TRUE(pagina->ChkAdatStat->isChecked());
+  EXPECT_TRUE(pagina->CmdWizSIOBDMin->isEnabled());  // byte 11 set
+  EXPECT_FALSE(pagina->CmdWizNOOBDMin->isEnabled());
+  EXPECT_TRUE(pagina->CmdMil->isEnabled());
+  EXPECT_EQ(pagina->ColoreMil, FrmObd::COLORE_MIL_SPENTA);
+  // Setting them marked nothing.
+  for (QWidget* w : std::initializer_list<QWidget*>{pagina->CmbPeriodAcq, pagina->CmbTarget, pagina->ChkAdatStat,
+                                                     pagina->CmbOreAdat})
+    EXPECT_EQ(FrmObd::Tag(*w), "0") << w->objectName().toStdString();
+  // A control the installer moved is put back only when the ECU's value changes.
+  pagina->CmbPeriodAcq->setCurrentIndex(0);
+  K().SlotComandoPendente = 0;
+  pagina->AggiornaVisualizzazioni();
+  EXPECT_EQ(pagina->CmbPeriodAcq->currentIndex(), 0);
+  pagina->AzzeraRiferimenti();
+  pagina->AggiornaVisualizzazioni();
+  EXPECT_EQ(T(pagina->CmbPeriodAcq->currentText()), "8");
+  // The MIL button: refused without a running engine.
+  banco->messaggi.Svuota();
+  pagina->CmdMil->click();
+  ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
+  EXPECT_EQ(banco->messaggi.Mostrati()[0].Testo, Tu(27));
+  B(2, 0, 1);
+  B(1, 37, 1);
+  pagina->CmdMil->click();
+  K().SlotComandoPendente = 0;
+  pagina->AggiornaVisualizzazioni();
+  EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_BLOCCO2);
+  EXPECT_EQ(K().ListaScritturaBlocco2, (Lista{{64, 2, 64}}));
 }
 
 TEST_F(PaginaObd, ProportionalLayoutAndPicture) {
