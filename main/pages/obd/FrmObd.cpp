@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QVariant>
 
 #include "common/ModGlobFunct.h"
@@ -132,17 +135,40 @@ void FrmObd::CreaControlli() {
   // Upper right: the live read-outs.
   LabOBDStatusConnection = Etichetta("LabOBDStatusConnection", 4800, 240, 2400, 315);
   LblNumEcuObdDIDA = Etichetta("LblNumEcuObdDIDA", 4800, 600, 2400, 315);
-  LblNumEcuObd = Etichetta("LblNumEcuObd", 7260, 600, 2400, 315);
-  lblStatusB = Etichetta("lblStatusB", 4800, 960, 2400, 315);
+  LabOBDStatusConnection->hide();  // the engine ECU line says it all
+  LblNumEcuObd = Etichetta("LblNumEcuObd", 7260, 240, 2500, 660);
   LblStatusB1 = Etichetta("LblStatusB1", 7260, 960, 1200, 315);
   LblStatusB2 = Etichetta("LblStatusB2", 8520, 960, 1200, 315);
-  LblShortTerm = Etichetta("LblShortTerm", 4800, 1320, 2400, 315);
-  LblLongTerm = Etichetta("LblLongTerm", 4800, 1680, 2400, 315);
+  lblStatusB = Etichetta("lblStatusB", 4800, 1320, 2400, 315);
+  LblPidVal03_B1 = Etichetta("LblPidVal03_B1", 7260, 1320, 1200, 315);
   LblPidVal03_B2 = Etichetta("LblPidVal03_B2", 8520, 1320, 1200, 315);
+  LblShortTerm = Etichetta("LblShortTerm", 4800, 1680, 2400, 315);
+  LblPidVal06 = Etichetta("LblPidVal06", 7260, 1680, 1200, 315);
   LblPidVal08 = Etichetta("LblPidVal08", 8520, 1680, 1200, 315);
+  LblLongTerm = Etichetta("LblLongTerm", 4800, 2040, 2400, 315);
+  LblPidVal07 = Etichetta("LblPidVal07", 7260, 2040, 1200, 315);
   LblPidVal09 = Etichetta("LblPidVal09", 8520, 2040, 1200, 315);
-  LBLPIC_OBD = Etichetta("LBLPIC_OBD", 9900, 240, 1900, 315);
+  LblNumEcuObd->setWordWrap(false);
+  LblNumEcuObd->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  LBLPIC_OBD = Etichetta("LBLPIC_OBD", 9900, 120, 1900, 315);
+  PIC_OBD = new QLabel(this);
+  PIC_OBD->setObjectName("PIC_OBD");
+  scala_.Aggiungi(*PIC_OBD, 10100, 420, 1500, 840, false);
   lblTitoloMEdia = Etichetta("lblTitoloMEdia", 9900, 1320, 1900, 315);
+  // The mean-correction gauge: scale, tolerance band, marker, labels.
+  ShpBack0 = Forma("ShpBack0", SCALA_MEDIA.left, SCALA_MEDIA.top, SCALA_MEDIA.width, SCALA_MEDIA.height);
+  ShpBack0->setStyleSheet("QFrame#ShpBack0 { background-color: #ffffff; border: 1px solid #000000; }");
+  ShpBack1 = new QFrame(this);
+  ShpBack1->setObjectName("ShpBack1");
+  ShpBack1->setStyleSheet("QFrame#ShpBack1 { background-color: #80ff80; }");
+  ShpPuntoMediaObd = new QFrame(this);
+  ShpPuntoMediaObd->setObjectName("ShpPuntoMediaObd");
+  ShpPuntoMediaObd->setStyleSheet("QFrame#ShpPuntoMediaObd { background-color: #ff0000; }");
+  LblObdValMedio4 = Etichetta("LblObdValMedio4", 10700, 1620, 600, 240);
+  LblObdValMedio2 = Etichetta("LblObdValMedio2", 10700, 2370, 600, 240);
+  LblObdValMedio0 = Etichetta("LblObdValMedio0", 10700, 3120, 600, 240);
+  LblMediaObd = Etichetta("LblMediaObd", 11200, 2370, 700, 240);
+  for (QLabel* l : {LblObdValMedio4, LblObdValMedio2, LblObdValMedio0, LblMediaObd}) l->clear();
   LBL_ESCLUDI = Etichetta("LBL_ESCLUDI", 4800, 2400, 4900, 315);
   LblRpmL = Etichetta("LblRpmL", 4800, 3360, 1500, 315);
   LblRpmH = Etichetta("LblRpmH", 6600, 3360, 1500, 315);
@@ -195,7 +221,8 @@ void FrmObd::CreaControlli() {
   CHK_TogliErrore = Casella("CHK_TogliErrore", 10400, 5880, 1400, 315);
 
   // Read-outs and picture buttons carry no caption of their own.
-  for (QLabel* l : {LblNumEcuObd, LblPidVal03_B2, LblPidVal08, LblPidVal09}) l->clear();
+  for (QLabel* l : {LblNumEcuObd, LblPidVal03_B1, LblPidVal03_B2, LblPidVal06, LblPidVal07, LblPidVal08, LblPidVal09})
+    l->clear();
   CmdMil->setText("MIL");
   CmdCancIsto->setText(QString());
 
@@ -432,6 +459,8 @@ void FrmObd::Sincronizza() {
     for (QComboBox* cb : combo_) cb->resize(cb->width(), Twips::InPixel(ALTEZZA_COMBO));
     LarghezzaRiferimento = larghezza;
     AltezzaRiferimento = altezza;
+    RidisegnaPresaObd();
+    PosizionaScalaMedia();
     RidimensionamentoInCorso = false;
     update();
   }
@@ -604,6 +633,11 @@ void FrmObd::Parametro_Click(QWidget& controllo) {
 // ---- Dispatch -------------------------------------------------------------------------
 
 void FrmObd::AggiornaVisualizzazione() {
+  Servi();
+  AggiornaParametriObd();
+}
+
+void FrmObd::Servi() {
   if (s_.Comandi.SlotComandoPendente != 0) return;
   if (Marcato(*ChkSpegnispia)) {
     ImpostaTag(*ChkSpegnispia, "0");
@@ -851,4 +885,121 @@ void FrmObd::PreparaPagina() {
 void FrmObd::AggiornaRealTime() {
   AggiornaVisualizzazione();
   AggiornaVisualizzazioni();
+}
+
+// ---- Live read-outs -------------------------------------------------------------------
+
+namespace {
+const char* const NESSUN_VALORE = " - - ";
+}
+
+void FrmObd::PosizionaScalaMedia() {
+  auto posto = [&](QWidget& w, double l, double t, double wd, double h) {
+    const auto r = scala_.Scala(Disegno::Rettangolo{l, t, wd, h});
+    Twips::Posiziona(w, Numeri::InteroPari32(r.left), Numeri::InteroPari32(r.top), Numeri::InteroPari32(r.width),
+                     Numeri::InteroPari32(r.height));
+  };
+  posto(*ShpBack1, SCALA_MEDIA.left, bandaTop_, SCALA_MEDIA.width, bandaAltezza_);
+  posto(*ShpPuntoMediaObd, SCALA_MEDIA.left - 60, puntoTop_, SCALA_MEDIA.width + 120, ALTEZZA_PUNTO);
+  ShpBack1->raise();
+  ShpPuntoMediaObd->raise();
+}
+
+void FrmObd::AggiornaParametriObd() {
+  using namespace LogicaObd;
+  const std::string& sep = ModGlobFunct::SeparatoreDecimale();
+  std::string t;
+  bool dati = false;
+  Passo([&] {
+    const int32_t indirizzo[4] = {V(BLOCCO_OBD_DATA, 14), V(BLOCCO_OBD_DATA, 15), V(BLOCCO_OBD_DATA, 16),
+                                  V(BLOCCO_OBD_DATA, 17)};
+    t = TestoIdentitaObd(V(BLOCCO_OBD_DATA, 0), V(BLOCCO_OBD_DATA, 1), indirizzo);
+  });
+  Passo([&] { dati = (V(BLOCCO_STATO, 2) & 4) != 0 && V(BLOCCO_OBD_DATA, 0) >= 1; });
+  auto mostra = [](QLabel& l, const std::string& testo, const std::string* suggerimento) {
+    const QString q = TestoQt::DaByte(testo);
+    if (l.text() != q) l.setText(q);
+    if (suggerimento) l.setToolTip(TestoQt::DaByte(*suggerimento));
+  };
+  const std::string vuoto;
+  if (dati) {
+    Passo([&] {
+      const bool pid03 = V(BLOCCO_OBD_DATA, 18) >= 0;
+      QLabel* banchi[2] = {LblPidVal03_B1, LblPidVal03_B2};
+      for (int b = 0; b < 2; ++b) {
+        if (!pid03) {
+          mostra(*banchi[b], NESSUN_VALORE, &vuoto);
+        } else {
+          const std::string testo = VoceMapObd(VoceStatoCarburante(V(BLOCCO_OBD_DATA, 26 + b)));
+          mostra(*banchi[b], testo, &testo);
+        }
+      }
+    });
+    struct Pid {
+      QLabel* l;
+      int32_t disponibile, grezzo;
+    } pid[] = {{LblPidVal06, 19, 30}, {LblPidVal07, 20, 34}, {LblPidVal08, 21, 38}, {LblPidVal09, 22, 42}};
+    for (const auto& p : pid)
+      Passo([&] {
+        if (V(BLOCCO_OBD_DATA, p.disponibile) < 1) mostra(*p.l, NESSUN_VALORE, &vuoto);
+        else mostra(*p.l, TestoCorrezione(V(BLOCCO_OBD_DATA, p.grezzo) & 0xFF, sep), nullptr);
+      });
+    Passo([&] { mostra(*LblMediaObd, std::to_string(MediaConSegno(V(BLOCCO_OBD_DATA, 32))), nullptr); });
+  } else {
+    for (QLabel* l : {LblPidVal06, LblPidVal07, LblPidVal08, LblPidVal09, LblPidVal03_B1, LblPidVal03_B2, LblMediaObd})
+      mostra(*l, NESSUN_VALORE, nullptr);
+    t = Tag(*LblNumEcuObd) + NESSUN_VALORE;
+  }
+  // The gauge: the marker and the band, in design twips.
+  int32_t massima = 0, minima = 0;
+  Passo([&] { massima = V(BLOCCO_CONFIGURAZIONE, 49); });
+  Passo([&] { minima = V(BLOCCO_CONFIGURAZIONE, 51); });
+  const std::string media = TestoQt::AByte(LblMediaObd->text());
+  ShpPuntoMediaObd->setVisible(media != NESSUN_VALORE);
+  std::optional<int32_t> valore;
+  if (const auto n = Numeri::LeggiNumero(media, sep)) valore = Numeri::InteroPari32(*n);
+  puntoTop_ = PosizionePuntoMedia(SCALA_MEDIA.top, SCALA_MEDIA.height, ALTEZZA_PUNTO, massima, valore);
+  const QString testo = TestoQt::DaByte(t);
+  if (LblNumEcuObd->text() != testo) LblNumEcuObd->setText(testo);
+  Passo([&] {
+    const int32_t stato = V(BLOCCO_STATO, 2);
+    const bool attiva = (stato & 4) != 0;
+    CmdRunObd->setVisible(!attiva && (stato & 0x10) == 0);
+    CmdStopObd->setVisible(attiva);
+    CmdScanTool->setEnabled(attiva);
+  });
+  const auto scala = DisegnaScalaMedia(SCALA_MEDIA.top, SCALA_MEDIA.height, massima, minima);
+  bandaTop_ = scala.TopBanda;
+  bandaAltezza_ = scala.AltezzaBanda;
+  const int32_t obiettivo = MediaConSegno(c_.Modello.ByteConfig[13]);
+  LblObdValMedio4->setText(QString::number(obiettivo + massima));
+  LblObdValMedio2->setText(QString::number(obiettivo));
+  LblObdValMedio0->setText(QString::number(obiettivo - massima));
+  PosizionaScalaMedia();
+}
+
+void FrmObd::RidisegnaPresaObd() {
+  // A plain drawing of the 16-pin socket, stretched to the picture's size.
+  const QSize dimensione = PIC_OBD->size();
+  if (dimensione.isEmpty()) return;
+  QPixmap immagine(300, 168);
+  immagine.fill(Qt::transparent);
+  {
+    QPainter g(&immagine);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(Qt::black, 4));
+    g.setBrush(QColor(60, 60, 60));
+    QPainterPath contorno;
+    contorno.moveTo(10, 20);
+    contorno.lineTo(290, 20);
+    contorno.lineTo(260, 148);
+    contorno.lineTo(40, 148);
+    contorno.closeSubpath();
+    g.drawPath(contorno);
+    g.setBrush(QColor(230, 190, 60));
+    g.setPen(Qt::NoPen);
+    for (int riga = 0; riga < 2; ++riga)
+      for (int i = 0; i < 8; ++i) g.drawRect(48 + i * 28 + riga * 4, 50 + riga * 50, 14, 26);
+  }
+  PIC_OBD->setPixmap(immagine.scaled(dimensione, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }

@@ -65,6 +65,9 @@ class FrmObd final : public FormPagina {
   void AggiornaSelezioniObd();
   // First dispatcher: enable, protocol search, stop, lamp, bank, management, protocol.
   void AggiornaVisualizzazione();
+  // The live read-outs of block 12, the buttons by the OBD state, the gauge.
+  void AggiornaParametriObd();
+  void RidisegnaPresaObd();
   // Second dispatcher: the erase-type combo kept in step with the ECU.
   void AggiornaVisualizzazioni();
 
@@ -121,7 +124,8 @@ class FrmObd final : public FormPagina {
       *LblStatusB2, *LblGestObd, *lblTitoloMEdia, *LBLPIC_OBD, *LblNumEcuObdDIDA, *LabOBDStatusConnection,
       *lblStatusB, *LBL_ESCLUDI, *LBL_Corrections, *LblPeriodAcq, *LblMaxValCorr, *LblMinDiff, *LblTarget,
       *LblSogliaVac, *LblClosedLoopDelay, *LblOreAdat, *LblTempAdat, *LblSOH_RPM_ADAT, *LBL_LOAD,
-      *LAB_CodiceErrore, *LblTypeEraseErr, *LblPidVal03_B2, *LblPidVal08, *LblPidVal09;
+      *LAB_CodiceErrore, *LblTypeEraseErr, *LblPidVal03_B1, *LblPidVal03_B2, *LblPidVal06, *LblPidVal07,
+      *LblPidVal08, *LblPidVal09, *LblMediaObd, *LblObdValMedio0, *LblObdValMedio2, *LblObdValMedio4, *PIC_OBD;
   QLineEdit *LAB_ADVPAR, *TXT_Errore;
   QCheckBox *ChkSpegnispia, *ChkBankB2, *ChkAdatStat, *CHK_AggiungiErrore, *CHK_TogliErrore, *chkEraseKeyOff,
       *chkEraseKeyOn;
@@ -130,13 +134,22 @@ class FrmObd final : public FormPagina {
   QComboBox *CmbAbilObd, *CmbGestObd, *CmbTipoObd, *CmbPeriodAcq, *CmbMaxValCorr, *CmbMiDiff, *CmbSogliaVac,
       *CmbTarget, *CmbClosedLoopDelay, *CmbOreAdat, *CmbTempAdat, *CmbSOH_RPM_ADAT, *CmbTypeEraseErr,
       *cmbManagError;
-  QFrame *SHP_Contorno, *SHP_StatusOBDKeyOn, *SHP8;
+  QFrame *SHP_Contorno, *SHP_StatusOBDKeyOn, *SHP8, *ShpBack0, *ShpBack1, *ShpPuntoMediaObd;
+  // The gauge's scale in design twips, and its marker's height.
+  static constexpr Disegno::Rettangolo SCALA_MEDIA{10300, 1700, 300, 1500};
+  static constexpr int ALTEZZA_PUNTO = 90;
+  int32_t PuntoMediaTop() const { return puntoTop_; }
+  int32_t BandaTop() const { return bandaTop_; }
+  int32_t BandaAltezza() const { return bandaAltezza_; }
 
  protected:
   void Sincronizza() override;
 
  private:
   void CreaControlli();
+  void Servi();
+  void PosizionaScalaMedia();
+  int32_t puntoTop_ = 0, bandaTop_ = 0, bandaAltezza_ = 0;
   void AggiornaTipoCancellazione();
   void InviaAbilitazioneObd();
   void VerificaProtocolloGenerico();

@@ -1,5 +1,6 @@
 #include "main/pages/obd/LogicaObd.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "common/Numeri.h"
@@ -149,6 +150,60 @@ ScrittureGestione ScritturaGestione(int32_t posizione, int32_t massimaCorrezione
 ListaScrittura ScritturaSecondoBanco(bool offerto, bool spuntato) {
   const bool acceso = offerto && spuntato;
   return {{acceso ? 8 : 0, 21, 0}, {acceso ? 9 : 0, 22, 0}};
+}
+
+}  // namespace LogicaObd
+
+#include "main/session/ModEvoObd.h"
+
+namespace LogicaObd {
+
+std::string TestoCorrezione(int32_t grezzo, std::string_view separatore) {
+  const float v = static_cast<float>(grezzo) / 128.0f * 100.0f - 100.0f;
+  return Numeri::TestoBreve(Numeri::ArrotondaDecimali(static_cast<double>(v), 1), separatore);
+}
+
+int VoceStatoCarburante(int32_t stato) {
+  for (int b = 0; b <= 4; ++b)
+    if (stato & (1 << b)) return 2 + b;
+  return 7;
+}
+
+int32_t MediaConSegno(int32_t grezzo) {
+  const int32_t b = grezzo & 0xFF;
+  return b > 127 ? b - 256 : b;
+}
+
+std::string TestoIdentitaObd(int32_t numeroEcu, int32_t protocollo, const int32_t (&indirizzo)[4]) {
+  static const char* const cifre = "0123456789ABCDEF";
+  std::string t = "NUM ECU: " + std::to_string(numeroEcu) + "\r\nINIT: " +
+                  ModEvoObd::DescriviProtocolloObd(static_cast<uint8_t>(protocollo & 0xFF)) + "\r\nADR: ";
+  for (int32_t b : indirizzo) {
+    t += cifre[(b >> 4) & 0xF];
+    t += cifre[b & 0xF];
+  }
+  return t;
+}
+
+namespace {
+double Fattore(double h0, int32_t massima) { return massima == 0 ? 0.0 : static_cast<double>(static_cast<float>(h0 / (2.0 * massima))); }
+int32_t N(double x) { return Numeri::InteroPari32(x); }
+}  // namespace
+
+ScalaMedia DisegnaScalaMedia(double top0, double h0, int32_t massima, int32_t minima) {
+  const double k = Fattore(h0, massima);
+  ScalaMedia s;
+  s.AltezzaBanda = N(k * 2.0 * std::min(massima, minima));
+  s.TopBanda = N(top0) + N(h0) / 2 - s.AltezzaBanda / 2;
+  return s;
+}
+
+int32_t PosizionePuntoMedia(double top0, double h0, double hp, int32_t massima, std::optional<int32_t> valore) {
+  const double k = Fattore(h0, massima);
+  int32_t y = valore ? N(top0 + N(h0) / 2 - k * *valore) - N(hp) / 2 : 0;
+  if (y < top0) y = N(top0);
+  else if (y > top0 + h0 - hp) y = N(top0 + h0 - hp);
+  return y;
 }
 
 }  // namespace LogicaObd

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "main/link/ComandiPendenti.h"
@@ -87,5 +88,29 @@ ScrittureGestione ScritturaGestione(int32_t posizione, int32_t massimaCorrezione
 // The block-12 list of the second-bank box: elements 21 and 22, 8 and 9 when the ECU
 // offers the second bank and the box is checked, else 0 and 0.
 ListaScrittura ScritturaSecondoBanco(bool offerto, bool spuntato);
+
+}  // namespace LogicaObd
+
+namespace LogicaObd {
+
+// The live read-outs. A fuel trim from its raw PID byte: raw / 128 x 100 - 100 in
+// single precision, to one decimal with halves to even, shortest text.
+std::string TestoCorrezione(int32_t grezzo, std::string_view separatore);
+// The "[Frm_MapObd]" entry of a fuel system status byte: the lowest set bit of 0..4
+// gives entries 2..6, none 7.
+int VoceStatoCarburante(int32_t stato);
+// The mean correction as a signed byte.
+int32_t MediaConSegno(int32_t grezzo);
+// "NUM ECU: n", CR LF, "INIT: protocol name", CR LF, "ADR: " four two-digit hex bytes.
+std::string TestoIdentitaObd(int32_t numeroEcu, int32_t protocollo, const int32_t (&indirizzo)[4]);
+
+// The mean-correction gauge in twips: scale top and height, marker height, maximum
+// correction M and minimum difference D; the band and the marker's top for value V.
+struct ScalaMedia {
+  int32_t TopBanda = 0;
+  int32_t AltezzaBanda = 0;
+};
+ScalaMedia DisegnaScalaMedia(double top0, double h0, int32_t massima, int32_t minima);
+int32_t PosizionePuntoMedia(double top0, double h0, double hp, int32_t massima, std::optional<int32_t> valore);
 
 }  // namespace LogicaObd

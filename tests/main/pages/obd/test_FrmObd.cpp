@@ -398,6 +398,73 @@ TEST_F(PaginaObd, ParameterControlsFromTheEcu) {
   EXPECT_EQ(K().ListaScritturaBlocco2, (Lista{{64, 2, 64}}));
 }
 
+TEST_F(PaginaObd, LiveReadOutsAndButtons) {
+  auto testo = [&](QLabel* l) { return T(l->text()); };
+  // No OBD reading: dashes everywhere, the run button.
+  B(2, 2, 0);
+  B(12, 0, 1);
+  pagina->AggiornaVisualizzazione();
+  for (QLabel* l : {pagina->LblPidVal06, pagina->LblPidVal09, pagina->LblPidVal03_B1, pagina->LblMediaObd})
+    EXPECT_EQ(testo(l), " - - ") << l->objectName().toStdString();
+  EXPECT_EQ(testo(pagina->LblNumEcuObd), M(13) + " - - ");
+  EXPECT_TRUE(pagina->CmdRunObd->isVisibleTo(pagina.get()));
+  EXPECT_FALSE(pagina->CmdStopObd->isVisibleTo(pagina.get()));
+  EXPECT_FALSE(pagina->ShpPuntoMediaObd->isVisibleTo(pagina.get()));
+  // Reading but no ECU answered: still dashes, yet the stop button.
+  B(2, 2, 4);
+  B(12, 0, 0);
+  pagina->AggiornaVisualizzazione();
+  EXPECT_EQ(testo(pagina->LblPidVal06), " - - ");
+  EXPECT_FALSE(pagina->CmdRunObd->isVisibleTo(pagina.get()));
+  EXPECT_TRUE(pagina->CmdStopObd->isVisibleTo(pagina.get()));
+  // Values.
+  B(12, 0, 1);
+  B(12, 1, 5);
+  B(12, 14, 0x05);
+  B(12, 15, 0xDA);
+  B(12, 16, 0x10);
+  B(12, 17, 0xF1);
+  B(12, 18, 0);
+  B(12, 26, 0x0A);
+  B(12, 27, 0);
+  B(12, 19, 1);
+  B(12, 30, 136);
+  B(12, 20, 1);
+  B(12, 34, 120);
+  B(12, 21, 0);  // PID 08 not offered
+  B(12, 22, 1);
+  B(12, 42, 128);
+  B(12, 32, 255);
+  B(3, 49, 15);
+  B(3, 51, 3);
+  banco->c->Modello.ByteConfig[13] = 254;  // target -2
+  pagina->AggiornaVisualizzazione();
+  EXPECT_EQ(testo(pagina->LblNumEcuObd), "NUM ECU: 1\r\nINIT: CAN STD250\r\nADR: 05DA10F1");
+  EXPECT_EQ(testo(pagina->LblPidVal03_B1), M(3));
+  EXPECT_EQ(T(pagina->LblPidVal03_B1->toolTip()), M(3));
+  EXPECT_EQ(testo(pagina->LblPidVal03_B2), M(7));
+  EXPECT_EQ(testo(pagina->LblPidVal06), "6,2");
+  EXPECT_EQ(testo(pagina->LblPidVal07), "-6,2");
+  EXPECT_EQ(testo(pagina->LblPidVal08), " - - ");
+  EXPECT_EQ(testo(pagina->LblPidVal09), "0");
+  EXPECT_EQ(testo(pagina->LblMediaObd), "-1");
+  EXPECT_EQ(testo(pagina->LblObdValMedio4), "13");
+  EXPECT_EQ(testo(pagina->LblObdValMedio2), "-2");
+  EXPECT_EQ(testo(pagina->LblObdValMedio0), "-17");
+  EXPECT_TRUE(pagina->ShpPuntoMediaObd->isVisibleTo(pagina.get()));
+  EXPECT_EQ(pagina->PuntoMediaTop(), 1700 + 750 + 50 - 45);  // -1 sits one unit below the centre
+  EXPECT_EQ(pagina->BandaAltezza(), 300);
+  // PID 03 not offered.
+  B(12, 18, -1);
+  pagina->AggiornaVisualizzazione();
+  EXPECT_EQ(testo(pagina->LblPidVal03_B1), " - - ");
+  EXPECT_EQ(T(pagina->LblPidVal03_B1->toolTip()), "");
+  // Bit 4 hides the run button while reading is off.
+  B(2, 2, 0x10);
+  pagina->AggiornaVisualizzazione();
+  EXPECT_FALSE(pagina->CmdRunObd->isVisibleTo(pagina.get()));
+}
+
 TEST_F(PaginaObd, ProportionalLayoutAndPicture) {
   pagina->resize(Twips::InPixel(FrmObd::LARGHEZZA_PROGETTO), Twips::InPixel(FrmObd::ALTEZZA_PROGETTO));
   pagina->show();
@@ -419,7 +486,15 @@ TEST_F(PaginaObd, ProportionalLayoutAndPicture) {
   pagina->Form_Resize();
   B(2, 2, 0x0C);
   B(12, 84, 0x81);
+  B(12, 0, 1);
+  B(12, 1, 6);
+  B(12, 19, 1);
+  B(12, 30, 140);
+  B(12, 32, 4);
+  B(3, 49, 15);
+  B(3, 51, 3);
   pagina->PreparaPagina();
+  pagina->AggiornaRealTime();
   QApplication::processEvents();
   const QString cartella = QString::fromStdString(std::string(GSK_TEST_OUTPUT_DIR) + "/main_pages_obd");
   QDir().mkpath(cartella);

@@ -105,4 +105,35 @@ TEST(LogicaObd, EnableAndManagementWrites) {
   EXPECT_EQ(ScritturaSecondoBanco(false, true), (Lista{{0, 21, 0}, {0, 22, 0}}));
 }
 
+TEST(LogicaObd, LiveReadOuts) {
+  const std::pair<int32_t, const char*> trim[] = {{0, "-100"}, {120, "-6,2"}, {128, "0"},
+                                                  {129, "0,8"},  {136, "6,2"},  {152, "18,8"}, {255, "99,2"}};
+  for (const auto& [grezzo, atteso] : trim) EXPECT_EQ(TestoCorrezione(grezzo, ","), atteso) << grezzo;
+  EXPECT_EQ(VoceStatoCarburante(0x0A), 3);  // the lowest set bit wins
+  EXPECT_EQ(VoceStatoCarburante(0x01), 2);
+  EXPECT_EQ(VoceStatoCarburante(0x10), 6);
+  EXPECT_EQ(VoceStatoCarburante(0), 7);
+  EXPECT_EQ(VoceStatoCarburante(0xE0), 7);
+  EXPECT_EQ(MediaConSegno(255), -1);
+  EXPECT_EQ(MediaConSegno(128), -128);
+  EXPECT_EQ(MediaConSegno(127), 127);
+  EXPECT_EQ(TestoIdentitaObd(2, 6, {0x05, 0xDA, 0x10, 0}), "NUM ECU: 2\r\nINIT: CAN STD500\r\nADR: 05DA1000");
+}
+
+TEST(LogicaObd, MeanCorrectionGauge) {
+  // Scale 1500 twips from 1700, M = 15: 50 twips per unit.
+  EXPECT_EQ(PosizionePuntoMedia(1700, 1500, 90, 15, 0), 1700 + 750 - 45);
+  EXPECT_EQ(PosizionePuntoMedia(1700, 1500, 90, 15, 5), 1700 + 750 - 250 - 45);
+  EXPECT_EQ(PosizionePuntoMedia(1700, 1500, 90, 15, 40), 1700);              // clamped at the top
+  EXPECT_EQ(PosizionePuntoMedia(1700, 1500, 90, 15, -40), 1700 + 1500 - 90);  // and at the bottom
+  EXPECT_EQ(PosizionePuntoMedia(1700, 1500, 90, 0, 7), 1700 + 750 - 45);      // M = 0: the centre
+  EXPECT_EQ(PosizionePuntoMedia(1700, 1500, 90, 15, std::nullopt), 1700);     // no number: 0, clamped
+  const auto banda = DisegnaScalaMedia(1700, 1500, 15, 3);
+  EXPECT_EQ(banda.AltezzaBanda, 300);
+  EXPECT_EQ(banda.TopBanda, 1700 + 750 - 150);
+  EXPECT_EQ(DisegnaScalaMedia(1700, 1500, 15, 30).AltezzaBanda, 1500);  // D above M: the whole scale
+  EXPECT_EQ(DisegnaScalaMedia(1700, 1500, 15, 0).AltezzaBanda, 0);
+  EXPECT_EQ(DisegnaScalaMedia(1700, 1500, 0, 5).AltezzaBanda, 0);
+}
+
 }  // namespace
