@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QPainter>
 #include <QPainterPath>
@@ -214,7 +215,8 @@ void FrmObd::CreaControlli() {
   chkEraseKeyOn = Casella("chkEraseKeyOn", 6500, 6300, 1500, 315);
   SHP_StatusOBDKeyOn = Forma("SHP_StatusOBDKeyOn", 8040, 6330, 255, 255);
   CMD_StatusOBDInfo = Pulsante("CMD_StatusOBDInfo", 8400, 6240, 1300, 435);
-  cmbManagError = Combo("cmbManagError", 9800, 6300, 1960);
+  cmbManagError = Pulsante("cmbManagError", 9800, 6240, 600, 435);
+  cmbManagError->setText(">");
   LAB_CodiceErrore = Etichetta("LAB_CodiceErrore", 8040, 5760, 1300, 315);
   TXT_Errore = Testo("TXT_Errore", 9400, 5730, 900, 360);
   CHK_AggiungiErrore = Casella("CHK_AggiungiErrore", 10400, 5580, 1400, 315);
@@ -225,6 +227,16 @@ void FrmObd::CreaControlli() {
     l->clear();
   CmdMil->setText("MIL");
   CmdCancIsto->setText(QString());
+
+  // The selective code list, opened and closed by cmbManagError.
+  FrmCodiceErrore = Forma("FrmCodiceErrore", 10450, 3960, 1430, 1560);
+  FrmCodiceErrore->setStyleSheet("QFrame#FrmCodiceErrore { background-color: #e0e0e0; border: 1px solid #999999; }");
+  LST_Selettivo = new QListWidget(this);
+  LST_Selettivo->setObjectName("LST_Selettivo");
+  LST_Selettivo->setFont(DisegnoQt::Carattere("Comic Sans MS", 8.25, true));
+  scala_.Aggiungi(*LST_Selettivo, 10510, 4020, 1310, 1440);
+  FrmCodiceErrore->hide();
+  LST_Selettivo->hide();
 
   SHP8 = Forma("SHP8", 8460, 900, 1320, 1500);
   SHP_Contorno = Forma("SHP_Contorno", 120, 120, 11760, 6765);
@@ -247,6 +259,12 @@ void FrmObd::CreaControlli() {
   connect(CmdWizSIOBDMin, &QPushButton::clicked, this, [this] { CmdWizSIOBDMin_Click(); });
   connect(CmdCancIsto, &QPushButton::clicked, this, [this] { CmdCancIsto_Click(); });
   connect(CmdMil, &QPushButton::clicked, this, [this] { CmdMil_Click(); });
+  connect(CHK_AggiungiErrore, &QCheckBox::clicked, this, [this] { CHK_AggiungiErrore_Click(); });
+  connect(CHK_TogliErrore, &QCheckBox::clicked, this, [this] { CHK_TogliErrore_Click(); });
+  connect(chkEraseKeyOff, &QCheckBox::clicked, this, [this] { Parametro_Click(*chkEraseKeyOff); });
+  connect(chkEraseKeyOn, &QCheckBox::clicked, this, [this] { Parametro_Click(*chkEraseKeyOn); });
+  connect(cmbManagError, &QPushButton::clicked, this, [this] { cmbManagError_Click(); });
+  connect(CMD_StatusOBDInfo, &QPushButton::clicked, this, [this] { CMD_StatusOBDInfo_Click(); });
 }
 
 // ---- Helpers --------------------------------------------------------------------------
@@ -783,7 +801,7 @@ bool FrmObd::ServiParametri() {
     });
     return true;
   }
-  return false;
+  return ServiCancellazioneSelettiva();
 }
 
 void FrmObd::PrimaVoce(QComboBox& combo, double v, int da, double fattore, bool uguale) {
@@ -858,6 +876,7 @@ void FrmObd::AggiornaParametri() {
     if (CmdMil->isEnabled() != attiva) CmdMil->setEnabled(attiva);
     ColoraMil(!attiva ? COLORE_MIL_DISABILITATA : (stato & 64) ? COLORE_MIL_ACCESA : COLORE_MIL_SPENTA);
   });
+  AggiornaCaselleChiave();
   AggiornaTipoCancellazione();
 }
 
@@ -1002,4 +1021,156 @@ void FrmObd::RidisegnaPresaObd() {
       for (int i = 0; i < 8; ++i) g.drawRect(48 + i * 28 + riga * 4, 50 + riga * 50, 14, 26);
   }
   PIC_OBD->setPixmap(immagine.scaled(dimensione, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+// ---- Selective fault erase ------------------------------------------------------------
+
+void FrmObd::MessaggioTuning(int k) { Messaggi::Mostra(VoceTuning(k), PulsantiMessaggio::Ok, IconaMessaggio::Nessuna, c_.Lingue.Voce(0)); }
+
+void FrmObd::Riabilita(QCheckBox& casella) {
+  // Unchecked before it is enabled: the click of unchecking finds it disabled.
+  casella.setChecked(false);
+  casella.setEnabled(CancellazioneSelettivaDisponibile);
+}
+
+void FrmObd::AggiornaElencoErroriSelettiviOBD() {
+  LST_Selettivo->clear();
+  for (int32_t e = LogicaObd::PRIMO_SLOT_DTC; e <= LogicaObd::ULTIMO_SLOT_DTC; ++e) {
+    int32_t v = 0;
+    Passo([&] { v = V(BLOCCO_OBD_ERR, e); });
+    if (v > 0)
+      LST_Selettivo->addItem(TestoQt::DaByte(
+          LogicaObd::DecodificaCodiceDtc(static_cast<uint8_t>((v >> 8) & 0xFF), static_cast<uint8_t>(v & 0xFF))));
+  }
+}
+
+void FrmObd::CHK_AggiungiErrore_Click() {
+  if (!CHK_AggiungiErrore->isEnabled()) return;
+  CHK_AggiungiErrore->setEnabled(false);
+  ImpostaTag(*CHK_AggiungiErrore, "1");
+}
+
+void FrmObd::CHK_TogliErrore_Click() {
+  if (!CHK_TogliErrore->isEnabled()) return;
+  CHK_TogliErrore->setEnabled(false);
+  ImpostaTag(*CHK_TogliErrore, "1");
+}
+
+void FrmObd::cmbManagError_Click() {
+  const bool aperto = !FrmCodiceErrore->isHidden();
+  FrmCodiceErrore->setVisible(!aperto);
+  LST_Selettivo->setVisible(!aperto);
+  if (!aperto) {
+    FrmCodiceErrore->raise();
+    LST_Selettivo->raise();
+  }
+  cmbManagError->setText(aperto ? ">" : "<");
+  AggiornaElencoErroriSelettiviOBD();
+}
+
+void FrmObd::CMD_StatusOBDInfo_Click() {
+  const std::string testo = Tag(*CMD_StatusOBDInfo);
+  if (!testo.empty()) Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Nessuna, c_.Lingue.Voce(0));
+}
+
+bool FrmObd::ServiCancellazioneSelettiva() {
+  auto& k = s_.Comandi;
+  if (Marcato(*CmbTypeEraseErr)) {
+    ImpostaTag(*CmbTypeEraseErr, "");
+    const int32_t p = CmbTypeEraseErr->currentIndex();
+    bool offerta = false, accesa = false;
+    Passo([&] { offerta = (V(BLOCCO_OBD_DATA, 84) & 0x80) != 0; });
+    Passo([&] { accesa = V(BLOCCO_OBD_DATA, 25) == 1; });
+    int32_t codice = CP_SCRIVI_ERRORI_SELETTIVI;
+    if (p == 0 || (offerta && !accesa)) {
+      k.ListaScritturaBlocco12 = {{p != 0 ? 1 : 0, 25, 0}};
+      codice = CP_SCRIVI_DATI_OBD_ERRORI_SELETTIVI;
+    }
+    k.ListaErroriSelettivi = LogicaObd::ScritturaTipoCancellazione(p);
+    Posta(codice, true);
+    return true;
+  }
+  auto slot = [&](int32_t cercato) {
+    for (int32_t e = LogicaObd::PRIMO_SLOT_DTC; e <= LogicaObd::ULTIMO_SLOT_DTC; ++e) {
+      int32_t v = -1;
+      Passo([&] { v = V(BLOCCO_OBD_ERR, e); });
+      if (v == cercato) return e;
+    }
+    return -1;
+  };
+  auto pulito = [](std::string t) {
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    while (!t.empty() && t.front() == ' ') t.erase(t.begin());
+    return t;
+  };
+  if (!Tag(*CHK_AggiungiErrore).empty()) {
+    ImpostaTag(*CHK_AggiungiErrore, "");
+    const auto codice = LogicaObd::CodificaCodiceDtc(pulito(TestoQt::AByte(TXT_Errore->text())));
+    int voce = 0;
+    if (!codice || *codice == 0) voce = 48;
+    else if (slot(*codice) >= 0) voce = 49;
+    else if (const int32_t libero = slot(0); libero < 0) voce = 50;
+    else {
+      k.ListaErroriSelettivi = {{*codice, libero, 0}};
+      Posta(CP_SCRIVI_ERRORI_SELETTIVI, true);
+    }
+    if (voce != 0) MessaggioTuning(voce);
+    Riabilita(*CHK_AggiungiErrore);
+    return true;
+  }
+  if (!Tag(*CHK_TogliErrore).empty()) {
+    ImpostaTag(*CHK_TogliErrore, "");
+    int voce = 0;
+    QListWidgetItem* scelto = LST_Selettivo->currentItem();
+    if (!scelto || !scelto->isSelected()) voce = 53;
+    else if (const auto codice = LogicaObd::CodificaCodiceDtc(pulito(TestoQt::AByte(scelto->text()))); !codice)
+      voce = 52;
+    else if (const int32_t e = slot(*codice); e < 0 || *codice == 0)
+      voce = 53;
+    else {
+      k.ListaErroriSelettivi = {{0, e, 0}};
+      Posta(CP_SCRIVI_ERRORI_SELETTIVI, true);
+    }
+    if (voce != 0) MessaggioTuning(voce);
+    Riabilita(*CHK_TogliErrore);
+    return true;
+  }
+  if (!Tag(*chkEraseKeyOff).empty()) {
+    ImpostaTag(*chkEraseKeyOff, "");
+    bool vietato = false;
+    Passo([&] { vietato = (V(BLOCCO_CONFIGURAZIONE, 33) & 1) != 0; });
+    if (vietato && chkEraseKeyOff->isChecked()) {
+      MessaggioTuning(38);
+    } else {
+      k.ListaErroriSelettivi = {{chkEraseKeyOff->isChecked() ? 2 : 0, 0, 2}};
+      Posta(CP_SCRIVI_ERRORI_SELETTIVI, true);
+    }
+    return true;
+  }
+  if (!Tag(*chkEraseKeyOn).empty()) {
+    ImpostaTag(*chkEraseKeyOn, "");
+    k.ListaErroriSelettivi = {{chkEraseKeyOn->isChecked() ? 16 : 0, 0, 16}};
+    Posta(CP_SCRIVI_ERRORI_SELETTIVI, true);
+    return true;
+  }
+  return false;
+}
+
+void FrmObd::AggiornaCaselleChiave() {
+  int32_t opzioni = 0;
+  try {
+    opzioni = V(BLOCCO_OBD_ERR, 0);
+  } catch (...) {
+    return;
+  }
+  auto casella = [&](QCheckBox& c, int32_t& rif, int32_t maschera) {
+    const int32_t v = opzioni & maschera;
+    if (v == rif) return;
+    ImpostazioneInCorso = true;
+    rif = v;
+    c.setChecked(v != 0);
+    ImpostazioneInCorso = false;
+  };
+  casella(*chkEraseKeyOn, rifChiaveOn_, 16);
+  casella(*chkEraseKeyOff, rifChiaveOff_, 2);
 }

@@ -31,6 +31,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class ContestoPrincipale;
 class SessioneProgramma;
@@ -83,6 +84,12 @@ class FrmObd final : public FormPagina {
   // The parameter controls: a mark only, unless the page is setting them itself.
   void Parametro_Click(QWidget& controllo);
   void CmdCancIsto_Click();
+  // The selective fault erase.
+  void AggiornaElencoErroriSelettiviOBD();
+  void CHK_AggiungiErrore_Click();
+  void CHK_TogliErrore_Click();
+  void cmbManagError_Click();
+  void CMD_StatusOBDInfo_Click();
   void CmdMil_Click();
 
   // The edit mark of a control ("0", "1", or a text for the text-marked buttons).
@@ -131,9 +138,11 @@ class FrmObd final : public FormPagina {
       *chkEraseKeyOn;
   QPushButton *CmdRunObd, *CmdStopObd, *CmdWizNOOBDMin, *CmdWizSIOBDMin, *CmdScanTool, *CmdCancIsto,
       *CMD_StatusOBDInfo, *CmdMil;
+  QListWidget* LST_Selettivo;
+  QFrame* FrmCodiceErrore;
   QComboBox *CmbAbilObd, *CmbGestObd, *CmbTipoObd, *CmbPeriodAcq, *CmbMaxValCorr, *CmbMiDiff, *CmbSogliaVac,
-      *CmbTarget, *CmbClosedLoopDelay, *CmbOreAdat, *CmbTempAdat, *CmbSOH_RPM_ADAT, *CmbTypeEraseErr,
-      *cmbManagError;
+      *CmbTarget, *CmbClosedLoopDelay, *CmbOreAdat, *CmbTempAdat, *CmbSOH_RPM_ADAT, *CmbTypeEraseErr;
+  QPushButton* cmbManagError;
   QFrame *SHP_Contorno, *SHP_StatusOBDKeyOn, *SHP8, *ShpBack0, *ShpBack1, *ShpPuntoMediaObd;
   // The gauge's scale in design twips, and its marker's height.
   static constexpr Disegno::Rettangolo SCALA_MEDIA{10300, 1700, 300, 1500};
@@ -148,6 +157,11 @@ class FrmObd final : public FormPagina {
  private:
   void CreaControlli();
   void Servi();
+  bool ServiCancellazioneSelettiva();
+  void AggiornaCaselleChiave();
+  void MessaggioTuning(int k);
+  void Riabilita(QCheckBox& casella);
+  int32_t rifChiaveOn_ = 0, rifChiaveOff_ = 0;
   void PosizionaScalaMedia();
   int32_t puntoTop_ = 0, bandaTop_ = 0, bandaAltezza_ = 0;
   void AggiornaTipoCancellazione();

@@ -114,3 +114,20 @@ ScalaMedia DisegnaScalaMedia(double top0, double h0, int32_t massima, int32_t mi
 int32_t PosizionePuntoMedia(double top0, double h0, double hp, int32_t massima, std::optional<int32_t> valore);
 
 }  // namespace LogicaObd
+
+namespace LogicaObd {
+
+// OBD-II trouble codes as text (P0123: letter P/C/B/U, a digit 0..3, three hex
+// digits) and as their 16-bit two-byte form. No DTC codec exists below the pages yet,
+// so the page carries its own.
+std::optional<uint16_t> CodificaCodiceDtc(std::string_view testo);
+std::string DecodificaCodiceDtc(uint8_t alto, uint8_t basso);
+
+// The selective list lives in block 20 elements 2..26.
+inline constexpr int32_t PRIMO_SLOT_DTC = 2;
+inline constexpr int32_t ULTIMO_SLOT_DTC = 26;
+
+// The erase-type write of a combo position: block 20 element 0 bits 0 and 3.
+ListaScrittura ScritturaTipoCancellazione(int32_t posizione);
+
+}  // namespace LogicaObd

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <memory>
 
@@ -396,6 +397,108 @@ TEST_F(PaginaObd, ParameterControlsFromTheEcu) {
   pagina->AggiornaVisualizzazioni();
   EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_BLOCCO2);
   EXPECT_EQ(K().ListaScritturaBlocco2, (Lista{{64, 2, 64}}));
+}
+
+TEST_F(PaginaObd, SelectiveFaultErase) {
+  pagina->CancellazioneSelettivaDisponibile = true;
+  pagina->RiempiCmbSwtch();
+  ASSERT_EQ(pagina->CmbTypeEraseErr->count(), 2);
+  for (QCheckBox* c : {pagina->CHK_AggiungiErrore, pagina->CHK_TogliErrore}) c->setEnabled(true);
+  pagina->AggiornaVisualizzazioni();  // the sample read, then the fault information
+  K().SlotComandoPendente = 0;
+  pagina->AggiornaVisualizzazioni();
+  EXPECT_EQ(K().SlotComandoPendente, CP_LEGGI_INFO_ERRORI_OBD);
+  B(20, 2, 0x0123);
+  B(20, 3, 0x5ABC);
+  B(20, 7, 0x0420);
+  pagina->cmbManagError_Click();
+  ASSERT_EQ(pagina->LST_Selettivo->count(), 3);
+  EXPECT_EQ(T(pagina->LST_Selettivo->item(2)->text()), "P0420");
+  auto servi = [&] {
+    K().SlotComandoPendente = 0;
+    K().ListaErroriSelettivi = ListaVuota();
+    banco->messaggi.Svuota();
+    pagina->AggiornaVisualizzazioni();
+  };
+  auto aggiungi = [&](const char* testo) {
+    pagina->TXT_Errore->setText(testo);
+    pagina->CHK_AggiungiErrore->click();
+    EXPECT_FALSE(pagina->CHK_AggiungiErrore->isEnabled());
+    servi();
+    EXPECT_TRUE(pagina->CHK_AggiungiErrore->isEnabled());
+    EXPECT_FALSE(pagina->CHK_AggiungiErrore->isChecked());
+  };
+  struct Caso {
+    const char* testo;
+    int messaggio;  // 0: written
+    Lista lista;
+  } casi[] = {
+      {"X0123", 48, ListaVuota()},
+      {"P0000", 48, ListaVuota()},
+      {"P0420", 49, ListaVuota()},
+      {"  P0301 ", 0, {{0x0301, 4, 0}}},  // the lowest free slot
+  };
+  for (const auto& c : casi) {
+    aggiungi(c.testo);
+    if (c.messaggio) {
+      ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u) << c.testo;
+      EXPECT_EQ(banco->messaggi.Mostrati()[0].Testo, Tu(c.messaggio));
+      EXPECT_EQ(K().SlotComandoPendente, 0);
+    } else {
+      EXPECT_TRUE(banco->messaggi.Mostrati().empty());
+      EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_ERRORI_SELETTIVI);
+    }
+    EXPECT_EQ(K().ListaErroriSelettivi, c.lista) << c.testo;
+  }
+  for (int e = 2; e <= 26; ++e) B(20, e, 0x0100 + e);
+  aggiungi("P0999");
+  ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
+  EXPECT_EQ(banco->messaggi.Mostrati()[0].Testo, Tu(50));
+  // Remove: nothing selected, then the code of slot 5.
+  pagina->AggiornaElencoErroriSelettiviOBD();
+  pagina->CHK_TogliErrore->click();
+  servi();
+  ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
+  EXPECT_EQ(banco->messaggi.Mostrati()[0].Testo, Tu(53));
+  pagina->LST_Selettivo->setCurrentRow(3);
+  pagina->CHK_TogliErrore->click();
+  servi();
+  EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_ERRORI_SELETTIVI);
+  EXPECT_EQ(K().ListaErroriSelettivi, (Lista{{0, 5, 0}}));
+  // Erase type: with the lamp switch-off offered and off, position 1 also switches it on.
+  B(12, 84, 0x80);
+  B(12, 25, 0);
+  Scegli(pagina->CmbTypeEraseErr, 1);
+  servi();
+  EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_DATI_OBD_ERRORI_SELETTIVI);
+  EXPECT_EQ(K().ListaScritturaBlocco12, (Lista{{1, 25, 0}}));
+  EXPECT_EQ(K().ListaErroriSelettivi, (Lista{{0, 0, 1}, {8, 0, 8}}));
+  B(12, 25, 1);
+  K().ListaScritturaBlocco12 = ListaVuota();
+  pagina->CmbTypeEraseErr->setCurrentIndex(0);
+  Scegli(pagina->CmbTypeEraseErr, 0);
+  servi();
+  EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_DATI_OBD_ERRORI_SELETTIVI);
+  EXPECT_EQ(K().ListaScritturaBlocco12, (Lista{{0, 25, 0}}));
+  // Key-off refused by block 3 element 33 bit 0; key-on written.
+  B(3, 33, 1);
+  pagina->chkEraseKeyOff->click();
+  servi();
+  ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
+  EXPECT_EQ(banco->messaggi.Mostrati()[0].Testo, Tu(38));
+  EXPECT_EQ(K().SlotComandoPendente, 0);
+  pagina->chkEraseKeyOn->click();
+  servi();
+  EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_ERRORI_SELETTIVI);
+  EXPECT_EQ(K().ListaErroriSelettivi, (Lista{{16, 0, 16}}));
+  // The boxes follow block 20 element 0.
+  B(20, 0, 0x12);
+  pagina->chkEraseKeyOn->setChecked(false);
+  K().SlotComandoPendente = 0;
+  pagina->AggiornaVisualizzazioni();
+  EXPECT_TRUE(pagina->chkEraseKeyOn->isChecked());
+  EXPECT_TRUE(pagina->chkEraseKeyOff->isChecked());
+  EXPECT_EQ(FrmObd::Tag(*pagina->chkEraseKeyOn), "");
 }
 
 TEST_F(PaginaObd, LiveReadOutsAndButtons) {
