@@ -56,6 +56,8 @@ FrmObd::FrmObd(MDIFrm& finestra, QWidget* genitore)
   setAutoFillBackground(true);
   CreaControlli();
   Form_Load();
+  // The firmware-dependent controls follow the ECU known at creation.
+  Form_Resize();
   hide();
 }
 
@@ -492,7 +494,6 @@ void FrmObd::Form_Resize() {
   const bool selettiva = ModMain::VerificaVersioneRichiesta(c_.Impostazioni.ElencoCancErrSel, identita);
   const bool cambiata = selettiva != CancellazioneSelettivaDisponibile;
   CancellazioneSelettivaDisponibile = selettiva;
-  c_.Globali.ErroriSelettiviSupportati = selettiva;
   CmdScanTool->setVisible(ModMain::VerificaVersioneRichiesta(c_.Impostazioni.ElencoTester, identita));
   for (QWidget* w : std::initializer_list<QWidget*>{cmbManagError, CMD_StatusOBDInfo, CmbTypeEraseErr,
                                                      LblTypeEraseErr, chkEraseKeyOff, chkEraseKeyOn,
