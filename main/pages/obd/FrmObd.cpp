@@ -1,0 +1,1177 @@
+#include "main/pages/obd/FrmObd.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QVariant>
+
+#include "common/ModGlobFunct.h"
+#include "common/Numeri.h"
+#include "common/ServizioMessaggi.h"
+#include "common/ui/Colori.h"
+#include "common/ui/DisegnoQt.h"
+#include "common/ui/TestoQt.h"
+#include "common/ui/Twips.h"
+#include "main/link/ModelloEcu.h"
+#include "main/link/ServiziModulo.h"
+#include "main/session/SessioneProgramma.h"
+#include "main/shell/MDIFrm.h"
+#include "main/startup/ApplicaFont.h"
+#include "main/startup/ContestoPrincipale.h"
+#include "main/startup/ModLingue.h"
+#include "main/startup/ServiziConfigurazioneEcu.h"
+
+namespace {
+
+// A block or element the table does not hold: the step that read it is skipped.
+struct ElementoMancante {};
+
+template <typename F>
+void Passo(F&& f) {
+  try {
+    f();
+  } catch (...) {
+  }
+}
+
+constexpr int ALTEZZA_COMBO = 315;
+constexpr const char* PROPRIETA_TAG = "Tag";
+
+}  // namespace
+
+FrmObd::FrmObd(MDIFrm& finestra, QWidget* genitore)
+    : FormPagina(genitore, "FrmObd"),
+      finestra_(finestra),
+      c_(finestra.Contesto()),
+      s_(finestra.Sessione()),
+      scala_(LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO) {
+  Twips::Posiziona(*this, 0, 0, LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO);
+  setAutoFillBackground(true);
+  CreaControlli();
+  Form_Load();
+  // The firmware-dependent controls follow the ECU known at creation.
+  Form_Resize();
+  hide();
+}
+
+FrmObd::~FrmObd() = default;
+
+// ---- Construction ---------------------------------------------------------------------
+
+QLabel* FrmObd::Etichetta(const char* nome, int l, int t, int w, int h) {
+  auto* e = new QLabel(this);
+  e->setObjectName(nome);
+  e->setFont(DisegnoQt::Carattere("Comic Sans MS", 8.25, true));
+  e->setWordWrap(true);
+  e->setText(QString("**") + nome);
+  scala_.Aggiungi(*e, l, t, w, h);
+  return e;
+}
+
+QComboBox* FrmObd::Combo(const char* nome, int l, int t, int w) {
+  auto* c = new QComboBox(this);
+  c->setObjectName(nome);
+  c->setFont(DisegnoQt::Carattere("Comic Sans MS", 8.25, true));
+  scala_.Aggiungi(*c, l, t, w, ALTEZZA_COMBO);
+  combo_.push_back(c);
+  return c;
+}
+
+QCheckBox* FrmObd::Casella(const char* nome, int l, int t, int w, int h) {
+  auto* c = new QCheckBox(this);
+  c->setObjectName(nome);
+  c->setFont(DisegnoQt::Carattere("Comic Sans MS", 8.25, true));
+  c->setText(QString("**") + nome);
+  scala_.Aggiungi(*c, l, t, w, h);
+  return c;
+}
+
+QPushButton* FrmObd::Pulsante(const char* nome, int l, int t, int w, int h) {
+  auto* p = new QPushButton(this);
+  p->setObjectName(nome);
+  p->setFont(DisegnoQt::Carattere("Comic Sans MS", 8.25, true));
+  p->setText(QString("**") + nome);
+  scala_.Aggiungi(*p, l, t, w, h);
+  return p;
+}
+
+QLineEdit* FrmObd::Testo(const char* nome, int l, int t, int w, int h) {
+  auto* e = new QLineEdit(this);
+  e->setObjectName(nome);
+  e->setFont(DisegnoQt::Carattere("Comic Sans MS", 9.75, true));
+  scala_.Aggiungi(*e, l, t, w, h);
+  return e;
+}
+
+QFrame* FrmObd::Forma(const char* nome, int l, int t, int w, int h) {
+  auto* f = new QFrame(this);
+  f->setObjectName(nome);
+  f->setFrameShape(QFrame::Box);
+  scala_.Aggiungi(*f, l, t, w, h, false);
+  return f;
+}
+
+void FrmObd::CreaControlli() {
+  // Upper left: the ECU's OBD settings.
+  LblAbilObd = Etichetta("LblAbilObd", 240, 240, 1800, 315);
+  CmbAbilObd = Combo("CmbAbilObd", 2100, 240, 2400);
+  LblTipoObd = Etichetta("LblTipoObd", 240, 660, 1800, 315);
+  CmbTipoObd = Combo("CmbTipoObd", 2100, 660, 2400);
+  LblGestObd = Etichetta("LblGestObd", 240, 1080, 1800, 315);
+  CmbGestObd = Combo("CmbGestObd", 2100, 1080, 2400);
+  ChkSpegnispia = Casella("ChkSpegnispia", 240, 1500, 4260, 315);
+  ChkBankB2 = Casella("ChkBankB2", 240, 1860, 4260, 315);
+  CmdRunObd = Pulsante("CmdRunObd", 240, 2280, 2040, 435);
+  CmdStopObd = Pulsante("CmdStopObd", 2460, 2280, 2040, 435);
+  CmdWizNOOBDMin = Pulsante("CmdWizNOOBDMin", 240, 2820, 2040, 435);
+  CmdWizSIOBDMin = Pulsante("CmdWizSIOBDMin", 2460, 2820, 2040, 435);
+  CmdScanTool = Pulsante("CmdScanTool", 240, 3360, 2040, 435);
+  CmdMil = Pulsante("CmdMil", 2460, 3360, 2040, 435);
+
+  // Upper right: the live read-outs.
+  LabOBDStatusConnection = Etichetta("LabOBDStatusConnection", 4800, 240, 2400, 315);
+  LblNumEcuObdDIDA = Etichetta("LblNumEcuObdDIDA", 4800, 600, 2400, 315);
+  LabOBDStatusConnection->hide();  // the engine ECU line says it all
+  LblNumEcuObd = Etichetta("LblNumEcuObd", 7260, 240, 2500, 660);
+  LblStatusB1 = Etichetta("LblStatusB1", 7260, 960, 1200, 315);
+  LblStatusB2 = Etichetta("LblStatusB2", 8520, 960, 1200, 315);
+  lblStatusB = Etichetta("lblStatusB", 4800, 1320, 2400, 315);
+  LblPidVal03_B1 = Etichetta("LblPidVal03_B1", 7260, 1320, 1200, 315);
+  LblPidVal03_B2 = Etichetta("LblPidVal03_B2", 8520, 1320, 1200, 315);
+  LblShortTerm = Etichetta("LblShortTerm", 4800, 1680, 2400, 315);
+  LblPidVal06 = Etichetta("LblPidVal06", 7260, 1680, 1200, 315);
+  LblPidVal08 = Etichetta("LblPidVal08", 8520, 1680, 1200, 315);
+  LblLongTerm = Etichetta("LblLongTerm", 4800, 2040, 2400, 315);
+  LblPidVal07 = Etichetta("LblPidVal07", 7260, 2040, 1200, 315);
+  LblPidVal09 = Etichetta("LblPidVal09", 8520, 2040, 1200, 315);
+  LblNumEcuObd->setWordWrap(false);
+  LblNumEcuObd->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  LBLPIC_OBD = Etichetta("LBLPIC_OBD", 9900, 120, 1900, 315);
+  PIC_OBD = new QLabel(this);
+  PIC_OBD->setObjectName("PIC_OBD");
+  scala_.Aggiungi(*PIC_OBD, 10100, 420, 1500, 840, false);
+  lblTitoloMEdia = Etichetta("lblTitoloMEdia", 9900, 1320, 1900, 315);
+  // The mean-correction gauge: scale, tolerance band, marker, labels.
+  ShpBack0 = Forma("ShpBack0", SCALA_MEDIA.left, SCALA_MEDIA.top, SCALA_MEDIA.width, SCALA_MEDIA.height);
+  ShpBack0->setStyleSheet("QFrame#ShpBack0 { background-color: #ffffff; border: 1px solid #000000; }");
+  ShpBack1 = new QFrame(this);
+  ShpBack1->setObjectName("ShpBack1");
+  ShpBack1->setStyleSheet("QFrame#ShpBack1 { background-color: #80ff80; }");
+  ShpPuntoMediaObd = new QFrame(this);
+  ShpPuntoMediaObd->setObjectName("ShpPuntoMediaObd");
+  ShpPuntoMediaObd->setStyleSheet("QFrame#ShpPuntoMediaObd { background-color: #ff0000; }");
+  LblObdValMedio4 = Etichetta("LblObdValMedio4", 10700, 1620, 600, 240);
+  LblObdValMedio2 = Etichetta("LblObdValMedio2", 10700, 2370, 600, 240);
+  LblObdValMedio0 = Etichetta("LblObdValMedio0", 10700, 3120, 600, 240);
+  LblMediaObd = Etichetta("LblMediaObd", 11200, 2370, 700, 240);
+  for (QLabel* l : {LblObdValMedio4, LblObdValMedio2, LblObdValMedio0, LblMediaObd}) l->clear();
+  LBL_ESCLUDI = Etichetta("LBL_ESCLUDI", 4800, 2400, 4900, 315);
+  LblRpmL = Etichetta("LblRpmL", 4800, 3360, 1500, 315);
+  LblRpmH = Etichetta("LblRpmH", 6600, 3360, 1500, 315);
+  LBL_Corrections = Etichetta("LBL_Corrections", 8400, 3360, 3400, 315);
+
+  // Lower part: the adaptivity parameters.
+  LAB_ADVPAR = Testo("LAB_ADVPAR", 240, 3960, 11520, 360);
+  LAB_ADVPAR->setReadOnly(true);
+  LAB_ADVPAR->setAlignment(Qt::AlignCenter);
+  struct Riga {
+    QLabel** etichetta;
+    const char* nomeE;
+    QComboBox** combo;
+    const char* nomeC;
+  };
+  const Riga righe[] = {
+      {&LblPeriodAcq, "LblPeriodAcq", &CmbPeriodAcq, "CmbPeriodAcq"},
+      {&LblMaxValCorr, "LblMaxValCorr", &CmbMaxValCorr, "CmbMaxValCorr"},
+      {&LblMinDiff, "LblMinDiff", &CmbMiDiff, "CmbMiDiff"},
+      {&LblTarget, "LblTarget", &CmbTarget, "CmbTarget"},
+      {&LblSogliaVac, "LblSogliaVac", &CmbSogliaVac, "CmbSogliaVac"},
+      {&LblClosedLoopDelay, "LblClosedLoopDelay", &CmbClosedLoopDelay, "CmbClosedLoopDelay"},
+      {&LblOreAdat, "LblOreAdat", &CmbOreAdat, "CmbOreAdat"},
+      {&LblTempAdat, "LblTempAdat", &CmbTempAdat, "CmbTempAdat"},
+      {&LblSOH_RPM_ADAT, "LblSOH_RPM_ADAT", &CmbSOH_RPM_ADAT, "CmbSOH_RPM_ADAT"},
+  };
+  for (size_t i = 0; i < std::size(righe); ++i) {
+    const int colonna = static_cast<int>(i % 3);
+    const int riga = static_cast<int>(i / 3);
+    const int l = 240 + colonna * 3900;
+    const int t = 4440 + riga * 420;
+    *righe[i].etichetta = Etichetta(righe[i].nomeE, l, t, 2300, 315);
+    *righe[i].combo = Combo(righe[i].nomeC, l + 2400, t, 1300);
+  }
+  ChkAdatStat = Casella("ChkAdatStat", 240, 5760, 3600, 315);
+  CmdCancIsto = Pulsante("CmdCancIsto", 4140, 5700, 1500, 435);
+  LBL_LOAD = Etichetta("LBL_LOAD", 5800, 5760, 2100, 315);
+
+  // Bottom: the erase type and the selective fault erase.
+  LblTypeEraseErr = Etichetta("LblTypeEraseErr", 240, 6300, 1800, 315);
+  CmbTypeEraseErr = Combo("CmbTypeEraseErr", 2100, 6300, 2700);
+  chkEraseKeyOff = Casella("chkEraseKeyOff", 4950, 6300, 1500, 315);
+  chkEraseKeyOn = Casella("chkEraseKeyOn", 6500, 6300, 1500, 315);
+  SHP_StatusOBDKeyOn = Forma("SHP_StatusOBDKeyOn", 8040, 6330, 255, 255);
+  CMD_StatusOBDInfo = Pulsante("CMD_StatusOBDInfo", 8400, 6240, 1300, 435);
+  cmbManagError = Pulsante("cmbManagError", 9800, 6240, 600, 435);
+  cmbManagError->setText(">");
+  LAB_CodiceErrore = Etichetta("LAB_CodiceErrore", 8040, 5760, 1300, 315);
+  TXT_Errore = Testo("TXT_Errore", 9400, 5730, 900, 360);
+  CHK_AggiungiErrore = Casella("CHK_AggiungiErrore", 10400, 5580, 1400, 315);
+  CHK_TogliErrore = Casella("CHK_TogliErrore", 10400, 5880, 1400, 315);
+
+  // Read-outs and picture buttons carry no caption of their own.
+  for (QLabel* l : {LblNumEcuObd, LblPidVal03_B1, LblPidVal03_B2, LblPidVal06, LblPidVal07, LblPidVal08, LblPidVal09})
+    l->clear();
+  CmdMil->setText("MIL");
+  CmdCancIsto->setText(QString());
+
+  // The selective code list, opened and closed by cmbManagError.
+  FrmCodiceErrore = Forma("FrmCodiceErrore", 10450, 3960, 1430, 1560);
+  FrmCodiceErrore->setStyleSheet("QFrame#FrmCodiceErrore { background-color: #e0e0e0; border: 1px solid #999999; }");
+  LST_Selettivo = new QListWidget(this);
+  LST_Selettivo->setObjectName("LST_Selettivo");
+  LST_Selettivo->setFont(DisegnoQt::Carattere("Comic Sans MS", 8.25, true));
+  scala_.Aggiungi(*LST_Selettivo, 10510, 4020, 1310, 1440);
+  FrmCodiceErrore->hide();
+  LST_Selettivo->hide();
+
+  SHP8 = Forma("SHP8", 8460, 900, 1320, 1500);
+  SHP_Contorno = Forma("SHP_Contorno", 120, 120, 11760, 6765);
+  SHP_Contorno->lower();
+  SHP8->lower();
+  SHP_Contorno->setAttribute(Qt::WA_TransparentForMouseEvents);
+  SHP8->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+  connect(ChkSpegnispia, &QCheckBox::clicked, this, [this] { ChkSpegnispia_Click(); });
+  connect(ChkBankB2, &QCheckBox::clicked, this, [this] { ChkBankB2_Click(); });
+  connect(ChkAdatStat, &QCheckBox::clicked, this, [this] { Parametro_Click(*ChkAdatStat); });
+  connect(CmbTipoObd, &QComboBox::activated, this, [this] { CmbTipoObd_Click(); });
+  connect(CmbGestObd, &QComboBox::activated, this, [this] { CmbGestObd_Click(); });
+  connect(CmbAbilObd, &QComboBox::activated, this, [this] { CmbAbilObd_Click(); });
+  for (QComboBox* cb : {CmbPeriodAcq, CmbMaxValCorr, CmbMiDiff, CmbTarget, CmbSogliaVac, CmbClosedLoopDelay,
+                        CmbOreAdat, CmbTempAdat, CmbSOH_RPM_ADAT, CmbTypeEraseErr})
+    connect(cb, &QComboBox::activated, this, [this, cb] { Parametro_Click(*cb); });
+  connect(CmdRunObd, &QPushButton::clicked, this, [this] { CmdRunObd_Click(); });
+  connect(CmdStopObd, &QPushButton::clicked, this, [this] { CmdStopObd_Click(); });
+  connect(CmdWizSIOBDMin, &QPushButton::clicked, this, [this] { CmdWizSIOBDMin_Click(); });
+  connect(CmdCancIsto, &QPushButton::clicked, this, [this] { CmdCancIsto_Click(); });
+  connect(CmdMil, &QPushButton::clicked, this, [this] { CmdMil_Click(); });
+  connect(CHK_AggiungiErrore, &QCheckBox::clicked, this, [this] { CHK_AggiungiErrore_Click(); });
+  connect(CHK_TogliErrore, &QCheckBox::clicked, this, [this] { CHK_TogliErrore_Click(); });
+  connect(chkEraseKeyOff, &QCheckBox::clicked, this, [this] { Parametro_Click(*chkEraseKeyOff); });
+  connect(chkEraseKeyOn, &QCheckBox::clicked, this, [this] { Parametro_Click(*chkEraseKeyOn); });
+  connect(cmbManagError, &QPushButton::clicked, this, [this] { cmbManagError_Click(); });
+  connect(CMD_StatusOBDInfo, &QPushButton::clicked, this, [this] { CMD_StatusOBDInfo_Click(); });
+}
+
+// ---- Helpers --------------------------------------------------------------------------
+
+std::string FrmObd::Tag(const QWidget& controllo) {
+  return controllo.property(PROPRIETA_TAG).toString().toStdString();
+}
+
+void FrmObd::ImpostaTag(QWidget& controllo, const std::string& valore) {
+  controllo.setProperty(PROPRIETA_TAG, QString::fromStdString(valore));
+}
+
+bool FrmObd::Marcato(const QWidget& controllo) { return Tag(controllo) == "1"; }
+
+int32_t FrmObd::V(int32_t blocco, int32_t elemento) const {
+  const auto& t = c_.Modello.TabellaBlocchi;
+  if (blocco < 0 || blocco >= static_cast<int32_t>(t.size())) throw ElementoMancante{};
+  const auto& b = t[static_cast<size_t>(blocco)];
+  if (elemento < 0 || elemento >= b.NumeroVariabili()) throw ElementoMancante{};
+  return b.Valori[static_cast<size_t>(elemento)];
+}
+
+std::string FrmObd::VoceMapObd(int k) const {
+  return IndiceVoceMapObd < 0 ? std::string() : ModLingue::VoceDopoMarcatore(c_.Lingue.Dizionario, IndiceVoceMapObd, k);
+}
+
+std::string FrmObd::VoceTuning(int k) const {
+  return IndiceVoceTuning < 0 ? std::string() : ModLingue::VoceDopoMarcatore(c_.Lingue.Dizionario, IndiceVoceTuning, k);
+}
+
+void FrmObd::Posta(int32_t codice, bool avviso) { ModMain::RichiediComando(s_.Comandi, codice, avviso); }
+
+void FrmObd::ScegliVoce(QComboBox& combo, int indice) {
+  combo.setCurrentIndex(indice >= 0 && indice < combo.count() ? indice : -1);
+}
+
+// ---- Load, captions, lists ------------------------------------------------------------
+
+void FrmObd::Form_Load() {
+  SogliaRpmL = LogicaObd::SogliaRpmL();
+  SogliaRpmH = LogicaObd::SogliaRpmH();
+  LblRpmH->setText(TestoQt::DaByte(LogicaObd::TestoSogliaRpm(SogliaRpmH)));
+  LblRpmL->setText(TestoQt::DaByte(LogicaObd::TestoSogliaRpm(SogliaRpmL)));
+  TipoCancellazioneMostrato = -1;
+  CaricaLingua();
+  AzzeraRiferimenti();
+  RiempiCmbSwtch();
+  RidimensionamentoInCorso = false;
+  SHP_Contorno->setStyleSheet(QString("QFrame#SHP_Contorno { border: 1px solid %1; }")
+                                  .arg(Colori::ColoreQt(COLORE_CONTORNO).name()));
+  FattoreScala = 1.0f;
+  LarghezzaRiferimento = Twips::DaPixel(width());
+  AltezzaRiferimento = Twips::DaPixel(height());
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           CmbAbilObd, CmbClosedLoopDelay, CmbGestObd, CmbMaxValCorr, CmbMiDiff, CmbOreAdat, CmbPeriodAcq,
+           CmbSogliaVac, CmbSOH_RPM_ADAT, CmbTarget, CmbTempAdat, CmbTipoObd, CmdWizSIOBDMin, CmdCancIsto,
+           CmdRunObd, CmdStopObd, ChkBankB2, ChkSpegnispia, ChkAdatStat, CmbTypeEraseErr})
+    ImpostaTag(*w, "0");
+  for (QWidget* w : std::initializer_list<QWidget*>{CMD_StatusOBDInfo, CmdMil, CHK_AggiungiErrore, CHK_TogliErrore,
+                                                     chkEraseKeyOff, chkEraseKeyOn})
+    ImpostaTag(*w, "");
+  ElencoProtocolliObd = LogicaObd::LeggiElencoProtocolliObd(c_.Tabelle.RigheFileTabelle);
+  RiempiCmbTipoObd();
+  SelezioniInCorso = false;
+}
+
+void FrmObd::RiempiCmbTipoObd() {
+  const bool prima = SelezioniInCorso;
+  SelezioniInCorso = true;
+  CmbTipoObd->clear();
+  for (const auto& voce : ElencoProtocolliObd) {
+    const std::string nome = voce.Codice == LogicaObd::PROTOCOLLO_GENERICO ? VoceMapObd(8) : voce.Nome;
+    CmbTipoObd->addItem(TestoQt::DaByte(nome));
+  }
+  SelezioniInCorso = prima;
+}
+
+void FrmObd::CaricaLingua() {
+  const auto& diz = c_.Lingue.Dizionario;
+  const int16_t m = ModLingue::TrovaMarcatore(diz, MARCATORE_MAPOBD);
+  IndiceVoceMapObd = m;
+  auto testo = [&](QWidget& w, int k) {
+    const QString t = TestoQt::DaByte(VoceMapObd(k));
+    if (auto* l = qobject_cast<QLabel*>(&w)) l->setText(t);
+    else if (auto* b = qobject_cast<QAbstractButton*>(&w)) b->setText(t);
+    else if (auto* e = qobject_cast<QLineEdit*>(&w)) e->setText(t);
+  };
+  ImpostaTag(*LblNumEcuObd, VoceMapObd(13));
+  testo(*LblShortTerm, 17);
+  testo(*LblLongTerm, 18);
+  testo(*ChkSpegnispia, 20);
+  testo(*CmdRunObd, 21);
+  testo(*LblAbilObd, 24);
+  testo(*LblTipoObd, 25);
+  testo(*CmdStopObd, 26);
+  testo(*ChkBankB2, 29);
+  testo(*LblStatusB1, 30);
+  testo(*LblStatusB2, 31);
+  {
+    const bool prima = SelezioniInCorso;
+    SelezioniInCorso = true;
+    CmbAbilObd->clear();
+    for (int k : {32, 33, 34, 36}) CmbAbilObd->addItem(TestoQt::DaByte(VoceMapObd(k)));
+    CmbGestObd->clear();
+    for (int k : {38, 39, 40}) CmbGestObd->addItem(TestoQt::DaByte(VoceMapObd(k)));
+    SelezioniInCorso = prima;
+  }
+  testo(*LblGestObd, 37);
+  testo(*lblTitoloMEdia, 41);
+  testo(*LAB_ADVPAR, 42);
+  testo(*LBLPIC_OBD, 43);
+  testo(*LblNumEcuObdDIDA, 44);
+  testo(*LabOBDStatusConnection, 45);
+  testo(*lblStatusB, 46);
+  testo(*LBL_ESCLUDI, 47);
+  testo(*CmdWizNOOBDMin, 48);
+  testo(*CmdWizSIOBDMin, 49);
+  TestoRifiutoRicerca = VoceMapObd(50);
+  testo(*CmdScanTool, 51);
+
+  IndiceVoceTuning = ModLingue::TrovaMarcatore(diz, MARCATORE_TUNING);
+  auto tuning = [&](QWidget& w, int k) {
+    const QString t = TestoQt::DaByte(VoceTuning(k));
+    if (auto* l = qobject_cast<QLabel*>(&w)) l->setText(t);
+    else if (auto* b = qobject_cast<QAbstractButton*>(&w)) b->setText(t);
+  };
+  tuning(*LBL_Corrections, 1);
+  tuning(*LblPeriodAcq, 4);
+  tuning(*LblMaxValCorr, 5);
+  tuning(*LblMinDiff, 6);
+  tuning(*LblTarget, 7);
+  tuning(*LblSogliaVac, 8);
+  tuning(*ChkAdatStat, 9);
+  CmdCancIsto->setToolTip(TestoQt::DaByte(VoceTuning(10)));
+  tuning(*LblClosedLoopDelay, 19);
+  tuning(*LblOreAdat, 20);
+  TestoOre = VoceTuning(21);
+  tuning(*LblTempAdat, 26);
+  tuning(*LblSOH_RPM_ADAT, 28);
+  tuning(*LBL_LOAD, 30);
+  tuning(*CHK_AggiungiErrore, 39);
+  tuning(*CHK_TogliErrore, 40);
+  tuning(*LAB_CodiceErrore, 41);
+  tuning(*LblTypeEraseErr, 42);
+  tuning(*chkEraseKeyOff, 45);
+  tuning(*chkEraseKeyOn, 46);
+  if (CmbTipoObd->count() > 0) CmbTipoObd->setItemText(0, TestoQt::DaByte(VoceMapObd(8)));
+  ModMain::ApplicaFontForm(*this, c_.Lingue.Font.Charset, c_.Lingue.Font.Nome);
+}
+
+void FrmObd::AzzeraRiferimenti() {
+  RifPeriodAcq = RifMaxValCorr = RifMiDiff = RifSogliaVac = RifSohRpm = RifAdatStat = 255;
+  RifTarget = 125;
+  RifClosedLoopDelay = RifOreAdat = RifTempAdat = 0xFFFFF;
+}
+
+void FrmObd::RiempiCmbSwtch() { RiempiCmbSwtch(c_.Tabelle.RigheFileTabelle); }
+
+void FrmObd::RiempiCmbSwtch(const std::vector<std::string>& righe) {
+  const bool prima = ImpostazioneInCorso;
+  ImpostazioneInCorso = true;
+  auto lista = [&](QComboBox& combo, const char* chiave, bool conOre) {
+    combo.clear();
+    if (conOre) combo.addItem(TestoQt::DaByte(TestoOre));
+    for (size_t i = 0; i + 1 < righe.size(); ++i) {
+      if (righe[i] != chiave) continue;
+      const std::string& riga = righe[i + 1];
+      size_t inizio = 0;
+      while (inizio <= riga.size() && !riga.empty()) {
+        const size_t p = riga.find('|', inizio);
+        const std::string voce = riga.substr(inizio, p == std::string::npos ? std::string::npos : p - inizio);
+        if (!voce.empty()) combo.addItem(TestoQt::DaByte(voce));
+        if (p == std::string::npos) break;
+        inizio = p + 1;
+      }
+      break;
+    }
+    // No position until the refresh sets it from the ECU's value.
+    combo.setCurrentIndex(-1);
+  };
+  lista(*CmbPeriodAcq, "[CmbPeriodAcq]", false);
+  lista(*CmbMaxValCorr, "[CmbMaxValCorr]", false);
+  lista(*CmbMiDiff, "[CmbMiDiff]", false);
+  lista(*CmbSogliaVac, "[CmbSogliaVac]", false);
+  lista(*CmbTarget, "[CmbTarget]", false);
+  lista(*CmbClosedLoopDelay, "[CmbClosedLoopDelay]", false);
+  lista(*CmbTempAdat, "[CmbTempAdat]", false);
+  lista(*CmbSOH_RPM_ADAT, "[CmbSOH_RPM_ADAT]", false);
+  lista(*CmbOreAdat, "[CmbOreAdat]", true);
+  CmbTypeEraseErr->clear();
+  CmbTypeEraseErr->addItem(TestoQt::DaByte(c_.Lingue.Voce(19)));
+  CmbTypeEraseErr->addItem(TestoQt::DaByte(VoceTuning(44)));
+  if (!CancellazioneSelettivaDisponibile) CmbTypeEraseErr->addItem(TestoQt::DaByte(VoceTuning(43)));
+  CmbTypeEraseErr->setCurrentIndex(-1);
+  // The lists changed: the next refresh sets every position again.
+  TipoCancellazioneMostrato = -1;
+  AzzeraRiferimenti();
+  ImpostazioneInCorso = prima;
+}
+
+// ---- Layout ---------------------------------------------------------------------------
+
+void FrmObd::Sincronizza() {
+  const int larghezza = Twips::DaPixel(width());
+  const int altezza = Twips::DaPixel(height());
+  if (larghezza <= 0 || altezza <= 0) return;
+  if (scala_.Applica(larghezza, altezza)) {
+    RidimensionamentoInCorso = true;
+    FattoreScala = static_cast<float>(scala_.RapportoLarghezza());
+    for (QComboBox* cb : combo_) cb->resize(cb->width(), Twips::InPixel(ALTEZZA_COMBO));
+    LarghezzaRiferimento = larghezza;
+    AltezzaRiferimento = altezza;
+    RidisegnaPresaObd();
+    PosizionaScalaMedia();
+    RidimensionamentoInCorso = false;
+    update();
+  }
+}
+
+void FrmObd::Form_Resize() {
+  TestoCampioniMostrato.clear();
+  Passo([&] { Sincronizza(); });
+  std::string identita;
+  if (!c_.Modello.TabellaBlocchi.empty()) identita = c_.Modello.TabellaBlocchi[0].UltimaRisposta;
+  const bool selettiva = ModMain::VerificaVersioneRichiesta(c_.Impostazioni.ElencoCancErrSel, identita);
+  const bool cambiata = selettiva != CancellazioneSelettivaDisponibile;
+  CancellazioneSelettivaDisponibile = selettiva;
+  CmdScanTool->setVisible(ModMain::VerificaVersioneRichiesta(c_.Impostazioni.ElencoTester, identita));
+  for (QWidget* w : std::initializer_list<QWidget*>{cmbManagError, CMD_StatusOBDInfo, CmbTypeEraseErr,
+                                                     LblTypeEraseErr, chkEraseKeyOff, chkEraseKeyOn,
+                                                     SHP_StatusOBDKeyOn})
+    w->setVisible(selettiva);
+  TXT_Errore->clear();
+  // The erase-type list depends on the selective erase: rebuilt when that changed.
+  if (cambiata) RiempiCmbSwtch();
+}
+
+// ---- Erase type -----------------------------------------------------------------------
+
+void FrmObd::AggiornaTipoCancellazione() {
+  const int32_t v = LogicaObd::StatoTipoCancellazione(c_.Modello, CancellazioneSelettivaDisponibile);
+  const auto scelta = LogicaObd::SceltaTipoCancellazione(v, CancellazioneSelettivaDisponibile);
+  if (scelta.Posizione != TipoCancellazioneMostrato) {
+    ImpostazioneInCorso = true;
+    TipoCancellazioneMostrato = scelta.Posizione;
+    ScegliVoce(*CmbTypeEraseErr, scelta.Posizione);
+    ImpostazioneInCorso = false;
+  }
+  if (CmbTypeEraseErr->isEnabled() != scelta.Abilitato) CmbTypeEraseErr->setEnabled(scelta.Abilitato);
+}
+
+// ---- Controls from the block table ----------------------------------------------------
+
+void FrmObd::AggiornaSelezioniObd() {
+  SelezioniInCorso = true;
+  Passo([&] {
+    CmbAbilObd->setCurrentIndex(-1);
+    ScegliVoce(*CmbAbilObd, LogicaObd::PosizioneAbilitazione(V(BLOCCO_STATO, 2), V(BLOCCO_CONFIGURAZIONE, 50)));
+  });
+  Passo([&] {
+    const bool acceso = V(BLOCCO_OBD_DATA, 25) != 0;
+    ChkSpegnispia->setChecked(acceso);
+    const bool offerto = (V(BLOCCO_OBD_DATA, 84) & 0x80) != 0;
+    if (ChkSpegnispia->isEnabled() != offerto) ChkSpegnispia->setEnabled(offerto);
+  });
+  Passo([&] {
+    const bool offerto = (V(BLOCCO_OBD_DATA, 84) & 1) != 0;
+    ChkBankB2->setChecked(offerto && V(BLOCCO_OBD_DATA, 21) != 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{ChkBankB2, LblPidVal03_B2, LblStatusB2, LblPidVal08,
+                                                       LblPidVal09, SHP8})
+      w->setVisible(offerto);
+  });
+  Passo([&] { ScegliVoce(*CmbTipoObd, LogicaObd::PosizioneProtocollo(ElencoProtocolliObd, V(BLOCCO_OBD_DATA, 1))); });
+  Passo([&] { ScegliVoce(*CmbGestObd, LogicaObd::PosizioneGestione(V(BLOCCO_OBD_TEMPI, 0))); });
+  Passo([&] { VerificaProtocolloGenerico(); });
+  Passo([&] {
+    if (isVisible()) LAB_ADVPAR->setFocus();
+  });
+  SelezioniInCorso = false;
+}
+
+void FrmObd::VerificaProtocolloGenerico() {
+  if (!LogicaObd::RichiedeProtocolloGenerico(V(BLOCCO_STATO, 2), V(BLOCCO_COLLAUDO, 6), V(BLOCCO_OBD_DATA, 1)))
+    return;
+  Messaggi::Mostra(VoceMapObd(9), PulsantiMessaggio::Ok);
+  s_.Comandi.ListaScritturaBlocco12 = {{LogicaObd::PROTOCOLLO_GENERICO, 1, 0}};
+  ImpostaTag(*CmbTipoObd, "1");
+}
+
+void FrmObd::InviaAbilitazioneObd() {
+  const bool modificata = Marcato(*CmbAbilObd);
+  int32_t massima = 0, minima = 0;
+  Passo([&] { massima = V(BLOCCO_CONFIGURAZIONE, 49); });
+  Passo([&] { minima = V(BLOCCO_CONFIGURAZIONE, 51); });
+  std::optional<int32_t> ore;
+  if (CmbOreAdat->currentIndex() > 0) {
+    const auto n = Numeri::LeggiNumero(TestoQt::AByte(CmbOreAdat->currentText()), ModGlobFunct::SeparatoreDecimale());
+    // An hours item that is no number writes "no limit", as the first item does.
+    if (n) ore = Numeri::InteroPari32(*n);
+  }
+  const auto s = LogicaObd::ScritturaAbilitazione(modificata, CmbAbilObd->currentIndex(), massima, minima, ore);
+  s_.Comandi.ListaScritturaBlocco3 = s.Blocco3;
+  s_.Comandi.ListaScritturaBlocco2 = s.Blocco2;
+  s_.Comandi.ListaScritturaObd = s.Obd;
+  Posta(CP_SCRIVI_ABILITAZIONE_OBD, true);
+}
+
+// ---- Edits ----------------------------------------------------------------------------
+
+void FrmObd::ChkSpegnispia_Click() {
+  if (SelezioniInCorso) return;
+  bool rifiuto = false;
+  Passo([&] { rifiuto = (V(BLOCCO_OBD_DATA, 84) & 0x80) == 0 && V(BLOCCO_OBD_DATA, 25) == 0; });
+  if (rifiuto) {
+    AggiornaSelezioniObd();
+    return;
+  }
+  s_.Comandi.ListaScritturaBlocco12 = {{ChkSpegnispia->isChecked() ? 1 : 0, 25, 0}};
+  ImpostaTag(*ChkSpegnispia, "1");
+}
+
+void FrmObd::ChkBankB2_Click() {
+  if (SelezioniInCorso) return;
+  bool offerto = false;
+  Passo([&] { offerto = (V(BLOCCO_OBD_DATA, 84) & 1) != 0; });
+  s_.Comandi.ListaScritturaBlocco12 = LogicaObd::ScritturaSecondoBanco(offerto, ChkBankB2->isChecked());
+  ImpostaTag(*ChkBankB2, "1");
+}
+
+void FrmObd::CmbTipoObd_Click() {
+  if (SelezioniInCorso) return;
+  const int p = CmbTipoObd->currentIndex();
+  // No item chosen names no protocol: nothing to write.
+  if (p < 0 || p >= static_cast<int>(ElencoProtocolliObd.size())) return;
+  s_.Comandi.ListaScritturaBlocco12 = {{ElencoProtocolliObd[static_cast<size_t>(p)].Codice, 1, 0}};
+  ImpostaTag(*CmbTipoObd, "1");
+}
+
+void FrmObd::CmbGestObd_Click() {
+  if (SelezioniInCorso) return;
+  int32_t massima = 0;
+  Passo([&] { massima = V(BLOCCO_CONFIGURAZIONE, 49); });
+  const auto s = LogicaObd::ScritturaGestione(CmbGestObd->currentIndex(), massima);
+  s_.Comandi.ListaScritturaObd = s.Obd;
+  s_.Comandi.ListaScritturaBlocco3 = s.Blocco3;
+  ImpostaTag(*CmbGestObd, "1");
+}
+
+void FrmObd::CmbAbilObd_Click() {
+  if (SelezioniInCorso) return;
+  bool vietato = false;
+  Passo([&] { vietato = (V(BLOCCO_SERVIZIO, 5) & 8) != 0; });
+  const int p = CmbAbilObd->currentIndex();
+  if (vietato && (p == 3 || p == 2)) {
+    Messaggi::Mostra(VoceMapObd(p == 3 ? 52 : 53), PulsantiMessaggio::Ok, IconaMessaggio::Critico, finestra_.Titolo());
+    AggiornaSelezioniObd();
+    return;
+  }
+  ImpostaTag(*CmbAbilObd, "1");
+}
+
+void FrmObd::CmdRunObd_Click() {
+  if (ModGsk::VerificaStatoAdattivoMap(c_.Modello)) {
+    Messaggi::Mostra(TestoRifiutoRicerca, PulsantiMessaggio::Ok);
+    return;
+  }
+  ImpostaTag(*CmdRunObd, "1");
+}
+
+void FrmObd::CmdStopObd_Click() { ImpostaTag(*CmdStopObd, "1"); }
+
+void FrmObd::CmdWizSIOBDMin_Click() {
+  if (SelezioniInCorso) return;
+  ImpostaTag(*CmdWizSIOBDMin, "1");
+  CmdWizSIOBDMin->setEnabled(false);
+}
+
+void FrmObd::Parametro_Click(QWidget& controllo) {
+  if (ImpostazioneInCorso) return;
+  ImpostaTag(controllo, "1");
+}
+
+// ---- Dispatch -------------------------------------------------------------------------
+
+void FrmObd::AggiornaVisualizzazione() {
+  Servi();
+  AggiornaParametriObd();
+}
+
+void FrmObd::Servi() {
+  if (s_.Comandi.SlotComandoPendente != 0) return;
+  if (Marcato(*ChkSpegnispia)) {
+    ImpostaTag(*ChkSpegnispia, "0");
+    Posta(CP_SCRIVI_DATI_OBD, true);
+  } else if (Marcato(*CmdRunObd)) {
+    Posta(CP_RICERCA_PROTOCOLLO_OBD, false);
+    ImpostaTag(*CmdRunObd, "0");
+  } else if (Marcato(*CmdStopObd)) {
+    // A stop while the enable combo is also marked writes the stop: the combo's
+    // mark is cleared first so that every bit goes out as 0.
+    ImpostaTag(*CmbAbilObd, "0");
+    InviaAbilitazioneObd();
+    ImpostaTag(*CmdStopObd, "0");
+  } else if (Marcato(*CmbAbilObd)) {
+    InviaAbilitazioneObd();
+    ImpostaTag(*CmbAbilObd, "0");
+  } else if (Marcato(*CmbGestObd)) {
+    ImpostaTag(*CmbGestObd, "0");
+    Posta(CP_SCRIVI_TEMPI_OBD_BLOCCO3, true);
+  } else if (Marcato(*ChkBankB2)) {
+    Posta(CP_SCRIVI_DATI_OBD, true);
+    ImpostaTag(*ChkBankB2, "0");
+  } else if (Marcato(*CmbTipoObd)) {
+    ImpostaTag(*CmbTipoObd, "0");
+    Posta(CP_SCRIVI_DATI_OBD, true);
+  }
+}
+
+void FrmObd::AggiornaVisualizzazioni() {
+  if (s_.Comandi.SlotComandoPendente != 0) return;
+  ServiParametri();
+  AggiornaParametri();
+}
+
+std::optional<double> FrmObd::NumeroVoce(const QComboBox& combo, int i) {
+  if (i < 0 || i >= combo.count()) return std::nullopt;
+  return Numeri::LeggiNumero(TestoQt::AByte(combo.itemText(i)), ModGlobFunct::SeparatoreDecimale());
+}
+
+double FrmObd::NumeroScelto(const QComboBox& combo) const {
+  const auto n = NumeroVoce(combo, combo.currentIndex());
+  if (!n) throw ElementoMancante{};
+  return *n;
+}
+
+void FrmObd::ScriviByteConfig(int indice, uint8_t valore) {
+  auto& m = c_.Modello;
+  m.ByteConfigModificati = m.ByteConfig;
+  m.ByteConfigModificati[static_cast<size_t>(indice)] = valore;
+  Posta(CP_SCRIVI_CONFIG_MAPPA, true);
+}
+
+bool FrmObd::ServiParametri() {
+  auto& k = s_.Comandi;
+  // Each row clears its mark first: an item that is no number drops the edit
+  // instead of posting a value nobody chose.
+  auto servi = [&](QWidget& w, auto&& azione) {
+    if (!Marcato(w)) return false;
+    ImpostaTag(w, "0");
+    Passo(azione);
+    return true;
+  };
+  if (servi(*ChkAdatStat, [&] {
+        k.ListaScritturaBlocco2 = {{ChkAdatStat->isChecked() ? 1 : 0, 2, 8}, {0, 2, 0x20}};
+        Posta(CP_SCRIVI_BLOCCO2, true);
+      }))
+    return true;
+  if (servi(*CmdCancIsto, [&] { Posta(CP_CANCELLA_STORICO, true); })) return true;
+  if (servi(*CmbPeriodAcq, [&] { ScriviByteConfig(12, Numeri::BytePari(NumeroScelto(*CmbPeriodAcq))); })) return true;
+  if (servi(*CmbSogliaVac, [&] {
+        if (CmbSogliaVac->currentIndex() < 0) throw ElementoMancante{};
+        ScriviByteConfig(11, static_cast<uint8_t>(CmbSogliaVac->currentIndex()));
+      }))
+    return true;
+  if (Marcato(*CmdWizSIOBDMin)) {
+    ImpostaTag(*CmdWizSIOBDMin, "0");
+    auto& m = c_.Modello;
+    m.ByteConfigModificati = m.ByteConfig;
+    m.ByteConfigModificati[11] = 0;
+    m.ByteConfigModificati[5] = 0;
+    Posta(CP_SCRIVI_CONFIG_MAPPA, true);
+    CmdWizSIOBDMin->setEnabled(true);
+    return true;
+  }
+  if (servi(*CmbTarget, [&] {
+        const int32_t v = Numeri::InteroPari32(NumeroScelto(*CmbTarget));
+        if (v < -128 || v > 127) throw ElementoMancante{};  // no signed byte holds it
+        ScriviByteConfig(13, static_cast<uint8_t>(v < 0 ? v + 256 : v));
+      }))
+    return true;
+  if (servi(*CmbMaxValCorr, [&] {
+        k.ListaScritturaBlocco3 = {{Numeri::InteroPari32(NumeroScelto(*CmbMaxValCorr)), 49, 0}};
+        Posta(CP_SCRIVI_BLOCCO3, true);
+      }))
+    return true;
+  if (servi(*CmbMiDiff, [&] {
+        k.ListaScritturaBlocco3 = {{Numeri::InteroPari32(NumeroScelto(*CmbMiDiff)), 51, 0}};
+        Posta(CP_SCRIVI_BLOCCO3, true);
+      }))
+    return true;
+  const double ora = ModGlobFunct::LeggiTempoMicrosecondi();
+  if (ProssimaLetturaCampioni == 0 || ora > ProssimaLetturaCampioni) {
+    Posta(CP_LEGGI_CAMPIONI, false);
+    ProssimaLetturaCampioni = ora + PERIODO_CAMPIONI_US;
+    return true;
+  }
+  if (CancellazioneSelettivaDisponibile && ora > ProssimaLetturaInfoErrori) {
+    Posta(CP_LEGGI_INFO_ERRORI_OBD, false);
+    ProssimaLetturaInfoErrori = ora + PERIODO_INFO_ERRORI_US;
+    return true;
+  }
+  if (servi(*CmbClosedLoopDelay, [&] {
+        k.ListaScritturaObd = {{static_cast<int32_t>(Numeri::Tronca(NumeroScelto(*CmbClosedLoopDelay) * 1000.0)), 2, 0}};
+        Posta(CP_SCRIVI_TEMPI_OBD, true);
+      }))
+    return true;
+  if (servi(*CmbOreAdat, [&] {
+        const int32_t ore =
+            CmbOreAdat->currentIndex() > 0 ? Numeri::InteroPari32(NumeroScelto(*CmbOreAdat)) : 0xFFFF;
+        k.ListaScritturaObd = {{ore, 3, 0}, {0xFFFF, 4, 0}};
+        Posta(CP_SCRIVI_TEMPI_OBD, true);
+      }))
+    return true;
+  if (!Tag(*CmdMil).empty()) {
+    ImpostaTag(*CmdMil, "");
+    k.ListaScritturaBlocco2 = {{64, 2, 64}};
+    Posta(CP_SCRIVI_BLOCCO2, true);
+    return true;
+  }
+  if (servi(*CmbSOH_RPM_ADAT, [&] {
+        if (CmbSOH_RPM_ADAT->currentIndex() < 0) throw ElementoMancante{};
+        ScriviByteConfig(5, static_cast<uint8_t>(CmbSOH_RPM_ADAT->currentIndex()));
+      }))
+    return true;
+  if (Marcato(*CmbTempAdat)) {
+    ImpostaTag(*CmbTempAdat, "");
+    Passo([&] {
+      const int32_t v = Numeri::InteroPari32(NumeroScelto(*CmbTempAdat));
+      // A frame that cannot be prepared is not posted: nothing stale goes out.
+      if (!ModMain::PreparaCompensazionePressione(c_.Modello, v, k.TramaScritturaBlocco9)) return;
+      k.CompensazioneDaScrivere = 3;
+      Posta(CP_SCRIVI_COMPENSAZIONI, true);
+    });
+    return true;
+  }
+  return ServiCancellazioneSelettiva();
+}
+
+void FrmObd::PrimaVoce(QComboBox& combo, double v, int da, double fattore, bool uguale) {
+  if (da == 0) combo.setCurrentIndex(-1);
+  for (int i = da; i < combo.count(); ++i) {
+    const auto n = NumeroVoce(combo, i);
+    if (!n) continue;
+    const double x = fattore == 1 ? *n : Numeri::Tronca(*n * fattore);
+    if (uguale ? x == v : x >= v) {
+      combo.setCurrentIndex(i);
+      return;
+    }
+  }
+}
+
+void FrmObd::ColoraMil(uint32_t colore) {
+  if (colore == ColoreMil) return;
+  ColoreMil = colore;
+  CmdMil->setStyleSheet(QString("QPushButton#CmdMil { background-color: %1; }").arg(Colori::ColoreQt(colore).name()));
+}
+
+void FrmObd::AggiornaParametri() {
+  const auto& cfg = c_.Modello.ByteConfig;
+  // Sets a control from its source only when the source changed.
+  auto riga = [&](int32_t& rif, auto&& fonte, auto&& imposta) {
+    Passo([&] {
+      const int32_t v = fonte();
+      if (v == rif) return;
+      ImpostazioneInCorso = true;
+      rif = v;
+      Passo([&] { imposta(v); });
+      ImpostazioneInCorso = false;
+    });
+  };
+  riga(RifAdatStat, [&] { return V(BLOCCO_STATO, 2) & 8; }, [&](int32_t v) { ChkAdatStat->setChecked(v != 0); });
+  riga(RifPeriodAcq, [&] { return static_cast<int32_t>(cfg[12]); }, [&](int32_t v) { PrimaVoce(*CmbPeriodAcq, v); });
+  bool soglie = false;
+  riga(RifSogliaVac, [&] { return static_cast<int32_t>(cfg[11]); }, [&](int32_t v) {
+    soglie = true;
+    ScegliVoce(*CmbSogliaVac, v);
+  });
+  riga(RifSohRpm, [&] { return static_cast<int32_t>(cfg[5]); }, [&](int32_t v) {
+    soglie = true;
+    ScegliVoce(*CmbSOH_RPM_ADAT, v);
+  });
+  if (soglie) {
+    const bool impostate = cfg[5] != 0 || cfg[11] != 0;
+    CmdWizNOOBDMin->setEnabled(!impostate);
+    CmdWizSIOBDMin->setEnabled(impostate);
+    for (QWidget* w : std::initializer_list<QWidget*>{LblSogliaVac, LblSOH_RPM_ADAT, CmbSogliaVac, CmbSOH_RPM_ADAT})
+      w->setVisible(true);
+  }
+  riga(RifTarget, [&] { return cfg[13] > 127 ? cfg[13] - 256 : static_cast<int32_t>(cfg[13]); },
+       [&](int32_t v) { PrimaVoce(*CmbTarget, v); });
+  riga(RifMaxValCorr, [&] { return V(BLOCCO_CONFIGURAZIONE, 49); }, [&](int32_t v) { PrimaVoce(*CmbMaxValCorr, v); });
+  riga(RifMiDiff, [&] { return V(BLOCCO_CONFIGURAZIONE, 51); }, [&](int32_t v) { PrimaVoce(*CmbMiDiff, v); });
+  riga(RifOreAdat, [&] { return V(BLOCCO_OBD_TEMPI, 3); }, [&](int32_t v) {
+    if (v == 0xFFFF) CmbOreAdat->setCurrentIndex(CmbOreAdat->count() > 0 ? 0 : -1);
+    else PrimaVoce(*CmbOreAdat, v, 1);
+  });
+  riga(RifTempAdat, [&] {
+    const auto& b = c_.Modello.TabellaBlocchi.at(BLOCCO_COMP_PRESSIONE);
+    if (b.NumeroVariabili() == 0) throw ElementoMancante{};
+    return b.Valori.back();
+  }, [&](int32_t v) { PrimaVoce(*CmbTempAdat, v, 0, 1, true); });
+  riga(RifClosedLoopDelay, [&] { return V(BLOCCO_OBD_TEMPI, 2); },
+       [&](int32_t v) { PrimaVoce(*CmbClosedLoopDelay, v, 0, 1000); });
+  if (c_.Memorie.CampioniBenzina != TestoCampioniMostrato) TestoCampioniMostrato = c_.Memorie.CampioniBenzina;
+  Passo([&] {
+    const int32_t stato = V(BLOCCO_STATO, 2);
+    const bool attiva = (stato & 4) != 0;
+    if (CmdMil->isEnabled() != attiva) CmdMil->setEnabled(attiva);
+    ColoraMil(!attiva ? COLORE_MIL_DISABILITATA : (stato & 64) ? COLORE_MIL_ACCESA : COLORE_MIL_SPENTA);
+  });
+  AggiornaCaselleChiave();
+  AggiornaTipoCancellazione();
+}
+
+void FrmObd::CmdCancIsto_Click() {
+  if (Messaggi::Mostra(VoceTuning(14), PulsantiMessaggio::SiNo, IconaMessaggio::Nessuna, finestra_.Titolo()) ==
+      RispostaMessaggio::Si)
+    ImpostaTag(*CmdCancIsto, "1");
+}
+
+void FrmObd::CmdMil_Click() {
+  bool ammesso = false;
+  Passo([&] { ammesso = V(BLOCCO_STATO, 0) != 0 && (V(BLOCCO_TEMPO_REALE, 37) & 1) != 0; });
+  if (ammesso) ImpostaTag(*CmdMil, "0");
+  else Messaggi::Mostra(VoceTuning(27), PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
+}
+
+void FrmObd::PreparaPagina() {
+  // The page comes to the front: the samples are read on the first free pass.
+  ProssimaLetturaCampioni = 0;
+  AzzeraRiferimenti();
+  AggiornaVisualizzazioni();
+  AggiornaSelezioniObd();
+}
+
+void FrmObd::AggiornaRealTime() {
+  AggiornaVisualizzazione();
+  AggiornaVisualizzazioni();
+}
+
+// ---- Live read-outs -------------------------------------------------------------------
+
+namespace {
+const char* const NESSUN_VALORE = " - - ";
+}
+
+void FrmObd::PosizionaScalaMedia() {
+  auto posto = [&](QWidget& w, double l, double t, double wd, double h) {
+    const auto r = scala_.Scala(Disegno::Rettangolo{l, t, wd, h});
+    Twips::Posiziona(w, Numeri::InteroPari32(r.left), Numeri::InteroPari32(r.top), Numeri::InteroPari32(r.width),
+                     Numeri::InteroPari32(r.height));
+  };
+  posto(*ShpBack1, SCALA_MEDIA.left, bandaTop_, SCALA_MEDIA.width, bandaAltezza_);
+  posto(*ShpPuntoMediaObd, SCALA_MEDIA.left - 60, puntoTop_, SCALA_MEDIA.width + 120, ALTEZZA_PUNTO);
+  ShpBack1->raise();
+  ShpPuntoMediaObd->raise();
+}
+
+void FrmObd::AggiornaParametriObd() {
+  using namespace LogicaObd;
+  const std::string& sep = ModGlobFunct::SeparatoreDecimale();
+  std::string t;
+  bool dati = false;
+  Passo([&] {
+    const int32_t indirizzo[4] = {V(BLOCCO_OBD_DATA, 14), V(BLOCCO_OBD_DATA, 15), V(BLOCCO_OBD_DATA, 16),
+                                  V(BLOCCO_OBD_DATA, 17)};
+    t = TestoIdentitaObd(V(BLOCCO_OBD_DATA, 0), V(BLOCCO_OBD_DATA, 1), indirizzo);
+  });
+  Passo([&] { dati = (V(BLOCCO_STATO, 2) & 4) != 0 && V(BLOCCO_OBD_DATA, 0) >= 1; });
+  auto mostra = [](QLabel& l, const std::string& testo, const std::string* suggerimento) {
+    const QString q = TestoQt::DaByte(testo);
+    if (l.text() != q) l.setText(q);
+    if (suggerimento) l.setToolTip(TestoQt::DaByte(*suggerimento));
+  };
+  const std::string vuoto;
+  if (dati) {
+    Passo([&] {
+      const bool pid03 = V(BLOCCO_OBD_DATA, 18) >= 0;
+      QLabel* banchi[2] = {LblPidVal03_B1, LblPidVal03_B2};
+      for (int b = 0; b < 2; ++b) {
+        if (!pid03) {
+          mostra(*banchi[b], NESSUN_VALORE, &vuoto);
+        } else {
+          const std::string testo = VoceMapObd(VoceStatoCarburante(V(BLOCCO_OBD_DATA, 26 + b)));
+          mostra(*banchi[b], testo, &testo);
+        }
+      }
+    });
+    struct Pid {
+      QLabel* l;
+      int32_t disponibile, grezzo;
+    } pid[] = {{LblPidVal06, 19, 30}, {LblPidVal07, 20, 34}, {LblPidVal08, 21, 38}, {LblPidVal09, 22, 42}};
+    for (const auto& p : pid)
+      Passo([&] {
+        if (V(BLOCCO_OBD_DATA, p.disponibile) < 1) mostra(*p.l, NESSUN_VALORE, &vuoto);
+        else mostra(*p.l, TestoCorrezione(V(BLOCCO_OBD_DATA, p.grezzo) & 0xFF, sep), nullptr);
+      });
+    Passo([&] { mostra(*LblMediaObd, std::to_string(MediaConSegno(V(BLOCCO_OBD_DATA, 32))), nullptr); });
+  } else {
+    for (QLabel* l : {LblPidVal06, LblPidVal07, LblPidVal08, LblPidVal09, LblPidVal03_B1, LblPidVal03_B2, LblMediaObd})
+      mostra(*l, NESSUN_VALORE, nullptr);
+    t = Tag(*LblNumEcuObd) + NESSUN_VALORE;
+  }
+  // The gauge: the marker and the band, in design twips.
+  int32_t massima = 0, minima = 0;
+  Passo([&] { massima = V(BLOCCO_CONFIGURAZIONE, 49); });
+  Passo([&] { minima = V(BLOCCO_CONFIGURAZIONE, 51); });
+  const std::string media = TestoQt::AByte(LblMediaObd->text());
+  ShpPuntoMediaObd->setVisible(media != NESSUN_VALORE);
+  std::optional<int32_t> valore;
+  if (const auto n = Numeri::LeggiNumero(media, sep)) valore = Numeri::InteroPari32(*n);
+  puntoTop_ = PosizionePuntoMedia(SCALA_MEDIA.top, SCALA_MEDIA.height, ALTEZZA_PUNTO, massima, valore);
+  const QString testo = TestoQt::DaByte(t);
+  if (LblNumEcuObd->text() != testo) LblNumEcuObd->setText(testo);
+  Passo([&] {
+    const int32_t stato = V(BLOCCO_STATO, 2);
+    const bool attiva = (stato & 4) != 0;
+    CmdRunObd->setVisible(!attiva && (stato & 0x10) == 0);
+    CmdStopObd->setVisible(attiva);
+    CmdScanTool->setEnabled(attiva);
+  });
+  const auto scala = DisegnaScalaMedia(SCALA_MEDIA.top, SCALA_MEDIA.height, massima, minima);
+  bandaTop_ = scala.TopBanda;
+  bandaAltezza_ = scala.AltezzaBanda;
+  const int32_t obiettivo = MediaConSegno(c_.Modello.ByteConfig[13]);
+  LblObdValMedio4->setText(QString::number(obiettivo + massima));
+  LblObdValMedio2->setText(QString::number(obiettivo));
+  LblObdValMedio0->setText(QString::number(obiettivo - massima));
+  PosizionaScalaMedia();
+}
+
+void FrmObd::RidisegnaPresaObd() {
+  // A plain drawing of the 16-pin socket, stretched to the picture's size.
+  const QSize dimensione = PIC_OBD->size();
+  if (dimensione.isEmpty()) return;
+  QPixmap immagine(300, 168);
+  immagine.fill(Qt::transparent);
+  {
+    QPainter g(&immagine);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(Qt::black, 4));
+    g.setBrush(QColor(60, 60, 60));
+    QPainterPath contorno;
+    contorno.moveTo(10, 20);
+    contorno.lineTo(290, 20);
+    contorno.lineTo(260, 148);
+    contorno.lineTo(40, 148);
+    contorno.closeSubpath();
+    g.drawPath(contorno);
+    g.setBrush(QColor(230, 190, 60));
+    g.setPen(Qt::NoPen);
+    for (int riga = 0; riga < 2; ++riga)
+      for (int i = 0; i < 8; ++i) g.drawRect(48 + i * 28 + riga * 4, 50 + riga * 50, 14, 26);
+  }
+  PIC_OBD->setPixmap(immagine.scaled(dimensione, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+// ---- Selective fault erase ------------------------------------------------------------
+
+void FrmObd::MessaggioTuning(int k) { Messaggi::Mostra(VoceTuning(k), PulsantiMessaggio::Ok, IconaMessaggio::Nessuna, c_.Lingue.Voce(0)); }
+
+void FrmObd::Riabilita(QCheckBox& casella) {
+  // Unchecked before it is enabled: the click of unchecking finds it disabled.
+  casella.setChecked(false);
+  casella.setEnabled(CancellazioneSelettivaDisponibile);
+}
+
+void FrmObd::AggiornaElencoErroriSelettiviOBD() {
+  LST_Selettivo->clear();
+  for (int32_t e = LogicaObd::PRIMO_SLOT_DTC; e <= LogicaObd::ULTIMO_SLOT_DTC; ++e) {
+    int32_t v = 0;
+    Passo([&] { v = V(BLOCCO_OBD_ERR, e); });
+    if (v > 0)
+      LST_Selettivo->addItem(TestoQt::DaByte(
+          LogicaObd::DecodificaCodiceDtc(static_cast<uint8_t>((v >> 8) & 0xFF), static_cast<uint8_t>(v & 0xFF))));
+  }
+}
+
+void FrmObd::CHK_AggiungiErrore_Click() {
+  if (!CHK_AggiungiErrore->isEnabled()) return;
+  CHK_AggiungiErrore->setEnabled(false);
+  ImpostaTag(*CHK_AggiungiErrore, "1");
+}
+
+void FrmObd::CHK_TogliErrore_Click() {
+  if (!CHK_TogliErrore->isEnabled()) return;
+  CHK_TogliErrore->setEnabled(false);
+  ImpostaTag(*CHK_TogliErrore, "1");
+}
+
+void FrmObd::cmbManagError_Click() {
+  const bool aperto = !FrmCodiceErrore->isHidden();
+  FrmCodiceErrore->setVisible(!aperto);
+  LST_Selettivo->setVisible(!aperto);
+  if (!aperto) {
+    FrmCodiceErrore->raise();
+    LST_Selettivo->raise();
+  }
+  cmbManagError->setText(aperto ? ">" : "<");
+  AggiornaElencoErroriSelettiviOBD();
+}
+
+void FrmObd::CMD_StatusOBDInfo_Click() {
+  const std::string testo = Tag(*CMD_StatusOBDInfo);
+  if (!testo.empty()) Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Nessuna, c_.Lingue.Voce(0));
+}
+
+bool FrmObd::ServiCancellazioneSelettiva() {
+  auto& k = s_.Comandi;
+  if (Marcato(*CmbTypeEraseErr)) {
+    ImpostaTag(*CmbTypeEraseErr, "");
+    const int32_t p = CmbTypeEraseErr->currentIndex();
+    bool offerta = false, accesa = false;
+    Passo([&] { offerta = (V(BLOCCO_OBD_DATA, 84) & 0x80) != 0; });
+    Passo([&] { accesa = V(BLOCCO_OBD_DATA, 25) == 1; });
+    int32_t codice = CP_SCRIVI_ERRORI_SELETTIVI;
+    if (p == 0 || (offerta && !accesa)) {
+      k.ListaScritturaBlocco12 = {{p != 0 ? 1 : 0, 25, 0}};
+      codice = CP_SCRIVI_DATI_OBD_ERRORI_SELETTIVI;
+    }
+    k.ListaErroriSelettivi = LogicaObd::ScritturaTipoCancellazione(p);
+    Posta(codice, true);
+    return true;
+  }
+  auto slot = [&](int32_t cercato) {
+    for (int32_t e = LogicaObd::PRIMO_SLOT_DTC; e <= LogicaObd::ULTIMO_SLOT_DTC; ++e) {
+      int32_t v = -1;
+      Passo([&] { v = V(BLOCCO_OBD_ERR, e); });
+      if (v == cercato) return e;
+    }
+    return -1;
+  };
+  auto pulito = [](std::string t) {
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    while (!t.empty() && t.front() == ' ') t.erase(t.begin());
+    return t;
+  };
+  if (!Tag(*CHK_AggiungiErrore).empty()) {
+    ImpostaTag(*CHK_AggiungiErrore, "");
+    const auto codice = LogicaObd::CodificaCodiceDtc(pulito(TestoQt::AByte(TXT_Errore->text())));
+    int voce = 0;
+    if (!codice || *codice == 0) voce = 48;
+    else if (slot(*codice) >= 0) voce = 49;
+    else if (const int32_t libero = slot(0); libero < 0) voce = 50;
+    else {
+      k.ListaErroriSelettivi = {{*codice, libero, 0}};
+      Posta(CP_SCRIVI_ERRORI_SELETTIVI, true);
+    }
+    if (voce != 0) MessaggioTuning(voce);
+    Riabilita(*CHK_AggiungiErrore);
+    return true;
+  }
+  if (!Tag(*CHK_TogliErrore).empty()) {
+    ImpostaTag(*CHK_TogliErrore, "");
+    int voce = 0;
+    QListWidgetItem* scelto = LST_Selettivo->currentItem();
+    if (!scelto || !scelto->isSelected()) voce = 53;
+    else if (const auto codice = LogicaObd::CodificaCodiceDtc(pulito(TestoQt::AByte(scelto->text()))); !codice)
+      voce = 52;
+    else if (const int32_t e = slot(*codice); e < 0 || *codice == 0)
+      voce = 53;
+    else {
+      k.ListaErroriSelettivi = {{0, e, 0}};
+      Posta(CP_SCRIVI_ERRORI_SELETTIVI, true);
+    }
+    if (voce != 0) MessaggioTuning(voce);
+    Riabilita(*CHK_TogliErrore);
+    return true;
+  }
+  if (!Tag(*chkEraseKeyOff).empty()) {
+    ImpostaTag(*chkEraseKeyOff, "");
+    bool vietato = false;
+    Passo([&] { vietato = (V(BLOCCO_CONFIGURAZIONE, 33) & 1) != 0; });
+    if (vietato && chkEraseKeyOff->isChecked()) {
+      MessaggioTuning(38);
+    } else {
+      k.ListaErroriSelettivi = {{chkEraseKeyOff->isChecked() ? 2 : 0, 0, 2}};
+      Posta(CP_SCRIVI_ERRORI_SELETTIVI, true);
+    }
+    return true;
+  }
+  if (!Tag(*chkEraseKeyOn).empty()) {
+    ImpostaTag(*chkEraseKeyOn, "");
+    k.ListaErroriSelettivi = {{chkEraseKeyOn->isChecked() ? 16 : 0, 0, 16}};
+    Posta(CP_SCRIVI_ERRORI_SELETTIVI, true);
+    return true;
+  }
+  return false;
+}
+
+void FrmObd::AggiornaCaselleChiave() {
+  int32_t opzioni = 0;
+  try {
+    opzioni = V(BLOCCO_OBD_ERR, 0);
+  } catch (...) {
+    return;
+  }
+  auto casella = [&](QCheckBox& c, int32_t& rif, int32_t maschera) {
+    const int32_t v = opzioni & maschera;
+    if (v == rif) return;
+    ImpostazioneInCorso = true;
+    rif = v;
+    c.setChecked(v != 0);
+    ImpostazioneInCorso = false;
+  };
+  casella(*chkEraseKeyOn, rifChiaveOn_, 16);
+  casella(*chkEraseKeyOff, rifChiaveOff_, 2);
+}

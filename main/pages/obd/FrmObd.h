@@ -1,0 +1,201 @@
+#pragma once
+// FrmObd: the OBD adaptivity page (page 7). The upper part mirrors the ECU's OBD
+// settings (enable, protocol, management, lamp switch-off, second bank) and starts
+// the protocol search; the lower part holds the adaptivity parameters and the
+// erase-type choice; the split labels belong to the three correction charts.
+//
+// The page never talks to the ECU. AggiornaSelezioniObd sets the settings controls
+// from the block table (each step on its own: a missing block or element skips that
+// step only); an edit marks its control's Tag "1" (and fills a write list where the
+// edit alone knows the values), and the 100 ms refresh (AggiornaVisualizzazione)
+// serves the first marked control in a fixed order, one pending code per pass, only
+// while no code is pending. While the page fills its own controls (SelezioniInCorso,
+// ImpostazioneInCorso) the click handlers mark nothing.
+//
+// The layout scales every control in proportion to the page size (positions, sizes
+// and font sizes, whole points), always from the design places so nothing drifts.
+
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "main/pages/obd/LogicaObd.h"
+#include "main/shell/FormPagina.h"
+#include "main/shell/ScalaControlli.h"
+
+class MDIFrm;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class ContestoPrincipale;
+class SessioneProgramma;
+
+class FrmObd final : public FormPagina {
+  Q_OBJECT
+
+ public:
+  static constexpr int LARGHEZZA_PROGETTO = 12000;  // twips
+  static constexpr int ALTEZZA_PROGETTO = 7005;
+  static constexpr uint32_t COLORE_CONTORNO = 0x999999;
+  static constexpr const char* MARCATORE_MAPOBD = "[Frm_MapObd]";
+  static constexpr const char* MARCATORE_TUNING = "[Frm_Tuning]";
+
+  FrmObd(MDIFrm& finestra, QWidget* genitore);
+  ~FrmObd() override;
+
+  // ---- The page role.
+  void CaricaLingua() override;
+  void RiempiCmbSwtch() override;
+  void RiempiCmbSwtch(const std::vector<std::string>& righe);
+  void AggiornaSelezioni() override { AggiornaSelezioniObd(); }
+  // The page entry: kept values reset, parameter refresh, settings controls.
+  void PreparaPagina() override;
+  // The 100 ms refresh: both dispatchers.
+  void AggiornaRealTime() override;
+
+  // ---- Members other parts of the program call.
+  void Form_Load();
+  void Form_Resize();
+  void AzzeraRiferimenti();
+  void AggiornaSelezioniObd();
+  // First dispatcher: enable, protocol search, stop, lamp, bank, management, protocol.
+  void AggiornaVisualizzazione();
+  // The live read-outs of block 12, the buttons by the OBD state, the gauge.
+  void AggiornaParametriObd();
+  void RidisegnaPresaObd();
+  // Second dispatcher: the erase-type combo kept in step with the ECU.
+  void AggiornaVisualizzazioni();
+
+  // ---- Click handlers (public for the tests and the main window's keys).
+  void ChkSpegnispia_Click();
+  void ChkBankB2_Click();
+  void CmbTipoObd_Click();
+  void CmbGestObd_Click();
+  void CmbAbilObd_Click();
+  void CmdRunObd_Click();
+  void CmdStopObd_Click();
+  void CmdWizSIOBDMin_Click();
+  // The parameter controls: a mark only, unless the page is setting them itself.
+  void Parametro_Click(QWidget& controllo);
+  void CmdCancIsto_Click();
+  // The selective fault erase.
+  void AggiornaElencoErroriSelettiviOBD();
+  void CHK_AggiungiErrore_Click();
+  void CHK_TogliErrore_Click();
+  void cmbManagError_Click();
+  void CMD_StatusOBDInfo_Click();
+  void CmdMil_Click();
+
+  // The edit mark of a control ("0", "1", or a text for the text-marked buttons).
+  static std::string Tag(const QWidget& controllo);
+  static void ImpostaTag(QWidget& controllo, const std::string& valore);
+
+  // ---- State.
+  int32_t SogliaRpmL = 3;
+  int32_t SogliaRpmH = 5;
+  float FattoreScala = 1.0f;
+  int32_t LarghezzaRiferimento = LARGHEZZA_PROGETTO;
+  int32_t AltezzaRiferimento = ALTEZZA_PROGETTO;
+  bool RidimensionamentoInCorso = false;
+  bool SelezioniInCorso = false;
+  bool ImpostazioneInCorso = false;
+  int32_t TipoCancellazioneMostrato = -1;
+  std::string TestoCampioniMostrato;
+  double ProssimaLetturaCampioni = 0;  // µs of ModGlobFunct::LeggiTempoMicrosecondi; 0 = at once
+  double ProssimaLetturaInfoErrori = 0;
+  static constexpr double PERIODO_CAMPIONI_US = 3000000.0;
+  static constexpr double PERIODO_INFO_ERRORI_US = 2100000.0;
+  static constexpr uint32_t COLORE_MIL_ACCESA = 0x70B0FF;
+  static constexpr uint32_t COLORE_MIL_SPENTA = 0x80FFFF;
+  static constexpr uint32_t COLORE_MIL_DISABILITATA = 0xB5B5B5;
+  uint32_t ColoreMil = 0xFFFFFFFF;  // the back colour CmdMil shows
+  int16_t IndiceVoceMapObd = -1;  // dictionary index of the "[Frm_MapObd]" marker
+  int16_t IndiceVoceTuning = -1;
+  std::string TestoRifiutoRicerca;  // "[Frm_MapObd]" entry 50
+  std::string TestoOre;             // "[Frm_Tuning]" entry 21
+  std::vector<LogicaObd::VoceProtocolloObd> ElencoProtocolliObd;
+  bool CancellazioneSelettivaDisponibile = false;
+  // Kept values of the parameter controls (AzzeraRiferimenti).
+  int32_t RifPeriodAcq = 255, RifMaxValCorr = 255, RifMiDiff = 255, RifSogliaVac = 255, RifSohRpm = 255,
+          RifAdatStat = 255, RifTarget = 125, RifClosedLoopDelay = 0xFFFFF, RifOreAdat = 0xFFFFF,
+          RifTempAdat = 0xFFFFF;
+
+  // ---- Controls.
+  QLabel *LblRpmL, *LblRpmH, *LblNumEcuObd, *LblShortTerm, *LblLongTerm, *LblAbilObd, *LblTipoObd, *LblStatusB1,
+      *LblStatusB2, *LblGestObd, *lblTitoloMEdia, *LBLPIC_OBD, *LblNumEcuObdDIDA, *LabOBDStatusConnection,
+      *lblStatusB, *LBL_ESCLUDI, *LBL_Corrections, *LblPeriodAcq, *LblMaxValCorr, *LblMinDiff, *LblTarget,
+      *LblSogliaVac, *LblClosedLoopDelay, *LblOreAdat, *LblTempAdat, *LblSOH_RPM_ADAT, *LBL_LOAD,
+      *LAB_CodiceErrore, *LblTypeEraseErr, *LblPidVal03_B1, *LblPidVal03_B2, *LblPidVal06, *LblPidVal07,
+      *LblPidVal08, *LblPidVal09, *LblMediaObd, *LblObdValMedio0, *LblObdValMedio2, *LblObdValMedio4, *PIC_OBD;
+  QLineEdit *LAB_ADVPAR, *TXT_Errore;
+  QCheckBox *ChkSpegnispia, *ChkBankB2, *ChkAdatStat, *CHK_AggiungiErrore, *CHK_TogliErrore, *chkEraseKeyOff,
+      *chkEraseKeyOn;
+  QPushButton *CmdRunObd, *CmdStopObd, *CmdWizNOOBDMin, *CmdWizSIOBDMin, *CmdScanTool, *CmdCancIsto,
+      *CMD_StatusOBDInfo, *CmdMil;
+  QListWidget* LST_Selettivo;
+  QFrame* FrmCodiceErrore;
+  QComboBox *CmbAbilObd, *CmbGestObd, *CmbTipoObd, *CmbPeriodAcq, *CmbMaxValCorr, *CmbMiDiff, *CmbSogliaVac,
+      *CmbTarget, *CmbClosedLoopDelay, *CmbOreAdat, *CmbTempAdat, *CmbSOH_RPM_ADAT, *CmbTypeEraseErr;
+  QPushButton* cmbManagError;
+  QFrame *SHP_Contorno, *SHP_StatusOBDKeyOn, *SHP8, *ShpBack0, *ShpBack1, *ShpPuntoMediaObd;
+  // The gauge's scale in design twips, and its marker's height.
+  static constexpr Disegno::Rettangolo SCALA_MEDIA{10300, 1700, 300, 1500};
+  static constexpr int ALTEZZA_PUNTO = 90;
+  int32_t PuntoMediaTop() const { return puntoTop_; }
+  int32_t BandaTop() const { return bandaTop_; }
+  int32_t BandaAltezza() const { return bandaAltezza_; }
+
+ protected:
+  void Sincronizza() override;
+
+ private:
+  void CreaControlli();
+  void Servi();
+  bool ServiCancellazioneSelettiva();
+  void AggiornaCaselleChiave();
+  void MessaggioTuning(int k);
+  void Riabilita(QCheckBox& casella);
+  int32_t rifChiaveOn_ = 0, rifChiaveOff_ = 0;
+  void PosizionaScalaMedia();
+  int32_t puntoTop_ = 0, bandaTop_ = 0, bandaAltezza_ = 0;
+  void AggiornaTipoCancellazione();
+  void InviaAbilitazioneObd();
+  void VerificaProtocolloGenerico();
+  void RiempiCmbTipoObd();
+  bool ServiParametri();      // the second dispatcher's marks and periodic reads
+  void AggiornaParametri();   // the parameter controls from the ECU's values
+  void ScriviByteConfig(int indice, uint8_t valore);
+  // The selected item's number (rounded to whole when intero); throws when none.
+  double NumeroScelto(const QComboBox& combo) const;
+  static std::optional<double> NumeroVoce(const QComboBox& combo, int i);
+  // Clears the position (unless from > 0 keeps it), then selects the first item from
+  // da upwards whose number x fattore (truncated when tronca) is at least v (equal to
+  // v when uguale).
+  void PrimaVoce(QComboBox& combo, double v, int da = 0, double fattore = 1, bool uguale = false);
+  void ColoraMil(uint32_t colore);
+  int32_t V(int32_t blocco, int32_t elemento) const;  // throws for a missing element
+  std::string VoceMapObd(int k) const;
+  std::string VoceTuning(int k) const;
+  void Posta(int32_t codice, bool avviso);
+  void ScegliVoce(QComboBox& combo, int indice);
+  static bool Marcato(const QWidget& controllo);
+
+  QLabel* Etichetta(const char* nome, int l, int t, int w, int h);
+  QComboBox* Combo(const char* nome, int l, int t, int w);
+  QCheckBox* Casella(const char* nome, int l, int t, int w, int h);
+  QPushButton* Pulsante(const char* nome, int l, int t, int w, int h);
+  QLineEdit* Testo(const char* nome, int l, int t, int w, int h);
+  QFrame* Forma(const char* nome, int l, int t, int w, int h);
+
+  MDIFrm& finestra_;
+  ContestoPrincipale& c_;
+  SessioneProgramma& s_;
+  ScalaControlli scala_;
+  std::vector<QComboBox*> combo_;
+};

@@ -1,0 +1,247 @@
+#include "main/pages/obd/LogicaObd.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "common/Numeri.h"
+#include "main/link/ModelloEcu.h"
+
+namespace LogicaObd {
+
+namespace {
+
+std::vector<std::string> Dividi(const std::string& riga) {
+  std::vector<std::string> voci;
+  size_t inizio = 0;
+  for (;;) {
+    const size_t p = riga.find('|', inizio);
+    voci.push_back(riga.substr(inizio, p == std::string::npos ? std::string::npos : p - inizio));
+    if (p == std::string::npos) break;
+    inizio = p + 1;
+  }
+  return voci;
+}
+
+std::optional<int32_t> Intero(std::string testo) {
+  while (!testo.empty() && (testo.back() == ' ' || testo.back() == '\r' || testo.back() == '\t')) testo.pop_back();
+  size_t i = 0;
+  while (i < testo.size() && testo[i] == ' ') ++i;
+  int32_t v = 0;
+  const char* fine = testo.data() + testo.size();
+  auto r = std::from_chars(testo.data() + i, fine, v);
+  if (i == testo.size() || r.ec != std::errc{} || r.ptr != fine) return std::nullopt;
+  return v;
+}
+
+int32_t Elemento(const ModelloEcu& m, int32_t blocco, int32_t elemento) {
+  if (blocco < 0 || blocco >= static_cast<int32_t>(m.TabellaBlocchi.size())) return 0;
+  return m.TabellaBlocchi[static_cast<size_t>(blocco)].Valore(elemento);
+}
+
+}  // namespace
+
+std::vector<VoceProtocolloObd> LeggiElencoProtocolliObd(const std::vector<std::string>& righe) {
+  std::vector<VoceProtocolloObd> elenco;
+  for (size_t i = 0; i < righe.size(); ++i) {
+    if (righe[i] != CHIAVE_INIT_OBD) continue;
+    if (i + 1 < righe.size() && !righe[i + 1].empty()) {
+      const auto voci = Dividi(righe[i + 1]);
+      for (size_t j = 0; j + 1 < voci.size(); j += 2) {
+        if (auto codice = Intero(voci[j + 1])) elenco.push_back({voci[j], *codice});
+      }
+    }
+    break;
+  }
+  if (elenco.empty()) elenco.push_back({"GENERIC", 1});
+  return elenco;
+}
+
+int32_t SogliaRpmL() { return Numeri::InteroPari32(static_cast<double>(BANDE_RPM) / 3.0); }
+int32_t SogliaRpmH() { return Numeri::InteroPari32(2.0 * BANDE_RPM / 3.0); }
+
+std::string TestoSogliaRpm(int32_t banda) {
+  const int64_t centinaia = Numeri::InteroPari32((banda + 1) * 512.0 / 100.0);
+  return std::to_string(centinaia * 100) + " (RPM)";
+}
+
+int32_t StatoTipoCancellazione(const ModelloEcu& modello, bool selettiva) {
+  int32_t v = 0;
+  if (Elemento(modello, BLOCCO_OBD_DATA, 25) == 1) v += 1;
+  if (Elemento(modello, BLOCCO_OBD_DATA, 84) & 0x80) v += 2;
+  if (selettiva) {
+    const int32_t e = Elemento(modello, BLOCCO_OBD_ERR, 0);
+    if (e & 1) v += 4;
+    if (e & 8) v += 8;
+  }
+  return v;
+}
+
+TipoCancellazione SceltaTipoCancellazione(int32_t stato, bool selettiva) {
+  if (selettiva) {
+    switch (stato) {
+      case 0:
+      case 1:
+        return {0, false};
+      case 2:
+      case 3:
+      case 6:
+      case 10:
+        return {0, true};
+      case 4:
+      case 5:
+      case 7:
+        return {2, true};
+      case 8:
+      case 9:
+      case 11:
+        return {1, true};
+      default:
+        return {-1, true};
+    }
+  }
+  switch (stato) {
+    case 0:
+      return {0, false};
+    case 2:
+      return {0, true};
+    default:  // 1, 3: the lamp switch-off is on
+      return {1, true};
+  }
+}
+
+int32_t PosizioneAbilitazione(int32_t statoBlocco2, int32_t config50) {
+  const bool adattivita = (statoBlocco2 & 8) != 0;
+  const bool lettura = (statoBlocco2 & 4) != 0;
+  if (!adattivita && !lettura) return 0;
+  if (adattivita && !lettura) return 2;
+  if (adattivita && lettura) return (config50 & 1) ? 1 : 3;
+  return -1;
+}
+
+int32_t PosizioneProtocollo(const std::vector<VoceProtocolloObd>& elenco, int32_t codice) {
+  for (size_t i = 0; i < elenco.size(); ++i)
+    if (elenco[i].Codice == codice) return static_cast<int32_t>(i);
+  return -1;
+}
+
+int32_t PosizioneGestione(int32_t modo) { return modo >= 0 && modo <= 2 ? modo : -1; }
+
+bool RichiedeProtocolloGenerico(int32_t statoBlocco2, int32_t collaudo6, int32_t protocollo) {
+  return (statoBlocco2 & 0x10) != 0 && collaudo6 == 8 && protocollo != PROTOCOLLO_GENERICO;
+}
+
+ScrittureAbilitazione ScritturaAbilitazione(bool modificata, int32_t posizione, int32_t massimaCorrezione,
+                                            int32_t minimaDifferenza, std::optional<int32_t> ore) {
+  const int32_t p = modificata ? posizione : -1;
+  ScrittureAbilitazione s;
+  s.Blocco3 = {{minimaDifferenza, 51, 0}, {massimaCorrezione, 49, 0}, {p == 1 ? 1 : 0, 50, 1}};
+  s.Blocco2 = {{(p == 1 || p == 3) ? 1 : 0, 2, 4}, {0, 2, 0x20}, {(p >= 1 && p <= 3) ? 1 : 0, 2, 8}};
+  s.Obd = {{ore.value_or(0xFFFF), 3, 0}, {0xFFFF, 4, 0}};
+  return s;
+}
+
+ScrittureGestione ScritturaGestione(int32_t posizione, int32_t massimaCorrezione) {
+  ScrittureGestione s;
+  s.Obd = {{(posizione == 1 || posizione == 2) ? posizione : 0, 0, 0}};
+  s.Blocco3 = {{posizione == 1 ? 15 : massimaCorrezione, 49, 0}};
+  return s;
+}
+
+ListaScrittura ScritturaSecondoBanco(bool offerto, bool spuntato) {
+  const bool acceso = offerto && spuntato;
+  return {{acceso ? 8 : 0, 21, 0}, {acceso ? 9 : 0, 22, 0}};
+}
+
+}  // namespace LogicaObd
+
+#include "main/session/ModEvoObd.h"
+
+namespace LogicaObd {
+
+std::string TestoCorrezione(int32_t grezzo, std::string_view separatore) {
+  const float v = static_cast<float>(grezzo) / 128.0f * 100.0f - 100.0f;
+  return Numeri::TestoBreve(Numeri::ArrotondaDecimali(static_cast<double>(v), 1), separatore);
+}
+
+int VoceStatoCarburante(int32_t stato) {
+  for (int b = 0; b <= 4; ++b)
+    if (stato & (1 << b)) return 2 + b;
+  return 7;
+}
+
+int32_t MediaConSegno(int32_t grezzo) {
+  const int32_t b = grezzo & 0xFF;
+  return b > 127 ? b - 256 : b;
+}
+
+std::string TestoIdentitaObd(int32_t numeroEcu, int32_t protocollo, const int32_t (&indirizzo)[4]) {
+  static const char* const cifre = "0123456789ABCDEF";
+  std::string t = "NUM ECU: " + std::to_string(numeroEcu) + "\r\nINIT: " +
+                  ModEvoObd::DescriviProtocolloObd(static_cast<uint8_t>(protocollo & 0xFF)) + "\r\nADR: ";
+  for (int32_t b : indirizzo) {
+    t += cifre[(b >> 4) & 0xF];
+    t += cifre[b & 0xF];
+  }
+  return t;
+}
+
+namespace {
+double Fattore(double h0, int32_t massima) { return massima == 0 ? 0.0 : static_cast<double>(static_cast<float>(h0 / (2.0 * massima))); }
+int32_t N(double x) { return Numeri::InteroPari32(x); }
+}  // namespace
+
+ScalaMedia DisegnaScalaMedia(double top0, double h0, int32_t massima, int32_t minima) {
+  const double k = Fattore(h0, massima);
+  ScalaMedia s;
+  s.AltezzaBanda = N(k * 2.0 * std::min(massima, minima));
+  s.TopBanda = N(top0) + N(h0) / 2 - s.AltezzaBanda / 2;
+  return s;
+}
+
+int32_t PosizionePuntoMedia(double top0, double h0, double hp, int32_t massima, std::optional<int32_t> valore) {
+  const double k = Fattore(h0, massima);
+  int32_t y = valore ? N(top0 + N(h0) / 2 - k * *valore) - N(hp) / 2 : 0;
+  if (y < top0) y = N(top0);
+  else if (y > top0 + h0 - hp) y = N(top0 + h0 - hp);
+  return y;
+}
+
+}  // namespace LogicaObd
+
+namespace LogicaObd {
+
+std::optional<uint16_t> CodificaCodiceDtc(std::string_view testo) {
+  if (testo.size() != 5) return std::nullopt;
+  static const std::string_view lettere = "PCBU";
+  const size_t l = lettere.find(static_cast<char>(std::toupper(static_cast<unsigned char>(testo[0]))));
+  if (l == std::string_view::npos) return std::nullopt;
+  if (testo[1] < '0' || testo[1] > '3') return std::nullopt;
+  uint16_t v = static_cast<uint16_t>((l << 14) | ((testo[1] - '0') << 12));
+  for (int i = 2; i < 5; ++i) {
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(testo[static_cast<size_t>(i)])));
+    int d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else return std::nullopt;
+    v = static_cast<uint16_t>(v | (d << (4 * (4 - i))));
+  }
+  return v;
+}
+
+std::string DecodificaCodiceDtc(uint8_t alto, uint8_t basso) {
+  static const char* const cifre = "0123456789ABCDEF";
+  std::string t;
+  t += "PCBU"[alto >> 6];
+  t += static_cast<char>('0' + ((alto >> 4) & 3));
+  t += cifre[alto & 0xF];
+  t += cifre[basso >> 4];
+  t += cifre[basso & 0xF];
+  return t;
+}
+
+ListaScrittura ScritturaTipoCancellazione(int32_t posizione) {
+  return {{posizione == 2 ? 1 : 0, 0, 1}, {posizione == 1 ? 8 : 0, 0, 8}};
+}
+
+}  // namespace LogicaObd

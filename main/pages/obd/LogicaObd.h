@@ -1,0 +1,133 @@
+#pragma once
+// The OBD adaptivity page's logic, free of widgets: the protocol list of the table
+// file, the rpm split of the correction charts, what the enable, protocol, management
+// and erase-type controls show for the block values, and what the enable write and
+// the marking edits put into the write lists.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "main/link/ComandiPendenti.h"
+
+class ModelloEcu;
+
+namespace LogicaObd {
+
+// One item of the protocol combo: its display text and its OBD protocol code.
+struct VoceProtocolloObd {
+  std::string Nome;
+  int32_t Codice = 0;
+  bool operator==(const VoceProtocolloObd&) const = default;
+};
+
+inline constexpr int32_t PROTOCOLLO_GENERICO = 11;
+inline constexpr const char* CHIAVE_INIT_OBD = "[init obd]";
+
+// The list behind the protocol combo from the table-file line after "[init obd]"
+// (name|code|name|code...). Only well-formed pairs count: a trailing name without a
+// code, or a code that is not a whole number, is left out. No key, no line after it,
+// or no good pair: the single entry "GENERIC" with code 1.
+std::vector<VoceProtocolloObd> LeggiElencoProtocolliObd(const std::vector<std::string>& righe);
+
+// The rpm bands (512 rpm each) where the three correction charts split.
+inline constexpr int32_t BANDE_RPM = 8;
+int32_t SogliaRpmL();  // 8 / 3 rounded: 3
+int32_t SogliaRpmH();  // 16 / 3 rounded: 5
+// The label of a split: (band + 1) x 512 / 100 rounded, x 100, " (RPM)".
+std::string TestoSogliaRpm(int32_t banda);
+
+// The erase-type state number: +1 lamp switch-off on (block 12 element 25 = 1), +2
+// the ECU offers it (block 12 element 84 bit 7); with the selective erase also +4 /
+// +8 for bits 0 / 3 of block 20 element 0. Missing elements count as 0.
+int32_t StatoTipoCancellazione(const ModelloEcu& modello, bool selettiva);
+struct TipoCancellazione {
+  int32_t Posizione = 0;  // -1 = no selection
+  bool Abilitato = false;
+  bool operator==(const TipoCancellazione&) const = default;
+};
+TipoCancellazione SceltaTipoCancellazione(int32_t stato, bool selettiva);
+
+// The enable combo's position for block 2 element 2 and block 3 element 50:
+// 0 both bits 3 and 2 clear, 2 bit 3 alone, 1 / 3 both by bit 0 of element 50,
+// -1 bit 2 alone.
+int32_t PosizioneAbilitazione(int32_t statoBlocco2, int32_t config50);
+
+// The protocol combo's position: the first entry with that code, -1 none.
+int32_t PosizioneProtocollo(const std::vector<VoceProtocolloObd>& elenco, int32_t codice);
+
+// The management combo's position: 0, 1, 2 as they are, -1 otherwise.
+int32_t PosizioneGestione(int32_t modo);
+
+// True when the ECU must be switched to the generic protocol: block 2 element 2
+// bit 4 set, block 5 element 6 = 8 and the protocol not already 11.
+bool RichiedeProtocolloGenerico(int32_t statoBlocco2, int32_t collaudo6, int32_t protocollo);
+
+// The lists of the enable write (code 36). modificata: the combo was edited (else a
+// stop: every bit written 0); posizione: its position; massimaCorrezione /
+// minimaDifferenza: block 3 elements 49 / 51 as they are; ore: the hours item as a
+// whole number when the hours combo's position is above 0 (else 0xFFFF).
+struct ScrittureAbilitazione {
+  ListaScrittura Blocco3;
+  ListaScrittura Blocco2;
+  ListaScrittura Obd;
+};
+ScrittureAbilitazione ScritturaAbilitazione(bool modificata, int32_t posizione, int32_t massimaCorrezione,
+                                            int32_t minimaDifferenza, std::optional<int32_t> ore);
+
+// The lists of the management edit (code 86): block 14 element 0 and block 3
+// element 49 (mode 1 sets the maximum correction to 15).
+struct ScrittureGestione {
+  ListaScrittura Obd;
+  ListaScrittura Blocco3;
+};
+ScrittureGestione ScritturaGestione(int32_t posizione, int32_t massimaCorrezione);
+
+// The block-12 list of the second-bank box: elements 21 and 22, 8 and 9 when the ECU
+// offers the second bank and the box is checked, else 0 and 0.
+ListaScrittura ScritturaSecondoBanco(bool offerto, bool spuntato);
+
+}  // namespace LogicaObd
+
+namespace LogicaObd {
+
+// The live read-outs. A fuel trim from its raw PID byte: raw / 128 x 100 - 100 in
+// single precision, to one decimal with halves to even, shortest text.
+std::string TestoCorrezione(int32_t grezzo, std::string_view separatore);
+// The "[Frm_MapObd]" entry of a fuel system status byte: the lowest set bit of 0..4
+// gives entries 2..6, none 7.
+int VoceStatoCarburante(int32_t stato);
+// The mean correction as a signed byte.
+int32_t MediaConSegno(int32_t grezzo);
+// "NUM ECU: n", CR LF, "INIT: protocol name", CR LF, "ADR: " four two-digit hex bytes.
+std::string TestoIdentitaObd(int32_t numeroEcu, int32_t protocollo, const int32_t (&indirizzo)[4]);
+
+// The mean-correction gauge in twips: scale top and height, marker height, maximum
+// correction M and minimum difference D; the band and the marker's top for value V.
+struct ScalaMedia {
+  int32_t TopBanda = 0;
+  int32_t AltezzaBanda = 0;
+};
+ScalaMedia DisegnaScalaMedia(double top0, double h0, int32_t massima, int32_t minima);
+int32_t PosizionePuntoMedia(double top0, double h0, double hp, int32_t massima, std::optional<int32_t> valore);
+
+}  // namespace LogicaObd
+
+namespace LogicaObd {
+
+// OBD-II trouble codes as text (P0123: letter P/C/B/U, a digit 0..3, three hex
+// digits) and as their 16-bit two-byte form. No DTC codec exists below the pages yet,
+// so the page carries its own.
+std::optional<uint16_t> CodificaCodiceDtc(std::string_view testo);
+std::string DecodificaCodiceDtc(uint8_t alto, uint8_t basso);
+
+// The selective list lives in block 20 elements 2..26.
+inline constexpr int32_t PRIMO_SLOT_DTC = 2;
+inline constexpr int32_t ULTIMO_SLOT_DTC = 26;
+
+// The erase-type write of a combo position: block 20 element 0 bits 0 and 3.
+ListaScrittura ScritturaTipoCancellazione(int32_t posizione);
+
+}  // namespace LogicaObd

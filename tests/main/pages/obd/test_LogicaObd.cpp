@@ -1,0 +1,155 @@
+// The OBD page's widget-free rules: the protocol list of the table file, the chart
+// split, the erase-type and enable codings, and the write lists of the edits.
+#include <gtest/gtest.h>
+
+#include "main/link/ModelloEcu.h"
+#include "main/pages/obd/LogicaObd.h"
+
+namespace {
+
+using namespace LogicaObd;
+using Lista = ListaScrittura;
+
+TEST(LogicaObd, ProtocolListFromTheTableFile) {
+  struct Caso {
+    std::vector<std::string> righe;
+    std::vector<VoceProtocolloObd> atteso;
+  } casi[] = {
+      {{"x", "[init obd]", "A|1|B|3|C|4|D|11"}, {{"A", 1}, {"B", 3}, {"C", 4}, {"D", 11}}},
+      {{"[init obd]", "A|1|B|3|C|4"}, {{"A", 1}, {"B", 3}, {"C", 4}}},
+      {{"[init obd]", ""}, {{"GENERIC", 1}}},
+      {{"[init obd]"}, {{"GENERIC", 1}}},                          // the key is the last line
+      {{"[INIT OBD]", "A|5"}, {{"GENERIC", 1}}},                   // the key is case-sensitive
+      {{"[init obd]", "A|5|B"}, {{"A", 5}}},                       // a name without its code
+      {{"[init obd]", "A|x|B|7"}, {{"B", 7}}},                     // a code that is no number
+      {{"[init obd]", "A|2", "[init obd]", "B|3"}, {{"A", 2}}},    // the first key counts
+  };
+  for (const auto& c : casi) EXPECT_EQ(LeggiElencoProtocolliObd(c.righe), c.atteso) << c.righe.back();
+}
+
+TEST(LogicaObd, RpmSplitOfTheCharts) {
+  EXPECT_EQ(SogliaRpmL(), 3);
+  EXPECT_EQ(SogliaRpmH(), 5);
+  EXPECT_EQ(TestoSogliaRpm(3), "2000 (RPM)");  // 20.48
+  EXPECT_EQ(TestoSogliaRpm(5), "3100 (RPM)");  // 30.72
+}
+
+TEST(LogicaObd, EraseTypeByState) {
+  struct Caso {
+    int32_t v;
+    bool selettiva;
+    TipoCancellazione atteso;
+  } casi[] = {
+      {0, true, {0, false}},  {1, true, {0, false}},  {2, true, {0, true}},   {6, true, {0, true}},
+      {10, true, {0, true}},  {4, true, {2, true}},   {7, true, {2, true}},   {8, true, {1, true}},
+      {11, true, {1, true}},  {12, true, {-1, true}}, {15, true, {-1, true}}, {0, false, {0, false}},
+      {2, false, {0, true}},  {1, false, {1, true}},  {3, false, {1, true}},
+  };
+  for (const auto& c : casi) EXPECT_EQ(SceltaTipoCancellazione(c.v, c.selettiva), c.atteso) << c.v << c.selettiva;
+
+  ModelloEcu m;
+  m.TabellaBlocchi.resize(21);
+  m.TabellaBlocchi[12].Valori.assign(85, 0);
+  m.TabellaBlocchi[20].Valori.assign(1, 0);
+  m.TabellaBlocchi[12].Valori[25] = 1;
+  m.TabellaBlocchi[12].Valori[84] = 0x80;
+  m.TabellaBlocchi[20].Valori[0] = 9;
+  EXPECT_EQ(StatoTipoCancellazione(m, true), 15);
+  EXPECT_EQ(StatoTipoCancellazione(m, false), 3);  // block 20 counts only with the selective erase
+  m.TabellaBlocchi[12].Valori[25] = 2;             // only 1 means "on"
+  EXPECT_EQ(StatoTipoCancellazione(m, false), 2);
+}
+
+TEST(LogicaObd, EnableProtocolAndManagementPositions) {
+  EXPECT_EQ(PosizioneAbilitazione(0x00, 1), 0);
+  EXPECT_EQ(PosizioneAbilitazione(0x08, 1), 2);
+  EXPECT_EQ(PosizioneAbilitazione(0x08, 0), 2);
+  EXPECT_EQ(PosizioneAbilitazione(0x0C, 1), 1);
+  EXPECT_EQ(PosizioneAbilitazione(0x0C, 0), 3);
+  EXPECT_EQ(PosizioneAbilitazione(0x04, 1), -1);
+  EXPECT_EQ(PosizioneAbilitazione(0xF3, 0), 0);  // other bits do not count
+  const std::vector<VoceProtocolloObd> e = {{"A", 11}, {"B", 5}, {"C", 5}};
+  EXPECT_EQ(PosizioneProtocollo(e, 5), 1);
+  EXPECT_EQ(PosizioneProtocollo(e, 7), -1);
+  EXPECT_EQ(PosizioneGestione(2), 2);
+  EXPECT_EQ(PosizioneGestione(3), -1);
+  EXPECT_EQ(PosizioneGestione(-1), -1);
+  EXPECT_TRUE(RichiedeProtocolloGenerico(0x10, 8, 5));
+  EXPECT_FALSE(RichiedeProtocolloGenerico(0x10, 8, 11));
+  EXPECT_FALSE(RichiedeProtocolloGenerico(0x10, 7, 5));
+  EXPECT_FALSE(RichiedeProtocolloGenerico(0x00, 8, 5));
+}
+
+TEST(LogicaObd, EnableAndManagementWrites) {
+  struct Caso {
+    bool modificata;
+    int32_t p;
+    int32_t b4, b8, b50;
+  } casi[] = {
+      {true, 0, 0, 0, 0}, {true, 1, 1, 1, 1}, {true, 2, 0, 1, 0}, {true, 3, 1, 1, 0},
+      {true, -1, 0, 0, 0}, {false, 1, 0, 0, 0},  // a stop writes every bit 0
+  };
+  for (const auto& c : casi) {
+    const auto s = ScritturaAbilitazione(c.modificata, c.p, 20, 4, std::nullopt);
+    EXPECT_EQ(s.Blocco3, (Lista{{4, 51, 0}, {20, 49, 0}, {c.b50, 50, 1}})) << c.p;
+    EXPECT_EQ(s.Blocco2, (Lista{{c.b4, 2, 4}, {0, 2, 0x20}, {c.b8, 2, 8}})) << c.p;
+    EXPECT_EQ(s.Obd, (Lista{{0xFFFF, 3, 0}, {0xFFFF, 4, 0}}));
+  }
+  EXPECT_EQ(ScritturaAbilitazione(true, 1, 0, 0, 10).Obd, (Lista{{10, 3, 0}, {0xFFFF, 4, 0}}));
+
+  EXPECT_EQ(ScritturaGestione(1, 20).Obd, (Lista{{1, 0, 0}}));
+  EXPECT_EQ(ScritturaGestione(1, 20).Blocco3, (Lista{{15, 49, 0}}));
+  EXPECT_EQ(ScritturaGestione(2, 20).Blocco3, (Lista{{20, 49, 0}}));
+  EXPECT_EQ(ScritturaGestione(-1, 20).Obd, (Lista{{0, 0, 0}}));
+  EXPECT_EQ(ScritturaSecondoBanco(true, true), (Lista{{8, 21, 0}, {9, 22, 0}}));
+  EXPECT_EQ(ScritturaSecondoBanco(false, true), (Lista{{0, 21, 0}, {0, 22, 0}}));
+}
+
+TEST(LogicaObd, LiveReadOuts) {
+  const std::pair<int32_t, const char*> trim[] = {{0, "-100"}, {120, "-6,2"}, {128, "0"},
+                                                  {129, "0,8"},  {136, "6,2"},  {152, "18,8"}, {255, "99,2"}};
+  for (const auto& [grezzo, atteso] : trim) EXPECT_EQ(TestoCorrezione(grezzo, ","), atteso) << grezzo;
+  EXPECT_EQ(VoceStatoCarburante(0x0A), 3);  // the lowest set bit wins
+  EXPECT_EQ(VoceStatoCarburante(0x01), 2);
+  EXPECT_EQ(VoceStatoCarburante(0x10), 6);
+  EXPECT_EQ(VoceStatoCarburante(0), 7);
+  EXPECT_EQ(VoceStatoCarburante(0xE0), 7);
+  EXPECT_EQ(MediaConSegno(255), -1);
+  EXPECT_EQ(MediaConSegno(128), -128);
+  EXPECT_EQ(MediaConSegno(127), 127);
+  EXPECT_EQ(TestoIdentitaObd(2, 6, {0x05, 0xDA, 0x10, 0}), "NUM ECU: 2\r\nINIT: CAN STD500\r\nADR: 05DA1000");
+}
+
+TEST(LogicaObd, MeanCorrectionGauge) {
+  // Scale 1500 twips from 1700, M = 15: 50 twips per unit.
+  EXPECT_EQ(PosizionePuntoMedia(1700, 1500, 90, 15, 0), 1700 + 750 - 45);
+  EXPECT_EQ(PosizionePuntoMedia(1700, 1500, 90, 15, 5), 1700 + 750 - 250 - 45);
+  EXPECT_EQ(PosizionePuntoMedia(1700, 1500, 90, 15, 40), 1700);              // clamped at the top
+  EXPECT_EQ(PosizionePuntoMedia(1700, 1500, 90, 15, -40), 1700 + 1500 - 90);  // and at the bottom
+  EXPECT_EQ(PosizionePuntoMedia(1700, 1500, 90, 0, 7), 1700 + 750 - 45);      // M = 0: the centre
+  EXPECT_EQ(PosizionePuntoMedia(1700, 1500, 90, 15, std::nullopt), 1700);     // no number: 0, clamped
+  const auto banda = DisegnaScalaMedia(1700, 1500, 15, 3);
+  EXPECT_EQ(banda.AltezzaBanda, 300);
+  EXPECT_EQ(banda.TopBanda, 1700 + 750 - 150);
+  EXPECT_EQ(DisegnaScalaMedia(1700, 1500, 15, 30).AltezzaBanda, 1500);  // D above M: the whole scale
+  EXPECT_EQ(DisegnaScalaMedia(1700, 1500, 15, 0).AltezzaBanda, 0);
+  EXPECT_EQ(DisegnaScalaMedia(1700, 1500, 0, 5).AltezzaBanda, 0);
+}
+
+TEST(LogicaObd, TroubleCodeTexts) {
+  const std::pair<const char*, uint16_t> casi[] = {{"P0123", 0x0123}, {"C1ABC", 0x5ABC}, {"B2001", 0xA001},
+                                                   {"U3FFF", 0xFFFF}, {"p0a1f", 0x0A1F}};
+  for (const auto& [t, v] : casi) {
+    EXPECT_EQ(CodificaCodiceDtc(t), v) << t;
+    EXPECT_EQ(DecodificaCodiceDtc(static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v & 0xFF)),
+              std::string(t).substr(0, 1) == "p" ? "P0A1F" : t);
+  }
+  for (const char* t : {"X0123", "P4123", "P012", "P01234", "P01G3", ""})
+    EXPECT_FALSE(CodificaCodiceDtc(t)) << t;
+  EXPECT_EQ(ScritturaTipoCancellazione(0), (Lista{{0, 0, 1}, {0, 0, 8}}));
+  EXPECT_EQ(ScritturaTipoCancellazione(1), (Lista{{0, 0, 1}, {8, 0, 8}}));
+  EXPECT_EQ(ScritturaTipoCancellazione(2), (Lista{{1, 0, 1}, {0, 0, 8}}));
+  EXPECT_EQ(ScritturaTipoCancellazione(-1), (Lista{{0, 0, 1}, {0, 0, 8}}));
+}
+
+}  // namespace
