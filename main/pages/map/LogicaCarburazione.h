@@ -71,4 +71,11 @@ std::string FileResetMappa(std::string_view fileDefault, bool marcaB, std::strin
 // The gain step as the gain buttons apply it: the normalised gain, negative for minus.
 float PassoGuadagno(std::string_view testoGuadagno, bool piu, std::string_view separatore);
 
+// The clipboard text pasted from the current cell on: lines at CR LF, fields at TAB;
+// a field that is not empty, is a number and falls on an existing cell is rounded
+// (halves to even), held to 0..255 and written as a whole number. Numbers beyond the
+// 32-bit range are held to the byte range like any other.
+void IncollaTesto(GrigliaCarburazione& griglia, int riga, int colonna, std::string_view testo,
+                  std::string_view separatore);
+
 }  // namespace LogicaCarburazione

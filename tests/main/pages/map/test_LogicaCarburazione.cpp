@@ -172,3 +172,20 @@ TEST(CarburazioneReset, DefaultFileName) {
   EXPECT_EQ(FileResetMappa("C:\\P\\A.xtz", true, "xtz"), "C:\\P\\A.xbm");
   EXPECT_EQ(FileResetMappa("C:\\P\\A-RETTA.xtz", true, "xtz"), "C:\\P\\A-MAPPA.xtz");
 }
+
+TEST(CarburazioneIncolla, FieldsFromTheCurrentCellOn) {
+  GrigliaCarburazione g = GrigliaUniforme("128");
+  IncollaTesto(g, 1, 1, "130\t140\r\n150\r\nx\t-5\t300\t\t2,5", ",");
+  EXPECT_EQ(g[1][1], "130");
+  EXPECT_EQ(g[1][2], "140");
+  EXPECT_EQ(g[2][1], "150");
+  EXPECT_EQ(g[3][1], "128");  // not a number: skipped
+  EXPECT_EQ(g[3][2], "0");
+  EXPECT_EQ(g[3][3], "255");
+  EXPECT_EQ(g[3][4], "128");  // empty field
+  EXPECT_EQ(g[3][5], "2");    // halves to even
+  // Fields beyond the last row or column are dropped.
+  GrigliaCarburazione h = GrigliaUniforme("128");
+  IncollaTesto(h, 12, 12, "1\t2\r\n3", ",");
+  EXPECT_EQ(h[12][12], "1");
+}
