@@ -22,6 +22,7 @@
 #include "main/pages/map/FrmEnterValue.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/MDIFrm.h"
+#include "main/startup/ApplicaFont.h"
 #include "main/startup/ContestoPrincipale.h"
 #include "main/startup/ModLingue.h"
 
@@ -46,7 +47,8 @@ FRM_GSKCarburazione::FRM_GSKCarburazione(MDIFrm& finestra, QWidget* genitore)
     : FormPagina(genitore, "FRM_GSKCarburazione"),
       finestra_(finestra),
       c_(finestra.Contesto()),
-      s_(finestra.Sessione()) {
+      s_(finestra.Sessione()),
+      scala_(LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO) {
   Twips::Posiziona(*this, 0, 0, LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO);
   CreaControlli();
   Form_Load();
@@ -56,29 +58,30 @@ FRM_GSKCarburazione::FRM_GSKCarburazione(MDIFrm& finestra, QWidget* genitore)
 FRM_GSKCarburazione::~FRM_GSKCarburazione() = default;
 
 void FRM_GSKCarburazione::CreaControlli() {
-  auto pulsante = [](QWidget* g, const char* nome, int l, int t, int w, int h) {
+  auto pulsante = [this](QWidget* g, const char* nome, int l, int t, int w, int h) {
     auto* p = new PulsanteGsk(g, l, t, w, h);
     p->setObjectName(nome);
+    scala_.Aggiungi(*p, l, t, w, h);
     return p;
   };
-  auto etichetta = [](QWidget* g, const char* nome, const char* testo, int l, int t, int w, int h) {
+  auto etichetta = [this](QWidget* g, const char* nome, const char* testo, int l, int t, int w, int h) {
     auto* e = new QLabel(QString::fromUtf8(testo), g);
     e->setObjectName(nome);
     e->setAlignment(Qt::AlignCenter);
-    Twips::Posiziona(*e, l, t, w, h);
+    scala_.Aggiungi(*e, l, t, w, h);
     return e;
   };
   txtGain = new QLineEdit(QStringLiteral("1"), this);
   txtGain->setObjectName("txtGain");
   txtGain->setAlignment(Qt::AlignCenter);
-  Twips::Posiziona(*txtGain, 240, 840, 690, 360);
+  scala_.Aggiungi(*txtGain, 240, 840, 690, 360);
 
   GrdSmall = new QTableWidget(LogicaCarburazione::RIGHE_GRIGLIA, LogicaCarburazione::COLONNE_GRIGLIA, this);
   GrdSmall->setObjectName("GrdSmall");
   GrdSmall->horizontalHeader()->hide();
   GrdSmall->verticalHeader()->hide();
   GrdSmall->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Twips::Posiziona(*GrdSmall, 2280, 420, 9135, 6030);
+  scala_.Aggiungi(*GrdSmall, 2280, 420, 9135, 6030);
   for (int r = 0; r < LogicaCarburazione::RIGHE_GRIGLIA; ++r)
     for (int k = 0; k < LogicaCarburazione::COLONNE_GRIGLIA; ++k) {
       auto* cella = new QTableWidgetItem();
@@ -94,14 +97,14 @@ void FRM_GSKCarburazione::CreaControlli() {
   FrmEasy = new QFrame(this);
   FrmEasy->setObjectName("FrmEasy");
   FrmEasy->setAutoFillBackground(true);
-  Twips::Posiziona(*FrmEasy, 2460, 600, 9135, 5595);
+  scala_.Aggiungi(*FrmEasy, 2460, 600, 9135, 5595);
   CmdAbilModifica = pulsante(FrmEasy, "CmdAbilModifica", 3150, 4080, 2775, 1110);
   CmdAbilModifica->Caption("Start");
   txtValEasy = new QLineEdit(FrmEasy);
   txtValEasy->setObjectName("txtValEasy");
   txtValEasy->setAlignment(Qt::AlignCenter);
   txtValEasy->setReadOnly(true);
-  Twips::Posiziona(*txtValEasy, 3270, 885, 2535, 945);
+  scala_.Aggiungi(*txtValEasy, 3270, 885, 2535, 945);
   txtValEasy->installEventFilter(this);
   CmdDwEasy = pulsante(FrmEasy, "CmdDwEasy", 6285, 840, 1410, 1230);
   CmdDwEasy->setToolTip(QStringLiteral("*** smagrire"));
@@ -113,10 +116,10 @@ void FRM_GSKCarburazione::CreaControlli() {
   CmdSwitch2Retta = pulsante(this, "CmdSwitch2Retta", 120, 5760, 1875, 570);
   CHK_Audio = new QCheckBox(this);
   CHK_Audio->setObjectName("CHK_Audio");
-  Twips::Posiziona(*CHK_Audio, 1560, 2940, 195, 270);
+  scala_.Aggiungi(*CHK_Audio, 1560, 2940, 195, 270);
   ChkSpiana = new QCheckBox(QStringLiteral("Spiana"), this);
   ChkSpiana->setObjectName("ChkSpiana");
-  Twips::Posiziona(*ChkSpiana, 9540, 6480, 1035, 210);
+  scala_.Aggiungi(*ChkSpiana, 9540, 6480, 1035, 210);
   CmdOBDMobile = pulsante(this, "CmdOBDMobile", 120, 6360, 1875, 570);
   CmdDw = pulsante(this, "CmdDw", 240, 1260, 690, 690);
   CmdDw->Caption("-");
@@ -130,7 +133,7 @@ void FRM_GSKCarburazione::CreaControlli() {
   CmdExtraInj = pulsante(this, "CmdExtraInj", 120, 5160, 1875, 570);
   ChkSIM = new QCheckBox(this);
   ChkSIM->setObjectName("ChkSIM");
-  Twips::Posiziona(*ChkSIM, 2100, 6540, 315, 375);
+  scala_.Aggiungi(*ChkSIM, 2100, 6540, 315, 375);
   ChkSIM->hide();
   PROG_GAS = new QProgressBar(this);
   PROG_BEN = new QProgressBar(this);
@@ -142,8 +145,8 @@ void FRM_GSKCarburazione::CreaControlli() {
   }
   PROG_GAS->setObjectName("PROG_GAS");
   PROG_BEN->setObjectName("PROG_BEN");
-  Twips::Posiziona(*PROG_GAS, 1485, 300, 210, 2235);
-  Twips::Posiziona(*PROG_BEN, 1245, 300, 210, 2235);
+  scala_.Aggiungi(*PROG_GAS, 1485, 300, 210, 2235);
+  scala_.Aggiungi(*PROG_BEN, 1245, 300, 210, 2235);
   LAB_PLUSMINUS = etichetta(this, "LAB_PLUSMINUS", "+ 0", 1185, 2640, 585, 375);
   Lblms = etichetta(this, "Lblms", "*** TInj Benz (ms)", 2760, 6490, 1335, 315);
   Lblrpm = etichetta(this, "Lblrpm", "*** RPM", 9600, 240, 1335, 255);
@@ -170,14 +173,111 @@ void FRM_GSKCarburazione::CreaControlli() {
   connect(ChkSIM, &QCheckBox::clicked, this, &FRM_GSKCarburazione::ChkSIM_Click);
   connect(txtGain, &QLineEdit::editingFinished, this, &FRM_GSKCarburazione::LimitaGuadagno);
   // Free selection of cells once the user clicks the grid.
-  connect(GrdSmall, &QTableWidget::cellClicked, this, [this](int, int) { ModoSelezione = 8; });
+  connect(GrdSmall, &QTableWidget::cellClicked, this, [this](int, int) {
+    ModoSelezione = 8;
+    GrdSmall->setFocus();
+  });
+  connect(GrdSmall, &QTableWidget::itemSelectionChanged, this, [this] {
+    if (!TrascinamentoInCorso && !SelezioneInCorso) GestisciSelezioneGriglia();
+  });
+  GrdSmall->viewport()->installEventFilter(this);
 }
 
 void FRM_GSKCarburazione::Form_Load() {
+  SelezioneInCorso = false;
   ImpostazioneInCorso = false;
+  QFont f(QStringLiteral("MS Comic Sans"));
+  f.setBold(true);
+  GrdSmall->setFont(f);
   ModoSelezione = 0;
   CaricaDaMappa();
   AggiornaUndo();
+  CaricaLingua();
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, QColor(0xDD, 0xDD, 0xDD));
+  setPalette(p);
+  SelezionePrecedente = {-1, -1, -1, -1};
+  TrascinamentoInCorso = false;
+  Sincronizza();
+  RedrawFixed();
+  GestisciSelezioneGriglia();
+}
+
+void FRM_GSKCarburazione::CaricaLingua() {
+  const auto& d = c_.Lingue.Dizionario;
+  const int16_t matrice = ModLingue::TrovaMarcatore(d, MARCATORE);
+  const int16_t retta = ModLingue::TrovaMarcatore(d, "[Frm_Retta]");
+  const int16_t mtop = ModLingue::TrovaMarcatore(d, "[Start_GSK_FRM_MTOP]");
+  auto voce = [&](int16_t m, int k) { return ModLingue::VoceDopoMarcatore(d, m, k); };
+  auto schermo = [&](const std::string& t) { return ModLingue::TestoSchermo(c_.Lingue.Font, t); };
+  CmdChgAxis->Caption(voce(matrice, 6));
+  ChkSIM->setToolTip(schermo(voce(matrice, 9)));
+  CmdExtraInj->Caption(voce(matrice, 10));
+  CmdAccelera->Caption(voce(matrice, 11));
+  Lblrpm->setText(schermo(voce(matrice, 12)));
+  Lblms->setText(schermo(voce(matrice, 13)));
+  CmdSwitch2Retta->Tag(voce(matrice, 14));
+  CmdSwitch2Retta->setToolTip(schermo(voce(matrice, 15)));
+  CmdSwitch2Retta->Caption(voce(matrice, 15));
+  CmdAbilModifica->Caption(voce(matrice, 16));
+  LblAbilModificaTitolo->setText(schermo(voce(matrice, 17) + "\r\n" + voce(matrice, 18)));
+  CmdTableComp->Caption(voce(retta, 15));
+  CmdOBDMobile->Caption(voce(mtop, 6));
+  ModMain::ApplicaFontForm(*this, c_.Lingue.Font.Charset, c_.Lingue.Font.Nome);
+}
+
+void FRM_GSKCarburazione::Sincronizza() {
+  if (isMinimized()) return;
+  const int larghezza = Twips::DaPixel(width());
+  const int altezza = Twips::DaPixel(height());
+  if (!scala_.Applica(larghezza, altezza)) return;
+  FattoreScala = static_cast<float>(scala_.RapportoLarghezza());
+  if (DimensionamentoGrigliaInCorso == 0) {
+    DimensionamentoGrigliaInCorso = 1;
+    const QRect g = Twips::GeometriaTwips(*GrdSmall);
+    const int w = static_cast<int>(Numeri::ArrotondaPari(Numeri::ArrotondaPari(g.width() - 180) / 13.0));
+    const int h = static_cast<int>(Numeri::ArrotondaPari(Numeri::ArrotondaPari(g.height() - 180) / 13.0));
+    for (int k = 0; k < LogicaCarburazione::COLONNE_GRIGLIA; ++k) GrdSmall->setColumnWidth(k, Twips::InPixel(w));
+    for (int r = 0; r < LogicaCarburazione::RIGHE_GRIGLIA; ++r) GrdSmall->setRowHeight(r, Twips::InPixel(h));
+    DimensionamentoGrigliaInCorso = 0;
+  }
+  RedrawFixed();
+  GestisciSelezioneGriglia();
+  // The live read-out: half a heading cell, placed over the live cell by the refresh.
+  TxtMat->setFont(GrdSmall->font());
+  TxtMat->setGeometry(0, 0, GrdSmall->columnWidth(0) / 2 + Twips::InPixel(150),
+                      GrdSmall->rowHeight(0) / 2 + Twips::InPixel(150));
+}
+
+void FRM_GSKCarburazione::RedrawFixed() {
+  const QBrush b(COLORE_RIFERIMENTO);
+  for (int k = 1; k < LogicaCarburazione::COLONNE_GRIGLIA; ++k)
+    if (GrdSmall->item(0, k)->background() != b) GrdSmall->item(0, k)->setBackground(b);
+  for (int r = 1; r < LogicaCarburazione::RIGHE_GRIGLIA; ++r)
+    if (GrdSmall->item(r, 0)->background() != b) GrdSmall->item(r, 0)->setBackground(b);
+}
+
+bool FRM_GSKCarburazione::StessaSelezione(const LogicaCarburazione::SelezioneCarburazione& a,
+                                          const LogicaCarburazione::SelezioneCarburazione& b) {
+  return a.Row == b.Row && a.RowSel == b.RowSel && a.Col == b.Col && a.ColSel == b.ColSel;
+}
+
+void FRM_GSKCarburazione::GestisciSelezioneGriglia() {
+  SelezioneInCorso = true;
+  const LogicaCarburazione::SelezioneCarburazione s = Selezione();
+  if (!(StessaSelezione(s, SelezionePrecedente) && TrascinamentoInCorso)) {
+    SelezionePrecedente = s;
+    const int r0 = std::min(s.Row, s.RowSel), r1 = std::max(s.Row, s.RowSel);
+    const int c0 = std::min(s.Col, s.ColSel), c1 = std::max(s.Col, s.ColSel);
+    for (int r = 1; r < LogicaCarburazione::RIGHE_GRIGLIA; ++r)
+      for (int k = 1; k < LogicaCarburazione::COLONNE_GRIGLIA; ++k) {
+        const bool dentro = r >= r0 && r <= r1 && k >= c0 && k <= c1;
+        const QBrush b(dentro ? COLORE_SELEZIONATA : COLORE_NON_SELEZIONATA);
+        if (GrdSmall->item(r, k)->background() != b) GrdSmall->item(r, k)->setBackground(b);
+      }
+  }
+  SelezioneInCorso = false;
 }
 
 // ---- Grid <-> widget ------------------------------------------------------------
@@ -426,6 +526,8 @@ void FRM_GSKCarburazione::AggiornaCursMappaSmall() {
 }
 
 void FRM_GSKCarburazione::CambiaTipoGriglia(int32_t) {
+  ModoSelezione = 0;
+  GrdSmall->setSelectionMode(QAbstractItemView::ContiguousSelection);
   TipoMat = 1;
   ModoSelezione = 8;
   CaricaDaMappa();
@@ -497,6 +599,18 @@ bool FRM_GSKCarburazione::eventFilter(QObject* oggetto, QEvent* evento) {
     GrdSmall_KeyUp(tasto, k->modifiers());
     keyReleaseEvent(k);
     return true;
+  }
+  if (oggetto == GrdSmall->viewport()) {
+    if (evento->type() == QEvent::MouseButtonPress) {
+      TrascinamentoInCorso = true;
+      GestisciSelezioneGriglia();
+    } else if (evento->type() == QEvent::MouseMove && TrascinamentoInCorso) {
+      GestisciSelezioneGriglia();
+    } else if (evento->type() == QEvent::MouseButtonRelease) {
+      TrascinamentoInCorso = false;
+      GestisciSelezioneGriglia();
+    }
+    return false;
   }
   if (oggetto == txtValEasy && evento->type() == QEvent::FocusIn) {
     // The easy value never keeps the focus.

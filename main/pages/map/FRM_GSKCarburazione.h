@@ -9,6 +9,7 @@
 // into MappaGas and one pending code is posted with the notice; the executor writes
 // it and calls AbilitaTasti.
 
+#include <QColor>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "main/pages/map/LogicaCarburazione.h"
 #include "main/pages/map/ModRetta.h"
 #include "main/shell/FormPagina.h"
+#include "main/shell/ScalaControlli.h"
 
 class MDIFrm;
 class PulsanteGsk;
@@ -36,6 +38,10 @@ class FRM_GSKCarburazione final : public FormPagina {
   static constexpr int LARGHEZZA_PROGETTO = 12000;  // twips
   static constexpr int ALTEZZA_PROGETTO = 7005;
   static constexpr const char* MARCATORE = "[Frm_Matrix]";
+  // The cell pictures' roles, as cell colours: heading, selected and other data cells.
+  static constexpr QRgb COLORE_RIFERIMENTO = 0xFFC8D2E6;
+  static constexpr QRgb COLORE_SELEZIONATA = 0xFFFFE680;
+  static constexpr QRgb COLORE_NON_SELEZIONATA = 0xFFFFFFFF;
 
   FRM_GSKCarburazione(MDIFrm& finestra, QWidget* genitore);
   ~FRM_GSKCarburazione() override;
@@ -53,11 +59,17 @@ class FRM_GSKCarburazione final : public FormPagina {
   std::function<void()> ApriObdMobile;
 
   // ---- The page role.
+  void CaricaLingua() override;
   void AggiornaSelezioni() override { CaricaDaMappa(); }
   void PreparaPagina() override { CambiaTipoGriglia(SCHEDA_CARBURAZIONE); }
 
   // ---- Public operations.
   void CambiaTipoGriglia(int32_t scheda);
+  // The heading cells' marks, and the selected / unselected marks of the data cells.
+  void RedrawFixed();
+  void GestisciSelezioneGriglia();
+  static bool StessaSelezione(const LogicaCarburazione::SelezioneCarburazione& a,
+                              const LogicaCarburazione::SelezioneCarburazione& b);
   // Grid -> map (factor 1 from the page); false with the error box when a cell is
   // no number or beyond 16 bits, the map then untouched.
   bool CaricaGrigliaInMatrice(MatriceMappa& mappa, uint8_t fattore);
@@ -83,6 +95,11 @@ class FRM_GSKCarburazione final : public FormPagina {
   bool ImpostazioneInCorso = false;
   // The pressed buttons' marks and the switches' pending changes ("0" / "1").
   std::string TagChkSpiana = "0", TagChkSIM = "0";
+  bool TrascinamentoInCorso = false;
+  bool SelezioneInCorso = false;
+  LogicaCarburazione::SelezioneCarburazione SelezionePrecedente{-1, -1, -1, -1};
+  float FattoreScala = 1.0f;
+  uint8_t DimensionamentoGrigliaInCorso = 0;
 
   // ---- Controls, by their design names.
   QLineEdit *txtGain{}, *txtValEasy{};
@@ -116,6 +133,7 @@ class FRM_GSKCarburazione final : public FormPagina {
  protected:
   bool eventFilter(QObject* oggetto, QEvent* evento) override;
   void keyReleaseEvent(QKeyEvent* evento) override;
+  void Sincronizza() override;
 
  private:
   void CreaControlli();
@@ -133,6 +151,7 @@ class FRM_GSKCarburazione final : public FormPagina {
   MDIFrm& finestra_;
   ContestoPrincipale& c_;
   SessioneProgramma& s_;
+  ScalaControlli scala_;
   ModelloMappaGas mappaPropria_;
   ModelloMappaGas* mappa_ = &mappaPropria_;
 };

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <memory>
@@ -18,7 +19,9 @@
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "main/pages/map/FRM_GSKCarburazione.h"
+#include "common/Numeri.h"
 #include "main/session/SessioneProgramma.h"
+#include "main/startup/ModLingue.h"
 #include "tests/main/shell/BancoFinestra.h"
 #include "tests/support/CartellaTemporanea.h"
 
@@ -180,6 +183,60 @@ TEST_F(Carburazione, SwitchToLineAndMapReset) {
   pagina->CmdResetMap->Click();
   EXPECT_EQ(K().SlotComandoPendente, CP_CARICA_CALIBRAZIONE);
   EXPECT_EQ(K().FileDaCaricare, mappaFile);
+}
+
+TEST_F(Carburazione, CaptionsFromTheDictionary) {
+  const auto& d = banco->c->Lingue.Dizionario;
+  const int16_t m = ModLingue::TrovaMarcatore(d, "[Frm_Matrix]");
+  auto voce = [&](int k) { return ModLingue::VoceDopoMarcatore(d, m, k); };
+  ASSERT_FALSE(voce(6).empty());
+  struct Caso {
+    PulsanteGsk* p;
+    int k;
+  };
+  for (const Caso& c : {Caso{pagina->CmdChgAxis, 6}, Caso{pagina->CmdExtraInj, 10}, Caso{pagina->CmdAccelera, 11},
+                        Caso{pagina->CmdSwitch2Retta, 15}, Caso{pagina->CmdAbilModifica, 16}})
+    EXPECT_EQ(c.p->Caption(), voce(c.k)) << c.k;
+  EXPECT_EQ(pagina->CmdSwitch2Retta->Tag(), voce(14));
+  EXPECT_EQ(TestoQt::AByte(pagina->Lblrpm->text()), voce(12));
+  EXPECT_EQ(TestoQt::AByte(pagina->Lblms->text()), voce(13));
+  EXPECT_EQ(TestoQt::AByte(pagina->LblAbilModificaTitolo->text()), voce(17) + "\r\n" + voce(18));
+  const int16_t mtop = ModLingue::TrovaMarcatore(d, "[Start_GSK_FRM_MTOP]");
+  EXPECT_EQ(pagina->CmdOBDMobile->Caption(), ModLingue::VoceDopoMarcatore(d, mtop, 6));
+}
+
+TEST_F(Carburazione, ResizeScalesControlsAndGrid) {
+  // On its own, so that the page gets its resize events without a window on screen.
+  pagina->setParent(nullptr);
+  pagina->resize(Twips::InPixel(FRM_GSKCarburazione::LARGHEZZA_PROGETTO),
+                 Twips::InPixel(FRM_GSKCarburazione::ALTEZZA_PROGETTO));
+  pagina->show();
+  QApplication::processEvents();
+  pagina->resize(Twips::InPixel(2 * FRM_GSKCarburazione::LARGHEZZA_PROGETTO),
+                 Twips::InPixel(2 * FRM_GSKCarburazione::ALTEZZA_PROGETTO));
+  QApplication::processEvents();
+  EXPECT_FLOAT_EQ(pagina->FattoreScala, 2.0f);
+  const QRect g = Twips::GeometriaTwips(*pagina->GrdSmall);
+  EXPECT_EQ(g, QRect(4560, 840, 18270, 12060));
+  EXPECT_EQ(Twips::GeometriaTwips(*pagina->CmdUp), QRect(480, 240, 1380, 1380));
+  const int w = Twips::InPixel(static_cast<int>(Numeri::ArrotondaPari((18270 - 180) / 13.0)));
+  EXPECT_EQ(pagina->GrdSmall->columnWidth(0), w);
+  EXPECT_EQ(pagina->GrdSmall->columnWidth(12), w);
+}
+
+TEST_F(Carburazione, SelectionMarksFollowTheSelection) {
+  auto colore = [&](int r, int k) { return pagina->GrdSmall->item(r, k)->background().color().rgba(); };
+  pagina->Seleziona({2, 3, 4, 5});
+  pagina->GestisciSelezioneGriglia();
+  EXPECT_EQ(colore(2, 3), FRM_GSKCarburazione::COLORE_SELEZIONATA);
+  EXPECT_EQ(colore(4, 5), FRM_GSKCarburazione::COLORE_SELEZIONATA);
+  EXPECT_EQ(colore(1, 3), FRM_GSKCarburazione::COLORE_NON_SELEZIONATA);
+  EXPECT_EQ(colore(0, 3), FRM_GSKCarburazione::COLORE_RIFERIMENTO);
+  EXPECT_EQ(colore(5, 0), FRM_GSKCarburazione::COLORE_RIFERIMENTO);
+  // The easy buttons' selection of the whole data area repaints every cell.
+  pagina->CmdUpEasy->Click();
+  EXPECT_EQ(colore(1, 1), FRM_GSKCarburazione::COLORE_SELEZIONATA);
+  EXPECT_EQ(colore(12, 12), FRM_GSKCarburazione::COLORE_SELEZIONATA);
 }
 
 TEST_F(Carburazione, Picture) {
