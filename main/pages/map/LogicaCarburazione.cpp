@@ -207,4 +207,110 @@ void IncollaTesto(GrigliaCarburazione& griglia, int riga, int colonna, std::stri
   }
 }
 
+void CaricaAssiInGriglia(GrigliaCarburazione& griglia, const std::array<uint8_t, RIGHE_MAPPA>& asseRpm,
+                         const std::array<uint8_t, COLONNE_MAPPA>& asseTempoInj, std::string_view separatore) {
+  for (int i = 0; i < PUNTI_GRIGLIA; ++i) {
+    const double rpm = Numeri::ArrotondaPari(asseRpm[PUNTATORI_RPM[i]] * 64.0 / 250.0) * 250.0;
+    griglia[0][i + 1] = std::to_string(static_cast<int32_t>(rpm));
+    const double ms = Numeri::ArrotondaPari(asseTempoInj[PUNTATORI_TINJ[i]] * 128.0 / 1000.0 / 0.5) * 0.5;
+    griglia[i + 1][0] = Numeri::TestoBreve(ms, separatore);
+  }
+}
+
+LimitiRaggiunti CalcolaLimitiRaggiunti(int32_t tMassimo, int32_t rMassimo) {
+  LimitiRaggiunti l;
+  for (int i = 0; i < PUNTI_GRIGLIA; ++i)
+    if (PUNTATORI_RPM[i] > rMassimo) {
+      l.Colonna = i;
+      break;
+    }
+  for (int i = 0; i < PUNTI_GRIGLIA - 1; ++i)
+    if (PUNTATORI_TINJ[i] > tMassimo) {
+      l.Riga = i;
+      break;
+    }
+  return l;
+}
+
+Tolleranze PescaTolleranze(const std::vector<std::string>& righe) {
+  Tolleranze t;
+  for (size_t i = 0; i < righe.size(); ++i) {
+    if (righe[i] != "[Tolleranze]") continue;
+    if (i + 2 < righe.size()) {
+      const auto p = Numeri::LeggiNumero(righe[i + 1], ".");
+      const auto g = Numeri::LeggiNumero(righe[i + 2], ".");
+      // Only whole numbers within 32 bits; anything else keeps the defaults.
+      auto intero = [](const std::optional<double>& v) {
+        return v && std::isfinite(*v) && *v == std::floor(*v) && std::fabs(*v) < 2147483647.0;
+      };
+      if (intero(p) && intero(g)) {
+        t.Pressione = static_cast<int32_t>(*p);
+        t.Giri = static_cast<int32_t>(*g);
+      }
+    }
+    break;
+  }
+  return t;
+}
+
+int32_t Filtra(int32_t vecchio, int32_t campione) {
+  return Numeri::InteroPari32(vecchio * 0.75 + campione * 0.25);
+}
+
+RisultatoLettura AggiornaLettura(StatoLettura& s, const IngressiLettura& in, const Tolleranze& tol) {
+  RisultatoLettura esito;
+  bool benzina = false, gas = false;
+  int32_t d = 0;
+  if (!in.MotoreAcceso) {
+    esito.Testo = "---";
+    s.PressioneFiltrata = s.GiriFiltrati = s.TempoBenzinaRiferimento = s.TempoBenzinaAttuale = -1;
+  } else {
+    s.PressioneFiltrata = Filtra(s.PressioneFiltrata, in.PressMap);
+    s.GiriFiltrati = Filtra(s.GiriFiltrati, in.PeriodoGiri);
+    if (in.AGas) {
+      s.TempoBenzinaAttuale = Filtra(s.TempoBenzinaAttuale, in.TempoBenzina);
+      if (s.TempoBenzinaRiferimento != -1) {
+        d = s.TempoBenzinaAttuale - s.TempoBenzinaRiferimento;
+        gas = true;
+        // A reference of 0 cannot scale the difference: no correction is shown.
+        d = s.TempoBenzinaRiferimento == 0 ? 0 : Numeri::InteroPari32(static_cast<double>(d) / s.TempoBenzinaRiferimento * 128.0);
+      }
+    } else {
+      s.TempoBenzinaAttuale = in.TempoBenzina;
+      s.TempoBenzinaRiferimento = Filtra(s.TempoBenzinaRiferimento, in.TempoBenzina);
+      s.TempoBenzinaAttuale = Numeri::InteroPari32(s.TempoBenzinaRiferimento * 0.75 + s.TempoBenzinaAttuale * 0.25);
+      d = s.TempoBenzinaAttuale - s.TempoBenzinaRiferimento;
+      benzina = true;
+      s.PressioneRiferimento = s.PressioneFiltrata;
+      s.GiriRiferimento = s.GiriFiltrati;
+      d = s.TempoBenzinaAttuale == 0 ? 0 : Numeri::InteroPari32(static_cast<double>(d) / s.TempoBenzinaAttuale * 128.0);
+    }
+  }
+  if (gas && !in.AvvisoDisabilitato && s.PressioneFiltrata != -1 && s.GiriFiltrati != -1 &&
+      s.PressioneRiferimento != -1 && s.GiriRiferimento != -1) {
+    const bool dentro = s.PressioneRiferimento - tol.Pressione <= s.PressioneFiltrata &&
+                        s.PressioneFiltrata <= s.PressioneRiferimento + tol.Pressione &&
+                        s.GiriRiferimento - tol.Giri <= s.GiriFiltrati && s.GiriFiltrati <= s.GiriRiferimento + tol.Giri;
+    if (!dentro) {
+      if (in.AudioAttivo && !s.BeepPrecedente) {
+        esito.Beep = true;
+        s.BeepPrecedente = true;
+      } else {
+        s.BeepPrecedente = false;
+      }
+    }
+  }
+  int32_t v = std::clamp(d + 128, 0, 256);
+  auto testo = [&] { return v - 128 >= 0 ? "+" + std::to_string(v - 128) : std::to_string(v - 128); };
+  if (benzina) {
+    esito.ValoreBenzina = v;
+    esito.Testo = testo();
+  }
+  if (gas) {
+    esito.ValoreGas = v;
+    esito.Testo = testo();
+  }
+  return esito;
+}
+
 }  // namespace LogicaCarburazione

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "main/link/MemorieEcu.h"
 
@@ -77,5 +78,53 @@ float PassoGuadagno(std::string_view testoGuadagno, bool piu, std::string_view s
 // 32-bit range are held to the byte range like any other.
 void IncollaTesto(GrigliaCarburazione& griglia, int riga, int colonna, std::string_view testo,
                   std::string_view separatore);
+
+// ---- What the page shows -----------------------------------------------------------
+
+// The axis breakpoints that the column and row headings name.
+inline constexpr std::array<int, PUNTI_GRIGLIA> PUNTATORI_RPM = {1, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 23};
+inline constexpr std::array<int, PUNTI_GRIGLIA> PUNTATORI_TINJ = {1, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22};
+
+// Row 0 (rpm to the nearest 250) and column 0 (ms to the nearest 0.5) from the axes.
+void CaricaAssiInGriglia(GrigliaCarburazione& griglia, const std::array<uint8_t, RIGHE_MAPPA>& asseRpm,
+                         const std::array<uint8_t, COLONNE_MAPPA>& asseTempoInj, std::string_view separatore);
+
+// The reached area: the last data column (cl) and row (rl) inside, for the highest
+// rpm and injection-time indexes seen. Row 12 is never inside.
+struct LimitiRaggiunti {
+  int Colonna = 12, Riga = 11;
+};
+LimitiRaggiunti CalcolaLimitiRaggiunti(int32_t tMassimo, int32_t rMassimo);
+
+// The reference window's half-widths: 1000 and 250, or the two lines after
+// "[Tolleranze]" when both are whole numbers (a bad pair keeps the defaults).
+struct Tolleranze {
+  int32_t Pressione = 1000, Giri = 250;
+};
+Tolleranze PescaTolleranze(const std::vector<std::string>& righe);
+
+// round(old x 0.75 + sample x 0.25), halves to even; -1 (unset) enters like any number.
+int32_t Filtra(int32_t vecchio, int32_t campione);
+
+// The live comparison of the petrol time on petrol and on gas.
+struct StatoLettura {
+  int32_t PressioneFiltrata = -1, GiriFiltrati = -1;
+  int32_t TempoBenzinaRiferimento = -1, TempoBenzinaAttuale = -1;
+  int32_t PressioneRiferimento = -1, GiriRiferimento = -1;
+  bool BeepPrecedente = false;  // CHK_Audio's Tag: "1" after a beep
+};
+struct IngressiLettura {
+  bool MotoreAcceso = false;   // FLAG01_0 bit 0
+  bool AGas = false;           // block 2 element 1 not 0, or RIS_INJ_N0 above 0
+  int32_t PressMap = 0, PeriodoGiri = 0, TempoBenzina = 0;
+  bool AvvisoDisabilitato = false;  // block 15 element 5 bit 3
+  bool AudioAttivo = false;         // CHK_Audio checked
+};
+struct RisultatoLettura {
+  int32_t ValoreBenzina = 128, ValoreGas = 128;  // the two bars
+  std::string Testo;        // LAB_PLUSMINUS: "---", "+13", "-7"; empty: unchanged
+  bool Beep = false;        // 800 Hz, 40 ms
+};
+RisultatoLettura AggiornaLettura(StatoLettura& stato, const IngressiLettura& in, const Tolleranze& tolleranze);
 
 }  // namespace LogicaCarburazione

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/Numeri.h"
 #include "main/pages/map/LogicaCarburazione.h"
 
 using namespace LogicaCarburazione;
@@ -188,4 +189,94 @@ TEST(CarburazioneIncolla, FieldsFromTheCurrentCellOn) {
   GrigliaCarburazione h = GrigliaUniforme("128");
   IncollaTesto(h, 12, 12, "1\t2\r\n3", ",");
   EXPECT_EQ(h[12][12], "1");
+}
+
+TEST(CarburazioneLettura, PetrolReferenceAndGasComparison) {
+  Tolleranze tol;
+  StatoLettura s;
+  IngressiLettura in;
+  // Engine stopped: "---", both bars at rest.
+  RisultatoLettura r = AggiornaLettura(s, in, tol);
+  EXPECT_EQ(r.Testo, "---");
+  EXPECT_EQ(r.ValoreBenzina, 128);
+  EXPECT_EQ(r.ValoreGas, 128);
+  // Started directly on gas: no reference yet, nothing shown.
+  in.MotoreAcceso = true;
+  in.AGas = true;
+  in.TempoBenzina = 1000;
+  r = AggiornaLettura(s, in, tol);
+  EXPECT_EQ(r.Testo, "");
+  EXPECT_EQ(r.ValoreGas, 128);
+  // First petrol refresh takes the reference filter from -1.
+  in.AGas = false;
+  r = AggiornaLettura(s, in, tol);
+  EXPECT_EQ(s.TempoBenzinaRiferimento, Numeri::InteroPari32(-0.75 + 0.25 * 1000));
+  // Steady on petrol: the petrol bar stays at 128, "+0".
+  s.TempoBenzinaRiferimento = 1000;
+  r = AggiornaLettura(s, in, tol);
+  EXPECT_EQ(s.TempoBenzinaRiferimento, 1000);
+  EXPECT_EQ(r.ValoreBenzina, 128);
+  EXPECT_EQ(r.Testo, "+0");
+  // On gas, 10 % above / below the reference: +13 / -13 (the rounding of -12.8).
+  struct Caso {
+    int32_t tempo;
+    int32_t barra;
+    std::string testo;
+  };
+  for (const Caso& c : {Caso{1100, 141, "+13"}, Caso{900, 115, "-13"}}) {
+    StatoLettura g = s;
+    g.TempoBenzinaAttuale = c.tempo;  // the gas filter settled on the new time
+    in.AGas = true;
+    in.TempoBenzina = c.tempo;
+    r = AggiornaLettura(g, in, tol);
+    EXPECT_EQ(r.ValoreGas, c.barra);
+    EXPECT_EQ(r.ValoreBenzina, 128);
+    EXPECT_EQ(r.Testo, c.testo);
+  }
+}
+
+TEST(CarburazioneLettura, BeepsOutsideTheReferenceWindow) {
+  Tolleranze tol;
+  StatoLettura s;
+  IngressiLettura in;
+  in.MotoreAcceso = true;
+  in.TempoBenzina = 1000;
+  in.PressMap = 5000;
+  in.PeriodoGiri = 2000;
+  for (int i = 0; i < 80; ++i) AggiornaLettura(s, in, tol);
+  in.AGas = true;
+  in.AudioAttivo = true;
+  in.PressMap = 6001;  // 1001 away once the filter settles
+  for (int i = 0; i < 80; ++i) AggiornaLettura(s, in, tol);
+  int beep = 0;
+  for (int i = 0; i < 10; ++i) beep += AggiornaLettura(s, in, tol).Beep;
+  EXPECT_EQ(beep, 5);  // every second refresh
+  in.AvvisoDisabilitato = true;
+  beep = 0;
+  for (int i = 0; i < 10; ++i) beep += AggiornaLettura(s, in, tol).Beep;
+  EXPECT_EQ(beep, 0);
+}
+
+TEST(CarburazioneVista, HeadingsReachedAreaAndTolerances) {
+  std::array<uint8_t, RIGHE_MAPPA> rpm{};
+  std::array<uint8_t, COLONNE_MAPPA> tinj{};
+  for (int i = 0; i < RIGHE_MAPPA; ++i) rpm[i] = static_cast<uint8_t>(10 * i);
+  for (int i = 0; i < COLONNE_MAPPA; ++i) tinj[i] = static_cast<uint8_t>(10 * i);
+  GrigliaCarburazione g{};
+  CaricaAssiInGriglia(g, rpm, tinj, ",");
+  EXPECT_EQ(g[0][1], "750");    // 640 rpm to the nearest 250 (2.56 -> 3)
+  EXPECT_EQ(g[0][12], "14750");  // breakpoint 23: 230 x 64 = 14720 rpm
+  EXPECT_EQ(g[1][0], "1,5");    // 1.28 ms to the nearest 0.5
+  EXPECT_EQ(g[12][0], "28");    // 28.16 ms
+
+  const LimitiRaggiunti l = CalcolaLimitiRaggiunti(9, 5);
+  EXPECT_EQ(l.Colonna, 3);
+  EXPECT_EQ(l.Riga, 5);
+  EXPECT_EQ(CalcolaLimitiRaggiunti(22, 23).Riga, 11);
+  EXPECT_EQ(CalcolaLimitiRaggiunti(22, 23).Colonna, 12);
+
+  EXPECT_EQ(PescaTolleranze({"a", "[Tolleranze]", "800", "300"}).Pressione, 800);
+  EXPECT_EQ(PescaTolleranze({"a", "[Tolleranze]", "800", "300"}).Giri, 300);
+  EXPECT_EQ(PescaTolleranze({"[Tolleranze]", "x", "300"}).Pressione, 1000);
+  EXPECT_EQ(PescaTolleranze({"[Tolleranze]", "800"}).Giri, 250);
 }
