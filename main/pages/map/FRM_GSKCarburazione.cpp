@@ -43,6 +43,8 @@ bool TagUno(const std::string& tag) {
 
 }  // namespace
 
+static void ScriviGriglia(QTableWidget& grd, const LogicaCarburazione::GrigliaCarburazione& g);
+
 FRM_GSKCarburazione::FRM_GSKCarburazione(MDIFrm& finestra, QWidget* genitore)
     : FormPagina(genitore, "FRM_GSKCarburazione"),
       finestra_(finestra),
@@ -202,6 +204,85 @@ void FRM_GSKCarburazione::Form_Load() {
   Sincronizza();
   RedrawFixed();
   GestisciSelezioneGriglia();
+  PescaTolleranze();
+  CaricaAssiInMatrice();
+}
+
+void FRM_GSKCarburazione::PescaTolleranze() { Tolleranze = LogicaCarburazione::PescaTolleranze(c_.Tabelle.RigheFileTabelle); }
+
+void FRM_GSKCarburazione::CaricaAssiInMatrice() {
+  LogicaCarburazione::GrigliaCarburazione g = TestiGriglia();
+  LogicaCarburazione::CaricaAssiInGriglia(g, c_.Memorie.AsseRpm, c_.Memorie.AsseTempoInj,
+                                          ModGlobFunct::SeparatoreDecimale());
+  ScriviGriglia(*GrdSmall, g);
+}
+
+void FRM_GSKCarburazione::AggiornaRealTime() {
+  AggiornaCursMappaSmall();
+  VisualizzaPuntoMatrice(c_.Modello.Valore(1, 51), c_.Modello.Valore(1, 50));
+}
+
+void FRM_GSKCarburazione::AggiornaXY() {
+  const int32_t y = c_.Modello.Valore(1, 51);
+  const int32_t x = c_.Modello.Valore(1, 50);
+  if (y > TabYMassimo) {
+    TabYMassimo = y;
+    RicoloraCelle = true;
+  }
+  if (x > TabXMassimo) {
+    TabXMassimo = x;
+    RicoloraCelle = true;
+  }
+}
+
+void FRM_GSKCarburazione::ColoraIlFontDelleCelle(int32_t tMassimo, int32_t rMassimo, QRgb dentro, QRgb fuori) {
+  const LogicaCarburazione::LimitiRaggiunti l = LogicaCarburazione::CalcolaLimitiRaggiunti(tMassimo, rMassimo);
+  GrdSmall->setUpdatesEnabled(false);
+  for (int k = 1; k <= LogicaCarburazione::PUNTI_GRIGLIA; ++k)
+    for (int a = 1; a <= LogicaCarburazione::PUNTI_GRIGLIA; ++a) {
+      const QBrush b(QColor::fromRgb((k <= l.Colonna && a <= l.Riga) ? dentro : fuori));
+      if (GrdSmall->item(a, k)->foreground() != b) GrdSmall->item(a, k)->setForeground(b);
+    }
+  GrdSmall->setUpdatesEnabled(true);
+}
+
+void FRM_GSKCarburazione::VisualizzaPuntoMatrice(int32_t t, int32_t r) {
+  if (RicoloraCelle) {
+    ColoraIlFontDelleCelle(TabYMassimo, TabXMassimo, 0xFF000000, 0xFFFF0000);
+    RicoloraCelle = false;
+  }
+  t = std::clamp(t, 0, 22);
+  r = std::clamp(r, 0, 22);
+  // Marker over the live cell, in twips from the grid's place.
+  const QRect g = Twips::GeometriaTwips(*GrdSmall);
+  const int l0 = Twips::DaPixel(GrdSmall->columnWidth(0));
+  const int h0 = Twips::DaPixel(GrdSmall->rowHeight(0));
+  const int left = g.left() + l0 + r * static_cast<int>(Numeri::ArrotondaPari(l0 / 2.0)) - 30;
+  const int top = g.top() + h0 + t * static_cast<int>(Numeri::ArrotondaPari(h0 / 2.0)) - 30;
+  const QPoint punto(Twips::InPixel(left), Twips::InPixel(top));
+  if (TxtMat->pos() != punto) TxtMat->move(punto);
+  const std::string valore = std::to_string(c_.Memorie.MappaGas[t][r]);
+  if (TxtMat->Caption() != valore) TxtMat->Caption(valore);
+  const bool aGas = c_.Modello.Valore(2, 1) != 0;
+  TxtMat->setStyleSheet(aGas ? QStringLiteral("background-color: #00FF00") : QStringLiteral("background-color: #FF0000"));
+
+  LogicaCarburazione::IngressiLettura in;
+  in.MotoreAcceso = (c_.Modello.Valore(1, 37) & 1) != 0;
+  in.AGas = aGas || c_.Modello.Valore(1, 7) > 0;
+  in.PressMap = c_.Modello.Valore(1, 48);
+  in.PeriodoGiri = c_.Modello.Valore(1, 32);
+  in.TempoBenzina = c_.Modello.Valore(1, 15);
+  in.AvvisoDisabilitato = (c_.Modello.Valore(15, 5) & 0x08) != 0;
+  in.AudioAttivo = CHK_Audio->isChecked();
+  const LogicaCarburazione::RisultatoLettura esito = LogicaCarburazione::AggiornaLettura(Lettura, in, Tolleranze);
+  if (esito.Beep) {
+    ++BeepSuonati;
+    QApplication::beep();
+  }
+  if (PROG_BEN->value() != esito.ValoreBenzina) PROG_BEN->setValue(esito.ValoreBenzina);
+  if (PROG_GAS->value() != esito.ValoreGas) PROG_GAS->setValue(esito.ValoreGas);
+  if (!esito.Testo.empty() && TestoQt::AByte(LAB_PLUSMINUS->text()) != esito.Testo)
+    LAB_PLUSMINUS->setText(TestoQt::DaByte(esito.Testo));
 }
 
 void FRM_GSKCarburazione::CaricaLingua() {
@@ -530,6 +611,7 @@ void FRM_GSKCarburazione::CambiaTipoGriglia(int32_t) {
   GrdSmall->setSelectionMode(QAbstractItemView::ContiguousSelection);
   TipoMat = 1;
   ModoSelezione = 8;
+  CaricaAssiInMatrice();
   CaricaDaMappa();
   AbilitaTasti();
 }

@@ -79,6 +79,17 @@ class FRM_GSKCarburazione final : public FormPagina {
   void AggiornaUndo();
   void ReplaceUndo();
   void AbilitaTasti();
+  // Headings from the axes (the arguments are not used: the program's axes are read).
+  void CaricaAssiInMatrice();
+  // The 100 ms refresh of the page: recolouring, marker over the live cell, the
+  // petrol/gas comparison bars, the read-out and the warning beep.
+  void VisualizzaPuntoMatrice(int32_t t, int32_t r);
+  // Every tick on any page: the highest indexes the engine reached.
+  void AggiornaXY();
+  void ColoraIlFontDelleCelle(int32_t tMassimo, int32_t rMassimo, QRgb dentro, QRgb fuori);
+  void PescaTolleranze();
+  // The main window's 100 ms redraw while the page is open.
+  void AggiornaRealTime() override;
   // The 100 ms refresh of the smoothing switch and the hidden small-map switch.
   void AggiornaCursMappaSmall();
   void LimitaGuadagno();
@@ -95,6 +106,13 @@ class FRM_GSKCarburazione final : public FormPagina {
   bool ImpostazioneInCorso = false;
   // The pressed buttons' marks and the switches' pending changes ("0" / "1").
   std::string TagChkSpiana = "0", TagChkSIM = "0";
+  int32_t TabXMassimo = 0, TabYMassimo = 0;
+  bool RicoloraCelle = false;
+  LogicaCarburazione::StatoLettura Lettura;
+  LogicaCarburazione::Tolleranze Tolleranze;
+  std::string TagProgBen = "0", TagProgGas = "0";
+  // Beeps of the out-of-window warning (the system beep; tests count them).
+  int32_t BeepSuonati = 0;
   bool TrascinamentoInCorso = false;
   bool SelezioneInCorso = false;
   LogicaCarburazione::SelezioneCarburazione SelezionePrecedente{-1, -1, -1, -1};

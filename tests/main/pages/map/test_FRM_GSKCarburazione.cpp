@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTableWidget>
 #include <memory>
 
@@ -237,6 +238,45 @@ TEST_F(Carburazione, SelectionMarksFollowTheSelection) {
   pagina->CmdUpEasy->Click();
   EXPECT_EQ(colore(1, 1), FRM_GSKCarburazione::COLORE_SELEZIONATA);
   EXPECT_EQ(colore(12, 12), FRM_GSKCarburazione::COLORE_SELEZIONATA);
+}
+
+TEST_F(Carburazione, LiveRefreshMarkerColoursAndReadOut) {
+  auto B = [&](int32_t b, int32_t e, int32_t v) { ASSERT_TRUE(banco->c->Modello.ImpostaValore(b, e, v)) << b << "/" << e; };
+  // Engine stopped: "---", both bars at rest.
+  B(1, 37, 0);
+  pagina->VisualizzaPuntoMatrice(3, 23);
+  EXPECT_EQ(TestoQt::AByte(pagina->LAB_PLUSMINUS->text()), "---");
+  EXPECT_EQ(pagina->PROG_BEN->value(), 128);
+  EXPECT_EQ(pagina->PROG_GAS->value(), 128);
+  // Rpm index 23 reads as 22.
+  EXPECT_EQ(pagina->TxtMat->Caption(), std::to_string(M()[3][22]));
+  const QPoint a23 = pagina->TxtMat->pos();
+  pagina->VisualizzaPuntoMatrice(3, 22);
+  EXPECT_EQ(pagina->TxtMat->pos(), a23);
+
+  // The reached area: TAB_X 5, TAB_Y 9 -> columns 1..3 within rows 1..5 black, the rest red.
+  B(1, 50, 5);
+  B(1, 51, 9);
+  pagina->AggiornaXY();
+  EXPECT_TRUE(pagina->RicoloraCelle);
+  pagina->VisualizzaPuntoMatrice(9, 5);
+  auto font = [&](int r, int k) { return pagina->GrdSmall->item(r, k)->foreground().color().rgb(); };
+  EXPECT_EQ(font(5, 3), 0xFF000000u);
+  EXPECT_EQ(font(6, 3), 0xFFFF0000u);
+  EXPECT_EQ(font(5, 4), 0xFFFF0000u);
+  // The maxima never decrease.
+  B(1, 50, 1);
+  pagina->AggiornaXY();
+  EXPECT_EQ(pagina->TabXMassimo, 5);
+
+  // On petrol, steady: "+0" on the petrol bar.
+  B(1, 37, 1);
+  B(1, 15, 1000);
+  for (int i = 0; i < 3; ++i) pagina->VisualizzaPuntoMatrice(0, 0);
+  pagina->Lettura.TempoBenzinaRiferimento = 1000;
+  pagina->VisualizzaPuntoMatrice(0, 0);
+  EXPECT_EQ(TestoQt::AByte(pagina->LAB_PLUSMINUS->text()), "+0");
+  EXPECT_EQ(pagina->PROG_BEN->value(), 128);
 }
 
 TEST_F(Carburazione, Picture) {
