@@ -264,7 +264,8 @@ void FRM_GSKCarburazione::VisualizzaPuntoMatrice(int32_t t, int32_t r) {
   const std::string valore = std::to_string(c_.Memorie.MappaGas[t][r]);
   if (TxtMat->Caption() != valore) TxtMat->Caption(valore);
   const bool aGas = c_.Modello.Valore(2, 1) != 0;
-  TxtMat->setStyleSheet(aGas ? QStringLiteral("background-color: #00FF00") : QStringLiteral("background-color: #FF0000"));
+  const QString sfondo = aGas ? QStringLiteral("background-color: #00FF00") : QStringLiteral("background-color: #FF0000");
+  if (TxtMat->styleSheet() != sfondo) TxtMat->setStyleSheet(sfondo);
 
   LogicaCarburazione::IngressiLettura in;
   in.MotoreAcceso = (c_.Modello.Valore(1, 37) & 1) != 0;
