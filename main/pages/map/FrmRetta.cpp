@@ -302,6 +302,7 @@ void FrmRetta::CreaControlli() {
   CmdOffsetUp->Caption("+");
   CmdOffsetDown->Caption("-");
   CmdResetLine->Caption("");
+  CmdReset->Caption("");
 
   tasti_ = {CmdUp, CmdDown, CmdLeft, CmdRight, CmdAlfaUp, CmdAlfaDown, CmdOffsetUp, CmdOffsetDown};
   for (PulsanteGsk* b : tasti_) b->installEventFilter(this);
