@@ -194,6 +194,12 @@ std::string NomeFileRetta(std::string_view predefinito, std::string_view estensi
   if (marcaB) return nome;
   std::string estensione(estensionePreset);
   if (!estensione.empty() && estensione.front() == '.') estensione.erase(0, 1);
+  // No preset extension known: the name's own extension stands for it.
+  if (estensione.empty()) {
+    const size_t punto = nome.find_last_of('.');
+    const size_t barra = nome.find_last_of("\\/");
+    if (punto != std::string::npos && (barra == std::string::npos || punto > barra)) estensione = nome.substr(punto + 1);
+  }
   if (estensione.size() <= nome.size()) nome = nome.substr(0, nome.size() - estensione.size()) + "xtz";
   const std::string da = "-MAPPA";
   const std::string a = "-RETTA";

@@ -283,3 +283,22 @@ TEST_F(Retta, RidimensionamentoProporzionaleEFoto) {
   QDir().mkpath(cartella);
   EXPECT_TRUE(f.grab().save(cartella + "/FrmRetta.png"));
 }
+
+TEST_F(Retta, RipristinoDalFileDellaRettaAccantoAlPredefinito) {
+  // The line file beside the LPG default: its map (here: no map section, so the map
+  // as it is) gives the table back, and the pivots follow it.
+  TabellaCorrezioni t{};
+  for (int e = 0; e <= 156; ++e) t[e] = 120;
+  t[165] = 120;
+  const float pos[9] = {0, 10, 30, 50, 70, 90, 110, 130, 156};
+  for (int k = 0; k < 9; ++k) t[166 + k] = pos[k];
+  ModRetta::CompattaTabellaInMatrice(banco.c->Memorie.MappaGas, t);
+  banco.c->Tabelle.PercorsoDefaultLpg = banco.c->CartellaRadice + "\\lng\\06 LPG_LVR21-MAPPA.xbm";
+  banco.t.Scrivi("gsk/lng/06 LPG_LVR21-RETTA.xtz", "[NOTE]\r\nnessuna\r\n");
+  banco.messaggi.Rispondi(RispostaMessaggio::Si);
+  f.CmdReset_Click();
+  EXPECT_EQ(mappa.Retta.PosizioniPivot[1], 10);
+  EXPECT_EQ(mappa.Retta.AlfaRetta, 120);
+  EXPECT_EQ(mappa.Retta.ValoriPivot[4], 120);
+  EXPECT_EQ(Comandi().SlotComandoPendente, CP_SCRIVI_RETTA);
+}

@@ -157,6 +157,7 @@ TEST(LogicaRetta, NomeDelFileDellaRetta) {
   EXPECT_EQ(NomeFileRetta("C:\\gsk\\lng\\02 CNG_NVR21.xbm", ".xbm", false), "C:\\gsk\\lng\\02 CNG_NVR21.xtz");
   EXPECT_EQ(NomeFileRetta("C:\\gsk\\lng\\06 LPG_LVR21-MAPPA.xtz", ".xtz", true),
             "C:\\gsk\\lng\\06 LPG_LVR21-MAPPA.xtz");
+  EXPECT_EQ(NomeFileRetta("/gsk/lng/06 LPG_LVR21-MAPPA.xbm", "", false), "/gsk/lng/06 LPG_LVR21-RETTA.xtz");
 }
 
 TEST(LogicaRetta, PassaggioAllaMappaPiccola) {
