@@ -4,11 +4,15 @@
 #include "main/pages/injection/FrmInjSetPopUp.h"
 #include "main/pages/injection/FrmSeqInj.h"
 #include "main/pages/map/FrmEnterValue.h"
+#include "main/pages/map/FRM_GSKCarburazione.h"
 #include "main/pages/map/FrmMatrix.h"
+#include "main/pages/map/FrmRetta.h"
+#include "main/pages/obd/FrmObd.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
 #include "main/pages/switching/FrmCommutatore.h"
 #include "main/pages/switching/TabellaRitardi.h"
 #include "main/session/SessioneProgramma.h"
+#include "main/startup/PresetConfigurazione.h"
 #include "main/startup/ContestoPrincipale.h"
 
 namespace {
@@ -30,6 +34,44 @@ FRM_GSKCommutazione* PaginaCommutazione(MDIFrm& finestra, QWidget* genitore) {
   return pagina;
 }
 
+// The line editor's steps the map pages run when the ECU goes over to the line.
+FrmRetta* Retta(MDIFrm& finestra) { return dynamic_cast<FrmRetta*>(finestra.Form(IdForm::FrmRetta)); }
+
+FrmMatrix* PaginaMatrice(MDIFrm& finestra, QWidget* genitore, ModelloMappaGas& mappa) {
+  auto* pagina = new FrmMatrix(finestra, genitore, &mappa);
+  pagina->RettaDisponiDefault = [&finestra] {
+    if (FrmRetta* r = Retta(finestra)) r->DisponiMatriceModDefault();
+  };
+  pagina->RettaDaTabella = [&finestra] {
+    if (FrmRetta* r = Retta(finestra)) {
+      r->CalcolaPuntiDaTabellaCorrezioni();
+      r->ControllaScavalcamentoPunti();
+      r->PlottaMatricePuntiMod(true);
+      r->AggiornaStatoPuntoMod();
+      r->DeselezionaPuntiMod();
+    }
+  };
+  return pagina;
+}
+
+FRM_GSKCarburazione* PaginaCarburazione(MDIFrm& finestra, QWidget* genitore, ModelloMappaGas& mappa) {
+  auto* pagina = new FRM_GSKCarburazione(finestra, genitore);
+  pagina->ImpostaModelloMappa(mappa);
+  pagina->FileConfigurazioneDefault = [&finestra] {
+    return ModMain::TrovaFileConfigurazioneDefault(finestra.Sessione().Configurazione, finestra.Contesto().Preset);
+  };
+  pagina->VerificaSospensioneAdattivita = [&finestra] {
+    ContestoPrincipale& c = finestra.Contesto();
+    ComandiPendenti& comandi = finestra.Sessione().Comandi;
+    return ModMain::VerificaSospensioneAdattivita(c.Modello, c.ServiziModulo, c.Pagine,
+                                                  c.Tabelle.ChiediSospensioneAdattivita, [&comandi] {
+                                                    ModMain::PreparaSospensioneAdattivita(comandi.ListaScritturaBlocco2);
+                                                    comandi.RichiediComando(CP_SCRIVI_BLOCCO2, true);
+                                                  });
+  };
+  return pagina;
+}
+
 }  // namespace
 
 FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genitore) {
@@ -39,7 +81,10 @@ FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genit
     case IdForm::FRM_GSKGestione: return new FRM_GSKGestione(finestra, genitore);
     case IdForm::FrmSeqInj: return new FrmSeqInj(finestra, genitore);
     case IdForm::FrmInjSetPopUp: return new FrmInjSetPopUp(finestra, genitore);
-    case IdForm::FrmMatrix: return new FrmMatrix(finestra, genitore, &Mappa);
+    case IdForm::FrmMatrix: return PaginaMatrice(finestra, genitore, Mappa);
+    case IdForm::FRM_GSKCarburazione: return PaginaCarburazione(finestra, genitore, Mappa);
+    case IdForm::FrmRetta: return new FrmRetta(finestra, genitore, &Mappa);
+    case IdForm::FrmObd: return new FrmObd(finestra, genitore);
     default: return nullptr;
   }
 }
@@ -90,4 +135,66 @@ void ServiziPagineProgramma::FrmMatrix_CaricaMatriceInGriglia() {
 
 void ServiziPagineProgramma::FrmMatrix_CaricaGrigliaInMatrice() {
   if (auto* f = Form<FrmMatrix>(IdForm::FrmMatrix)) f->CaricaGrigliaInMatrice(1);
+}
+
+void ServiziPagineProgramma::FRM_GSKCarburazione_CaricaAssiInMatrice() {
+  if (auto* f = Form<FRM_GSKCarburazione>(IdForm::FRM_GSKCarburazione)) f->CaricaAssiInMatrice();
+}
+
+void ServiziPagineProgramma::FRM_GSKCarburazione_AbilitaTasti() {
+  if (auto* f = Form<FRM_GSKCarburazione>(IdForm::FRM_GSKCarburazione)) f->AbilitaTasti();
+}
+
+void ServiziPagineProgramma::FRM_GSKCarburazione_CaricaMatriceInGriglia() {
+  if (auto* f = Form<FRM_GSKCarburazione>(IdForm::FRM_GSKCarburazione))
+    f->CaricaMatriceInGriglia(finestra_.Contesto().Memorie.MappaGas, 1);
+}
+
+void ServiziPagineProgramma::FRM_GSKCarburazione_CaricaMatriceInTextEasy() {
+  if (auto* f = Form<FRM_GSKCarburazione>(IdForm::FRM_GSKCarburazione))
+    f->CaricaMatriceInTextEasy(finestra_.Contesto().Memorie.MappaGas[0][0], 1);
+}
+
+void ServiziPagineProgramma::FRM_GSKCarburazione_AggiornaXY() {
+  if (auto* f = Form<FRM_GSKCarburazione>(IdForm::FRM_GSKCarburazione)) f->AggiornaXY();
+}
+
+void ServiziPagineProgramma::FrmRetta_CalcolaPuntiDaTabellaCorrezioni() {
+  if (auto* f = Form<FrmRetta>(IdForm::FrmRetta)) f->CalcolaPuntiDaTabellaCorrezioni();
+}
+
+void ServiziPagineProgramma::FrmRetta_Ridisponi_TabMod() {
+  if (auto* f = Form<FrmRetta>(IdForm::FrmRetta)) f->Ridisponi_TabMod();
+}
+
+void ServiziPagineProgramma::FrmRetta_DeselezionaPuntiMod() {
+  if (auto* f = Form<FrmRetta>(IdForm::FrmRetta)) f->DeselezionaPuntiMod();
+}
+
+void ServiziPagineProgramma::FrmObd_AggiornaVisualizzazione() {
+  if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->AggiornaVisualizzazione();
+}
+
+void ServiziPagineProgramma::FrmObd_AggiornaVisualizzazioni() {
+  if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->AggiornaVisualizzazioni();
+}
+
+void ServiziPagineProgramma::FrmObd_AggiornaSelezioniObd() {
+  if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->AggiornaSelezioniObd();
+}
+
+void ServiziPagineProgramma::FrmObd_AzzeraRiferimenti() {
+  if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->AzzeraRiferimenti();
+}
+
+void ServiziPagineProgramma::FrmObd_AggiornaParametriObd() {
+  if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->AggiornaParametriObd();
+}
+
+void ServiziPagineProgramma::FrmObd_Form_Resize() {
+  if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->Form_Resize();
+}
+
+void ServiziPagineProgramma::FrmObd_AggiornaElencoErroriSelettiviOBD() {
+  if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->AggiornaElencoErroriSelettiviOBD();
 }

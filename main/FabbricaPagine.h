@@ -44,6 +44,24 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void FrmMatrix_ColoraMatriceVuota() override;
   void FrmMatrix_CaricaMatriceInGriglia() override;
   void FrmMatrix_CaricaGrigliaInMatrice() override;
+  // The small carburation map.
+  void FRM_GSKCarburazione_CaricaAssiInMatrice() override;
+  void FRM_GSKCarburazione_AbilitaTasti() override;
+  void FRM_GSKCarburazione_CaricaMatriceInGriglia() override;
+  void FRM_GSKCarburazione_CaricaMatriceInTextEasy() override;
+  void FRM_GSKCarburazione_AggiornaXY() override;
+  // The line-correction editor.
+  void FrmRetta_CalcolaPuntiDaTabellaCorrezioni() override;
+  void FrmRetta_Ridisponi_TabMod() override;
+  void FrmRetta_DeselezionaPuntiMod() override;
+  // The OBD adaptivity page.
+  void FrmObd_AggiornaVisualizzazione() override;
+  void FrmObd_AggiornaVisualizzazioni() override;
+  void FrmObd_AggiornaSelezioniObd() override;
+  void FrmObd_AzzeraRiferimenti() override;
+  void FrmObd_AggiornaParametriObd() override;
+  void FrmObd_Form_Resize() override;
+  void FrmObd_AggiornaElencoErroriSelettiviOBD() override;
 
  private:
   template <typename F>

@@ -6,7 +6,10 @@
 #include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/pages/injection/FrmInjSetPopUp.h"
 #include "main/pages/injection/FrmSeqInj.h"
+#include "main/pages/map/FRM_GSKCarburazione.h"
 #include "main/pages/map/FrmMatrix.h"
+#include "main/pages/map/FrmRetta.h"
+#include "main/pages/obd/FrmObd.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
 #include "main/pages/switching/FrmCommutatore.h"
 #include "main/session/SessioneProgramma.h"
@@ -29,8 +32,11 @@ TEST(FabbricaPagine, LePagineDelProgrammaNellaFinestraEIServiziLeRaggiungono) {
   ASSERT_NE(sequenza, nullptr);
   EXPECT_NE(dynamic_cast<FrmInjSetPopUp*>(f.Form(IdForm::FrmInjSetPopUp)), nullptr);
   EXPECT_NE(dynamic_cast<FrmMatrix*>(f.Form(IdForm::FrmMatrix)), nullptr);
+  EXPECT_NE(dynamic_cast<FRM_GSKCarburazione*>(f.Form(IdForm::FRM_GSKCarburazione)), nullptr);
+  EXPECT_NE(dynamic_cast<FrmRetta*>(f.Form(IdForm::FrmRetta)), nullptr);
+  EXPECT_NE(dynamic_cast<FrmObd*>(f.Form(IdForm::FrmObd)), nullptr);
   // The rest are still the window's placeholders.
-  EXPECT_NE(dynamic_cast<FormSegnaposto*>(f.Form(IdForm::FrmObd)), nullptr);
+  EXPECT_NE(dynamic_cast<FormSegnaposto*>(f.Form(IdForm::FrmCompensa)), nullptr);
 
   // The program's services over the window's own.
   ServiziPagineProgramma servizi(f, fabbrica.Mappa);
@@ -47,7 +53,8 @@ TEST(FabbricaPagine, LePagineDelProgrammaNellaFinestraEIServiziLeRaggiungono) {
   servizi.ModRetta_EstraiTabellaDaMatrice();
   EXPECT_EQ(m.TabellaRetta[10], 37.0f);
   // Each page shown through the window's page change.
-  for (int32_t scheda : {SCHEDA_COMMUTAZIONE, SCHEDA_GESTIONE}) {
+  for (int32_t scheda : {SCHEDA_COMMUTAZIONE, SCHEDA_GESTIONE, SCHEDA_MATRICE, SCHEDA_CARBURAZIONE, SCHEDA_RETTA,
+                         SCHEDA_OBD}) {
     f.SelezioneScheda(scheda);
     EXPECT_EQ(b.c->Pagine.SchedaCorrente, scheda);
   }
