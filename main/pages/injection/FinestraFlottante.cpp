@@ -1,11 +1,14 @@
 #include "main/pages/injection/FinestraFlottante.h"
 
+#include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QToolButton>
 
 #include "common/ui/Colori.h"
 #include "common/ui/Twips.h"
+#include "main/shell/MDIFrm.h"
 
 namespace {
 
@@ -13,8 +16,8 @@ constexpr uint32_t COLORE_TITOLO = 0x8A4A1F;  // a dark blue caption strip
 
 }  // namespace
 
-FinestraFlottante::FinestraFlottante(QWidget* parent, const char* nome, uint32_t coloreSfondo)
-    : FormPagina(parent, nome) {
+FinestraFlottante::FinestraFlottante(MDIFrm& finestra, QWidget* parent, const char* nome, uint32_t coloreSfondo)
+    : FormPagina(parent, nome), principale_(finestra) {
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Colori::ColoreQt(COLORE_TITOLO));
@@ -73,4 +76,24 @@ void FinestraFlottante::resizeEvent(QResizeEvent* evento) {
   PulsanteChiudi->setGeometry(width() - lato - 2, 2, lato, lato);
   area_->setGeometry(1, titolo, width() - 2, height() - titolo - 1);
   FormPagina::resizeEvent(evento);
+}
+
+void FinestraFlottante::keyReleaseEvent(QKeyEvent* evento) {
+  if (evento->key() == Qt::Key_Escape) {
+    principale_.AbilitaDisabilitaForm(true);
+    principale_.SelezioneScheda(SCHEDA_MENU);
+    evento->accept();
+    return;
+  }
+  QWidget::keyReleaseEvent(evento);
+}
+
+void FinestraFlottante::showEvent(QShowEvent* evento) {
+  FormPagina::showEvent(evento);
+  Form_Activate();
+}
+
+void FinestraFlottante::hideEvent(QHideEvent* evento) {
+  FormPagina::hideEvent(evento);
+  if (!evento->spontaneous()) principale_.AbilitaDisabilitaForm(true);
 }

@@ -3,13 +3,17 @@
 // injection-sequence page, the per-injector offsets popup): a child window of the
 // main window's client area with a caption strip and a close box over a client
 // area laid out in twips. The close box asks the form's Form_QueryUnload as a
-// user's close; the main window's unload asks it as the program's.
+// user's close; the main window's unload asks it as the program's. Shown, it runs
+// the form's Form_Activate; Esc enables the pages behind it and goes to the home
+// menu; however it is left (a page change asked by the session as well as the close
+// box or Esc), the pages behind it never stay disabled.
 
 #include <QWidget>
 #include <cstdint>
 
 #include "main/shell/FormPagina.h"
 
+class MDIFrm;
 class QLabel;
 class QToolButton;
 
@@ -24,6 +28,8 @@ class FinestraFlottante : public FormPagina {
 
   // The close asked of the window. Cancel := 1 keeps the window loaded.
   virtual void Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) = 0;
+  // The window has come to the front.
+  virtual void Form_Activate() {}
   // The program's unload: the query as the program's close.
   void Form_Unload() override;
 
@@ -45,10 +51,14 @@ class FinestraFlottante : public FormPagina {
   void Chiudi();
 
  protected:
-  FinestraFlottante(QWidget* parent, const char* nome, uint32_t coloreSfondo);
+  FinestraFlottante(MDIFrm& finestra, QWidget* parent, const char* nome, uint32_t coloreSfondo);
   void resizeEvent(QResizeEvent* evento) override;
+  void keyReleaseEvent(QKeyEvent* evento) override;
+  void showEvent(QShowEvent* evento) override;
+  void hideEvent(QHideEvent* evento) override;
 
  private:
+  MDIFrm& principale_;
   QLabel* titolo_ = nullptr;
   QWidget* area_ = nullptr;
 };

@@ -76,7 +76,7 @@ QPixmap Bandiera() {
 }  // namespace
 
 FrmInjSetPopUp::FrmInjSetPopUp(MDIFrm& finestra, QWidget* genitore)
-    : FinestraFlottante(genitore, "FrmInjSetPopUp", COLORE_SFONDO), finestra_(finestra) {
+    : FinestraFlottante(finestra, genitore, "FrmInjSetPopUp", COLORE_SFONDO), finestra_(finestra) {
   QWidget& a = Area();
   const QFont carattere = DisegnoQt::Carattere("Comic Sans MS", 9.75, true);
 
@@ -426,23 +426,6 @@ void FrmInjSetPopUp::keyReleaseEvent(QKeyEvent* evento) {
       MostraParametriInj(false);
     }
   }
-  if (evento->key() == Qt::Key_Escape) {
-    finestra_.AbilitaDisabilitaForm(true);
-    finestra_.SelezioneScheda(SCHEDA_MENU);
-    evento->accept();
-    return;
-  }
-  QWidget::keyReleaseEvent(evento);
+  FinestraFlottante::keyReleaseEvent(evento);
 }
 
-void FrmInjSetPopUp::showEvent(QShowEvent* evento) {
-  FinestraFlottante::showEvent(evento);
-  Form_Activate();
-}
-
-void FrmInjSetPopUp::hideEvent(QHideEvent* evento) {
-  FinestraFlottante::hideEvent(evento);
-  // However the popup is left (a page change asked by the session as well as the
-  // close box or Esc), the pages behind it never stay disabled.
-  if (!evento->spontaneous()) finestra_.AbilitaDisabilitaForm(true);
-}

@@ -82,7 +82,7 @@ class FrmInjSetPopUp final : public FinestraFlottante {
   QLineEdit* TxtPwmOn = nullptr;
 
   // ---- Events.
-  void Form_Activate();
+  void Form_Activate() override;
   void Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) override;
   void HScrTime_M_Click(int index);
   void HScrTime_P_Click(int index);
@@ -91,8 +91,6 @@ class FrmInjSetPopUp final : public FinestraFlottante {
 
  protected:
   void keyReleaseEvent(QKeyEvent* evento) override;
-  void showEvent(QShowEvent* evento) override;
-  void hideEvent(QHideEvent* evento) override;
   void Sincronizza() override { Form_Resize(); }
 
  private:

@@ -34,7 +34,7 @@ void Sfondo(QWidget& w, uint32_t colore) {
 }  // namespace
 
 FrmSeqInj::FrmSeqInj(MDIFrm& finestra, QWidget* genitore)
-    : FinestraFlottante(genitore, "FrmSeqInj", COLORE_SFONDO), finestra_(finestra) {
+    : FinestraFlottante(finestra, genitore, "FrmSeqInj", COLORE_SFONDO), finestra_(finestra) {
   QWidget& a = Area();
   const QFont comic = DisegnoQt::Carattere("Comic Sans MS", 12, true);
   const QFont courier = DisegnoQt::Carattere("Courier New", 12, true);
@@ -256,24 +256,3 @@ void FrmSeqInj::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
   finestra_.AbilitaDisabilitaForm(true);
 }
 
-void FrmSeqInj::keyReleaseEvent(QKeyEvent* evento) {
-  if (evento->key() == Qt::Key_Escape) {
-    finestra_.AbilitaDisabilitaForm(true);
-    finestra_.SelezioneScheda(SCHEDA_MENU);
-    evento->accept();
-    return;
-  }
-  QWidget::keyReleaseEvent(evento);
-}
-
-void FrmSeqInj::showEvent(QShowEvent* evento) {
-  FinestraFlottante::showEvent(evento);
-  Form_Activate();
-}
-
-void FrmSeqInj::hideEvent(QHideEvent* evento) {
-  FinestraFlottante::hideEvent(evento);
-  // However the page is left (a page change asked by the session as well as the
-  // close box or Esc), the pages behind it never stay disabled.
-  if (!evento->spontaneous()) finestra_.AbilitaDisabilitaForm(true);
-}

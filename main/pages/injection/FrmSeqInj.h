@@ -65,7 +65,7 @@ class FrmSeqInj final : public FinestraFlottante {
   std::array<QComboBox*, 8> CmbNInj{};
 
   // ---- Events.
-  void Form_Activate();
+  void Form_Activate() override;
   void Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) override;
 
  public slots:
@@ -73,11 +73,6 @@ class FrmSeqInj final : public FinestraFlottante {
   void CmbNInj_Click(int index);
   void CmdAcquire_Click();
   void CmdResetSeq_Click();
-
- protected:
-  void keyReleaseEvent(QKeyEvent* evento) override;
-  void showEvent(QShowEvent* evento) override;
-  void hideEvent(QHideEvent* evento) override;
 
  private:
   void Form_Load();
