@@ -9,6 +9,7 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/MDIFrm.h"
 #include "main/startup/ContestoPrincipale.h"
+#include "main/startup/ModLingue.h"
 
 using namespace Compensazioni;
 
@@ -35,6 +36,18 @@ FrmCompensa::FrmCompensa(MDIFrm& finestra, QWidget* genitore)
   CmbSmagAcc = new QComboBox(this);
   for (int32_t v : VociSogliaSmagrimento()) CmbSmagAcc->addItem(QString::number(v));
   layout->addWidget(CmbSmagAcc, 5, 1);
+}
+
+void FrmCompensa::CaricaLingua() {
+  const int16_t m = ModLingue::TrovaMarcatore(c_.Lingue.Dizionario, "[FrmCompensaTbl]");
+  auto voce = [&](int k) { return ModLingue::VoceDopoMarcatore(c_.Lingue.Dizionario, m, k); };
+  TestoAbilitato = voce(5);
+  TestoDisabilitato = voce(19);
+  const std::array<int, 5> assi{15, 15, 17, 18, 17};
+  for (size_t i = 0; i < 5; ++i) {
+    Griglie[i]->item(0, 0)->setText(TestoQt::DaByte(voce(assi[i])));
+    Griglie[i]->item(1, 0)->setText(TestoQt::DaByte(voce(16)));
+  }
 }
 
 void FrmCompensa::AggiornaTabelledaVettori() {

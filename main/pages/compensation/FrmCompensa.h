@@ -29,6 +29,8 @@ class FrmCompensa final : public FormPagina {
   // Caption and colours of an enable box, each set only when it differs.
   void AggiornaCheckBox(QCheckBox* box);
 
+  // Enable-box captions and grid headers from the "[FrmCompensaTbl]" section.
+  void CaricaLingua() override;
   void AggiornaSelezioni() override { AggiornaTabelledaVettori(); }
   void AggiornaRealTime() override;
 

@@ -54,9 +54,13 @@ TEST_F(Compensa, RiempimentoDaiBlocchiECaselle) {
   EXPECT_TRUE(pagina->Abilitazioni[0]->isChecked());
   EXPECT_FALSE(pagina->Abilitazioni[2]->isChecked());
   EXPECT_EQ(K().SlotComandoPendente, 0);  // the fill posts nothing
+  pagina->CaricaLingua();
   pagina->AggiornaRealTime();
-  EXPECT_EQ(pagina->Abilitazioni[0]->text(), "ON");
-  EXPECT_EQ(pagina->Abilitazioni[2]->text(), "OFF");
+  EXPECT_EQ(pagina->Abilitazioni[0]->text(), "Abilitata");
+  EXPECT_EQ(pagina->Abilitazioni[2]->text(), "Disabilitata");
+  EXPECT_EQ(Cella(3, 0, 0), "Press. (bar)");
+  EXPECT_EQ(Cella(4, 0, 0), "Tinj (ms)");
+  EXPECT_EQ(Cella(5, 1, 0), "Corr. (%)");
 }
 
 TEST_F(Compensa, CasellaEPassoPostanoLaTabella) {
