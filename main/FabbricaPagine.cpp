@@ -1,5 +1,6 @@
 #include "main/FabbricaPagine.h"
 
+#include "main/pages/compensation/FrmCompensa.h"
 #include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/pages/injection/FrmInjSetPopUp.h"
 #include "main/pages/injection/FrmSeqInj.h"
@@ -85,6 +86,7 @@ FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genit
     case IdForm::FRM_GSKCarburazione: return PaginaCarburazione(finestra, genitore, Mappa);
     case IdForm::FrmRetta: return new FrmRetta(finestra, genitore, &Mappa);
     case IdForm::FrmObd: return new FrmObd(finestra, genitore);
+    case IdForm::FrmCompensa: return new FrmCompensa(finestra, genitore);
     default: return nullptr;
   }
 }

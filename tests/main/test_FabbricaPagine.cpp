@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "main/FabbricaPagine.h"
+#include "main/pages/compensation/FrmCompensa.h"
 #include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/pages/injection/FrmInjSetPopUp.h"
 #include "main/pages/injection/FrmSeqInj.h"
@@ -35,8 +36,9 @@ TEST(FabbricaPagine, LePagineDelProgrammaNellaFinestraEIServiziLeRaggiungono) {
   EXPECT_NE(dynamic_cast<FRM_GSKCarburazione*>(f.Form(IdForm::FRM_GSKCarburazione)), nullptr);
   EXPECT_NE(dynamic_cast<FrmRetta*>(f.Form(IdForm::FrmRetta)), nullptr);
   EXPECT_NE(dynamic_cast<FrmObd*>(f.Form(IdForm::FrmObd)), nullptr);
+  EXPECT_NE(dynamic_cast<FrmCompensa*>(f.Form(IdForm::FrmCompensa)), nullptr);
   // The rest are still the window's placeholders.
-  EXPECT_NE(dynamic_cast<FormSegnaposto*>(f.Form(IdForm::FrmCompensa)), nullptr);
+  EXPECT_NE(dynamic_cast<FormSegnaposto*>(f.Form(IdForm::FRM_GSKLambda)), nullptr);
 
   // The program's services over the window's own.
   ServiziPagineProgramma servizi(f, fabbrica.Mappa);
