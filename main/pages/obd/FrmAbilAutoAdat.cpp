@@ -1,0 +1,192 @@
+#include "main/pages/obd/FrmAbilAutoAdat.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QTextEdit>
+
+#include "common/ui/Colori.h"
+#include "common/ui/PulsanteGsk.h"
+#include "common/ui/Twips.h"
+#include "main/link/ServiziModulo.h"
+#include "main/session/SessioneProgramma.h"
+#include "main/shell/MDIFrm.h"
+#include "main/startup/ApplicaFont.h"
+#include "main/startup/ContestoPrincipale.h"
+#include "main/startup/ModLingue.h"
+
+namespace LogicaAbilAutoAdat {
+
+Testi LeggiTesti(const ClsLingue& dizionario) {
+  const int16_t m = ModLingue::TrovaMarcatore(dizionario, MARCATORE);
+  auto voce = [&](int k) { return ModLingue::VoceDopoMarcatore(dizionario, m, k); };
+  Testi t;
+  if (m >= 0) t.Messaggio = voce(1) + "\r\n\r\n" + voce(2);
+  t.Si = voce(3);
+  t.No = voce(4);
+  t.Ripristina = voce(5);
+  return t;
+}
+
+ListaScrittura ListaRipristino(int32_t bitAdattivita) {
+  return ListaScrittura{RecScrittura{1, 2, bitAdattivita}};
+}
+
+uint32_t ColoreLampeggio(uint32_t attuale) { return attuale == COLORE_GIALLO ? COLORE_FACCIA_PULSANTE : COLORE_GIALLO; }
+
+}  // namespace LogicaAbilAutoAdat
+
+namespace {
+
+QColor ColoreSistema(uint32_t colore, const QWidget& w) {
+  // The button-face system colour is the palette's, any other a plain 0xBBGGRR.
+  if (colore == LogicaAbilAutoAdat::COLORE_FACCIA_PULSANTE) return w.palette().color(QPalette::Button);
+  return Colori::ColoreQt(colore);
+}
+
+}  // namespace
+
+FrmAbilAutoAdat::FrmAbilAutoAdat(MDIFrm& finestra, QWidget* genitore)
+    : QWidget(genitore, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      finestra_(finestra) {
+  setObjectName("FrmAbilAutoAdat");
+  setAutoFillBackground(true);
+
+  TxtMsg = new QTextEdit(this);
+  TxtMsg->setObjectName("TxtMsg");
+  TxtMsg->setReadOnly(true);
+  TxtMsg->setFrameStyle(0);
+  TxtMsg->setAlignment(Qt::AlignCenter);
+  TxtMsg->setGeometry(Twips::Rettangolo(120, 120, 5640, 1200));
+  TxtMsg->installEventFilter(this);
+
+  CmdSi = new PulsanteGsk(this);
+  CmdSi->setObjectName("CmdSi");
+  CmdSi->setGeometry(Twips::Rettangolo(600, 1440, 1935, 555));
+  connect(CmdSi, &PulsanteGsk::Click, this, &FrmAbilAutoAdat::CmdSi_Click);
+
+  CmdNo = new PulsanteGsk(this);
+  CmdNo->setObjectName("CmdNo");
+  CmdNo->setGeometry(Twips::Rettangolo(3345, 1440, 1935, 555));
+  connect(CmdNo, &PulsanteGsk::Click, this, &FrmAbilAutoAdat::CmdNo_Click);
+
+  CmdReplace = new PulsanteGsk(this);
+  CmdReplace->setObjectName("CmdReplace");
+  CmdReplace->setGeometry(Twips::Rettangolo(RIPRISTINO_LEFT, RIPRISTINO_TOP, RIPRISTINO_WIDTH, RIPRISTINO_HEIGHT));
+  CmdReplace->hide();
+  connect(CmdReplace, &PulsanteGsk::Click, this, &FrmAbilAutoAdat::CmdReplace_Click);
+}
+
+DatiServiziModulo& FrmAbilAutoAdat::Dati() { return finestra_.Contesto().ServiziModulo; }
+
+void FrmAbilAutoAdat::ImpostaSfondo(uint32_t colore) {
+  sfondo_ = colore;
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, ColoreSistema(colore, *this));
+  setPalette(pal);
+  QPalette testo = TxtMsg->palette();
+  testo.setColor(QPalette::Base, ColoreSistema(colore, *this));
+  TxtMsg->setPalette(testo);
+}
+
+void FrmAbilAutoAdat::Form_Load() {
+  const ContestoLingue& lingue = finestra_.Contesto().Lingue;
+  const LogicaAbilAutoAdat::Testi t = LogicaAbilAutoAdat::LeggiTesti(lingue.Dizionario);
+  TxtMsg->setPlainText(ModLingue::TestoSchermo(lingue.Font, t.Messaggio));
+  TxtMsg->selectAll();
+  TxtMsg->setAlignment(Qt::AlignCenter);
+  TxtMsg->moveCursor(QTextCursor::Start);
+  CmdSi->Caption(t.Si);
+  CmdNo->Caption(t.No);
+  CmdReplace->Caption(t.Ripristina);
+  ModMain::ApplicaFontForm(*this, lingue.Font.Charset, lingue.Font.Nome);
+
+  Dati().StatoSospensioneAdattivita = SOSPENSIONE_IN_ATTESA;
+  setWindowIcon(finestra_.windowIcon());
+  setWindowTitle(finestra_.windowTitle());
+  ImpostaSfondo(LogicaAbilAutoAdat::COLORE_SFONDO);
+  setFixedSize(Twips::InPixel(LARGHEZZA_PROGETTO), Twips::InPixel(ALTEZZA_PROGETTO));
+  CmdSi->show();
+  CmdNo->show();
+  TxtMsg->show();
+  CmdReplace->hide();
+  chiusuraDaCodice_ = false;
+}
+
+bool FrmAbilAutoAdat::Mostra() {
+  Form_Load();
+  // First placed centred over the owner.
+  const QRect proprietario = finestra_.frameGeometry();
+  move(proprietario.center() - QPoint(width() / 2, height() / 2));
+  show();
+  raise();
+  return true;
+}
+
+void FrmAbilAutoAdat::CmdSi_Click() {
+  // Shrinks around the restore button, over the top left corner of the live strip.
+  setFixedSize(Twips::InPixel(2 * RIPRISTINO_LEFT + RIPRISTINO_WIDTH + 90),
+               Twips::InPixel(2 * RIPRISTINO_TOP + RIPRISTINO_HEIGHT + 375));
+  QPoint origine = finestra_.pos();
+  if (QWidget* striscia = finestra_.Finestra(IdForm::FRM_GSKDashBoard))
+    origine = striscia->mapToGlobal(QPoint(0, 0));
+  move(origine + QPoint(Twips::InPixel(225), Twips::InPixel(225)));
+  CmdSi->hide();
+  CmdNo->hide();
+  TxtMsg->hide();
+  CmdReplace->show();
+  Dati().StatoSospensioneAdattivita = SOSPENSIONE_ATTIVA;
+}
+
+void FrmAbilAutoAdat::CmdNo_Click() {
+  Dati().StatoSospensioneAdattivita = SOSPENSIONE_CHIUSA;
+  Dati().SospensioneRifiutata = 1;
+  Scarica();
+}
+
+void FrmAbilAutoAdat::PostaRipristino() {
+  ComandiPendenti& comandi = finestra_.Sessione().Comandi;
+  // A refused post (another code waiting) leaves the list as it was: nothing else
+  // may be carried out with this list filled for us.
+  ListaScrittura prima = comandi.ListaScritturaBlocco2;
+  comandi.ListaScritturaBlocco2 = LogicaAbilAutoAdat::ListaRipristino(Dati().BitAdattivitaSospeso);
+  if (!ModMain::RichiediComando(comandi, CP_SCRIVI_BLOCCO2, true)) comandi.ListaScritturaBlocco2 = std::move(prima);
+}
+
+void FrmAbilAutoAdat::CmdReplace_Click() {
+  Dati().StatoSospensioneAdattivita = SOSPENSIONE_CHIUSA;
+  PostaRipristino();
+  Scarica();
+}
+
+void FrmAbilAutoAdat::Lampeggio() { ImpostaSfondo(LogicaAbilAutoAdat::ColoreLampeggio(sfondo_)); }
+
+void FrmAbilAutoAdat::Scarica() {
+  chiusuraDaCodice_ = true;
+  if (isVisible()) close();
+  Form_Unload();
+}
+
+void FrmAbilAutoAdat::Form_Unload() {
+  Dati().StatoSospensioneAdattivita = SOSPENSIONE_CHIUSA;
+  hide();
+}
+
+void FrmAbilAutoAdat::closeEvent(QCloseEvent* evento) {
+  if (!chiusuraDaCodice_ && Dati().StatoSospensioneAdattivita == SOSPENSIONE_ATTIVA) PostaRipristino();
+  chiusuraDaCodice_ = false;
+  evento->accept();
+  Form_Unload();
+}
+
+bool FrmAbilAutoAdat::eventFilter(QObject* oggetto, QEvent* evento) {
+  // The question text never keeps the focus: it goes to the first visible button.
+  if (oggetto == TxtMsg && evento->type() == QEvent::FocusIn) {
+    for (PulsanteGsk* p : {CmdSi, CmdNo, CmdReplace}) {
+      if (!p->isHidden()) {
+        p->setFocus();
+        break;
+      }
+    }
+  }
+  return QWidget::eventFilter(oggetto, evento);
+}
