@@ -1,6 +1,8 @@
 #include "main/pages/obd/FrmObd.h"
 
+#include "main/pages/obd/GraficiCorrezioniObd.h"
 #include "main/pages/obd/ProposteObd.h"
+#include "main/pages/map/ModRetta.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -225,6 +227,9 @@ void FrmObd::CreaControlli() {
     CmdInfoSogliaVac->hide();  // shown once the ECU's thresholds are known
     CmdInfoSogliaRpm->hide();
   }
+  // The correction charts in the free strip above the split labels.
+  Grafici = new GraficiCorrezioniObd(this);
+  scala_.Aggiungi(*Grafici, 4800, 2740, 5800, 600, false);
   ChkAdatStat = Casella("ChkAdatStat", 240, 5760, 3600, 315);
   CmdCancIsto = Pulsante("CmdCancIsto", 4140, 5700, 1500, 435);
   LBL_LOAD = Etichetta("LBL_LOAD", 5800, 5760, 2100, 315);
@@ -690,6 +695,9 @@ void FrmObd::Parametro_Click(QWidget& controllo) {
 void FrmObd::AggiornaVisualizzazione() {
   Servi();
   AggiornaParametriObd();
+  VISUALIZZABARREOBD(SogliaRpmL);
+  VISUALIZZABARREOBD_c(SogliaRpmL, SogliaRpmH);
+  VISUALIZZABARREOBD_h(SogliaRpmH, LogicaObd::BANDE_RPM);
 }
 
 void FrmObd::Servi() {
@@ -1303,3 +1311,23 @@ void FrmObd::ControllaGestoSpegniSpia() {
   ChkSpegnispia->setChecked(!ChkSpegnispia->isChecked());
   ChkSpegnispia_Click();
 }
+
+// ---- Correction bar charts ------------------------------------------------------------
+
+std::vector<std::string> FrmObd::ElencoSogliaVuoto() const {
+  std::vector<std::string> v;
+  for (int i = 0; i < CmbSogliaVac->count(); ++i) v.push_back(TestoQt::AByte(CmbSogliaVac->itemText(i)));
+  return v;
+}
+
+void FrmObd::DisegnaGrafico(int g, int32_t prima, int32_t fine) {
+  const auto& m = c_.Modello;
+  const int32_t riga = ModRetta::CalcolaRigaMap(m, s_.Connessione.PassoRigaMap);
+  const int32_t banda = ModMain::CalcolaFasciaGiri(m, c_.Memorie.AsseRpm);
+  Grafici->Disegna(g, c_.Memorie.CampioniRisultato, prima, fine, m.Valore(BLOCCO_CONFIGURAZIONE, 49), riga, banda,
+                   ElencoSogliaVuoto(), std::string(ModGlobFunct::SeparatoreDecimale()));
+}
+
+void FrmObd::VISUALIZZABARREOBD(int32_t fasciaFine) { DisegnaGrafico(0, 0, fasciaFine); }
+void FrmObd::VISUALIZZABARREOBD_c(int32_t prima, int32_t fine) { DisegnaGrafico(1, prima, fine); }
+void FrmObd::VISUALIZZABARREOBD_h(int32_t prima, int32_t fine) { DisegnaGrafico(2, prima, fine); }

@@ -27,6 +27,7 @@
 #include "main/shell/ScalaControlli.h"
 
 class MDIFrm;
+class GraficiCorrezioniObd;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -92,6 +93,15 @@ class FrmObd final : public FormPagina {
   void cmbManagError_Click();
   void CMD_StatusOBDInfo_Click();
   void CmdMil_Click();
+
+  // The correction bar charts of the learnt table: low range bands 0..fine-1, the
+  // middle and high ranges prima..fine-1; drawn on every display refresh.
+  void VISUALIZZABARREOBD(int32_t fasciaFine);
+  void VISUALIZZABARREOBD_c(int32_t primaFascia, int32_t fasciaFine);
+  void VISUALIZZABARREOBD_h(int32_t primaFascia, int32_t fasciaFine);
+  // The vacuum-threshold list's item texts (the load cursor's labels).
+  std::vector<std::string> ElencoSogliaVuoto() const;
+  GraficiCorrezioniObd* Grafici = nullptr;
 
   // The adaptive value proposals from the petrol samples and the idle-threshold
   // wizard buttons. They post nothing and change no control of the page.
@@ -200,6 +210,7 @@ class FrmObd final : public FormPagina {
  private:
   void CreaControlli();
   void Proposta(bool differenza);
+  void DisegnaGrafico(int g, int32_t prima, int32_t fine);
   void MostraProposta(const std::string& messaggio);
   void ColoraPulsante(QPushButton& p, uint32_t colore);
   void Servi();
