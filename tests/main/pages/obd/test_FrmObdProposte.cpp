@@ -12,6 +12,7 @@
 #include "common/ui/TestoQt.h"
 #include "main/link/BloccoEcu.h"
 #include "main/pages/obd/FrmObd.h"
+#include "main/pages/obd/GraficiCorrezioniObd.h"
 #include "main/pages/obd/LogicaObd.h"
 #include "main/pages/obd/ProposteObd.h"
 #include "main/session/SessioneProgramma.h"
@@ -207,6 +208,52 @@ TEST_F(ProposteFrmObd, IdleButtonsAndTheLampOffGesture) {
   pagina->AzzeraRiferimenti();
   pagina->LBLPIC_OBD_Click();
   EXPECT_NE(pagina->ChkSpegnispia->isChecked(), prima);
+}
+
+}  // namespace
+
+namespace {
+
+// The charts draw the rule's bars and labels and mark the working point in the
+// chart whose range holds the current band, the frame blinking at every call.
+TEST(GraficiCorrezioni, BarsLabelsAndMarks) {
+  GraficiCorrezioniObd w(nullptr);
+  std::string s(127, '\0');
+  s[6 + 4 * 8 + 0] = 5;
+  s[6 + 4 * 8 + 1] = static_cast<char>(0xFE);
+  s[6 + 4 * 8 + 2] = 3;
+  s[6 + 2 * 8 + 5] = static_cast<char>(0x80);
+  const std::vector<std::string> vuoto{"10", "20", "30", "40", "50"};
+  auto bordo = [&](int g, int r) { return w.Grafici[static_cast<size_t>(g)].ColoreCornice[static_cast<size_t>(r)]; };
+  auto disegna = [&](int32_t riga, int32_t banda) {
+    w.Disegna(0, s, 0, 3, 10, riga, banda, vuoto, ",");
+    w.Disegna(1, s, 3, 5, 10, riga, banda, vuoto, ",");
+    w.Disegna(2, s, 5, 8, 10, riga, banda, vuoto, ",");
+  };
+  disegna(4, 2);
+  const auto& basso = w.Grafici[0];
+  EXPECT_EQ(basso.Etichette[4]->text(), "+2");
+  EXPECT_EQ(w.Grafici[2].Etichette[2]->text(), "-42,7");
+  EXPECT_GT(basso.Barre[4]->width(), 0);
+  EXPECT_GE(basso.Barre[4]->x(), basso.Barre[15]->x() + basso.Barre[15]->width() / 2 - 1);
+  // The negative high-range bar reaches the chart's left edge.
+  EXPECT_LE(w.Grafici[2].Barre[2]->x(), w.Grafici[2].Barre[15]->x() + 1);
+  EXPECT_EQ(bordo(0, 4), ProposteObd::GIALLO);
+  EXPECT_EQ(bordo(1, 4), 0u);
+  EXPECT_EQ(w.LBL_CARRICO->text(), "50%");
+  EXPECT_EQ(w.IMG_Cursor->y(), basso.Barre[4]->y());
+  disegna(4, 2);
+  EXPECT_EQ(bordo(0, 4), 0u);  // blinks
+  disegna(4, 2);
+  EXPECT_EQ(bordo(0, 4), ProposteObd::GIALLO);
+  disegna(4, 3);  // the middle chart marks now
+  EXPECT_EQ(bordo(0, 4), 0u);
+  EXPECT_EQ(bordo(1, 4), ProposteObd::GIALLO);
+  EXPECT_TRUE(basso.Etichette[4]->styleSheet().isEmpty());
+  disegna(12, 7);
+  EXPECT_EQ(bordo(2, 12), ProposteObd::GIALLO);
+  EXPECT_EQ(w.LBL_CARRICO->text(), "---");
+  EXPECT_EQ(w.IMG_Cursor->y(), basso.Barre[12]->y());
 }
 
 }  // namespace
