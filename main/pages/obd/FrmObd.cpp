@@ -185,6 +185,7 @@ void FrmObd::CreaControlli() {
   // Lower part: the adaptivity parameters.
   LAB_ADVPAR = Testo("LAB_ADVPAR", 240, 3960, 11520, 360);
   LAB_ADVPAR->setReadOnly(true);
+  LAB_ADVPAR->setFocusPolicy(Qt::NoFocus);  // a caption: never a caret
   LAB_ADVPAR->setAlignment(Qt::AlignCenter);
   struct Riga {
     QLabel** etichetta;
@@ -469,21 +470,23 @@ void FrmObd::RiempiCmbSwtch() { RiempiCmbSwtch(c_.Tabelle.RigheFileTabelle); }
 void FrmObd::RiempiCmbSwtch(const std::vector<std::string>& righe) {
   const bool prima = ImpostazioneInCorso;
   ImpostazioneInCorso = true;
+  // The last occurrence of a section wins; a combo whose section is missing keeps
+  // its items.
   auto lista = [&](QComboBox& combo, const char* chiave, bool conOre) {
+    size_t trovata = righe.size();
+    for (size_t i = 0; i + 1 < righe.size(); ++i)
+      if (righe[i] == chiave) trovata = i;
+    if (trovata == righe.size()) return;
     combo.clear();
     if (conOre) combo.addItem(TestoQt::DaByte(TestoOre));
-    for (size_t i = 0; i + 1 < righe.size(); ++i) {
-      if (righe[i] != chiave) continue;
-      const std::string& riga = righe[i + 1];
-      size_t inizio = 0;
-      while (inizio <= riga.size() && !riga.empty()) {
-        const size_t p = riga.find('|', inizio);
-        const std::string voce = riga.substr(inizio, p == std::string::npos ? std::string::npos : p - inizio);
-        if (!voce.empty()) combo.addItem(TestoQt::DaByte(voce));
-        if (p == std::string::npos) break;
-        inizio = p + 1;
-      }
-      break;
+    const std::string& riga = righe[trovata + 1];
+    size_t inizio = 0;
+    while (!riga.empty()) {
+      const size_t p = riga.find('|', inizio);
+      const std::string voce = riga.substr(inizio, p == std::string::npos ? std::string::npos : p - inizio);
+      if (!voce.empty()) combo.addItem(TestoQt::DaByte(voce));
+      if (p == std::string::npos) break;
+      inizio = p + 1;
     }
     // No position until the refresh sets it from the ECU's value.
     combo.setCurrentIndex(-1);

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <memory>
 
@@ -254,6 +255,22 @@ TEST(GraficiCorrezioni, BarsLabelsAndMarks) {
   EXPECT_EQ(bordo(2, 12), ProposteObd::GIALLO);
   EXPECT_EQ(w.LBL_CARRICO->text(), "---");
   EXPECT_EQ(w.IMG_Cursor->y(), basso.Barre[12]->y());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProposteFrmObd, ComboListsFromTheTableFile) {
+  pagina->RiempiCmbSwtch({"[CmbOreAdat]", "1|2|5", "[CmbMiDiff]", "1|2", "[CmbMiDiff]", "3|4|6"});
+  ASSERT_EQ(pagina->CmbOreAdat->count(), 4);
+  EXPECT_EQ(T(pagina->CmbOreAdat->itemText(0)), Tu(21));
+  EXPECT_EQ(T(pagina->CmbOreAdat->itemText(3)), "5");
+  ASSERT_EQ(pagina->CmbMiDiff->count(), 3);  // the last occurrence wins
+  EXPECT_EQ(T(pagina->CmbMiDiff->itemText(0)), "3");
+  // A missing section keeps the items the installed table file gave.
+  EXPECT_GT(pagina->CmbSogliaVac->count(), 0);
+  EXPECT_EQ(pagina->LAB_ADVPAR->focusPolicy(), Qt::NoFocus);
 }
 
 }  // namespace
