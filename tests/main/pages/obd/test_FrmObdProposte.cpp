@@ -2,6 +2,7 @@
 // idle buttons and the hidden lamp-off gesture, over the installed dictionary.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -218,6 +219,10 @@ namespace {
 // The charts draw the rule's bars and labels and mark the working point in the
 // chart whose range holds the current band, the frame blinking at every call.
 TEST(GraficiCorrezioni, BarsLabelsAndMarks) {
+  static int argc = 1;
+  static char nome[] = "test";
+  static char* argv[] = {nome, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
   GraficiCorrezioniObd w(nullptr);
   std::string s(127, '\0');
   s[6 + 4 * 8 + 0] = 5;
