@@ -1,6 +1,11 @@
 #include "main/pages/obd/FrmObd.h"
 
+#include "main/pages/obd/GraficiCorrezioniObd.h"
+#include "main/pages/obd/ProposteObd.h"
+#include "main/pages/map/ModRetta.h"
+
 #include <QCheckBox>
+#include <QEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -180,6 +185,7 @@ void FrmObd::CreaControlli() {
   // Lower part: the adaptivity parameters.
   LAB_ADVPAR = Testo("LAB_ADVPAR", 240, 3960, 11520, 360);
   LAB_ADVPAR->setReadOnly(true);
+  LAB_ADVPAR->setFocusPolicy(Qt::NoFocus);  // a caption: never a caret
   LAB_ADVPAR->setAlignment(Qt::AlignCenter);
   struct Riga {
     QLabel** etichetta;
@@ -206,6 +212,25 @@ void FrmObd::CreaControlli() {
     *righe[i].etichetta = Etichetta(righe[i].nomeE, l, t, 2300, 315);
     *righe[i].combo = Combo(righe[i].nomeC, l + 2400, t, 1300);
   }
+  // The small info buttons sit at the end of their setting's label.
+  {
+    auto posto = [&](const char* nome, size_t i) {
+      const int l = 240 + static_cast<int>(i % 3) * 3900 + 2130;
+      const int t = 4440 + static_cast<int>(i / 3) * 420;
+      QPushButton* p = Pulsante(nome, l, t, 240, 315);
+      p->setText("?");
+      return p;
+    };
+    CmdInfoMinDiff = posto("CmdInfoMinDiff", 2);
+    CmdInfoTarget = posto("CmdInfoTarget", 3);
+    CmdInfoSogliaVac = posto("CmdInfoSogliaVac", 4);
+    CmdInfoSogliaRpm = posto("CmdInfoSogliaRpm", 8);
+    CmdInfoSogliaVac->hide();  // shown once the ECU's thresholds are known
+    CmdInfoSogliaRpm->hide();
+  }
+  // The correction charts in the free strip above the split labels.
+  Grafici = new GraficiCorrezioniObd(this);
+  scala_.Aggiungi(*Grafici, 4800, 2740, 5800, 600, false);
   ChkAdatStat = Casella("ChkAdatStat", 240, 5760, 3600, 315);
   CmdCancIsto = Pulsante("CmdCancIsto", 4140, 5700, 1500, 435);
   LBL_LOAD = Etichetta("LBL_LOAD", 5800, 5760, 2100, 315);
@@ -267,6 +292,22 @@ void FrmObd::CreaControlli() {
   connect(chkEraseKeyOn, &QCheckBox::clicked, this, [this] { Parametro_Click(*chkEraseKeyOn); });
   connect(cmbManagError, &QPushButton::clicked, this, [this] { cmbManagError_Click(); });
   connect(CMD_StatusOBDInfo, &QPushButton::clicked, this, [this] { CMD_StatusOBDInfo_Click(); });
+  connect(CmdInfoMinDiff, &QPushButton::clicked, this, [this] { CmdInfoMinDiff_Click(); });
+  connect(CmdInfoTarget, &QPushButton::clicked, this, [this] { CmdInfoTarget_Click(); });
+  connect(CmdInfoSogliaVac, &QPushButton::clicked, this, [this] { CmdInfoSogliaVac_Click(); });
+  connect(CmdInfoSogliaRpm, &QPushButton::clicked, this, [this] { CmdInfoSogliaRpm_Click(); });
+  connect(CmdWizNOOBDMin, &QPushButton::clicked, this, [this] { CmdWizNOOBDMin_Click(); });
+  for (QWidget* w : std::initializer_list<QWidget*>{LblNumEcuObdDIDA, LBLPIC_OBD, CmdCancIsto}) w->installEventFilter(this);
+}
+
+bool FrmObd::eventFilter(QObject* oggetto, QEvent* evento) {
+  if (evento->type() == QEvent::MouseButtonRelease) {
+    if (oggetto == LblNumEcuObdDIDA) LblNumEcuObdDIDA_Click();
+    else if (oggetto == LBLPIC_OBD) LBLPIC_OBD_Click();
+  } else if (evento->type() == QEvent::Enter && oggetto == CmdCancIsto) {
+    CmdCancIsto_MouseOnButton();
+  }
+  return FormPagina::eventFilter(oggetto, evento);
 }
 
 // ---- Helpers --------------------------------------------------------------------------
@@ -421,6 +462,7 @@ void FrmObd::AzzeraRiferimenti() {
   RifPeriodAcq = RifMaxValCorr = RifMiDiff = RifSogliaVac = RifSohRpm = RifAdatStat = 255;
   RifTarget = 125;
   RifClosedLoopDelay = RifOreAdat = RifTempAdat = 0xFFFFF;
+  GestoEtichetta = GestoPassaggio = GestoImmagine = false;
 }
 
 void FrmObd::RiempiCmbSwtch() { RiempiCmbSwtch(c_.Tabelle.RigheFileTabelle); }
@@ -428,21 +470,23 @@ void FrmObd::RiempiCmbSwtch() { RiempiCmbSwtch(c_.Tabelle.RigheFileTabelle); }
 void FrmObd::RiempiCmbSwtch(const std::vector<std::string>& righe) {
   const bool prima = ImpostazioneInCorso;
   ImpostazioneInCorso = true;
+  // The last occurrence of a section wins; a combo whose section is missing keeps
+  // its items.
   auto lista = [&](QComboBox& combo, const char* chiave, bool conOre) {
+    size_t trovata = righe.size();
+    for (size_t i = 0; i + 1 < righe.size(); ++i)
+      if (righe[i] == chiave) trovata = i;
+    if (trovata == righe.size()) return;
     combo.clear();
     if (conOre) combo.addItem(TestoQt::DaByte(TestoOre));
-    for (size_t i = 0; i + 1 < righe.size(); ++i) {
-      if (righe[i] != chiave) continue;
-      const std::string& riga = righe[i + 1];
-      size_t inizio = 0;
-      while (inizio <= riga.size() && !riga.empty()) {
-        const size_t p = riga.find('|', inizio);
-        const std::string voce = riga.substr(inizio, p == std::string::npos ? std::string::npos : p - inizio);
-        if (!voce.empty()) combo.addItem(TestoQt::DaByte(voce));
-        if (p == std::string::npos) break;
-        inizio = p + 1;
-      }
-      break;
+    const std::string& riga = righe[trovata + 1];
+    size_t inizio = 0;
+    while (!riga.empty()) {
+      const size_t p = riga.find('|', inizio);
+      const std::string voce = riga.substr(inizio, p == std::string::npos ? std::string::npos : p - inizio);
+      if (!voce.empty()) combo.addItem(TestoQt::DaByte(voce));
+      if (p == std::string::npos) break;
+      inizio = p + 1;
     }
     // No position until the refresh sets it from the ECU's value.
     combo.setCurrentIndex(-1);
@@ -654,6 +698,9 @@ void FrmObd::Parametro_Click(QWidget& controllo) {
 void FrmObd::AggiornaVisualizzazione() {
   Servi();
   AggiornaParametriObd();
+  VISUALIZZABARREOBD(SogliaRpmL);
+  VISUALIZZABARREOBD_c(SogliaRpmL, SogliaRpmH);
+  VISUALIZZABARREOBD_h(SogliaRpmH, LogicaObd::BANDE_RPM);
 }
 
 void FrmObd::Servi() {
@@ -689,6 +736,7 @@ void FrmObd::AggiornaVisualizzazioni() {
   if (s_.Comandi.SlotComandoPendente != 0) return;
   ServiParametri();
   AggiornaParametri();
+  AggiornaStatoErroriObd();
 }
 
 std::optional<double> FrmObd::NumeroVoce(const QComboBox& combo, int i) {
@@ -719,10 +767,7 @@ bool FrmObd::ServiParametri() {
     Passo(azione);
     return true;
   };
-  if (servi(*ChkAdatStat, [&] {
-        k.ListaScritturaBlocco2 = {{ChkAdatStat->isChecked() ? 1 : 0, 2, 8}, {0, 2, 0x20}};
-        Posta(CP_SCRIVI_BLOCCO2, true);
-      }))
+  if (servi(*ChkAdatStat, [&] { ScriviMappaStatica(); }))
     return true;
   if (servi(*CmdCancIsto, [&] { Posta(CP_CANCELLA_STORICO, true); })) return true;
   if (servi(*CmbPeriodAcq, [&] { ScriviByteConfig(12, Numeri::BytePari(NumeroScelto(*CmbPeriodAcq))); })) return true;
@@ -852,7 +897,8 @@ void FrmObd::AggiornaParametri() {
     const bool impostate = cfg[5] != 0 || cfg[11] != 0;
     CmdWizNOOBDMin->setEnabled(!impostate);
     CmdWizSIOBDMin->setEnabled(impostate);
-    for (QWidget* w : std::initializer_list<QWidget*>{LblSogliaVac, LblSOH_RPM_ADAT, CmbSogliaVac, CmbSOH_RPM_ADAT})
+    for (QWidget* w : std::initializer_list<QWidget*>{LblSogliaVac, LblSOH_RPM_ADAT, CmbSogliaVac, CmbSOH_RPM_ADAT,
+                                                       CmdInfoSogliaVac, CmdInfoSogliaRpm})
       w->setVisible(true);
   }
   riga(RifTarget, [&] { return cfg[13] > 127 ? cfg[13] - 256 : static_cast<int32_t>(cfg[13]); },
@@ -870,7 +916,13 @@ void FrmObd::AggiornaParametri() {
   }, [&](int32_t v) { PrimaVoce(*CmbTempAdat, v, 0, 1, true); });
   riga(RifClosedLoopDelay, [&] { return V(BLOCCO_OBD_TEMPI, 2); },
        [&](int32_t v) { PrimaVoce(*CmbClosedLoopDelay, v, 0, 1000); });
-  if (c_.Memorie.CampioniBenzina != TestoCampioniMostrato) TestoCampioniMostrato = c_.Memorie.CampioniBenzina;
+  if (c_.Memorie.CampioniBenzina != TestoCampioniMostrato) {
+    TestoCampioniMostrato = c_.Memorie.CampioniBenzina;
+    for (QPushButton* p : {CmdInfoMinDiff, CmdInfoTarget}) {
+      p->setEnabled(true);
+      ColoraPulsante(*p, COLORE_INFO);
+    }
+  }
   Passo([&] {
     const int32_t stato = V(BLOCCO_STATO, 2);
     const bool attiva = (stato & 4) != 0;
@@ -1175,3 +1227,110 @@ void FrmObd::AggiornaCaselleChiave() {
   casella(*chkEraseKeyOn, rifChiaveOn_, 16);
   casella(*chkEraseKeyOff, rifChiaveOff_, 2);
 }
+
+// ---- Value proposals ------------------------------------------------------------------
+
+void FrmObd::ColoraPulsante(QPushButton& p, uint32_t colore) {
+  const QString foglio = QString("QPushButton#%1 { background-color: %2; }")
+                             .arg(p.objectName(), Colori::ColoreQt(colore).name());
+  if (p.styleSheet() != foglio) p.setStyleSheet(foglio);
+}
+
+void FrmObd::MostraProposta(const std::string& messaggio) {
+  if (CaricaMessaggioCalcoloVacuum) CaricaMessaggioCalcoloVacuum(0, messaggio, "");
+  else Messaggi::Mostra(messaggio, PulsantiMessaggio::Ok, IconaMessaggio::Informazione, c_.Lingue.Voce(0));
+}
+
+void FrmObd::Proposta(bool differenza) {
+  const auto s = ProposteObd::ContaCampioni(c_.Memorie.CampioniBenzina);
+  const std::string etichetta = TestoQt::AByte((differenza ? LblMinDiff : LblTarget)->text());
+  if (ProposteObd::CampioniSufficienti(s)) {
+    const int32_t valore = differenza ? ProposteObd::ProponiDifferenzaMinima(s) : ProposteObd::ProponiTarget(s);
+    MostraProposta(ProposteObd::TestoProposta(etichetta, VoceTuning(22), valore));
+    return;
+  }
+  Messaggi::Mostra(ProposteObd::TestoCampioniInsufficienti(VoceTuning(31)), PulsantiMessaggio::Ok,
+                   IconaMessaggio::Informazione, c_.Lingue.Voce(0));
+  // The installer's own floating window keeps its caption and nothing waits on it.
+  if (ObdMobileManuale) return;
+  InfoObdInAttesa = differenza ? 1 : 2;
+  if (MostraObdMobile) MostraObdMobile(etichetta);
+}
+
+void FrmObd::CmdInfoMinDiff_Click() { Proposta(true); }
+void FrmObd::CmdInfoTarget_Click() { Proposta(false); }
+
+void FrmObd::CmdInfoSogliaVac_Click() {
+  if (CaricaMessaggioCalcoloVacuum) CaricaMessaggioCalcoloVacuum(0, VoceTuning(24), VoceTuning(25));
+}
+
+void FrmObd::CmdInfoSogliaRpm_Click() {
+  if (CaricaMessaggioCalcoloVacuum) CaricaMessaggioCalcoloVacuum(1, VoceTuning(24), VoceTuning(29));
+}
+
+// ---- Status panel, static map, idle buttons, lamp-off gesture -------------------------
+
+void FrmObd::AggiornaStatoErroriObd() {
+  const auto st = ProposteObd::CalcolaStatoErrori(c_.Modello, CancellazioneSelettivaDisponibile,
+                                                  [this](int n) { return VoceTuning(n); });
+  if (ColoreStatoInfo != st.Colore) {
+    ColoreStatoInfo = st.Colore;
+    ColoraPulsante(*CMD_StatusOBDInfo, st.Colore);
+  }
+  if (Tag(*CMD_StatusOBDInfo) != st.Testo) ImpostaTag(*CMD_StatusOBDInfo, st.Testo);
+  const bool grigio = ColoreStatoInfo == ProposteObd::GRIGIO;
+  if (grigio && CMD_StatusOBDInfo->isEnabled()) CMD_StatusOBDInfo->setEnabled(false);
+  if (!grigio && !CMD_StatusOBDInfo->isEnabled()) CMD_StatusOBDInfo->setEnabled(true);
+  if (ColoreSpiaChiave != st.ColoreSpia) {
+    ColoreSpiaChiave = st.ColoreSpia;
+    SHP_StatusOBDKeyOn->setStyleSheet(QString("QFrame#SHP_StatusOBDKeyOn { background-color: %1; }")
+                                          .arg(Colori::ColoreQt(st.ColoreSpia).name()));
+  }
+}
+
+void FrmObd::ScriviMappaStatica() {
+  // A grayed box (partially checked) writes 0, as an unchecked one.
+  const bool spuntata = ChkAdatStat->checkState() == Qt::Checked;
+  s_.Comandi.ListaScritturaBlocco2 = {{spuntata ? 1 : 0, 2, 8}, {0, 2, 0x20}};
+  Posta(CP_SCRIVI_BLOCCO2, true);
+}
+
+void FrmObd::CmdWizNOOBDMin_Click() {
+  if (AvviaWizardEsclusioneMinimo) AvviaWizardEsclusioneMinimo();
+}
+
+void FrmObd::LblNumEcuObdDIDA_Click() { GestoEtichetta = true; }
+void FrmObd::CmdCancIsto_MouseOnButton() { GestoPassaggio = true; }
+
+void FrmObd::LBLPIC_OBD_Click() {
+  GestoImmagine = true;
+  ControllaGestoSpegniSpia();
+}
+
+void FrmObd::ControllaGestoSpegniSpia() {
+  if (!(GestoEtichetta && GestoPassaggio && GestoImmagine)) return;
+  GestoEtichetta = GestoPassaggio = GestoImmagine = false;
+  // Setting the value runs the box's own click handler, as a click would.
+  ChkSpegnispia->setChecked(!ChkSpegnispia->isChecked());
+  ChkSpegnispia_Click();
+}
+
+// ---- Correction bar charts ------------------------------------------------------------
+
+std::vector<std::string> FrmObd::ElencoSogliaVuoto() const {
+  std::vector<std::string> v;
+  for (int i = 0; i < CmbSogliaVac->count(); ++i) v.push_back(TestoQt::AByte(CmbSogliaVac->itemText(i)));
+  return v;
+}
+
+void FrmObd::DisegnaGrafico(int g, int32_t prima, int32_t fine) {
+  const auto& m = c_.Modello;
+  const int32_t riga = ModRetta::CalcolaRigaMap(m, s_.Connessione.PassoRigaMap);
+  const int32_t banda = ModMain::CalcolaFasciaGiri(m, c_.Memorie.AsseRpm);
+  Grafici->Disegna(g, c_.Memorie.CampioniRisultato, prima, fine, m.Valore(BLOCCO_CONFIGURAZIONE, 49), riga, banda,
+                   ElencoSogliaVuoto(), std::string(ModGlobFunct::SeparatoreDecimale()));
+}
+
+void FrmObd::VISUALIZZABARREOBD(int32_t fasciaFine) { DisegnaGrafico(0, 0, fasciaFine); }
+void FrmObd::VISUALIZZABARREOBD_c(int32_t prima, int32_t fine) { DisegnaGrafico(1, prima, fine); }
+void FrmObd::VISUALIZZABARREOBD_h(int32_t prima, int32_t fine) { DisegnaGrafico(2, prima, fine); }

@@ -17,6 +17,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "main/shell/ScalaControlli.h"
 
 class MDIFrm;
+class GraficiCorrezioniObd;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -92,6 +94,55 @@ class FrmObd final : public FormPagina {
   void CMD_StatusOBDInfo_Click();
   void CmdMil_Click();
 
+  // The correction bar charts of the learnt table: low range bands 0..fine-1, the
+  // middle and high ranges prima..fine-1; drawn on every display refresh.
+  void VISUALIZZABARREOBD(int32_t fasciaFine);
+  void VISUALIZZABARREOBD_c(int32_t primaFascia, int32_t fasciaFine);
+  void VISUALIZZABARREOBD_h(int32_t primaFascia, int32_t fasciaFine);
+  // The vacuum-threshold list's item texts (the load cursor's labels).
+  std::vector<std::string> ElencoSogliaVuoto() const;
+  GraficiCorrezioniObd* Grafici = nullptr;
+
+  // The adaptive value proposals from the petrol samples and the idle-threshold
+  // wizard buttons. They post nothing and change no control of the page.
+  void CmdInfoMinDiff_Click();
+  void CmdInfoTarget_Click();
+  void CmdInfoSogliaVac_Click();
+  void CmdInfoSogliaRpm_Click();
+
+  // The fault status button and the key-on lamp from blocks 2, 12, 20 and 21; the
+  // last step of every AggiornaVisualizzazioni.
+  void AggiornaStatoErroriObd();
+  // The static-map box into block 2 (bit 3 as the box, bit 5 cleared), code 27.
+  void ScriviMappaStatica();
+  // No adaptivity at idle: the idle-exclusion wizard.
+  void CmdWizNOOBDMin_Click();
+  // The hidden lamp-off gesture: label click, pointer over the history button,
+  // picture-label click; the last step checks.
+  void LblNumEcuObdDIDA_Click();
+  void CmdCancIsto_MouseOnButton();
+  void LBLPIC_OBD_Click();
+  void ControllaGestoSpegniSpia();
+  bool GestoEtichetta = false, GestoPassaggio = false, GestoImmagine = false;
+
+  // The windows the page opens, given by the program: the idle-threshold wizard
+  // (mode: not 0 rpm, 0 vacuum; message; suggestion, "" for a plain proposal), the
+  // floating OBD window (its title) and the wizard's idle-exclusion step. Without
+  // the wizard a proposal is shown in a message box.
+  std::function<void(int32_t modo, const std::string& messaggio, const std::string& suggerimento)>
+      CaricaMessaggioCalcoloVacuum;
+  std::function<void(const std::string& titolo)> MostraObdMobile;
+  std::function<void()> AvviaWizardEsclusioneMinimo;
+  // Shared with the floating OBD window and the main window's tick: which proposal
+  // waits for samples (0 none, 1 minimum difference, 2 target), the window opened
+  // by the installer, enough samples learnt.
+  uint8_t InfoObdInAttesa = 0;
+  bool ObdMobileManuale = false;
+  bool CampioniBenzinaSufficienti = false;
+  static constexpr uint32_t COLORE_INFO = 0xFAD5C7;
+  uint32_t ColoreStatoInfo = 0xFFFFFFFF;   // the back colour CMD_StatusOBDInfo shows
+  uint32_t ColoreSpiaChiave = 0xFFFFFFFF;  // the colour SHP_StatusOBDKeyOn shows
+
   // The edit mark of a control ("0", "1", or a text for the text-marked buttons).
   static std::string Tag(const QWidget& controllo);
   static void ImpostaTag(QWidget& controllo, const std::string& valore);
@@ -143,6 +194,7 @@ class FrmObd final : public FormPagina {
   QComboBox *CmbAbilObd, *CmbGestObd, *CmbTipoObd, *CmbPeriodAcq, *CmbMaxValCorr, *CmbMiDiff, *CmbSogliaVac,
       *CmbTarget, *CmbClosedLoopDelay, *CmbOreAdat, *CmbTempAdat, *CmbSOH_RPM_ADAT, *CmbTypeEraseErr;
   QPushButton* cmbManagError;
+  QPushButton *CmdInfoMinDiff, *CmdInfoTarget, *CmdInfoSogliaVac, *CmdInfoSogliaRpm;
   QFrame *SHP_Contorno, *SHP_StatusOBDKeyOn, *SHP8, *ShpBack0, *ShpBack1, *ShpPuntoMediaObd;
   // The gauge's scale in design twips, and its marker's height.
   static constexpr Disegno::Rettangolo SCALA_MEDIA{10300, 1700, 300, 1500};
@@ -153,9 +205,14 @@ class FrmObd final : public FormPagina {
 
  protected:
   void Sincronizza() override;
+  bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
  private:
   void CreaControlli();
+  void Proposta(bool differenza);
+  void DisegnaGrafico(int g, int32_t prima, int32_t fine);
+  void MostraProposta(const std::string& messaggio);
+  void ColoraPulsante(QPushButton& p, uint32_t colore);
   void Servi();
   bool ServiCancellazioneSelettiva();
   void AggiornaCaselleChiave();
