@@ -8,6 +8,7 @@
 #include "main/pages/map/FRM_GSKCarburazione.h"
 #include "main/pages/map/FrmMatrix.h"
 #include "main/pages/map/FrmRetta.h"
+#include "main/pages/obd/FrmAbilAutoAdat.h"
 #include "main/pages/obd/FrmObd.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
 #include "main/pages/switching/FrmCommutatore.h"
@@ -199,4 +200,15 @@ void ServiziPagineProgramma::FrmObd_Form_Resize() {
 
 void ServiziPagineProgramma::FrmObd_AggiornaElencoErroriSelettiviOBD() {
   if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->AggiornaElencoErroriSelettiviOBD();
+}
+
+bool ServiziPagineProgramma::FrmAbilAutoAdat_Mostra() {
+  // A child of the main window: it goes with it, and its unload at the close writes
+  // no restore.
+  if (!sospensione_) sospensione_ = new FrmAbilAutoAdat(finestra_, &finestra_);
+  return sospensione_->Mostra();
+}
+
+void ServiziPagineProgramma::FrmAbilAutoAdat_Lampeggio() {
+  if (sospensione_) sospensione_->Lampeggio();
 }

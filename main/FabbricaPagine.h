@@ -4,11 +4,14 @@
 // other pages reach those forms. A page not built into this program stays the main
 // window's placeholder, and its services do nothing.
 
+#include <QPointer>
 #include <string>
 
 #include "main/pages/map/ModRetta.h"
 #include "main/shell/FabbricaForm.h"
 #include "main/shell/MDIFrm.h"
+
+class FrmAbilAutoAdat;
 
 class FabbricaPagine final : public FabbricaForm {
  public:
@@ -62,6 +65,9 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void FrmObd_AggiornaParametriObd() override;
   void FrmObd_Form_Resize() override;
   void FrmObd_AggiornaElencoErroriSelettiviOBD() override;
+  // The adaptivity suspension window (made at its first showing, over the main window).
+  bool FrmAbilAutoAdat_Mostra() override;
+  void FrmAbilAutoAdat_Lampeggio() override;
 
  private:
   template <typename F>
@@ -70,4 +76,5 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   }
   MDIFrm& finestra_;
   ServiziRetta retta_;
+  QPointer<FrmAbilAutoAdat> sospensione_;
 };
