@@ -9,29 +9,13 @@
 #include "common/ElencaPorte.h"
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/MessaggiFinti.h"
+#include "tests/support/VariabileAmbiente.h"
 
 namespace {
 
 // Points GSK_PORTE_DIR at a folder for one test and puts the old value back.
-class CartellaPorte {
- public:
-  explicit CartellaPorte(const std::string& cartella) {
-    if (const char* v = std::getenv("GSK_PORTE_DIR")) {
-      vecchio_ = v;
-      cera_ = true;
-    }
-    setenv("GSK_PORTE_DIR", cartella.c_str(), 1);
-  }
-  ~CartellaPorte() {
-    if (cera_)
-      setenv("GSK_PORTE_DIR", vecchio_.c_str(), 1);
-    else
-      unsetenv("GSK_PORTE_DIR");
-  }
-
- private:
-  std::string vecchio_;
-  bool cera_ = false;
+struct CartellaPorte : VariabileAmbiente {
+  explicit CartellaPorte(const std::string& cartella) : VariabileAmbiente("GSK_PORTE_DIR", cartella) {}
 };
 
 // A ports folder made of "COMn" entries with optional descriptions and Bluetooth marks.

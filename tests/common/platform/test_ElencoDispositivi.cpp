@@ -10,6 +10,7 @@
 #include "common/platform/ElencoDispositivi.h"
 #include "common/platform/ElencoDispositivi_linux.h"
 #include "tests/support/CartellaTemporanea.h"
+#include "tests/support/VariabileAmbiente.h"
 
 using Piattaforma::EsitoDispositivi;
 using Piattaforma::InsiemeDispositivi;
@@ -20,25 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Points GSK_PORTE_DIR at a folder for one test and puts the old value back.
-class CartellaPorte {
- public:
-  explicit CartellaPorte(const std::string& cartella) {
-    if (const char* v = std::getenv("GSK_PORTE_DIR")) {
-      vecchio_ = v;
-      cera_ = true;
-    }
-    setenv("GSK_PORTE_DIR", cartella.c_str(), 1);
-  }
-  ~CartellaPorte() {
-    if (cera_)
-      setenv("GSK_PORTE_DIR", vecchio_.c_str(), 1);
-    else
-      unsetenv("GSK_PORTE_DIR");
-  }
-
- private:
-  std::string vecchio_;
-  bool cera_ = false;
+struct CartellaPorte : VariabileAmbiente {
+  explicit CartellaPorte(const std::string& cartella) : VariabileAmbiente("GSK_PORTE_DIR", cartella) {}
 };
 
 std::string Proprieta(const InsiemeDispositivi& s, size_t i, ProprietaDispositivo p) {
