@@ -21,9 +21,7 @@ TEST(FabbricaPagine, LePagineDelProgrammaNellaFinestraEIServiziLeRaggiungono) {
   FabbricaPagine fabbrica;
   BancoFinestra::Opzioni o;
   o.Fabbrica = &fabbrica;
-  o.PrimaDellaFinestra = [](BancoFinestra& b) {
-    ModMain::LeggiRigheFile(std::string(GSK_SOURCE_DIR) + "/data/lng/ConfigScBrm.ini", b.c->Tabelle.RigheFileTabelle);
-  };
+  o.TabelleInstallate = true;
   BancoFinestra b(o);
   MDIFrm& f = *b.finestra;
   EXPECT_NE(dynamic_cast<FRM_GSKCommutazione*>(f.Form(IdForm::FRM_GSKCommutazione)), nullptr);

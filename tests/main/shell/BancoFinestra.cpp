@@ -7,6 +7,7 @@
 #include "common/platform/File.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileImpostazioni.h"
+#include "main/startup/FileTabelle.h"
 #include "tests/support/AlberoProva.h"
 
 namespace {
@@ -66,6 +67,8 @@ BancoFinestra::BancoFinestra(const Opzioni& opzioni) {
   CopiaAlbero(std::string(GSK_SOURCE_DIR) + "/data/bin/img", bin + "/img");
   c->Globali.FirmwareAtteso = "atteso";
   c->Pagine.ImpostaServizi(&servizi);
+  if (opzioni.TabelleInstallate)
+    ModMain::LeggiRigheFile(std::string(GSK_SOURCE_DIR) + "/data/lng/ConfigScBrm.ini", c->Tabelle.RigheFileTabelle);
   if (opzioni.PrimaDellaFinestra) opzioni.PrimaDellaFinestra(*this);
   FabbricaForm* forme = opzioni.Fabbrica ? opzioni.Fabbrica : opzioni.ConForme ? &fabbrica : nullptr;
   finestra = std::make_unique<MDIFrm>(*c, forme, nullptr, opzioni.ElencaPorte);

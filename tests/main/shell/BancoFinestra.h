@@ -106,6 +106,9 @@ struct BancoFinestra {
     std::function<void(BancoFinestra&)> PrimaDellaFinestra;
     // The page forms of this factory instead of the recording ones.
     FabbricaForm* Fabbrica = nullptr;
+    // The shipped table file's lines (data/lng/ConfigScBrm.ini) in the program's state,
+    // as start-up reads them, before the window is made.
+    bool TabelleInstallate = false;
   };
   explicit BancoFinestra(bool conForme = true) : BancoFinestra(Opzioni{conForme, {}, {}, nullptr}) {}
   explicit BancoFinestra(const Opzioni& opzioni);

@@ -29,11 +29,9 @@ class Gestione : public ::testing::Test {
  public:
   void SetUp() override {
     ModGlobFunct::ImpostaSeparatoreDecimale(",");
-    banco = std::make_unique<BancoFinestra>(
-        BancoFinestra::Opzioni{true, {}, [](BancoFinestra& b) {
-                                 ModMain::LeggiRigheFile(std::string(GSK_SOURCE_DIR) + "/data/lng/ConfigScBrm.ini",
-                                                         b.c->Tabelle.RigheFileTabelle);
-                               }});
+    BancoFinestra::Opzioni o;
+    o.TabelleInstallate = true;
+    banco = std::make_unique<BancoFinestra>(o);
     pagina = new FRM_GSKGestione(*banco->finestra, banco->finestra->AreaClient());
     ModelloEcu& m = Modello();
     m.ByteConfig = {90, 46, 0, 0, 0, 0, 16, 20, 50, 39, 31, 0, 0, 0, 0, 0x40};

@@ -35,10 +35,7 @@ class ProposteFrmObd : public ::testing::Test {
     ModGlobFunct::ImpostaSeparatoreDecimale(",");
     BancoFinestra::Opzioni o;
     o.ConForme = false;
-    o.PrimaDellaFinestra = [](BancoFinestra& b) {
-      const std::string lng = std::string(GSK_SOURCE_DIR) + "/data/lng/";
-      ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", b.c->Tabelle.RigheFileTabelle);
-    };
+    o.TabelleInstallate = true;
     banco = std::make_unique<BancoFinestra>(o);
     pagina = std::make_unique<FrmObd>(*banco->finestra, banco->finestra->AreaClient());
     pagina->CaricaMessaggioCalcoloVacuum = [this](int32_t m, const std::string& a, const std::string& b) {

@@ -35,9 +35,9 @@ class Commutazione : public ::testing::Test {
     ModGlobFunct::ImpostaSeparatoreDecimale(",");
     BancoFinestra::Opzioni o;
     o.ConForme = false;
+    o.TabelleInstallate = true;
     o.PrimaDellaFinestra = [](BancoFinestra& b) {
       const std::string lng = std::string(GSK_SOURCE_DIR) + "/data/lng/";
-      ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", b.c->Tabelle.RigheFileTabelle);
       ModBlck::LeggiTipo_Inj_SensLevel_Lambda(b.c->Tabelle.RigheFileTabelle, b.c->Tabelle, b.t.Percorso(),
                                               lng + "ConfigScBrm.ini");
       b.c->Preset.ElencoNomiPreset = {"02 CNG_NVR21", "06 LPG_LVR21-RETTA", "10 LPG_TURBO", "11 DOPPIO"};
