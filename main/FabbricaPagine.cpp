@@ -1,5 +1,6 @@
 #include "main/FabbricaPagine.h"
 
+#include "main/pages/adaptive/FRM_GSKMap.h"
 #include "main/pages/compensation/FrmCompensa.h"
 #include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/pages/injection/FrmInjSetPopUp.h"
@@ -74,6 +75,18 @@ FRM_GSKCarburazione* PaginaCarburazione(MDIFrm& finestra, QWidget* genitore, Mod
   return pagina;
 }
 
+// The adaptive map page; the live strip shows its correction at the working point.
+FRM_GSKMap* PaginaMappaAdattativa(MDIFrm& finestra, QWidget* genitore, ModelloMappaGas& mappa) {
+  auto* pagina = new FRM_GSKMap(finestra, genitore, &mappa);
+  finestra.Live.LeggiCorrezioneCorrente = [&finestra] {
+    const ContestoPrincipale& c = finestra.Contesto();
+    return ModMappette::LeggiCorrezioneCorrente(
+        c.Estese.CampioniRisultatoExt, ModRetta::CalcolaRigaMap(c.Modello, finestra.Sessione().Connessione.PassoRigaMap),
+        ModRetta::CalcolaColonnaRpm(c.Modello));
+  };
+  return pagina;
+}
+
 }  // namespace
 
 FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genitore) {
@@ -88,6 +101,7 @@ FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genit
     case IdForm::FrmRetta: return new FrmRetta(finestra, genitore, &Mappa);
     case IdForm::FrmObd: return new FrmObd(finestra, genitore);
     case IdForm::FrmCompensa: return new FrmCompensa(finestra, genitore);
+    case IdForm::FRM_GSKMap: return PaginaMappaAdattativa(finestra, genitore, Mappa);
     default: return nullptr;
   }
 }
@@ -200,6 +214,10 @@ void ServiziPagineProgramma::FrmObd_Form_Resize() {
 
 void ServiziPagineProgramma::FrmObd_AggiornaElencoErroriSelettiviOBD() {
   if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->AggiornaElencoErroriSelettiviOBD();
+}
+
+void ServiziPagineProgramma::FRM_GSKMap_AggiornaSelezioniUnaTantum() {
+  if (auto* f = Form<FRM_GSKMap>(IdForm::FRM_GSKMap)) f->AggiornaSelezioniUnaTantum();
 }
 
 bool ServiziPagineProgramma::FrmAbilAutoAdat_Mostra() {

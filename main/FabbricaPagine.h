@@ -65,6 +65,8 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void FrmObd_AggiornaParametriObd() override;
   void FrmObd_Form_Resize() override;
   void FrmObd_AggiornaElencoErroriSelettiviOBD() override;
+  // The adaptive map page, after the writes that change its settings.
+  void FRM_GSKMap_AggiornaSelezioniUnaTantum() override;
   // The adaptivity suspension window (made at its first showing, over the main window).
   bool FrmAbilAutoAdat_Mostra() override;
   void FrmAbilAutoAdat_Lampeggio() override;
