@@ -154,6 +154,22 @@ QPixmap Freccia(bool su) {
   });
 }
 
+QPixmap Altoparlante() {
+  return Disegno(24, 24, [](QPainter& g) {
+    QPainterPath t;
+    t.moveTo(3, 9);
+    t.lineTo(8, 9);
+    t.lineTo(14, 4);
+    t.lineTo(14, 20);
+    t.lineTo(8, 15);
+    t.lineTo(3, 15);
+    t.closeSubpath();
+    g.fillPath(t, QColor(40, 40, 40));
+    g.setPen(QPen(QColor(40, 40, 40), 2));
+    g.drawArc(QRect(12, 7, 8, 10), -60 * 16, 120 * 16);
+  });
+}
+
 QString Esadecimale(uint32_t bgr) {
   return Colori::ColoreQt(bgr).name();
 }
@@ -471,7 +487,13 @@ void FRM_GSKMap::CreaControlli() {
   GrdMapAdat->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   GrdMapAdat->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   GrdMapAdat->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  GrdMapAdat->setFont(DisegnoQt::Carattere("Arial Narrow", 8.25, true));
+  {
+    QFont f = DisegnoQt::Carattere("Arial Narrow", 8.25, true);
+    f.setStretch(QFont::SemiCondensed);  // where the narrow face is missing
+    GrdMapAdat->setFont(f);
+  }
+  GrdMapAdat->setTextElideMode(Qt::ElideNone);
+  GrdMapAdat->setWordWrap(false);
   GrdMapAdat->setIconSize(QSize(10, 10));
   for (int r = 0; r <= M::RIGHE; ++r)
     for (int k = 0; k <= M::COLONNE; ++k) {
@@ -523,7 +545,7 @@ void FRM_GSKMap::CreaControlli() {
   cmdcambiacolorazione->Caption("C");
   cmdcambiacolorazione->Value(true);
   CHK_Audio = Kit("CHK_Audio", 10200, 6180, 615, 615, true);
-  CHK_Audio->Caption("♪");
+  CHK_Audio->Picture(Altoparlante());
 
   frmmenumobile = Forma("frmmenumobile", 8040, 2820, 615, 1815, 0xE0E0E0);
   frmmenumobile->hide();
@@ -975,6 +997,8 @@ void FRM_GSKMap::AggiornaSelezioniCicliche() {
     e5 = 0;  // unreadable: all three unchecked
   }
   for (auto [k, bit] : {std::pair{chkmapmon, 0x10}, std::pair{chkdurobdacq, 0x01}, std::pair{chkdurmapacq, 0x02}}) {
+    // A box the installer just changed keeps its state until the cycle has sent it.
+    if (Marcato(*k)) continue;
     const bool voluto = (e5 & bit) != 0;
     if (k->isChecked() != voluto) k->setChecked(voluto);
   }
