@@ -944,16 +944,23 @@ void FRM_GSKMap::AggiornaSelezioniUnaTantum() {
   AggiornamentoInCorso = true;
   const auto& b = c_.Modello.ByteConfig;
   Passo([&] { DisegnaRettaSmall(); });
-  Passo([&] { chkabiladatmap->setChecked((V(BLOCCO_STATO, B2_ADATTIVITA) & 0x04) != 0); });
+  Passo([&] {
+    if (!Marcato(*chkabiladatmap)) chkabiladatmap->setChecked((V(BLOCCO_STATO, B2_ADATTIVITA) & 0x04) != 0);
+  });
   Passo([&] {
     const bool bloccata = (V(BLOCCO_STATO, B2_ADATTIVITA) & 0x08) != 0;
     cmdliberapetrolio->Visible(bloccata);
     cmdbloccapetrolio->Visible(!bloccata);
   });
-  Passo([&] { chkmaptmode->setChecked((V(BLOCCO_STATO, B2_STATO) & 0x20) != 0); });
+  Passo([&] {
+    if (!Marcato(*chkmaptmode)) chkmaptmode->setChecked((V(BLOCCO_STATO, B2_STATO) & 0x20) != 0);
+  });
   Passo([&] { lblmaptempostabilita->setText(QString::number(b[12])); });
   Passo([&] { lblmaptarget->setText(QString::number(M::ConSegno(b[13]))); });
+  // A control whose change still waits for the cycle keeps the installer's choice:
+  // the refresh after another write must not undo it before it is sent.
   auto combo = [&](QComboBox& c, int32_t fattore, bool zero, const std::function<int32_t()>& valore) {
+    if (Marcato(c)) return;
     Passo([&] {
       c.setCurrentIndex(-1);
       std::vector<std::string> voci;
@@ -969,6 +976,7 @@ void FRM_GSKMap::AggiornaSelezioniUnaTantum() {
   combo(*cmbmaptemperatura, 1, false, [&] { return UltimoElementoBlocco9(); });
   combo(*cmbagentecorrettivotiming, 1, false, [&] { return V(BLOCCO_OBD_TEMPI, B14_AGENTE); });
   Passo([&] {
+    if (Marcato(*cmbadaptivemode) || Marcato(*cmdattivaadattativita)) return;
     cmbadaptivemode->setCurrentIndex(-1);
     cmdattivaadattativita->Value(false);
     const std::optional<int> voce = L::VoceModo(V(BLOCCO_STATO, B2_STATO), V(BLOCCO_STATO, B2_ADATTIVITA));

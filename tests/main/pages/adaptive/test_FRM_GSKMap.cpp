@@ -243,6 +243,22 @@ TEST_F(PaginaMappaAdattativa, RequestsWaitForTheSlotAndGoInOrder) {
   EXPECT_EQ(Ciclo(), 0);
   EXPECT_EQ(FRM_GSKMap::Tag(*p->cmdmapup), "0");
   EXPECT_TRUE(p->MappaModificata);
+
+  // A choice still waiting survives the refresh another write makes (and the status
+  // refresh of every cycle) and is sent as chosen.
+  B(BLOCCO_OBD_TEMPI, 1, 0);
+  B(BLOCCO_STATO, 5, 0);
+  Scegli(p->cmbagentecorrettivotiming, 6);
+  p->chkmapmon->click();
+  K().SlotComandoPendente = 7;
+  p->GestioneMAP();
+  p->AggiornaSelezioniUnaTantum();
+  EXPECT_EQ(p->cmbagentecorrettivotiming->currentIndex(), 6);
+  EXPECT_TRUE(p->chkmapmon->isChecked());
+  EXPECT_EQ(Ciclo(), CP_SCRIVI_BLOCCO2);
+  EXPECT_EQ(K().ListaScritturaBlocco2, (Lista{{1, 5, 0x10}}));
+  EXPECT_EQ(Ciclo(), CP_SCRIVI_TEMPI_OBD);
+  EXPECT_EQ(K().ListaScritturaObd, (Lista{{6, 1, 0}}));
 }
 
 TEST_F(PaginaMappaAdattativa, EditModeNudgeSmoothAndWrite) {
