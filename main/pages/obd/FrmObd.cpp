@@ -26,6 +26,7 @@
 #include "common/ui/Twips.h"
 #include "main/link/ModelloEcu.h"
 #include "main/link/ServiziModulo.h"
+#include "main/link/VersioneRichiesta.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/MDIFrm.h"
 #include "main/startup/ApplicaFont.h"
@@ -535,10 +536,10 @@ void FrmObd::Form_Resize() {
   Passo([&] { Sincronizza(); });
   std::string identita;
   if (!c_.Modello.TabellaBlocchi.empty()) identita = c_.Modello.TabellaBlocchi[0].UltimaRisposta;
-  const bool selettiva = ModMain::VerificaVersioneRichiesta(c_.Impostazioni.ElencoCancErrSel, identita);
+  const bool selettiva = ModTester::VerificaVersioneRichiesta(identita, c_.Impostazioni.ElencoCancErrSel);
   const bool cambiata = selettiva != CancellazioneSelettivaDisponibile;
   CancellazioneSelettivaDisponibile = selettiva;
-  CmdScanTool->setVisible(ModMain::VerificaVersioneRichiesta(c_.Impostazioni.ElencoTester, identita));
+  CmdScanTool->setVisible(ModTester::VerificaVersioneRichiesta(identita, c_.Impostazioni.ElencoTester));
   for (QWidget* w : std::initializer_list<QWidget*>{cmbManagError, CMD_StatusOBDInfo, CmbTypeEraseErr,
                                                      LblTypeEraseErr, chkEraseKeyOff, chkEraseKeyOn,
                                                      SHP_StatusOBDKeyOn})
