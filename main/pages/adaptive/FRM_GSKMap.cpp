@@ -29,11 +29,8 @@
 #include "common/ui/Twips.h"
 #include "main/link/ModelloEcu.h"
 #include "main/link/ServiziModulo.h"
-#include "main/pages/map/ModRetta.h"
-#include "main/session/SessioneProgramma.h"
-#include "main/shell/MDIFrm.h"
+#include "main/pages/shared/ModRetta.h"
 #include "main/startup/ApplicaFont.h"
-#include "main/startup/ContestoPrincipale.h"
 #include "main/startup/ModLingue.h"
 
 namespace L = LogicaMappaAdattativa;
@@ -251,11 +248,9 @@ uint32_t GrigliaQt::ColoreCella(int riga, int colonna) const {
 
 // ---- Construction -------------------------------------------------------------------------
 
-FRM_GSKMap::FRM_GSKMap(MDIFrm& finestra, QWidget* genitore, ModelloMappaGas* mappa)
+FRM_GSKMap::FRM_GSKMap(const AmbientePagina& ambiente, QWidget* genitore, ModelloMappaGas* mappa)
     : FormPagina(genitore, "FRM_GSKMap"),
-      finestra_(finestra),
-      c_(finestra.Contesto()),
-      s_(finestra.Sessione()),
+      amb_(ambiente),
       mappa_(mappa),
       scala_(LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO) {
   Twips::Posiziona(*this, 0, 0, LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO);
@@ -651,15 +646,15 @@ void FRM_GSKMap::Form_Load() {
 }
 
 std::string FRM_GSKMap::Voce(int k) const {
-  return ModLingue::VoceDopoMarcatore(c_.Lingue.Dizionario, marcatore_, k);
+  return ModLingue::VoceDopoMarcatore(amb_.Lingue.Dizionario, marcatore_, k);
 }
 
 std::string FRM_GSKMap::VoceTuning(int k) const {
-  return ModLingue::VoceDopoMarcatore(c_.Lingue.Dizionario, marcatoreTuning_, k);
+  return ModLingue::VoceDopoMarcatore(amb_.Lingue.Dizionario, marcatoreTuning_, k);
 }
 
 void FRM_GSKMap::CaricaLingua() {
-  const auto& diz = c_.Lingue.Dizionario;
+  const auto& diz = amb_.Lingue.Dizionario;
   if (const int16_t m = ModLingue::TrovaMarcatore(diz, MARCATORE); m >= 0) marcatore_ = m;
   const bool prima = AggiornamentoInCorso;
   AggiornamentoInCorso = true;
@@ -720,11 +715,11 @@ void FRM_GSKMap::CaricaLingua() {
   MsgAdattivitaObdAttiva = Voce(50);
   marcatoreTuning_ = ModLingue::TrovaMarcatore(diz, MARCATORE_TUNING);
   PrimaVoceOreAdat = VoceTuning(21);
-  ModMain::ApplicaFontForm(*this, c_.Lingue.Font.Charset, c_.Lingue.Font.Nome);
+  ModMain::ApplicaFontForm(*this, amb_.Lingue.Font.Charset, amb_.Lingue.Font.Nome);
   AggiornamentoInCorso = prima;
 }
 
-void FRM_GSKMap::RiempiCmbSwtch() { RiempiCmbSwtch(c_.Tabelle.RigheFileTabelle); }
+void FRM_GSKMap::RiempiCmbSwtch() { RiempiCmbSwtch(amb_.Tabelle.RigheFileTabelle); }
 
 void FRM_GSKMap::RiempiCmbSwtch(const std::vector<std::string>& righe) {
   const bool prima = AggiornamentoInCorso;
@@ -882,7 +877,7 @@ bool FRM_GSKMap::Marcato(const QWidget& controllo) { return Tag(controllo) == "1
 void FRM_GSKMap::Marca(QWidget& controllo) { ImpostaTag(controllo, "1"); }
 
 int32_t FRM_GSKMap::V(int32_t blocco, int32_t elemento) const {
-  const auto& t = c_.Modello.TabellaBlocchi;
+  const auto& t = amb_.Modello.TabellaBlocchi;
   if (blocco < 0 || static_cast<size_t>(blocco) >= t.size()) throw std::out_of_range("block");
   const auto& v = t[static_cast<size_t>(blocco)].Valori;
   if (elemento < 0 || static_cast<size_t>(elemento) >= v.size()) throw std::out_of_range("element");
@@ -890,7 +885,7 @@ int32_t FRM_GSKMap::V(int32_t blocco, int32_t elemento) const {
 }
 
 int32_t FRM_GSKMap::UltimoElementoBlocco9() const {
-  const auto& v = c_.Modello.TabellaBlocchi.at(BLOCCO_COMP_PRESSIONE).Valori;
+  const auto& v = amb_.Modello.TabellaBlocchi.at(BLOCCO_COMP_PRESSIONE).Valori;
   if (v.empty()) throw std::out_of_range("block 9");
   return v.back();
 }
@@ -906,10 +901,10 @@ void FRM_GSKMap::ScegliVoce(QComboBox& combo, int indice) {
   if (combo.currentIndex() != indice) combo.setCurrentIndex(indice < combo.count() ? indice : -1);
 }
 
-void FRM_GSKMap::Posta(int32_t codice, bool avviso) { ModMain::RichiediComando(s_.Comandi, codice, avviso); }
+void FRM_GSKMap::Posta(int32_t codice, bool avviso) { ModMain::RichiediComando(amb_.Comandi, codice, avviso); }
 
 void FRM_GSKMap::Messaggio(const std::string& testo) {
-  Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Nessuna, c_.Lingue.Voce(0));
+  Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Nessuna, amb_.Lingue.Voce(0));
 }
 
 void FRM_GSKMap::Colora(QWidget& w, uint32_t colore) {
@@ -942,7 +937,7 @@ void FRM_GSKMap::PreparaPagina() {
 
 void FRM_GSKMap::AggiornaSelezioniUnaTantum() {
   AggiornamentoInCorso = true;
-  const auto& b = c_.Modello.ByteConfig;
+  const auto& b = amb_.Modello.ByteConfig;
   Passo([&] { DisegnaRettaSmall(); });
   Passo([&] {
     if (!Marcato(*chkabiladatmap)) chkabiladatmap->setChecked((V(BLOCCO_STATO, B2_ADATTIVITA) & 0x04) != 0);
@@ -984,7 +979,7 @@ void FRM_GSKMap::AggiornaSelezioniUnaTantum() {
     cmdattivaadattativita->Value(L::ModoPremuto(voce));
   });
   Passo([&] {
-    M::ConvertiBitBlocco(c_.Estese.BitBloccaMappa, BloccoCelle, true);
+    M::ConvertiBitBlocco(amb_.Estese.BitBloccaMappa, BloccoCelle, true);
     M::MostraBlocchiInGriglia(BloccoCelle, *Griglia, SelezioneSalvata);
   });
   Passo([&] { SaltiMaxeVelAgente(false); });
@@ -1043,7 +1038,7 @@ void FRM_GSKMap::VisualizzaTarget(bool siNo) {
 }
 
 void FRM_GSKMap::VisualizzaExperz(bool siNo) {
-  const bool retta = (c_.Modello.ByteConfig[15] & 0x04) != 0;
+  const bool retta = (amb_.Modello.ByteConfig[15] & 0x04) != 0;
   lblmaptempostabilita->setVisible(siNo);
   imgorologio->setVisible(!siNo);
   cmddownloadscala->setVisible(siNo);
@@ -1071,11 +1066,11 @@ void FRM_GSKMap::cmdattivaadattativita_Click() {
     Messaggi::Mostra(testo, PulsantiMessaggio::Ok, icona, titolo);
     cmdattivaadattativita->Value(false);
   };
-  if (cmdabilmodificazione->Value()) return rifiuta(MsgModificaConAdattivita, IconaMessaggio::Nessuna, c_.Lingue.Voce(0));
-  if (ModGsk::VerificaStatoAdattivoObd(c_.Modello))
-    return rifiuta(MsgAdattivitaObdAttiva, IconaMessaggio::Nessuna, c_.Lingue.Voce(0));
-  if ((c_.Modello.Valore(BLOCCO_SERVIZIO, B15_FLAG) & 0x08) != 0)
-    return rifiuta(Voce(51), IconaMessaggio::Critico, finestra_.Titolo());
+  if (cmdabilmodificazione->Value()) return rifiuta(MsgModificaConAdattivita, IconaMessaggio::Nessuna, amb_.Lingue.Voce(0));
+  if (ModGsk::VerificaStatoAdattivoObd(amb_.Modello))
+    return rifiuta(MsgAdattivitaObdAttiva, IconaMessaggio::Nessuna, amb_.Lingue.Voce(0));
+  if ((amb_.Modello.Valore(BLOCCO_SERVIZIO, B15_FLAG) & 0x08) != 0)
+    return rifiuta(Voce(51), IconaMessaggio::Critico, amb_.Titolo());
   Marca(*cmdattivaadattativita);
 }
 
@@ -1092,9 +1087,9 @@ void FRM_GSKMap::ModalitaModifica(bool attiva) {
 
 void FRM_GSKMap::cmdabilmodificazione_Click() {
   if (cmdabilmodificazione->Value()) {
-    if ((c_.Modello.Valore(BLOCCO_STATO, B2_STATO) & 0x20) != 0 &&
-        (c_.Modello.Valore(BLOCCO_STATO, B2_ADATTIVITA) & 0x04) != 0) {
-      Messaggi::Mostra(MsgModificaConAdattivita, PulsantiMessaggio::Ok, IconaMessaggio::Nessuna, c_.Lingue.Voce(0));
+    if ((amb_.Modello.Valore(BLOCCO_STATO, B2_STATO) & 0x20) != 0 &&
+        (amb_.Modello.Valore(BLOCCO_STATO, B2_ADATTIVITA) & 0x04) != 0) {
+      Messaggi::Mostra(MsgModificaConAdattivita, PulsantiMessaggio::Ok, IconaMessaggio::Nessuna, amb_.Lingue.Voce(0));
       cmdabilmodificazione->Value(false);
       return;
     }
@@ -1103,7 +1098,7 @@ void FRM_GSKMap::cmdabilmodificazione_Click() {
     return;
   }
   if (MappaModificata) {
-    if (Messaggi::Mostra(Voce(46), PulsantiMessaggio::SiNo, IconaMessaggio::Nessuna, c_.Lingue.Voce(0)) ==
+    if (Messaggi::Mostra(Voce(46), PulsantiMessaggio::SiNo, IconaMessaggio::Nessuna, amb_.Lingue.Voce(0)) ==
         RispostaMessaggio::No) {
       cmdabilmodificazione->Value(true);
       return;
@@ -1119,7 +1114,7 @@ void FRM_GSKMap::cmdabilmodificazione_Click() {
 void FRM_GSKMap::CHK_Audio_Click() {
   if (!CHK_Audio->Value()) return;
   StatoSuoni.UltimiCampioniSuonati =
-      c_.Modello.Valore(BLOCCO_STATO, B2_CARBURANTE) != 0 ? c_.Estese.CampioniGasExt : c_.Estese.CampioniBenzinaExt;
+      amb_.Modello.Valore(BLOCCO_STATO, B2_CARBURANTE) != 0 ? amb_.Estese.CampioniGasExt : amb_.Estese.CampioniBenzinaExt;
 }
 
 void FRM_GSKMap::cmdbloccarisult_Click() {
@@ -1171,7 +1166,7 @@ void FRM_GSKMap::GestioneMAP() {
   Passo([&] { AggiornaFlag(); });
   Passo([&] { Suona(); });
   // 5. View change.
-  const TabelleEstese& t = c_.Estese;
+  const TabelleEstese& t = amb_.Estese;
   if (cmbvisselect->currentIndex() != VistaCorrente) {
     VistaCorrente = cmbvisselect->currentIndex();
     CampioniBenzinaMostrati.clear();
@@ -1220,7 +1215,7 @@ void FRM_GSKMap::GestioneMAP() {
   // 8. Colouring.
   if (Marcato(*cmdcambiacolorazione) || aggiornati) Passo([&] { ColorazioneMappa(); });
   // 9. Requests wait for a free slot.
-  if (s_.Comandi.SlotComandoPendente != 0) return;
+  if (amb_.Comandi.SlotComandoPendente != 0) return;
   // 10. One request; 11. else the next table read.
   if (Richieste()) return;
   PollingExt();
@@ -1237,8 +1232,8 @@ void FRM_GSKMap::PollingExt() {
 }
 
 bool FRM_GSKMap::Richieste() {
-  ComandiPendenti& k = s_.Comandi;
-  ModelloEcu& m = c_.Modello;
+  ComandiPendenti& k = amb_.Comandi;
+  ModelloEcu& m = amb_.Modello;
   auto scelto = [&](const QComboBox& combo) { return Numeri::InteroPari32(NumeroScelto(combo)); };
   auto blocco2 = [&](ListaScrittura l) {
     k.ListaScritturaBlocco2 = std::move(l);
@@ -1252,13 +1247,13 @@ bool FRM_GSKMap::Richieste() {
     return int32_t{CP_SCRIVI_CONFIG_MAPPA};
   };
   auto blocchi = [&](bool blocca) {
-    if (c_.Estese.BitBloccaMappa.size() < static_cast<size_t>(M::BYTE_BLOCCHI)) {
+    if (amb_.Estese.BitBloccaMappa.size() < static_cast<size_t>(M::BYTE_BLOCCHI)) {
       // The locks were never read from this ECU: a write would set every other cell blindly.
       Messaggio(Voce(54));
       return int32_t{0};
     }
     M::ImpostaBloccoSelezione(*Griglia, blocca, BloccoCelle, SelezioneSalvata);
-    M::ConvertiBitBlocco(c_.Estese.BitBloccaMappa, BloccoCelle, false);
+    M::ConvertiBitBlocco(amb_.Estese.BitBloccaMappa, BloccoCelle, false);
     return int32_t{CP_SCRIVI_BIT_BLOCCA_MAPPA};
   };
   struct Richiesta {
@@ -1269,7 +1264,7 @@ bool FRM_GSKMap::Richieste() {
       {cmdattivaadattativita,
        [&] {
          k.ListaScritturaBlocco2 = L::ListaAttivazione(cmdattivaadattativita->Value());
-         std::array<int32_t, 20> p = c_.Tabelle.DeffoMap;
+         std::array<int32_t, 20> p = amb_.Tabelle.DeffoMap;
          if (p[16] < 0 && p[16] >= -128) p[16] += 256;  // the target as its byte
          if (!ModGsk::PreparaParametriObd(std::span<const int32_t, 20>(p), k.ListaScritturaBlocco3,
                                           k.ListaScritturaObd, m)) {
@@ -1302,7 +1297,7 @@ bool FRM_GSKMap::Richieste() {
          RisultatoMostrato.clear();
          MappaModificata = false;
          bool aggiornati = false;
-         AggiornaValoriMappettaMAP(RisultatoMostrato, c_.Estese.CampioniRisultatoExt, true, aggiornati);
+         AggiornaValoriMappettaMAP(RisultatoMostrato, amb_.Estese.CampioniRisultatoExt, true, aggiornati);
          return int32_t{0};
        }},
       {cmdmapup,
@@ -1322,12 +1317,12 @@ bool FRM_GSKMap::Richieste() {
          MappaModificata = true;
          const M::RisultatoAdattamento r =
              M::AdattaMappa(*Griglia, scelto(*cmbmaxdeltainterpolazione), V(BLOCCO_CONFIGURAZIONE, B3_TOLLERANZA),
-                            M::ConSegno(m.ByteConfig[13]), c_.Estese.CampioniBenzinaExt, c_.Estese.CampioniGasExt,
-                            c_.Estese.CampioniRisultatoExt);
+                            M::ConSegno(m.ByteConfig[13]), amb_.Estese.CampioniBenzinaExt, amb_.Estese.CampioniGasExt,
+                            amb_.Estese.CampioniRisultatoExt);
          if (r.Esito == M::EsitoAdattamento::Guasto)
-           Messaggi::Mostra(r.Messaggio, PulsantiMessaggio::Ok, IconaMessaggio::Critico, c_.Lingue.Voce(0));
+           Messaggi::Mostra(r.Messaggio, PulsantiMessaggio::Ok, IconaMessaggio::Critico, amb_.Lingue.Voce(0));
          else if (r.Esito == M::EsitoAdattamento::LimitePassate)
-           Messaggi::Mostra(Voce(52), PulsantiMessaggio::Ok, IconaMessaggio::Avviso, c_.Lingue.Voce(0));
+           Messaggi::Mostra(Voce(52), PulsantiMessaggio::Ok, IconaMessaggio::Avviso, amb_.Lingue.Voce(0));
          ImpostaTag(*cmdcambiacolorazione, "1");
          return int32_t{0};
        }},
@@ -1425,7 +1420,7 @@ void FRM_GSKMap::ScriviMappa() {
   }
   MappaModificata = false;
   RisultatoMostrato.clear();
-  c_.Estese.CampioniRisultatoExt = *copia.Testo;
+  amb_.Estese.CampioniRisultatoExt = *copia.Testo;
   Posta(CP_SCRIVI_VALORI_RISULTATO_EXT, true);
   cmdabilmodificazione->Value(false);
   cmdabilmodificazione_Click();
@@ -1468,7 +1463,7 @@ void FRM_GSKMap::DisegnaRettaSmall() {
   const double kx = r.width() / FONDO_SCALA_X_RETTA, ky = r.height() / FONDO_SCALA_Y_RETTA;
   if (!mappa_) return;
   const ParametriRetta& p = mappa_->Retta;
-  const int32_t base = c_.Modello.Valore(BLOCCO_SERVIZIO, B15_TEMPO_INJ_BASE);
+  const int32_t base = amb_.Modello.Valore(BLOCCO_SERVIZIO, B15_TEMPO_INJ_BASE);
   std::array<int32_t, 9> x{}, y{};
   for (size_t i = 0; i < 9; ++i) {
     const double pos = p.PosizioniPivot[i] * 0.128;
@@ -1493,7 +1488,7 @@ void FRM_GSKMap::DisegnaGrigliaMappaSmall() {
 
 void FRM_GSKMap::ImpostaAssiMappetta() {
   const auto rpm = L::IntestazioniRpm(GrdMapAdat->columnCount());
-  const auto map = L::IntestazioniMap(GrdMapAdat->rowCount(), s_.Connessione.PassoRigaMap);
+  const auto map = L::IntestazioniMap(GrdMapAdat->rowCount(), amb_.Connessione.PassoRigaMap);
   for (int c = 0; c < GrdMapAdat->columnCount(); ++c) Griglia->ImpostaTesto(0, c, rpm[static_cast<size_t>(c)]);
   for (int r = 1; r < GrdMapAdat->rowCount(); ++r) Griglia->ImpostaTesto(r, 0, map[static_cast<size_t>(r)]);
   Griglia->ImpostaTesto(0, 0, "");
@@ -1516,7 +1511,7 @@ void FRM_GSKMap::AggiornaValoriMappettaMAP(std::string& memo, const std::string&
 void FRM_GSKMap::ColorazioneMappa() {
   if (Marcato(*cmdcambiacolorazione)) ImpostaTag(*cmdcambiacolorazione, "0");
   if (cmdcambiacolorazione->Value())
-    ColoraMatricecCampioni(c_.Estese.CampioniBenzinaExt, c_.Estese.CampioniGasExt);
+    ColoraMatricecCampioni(amb_.Estese.CampioniBenzinaExt, amb_.Estese.CampioniGasExt);
   else
     ColoraMatriceGradiente();
 }
@@ -1546,8 +1541,8 @@ void FRM_GSKMap::ColoraMatriceGradiente() {
 }
 
 void FRM_GSKMap::AggiornaCursoreMappaAdattativa() {
-  const int32_t c = ModRetta::CalcolaColonnaRpm(c_.Modello);
-  const int32_t r = ModRetta::CalcolaRigaMap(c_.Modello, s_.Connessione.PassoRigaMap);
+  const int32_t c = ModRetta::CalcolaColonnaRpm(amb_.Modello);
+  const int32_t r = ModRetta::CalcolaRigaMap(amb_.Modello, amb_.Connessione.PassoRigaMap);
   const QRect g = Twips::GeometriaTwips(*GrdMapAdat);
   const std::string testo = Griglia->Testo(r + 1, c + 1);
   for (PulsanteGsk* p : TxtMat) {
@@ -1571,7 +1566,7 @@ void FRM_GSKMap::AggiornaCursoreMappaAdattativa() {
 
 void FRM_GSKMap::AggiornaCursoreMappaSmall() {
   const L::CursoreMappa cur = L::CursoreMappaSmall(V(BLOCCO_TEMPO_REALE, B1_TAB_X), V(BLOCCO_TEMPO_REALE, B1_TAB_Y));
-  const std::string mem = ModBlck::MappaInMemoria(c_.Memorie.MappaGas);
+  const std::string mem = ModBlck::MappaInMemoria(amb_.Memorie.MappaGas);
   lblpicmappa->setText(QString::number(static_cast<uint8_t>(mem.at(static_cast<size_t>(cur.IndiceByte)))));
   const QRect r(Twips::InPixel(LinV[static_cast<size_t>(cur.X)]), Twips::InPixel(LinO[static_cast<size_t>(cur.Y)]),
                 Twips::InPixel(LinV[static_cast<size_t>(cur.X + 1)] - LinV[static_cast<size_t>(cur.X)] + 15),
@@ -1593,7 +1588,7 @@ void FRM_GSKMap::AggiornaCursoreRettaSmall() {
 }
 
 void FRM_GSKMap::RiempiBarra() {
-  const L::Barra b = L::CalcolaBarra(c_.Estese.CampioniBenzinaExt, 30, 60, 4, 7);
+  const L::Barra b = L::CalcolaBarra(amb_.Estese.CampioniBenzinaExt, 30, 60, 4, 7);
   // Redrawn when the sample count or the covered-row count changes: the same count in
   // other rows can mean another percentage.
   if (Tag(*lblriempimento) == std::to_string(b.Campioni) && RigheCoperteBarra == b.Righe) return;
@@ -1613,19 +1608,19 @@ void FRM_GSKMap::Suona() {
   const double ora = ModGlobFunct::LeggiTempoMicrosecondi();
   if (!(ora > ProssimoSuono)) return;
   ProssimoSuono = ora + 500000.0;
-  const ModelloEcu& m = c_.Modello;
+  const ModelloEcu& m = amb_.Modello;
   L::IngressiSuono in;
   in.Audio = CHK_Audio->Value();
   in.MotoreAcceso = (m.Valore(BLOCCO_TEMPO_REALE, B1_FLAG) & 0x01) != 0;
   in.InBenzina = m.Valore(BLOCCO_STATO, B2_CARBURANTE) == 0;
   in.BenzinaBloccata = (m.Valore(BLOCCO_STATO, B2_ADATTIVITA) & 0x08) != 0;
   in.FlagMap = m.Valore(BLOCCO_TEMPO_REALE, B1_FLAG_MAP);
-  in.Cella = ModRetta::CalcolaRigaMap(m, s_.Connessione.PassoRigaMap) * M::COLONNE + ModRetta::CalcolaColonnaRpm(m);
-  in.Benzina = c_.Estese.CampioniBenzinaExt;
-  in.Gas = c_.Estese.CampioniGasExt;
+  in.Cella = ModRetta::CalcolaRigaMap(m, amb_.Connessione.PassoRigaMap) * M::COLONNE + ModRetta::CalcolaColonnaRpm(m);
+  in.Benzina = amb_.Estese.CampioniBenzinaExt;
+  in.Gas = amb_.Estese.CampioniGasExt;
   for (L::Suono s : L::PassoSuono(StatoSuoni, in)) {
-    const std::string& file =
-        s == L::Suono::CampioneOk ? c_.Percorsi.PercorsoSuonoCampioneOk : c_.Percorsi.PercorsoSuonoCampionamento;
+    const std::string file =
+        s == L::Suono::CampioneOk ? amb_.CartellaRadice + "\\snd\\sample_ok.wav" : amb_.CartellaRadice + "\\snd\\sampling_run.wav";
     SuoniRichiesti.push_back(s == L::Suono::CampioneOk ? "sample_ok.wav" : "sampling_run.wav");
     if (SuoniRichiesti.size() > 64) SuoniRichiesti.erase(SuoniRichiesti.begin());
     Piattaforma::SuonaFile(file);

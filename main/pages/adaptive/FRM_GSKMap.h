@@ -24,12 +24,10 @@
 
 #include "main/pages/adaptive/LogicaMappaAdattativa.h"
 #include "main/pages/adaptive/ModMappette.h"
+#include "main/pages/shared/AmbientePagina.h"
 #include "main/shell/FormPagina.h"
 #include "main/shell/ScalaControlli.h"
 
-class MDIFrm;
-class ContestoPrincipale;
-class SessioneProgramma;
 class PulsanteGsk;
 class QCheckBox;
 class QComboBox;
@@ -80,7 +78,7 @@ class FRM_GSKMap final : public FormPagina {
   static constexpr double FONDO_SCALA_X_RETTA = 20.0;  // ms of petrol time
   static constexpr double FONDO_SCALA_Y_RETTA = 31.0;  // ms of gas time
 
-  FRM_GSKMap(MDIFrm& finestra, QWidget* genitore, ModelloMappaGas* mappa = nullptr);
+  FRM_GSKMap(const AmbientePagina& ambiente, QWidget* genitore, ModelloMappaGas* mappa = nullptr);
   ~FRM_GSKMap() override;
 
   // ---- The page role.
@@ -214,9 +212,7 @@ class FRM_GSKMap final : public FormPagina {
   QCheckBox* Casella(const char* nome, int l, int t, int w, int h, QWidget* in);
   QFrame* Forma(const char* nome, int l, int t, int w, int h, uint32_t colore, QWidget* in = nullptr);
 
-  MDIFrm& finestra_;
-  ContestoPrincipale& c_;
-  SessioneProgramma& s_;
+  AmbientePagina amb_;
   ModelloMappaGas* mappa_;
   ScalaControlli scala_;
   int16_t marcatore_ = -1;
