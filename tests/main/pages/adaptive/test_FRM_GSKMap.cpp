@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QKeyEvent>
+#include <chrono>
 #include <memory>
 
 #include "common/ModGlobFunct.h"
@@ -459,6 +461,68 @@ TEST_F(PaginaMappaAdattativa, LampsBarViewsColoursAndLayout) {
   EXPECT_NEAR(Twips::DaPixel(p->GrdMapAdat->rowHeight(3)), 417, 15);
   EXPECT_EQ(p->shpflagmon[0]->width(), p->shpflagmon[0]->height());
   banco->Fotografa("pagina_mappa_adattativa");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaginaMappaAdattativa, SoundsLanguageEscAndRefreshTime) {
+  B(BLOCCO_STATO, 1, 0);             // on petrol
+  B(BLOCCO_STATO, 5, 0);
+  B(BLOCCO_TEMPO_REALE, 37, 0x01);   // running
+  B(BLOCCO_TEMPO_REALE, 52, 0x07);   // sampling
+  B(BLOCCO_TEMPO_REALE, 48, 448);    // MAP row 6
+  B(BLOCCO_TEMPO_REALE, 32, 1500);   // rpm column 3: cell 99
+  E().CampioniBenzinaExt = Tabella(0);
+  Apri();
+  p->CHK_Audio->Clicca();
+  auto passo = [&] {
+    p->ProssimoSuono = 0;
+    Ciclo();
+  };
+  passo();
+  passo();
+  EXPECT_EQ(p->SuoniRichiesti, (std::vector<std::string>{"sampling_run.wav", "sampling_run.wav"}));
+  std::string campioni = Tabella(0);
+  campioni[99] = 12;
+  E().CampioniBenzinaExt = campioni;
+  passo();
+  passo();
+  EXPECT_EQ(p->SuoniRichiesti.size(), 3u);
+  EXPECT_EQ(p->SuoniRichiesti.back(), "sample_ok.wav");
+  // Petrol samples locked while on petrol: no sampling sound.
+  campioni[99] = 0;
+  E().CampioniBenzinaExt = campioni;
+  B(BLOCCO_STATO, 5, 0x08);
+  passo();
+  passo();
+  EXPECT_EQ(p->SuoniRichiesti.size(), 3u);
+
+  // A refresh with unchanged tables is quick (the grid is not rewritten).
+  E().CampioniRisultatoExt = Tabella(3);
+  Ciclo();
+  const auto inizio = std::chrono::steady_clock::now();
+  for (int i = 0; i < 20; ++i) Ciclo();
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio).count() / 20;
+  EXPECT_LT(ms, 5.0);
+
+  // Language change: the view combo keeps its entry and shows the new texts; the
+  // headings stay two points under the grid's font.
+  Scegli(p->cmbvisselect, 3);
+  ASSERT_TRUE(banco->c->Lingue.Dizionario.IdLingua(1));
+  p->CaricaLingua();
+  EXPECT_EQ(p->cmbvisselect->currentIndex(), 3);
+  EXPECT_EQ(T(p->cmbvisselect->itemText(3)), V(5));
+  EXPECT_EQ(V(5), "Histogram");
+  p->ResizeAss();
+  EXPECT_NEAR(p->GrdMapAdat->item(0, 3)->font().pointSizeF(), p->GrdMapAdat->font().pointSizeF() - 2, 0.01);
+
+  // Esc released on the page opens the home page.
+  QKeyEvent esc(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(p, &esc);
+  EXPECT_EQ(banco->c->Pagine.SchedaCorrente, SCHEDA_MENU);
 }
 
 }  // namespace
