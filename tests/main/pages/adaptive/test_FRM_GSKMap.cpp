@@ -117,6 +117,19 @@ TEST_F(PaginaMappaAdattativa, OpeningShowsTheSettingsAndRaisesNoRequest) {
   EXPECT_EQ(p->Griglia->Testo(0, 1), "0");
   EXPECT_EQ(p->Griglia->Testo(0, 16), "6144");
   EXPECT_EQ(p->Griglia->Testo(15, 0), "960");
+  // The target -10 puts its pointer left of the gradient's middle.
+  const QRect g = Twips::GeometriaTwips(*p->imggradientetarget);
+  const QRect q = Twips::GeometriaTwips(*p->imgpuntatoretarget);
+  EXPECT_LT(q.left() + q.width() / 2, g.left() + g.width() / 2);
+  // A map ECU shows the small map, a line ECU the small line.
+  EXPECT_TRUE(p->PicMappa->isVisibleTo(p));
+  EXPECT_FALSE(p->pctretta->isVisibleTo(p));
+  banco->c->Modello.ByteConfig[15] |= 0x04;
+  p->VisualizzaExperz(false);
+  EXPECT_FALSE(p->PicMappa->isVisibleTo(p));
+  EXPECT_TRUE(p->pctretta->isVisibleTo(p));
+  banco->c->Modello.ByteConfig[15] &= static_cast<uint8_t>(~0x04);
+  p->VisualizzaExperz(false);
   // Normal view with the target group.
   EXPECT_FALSE(p->frmexperz->isVisibleTo(p));
   EXPECT_TRUE(p->lblmaptarget->isVisibleTo(p));
@@ -498,6 +511,12 @@ TEST_F(PaginaMappaAdattativa, SoundsLanguageEscAndRefreshTime) {
   passo();
   passo();
   EXPECT_EQ(p->SuoniRichiesti.size(), 3u);
+
+  // The live strip shows the result map's correction at the working point.
+  std::string r = Tabella(0);
+  r[99] = static_cast<char>(250);
+  E().CampioniRisultatoExt = r;
+  EXPECT_EQ(banco->finestra->Live.CorrezioneCorrente(), -6);
 
   // A refresh with unchanged tables is quick (the grid is not rewritten).
   E().CampioniRisultatoExt = Tabella(3);
