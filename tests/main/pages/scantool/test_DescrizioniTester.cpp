@@ -151,6 +151,7 @@ TEST(DescrizioniPid, FileMancantiEProblemiInUnSoloMessaggio) {
   const std::string cartella = testing::TempDir() + "/scan_mancanti";
   Piattaforma::CreaCartella(cartella);
   Piattaforma::CreaCartella(cartella + "/LNG");
+  Piattaforma::CancellaFile(cartella + "/LNG/PIDs$01$02.ini");
   TabellaPid pid = {RecPid{}};
   pid[0].Pid = 42;
   std::string percorso;
