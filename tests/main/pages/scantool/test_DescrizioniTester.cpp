@@ -2,6 +2,7 @@
 // language column, and the shipped files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -174,4 +175,32 @@ TEST(DescrizioniPid, FileMancantiEProblemiInUnSoloMessaggio) {
   EXPECT_EQ(r.m.Testi.size(), 3u);
   EXPECT_EQ(dtc, std::vector<std::string>{"P0000 kept"});
   EXPECT_EQ(CaricaColonnaLingua("", cartella + "/none", "IT"), 4);
+}
+
+TEST(DescrizioniTester, FileInstallati) {
+  std::string testo;
+  ASSERT_TRUE(Piattaforma::LeggiFile(std::string(GSK_DATI_LNG) + "/PIDs$01$02.ini", testo));
+  TabellaPid pid;
+  EXPECT_TRUE(LeggiDescrizioniPid(testo, pid).empty());
+  EXPECT_EQ(LeggiColonnaLingua(testo, "IT"), 0);
+  EXPECT_EQ(LeggiColonnaLingua(testo, "EN"), 1);
+  for (int fisso : {0x01, 0x03, 0x04, 0x06, 0x07, 0x08, 0x09, 0x02}) {
+    const auto r = std::find_if(pid.begin(), pid.end(), [&](const RecPid& p) { return p.Pid == fisso; });
+    ASSERT_NE(r, pid.end()) << fisso;
+    EXPECT_EQ(r->Nomi.size(), 2u) << fisso;
+  }
+  EXPECT_EQ(pid[0].Pid, 1);
+  EXPECT_EQ(pid[0].Doppione, 1);  // the PID-1 group's first record
+
+  ASSERT_TRUE(Piattaforma::LeggiFile(std::string(GSK_DATI_LNG) + "/DTC_DESC.ini", testo));
+  const std::vector<std::string> dtc = LeggiDescrizioniDtc(testo);
+  EXPECT_EQ(CercaDescrizioneDtc("P0171", dtc).substr(0, 5), "P0171");
+  EXPECT_EQ(CercaDescrizioneDtc("P0199", dtc).substr(0, 5), "P01XX");
+  EXPECT_EQ(CercaDescrizioneDtc("U0100", dtc).substr(0, 5), "UXXXX");
+
+  ASSERT_TRUE(Piattaforma::LeggiFile(std::string(GSK_DATI_LNG) + "/INFO_DESC.OBD", testo));
+  TabellaTipiInfo info;
+  EXPECT_TRUE(LeggiDescrizioniInfo(testo, info).empty());
+  ASSERT_EQ(info.size(), 6u);
+  for (size_t k = 0; k < info.size(); ++k) EXPECT_EQ(info[k].TipoInfo, k + 1);
 }
