@@ -11,7 +11,7 @@
 #include "main/link/ModBlck.h"
 #include "main/session/ModEvoObd.h"
 #include "main/session/SessioneEcu.h"
-#include "main/session/TrasferimentiBlocchi.h"
+#include "main/link/TrasferimentiBlocchi.h"
 #include "main/startup/ModLingue.h"
 
 using ModTrasferimento::EsitoScambio;

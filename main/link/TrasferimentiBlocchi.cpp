@@ -1,4 +1,4 @@
-#include "main/session/TrasferimentiBlocchi.h"
+#include "main/link/TrasferimentiBlocchi.h"
 
 #include <algorithm>
 #include <exception>
@@ -91,7 +91,7 @@ bool TrasferimentiBlocchi::ScriviLista(const Scrittura& s, ListaScrittura& lista
   } catch (...) {
     ok = Fallito(s.Blocco, "fault");
   }
-  lista = ListaVuota();
+  if (ok || s.DopoErrore == ListaDopoErrore::ARiposo) lista = ListaVuota();
   if (ok && s.Blocco == BLOCCO_CONFIGURAZIONE) {
     try {
       AggiornaPagineBlocco3();
@@ -195,6 +195,12 @@ bool TrasferimentiBlocchi::ScriviListaBlocco19(bool) {
 
 bool TrasferimentiBlocchi::ScriviListaBlocco20() {
   return ScriviLista({BLOCCO_OBD_ERR, 0x9C, RegolaMaschera::Sostituisci, -1, 0, 0}, comandi_.ListaErroriSelettivi);
+}
+
+bool TrasferimentiBlocchi::ScriviListaEmulazione() {
+  return ScriviLista({BLOCCO_EMULA_LAMBDA, CMD_WRIT_EMUS, RegolaMaschera::ImpostaAzzera, -1, 0, 0,
+                      ListaDopoErrore::Conservata},
+                     comandi_.ListaScritturaLambda);
 }
 
 bool TrasferimentiBlocchi::PosaAttesa(const AttesaGlobale& attesa) {
