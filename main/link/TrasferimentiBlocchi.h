@@ -30,17 +30,8 @@
 #include "main/link/ImpostazioniProgramma.h"
 #include "main/link/ModelloEcu.h"
 #include "main/link/RegistroPagine.h"
+#include "main/link/TrasferimentiEcu.h"
 #include "main/link/ComandiPendenti.h"
-
-// The reply window of PIPE_IMPOSTA_ATTESA_GLOBALE: a 16-bit number of milliseconds,
-// low byte first, then two zero bytes. The milliseconds are rounded (halves to even);
-// a window outside 0..65,535 ms is held to that range (Limitata).
-struct AttesaGlobale {
-  std::string Dati;
-  int32_t Millisecondi = 0;
-  bool Limitata = false;
-};
-AttesaGlobale CodificaAttesaGlobale(double millisecondi);
 
 class TrasferimentiBlocchi {
  public:
@@ -98,7 +89,7 @@ class TrasferimentiBlocchi {
   void RileggiDopoErrore(int32_t blocco);
   void AggiornaCostanteGiri();
   void AggiornaPagineBlocco3();
-  bool PosaAttesa(const AttesaGlobale& attesa);
+  bool PosaAttesa(const ModBlck::AttesaGlobale& attesa);
 
   CollegamentoPonte& ponte_;
   ModelloEcu& modello_;

@@ -145,7 +145,7 @@ bool RicercaProtocolloObd::Inizializza(const std::string& dati, std::string& ris
 
 bool RicercaProtocolloObd::PosaAttesa(double millisecondi) {
   std::string risposta;
-  return c_.Ponte.InviaRiceviPipe(PIPE_IMPOSTA_ATTESA_GLOBALE, CodificaAttesaGlobale(millisecondi).Dati, risposta) ==
+  return c_.Ponte.InviaRiceviPipe(PIPE_IMPOSTA_ATTESA_GLOBALE, ModBlck::CodificaAttesaGlobale(millisecondi).Dati, risposta) ==
          0;
 }
 

@@ -286,7 +286,7 @@ TEST(TrasferimentiBlocchi, AttesaGlobaleCodificata) {
       {-3, std::string("\x00\x00\x00\x00", 4), true},
   };
   for (const Caso& c : casi) {
-    const AttesaGlobale a = CodificaAttesaGlobale(c.ms);
+    const ModBlck::AttesaGlobale a = ModBlck::CodificaAttesaGlobale(c.ms);
     EXPECT_EQ(a.Dati, c.dati) << c.ms;
     EXPECT_EQ(a.Limitata, c.limitata) << c.ms;
   }
