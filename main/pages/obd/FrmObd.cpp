@@ -26,6 +26,7 @@
 #include "common/ui/Twips.h"
 #include "main/link/ModelloEcu.h"
 #include "main/link/ServiziModulo.h"
+#include "main/link/VersioneRichiesta.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/ModLingue.h"
 #include "main/startup/ServiziConfigurazioneEcu.h"
@@ -530,10 +531,10 @@ void FrmObd::Form_Resize() {
   Passo([&] { Sincronizza(); });
   std::string identita;
   if (!amb_.Modello.TabellaBlocchi.empty()) identita = amb_.Modello.TabellaBlocchi[0].UltimaRisposta;
-  const bool selettiva = ModMain::VerificaVersioneRichiesta(amb_.Impostazioni.ElencoCancErrSel, identita);
+  const bool selettiva = ModTester::VerificaVersioneRichiesta(identita, amb_.Impostazioni.ElencoCancErrSel);
   const bool cambiata = selettiva != CancellazioneSelettivaDisponibile;
   CancellazioneSelettivaDisponibile = selettiva;
-  CmdScanTool->setVisible(ModMain::VerificaVersioneRichiesta(amb_.Impostazioni.ElencoTester, identita));
+  CmdScanTool->setVisible(ModTester::VerificaVersioneRichiesta(identita, amb_.Impostazioni.ElencoTester));
   for (QWidget* w : std::initializer_list<QWidget*>{cmbManagError, CMD_StatusOBDInfo, CmbTypeEraseErr,
                                                      LblTypeEraseErr, chkEraseKeyOff, chkEraseKeyOn,
                                                      SHP_StatusOBDKeyOn})
