@@ -1,7 +1,7 @@
 #pragma once
 // The executor's subsystems as the program has them: the configuration files loaded
 // into and saved from the connected ECU, and the OBD protocol search with its
-// dialog, and the lambda emulation write the program plugs in. What is not built into
+// dialog. What is not built into
 // this program (installer archive, scan tool) keeps the base class's behaviour: the
 // code reports failure.
 
@@ -37,10 +37,6 @@ class SottosistemiProgramma final : public SottosistemiEsecutore {
   bool SalvaConfigurazioneDaEcu(const std::string& file) override;
   // False without a dialog to show the search in.
   bool CercaProtocolloObd() override;
-  // Code 40: the lambda emulation block written by the lambda page's writer, which
-  // the program gives (none: the code fails).
-  bool ScriviBloccoEmulazione() override { return ScriviEmulazione ? ScriviEmulazione() : false; }
-  std::function<bool()> ScriviEmulazione;
 
   // Why the last load, save or search failed ("" after a success).
   const std::string& UltimoErrore() const { return errore_; }
