@@ -5,6 +5,7 @@
 // plain here; the substitution tables are applied only at the port.
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -43,7 +44,7 @@ void Attendi(double us) { ::ModGlobFunct::AttendiMicrosecondi(us); }
 // The waits of the line (after each byte, after a frame): slept whole, never spun,
 // so that an exchange costs the processor nothing while it waits. The bridge runs
 // with fine sleeps (Piattaforma::ImpostaAtteseFini), so they end on time.
-void AttendiLinea(double us) { Piattaforma::Dormi(static_cast<int64_t>(us)); }
+void AttendiLinea(double us) { Piattaforma::Dormi(static_cast<int64_t>(std::ceil(us))); }
 
 // Up to `us` for the reply's next bytes: the port is looked at again as soon as
 // bytes come, so the reply is taken when it is whole, not at the next step. True
@@ -89,6 +90,28 @@ void AttendiResto(ContestoPonte& c, bool arrivati) {
 // part of what the ECU sent and take part in its checks.
 double CodaRisposta(const ContestoPonte& c) { return std::max(100.0, 2 * TempoByte(c)); }
 
+// The check of a complete reply that VerificaRisposta traces: the text of the first
+// check it fails, nullptr when it passes.
+const char* ControlloFallito(std::string_view r, std::string_view inviata) {
+  if (ModBlck::CalcolaXor(r) != 0) return "RX ESITO_CKSUM";
+  if (!VerificaEcoComando(r, inviata)) return "ECO COMANDO";
+  if (LeggiQuintoByte(r) == ESITO_EXE_ERR) return "ESITO_EXE_ERR";
+  if (LeggiQuintoByte(r) == ESITO_CKSUM) return "TX ESITO_CKSUM";
+  return nullptr;
+}
+
+// A complete reply that passes its checks is taken only once the line has stayed
+// quiet for CodaRisposta after it: bytes the ECU sends right behind it belong to it
+// and fail it. A reply that fails as it stands fails whatever follows, so it is not
+// waited on.
+void AttendiCoda(ContestoPonte& c) {
+  StatoScambio& x = c.Scambio;
+  while (x.ErroreIO == 0 && ControlloFallito(x.RispostaEcu, x.TramaInviata) == nullptr &&
+         VerificaScadenzaRisposta(c) && AttendiPorta(c, CodaRisposta(c))) {
+    RiceviTrama(c);
+  }
+}
+
 void ErroreFtdi(ContestoPonte& c, const std::string& etichetta, Piattaforma::StatoFtdi st) {
   c.FtStatus = st;
   c.UltimoErroreDll = c.Ftdi.UltimoErrore();
@@ -131,17 +154,7 @@ bool VerificaFineRisposta(std::string_view r) {
 }
 
 bool VerificaRisposta(ContestoPonte& c) {
-  const std::string& r = c.Scambio.RispostaEcu;
-  const char* errore = nullptr;
-  if (ModBlck::CalcolaXor(r) != 0) {
-    errore = "RX ESITO_CKSUM";
-  } else if (!VerificaEcoComando(r, c.Scambio.TramaInviata)) {
-    errore = "ECO COMANDO";
-  } else if (LeggiQuintoByte(r) == ESITO_EXE_ERR) {
-    errore = "ESITO_EXE_ERR";
-  } else if (LeggiQuintoByte(r) == ESITO_CKSUM) {
-    errore = "TX ESITO_CKSUM";
-  }
+  const char* errore = ControlloFallito(c.Scambio.RispostaEcu, c.Scambio.TramaInviata);
   if (!errore) return true;
   ScriviLogRxTx(c, "COMUNICATION ERROR:", errore);
   return false;
@@ -154,7 +167,13 @@ bool InviaTrama(ContestoPonte& c, std::string_view trama) {
   x.EsitoInvio = 0;
   const auto& tx = ModCript::TabellaTx();
   const bool ftdi = UsaFtdi(c);
+  // Byte n goes out AttesaByteTx_usec x n after the first, on the clock: a late
+  // wake-up delays its own byte, not every byte after it, and no byte goes out
+  // before its time.
+  const double intervallo = c.Impostazioni.AttesaByteTx_usec;
+  double primo = 0;
   for (size_t i = 0; i < trama.size(); ++i) {
+    if (i == 0) primo = Ora();
     const uint8_t b = tx[static_cast<uint8_t>(trama[i])];
     bool scritturaFallita = false;
     if (!ftdi) {
@@ -209,7 +228,7 @@ bool InviaTrama(ContestoPonte& c, std::string_view trama) {
         c.UltimoErroreDll = 0;
       }
     }
-    AttendiLinea(c.Impostazioni.AttesaByteTx_usec);
+    AttendiLinea(primo + intervallo * static_cast<double>(i + 1) - Ora());
     if (scritturaFallita) {
       x.EsitoInvio = 2;
       break;
@@ -294,7 +313,9 @@ bool InviaRiceviEcu(ContestoPonte& c, std::string_view trama, std::string& rispo
     } else {
       ImpostaScadenzaRisposta(c);
     }
-    if (polling == 0) AttendiLinea(s.Idle_usec);
+    // The port is looked at as the reply's bytes come, from the end of the send on:
+    // a reply that is whole and good is taken at once. Idle_usec is in the deadline,
+    // within which a reply that has not begun, or not finished, is waited for.
     bool inTempo = false;
     do {
       inTempo = VerificaScadenzaRisposta(c);
@@ -302,10 +323,11 @@ bool InviaRiceviEcu(ContestoPonte& c, std::string_view trama, std::string& rispo
       if (inTempo && x.ErroreIO == 0) RiceviTrama(c);
       if (inTempo && x.ErroreIO == 0) {
         if (VerificaFineRisposta(x.RispostaEcu)) {
-          while (x.ErroreIO == 0 && VerificaScadenzaRisposta(c) && AttendiPorta(c, CodaRisposta(c))) RiceviTrama(c);
+          AttendiCoda(c);
           ScriviLogRxTx(c, "R ", Hex(x.RispostaEcu));
           if (VerificaRisposta(c)) {
             risposta = x.RispostaEcu;
+            c.Traccia.Scarica();
             return true;
           }
           inTempo = false;
@@ -337,6 +359,7 @@ bool InviaRiceviEcu(ContestoPonte& c, std::string_view trama, std::string& rispo
       risposta.clear();
       c.StatoLink = LINK_PONTE_ASSENTE;
       ChiudiPorta(c);
+      c.Traccia.Scarica();
       return false;
     }
   }
