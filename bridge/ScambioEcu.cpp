@@ -72,17 +72,21 @@ size_t LunghezzaAttesa(std::string_view r) {
   return static_cast<size_t>(LeggiTerzoByte(r)) + 2;
 }
 
-// The wait while a reply is incomplete, at most one step. Once its head is in and
-// bytes are still coming, the rest takes its wire time: slept whole rather than
-// woken for every byte. Otherwise the port is watched and the wait ends with the
-// next byte.
-void AttendiResto(ContestoPonte& c, bool arrivati) {
+// The wait while a reply is incomplete. Once its head is in and bytes are still
+// coming, the rest takes its wire time: slept whole rather than woken for every
+// byte. Otherwise the port is watched and the wait ends with the next byte. A poll
+// waits one step at most, so that the main tool's requests are looked at between
+// steps; any other exchange waits up to its reply deadline.
+void AttendiResto(ContestoPonte& c, bool arrivati, uint8_t polling) {
   const std::string& r = c.Scambio.RispostaEcu;
-  const size_t attesi = LunghezzaAttesa(r);
+  // Until the length byte is in, the head's three bytes are what is awaited.
+  const size_t attesi = r.size() < 3 ? 3 : LunghezzaAttesa(r);
+  const double passo =
+      polling != 0 ? PASSO_RICEZIONE_US : std::max(0.0, c.Scambio.ScadenzaRisposta - Ora()) + 1;
   if (arrivati && attesi > r.size()) {
-    AttendiLinea(std::min(PASSO_RICEZIONE_US, static_cast<double>(attesi - r.size()) * TempoByte(c)));
+    AttendiLinea(std::min(passo, static_cast<double>(attesi - r.size()) * TempoByte(c)));
   } else {
-    AttendiPorta(c, PASSO_RICEZIONE_US);
+    AttendiPorta(c, passo);
   }
 }
 
@@ -167,13 +171,15 @@ bool InviaTrama(ContestoPonte& c, std::string_view trama) {
   x.EsitoInvio = 0;
   const auto& tx = ModCript::TabellaTx();
   const bool ftdi = UsaFtdi(c);
-  // Byte n goes out AttesaByteTx_usec x n after the first, on the clock: a late
-  // wake-up delays its own byte, not every byte after it, and no byte goes out
-  // before its time.
+  // Byte n goes out AttesaByteTx_usec x n after the first, on the clock, so that the
+  // time the calls themselves take is not added to every gap; but never sooner than
+  // AttesaByteTx_usec after the byte before it, so that a late wake-up is not made
+  // up by bytes back to back, which the ECU may not take.
   const double intervallo = c.Impostazioni.AttesaByteTx_usec;
-  double primo = 0;
+  double primo = 0, scritto = 0;
   for (size_t i = 0; i < trama.size(); ++i) {
     if (i == 0) primo = Ora();
+    scritto = Ora();
     const uint8_t b = tx[static_cast<uint8_t>(trama[i])];
     bool scritturaFallita = false;
     if (!ftdi) {
@@ -228,7 +234,7 @@ bool InviaTrama(ContestoPonte& c, std::string_view trama) {
         c.UltimoErroreDll = 0;
       }
     }
-    AttendiLinea(primo + intervallo * static_cast<double>(i + 1) - Ora());
+    AttendiLinea(std::max(primo + intervallo * static_cast<double>(i + 1), scritto + intervallo) - Ora());
     if (scritturaFallita) {
       x.EsitoInvio = 2;
       break;
@@ -252,9 +258,13 @@ bool RiceviTrama(ContestoPonte& c) {
     for (char b : letti) x.RispostaEcu.push_back(static_cast<char>(rx[static_cast<uint8_t>(b)]));
   };
   if (!UsaFtdi(c)) {
+    // Only the receive queue is asked; the line's error flags are fetched when a
+    // call has failed.
     Piattaforma::StatoCodaSeriale stato;
-    if (c.Porta.Stato(stato) != EsitoSeriale::Ok) {
-      ErroreCom(c, "ClearCommError Recive", " ", stato.Errori, c.Porta.UltimoErrore());
+    if (c.Porta.ByteInAttesa(stato.InIngresso) != EsitoSeriale::Ok) {
+      const int errore = c.Porta.UltimoErrore();
+      c.Porta.Stato(stato);
+      ErroreCom(c, "ClearCommError Recive", " ", stato.Errori, errore);
       x.ErroreIO = -1;
       return true;
     }
@@ -265,7 +275,9 @@ bool RiceviTrama(ContestoPonte& c) {
     buf.resize(letti);
     accoda(buf);
     if (e != EsitoSeriale::Ok) {
-      ErroreCom(c, "ReadFile Recive", "", stato.Errori, c.Porta.UltimoErrore());
+      const int errore = c.Porta.UltimoErrore();
+      c.Porta.Stato(stato);
+      ErroreCom(c, "ReadFile Recive", "", stato.Errori, errore);
       ScriviLogRxTx(c, "R ", Hex(x.RispostaEcu));
       x.ErroreIO = -1;
     }
@@ -332,7 +344,7 @@ bool InviaRiceviEcu(ContestoPonte& c, std::string_view trama, std::string& rispo
           }
           inTempo = false;
         } else {
-          AttendiResto(c, x.RispostaEcu.size() > visti);
+          AttendiResto(c, x.RispostaEcu.size() > visti, polling);
           if (polling != 0 && c.RichiestaSospesa.empty()) ControllaRispondiPipe(c);
         }
       }
