@@ -338,12 +338,15 @@ bool Launcher::CicloPrincipale() {
   // A cycle that had nothing to wait for (no port opened, no device) is followed by
   // a short rest, so that a search without any port does not spin a core.
   constexpr int64_t RIPOSO_US = 20'000;
+  // While the loop only waits, a click is served inside the pump at once; the loop
+  // itself looks at the state every 100 ms.
+  constexpr int64_t ATTESA_US = 100'000;
   int64_t riposo = 0;
   while (true) {
     // 1. One pump. While the loop only waits it sleeps in the event wait, so a found
     // or stopped launcher takes no processor.
     const bool inAttesa = st.StrumentoTrovato || !st.RicercaAttiva;
-    const int64_t attesa = inAttesa ? RIPOSO_US : riposo;
+    const int64_t attesa = inAttesa ? ATTESA_US : riposo;
     riposo = 0;
     if (PompaMessaggi* p = Pompa::Attuale())
       p->ElaboraMessaggi(attesa);
