@@ -12,12 +12,15 @@
 #include "main/pages/obd/FrmObd.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
 #include "main/pages/switching/FrmCommutatore.h"
+#include "main/pages/switching/FrmSelezAlim.h"
 #include "main/pages/switching/TabellaRitardi.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/PresetConfigurazione.h"
 #include "main/startup/ContestoPrincipale.h"
 
 namespace {
+
+void ApriCompensazioni(MDIFrm& finestra, int32_t visualizza, int32_t parito);
 
 FRM_GSKCommutazione* PaginaCommutazione(MDIFrm& finestra, QWidget* genitore) {
   auto* pagina = new FRM_GSKCommutazione(finestra, genitore);
@@ -41,6 +44,9 @@ FrmRetta* Retta(MDIFrm& finestra) { return dynamic_cast<FrmRetta*>(finestra.Form
 
 FrmMatrix* PaginaMatrice(MDIFrm& finestra, QWidget* genitore, ModelloMappaGas& mappa) {
   auto* pagina = new FrmMatrix(finestra, genitore, &mappa);
+  pagina->ImpostaCompensa = [&finestra](int32_t visualizza, int32_t parito) {
+    ApriCompensazioni(finestra, visualizza, parito);
+  };
   pagina->RettaDisponiDefault = [&finestra] {
     if (FrmRetta* r = Retta(finestra)) r->DisponiMatriceModDefault();
   };
@@ -59,6 +65,9 @@ FrmMatrix* PaginaMatrice(MDIFrm& finestra, QWidget* genitore, ModelloMappaGas& m
 FRM_GSKCarburazione* PaginaCarburazione(MDIFrm& finestra, QWidget* genitore, ModelloMappaGas& mappa) {
   auto* pagina = new FRM_GSKCarburazione(finestra, genitore);
   pagina->ImpostaModelloMappa(mappa);
+  pagina->ApriCompensazioni = [&finestra](int32_t visualizza) {
+    ApriCompensazioni(finestra, visualizza, finestra.Contesto().Pagine.SchedaCorrente);
+  };
   pagina->FileConfigurazioneDefault = [&finestra] {
     return ModMain::TrovaFileConfigurazioneDefault(finestra.Sessione().Configurazione, finestra.Contesto().Preset);
   };
@@ -74,6 +83,28 @@ FRM_GSKCarburazione* PaginaCarburazione(MDIFrm& finestra, QWidget* genitore, Mod
   return pagina;
 }
 
+// The compensation page, opened by the map editors' buttons in one of its views; its
+// close box goes back to the editor that opened it.
+FrmCompensa* Compensa(MDIFrm& finestra) {
+  return dynamic_cast<FrmCompensa*>(finestra.Form(IdForm::FrmCompensa));
+}
+
+void ApriCompensazioni(MDIFrm& finestra, int32_t visualizza, int32_t parito) {
+  FrmCompensa* pagina = Compensa(finestra);
+  if (!pagina) return;
+  pagina->Visualizza = visualizza;
+  pagina->Parito = parito;
+  finestra.SelezioneScheda(SCHEDA_COMPENSAZIONI);
+}
+
+FrmCompensa* PaginaCompensazioni(MDIFrm& finestra, QWidget* genitore) {
+  auto* pagina = new FrmCompensa(finestra, genitore);
+  pagina->ScegliAlimentazione = [&finestra] {
+    return FrmSelezAlim::Scegli(finestra, PaginaCommutazioneSelezAlim::DallaFinestra(finestra));
+  };
+  return pagina;
+}
+
 }  // namespace
 
 FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genitore) {
@@ -85,9 +116,13 @@ FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genit
     case IdForm::FrmInjSetPopUp: return new FrmInjSetPopUp(finestra, genitore);
     case IdForm::FrmMatrix: return PaginaMatrice(finestra, genitore, Mappa);
     case IdForm::FRM_GSKCarburazione: return PaginaCarburazione(finestra, genitore, Mappa);
-    case IdForm::FrmRetta: return new FrmRetta(finestra, genitore, &Mappa);
+    case IdForm::FrmRetta: {
+      auto* pagina = new FrmRetta(finestra, genitore, &Mappa);
+      pagina->ApriCompensa = [&finestra](int32_t vista, int32_t parito) { ApriCompensazioni(finestra, vista, parito); };
+      return pagina;
+    }
     case IdForm::FrmObd: return new FrmObd(finestra, genitore);
-    case IdForm::FrmCompensa: return new FrmCompensa(finestra, genitore);
+    case IdForm::FrmCompensa: return PaginaCompensazioni(finestra, genitore);
     default: return nullptr;
   }
 }
@@ -200,6 +235,11 @@ void ServiziPagineProgramma::FrmObd_Form_Resize() {
 
 void ServiziPagineProgramma::FrmObd_AggiornaElencoErroriSelettiviOBD() {
   if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->AggiornaElencoErroriSelettiviOBD();
+}
+
+int32_t ServiziPagineProgramma::FrmCompensa_Parito() {
+  auto* f = Form<FrmCompensa>(IdForm::FrmCompensa);
+  return f ? f->Parito : 0;
 }
 
 bool ServiziPagineProgramma::FrmAbilAutoAdat_Mostra() {

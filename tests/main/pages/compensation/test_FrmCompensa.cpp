@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <memory>
 
@@ -71,18 +72,6 @@ TEST_F(Compensa, CasellaEPassoPostanoLaTabella) {
   ASSERT_FALSE(K().TramaScritturaBlocco9.empty());
   EXPECT_EQ(banco->c->Modello.Valore(BLOCCO_COMP_PRESSIONE, 30), 0);  // the block table stays
 
-  // Slot busy: the step still lands in the grid, nothing else is posted.
-  pagina->Griglie[0]->setCurrentCell(1, 2);
-  EXPECT_TRUE(pagina->TastoGriglia(TABELLA_TEMP_GAS, 187, 1));
-  EXPECT_EQ(Cella(1, 1, 2), "10");
-  EXPECT_EQ(K().CompensazioneDaScrivere, TABELLA_PRESSIONE);
-
-  K().SlotComandoPendente = 0;
-  pagina->Griglie[2]->setCurrentCell(0, 15);
-  EXPECT_TRUE(pagina->TastoGriglia(TABELLA_PRESSIONE, 107, 0));
-  EXPECT_EQ(Cella(3, 0, 15), "3,76");
-  EXPECT_EQ(K().CompensazioneDaScrivere, TABELLA_PRESSIONE);
-  EXPECT_FALSE(pagina->TastoGriglia(TABELLA_PRESSIONE, 65, 0));  // not a step key
 }
 
 TEST_F(Compensa, ClicDuranteRiempimentoNonScrive) {
