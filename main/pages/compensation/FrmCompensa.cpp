@@ -205,11 +205,11 @@ void FrmCompensa::CreaControlli() {
   const QPixmap marcatore = ImmagineMarcatore();
   for (size_t i = 0; i < 5; ++i) {
     const DatiTabella& d = tabelle[i];
-    *d.Titolo = etichetta(d.Cornice, d.NomeTitolo, 120, 45, 3800, 405);
+    *d.Titolo = etichetta(d.Cornice, d.NomeTitolo, 120, 45, d.Cornice == FrmGrdSmag ? 3600 : 8400, 405);
     auto* box = new QCheckBox(d.Cornice);
     box->setObjectName(d.NomeBox);
     box->setFont(Carattere());
-    Twips::Posiziona(*box, 8700, 45, 2100, 405);
+    Twips::Posiziona(*box, 9060, 45, 1800, 405);
     *d.Box = box;
     auto* g = new GrigliaFlex(2, COLONNE_GRIGLIA, d.Cornice, d.NomeGriglia);
     g->setFont(DisegnoQt::Carattere("Comic Sans MS", 9.75, true));
@@ -239,6 +239,7 @@ void FrmCompensa::CreaControlli() {
   }
 
   // MultiAir thresholds (hidden in the design).
+  LblGrdMultiAir->resize(Twips::InPixel(3800), LblGrdMultiAir->height());
   lblRpmSoh = etichetta(FrmGrdMultiAir, "lblRpmSoh", 3960, 45, 1100, 405);
   CmbRpmSoh = combo(FrmGrdMultiAir, "CmbRpmSoh", 5080, 45, 1200);
   lblVacSoh = etichetta(FrmGrdMultiAir, "lblVacSoh", 6340, 45, 1100, 405);
@@ -256,9 +257,9 @@ void FrmCompensa::CreaControlli() {
     Twips::Posiziona(*p, l, t, w, h);
     return p;
   };
-  CmdAutoMinMaxSmagTInj = pulsante(FrmGrdSmag, "CmdAutoMinMaxSmagTInj", 3960, 30, 1860, 435);
-  CmdAutoMinMaxSmagPerc = pulsante(FrmGrdSmag, "CmdAutoMinMaxSmagPerc", 5880, 30, 1860, 435);
-  CmbSmagAcc = combo(FrmGrdSmag, "CmbSmagAcc", 7800, 45, 840);
+  CmdAutoMinMaxSmagTInj = pulsante(FrmGrdSmag, "CmdAutoMinMaxSmagTInj", 3720, 30, 2220, 435);
+  CmdAutoMinMaxSmagPerc = pulsante(FrmGrdSmag, "CmdAutoMinMaxSmagPerc", 6000, 30, 2220, 435);
+  CmbSmagAcc = combo(FrmGrdSmag, "CmbSmagAcc", 8280, 45, 720);
   CmbSmagAcc->hide();
   connect(CmdAutoMinMaxSmagTInj, &QPushButton::clicked, this, [this] { CmdAutoMinMaxSmagTInj_Click(); });
   connect(CmdAutoMinMaxSmagPerc, &QPushButton::clicked, this, [this] { CmdAutoMinMaxSmagPerc_Click(); });
@@ -321,7 +322,7 @@ void FrmCompensa::CreaControlli() {
   LblBadBit_Val = etichetta(FrmSenseDeffo, "LblBadBit_Val", 5640, 660, 900, 405);
   LblBadBit_Val->setText(TestoQt::DaByte(Numeri::TestoBreve(0.1, ModGlobFunct::SeparatoreDecimale())));
   connect(SldBadBit, &QSlider::valueChanged, this, [this] { SldBadBit_Change(); });
-  LblRipristina = etichetta(FrmSenseDeffo, "LblRipristina", 6720, 660, 3060, 405);
+  LblRipristina = etichetta(FrmSenseDeffo, "LblRipristina", 6000, 660, 3780, 405);
   LblRipristina->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   CmdRipristinaTutto = pulsante(FrmSenseDeffo, "CmdRipristinaTutto", 9900, 480, 735, 735);
   CmdRipristinaTutto->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
@@ -640,6 +641,9 @@ void FrmCompensa::AggiornaTabelledaVettori() {
                                       HSC_Correzione->maximum()));
   if (CmbSmagAcc->currentIndex() >= 0) HSC_Permanenza->setValue(CmbSmagAcc->currentIndex() + 1);
   SldBadBit->setValue(std::clamp(m.Valore(BLOCCO_CONFIGURAZIONE, 48), SldBadBit->minimum(), SldBadBit->maximum()));
+  // The bars' texts show the bars' values also when the fill left them where they were.
+  Passo([&] { HSC_Correzione_Change(); });
+  Passo([&] { HSC_Permanenza_Change(); });
   AggiornamentoInCorso = 0;
   unsetCursor();
 }
