@@ -4,12 +4,13 @@
 #include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/pages/injection/FrmInjSetPopUp.h"
 #include "main/pages/injection/FrmSeqInj.h"
-#include "main/pages/map/FrmEnterValue.h"
 #include "main/pages/map/FRM_GSKCarburazione.h"
 #include "main/pages/map/FrmMatrix.h"
 #include "main/pages/map/FrmRetta.h"
 #include "main/pages/obd/FrmAbilAutoAdat.h"
 #include "main/pages/obd/FrmObd.h"
+#include "main/pages/shared/AmbientePagina.h"
+#include "main/pages/shared/FrmEnterValue.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
 #include "main/pages/switching/FrmCommutatore.h"
 #include "main/pages/switching/FrmSelezAlim.h"
@@ -22,8 +23,8 @@ namespace {
 
 void ApriCompensazioni(MDIFrm& finestra, int32_t visualizza, int32_t parito);
 
-FRM_GSKCommutazione* PaginaCommutazione(MDIFrm& finestra, QWidget* genitore) {
-  auto* pagina = new FRM_GSKCommutazione(finestra, genitore);
+FRM_GSKCommutazione* PaginaCommutazione(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* genitore) {
+  auto* pagina = new FRM_GSKCommutazione(ambiente, genitore);
   // Enter on the delay grid asks the cell value dialog (the map editors' own).
   pagina->Ritardi->ChiediValore = [&finestra](const SoglieDialogoRitardi& s) {
     SoglieValore soglie;
@@ -42,8 +43,9 @@ FRM_GSKCommutazione* PaginaCommutazione(MDIFrm& finestra, QWidget* genitore) {
 // The line editor's steps the map pages run when the ECU goes over to the line.
 FrmRetta* Retta(MDIFrm& finestra) { return dynamic_cast<FrmRetta*>(finestra.Form(IdForm::FrmRetta)); }
 
-FrmMatrix* PaginaMatrice(MDIFrm& finestra, QWidget* genitore, ModelloMappaGas& mappa) {
-  auto* pagina = new FrmMatrix(finestra, genitore, &mappa);
+FrmMatrix* PaginaMatrice(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* genitore,
+                         ModelloMappaGas& mappa) {
+  auto* pagina = new FrmMatrix(ambiente, genitore, &mappa);
   pagina->ImpostaCompensa = [&finestra](int32_t visualizza, int32_t parito) {
     ApriCompensazioni(finestra, visualizza, parito);
   };
@@ -62,8 +64,9 @@ FrmMatrix* PaginaMatrice(MDIFrm& finestra, QWidget* genitore, ModelloMappaGas& m
   return pagina;
 }
 
-FRM_GSKCarburazione* PaginaCarburazione(MDIFrm& finestra, QWidget* genitore, ModelloMappaGas& mappa) {
-  auto* pagina = new FRM_GSKCarburazione(finestra, genitore);
+FRM_GSKCarburazione* PaginaCarburazione(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* genitore,
+                                         ModelloMappaGas& mappa) {
+  auto* pagina = new FRM_GSKCarburazione(ambiente, genitore);
   pagina->ImpostaModelloMappa(mappa);
   pagina->ApriCompensazioni = [&finestra](int32_t visualizza) {
     ApriCompensazioni(finestra, visualizza, finestra.Contesto().Pagine.SchedaCorrente);
@@ -97,10 +100,10 @@ void ApriCompensazioni(MDIFrm& finestra, int32_t visualizza, int32_t parito) {
   finestra.SelezioneScheda(SCHEDA_COMPENSAZIONI);
 }
 
-FrmCompensa* PaginaCompensazioni(MDIFrm& finestra, QWidget* genitore) {
-  auto* pagina = new FrmCompensa(finestra, genitore);
-  pagina->ScegliAlimentazione = [&finestra] {
-    return FrmSelezAlim::Scegli(finestra, PaginaCommutazioneSelezAlim::DallaFinestra(finestra));
+FrmCompensa* PaginaCompensazioni(const AmbientePagina& ambiente, QWidget* genitore) {
+  auto* pagina = new FrmCompensa(ambiente, genitore);
+  pagina->ScegliAlimentazione = [ambiente] {
+    return FrmSelezAlim::Scegli(ambiente, PaginaCommutazioneSelezAlim::DallaFinestra(ambiente));
   };
   return pagina;
 }
@@ -108,21 +111,23 @@ FrmCompensa* PaginaCompensazioni(MDIFrm& finestra, QWidget* genitore) {
 }  // namespace
 
 FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genitore) {
+  // Every page gets its handle on the program here, and only here.
+  const AmbientePagina ambiente(finestra);
   switch (id) {
-    case IdForm::FRM_GSKCommutazione: return PaginaCommutazione(finestra, genitore);
-    case IdForm::FrmCommutatore: return new FrmCommutatore(finestra, genitore);
-    case IdForm::FRM_GSKGestione: return new FRM_GSKGestione(finestra, genitore);
-    case IdForm::FrmSeqInj: return new FrmSeqInj(finestra, genitore);
-    case IdForm::FrmInjSetPopUp: return new FrmInjSetPopUp(finestra, genitore);
-    case IdForm::FrmMatrix: return PaginaMatrice(finestra, genitore, Mappa);
-    case IdForm::FRM_GSKCarburazione: return PaginaCarburazione(finestra, genitore, Mappa);
+    case IdForm::FRM_GSKCommutazione: return PaginaCommutazione(ambiente, finestra, genitore);
+    case IdForm::FrmCommutatore: return new FrmCommutatore(ambiente, genitore);
+    case IdForm::FRM_GSKGestione: return new FRM_GSKGestione(ambiente, genitore);
+    case IdForm::FrmSeqInj: return new FrmSeqInj(ambiente, genitore);
+    case IdForm::FrmInjSetPopUp: return new FrmInjSetPopUp(ambiente, genitore);
+    case IdForm::FrmMatrix: return PaginaMatrice(ambiente, finestra, genitore, Mappa);
+    case IdForm::FRM_GSKCarburazione: return PaginaCarburazione(ambiente, finestra, genitore, Mappa);
     case IdForm::FrmRetta: {
-      auto* pagina = new FrmRetta(finestra, genitore, &Mappa);
+      auto* pagina = new FrmRetta(ambiente, genitore, &Mappa);
       pagina->ApriCompensa = [&finestra](int32_t vista, int32_t parito) { ApriCompensazioni(finestra, vista, parito); };
       return pagina;
     }
-    case IdForm::FrmObd: return new FrmObd(finestra, genitore);
-    case IdForm::FrmCompensa: return PaginaCompensazioni(finestra, genitore);
+    case IdForm::FrmObd: return new FrmObd(ambiente, genitore);
+    case IdForm::FrmCompensa: return PaginaCompensazioni(ambiente, genitore);
     default: return nullptr;
   }
 }
@@ -245,7 +250,7 @@ int32_t ServiziPagineProgramma::FrmCompensa_Parito() {
 bool ServiziPagineProgramma::FrmAbilAutoAdat_Mostra() {
   // A child of the main window: it goes with it, and its unload at the close writes
   // no restore.
-  if (!sospensione_) sospensione_ = new FrmAbilAutoAdat(finestra_, &finestra_);
+  if (!sospensione_) sospensione_ = new FrmAbilAutoAdat(AmbientePagina(finestra_), &finestra_);
   return sospensione_->Mostra();
 }
 

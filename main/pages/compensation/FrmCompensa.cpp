@@ -29,12 +29,9 @@
 #include "common/ui/Twips.h"
 #include "main/link/BloccoEcu.h"
 #include "main/link/ServiziModulo.h"
-#include "main/pages/map/FrmEnterValue.h"
+#include "main/pages/shared/FrmEnterValue.h"
 #include "main/session/DatiConnessione.h"
-#include "main/session/SessioneProgramma.h"
-#include "main/shell/MDIFrm.h"
 #include "main/startup/ApplicaFont.h"
-#include "main/startup/ContestoPrincipale.h"
 #include "main/startup/ModLingue.h"
 
 using namespace Compensazioni;
@@ -111,11 +108,8 @@ std::optional<double> ValoreVoce(const QComboBox& combo, int indice) {
 
 }  // namespace
 
-FrmCompensa::FrmCompensa(MDIFrm& finestra, QWidget* genitore)
-    : FinestraFlottante(finestra, genitore, "FrmCompensa", COLORE_SFONDO),
-      finestra_(finestra),
-      c_(finestra.Contesto()),
-      s_(finestra.Sessione()) {
+FrmCompensa::FrmCompensa(const AmbientePagina& ambiente, QWidget* genitore)
+    : FinestraFlottante(ambiente, genitore, "FrmCompensa", COLORE_SFONDO), amb_(ambiente) {
   Attendi = [](double us) { ModGlobFunct::AttendiMicrosecondi(us); };
   TestoAbilitato = "ON";
   TestoDisabilitato = "OFF";
@@ -335,7 +329,7 @@ void FrmCompensa::CreaControlli() {
 // ---- Load, language, combo lists --------------------------------------------------------
 
 void FrmCompensa::Form_Load() {
-  RiempiComboSwitch(c_.Tabelle.RigheFileTabelle);
+  RiempiComboSwitch(amb_.Tabelle.RigheFileTabelle);
   ColonnaPuntoLavoro = 0;
   ColonnaSelezionata = -1;
   RigaSelezionata = -1;
@@ -366,7 +360,7 @@ void FrmCompensa::Form_Load() {
   TabelleDaScrivere = 0;
 }
 
-void FrmCompensa::RiempiCmbSwtch() { RiempiComboSwitch(c_.Tabelle.RigheFileTabelle); }
+void FrmCompensa::RiempiCmbSwtch() { RiempiComboSwitch(amb_.Tabelle.RigheFileTabelle); }
 
 void FrmCompensa::RiempiComboSwitch(const std::vector<std::string>& righe) {
   const struct {
@@ -387,7 +381,7 @@ void FrmCompensa::RiempiComboSwitch(const std::vector<std::string>& righe) {
 }
 
 void FrmCompensa::CaricaLingua() {
-  const ContestoLingue& l = c_.Lingue;
+  const ContestoLingue& l = amb_.Lingue;
   const int16_t i = ModLingue::TrovaMarcatore(l.Dizionario, "[Frm_InjSet]");
   const int16_t m = ModLingue::TrovaMarcatore(l.Dizionario, "[FrmCompensaTbl]");
   auto voce = [&](int16_t marcatore, int k) {
@@ -417,7 +411,7 @@ void FrmCompensa::CaricaLingua() {
     Griglie[k]->item(1, 0)->setText(ModLingue::TestoSchermo(l.Font, corr));
   }
   TestoDisabilitato = ModLingue::VoceDopoMarcatore(l.Dizionario, m, 19);
-  if ((c_.Modello.Valore(BLOCCO_CONFIGURAZIONE, 50) & 0x10) != 0) LblGrdMultiAir->setText(voce(m, 20));
+  if ((amb_.Modello.Valore(BLOCCO_CONFIGURAZIONE, 50) & 0x10) != 0) LblGrdMultiAir->setText(voce(m, 20));
   lblRpmSoh->setText(voce(m, 21));
   lblVacSoh->setText(voce(m, 22));
   ModMain::ApplicaFontForm(*this, l.Font.Charset, l.Font.Nome);
@@ -438,9 +432,9 @@ void FrmCompensa::PreparaPagina() {
 
 void FrmCompensa::Form_Activate() {
   AggiornaTabelledaVettori();
-  const ContestoLingue& l = c_.Lingue;
+  const ContestoLingue& l = amb_.Lingue;
   Caption(ModLingue::TestoSchermo(l.Font, l.Dizionario.VoceDizionario(0, 0) + VERSIONE));
-  finestra_.AbilitaDisabilitaForm(false);
+  amb_.AbilitaDisabilitaForm(false);
 }
 
 void FrmCompensa::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
@@ -448,11 +442,11 @@ void FrmCompensa::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
     QPointer<FrmCompensa> vivo(this);
     if (Attendi) Attendi(10000);
     if (!vivo) return;
-    finestra_.SelezioneScheda(Parito);
+    amb_.SelezioneScheda(Parito);
     Cancel = 1;
     hide();
   }
-  finestra_.AbilitaDisabilitaForm(true);
+  amb_.AbilitaDisabilitaForm(true);
 }
 
 void FrmCompensa::keyReleaseEvent(QKeyEvent* evento) {
@@ -512,9 +506,9 @@ void FrmCompensa::Form_Resize() {
 
 void FrmCompensa::RidisegnaCompensazioni() {
   RidisegnoInCorso = 1;
-  const bool multiAir = ((c_.Modello.Valore(BLOCCO_SERVIZIO, 5) & 0x40) != 0 ||
-                         (c_.Modello.Valore(BLOCCO_CONFIGURAZIONE, 50) & 0x10) != 0) &&
-                        (c_.Globali.FamigliaEcu == FAMIGLIA_HW3 || c_.Globali.FamigliaEcu == FAMIGLIA_HW5);
+  const bool multiAir = ((amb_.Modello.Valore(BLOCCO_SERVIZIO, 5) & 0x40) != 0 ||
+                         (amb_.Modello.Valore(BLOCCO_CONFIGURAZIONE, 50) & 0x10) != 0) &&
+                        (amb_.Globali.FamigliaEcu == FAMIGLIA_HW3 || amb_.Globali.FamigliaEcu == FAMIGLIA_HW5);
   const int32_t v = Visualizza;
   const bool tutte = v == VISTA_TUTTE;
   const bool acc = v == VISTA_ACCELERAZIONE;
@@ -602,7 +596,7 @@ void FrmCompensa::AggiornaTabelledaVettori() {
   setCursor(Qt::WaitCursor);
   // The messages already waiting first: a click queued before the fill meets the page as it was.
   if (PompaMessaggi* pompa = Pompa::Attuale()) pompa->ElaboraMessaggi(0);
-  const ModelloEcu& m = c_.Modello;
+  const ModelloEcu& m = amb_.Modello;
   StatoCompensazioni stato;
   RiempiDaBlocchi(m, ModGlobFunct::SeparatoreDecimale(), stato, &riempimento_);
   ScriviPagina(stato);
@@ -611,11 +605,11 @@ void FrmCompensa::AggiornaTabelledaVettori() {
   AggiornamentoInCorso = -1;
   for (size_t i = 0; i < 5; ++i) Abilitazioni[i]->setChecked(stato.Abilitata[i]);
   // The MultiAir table exists only with the new firmware: its box writes nothing otherwise.
-  ChkGrdMultiAir->setEnabled(c_.Globali.FwNuovoHw3);
+  ChkGrdMultiAir->setEnabled(amb_.Globali.FwNuovoHw3);
   Passo([&] { SelezionaSogliaSmagrimento(m.Valore(BLOCCO_COMP_SMAGRIMENTO, 31), false); });
   Passo([&] {
     const bool soglie = (m.Valore(BLOCCO_CONFIGURAZIONE, 50) & 0x10) != 0 &&
-                        (c_.Globali.FamigliaEcu == FAMIGLIA_HW3 || c_.Globali.FamigliaEcu == FAMIGLIA_HW5) &&
+                        (amb_.Globali.FamigliaEcu == FAMIGLIA_HW3 || amb_.Globali.FamigliaEcu == FAMIGLIA_HW5) &&
                         (m.Valore(BLOCCO_SERVIZIO, 5) & 0x40) == 0;
     for (QWidget* w : std::initializer_list<QWidget*>{CmbRpmSoh, lblRpmSoh, cmbVacSoh, lblVacSoh}) w->setVisible(soglie);
     const int32_t giri = m.Valore(BLOCCO_SERVIZIO, 86);
@@ -649,13 +643,13 @@ void FrmCompensa::AggiornaTabelledaVettori() {
 }
 
 bool FrmCompensa::AggiornaVettoridaTabelle() {
-  if (!BlocchiAttuali(c_.Modello, riempimento_, c_.Globali.FwNuovoHw3)) return false;
-  return CostruisciTrame(c_.Modello, LeggiPagina(), riempimento_, ModGlobFunct::SeparatoreDecimale(),
-                         c_.Globali.FwNuovoHw3, s_.Comandi);
+  if (!BlocchiAttuali(amb_.Modello, riempimento_, amb_.Globali.FwNuovoHw3)) return false;
+  return CostruisciTrame(amb_.Modello, LeggiPagina(), riempimento_, ModGlobFunct::SeparatoreDecimale(),
+                         amb_.Globali.FwNuovoHw3, amb_.Comandi);
 }
 
 bool FrmCompensa::PaginaAttuale() {
-  if (BlocchiAttuali(c_.Modello, riempimento_, c_.Globali.FwNuovoHw3)) return true;
+  if (BlocchiAttuali(amb_.Modello, riempimento_, amb_.Globali.FwNuovoHw3)) return true;
   // Never filled, or the blocks were read again with other values: the page shows
   // them now, and the edit made on what it showed before is dropped.
   AggiornaTabelledaVettori();
@@ -664,14 +658,14 @@ bool FrmCompensa::PaginaAttuale() {
 
 void FrmCompensa::RichiediScrittura(int32_t numero) {
   const uint32_t bit = 1u << (numero - 1);
-  if (RichiediScritturaTabella(s_.Comandi, numero))
+  if (RichiediScritturaTabella(amb_.Comandi, numero))
     TabelleDaScrivere &= ~bit;
   else
     TabelleDaScrivere |= bit;
 }
 
 void FrmCompensa::ScriviTabelleRimaste() {
-  if (TabelleDaScrivere == 0 || RegolazioneInCorso || s_.Comandi.SlotComandoPendente != 0) return;
+  if (TabelleDaScrivere == 0 || RegolazioneInCorso || amb_.Comandi.SlotComandoPendente != 0) return;
   if (!AggiornaVettoridaTabelle()) {
     TabelleDaScrivere = 0;
     return;
@@ -686,7 +680,7 @@ void FrmCompensa::ScriviTabelleRimaste() {
 
 void FrmCompensa::AggiornaCheckBox(QCheckBox* box) {
   const bool on = box->isChecked();
-  const QString testo = ModLingue::TestoSchermo(c_.Lingue.Font, on ? TestoAbilitato : TestoDisabilitato);
+  const QString testo = ModLingue::TestoSchermo(amb_.Lingue.Font, on ? TestoAbilitato : TestoDisabilitato);
   if (box->text() != testo) box->setText(testo);
   const QColor sfondo = Colori::ColoreQt(on ? 0xFF00 : 0xFF);
   const QColor penna = Colori::ColoreQt(on ? 0 : 0xFFFFFF);
@@ -700,9 +694,9 @@ void FrmCompensa::AggiornaCheckBox(QCheckBox* box) {
 }
 
 bool FrmCompensa::Rifiutato() {
-  ComandiPendenti& comandi = s_.Comandi;
+  ComandiPendenti& comandi = amb_.Comandi;
   return ModMain::VerificaSospensioneAdattivita(
-      c_.Modello, c_.ServiziModulo, c_.Pagine, c_.Tabelle.ChiediSospensioneAdattivita, [&comandi] {
+      amb_.Modello, amb_.ServiziModulo, amb_.Pagine, amb_.Tabelle.ChiediSospensioneAdattivita, [&comandi] {
         ModMain::PreparaSospensioneAdattivita(comandi.ListaScritturaBlocco2);
         comandi.RichiediComando(CP_SCRIVI_BLOCCO2, true);
       });
@@ -730,8 +724,8 @@ void FrmCompensa::CmdRipristinaTutto_Click() {
   if (!ScegliAlimentazione) return;
   const std::string file = ScegliAlimentazione();
   if (file.empty()) return;
-  s_.Comandi.FileDaCaricare = file;
-  if (s_.Comandi.RichiediComando(CP_CARICA_COMPENSAZIONI, true)) s_.Dati.TitoloFileAperto.clear();
+  amb_.Comandi.FileDaCaricare = file;
+  if (amb_.Comandi.RichiediComando(CP_CARICA_COMPENSAZIONI, true)) amb_.Dati.TitoloFileAperto.clear();
 }
 
 // ---- Grid cells ------------------------------------------------------------------------------
@@ -819,7 +813,7 @@ void FrmCompensa::ValoreDaDialogo(int32_t numero) {
   soglie.MaxAbs = 127;
   soglie.MinAbs = -127;
   QPointer<FrmCompensa> vivo(this);
-  const RisultatoValore r = FrmEnterValue::Chiedi(&finestra_, c_.Lingue, soglie);
+  const RisultatoValore r = FrmEnterValue::Chiedi(amb_.Principale(), amb_.Lingue, soglie);
   if (!vivo || r.Operazione == OPERAZIONE_ANNULLATA) return;
   const std::string sep = ModGlobFunct::SeparatoreDecimale();
   const auto testo = Compensazioni::ValoreDialogo(Tabella(numero), LeggiPagina().Griglie[static_cast<size_t>(numero - 1)],
@@ -848,26 +842,26 @@ void FrmCompensa::CmdAutoMinMaxSmagPerc_Click() {
 // ---- Combos -----------------------------------------------------------------------------------
 
 void FrmCompensa::CmbRpmSoh_Click() {
-  if (AggiornamentoInCorso == -1 || s_.Comandi.SlotComandoPendente != 0) return;
+  if (AggiornamentoInCorso == -1 || amb_.Comandi.SlotComandoPendente != 0) return;
   const auto v = ValoreVoce(*CmbRpmSoh, CmbRpmSoh->currentIndex());
   if (!v) return;
   const int32_t valore = static_cast<int32_t>(Numeri::Tronca(*v / 16.0)) * 16;
-  s_.Comandi.ListaScritturaBlocco15 = ListaScrittura{RecScrittura{valore, 86, 0}};
-  s_.Comandi.RichiediComando(CP_SCRIVI_BLOCCO15, true);
+  amb_.Comandi.ListaScritturaBlocco15 = ListaScrittura{RecScrittura{valore, 86, 0}};
+  amb_.Comandi.RichiediComando(CP_SCRIVI_BLOCCO15, true);
 }
 
 void FrmCompensa::cmbVacSoh_Click() {
-  if (AggiornamentoInCorso == -1 || s_.Comandi.SlotComandoPendente != 0) return;
+  if (AggiornamentoInCorso == -1 || amb_.Comandi.SlotComandoPendente != 0) return;
   const auto v = ValoreVoce(*cmbVacSoh, cmbVacSoh->currentIndex());
   if (!v) return;
   const int32_t valore = static_cast<int32_t>(Numeri::Tronca(Numeri::Singolo(*v * 1000.0) / 8.0)) * 8;
-  s_.Comandi.ListaScritturaBlocco15 = ListaScrittura{RecScrittura{valore, 87, 0}};
-  s_.Comandi.RichiediComando(CP_SCRIVI_BLOCCO15, true);
+  amb_.Comandi.ListaScritturaBlocco15 = ListaScrittura{RecScrittura{valore, 87, 0}};
+  amb_.Comandi.RichiediComando(CP_SCRIVI_BLOCCO15, true);
 }
 
 void FrmCompensa::RimettiPermanenza() {
   // The return-speed bar and its text go back with the combo.
-  const int32_t soglia = c_.Modello.Valore(BLOCCO_COMP_SMAGRIMENTO, 31);
+  const int32_t soglia = amb_.Modello.Valore(BLOCCO_COMP_SMAGRIMENTO, 31);
   const int valore = CmbSmagAcc->currentIndex() >= 0
                          ? CmbSmagAcc->currentIndex() + 1
                          : std::clamp(soglia, HSC_Permanenza->minimum(), HSC_Permanenza->maximum());
@@ -882,7 +876,7 @@ void FrmCompensa::CmbSmagAcc_Click() {
   if (!vivo) return;
   if (rifiutato) {
     AggiornamentoInCorso = -1;
-    SelezionaSogliaSmagrimento(c_.Modello.Valore(BLOCCO_COMP_SMAGRIMENTO, 31), true);
+    SelezionaSogliaSmagrimento(amb_.Modello.Valore(BLOCCO_COMP_SMAGRIMENTO, 31), true);
     RimettiPermanenza();
     AggiornamentoInCorso = 0;
     return;
@@ -904,7 +898,7 @@ void FrmCompensa::PosizionaMarcatore(QLabel* marcatore, GrigliaFlex* griglia, in
 
 void FrmCompensa::VisualizzaPuntoTabella() {
   for (QCheckBox* box : Abilitazioni) Passo([&] { AggiornaCheckBox(box); });
-  const ModelloEcu& m = c_.Modello;
+  const ModelloEcu& m = amb_.Modello;
   ColonnaPuntoLavoro = std::max(0, m.Valore(BLOCCO_TEMPO_REALE, 45));
   PosizionaMarcatore(PctGrdTempRid, GrdTempRid, ColonnaPuntoLavoro);
   ColonnaPuntoLavoro = std::max(0, m.Valore(BLOCCO_TEMPO_REALE, 46));
@@ -938,7 +932,7 @@ void FrmCompensa::VisualizzaPuntoTabella() {
 }
 
 void FrmCompensa::RichiediAggiornamentoBlocco3() {
-  ComandiPendenti& k = s_.Comandi;
+  ComandiPendenti& k = amb_.Comandi;
   if (k.SlotComandoPendente != 0) return;
   if (TagSldBadBit.empty()) return;
   TagSldBadBit.clear();

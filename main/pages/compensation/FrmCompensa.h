@@ -23,11 +23,9 @@
 
 #include "main/pages/compensation/GrigliaFlex.h"
 #include "main/pages/compensation/LogicaCompensazioni.h"
-#include "main/pages/injection/FinestraFlottante.h"
+#include "main/pages/shared/AmbientePagina.h"
+#include "main/pages/shared/FinestraFlottante.h"
 
-class MDIFrm;
-class ContestoPrincipale;
-class SessioneProgramma;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -52,7 +50,7 @@ class FrmCompensa final : public FinestraFlottante {
   static constexpr int ATTESA_PASSO_US = 10000;     // one of the 16 waits of a key step
   static constexpr int ATTESE_PER_PASSO = 16;
 
-  FrmCompensa(MDIFrm& finestra, QWidget* genitore);
+  FrmCompensa(const AmbientePagina& ambiente, QWidget* genitore);
 
   // ---- Set by the editor that opens the page. ----
   int32_t Visualizza = VISTA_TUTTE;
@@ -167,9 +165,7 @@ class FrmCompensa final : public FinestraFlottante {
   int32_t SogliaSelezionata() const;
   int32_t NumeroGriglia(const QObject* griglia) const;
 
-  MDIFrm& finestra_;
-  ContestoPrincipale& c_;
-  SessioneProgramma& s_;
+  AmbientePagina amb_;
   Compensazioni::RiempimentoCompensazioni riempimento_;
   bool scaricata_ = false;
 };

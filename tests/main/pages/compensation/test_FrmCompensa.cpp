@@ -32,7 +32,7 @@
 #include "main/FabbricaPagine.h"
 #include "main/link/BloccoEcu.h"
 #include "main/pages/map/FRM_GSKCarburazione.h"
-#include "main/pages/map/FrmEnterValue.h"
+#include "main/pages/shared/FrmEnterValue.h"
 #include "main/pages/map/FrmMatrix.h"
 #include "main/pages/map/FrmRetta.h"
 #include "main/session/SessioneProgramma.h"
