@@ -4,13 +4,14 @@
 #include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/pages/injection/FrmInjSetPopUp.h"
 #include "main/pages/injection/FrmSeqInj.h"
-#include "main/pages/map/FrmEnterValue.h"
 #include "main/pages/map/FRM_GSKCarburazione.h"
 #include "main/pages/map/FrmMatrix.h"
 #include "main/pages/map/FrmRetta.h"
 #include "main/pages/obd/FrmAbilAutoAdat.h"
 #include "main/pages/obd/FrmObd.h"
 #include "main/pages/service/FrmError.h"
+#include "main/pages/shared/AmbientePagina.h"
+#include "main/pages/shared/FrmEnterValue.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
 #include "main/pages/switching/FrmCommutatore.h"
 #include "main/pages/switching/TabellaRitardi.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-FRM_GSKCommutazione* PaginaCommutazione(MDIFrm& finestra, QWidget* genitore) {
-  auto* pagina = new FRM_GSKCommutazione(finestra, genitore);
+FRM_GSKCommutazione* PaginaCommutazione(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* genitore) {
+  auto* pagina = new FRM_GSKCommutazione(ambiente, genitore);
   // Enter on the delay grid asks the cell value dialog (the map editors' own).
   pagina->Ritardi->ChiediValore = [&finestra](const SoglieDialogoRitardi& s) {
     SoglieValore soglie;
@@ -40,8 +41,9 @@ FRM_GSKCommutazione* PaginaCommutazione(MDIFrm& finestra, QWidget* genitore) {
 // The line editor's steps the map pages run when the ECU goes over to the line.
 FrmRetta* Retta(MDIFrm& finestra) { return dynamic_cast<FrmRetta*>(finestra.Form(IdForm::FrmRetta)); }
 
-FrmMatrix* PaginaMatrice(MDIFrm& finestra, QWidget* genitore, ModelloMappaGas& mappa) {
-  auto* pagina = new FrmMatrix(finestra, genitore, &mappa);
+FrmMatrix* PaginaMatrice(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* genitore,
+                         ModelloMappaGas& mappa) {
+  auto* pagina = new FrmMatrix(ambiente, genitore, &mappa);
   pagina->RettaDisponiDefault = [&finestra] {
     if (FrmRetta* r = Retta(finestra)) r->DisponiMatriceModDefault();
   };
@@ -57,8 +59,9 @@ FrmMatrix* PaginaMatrice(MDIFrm& finestra, QWidget* genitore, ModelloMappaGas& m
   return pagina;
 }
 
-FRM_GSKCarburazione* PaginaCarburazione(MDIFrm& finestra, QWidget* genitore, ModelloMappaGas& mappa) {
-  auto* pagina = new FRM_GSKCarburazione(finestra, genitore);
+FRM_GSKCarburazione* PaginaCarburazione(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* genitore,
+                                         ModelloMappaGas& mappa) {
+  auto* pagina = new FRM_GSKCarburazione(ambiente, genitore);
   pagina->ImpostaModelloMappa(mappa);
   pagina->FileConfigurazioneDefault = [&finestra] {
     return ModMain::TrovaFileConfigurazioneDefault(finestra.Sessione().Configurazione, finestra.Contesto().Preset);
@@ -78,18 +81,20 @@ FRM_GSKCarburazione* PaginaCarburazione(MDIFrm& finestra, QWidget* genitore, Mod
 }  // namespace
 
 FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genitore) {
+  // Every page gets its handle on the program here, and only here.
+  const AmbientePagina ambiente(finestra);
   switch (id) {
-    case IdForm::FRM_GSKCommutazione: return PaginaCommutazione(finestra, genitore);
-    case IdForm::FrmCommutatore: return new FrmCommutatore(finestra, genitore);
-    case IdForm::FRM_GSKGestione: return new FRM_GSKGestione(finestra, genitore);
-    case IdForm::FrmSeqInj: return new FrmSeqInj(finestra, genitore);
-    case IdForm::FrmInjSetPopUp: return new FrmInjSetPopUp(finestra, genitore);
-    case IdForm::FrmMatrix: return PaginaMatrice(finestra, genitore, Mappa);
-    case IdForm::FRM_GSKCarburazione: return PaginaCarburazione(finestra, genitore, Mappa);
-    case IdForm::FrmRetta: return new FrmRetta(finestra, genitore, &Mappa);
-    case IdForm::FrmObd: return new FrmObd(finestra, genitore);
-    case IdForm::FrmCompensa: return new FrmCompensa(finestra, genitore);
-    case IdForm::FrmError: return new FrmError(finestra, genitore);
+    case IdForm::FRM_GSKCommutazione: return PaginaCommutazione(ambiente, finestra, genitore);
+    case IdForm::FrmCommutatore: return new FrmCommutatore(ambiente, genitore);
+    case IdForm::FRM_GSKGestione: return new FRM_GSKGestione(ambiente, genitore);
+    case IdForm::FrmSeqInj: return new FrmSeqInj(ambiente, genitore);
+    case IdForm::FrmInjSetPopUp: return new FrmInjSetPopUp(ambiente, genitore);
+    case IdForm::FrmMatrix: return PaginaMatrice(ambiente, finestra, genitore, Mappa);
+    case IdForm::FRM_GSKCarburazione: return PaginaCarburazione(ambiente, finestra, genitore, Mappa);
+    case IdForm::FrmRetta: return new FrmRetta(ambiente, genitore, &Mappa);
+    case IdForm::FrmObd: return new FrmObd(ambiente, genitore);
+    case IdForm::FrmCompensa: return new FrmCompensa(ambiente, genitore);
+    case IdForm::FrmError: return new FrmError(ambiente, genitore);
     default: return nullptr;
   }
 }
@@ -207,7 +212,7 @@ void ServiziPagineProgramma::FrmObd_AggiornaElencoErroriSelettiviOBD() {
 bool ServiziPagineProgramma::FrmAbilAutoAdat_Mostra() {
   // A child of the main window: it goes with it, and its unload at the close writes
   // no restore.
-  if (!sospensione_) sospensione_ = new FrmAbilAutoAdat(finestra_, &finestra_);
+  if (!sospensione_) sospensione_ = new FrmAbilAutoAdat(AmbientePagina(finestra_), &finestra_);
   return sospensione_->Mostra();
 }
 

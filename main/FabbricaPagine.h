@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <string>
 
-#include "main/pages/map/ModRetta.h"
+#include "main/pages/shared/ModRetta.h"
 #include "main/shell/FabbricaForm.h"
 #include "main/shell/MDIFrm.h"
 

@@ -8,10 +8,7 @@
 #include "common/ui/Colori.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
-#include "main/session/SessioneProgramma.h"
-#include "main/shell/MDIFrm.h"
 #include "main/startup/ApplicaFont.h"
-#include "main/startup/ContestoPrincipale.h"
 
 namespace {
 
@@ -41,10 +38,10 @@ QFont FontFinestra() {
 
 }  // namespace
 
-FrmArchivioDatiInstallatore::FrmArchivioDatiInstallatore(MDIFrm& finestra)
+FrmArchivioDatiInstallatore::FrmArchivioDatiInstallatore(const AmbientePagina& ambiente)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
-      finestra_(finestra) {
+      amb_(ambiente) {
   setObjectName("FrmArchivioDatiInstallatore");
   setFixedSize(Twips::InPixel(LARGHEZZA_PROGETTO), Twips::InPixel(ALTEZZA_PROGETTO));
   QPalette p = palette();
@@ -88,11 +85,11 @@ FrmArchivioDatiInstallatore::FrmArchivioDatiInstallatore(MDIFrm& finestra)
 }
 
 void FrmArchivioDatiInstallatore::Testo(QLabel* etichetta, const std::string& testo) {
-  etichetta->setText(ModLingue::TestoSchermo(finestra_.Contesto().Lingue.Font, testo));
+  etichetta->setText(ModLingue::TestoSchermo(amb_.Lingue.Font, testo));
 }
 
 void FrmArchivioDatiInstallatore::Form_Load() {
-  setWindowIcon(finestra_.windowIcon());
+  setWindowIcon(amb_.Principale()->windowIcon());
   CaricaLingua();
   AggiornaInfo();
   if (QScreen* schermo = QGuiApplication::primaryScreen())
@@ -100,7 +97,7 @@ void FrmArchivioDatiInstallatore::Form_Load() {
 }
 
 void FrmArchivioDatiInstallatore::CaricaLingua() {
-  const ContestoLingue& lingue = finestra_.Contesto().Lingue;
+  const ContestoLingue& lingue = amb_.Lingue;
   testi_ = LogicaArchivio::CaricaTesti(lingue.Dizionario);
   Testo(lab_id_title, testi_.TitoloId);
   Testo(lab_pccode_title, testi_.TitoloCodice);
@@ -112,7 +109,7 @@ void FrmArchivioDatiInstallatore::CaricaLingua() {
 }
 
 void FrmArchivioDatiInstallatore::AggiornaInfo() {
-  const ModArchivioDatiInstallatore::ArchivioInstallatore& a = finestra_.Contesto().ArchivioInstallatore;
+  const ModArchivioDatiInstallatore::ArchivioInstallatore& a = amb_.ArchivioInstallatore;
   OrdineRighe = LogicaArchivio::Ordina(a);
   for (size_t r = 0; r < OrdineRighe.size(); ++r) {
     const LogicaArchivio::TestiRiga t =
@@ -126,10 +123,9 @@ void FrmArchivioDatiInstallatore::AggiornaInfo() {
 }
 
 void FrmArchivioDatiInstallatore::Cancella(int32_t indice) {
-  ContestoPrincipale& c = finestra_.Contesto();
-  ComandiPendenti& comandi = finestra_.Sessione().Comandi;
-  if (comandi.SlotComandoPendente != 0 || !c.Globali.FwDatiInstallatore) return;
-  finestra_.Sessione().Esecuzione.RecordArchivioDaCancellare = indice;
+  ComandiPendenti& comandi = amb_.Comandi;
+  if (comandi.SlotComandoPendente != 0 || !amb_.Globali.FwDatiInstallatore) return;
+  amb_.Esecuzione.RecordArchivioDaCancellare = indice;
   comandi.RichiediComando(CP_CANCELLA_ARCHIVIO_INSTALLATORE, true);
 }
 
@@ -143,7 +139,7 @@ void FrmArchivioDatiInstallatore::cmd_erase_all_Click() { Cancella(-1); }
 void FrmArchivioDatiInstallatore::Scarica() { close(); }
 
 void FrmArchivioDatiInstallatore::closeEvent(QCloseEvent* evento) {
-  finestra_.setEnabled(true);
+  amb_.Principale()->setEnabled(true);
   QWidget::closeEvent(evento);
 }
 

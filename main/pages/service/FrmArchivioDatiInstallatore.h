@@ -14,8 +14,8 @@
 #include <cstdint>
 
 #include "main/pages/service/LogicaArchivio.h"
+#include "main/pages/shared/AmbientePagina.h"
 
-class MDIFrm;
 class PulsanteGsk;
 
 class FrmArchivioDatiInstallatore final : public QWidget {
@@ -26,7 +26,7 @@ class FrmArchivioDatiInstallatore final : public QWidget {
   static constexpr int ALTEZZA_PROGETTO = 4590;
   static constexpr uint32_t COLORE_SFONDO = 0xFAD5C7;
 
-  explicit FrmArchivioDatiInstallatore(MDIFrm& finestra);
+  explicit FrmArchivioDatiInstallatore(const AmbientePagina& ambiente);
 
   // The load: texts, icon, rows; centred on the screen.
   void Form_Load();
@@ -70,6 +70,6 @@ class FrmArchivioDatiInstallatore final : public QWidget {
   void Cancella(int32_t indice);
   void Testo(QLabel* etichetta, const std::string& testo);
 
-  MDIFrm& finestra_;
+  AmbientePagina amb_;
   LogicaArchivio::TestiFinestra testi_;
 };

@@ -16,10 +16,7 @@
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
 #include "main/pages/service/FrmArchivioDatiInstallatore.h"
-#include "main/session/SessioneProgramma.h"
-#include "main/shell/MDIFrm.h"
 #include "main/startup/ApplicaFont.h"
-#include "main/startup/ContestoPrincipale.h"
 
 using namespace LogicaErrori;
 
@@ -113,8 +110,8 @@ class DelegatoImmagini final : public QStyledItemDelegate {
 
 }  // namespace
 
-FrmError::FrmError(MDIFrm& finestra, QWidget* genitore)
-    : FormPagina(genitore, "FrmError"), c_(finestra.Contesto()), finestra_(finestra) {
+FrmError::FrmError(const AmbientePagina& ambiente, QWidget* genitore)
+    : FormPagina(genitore, "FrmError"), amb_(ambiente) {
   QPalette pal = palette();
   pal.setColor(QPalette::Window, C(SFONDO_PAGINA));
   setPalette(pal);
@@ -227,18 +224,18 @@ void FrmError::ImpostaCella(int riga, int colonna, const std::string& testo) {
     item = new QTableWidgetItem;
     GrdErr->setItem(riga - 1, colonna, item);
   }
-  item->setText(ModLingue::TestoSchermo(c_.Lingue.Font, testo));
+  item->setText(ModLingue::TestoSchermo(amb_.Lingue.Font, testo));
 }
 
 std::string FrmError::Cella(int riga, int colonna) const {
   const QTableWidgetItem* item = GrdErr->item(riga - 1, colonna);
   if (!item) return {};
-  return ModLingue::TestoDaSchermo(c_.Lingue.Font, item->text());
+  return ModLingue::TestoDaSchermo(amb_.Lingue.Font, item->text());
 }
 
 void FrmError::CaricaLingua() {
-  const ClsLingue& d = c_.Lingue.Dizionario;
-  const FontProgramma& font = c_.Lingue.Font;
+  const ClsLingue& d = amb_.Lingue.Dizionario;
+  const FontProgramma& font = amb_.Lingue.Font;
   auto testo = [&](std::string_view t) { return ModLingue::TestoSchermo(font, t); };
   const int16_t s = ModLingue::TrovaMarcatore(d, MARCATORE_SERVIZIO);
   auto vs = [&](int k) { return ModLingue::VoceDopoMarcatore(d, s, k); };
@@ -284,13 +281,13 @@ void FrmError::CaricaLingua() {
 }
 
 void FrmError::RiempiCmbSwtch() {
-  const std::optional<std::vector<std::string>> voci = VociIntervalli(c_.Tabelle.RigheFileTabelle);
+  const std::optional<std::vector<std::string>> voci = VociIntervalli(amb_.Tabelle.RigheFileTabelle);
   if (!voci) return;
   intervalli_ = *voci;
   const int16_t prima = InAggiornamento;
   InAggiornamento = -1;
   CmbService->clear();
-  CmbService->addItem(ModLingue::TestoSchermo(c_.Lingue.Font, c_.Lingue.Voce(VOCE_NESSUN_INTERVALLO)));
+  CmbService->addItem(ModLingue::TestoSchermo(amb_.Lingue.Font, amb_.Lingue.Voce(VOCE_NESSUN_INTERVALLO)));
   for (const std::string& v : intervalli_) CmbService->addItem(QString::fromStdString(v));
   InAggiornamento = prima;
 }
@@ -298,7 +295,7 @@ void FrmError::RiempiCmbSwtch() {
 // ---- States and flags ----------------------------------------------------------------
 
 void FrmError::VisualizzaErrori() {
-  const RecBloccoEcu& b4 = c_.Modello.TabellaBlocchi[BLOCCO_ERRORI];
+  const RecBloccoEcu& b4 = amb_.Modello.TabellaBlocchi[BLOCCO_ERRORI];
   if (b4.UltimaRisposta == UltimaRispostaErrori) return;
   GrdErr->setUpdatesEnabled(false);
   UltimaRispostaErrori = b4.UltimaRisposta;
@@ -336,7 +333,7 @@ std::string FrmError::ImmagineCella(int riga, int colonna) const {
 }
 
 void FrmError::AggiornaAbilitazioni() {
-  const RecBloccoEcu& b15 = c_.Modello.TabellaBlocchi[BLOCCO_SERVIZIO];
+  const RecBloccoEcu& b15 = amb_.Modello.TabellaBlocchi[BLOCCO_SERVIZIO];
   GrdErr->setUpdatesEnabled(false);
   for (int r = 1; r <= GrdErr->rowCount(); ++r) {
     const std::optional<int32_t> elemento = ElementoFlag(r - 1, b15);
@@ -351,7 +348,7 @@ void FrmError::AggiornaAbilitazioni() {
 }
 
 void FrmError::GrdErr_Click(int riga, int colonna) {
-  const RecBloccoEcu& b15 = c_.Modello.TabellaBlocchi[BLOCCO_SERVIZIO];
+  const RecBloccoEcu& b15 = amb_.Modello.TabellaBlocchi[BLOCCO_SERVIZIO];
   const std::optional<int32_t> elemento = riga >= 1 ? ElementoFlag(riga - 1, b15) : std::nullopt;
   const std::optional<int32_t> nuovo =
       elemento ? NuovoValoreFlag(b15.Valore(*elemento), colonna) : std::optional<int32_t>{};
@@ -369,16 +366,16 @@ void FrmError::GrdErr_Click(int riga, int colonna) {
 // ---- Refresh tick ------------------------------------------------------------------------
 
 void FrmError::ApriArchivio() {
-  if (!archivio_) archivio_ = new FrmArchivioDatiInstallatore(finestra_);
+  if (!archivio_) archivio_ = new FrmArchivioDatiInstallatore(amb_);
   archivio_->Form_Load();
   archivio_->show();
   archivio_->raise();
   archivio_->AggiornaInfo();
-  finestra_.setEnabled(false);
+  amb_.Principale()->setEnabled(false);
 }
 
 void FrmError::RichiediAggiornamentoErrori() {
-  ComandiPendenti& comandi = finestra_.Sessione().Comandi;
+  ComandiPendenti& comandi = amb_.Comandi;
   if (cmd_history->Tag() == "1") {
     cmd_history->Tag("0");
     ApriArchivio();
@@ -391,10 +388,10 @@ void FrmError::RichiediAggiornamentoErrori() {
   if (CmdErrInjCanc->Tag() == "1") {
     if (comandi.SlotComandoPendente != 0) return;
     CmdErrInjCanc->Tag("0");
-    if (c_.Modello.Valore(BLOCCO_TEMPO_REALE, 37) & 1)
+    if (amb_.Modello.Valore(BLOCCO_TEMPO_REALE, 37) & 1)
       comandi.RichiediComando(CP_CANCELLA_ERRORI, true);
     else
-      Messaggi::Mostra(c_.Lingue.Voce(VOCE_QUADRO_SPENTO), PulsantiMessaggio::Ok, IconaMessaggio::Critico);
+      Messaggi::Mostra(amb_.Lingue.Voce(VOCE_QUADRO_SPENTO), PulsantiMessaggio::Ok, IconaMessaggio::Critico);
     return;
   }
   if (!TagGriglia.empty() && comandi.SlotComandoPendente == 0) {
@@ -410,7 +407,7 @@ void FrmError::cmd_history_Click() { cmd_history->Tag("1"); }
 // ---- Lower panel -------------------------------------------------------------------------
 
 void FrmError::AggiornaVisualizzazioni(bool tutto) {
-  const RecBloccoEcu& b2 = c_.Modello.TabellaBlocchi[BLOCCO_STATO];
+  const RecBloccoEcu& b2 = amb_.Modello.TabellaBlocchi[BLOCCO_STATO];
   const TestiContatori t = Contatori(b2);
   tagTGas_ = t.Gas;
   if (TxtTGas->text().toStdString() != tagTGas_) TxtTGas->setText(QString::fromStdString(tagTGas_));
@@ -426,7 +423,7 @@ void FrmError::AggiornaVisualizzazioni(bool tutto) {
 }
 
 void FrmError::ScriviBlocco2(const ListaScrittura& lista) {
-  ComandiPendenti& comandi = finestra_.Sessione().Comandi;
+  ComandiPendenti& comandi = amb_.Comandi;
   if (comandi.SlotComandoPendente != 0) return;
   comandi.ListaScritturaBlocco2 = lista;
   comandi.RichiediComando(CP_SCRIVI_BLOCCO2, true);
@@ -434,7 +431,7 @@ void FrmError::ScriviBlocco2(const ListaScrittura& lista) {
 
 void FrmError::CmdTGas_Click() { ScriviBlocco2(ScritturaRiavvioGas()); }
 void FrmError::CmdTPetrol_Click() { ScriviBlocco2(ScritturaRiavvioBenzina()); }
-void FrmError::CmdToService_Click() { ScriviBlocco2(ScritturaRiavvioService(c_.Modello.Valore(BLOCCO_STATO, 9))); }
+void FrmError::CmdToService_Click() { ScriviBlocco2(ScritturaRiavvioService(amb_.Modello.Valore(BLOCCO_STATO, 9))); }
 
 void FrmError::CmbService_Click() {
   if (InAggiornamento != 0) return;
@@ -447,7 +444,7 @@ void FrmError::CmbService_Click() {
 
 void FrmError::PreparaPagina() {
   AggiornaAbilitazioni();
-  cmd_history->Visible(c_.Globali.FwDatiInstallatore);
+  cmd_history->Visible(amb_.Globali.FwDatiInstallatore);
   AggiornaVisualizzazioni(true);
 }
 

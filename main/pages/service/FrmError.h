@@ -19,10 +19,9 @@
 
 #include "main/pages/service/FrmArchivioDatiInstallatore.h"
 #include "main/pages/service/LogicaErrori.h"
+#include "main/pages/shared/AmbientePagina.h"
 #include "main/shell/FormPagina.h"
 
-class ContestoPrincipale;
-class MDIFrm;
 class PulsanteGsk;
 class QComboBox;
 class QLabel;
@@ -37,7 +36,7 @@ class FrmError final : public FormPagina {
   static constexpr double FONT_GRIGLIA_PROGETTO = 8.25;
   static constexpr double INTERVALLO_LETTURA_US = 2000000.0;
 
-  FrmError(MDIFrm& finestra, QWidget* genitore);
+  FrmError(const AmbientePagina& ambiente, QWidget* genitore);
   ~FrmError() override;
 
   // ---- The page role.
@@ -135,8 +134,7 @@ class FrmError final : public FormPagina {
   void ScriviBlocco2(const ListaScrittura& lista);
   void ApriArchivio();
 
-  ContestoPrincipale& c_;
-  MDIFrm& finestra_;
+  AmbientePagina amb_;
   std::vector<PostoProgetto> posti_;
   std::vector<std::string> intervalli_;  // the combo's items after entry 0
   std::string tagTGas_, tagTPetrol_;
