@@ -347,11 +347,21 @@ void FrmError::AggiornaAbilitazioni() {
   GrdErr->setUpdatesEnabled(true);
 }
 
+bool FrmError::BloccoLetto(int32_t blocco) {
+  if (!amb_.Modello.TabellaBlocchi[static_cast<size_t>(blocco)].UltimaRisposta.empty()) return true;
+  const int16_t h = ModLingue::TrovaMarcatore(amb_.Lingue.Dizionario, MARCATORE_PAGINA);
+  Messaggi::Mostra(ModLingue::VoceDopoMarcatore(amb_.Lingue.Dizionario, h, VOCE_PAGINA_DATI_NON_LETTI),
+                   PulsantiMessaggio::Ok, IconaMessaggio::Informazione);
+  return false;
+}
+
 void FrmError::GrdErr_Click(int riga, int colonna) {
   const RecBloccoEcu& b15 = amb_.Modello.TabellaBlocchi[BLOCCO_SERVIZIO];
   const std::optional<int32_t> elemento = riga >= 1 ? ElementoFlag(riga - 1, b15) : std::nullopt;
-  const std::optional<int32_t> nuovo =
+  std::optional<int32_t> nuovo =
       elemento ? NuovoValoreFlag(b15.Valore(*elemento), colonna) : std::optional<int32_t>{};
+  // The new byte is built from the flags the ECU holds: not before they were read.
+  if (nuovo && !BloccoLetto(BLOCCO_SERVIZIO)) nuovo.reset();
   if (!nuovo) {
     TagGriglia.clear();
     ValoreAbilitazione = 0;
@@ -431,7 +441,10 @@ void FrmError::ScriviBlocco2(const ListaScrittura& lista) {
 
 void FrmError::CmdTGas_Click() { ScriviBlocco2(ScritturaRiavvioGas()); }
 void FrmError::CmdTPetrol_Click() { ScriviBlocco2(ScritturaRiavvioBenzina()); }
-void FrmError::CmdToService_Click() { ScriviBlocco2(ScritturaRiavvioService(amb_.Modello.Valore(BLOCCO_STATO, 9))); }
+void FrmError::CmdToService_Click() {
+  if (amb_.Comandi.SlotComandoPendente != 0 || !BloccoLetto(BLOCCO_STATO)) return;
+  ScriviBlocco2(ScritturaRiavvioService(amb_.Modello.Valore(BLOCCO_STATO, 9)));
+}
 
 void FrmError::CmbService_Click() {
   if (InAggiornamento != 0) return;

@@ -132,6 +132,9 @@ class FrmError final : public FormPagina {
   void ImpostaCella(int riga, int colonna, const std::string& testo);
   void ImpostaImmagine(int riga, int colonna, const char* nome);
   void ScriviBlocco2(const ListaScrittura& lista);
+  // Whether the block was read (from the ECU or a file); otherwise the installer is
+  // told, and the write that would be built from it is not posted.
+  bool BloccoLetto(int32_t blocco);
   void ApriArchivio();
 
   AmbientePagina amb_;

@@ -37,6 +37,8 @@ inline constexpr int32_t COLONNE_GRIGLIA = 9;
 inline constexpr int32_t COLONNA_FLAG_BIT1 = 7;
 inline constexpr int32_t COLONNA_FLAG_BIT0 = 8;
 
+// Entry of "[FrmErrEcu]": a write asked before the blocks it is built from were read.
+inline constexpr int VOCE_PAGINA_DATI_NON_LETTI = 9;
 // Dictionary entries of the page (absolute, current language).
 inline constexpr int16_t VOCE_NESSUN_INTERVALLO = 19;
 inline constexpr int16_t VOCE_QUADRO_SPENTO = 42;

@@ -135,9 +135,16 @@ TEST_F(PaginaErrori, LetturaPeriodicaCancellazioneEFlag) {
   EXPECT_EQ(K().SlotComandoPendente, CP_CANCELLA_ERRORI);
   K().SlotComandoPendente = 0;
 
-  // Flag edits: column 8 of a byte 3 sends 0; a click elsewhere before the tick
-  // cancels; column 7 of a byte 0 sends 3.
+  // Flag edits. Block 15 not read yet: the installer is told, nothing is built.
   B(BLOCCO_SERVIZIO, 15 + 4, 3);
+  pagina->GrdErr_Click(5, 8);
+  pagina->RichiediAggiornamentoErrori();
+  EXPECT_EQ(K().SlotComandoPendente, 0);
+  ASSERT_EQ(banco->messaggi.Mostrati().size(), 2u);
+  EXPECT_NE(banco->messaggi.Mostrati()[1].Testo.find("non sono ancora stati letti"), std::string::npos);
+  // Read: column 8 of a byte 3 sends 0; a click elsewhere before the tick cancels;
+  // column 7 of a byte 0 sends 3.
+  C().Modello.TabellaBlocchi[BLOCCO_SERVIZIO].UltimaRisposta = "letto";
   pagina->GrdErr_Click(5, 8);
   pagina->RichiediAggiornamentoErrori();
   EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_BLOCCO15);
@@ -153,6 +160,11 @@ TEST_F(PaginaErrori, LetturaPeriodicaCancellazioneEFlag) {
 }
 
 TEST_F(PaginaErrori, PannelloContatoriEPulsanti) {
+  // Block 2 not read yet: the service restart, built from its interval, is refused.
+  Premi(pagina->CmdToService);
+  EXPECT_EQ(K().SlotComandoPendente, 0);
+  EXPECT_EQ(banco->messaggi.Mostrati().size(), 1u);
+  C().Modello.TabellaBlocchi[BLOCCO_STATO].UltimaRisposta = "letto";
   B(BLOCCO_STATO, 3, 12);
   B(BLOCCO_STATO, 10, 5);
   B(BLOCCO_STATO, 9, 1000);
