@@ -22,11 +22,13 @@
 #include "main/link/TabelleEstese.h"
 #include "main/session/DatiConnessione.h"
 #include "main/session/DatiSessione.h"
+#include "main/session/EsecutoreComandiEcu.h"
 #include "main/shell/FabbricaForm.h"
 #include "main/startup/ContestoConfigurazione.h"
 #include "main/startup/FilePreset.h"
 #include "main/startup/FileTabelle.h"
 #include "main/startup/GlobaliAvvio.h"
+#include "main/startup/ModArchivioDatiInstallatore.h"
 #include "main/startup/ModLingue.h"
 #include "main/startup/NomiMarchio.h"
 #include "main/startup/ServiziConfigurazioneEcu.h"
@@ -55,6 +57,7 @@ class AmbientePagina {
   const DatiMarchio& Marchio;
   const std::string& CartellaProgramma;
   const std::string& CartellaRadice;
+  ModArchivioDatiInstallatore::ArchivioInstallatore& ArchivioInstallatore;
 
   // ---- The session's. ----
   ComandiPendenti& Comandi;
@@ -62,6 +65,7 @@ class AmbientePagina {
   DatiConnessione& Connessione;
   ContestoConfigurazione& Configurazione;
   ServiziConfigurazioneEcu& ServiziConfigurazione;
+  DatiEsecutore& Esecuzione;  // the executor's inputs (the archive record to erase)
 
   // ---- The main window. ----
   std::string Titolo() const;
