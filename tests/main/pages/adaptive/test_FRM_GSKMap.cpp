@@ -407,6 +407,27 @@ TEST_F(PaginaMappaAdattativa, RefusalsAndLocks) {
   EXPECT_FALSE(p->frmmenumobile->isVisibleTo(p));
   p->cmdescirisult->Clicca();
   EXPECT_EQ(Ciclo(), 0);
+
+  // A jump limit that is no number (or no byte) refuses the whole write, naming its row.
+  for (const char* sbagliato : {"x", "300"}) {
+    p->txtjumper[2]->setText(sbagliato);
+    p->cmddownloadscala->click();
+    EXPECT_EQ(Ciclo(), 0) << sbagliato;
+    EXPECT_NE(banco->messaggi.Mostrati().back().Testo.find("MAP 192"), std::string::npos)
+        << banco->messaggi.Mostrati().back().Testo;
+  }
+
+  // Table-file lists without a number keep the page's ranges; numbers beyond the
+  // byte are held to it.
+  p->RiempiCmbSwtch({"[CmbTarget]", "a|b", "[CmbPeriodAcqMAP]", "-"});
+  EXPECT_EQ(p->TargetMin, -10);
+  EXPECT_EQ(p->TargetMax, 10);
+  EXPECT_EQ(p->TempoStabilitaMax, 5);
+  p->RiempiCmbSwtch({"[CmbTarget]", "-500|400", "[CmbPeriodAcqMAP]", "2|900"});
+  EXPECT_EQ(p->TargetMin, -128);
+  EXPECT_EQ(p->TargetMax, 127);
+  EXPECT_EQ(p->TempoStabilitaMin, 2);
+  EXPECT_EQ(p->TempoStabilitaMax, 255);
 }
 
 TEST_F(PaginaMappaAdattativa, LampsBarViewsColoursAndLayout) {
