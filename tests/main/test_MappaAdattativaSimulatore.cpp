@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <atomic>
 
@@ -155,6 +156,44 @@ TEST(MappaAdattativaSimulatore, LettureModificheBlocchiEAzzeramentiArrivanoAllaC
   ASSERT_TRUE(libero());
   pagina->chkmapmon->click();
   ASSERT_TRUE(GiraFinche([&] { return (elemento(BLOCCO_STATO, 5) & 0x10) != 0; }, 10000));
+
+  // Jump limits (block 14 elements 30..44), open-loop delay and hours.
+  ASSERT_TRUE(libero());
+  for (int i = 0; i < 15; ++i) pagina->txtjumper[static_cast<size_t>(i)]->setText(QString::number(20 + i));
+  pagina->cmddownloadscala->click();
+  ASSERT_TRUE(GiraFinche([&] { return elemento(BLOCCO_OBD_TEMPI, 44) == 34; }, 10000));
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(elemento(BLOCCO_OBD_TEMPI, 30 + i), 20 + i);
+  scegli(pagina->cmbmapopenloopdelay, 3);  // 20 s
+  ASSERT_TRUE(GiraFinche([&] { return elemento(BLOCCO_OBD_TEMPI, 2) == 20000; }, 10000));
+  scegli(pagina->cmbmaporeadat, 0);
+  ASSERT_TRUE(GiraFinche(
+      [&] { return elemento(BLOCCO_OBD_TEMPI, 3) == 65535 && elemento(BLOCCO_OBD_TEMPI, 4) == 65535; }, 10000));
+  // Petrol samples locked, then the mode entry 1 (map only): the three bits, the
+  // lock bit kept.
+  ASSERT_TRUE(libero());
+  pagina->cmdbloccapetrolio->Clicca();
+  ASSERT_TRUE(GiraFinche([&] { return (elemento(BLOCCO_STATO, 5) & 0x08) != 0; }, 10000));
+  scegli(pagina->cmbadaptivemode, 1);
+  ASSERT_TRUE(GiraFinche([&] { return (elemento(BLOCCO_STATO, 5) & 0x1C) == 0x0C; }, 10000));
+  EXPECT_EQ(elemento(BLOCCO_STATO, 2) & 0x20, 0);
+  // Adaptivity on: its bits and the table file's defaults in blocks 3 and 14 and zone 5.
+  ASSERT_TRUE(libero());
+  pagina->cmdattivaadattativita->Value(false);
+  pagina->cmdattivaadattativita->Clicca();
+  ASSERT_TRUE(pagina->cmdattivaadattativita->Value());
+  ASSERT_TRUE(GiraFinche([&] { return (elemento(BLOCCO_STATO, 2) & 0x20) != 0 && elemento(BLOCCO_OBD_TEMPI, 44) == 10; },
+                         10000));
+  EXPECT_EQ(elemento(BLOCCO_STATO, 5) & 0x14, 0x04);
+  EXPECT_EQ(elemento(BLOCCO_CONFIGURAZIONE, 49), 50);
+  EXPECT_EQ(elemento(BLOCCO_CONFIGURAZIONE, 51), 8);
+  EXPECT_EQ(elemento(BLOCCO_OBD_TEMPI, 30), 4);
+  EXPECT_EQ(elemento(BLOCCO_OBD_TEMPI, 1), 0);
+  ASSERT_TRUE(GiraFinche([&] { return zona(SimEcu::Zona::Zona5)[12] == 3; }, 10000));
+  EXPECT_EQ(zona(SimEcu::Zona::Zona5)[13], 0);
+  // Off again: bit 0x20 cleared.
+  ASSERT_TRUE(libero());
+  pagina->cmdattivaadattativita->Clicca();
+  ASSERT_TRUE(GiraFinche([&] { return (elemento(BLOCCO_STATO, 2) & 0x20) == 0; }, 10000));
 
   // Each reset clears its own table.
   ASSERT_TRUE(libero());
