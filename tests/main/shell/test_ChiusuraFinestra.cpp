@@ -15,7 +15,7 @@
 #include "main/link/ModPipe.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/FRM_GSKMenu.h"
-#include "tests/main/shell/BancoFinestra.h"
+#include "tests/support/BancoFinestra.h"
 #include "tests/support/AlberoProva.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "main/shell/FRM_GSKMenu.h"
 #include "main/shell/FRM_GSKMenuTop.h"
 #include "main/startup/ApplicaFont.h"
-#include "tests/main/shell/BancoFinestra.h"
+#include "tests/support/BancoFinestra.h"
 
 namespace {
 

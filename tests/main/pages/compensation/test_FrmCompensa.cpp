@@ -10,7 +10,7 @@
 #include "common/ui/TestoQt.h"
 #include "main/link/BloccoEcu.h"
 #include "main/session/SessioneProgramma.h"
-#include "tests/main/shell/BancoFinestra.h"
+#include "tests/support/BancoFinestra.h"
 
 using namespace Compensazioni;
 
