@@ -36,7 +36,7 @@
 #include "main/pages/map/FrmMatrix.h"
 #include "main/pages/map/FrmRetta.h"
 #include "main/session/SessioneProgramma.h"
-#include "tests/main/shell/BancoFinestra.h"
+#include "tests/support/BancoFinestra.h"
 
 using namespace Compensazioni;
 
