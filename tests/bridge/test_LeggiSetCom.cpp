@@ -154,3 +154,27 @@ TEST(LeggiSetCom, IlFileDelleImpostazioniInstallato) {
   EXPECT_EQ(c.TabellaPolling[12].PeriodoMs, 300);
   EXPECT_EQ(c.TabellaPolling[18].PeriodoMs, 300);
 }
+
+// The size the trace is set aside at while the bridge runs: "[MaxLog_KB]" in KiB,
+// 0 for no limit; the installed default when the key is missing or unreadable.
+TEST(LeggiSetCom, LimiteDellaTraccia) {
+  const uint64_t predefinito = Ponte::ModCom::LIMITE_TRACCIA_KB * 1024;
+  struct Caso {
+    const char* testo;
+    uint64_t byte;
+  } casi[] = {
+      {"", predefinito},
+      {"[LOG]\r\n1\r\n", predefinito},
+      {"[MaxLog_KB]\r\n100\r\n", 100 * 1024},
+      {"[maxlog_kb]\r\n 0 \r\n", 0},
+      {"[MaxLog_KB]\r\nmolto\r\n", predefinito},
+      {"[MaxLog_KB]\r\n-5\r\n", predefinito},
+      {"[MaxLog_KB]\r\n", predefinito},
+  };
+  for (const Caso& k : casi) {
+    CartellaTemporanea cartella;
+    EXPECT_EQ(Ponte::ModCom::LeggiLimiteTraccia(cartella.Scrivi("SetCom.ini", k.testo)), k.byte) << k.testo;
+  }
+  CartellaTemporanea vuota;
+  EXPECT_EQ(Ponte::ModCom::LeggiLimiteTraccia(vuota.File("SetCom.ini")), predefinito) << "no file";
+}
