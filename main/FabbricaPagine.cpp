@@ -9,6 +9,7 @@
 #include "main/pages/map/FrmRetta.h"
 #include "main/pages/obd/FrmAbilAutoAdat.h"
 #include "main/pages/obd/FrmObd.h"
+#include "main/pages/service/FrmError.h"
 #include "main/pages/shared/AmbientePagina.h"
 #include "main/pages/shared/FrmEnterValue.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
@@ -128,6 +129,7 @@ FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genit
     }
     case IdForm::FrmObd: return new FrmObd(ambiente, genitore);
     case IdForm::FrmCompensa: return PaginaCompensazioni(ambiente, genitore);
+    case IdForm::FrmError: return new FrmError(ambiente, genitore);
     default: return nullptr;
   }
 }
@@ -256,4 +258,32 @@ bool ServiziPagineProgramma::FrmAbilAutoAdat_Mostra() {
 
 void ServiziPagineProgramma::FrmAbilAutoAdat_Lampeggio() {
   if (sospensione_) sospensione_->Lampeggio();
+}
+
+void ServiziPagineProgramma::FrmError_VisualizzaErrori() {
+  if (auto* f = Form<FrmError>(IdForm::FrmError)) f->VisualizzaErrori();
+}
+
+void ServiziPagineProgramma::FrmError_AggiornaAbilitazioni() {
+  if (auto* f = Form<FrmError>(IdForm::FrmError)) f->AggiornaAbilitazioni();
+}
+
+void ServiziPagineProgramma::FrmError_AggiornaVisualizzazioni(bool tutto) {
+  if (auto* f = Form<FrmError>(IdForm::FrmError)) f->AggiornaVisualizzazioni(tutto);
+}
+
+void ServiziPagineProgramma::FrmArchivioDatiInstallatore_AggiornaInfo() {
+  if (auto* f = Form<FrmError>(IdForm::FrmError)) f->ArchivioAggiornaInfo();
+}
+
+void ServiziPagineProgramma::FrmArchivioDatiInstallatore_Unload() {
+  if (auto* f = Form<FrmError>(IdForm::FrmError)) f->ArchivioScarica();
+}
+
+void ServiziPagineProgramma::ModArchivioDatiInstallatore_ConvertiArchivio(bool decodifica) {
+  ContestoPrincipale& c = finestra_.Contesto();
+  ModArchivioDatiInstallatore::ConvertiArchivio(
+      {c.ArchivioInstallatore, c.Modello.TabellaBlocchi[BLOCCO_ARCHIVIO_INSTALLATORE],
+       finestra_.Sessione().Comandi.ListaScritturaBlocco17, c.Globali.CodicePc},
+      decodifica);
 }
