@@ -151,4 +151,9 @@ TEST(LogicaArchivio, RigheDellaFinestra) {
   EXPECT_EQ(r.Tipo, "Par");
   EXPECT_EQ(LogicaArchivio::Riga(0, a[4], t).Tipo, "Auto");
   EXPECT_EQ(LogicaArchivio::Riga(2, a[6], t).Tipo, "Other");
+  RecArchivioInstallatore zeri{};  // an all-zero block: valid, a code of NULs
+  zeri.Valido = true;
+  zeri.Mese = zeri.Giorno = 1;
+  EXPECT_EQ(LogicaArchivio::Riga(0, zeri, t).CodicePc, "");
+  EXPECT_EQ(LogicaArchivio::Riga(0, zeri, t).Data, "2000/01/01");
 }
