@@ -65,6 +65,8 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void FrmObd_AggiornaParametriObd() override;
   void FrmObd_Form_Resize() override;
   void FrmObd_AggiornaElencoErroriSelettiviOBD() override;
+  // The map editor the compensation page was opened from.
+  int32_t FrmCompensa_Parito() override;
   // The adaptivity suspension window (made at its first showing, over the main window).
   bool FrmAbilAutoAdat_Mostra() override;
   void FrmAbilAutoAdat_Lampeggio() override;

@@ -1,7 +1,7 @@
 #pragma once
 // The executor's subsystems as the program has them: the configuration files loaded
-// into and saved from the connected ECU, the OBD protocol search with its dialog, the
-// installer archive of block 17, and the lambda emulation write the program plugs in.
+// into and saved from the connected ECU, the OBD protocol search with its dialog and the
+// installer archive of block 17.
 // What is not built into this program (scan tool) keeps the base class's behaviour:
 // the code reports failure.
 
@@ -46,10 +46,6 @@ class SottosistemiProgramma final : public SottosistemiEsecutore {
   bool SalvaConfigurazioneDaEcu(const std::string& file) override;
   // False without a dialog to show the search in.
   bool CercaProtocolloObd() override;
-  // Code 40: the lambda emulation block written by the lambda page's writer, which
-  // the program gives (none: the code fails).
-  bool ScriviBloccoEmulazione() override { return ScriviEmulazione ? ScriviEmulazione() : false; }
-  std::function<bool()> ScriviEmulazione;
 
   // Codes 63 and 48: false, nothing changed or written, when the archive is missing or
   // block 17 cannot take a whole image.

@@ -37,7 +37,6 @@ struct SottosistemiFinti final : SottosistemiEsecutore {
     if (DuranteRicerca) DuranteRicerca();
     return n("CercaProtocolloObd");
   }
-  bool ScriviBloccoEmulazione() override { return n("ScriviBloccoEmulazione"); }
   bool AggiungiRecordArchivio(int32_t t) override { return n("AggiungiRecordArchivio " + std::to_string(t)); }
   bool CancellaRecordArchivio(int32_t i) override { return n("CancellaRecordArchivio " + std::to_string(i)); }
   void ConvertiArchivio(bool) override { n("ConvertiArchivio"); }
@@ -162,7 +161,7 @@ void Prepara(Banco& b, int32_t codice) {
 // fakes answer them), or that report in windows of their own.
 bool SenzaEcu(int32_t codice, bool marcaB) {
   switch (codice) {
-    case 8: case 17: case 18: case 20: case 40: case 48: case 53: case 63: case 90: case 91: case 92: case 93:
+    case 8: case 17: case 18: case 20: case 48: case 53: case 63: case 90: case 91: case 92: case 93:
     case 95: case 104:
       return true;
     case 32: case 33: case 38: case 96: return marcaB;
@@ -390,7 +389,7 @@ TEST(Esecutore, SondaLambdaSpegneLEmulazioneSenzaSonda) {
     b.Esegui(CP_SCRIVI_SONDA_LAMBDA);
     EXPECT_TRUE(b.Messaggi().empty());
     EXPECT_EQ(b.ecu->Elemento(2, 2) & 0x10, sonda == 0 ? 0 : 0x10) << sonda;
-    EXPECT_TRUE(b.Registrato("ScriviBloccoEmulazione"));
+    EXPECT_FALSE(b.ecu->UltimaScrittura(11).empty());
   }
 }
 
