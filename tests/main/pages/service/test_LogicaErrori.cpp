@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "main/pages/service/LogicaArchivio.h"
+#include "tests/support/CartellaTemporanea.h"
 
 using namespace LogicaErrori;
 
@@ -39,6 +40,30 @@ TEST(LogicaErrori, VociDellaTabella) {
   EXPECT_EQ(EtichettaRiga(100), "Err 99");
   EXPECT_EQ(EtichettaRiga(101), "Err 00");
   EXPECT_EQ(EtichettaRiga(102), "Err 01");
+}
+
+TEST(LogicaErrori, TabellaTraIMarcatori) {
+  struct Caso {
+    const char* voci;  // the entries of the one language
+    std::optional<size_t> righe;
+  } casi[] = {
+      {"a\r\n[ERROR_ECU_max_255]\r\nUno?x\r\nDue?y\r\n[END_ERROR_ECU]\r\n", 2},
+      // The last start marker wins.
+      {"[ERROR_ECU_max_255]\r\nUno?x\r\n[ERROR_ECU_max_255]\r\nDue?y\r\n[END_ERROR_ECU]\r\n", 1},
+      {"[ERROR_ECU_max_255]\r\n[END_ERROR_ECU]\r\n", 0},  // adjacent
+      {"[END_ERROR_ECU]\r\nUno?x\r\n[ERROR_ECU_max_255]\r\n", 0},  // reversed
+      {"[ERROR_ECU_max_255]\r\nUno?x\r\n", std::nullopt},  // no end
+  };
+  for (const Caso& c : casi) {
+    CartellaTemporanea t;
+    ClsLingue d;
+    d.PathDizionario(t.Scrivi("lng/dbm.diz", std::string("###\r\n#Italiano&0&IT\r\n") + c.voci));
+    d.PathAttualeLingua(t.Scrivi("lng/dbm.con", "0\r\n"));
+    d.LoadDizionario();
+    const auto tabella = TabellaErroriEcu(d);
+    ASSERT_EQ(tabella.has_value(), c.righe.has_value()) << c.voci;
+    if (tabella) EXPECT_EQ(tabella->size(), *c.righe) << c.voci;
+  }
 }
 
 TEST(LogicaErrori, TestiDegliStati) {
