@@ -64,7 +64,7 @@ int EseguiProgramma(int argc, char** argv, const DatiMarchio& marchio) {
     std::unique_ptr<ServiziPagineProgramma> servizi;
     EsitoMain esito = Main(c, [&](ContestoPrincipale& contesto) {
       finestra = std::make_unique<MDIFrm>(contesto, &fabbrica);
-      servizi = std::make_unique<ServiziPagineProgramma>(*finestra, fabbrica.Mappa);
+      servizi = std::make_unique<ServiziPagineProgramma>(*finestra, fabbrica);
       SessioneProgramma& sessione = finestra->Sessione();
       sessione.Sottosistemi().ScriviEmulazione = [&contesto, &sessione] {
         return ModEmula::ScriviBloccoEmulazione(contesto.Collegamento, contesto.Modello, sessione.Comandi);

@@ -15,11 +15,13 @@
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
 #include "common/ui/PulsanteGsk.h"
+#include "common/ui/Segnale.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "main/link/ComandiPendenti.h"
 #include "main/pages/map/FrmChangeAxis.h"
 #include "main/pages/map/FrmEnterValue.h"
+#include "main/pages/map/LogicaRetta.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/MDIFrm.h"
 #include "main/startup/ApplicaFont.h"
@@ -32,7 +34,6 @@ constexpr int TASTO_INVIO = 13;
 constexpr int TASTO_C = 67;
 constexpr int TASTO_V = 86;
 constexpr uint8_t BIT_SPIANA = 0x01;    // byte 15 bit 0
-constexpr uint8_t BIT_RETTA = 0x04;     // byte 15 bit 2
 constexpr uint8_t BIT_PICCOLA = 0x08;   // byte 15 bit 3
 
 // A tag that is not a number counts as 1 (an empty one before the first command).
@@ -52,6 +53,7 @@ FRM_GSKCarburazione::FRM_GSKCarburazione(MDIFrm& finestra, QWidget* genitore)
       s_(finestra.Sessione()),
       scala_(LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO) {
   Twips::Posiziona(*this, 0, 0, LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO);
+  Beep = [](int frequenza, int durata) { Segnale::Beep(frequenza, durata); };
   CreaControlli();
   Form_Load();
   hide();
@@ -278,7 +280,7 @@ void FRM_GSKCarburazione::VisualizzaPuntoMatrice(int32_t t, int32_t r) {
   const LogicaCarburazione::RisultatoLettura esito = LogicaCarburazione::AggiornaLettura(Lettura, in, Tolleranze);
   if (esito.Beep) {
     ++BeepSuonati;
-    QApplication::beep();
+    if (Beep) Beep(FREQUENZA_AVVISO, DURATA_AVVISO);
   }
   if (PROG_BEN->value() != esito.ValoreBenzina) PROG_BEN->setValue(esito.ValoreBenzina);
   if (PROG_GAS->value() != esito.ValoreGas) PROG_GAS->setValue(esito.ValoreGas);
@@ -449,7 +451,9 @@ std::string FRM_GSKCarburazione::VoceM(int k) const {
   return ModLingue::VoceDopoMarcatore(c_.Lingue.Dizionario, m, k);
 }
 
-void FRM_GSKCarburazione::AggiornaUndo() { LogicaCarburazione::AggiornaUndo(c_.Memorie, mappa_->UndoDisponibile); }
+void FRM_GSKCarburazione::AggiornaUndo() {
+  LogicaCarburazione::AggiornaUndo(c_.Memorie, mappa_->UndoDisponibile, c_.Modello.ByteConfig);
+}
 
 void FRM_GSKCarburazione::Disabilita() {
   CmdUndo->setEnabled(false);
@@ -536,7 +540,10 @@ void FRM_GSKCarburazione::AbilitaTasti() {
 void FRM_GSKCarburazione::CmdResetMap_Click() {
   if (Messaggi::Mostra(Voce(63), PulsantiMessaggio::SiNo) != RispostaMessaggio::Si) return;
   if (!FileConfigurazioneDefault) return;
-  const std::string f = LogicaCarburazione::FileResetMappa(FileConfigurazioneDefault(), false, "");
+  // Brand B: a default without "-RETTA" names the brand-A map file (".xbm") beside it.
+  const bool marcaB = c_.Marchio.Emblema == EmblemaMarchio::Tessaro;
+  const std::string f =
+      LogicaCarburazione::FileResetMappa(FileConfigurazioneDefault(), marcaB, c_.Marchio.Nomi.EstensionePreset);
   if (!ModGlobFunct::EsisteFile(f)) return;
   s_.Comandi.FileDaCaricare = f;
   Posta(CP_CARICA_CALIBRAZIONE);
@@ -551,12 +558,10 @@ void FRM_GSKCarburazione::CmdSwitch2Retta_Click() {
   if (Messaggi::Mostra(CmdSwitch2Retta->Tag(), PulsantiMessaggio::SiNo, IconaMessaggio::Nessuna,
                        TestoQt::AByte(finestra_.windowTitle())) != RispostaMessaggio::Si)
     return;
-  // The line from the map, as the line editor would take it over.
-  ModRetta::CalcolaTabellaDaRetta(c_.Memorie.TabellaRetta, mappa_->Retta, s_.Comandi.ListaScritturaBlocco15);
-  ModRetta::CalcolaRettaDaMappa(c_.Memorie.AsseTempoInj, c_.Memorie.MappaGas, c_.Memorie.TabellaRetta);
-  c_.Modello.ByteConfigModificati = c_.Modello.ByteConfig;
-  c_.Modello.ByteConfigModificati[15] = static_cast<uint8_t>(c_.Modello.ByteConfigModificati[15] | BIT_RETTA);
-  s_.Comandi.ListaScritturaBlocco15 = ListaScrittura{RecScrittura{0, ModRetta::ELEMENTO_OFFSET, 0}};
+  // The same preparation as the full editor's switch, through the same routine and
+  // the same line-editor steps: the line the executor writes is the map on screen.
+  LogicaRetta::PreparaPassaggioRetta(c_.Memorie, mappa_->Retta, c_.Modello, s_.Comandi.ListaScritturaBlocco15,
+                                     {RettaDisponiDefault, RettaDaTabella});
   Posta(CP_SCRIVI_RETTA_CARBURAZIONE);
 }
 
@@ -651,8 +656,8 @@ void FRM_GSKCarburazione::GrdSmall_KeyUp(int tasto, Qt::KeyboardModifiers modifi
       } else {
         CaricaDaMappa();
       }
-    } else {
-      QApplication::beep();
+    } else if (Beep) {
+      Beep(FREQUENZA_ANNULLA, DURATA_ANNULLA);
     }
     if (isVisible()) GrdSmall->setFocus();
     return;

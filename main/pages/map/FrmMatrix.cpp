@@ -15,10 +15,12 @@
 #include "common/ModGlobFunct.h"
 #include "common/ui/Colori.h"
 #include "common/ui/PulsanteGsk.h"
+#include "common/ui/Segnale.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "main/link/ServiziModulo.h"
 #include "main/pages/map/FrmChangeAxis.h"
+#include "main/pages/map/LogicaRetta.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/MDIFrm.h"
 #include "main/startup/ApplicaFont.h"
@@ -61,8 +63,8 @@ FrmMatrix::FrmMatrix(MDIFrm& finestra, QWidget* genitore, ModelloMappaGas* mappa
       c_(finestra.Contesto()),
       mappa_(mappa ? *mappa : propria_) {
   ChiediValore = [this](const SoglieValore& s) { return FrmEnterValue::Chiedi(&finestra_, c_.Lingue, s); };
-  // The desktop offers no tone of a chosen pitch: the system's own beep stands in.
-  Beep = [](int, int) { QApplication::beep(); };
+  // A generated tone of the pitch, or the system's own beep where none can sound.
+  Beep = [](int frequenza, int durata) { Segnale::Beep(frequenza, durata); };
   LeggiAppunti = [] { return TestoQt::AByte(QGuiApplication::clipboard()->text()); };
   ScriviAppunti = [](const std::string& t) {
     QGuiApplication::clipboard()->clear();
@@ -293,6 +295,9 @@ void FrmMatrix::CambiaTipoGriglia(int32_t idScheda) {
   ColoraMatriceVuota();
   modoSelezione_ = 8;
   TipoMat = 1;
+  // The undo starts from what the editor shows: an undo before the first edit has
+  // nothing to exchange and writes nothing.
+  AggiornaUndo();
   CaricaMatriceInGriglia(1);
   AbilitaTasti();
 }
@@ -325,9 +330,11 @@ void FrmMatrix::Passo(PulsanteGsk* premuto, float valore) {
 void FrmMatrix::CmdUp_Click() { Passo(CmdUp, 1.0f); }
 void FrmMatrix::CmdDw_Click() { Passo(CmdDw, -1.0f); }
 
-void FrmMatrix::AggiornaUndo() { LogicaMatrice::AggiornaUndo(c_.Memorie, mappa_); }
+void FrmMatrix::AggiornaUndo() { LogicaMatrice::AggiornaUndo(c_.Memorie, mappa_, c_.Modello.ByteConfig); }
 
 void FrmMatrix::ReplaceUndo() {
+  // Nothing to undo: nothing is exchanged, posted or disabled.
+  if (!LogicaMatrice::UndoDaFare(c_.Memorie, c_.Modello.ByteConfig)) return;
   CmdUndo->Enabled(false);
   CmdUp->Enabled(false);
   CmdDw->Enabled(false);
@@ -430,15 +437,9 @@ void FrmMatrix::GrdInj_Click() {
 }
 
 void FrmMatrix::CmdSwictMap_Click() {
-  if (RettaDisponiDefault) RettaDisponiDefault();
   ComandiPendenti& comandi = Comandi();
-  ModRetta::CalcolaTabellaDaRetta(c_.Memorie.TabellaRetta, mappa_.Retta, comandi.ListaScritturaBlocco15);
-  ModRetta::CalcolaRettaDaMappa(c_.Memorie.AsseTempoInj, c_.Memorie.MappaGas, c_.Memorie.TabellaRetta);
-  if (RettaDaTabella) RettaDaTabella();
-  c_.Modello.ByteConfigModificati = c_.Modello.ByteConfig;
-  c_.Modello.ByteConfigModificati[15] |= 0x04;
-  // The line offset starts at 0.
-  comandi.ListaScritturaBlocco15 = ListaScrittura{RecScrittura{0, ModRetta::ELEMENTO_OFFSET, 0}};
+  LogicaRetta::PreparaPassaggioRetta(c_.Memorie, mappa_.Retta, c_.Modello, comandi.ListaScritturaBlocco15,
+                                     {RettaDisponiDefault, RettaDaTabella});
   comandi.RichiediComando(CP_SCRIVI_RETTA_CARBURAZIONE, true);
 }
 

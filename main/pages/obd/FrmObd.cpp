@@ -139,6 +139,8 @@ void FrmObd::CreaControlli() {
   CmdWizSIOBDMin = Pulsante("CmdWizSIOBDMin", 2460, 2820, 2040, 435);
   CmdScanTool = Pulsante("CmdScanTool", 240, 3360, 2040, 435);
   CmdMil = Pulsante("CmdMil", 2460, 3360, 2040, 435);
+  CmdMappetta = Pulsante("CmdMappetta", 10500, 6240, 1260, 435);
+  CmdMappetta->setText("|||||");
 
   // Upper right: the live read-outs.
   LabOBDStatusConnection = Etichetta("LabOBDStatusConnection", 4800, 240, 2400, 315);
@@ -187,6 +189,10 @@ void FrmObd::CreaControlli() {
   LAB_ADVPAR->setReadOnly(true);
   LAB_ADVPAR->setFocusPolicy(Qt::NoFocus);  // a caption: never a caret
   LAB_ADVPAR->setAlignment(Qt::AlignCenter);
+  // The view toggle at the end of the advanced parameters' heading.
+  CMDAdvanced = Pulsante("CMDAdvanced", 11340, 3975, 390, 330);
+  CMDAdvanced->setText(QStringLiteral("\u25B6"));
+  CMDAdvanced->raise();
   struct Riga {
     QLabel** etichetta;
     const char* nomeE;
@@ -297,6 +303,9 @@ void FrmObd::CreaControlli() {
   connect(CmdInfoSogliaVac, &QPushButton::clicked, this, [this] { CmdInfoSogliaVac_Click(); });
   connect(CmdInfoSogliaRpm, &QPushButton::clicked, this, [this] { CmdInfoSogliaRpm_Click(); });
   connect(CmdWizNOOBDMin, &QPushButton::clicked, this, [this] { CmdWizNOOBDMin_Click(); });
+  connect(CMDAdvanced, &QPushButton::clicked, this, [this] { CMDAdvanced_Click(); });
+  connect(CmdMappetta, &QPushButton::clicked, this, [this] { CmdMappetta_Click(); });
+  connect(CmdScanTool, &QPushButton::clicked, this, [this] { CmdScanTool_Click(); });
   for (QWidget* w : std::initializer_list<QWidget*>{LblNumEcuObdDIDA, LBLPIC_OBD, CmdCancIsto}) w->installEventFilter(this);
 }
 
@@ -600,8 +609,10 @@ void FrmObd::VerificaProtocolloGenerico() {
   ImpostaTag(*CmbTipoObd, "1");
 }
 
-void FrmObd::InviaAbilitazioneObd() {
-  const bool modificata = Marcato(*CmbAbilObd);
+void FrmObd::InviaAbilitazioneObd(bool modificata) {
+  // The position the installer chose: the refresh after an earlier write (a stop
+  // served first) may have put the combo back to what the ECU held meanwhile.
+  const int32_t posizione = PosizioneAbilitazioneScelta >= 0 ? PosizioneAbilitazioneScelta : CmbAbilObd->currentIndex();
   int32_t massima = 0, minima = 0;
   Passo([&] { massima = V(BLOCCO_CONFIGURAZIONE, 49); });
   Passo([&] { minima = V(BLOCCO_CONFIGURAZIONE, 51); });
@@ -611,7 +622,7 @@ void FrmObd::InviaAbilitazioneObd() {
     // An hours item that is no number writes "no limit", as the first item does.
     if (n) ore = Numeri::InteroPari32(*n);
   }
-  const auto s = LogicaObd::ScritturaAbilitazione(modificata, CmbAbilObd->currentIndex(), massima, minima, ore);
+  const auto s = LogicaObd::ScritturaAbilitazione(modificata, posizione, massima, minima, ore);
   s_.Comandi.ListaScritturaBlocco3 = s.Blocco3;
   s_.Comandi.ListaScritturaBlocco2 = s.Blocco2;
   s_.Comandi.ListaScritturaObd = s.Obd;
@@ -669,6 +680,7 @@ void FrmObd::CmbAbilObd_Click() {
     AggiornaSelezioniObd();
     return;
   }
+  PosizioneAbilitazioneScelta = p;
   ImpostaTag(*CmbAbilObd, "1");
 }
 
@@ -712,14 +724,15 @@ void FrmObd::Servi() {
     Posta(CP_RICERCA_PROTOCOLLO_OBD, false);
     ImpostaTag(*CmdRunObd, "0");
   } else if (Marcato(*CmdStopObd)) {
-    // A stop while the enable combo is also marked writes the stop: the combo's
-    // mark is cleared first so that every bit goes out as 0.
-    ImpostaTag(*CmbAbilObd, "0");
-    InviaAbilitazioneObd();
+    // Each edit as the dispatcher orders them: the stop goes out as a stop (every
+    // bit 0) even while the enable combo is marked too; the combo keeps its mark and
+    // its chosen position, and its enable goes out on the next free pass.
+    InviaAbilitazioneObd(false);
     ImpostaTag(*CmdStopObd, "0");
   } else if (Marcato(*CmbAbilObd)) {
-    InviaAbilitazioneObd();
+    InviaAbilitazioneObd(true);
     ImpostaTag(*CmbAbilObd, "0");
+    PosizioneAbilitazioneScelta = -1;
   } else if (Marcato(*CmbGestObd)) {
     ImpostaTag(*CmbGestObd, "0");
     Posta(CP_SCRIVI_TEMPI_OBD_BLOCCO3, true);
@@ -899,7 +912,7 @@ void FrmObd::AggiornaParametri() {
     CmdWizSIOBDMin->setEnabled(impostate);
     for (QWidget* w : std::initializer_list<QWidget*>{LblSogliaVac, LblSOH_RPM_ADAT, CmbSogliaVac, CmbSOH_RPM_ADAT,
                                                        CmdInfoSogliaVac, CmdInfoSogliaRpm})
-      w->setVisible(true);
+      MostraAvanzato(*w);
   }
   riga(RifTarget, [&] { return cfg[13] > 127 ? cfg[13] - 256 : static_cast<int32_t>(cfg[13]); },
        [&](int32_t v) { PrimaVoce(*CmbTarget, v); });
@@ -1297,6 +1310,49 @@ void FrmObd::ScriviMappaStatica() {
 
 void FrmObd::CmdWizNOOBDMin_Click() {
   if (AvviaWizardEsclusioneMinimo) AvviaWizardEsclusioneMinimo();
+}
+
+// ---- Buttons that act at once ---------------------------------------------------------
+
+std::vector<QWidget*> FrmObd::ControlliAvanzati() const {
+  // The advanced parameters (FRM_OBDADV_1), the correction charts with their frames
+  // and labels, the history erase.
+  return {LblPeriodAcq, CmbPeriodAcq, LblMaxValCorr, CmbMaxValCorr, LblMinDiff,      CmbMiDiff,
+          LblTarget,    CmbTarget,    LblSogliaVac,  CmbSogliaVac,  LblClosedLoopDelay, CmbClosedLoopDelay,
+          LblOreAdat,   CmbOreAdat,   LblTempAdat,   CmbTempAdat,   LblSOH_RPM_ADAT, CmbSOH_RPM_ADAT,
+          CmdInfoMinDiff, CmdInfoTarget, CmdInfoSogliaVac, CmdInfoSogliaRpm, ChkAdatStat, Grafici,
+          CmdCancIsto,  LBL_Corrections, LBL_LOAD, LblRpmH, LblRpmL};
+}
+
+void FrmObd::MostraAvanzato(QWidget& controllo) {
+  if (!VistaAvanzata && visibiliAvanzati_.count(&controllo)) {
+    visibiliAvanzati_[&controllo] = true;
+    return;
+  }
+  controllo.setVisible(true);
+}
+
+void FrmObd::CMDAdvanced_Click() {
+  VistaAvanzata = !VistaAvanzata;
+  for (QWidget* w : ControlliAvanzati()) {
+    if (!VistaAvanzata) {
+      visibiliAvanzati_[w] = !w->isHidden();
+      w->hide();
+    } else {
+      w->setVisible(visibiliAvanzati_[w]);
+    }
+  }
+  if (VistaAvanzata) visibiliAvanzati_.clear();
+  // The arrow points the way the view goes next.
+  CMDAdvanced->setText(VistaAvanzata ? QStringLiteral("\u25B6") : QStringLiteral("\u25C0"));
+}
+
+void FrmObd::CmdMappetta_Click() {
+  if (ApriMappetta) ApriMappetta();
+}
+
+void FrmObd::CmdScanTool_Click() {
+  if (ApriScanTool) ApriScanTool();
 }
 
 void FrmObd::LblNumEcuObdDIDA_Click() { GestoEtichetta = true; }
