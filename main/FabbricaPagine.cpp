@@ -9,13 +9,14 @@
 #include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/pages/injection/FrmInjSetPopUp.h"
 #include "main/pages/injection/FrmSeqInj.h"
-#include "main/pages/map/FrmEnterValue.h"
 #include "main/pages/map/FRM_GSKCarburazione.h"
 #include "main/pages/map/FrmMatrix.h"
 #include "main/pages/map/FrmRetta.h"
 #include "main/pages/obd/FrmAbilAutoAdat.h"
 #include "main/pages/obd/FrmCalcoloVacuum.h"
 #include "main/pages/obd/FrmObd.h"
+#include "main/pages/shared/AmbientePagina.h"
+#include "main/pages/shared/FrmEnterValue.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
 #include "main/pages/switching/FrmCommutatore.h"
 #include "main/pages/switching/TabellaRitardi.h"
@@ -26,8 +27,8 @@
 
 namespace {
 
-FRM_GSKCommutazione* PaginaCommutazione(MDIFrm& finestra, QWidget* genitore) {
-  auto* pagina = new FRM_GSKCommutazione(finestra, genitore);
+FRM_GSKCommutazione* PaginaCommutazione(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* genitore) {
+  auto* pagina = new FRM_GSKCommutazione(ambiente, genitore);
   // Enter on the delay grid asks the cell value dialog (the map editors' own).
   pagina->Ritardi->ChiediValore = [&finestra](const SoglieDialogoRitardi& s) {
     SoglieValore soglie;
@@ -50,8 +51,8 @@ std::function<std::string()> FileConfigurazioneDefault(MDIFrm& finestra) {
   };
 }
 
-FRM_GSKGestione* PaginaGestione(MDIFrm& finestra, QWidget* genitore) {
-  auto* pagina = new FRM_GSKGestione(finestra, genitore);
+FRM_GSKGestione* PaginaGestione(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* genitore) {
+  auto* pagina = new FRM_GSKGestione(ambiente, genitore);
   pagina->FileConfigurazioneDefault = FileConfigurazioneDefault(finestra);
   return pagina;
 }
@@ -76,15 +77,16 @@ void LegaPassiRetta(Pagina& pagina, MDIFrm& finestra) {
   };
 }
 
-FrmMatrix* PaginaMatrice(MDIFrm& finestra, QWidget* genitore, ModelloMappaGas& mappa) {
-  auto* pagina = new FrmMatrix(finestra, genitore, &mappa);
+FrmMatrix* PaginaMatrice(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* genitore,
+                         ModelloMappaGas& mappa) {
+  auto* pagina = new FrmMatrix(ambiente, genitore, &mappa);
   LegaPassiRetta(*pagina, finestra);
   return pagina;
 }
 
-FRM_GSKCarburazione* PaginaCarburazione(MDIFrm& finestra, QWidget* genitore, ModelloMappaGas& mappa,
-                                        FinestreObd& obd) {
-  auto* pagina = new FRM_GSKCarburazione(finestra, genitore);
+FRM_GSKCarburazione* PaginaCarburazione(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* genitore,
+                                         ModelloMappaGas& mappa, FinestreObd& obd) {
+  auto* pagina = new FRM_GSKCarburazione(ambiente, genitore);
   pagina->ImpostaModelloMappa(mappa);
   LegaPassiRetta(*pagina, finestra);
   pagina->ApriObdMobile = [&finestra, &obd] { obd.ApriManuale(finestra); };
@@ -101,8 +103,8 @@ FRM_GSKCarburazione* PaginaCarburazione(MDIFrm& finestra, QWidget* genitore, Mod
   return pagina;
 }
 
-FrmObd* PaginaObd(MDIFrm& finestra, QWidget* genitore, FinestreObd& obd) {
-  auto* pagina = new FrmObd(finestra, genitore);
+FrmObd* PaginaObd(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* genitore, FinestreObd& obd) {
+  auto* pagina = new FrmObd(ambiente, genitore);
   pagina->CaricaMessaggioCalcoloVacuum = [&finestra, &obd](int32_t modo, const std::string& messaggio,
                                                            const std::string& suggerimento) {
     obd.MostraCalcoloVacuum(finestra, modo, messaggio, suggerimento);
@@ -155,7 +157,7 @@ Frm_OBD_Mobile& FinestreObd::Crea(MDIFrm& finestra) {
   f.OrologioUs = [] { return ModGlobFunct::LeggiTempoMicrosecondi(); };
   // The correction charts on the window come with piece 05; the window reads the
   // samples meanwhile.
-  obdMobile_ = new Frm_OBD_Mobile(finestra, Stato, std::move(f), &finestra);
+  obdMobile_ = new Frm_OBD_Mobile(AmbientePagina(finestra), Stato, std::move(f), &finestra);
   return *obdMobile_;
 }
 
@@ -240,24 +242,29 @@ void FinestreObd::Sbianca() {
 
 void FinestreObd::MostraCalcoloVacuum(MDIFrm& finestra, int32_t modo, const std::string& messaggio,
                                       const std::string& suggerimento) {
-  if (!calcolo_) calcolo_ = new FrmCalcoloVacuum(finestra, FontiCalcoloVacuum::DallaFinestra(finestra), &finestra);
+  if (!calcolo_) {
+    const AmbientePagina ambiente(finestra);
+    calcolo_ = new FrmCalcoloVacuum(ambiente, FontiCalcoloVacuum::DallaFinestra(ambiente), &finestra);
+  }
   calcolo_->CaricaMessaggio(modo, messaggio, suggerimento);
 }
 
 // ---- The factory ----------------------------------------------------------------------
 
 FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genitore) {
+  // Every page gets its handle on the program here, and only here.
+  const AmbientePagina ambiente(finestra);
   switch (id) {
-    case IdForm::FRM_GSKCommutazione: return PaginaCommutazione(finestra, genitore);
-    case IdForm::FrmCommutatore: return new FrmCommutatore(finestra, genitore);
-    case IdForm::FRM_GSKGestione: return PaginaGestione(finestra, genitore);
-    case IdForm::FrmSeqInj: return new FrmSeqInj(finestra, genitore);
-    case IdForm::FrmInjSetPopUp: return new FrmInjSetPopUp(finestra, genitore);
-    case IdForm::FrmMatrix: return PaginaMatrice(finestra, genitore, Mappa);
-    case IdForm::FRM_GSKCarburazione: return PaginaCarburazione(finestra, genitore, Mappa, Obd);
-    case IdForm::FrmRetta: return new FrmRetta(finestra, genitore, &Mappa);
-    case IdForm::FrmObd: return PaginaObd(finestra, genitore, Obd);
-    case IdForm::FrmCompensa: return new FrmCompensa(finestra, genitore);
+    case IdForm::FRM_GSKCommutazione: return PaginaCommutazione(ambiente, finestra, genitore);
+    case IdForm::FrmCommutatore: return new FrmCommutatore(ambiente, genitore);
+    case IdForm::FRM_GSKGestione: return PaginaGestione(ambiente, finestra, genitore);
+    case IdForm::FrmSeqInj: return new FrmSeqInj(ambiente, genitore);
+    case IdForm::FrmInjSetPopUp: return new FrmInjSetPopUp(ambiente, genitore);
+    case IdForm::FrmMatrix: return PaginaMatrice(ambiente, finestra, genitore, Mappa);
+    case IdForm::FRM_GSKCarburazione: return PaginaCarburazione(ambiente, finestra, genitore, Mappa, Obd);
+    case IdForm::FrmRetta: return new FrmRetta(ambiente, genitore, &Mappa);
+    case IdForm::FrmObd: return PaginaObd(ambiente, finestra, genitore, Obd);
+    case IdForm::FrmCompensa: return new FrmCompensa(ambiente, genitore);
     default: return nullptr;
   }
 }
@@ -376,7 +383,7 @@ void ServiziPagineProgramma::FrmObd_AggiornaElencoErroriSelettiviOBD() {
 bool ServiziPagineProgramma::FrmAbilAutoAdat_Mostra() {
   // A child of the main window: it goes with it, and its unload at the close writes
   // no restore.
-  if (!sospensione_) sospensione_ = new FrmAbilAutoAdat(finestra_, &finestra_);
+  if (!sospensione_) sospensione_ = new FrmAbilAutoAdat(AmbientePagina(finestra_), &finestra_);
   return sospensione_->Mostra();
 }
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "main/pages/map/ModRetta.h"
 #include "main/pages/obd/FrmCalcoloVacuum.h"
 #include "main/pages/obd/Frm_OBD_Mobile.h"
+#include "main/pages/shared/ModRetta.h"
 #include "main/shell/FabbricaForm.h"
 #include "main/shell/MDIFrm.h"
 

@@ -13,7 +13,7 @@
 #include "main/link/IdentitaEcu.h"
 #include "main/link/ModBlck.h"
 #include "main/link/TrasferimentoEcu.h"
-#include "main/session/VersioneRichiesta.h"
+#include "main/link/VersioneRichiesta.h"
 #include "main/session/EsecutoreComandiEcu.h"
 #include "main/startup/IdentitaFirmware.h"
 

@@ -4,6 +4,7 @@
 
 #include "main/link/IdentitaEcu.h"
 #include "main/link/TabellaRetta.h"
+#include "main/link/VersioneRichiesta.h"
 #include "main/startup/ClsLingue.h"
 #include "main/startup/ModLingue.h"
 
@@ -59,8 +60,8 @@ void ServiziConfigurazioneEcu::EstraiTabellaDaMatrice(const MatriceMappa& mappa,
 }
 
 bool ServiziConfigurazioneEcu::VerificaVersioneRichiesta(std::string_view datiIdentita, std::string_view chiave) {
-  if (chiave == "[TESTER]") return ModMain::VerificaVersioneRichiesta(impostazioni_.ElencoTester, datiIdentita);
-  if (chiave == "[CANC_ERR_SEL]") return ModMain::VerificaVersioneRichiesta(impostazioni_.ElencoCancErrSel, datiIdentita);
+  if (chiave == "[TESTER]") return ModTester::VerificaVersioneRichiesta(datiIdentita, impostazioni_.ElencoTester);
+  if (chiave == "[CANC_ERR_SEL]") return ModTester::VerificaVersioneRichiesta(datiIdentita, impostazioni_.ElencoCancErrSel);
   return false;
 }
 
@@ -71,24 +72,3 @@ void ServiziConfigurazioneEcu::AttendiMicrosecondi(double us) {
     ModLingue::AttendiMicrosecondi(us);
 }
 
-namespace ModMain {
-
-bool VerificaVersioneRichiesta(const std::vector<std::string>& riferimenti, std::string_view datiIdentita) {
-  if (datiIdentita.size() < 6) return false;
-  const std::string prodotto = LeggiTerzaParolaIdentita(datiIdentita, false);
-  for (const std::string& r : riferimenti) {
-    if (r.size() < 6 + 6) continue;
-    const std::string riferimento = r.substr(5, r.size() - 6);
-    if (LeggiTerzaParolaIdentita(riferimento, false) != prodotto) continue;
-    auto b = [](std::string_view d, size_t i) { return static_cast<uint8_t>(d[i]); };
-    if (b(datiIdentita, 0) != b(riferimento, 0)) return b(datiIdentita, 0) > b(riferimento, 0);
-    if (b(datiIdentita, 1) != b(riferimento, 1)) return b(datiIdentita, 1) > b(riferimento, 1);
-    std::optional<int16_t> anno = LeggiCodiceIdentita(datiIdentita), annoRif = LeggiCodiceIdentita(riferimento);
-    if (!anno || !annoRif) return false;
-    return std::make_tuple(*anno, b(datiIdentita, 3), b(datiIdentita, 2)) >=
-           std::make_tuple(*annoRif, b(riferimento, 3), b(riferimento, 2));
-  }
-  return false;
-}
-
-}  // namespace ModMain

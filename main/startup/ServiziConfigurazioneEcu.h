@@ -44,14 +44,3 @@ class ServiziConfigurazioneEcu final : public ServiziConfigurazione {
   const ClsLingue* dizionario_;
   std::string titolo_;
 };
-
-namespace ModMain {
-
-// Whether the firmware of the identity data (38 bytes) is the same as or later than
-// the first of the references (identity reply frames) whose product word is the
-// identity's: a higher major version, or the same and a higher minor version, or the
-// same version and a release date (year, month, day) not earlier. False when no
-// reference of that product is listed or a date cannot be read.
-bool VerificaVersioneRichiesta(const std::vector<std::string>& riferimenti, std::string_view datiIdentita);
-
-}  // namespace ModMain

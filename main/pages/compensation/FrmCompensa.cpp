@@ -6,9 +6,6 @@
 #include "common/ModGlobFunct.h"
 #include "common/ui/TestoQt.h"
 #include "main/link/ServiziModulo.h"
-#include "main/session/SessioneProgramma.h"
-#include "main/shell/MDIFrm.h"
-#include "main/startup/ContestoPrincipale.h"
 #include "main/startup/ModLingue.h"
 
 using namespace Compensazioni;
@@ -17,8 +14,8 @@ namespace {
 QColor Colore(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 }  // namespace
 
-FrmCompensa::FrmCompensa(MDIFrm& finestra, QWidget* genitore)
-    : FormPagina(genitore, "FrmCompensa"), c_(finestra.Contesto()), s_(finestra.Sessione()) {
+FrmCompensa::FrmCompensa(const AmbientePagina& ambiente, QWidget* genitore)
+    : FormPagina(genitore, "FrmCompensa"), amb_(ambiente) {
   auto* layout = new QGridLayout(this);
   for (int i = 0; i < 5; ++i) {
     auto* g = new QTableWidget(2, COLONNE_GRIGLIA, this);
@@ -39,8 +36,8 @@ FrmCompensa::FrmCompensa(MDIFrm& finestra, QWidget* genitore)
 }
 
 void FrmCompensa::CaricaLingua() {
-  const int16_t m = ModLingue::TrovaMarcatore(c_.Lingue.Dizionario, "[FrmCompensaTbl]");
-  auto voce = [&](int k) { return ModLingue::VoceDopoMarcatore(c_.Lingue.Dizionario, m, k); };
+  const int16_t m = ModLingue::TrovaMarcatore(amb_.Lingue.Dizionario, "[FrmCompensaTbl]");
+  auto voce = [&](int k) { return ModLingue::VoceDopoMarcatore(amb_.Lingue.Dizionario, m, k); };
   TestoAbilitato = voce(5);
   TestoDisabilitato = voce(19);
   const std::array<int, 5> assi{15, 15, 17, 18, 17};
@@ -52,7 +49,7 @@ void FrmCompensa::CaricaLingua() {
 
 void FrmCompensa::AggiornaTabelledaVettori() {
   StatoCompensazioni stato;
-  RiempiDaBlocchi(c_.Modello, ModGlobFunct::SeparatoreDecimale(), stato);
+  RiempiDaBlocchi(amb_.Modello, ModGlobFunct::SeparatoreDecimale(), stato);
   AggiornamentoInCorso = -1;
   for (size_t i = 0; i < 5; ++i) {
     for (int r = 0; r < 2; ++r)
@@ -80,8 +77,8 @@ StatoCompensazioni FrmCompensa::LeggiPagina() const {
 }
 
 void FrmCompensa::AggiornaVettoridaTabelle() {
-  CostruisciTrame(c_.Modello, LeggiPagina(), ModGlobFunct::SeparatoreDecimale(), c_.Globali.FwNuovoHw3,
-                  s_.Comandi);
+  CostruisciTrame(amb_.Modello, LeggiPagina(), ModGlobFunct::SeparatoreDecimale(), amb_.Globali.FwNuovoHw3,
+                  amb_.Comandi);
 }
 
 void FrmCompensa::AggiornaCheckBox(QCheckBox* box) {
@@ -104,9 +101,9 @@ void FrmCompensa::AggiornaRealTime() {
 }
 
 bool FrmCompensa::Rifiutato() {
-  ComandiPendenti& comandi = s_.Comandi;
+  ComandiPendenti& comandi = amb_.Comandi;
   return ModMain::VerificaSospensioneAdattivita(
-      c_.Modello, c_.ServiziModulo, c_.Pagine, c_.Tabelle.ChiediSospensioneAdattivita, [&comandi] {
+      amb_.Modello, amb_.ServiziModulo, amb_.Pagine, amb_.Tabelle.ChiediSospensioneAdattivita, [&comandi] {
         ModMain::PreparaSospensioneAdattivita(comandi.ListaScritturaBlocco2);
         comandi.RichiediComando(CP_SCRIVI_BLOCCO2, true);
       });
@@ -122,7 +119,7 @@ void FrmCompensa::ChkGriglia_Click(int32_t numero) {
     return;
   }
   AggiornaVettoridaTabelle();
-  RichiediScritturaTabella(s_.Comandi, numero);
+  RichiediScritturaTabella(amb_.Comandi, numero);
 }
 
 bool FrmCompensa::TastoGriglia(int32_t numero, int codiceTasto, int shift) {
@@ -141,6 +138,6 @@ bool FrmCompensa::TastoGriglia(int32_t numero, int codiceTasto, int shift) {
   const int32_t nuovo = PassoCella(t, griglia, riga, colonna, v, codiceTasto, shift, sep);
   g->item(riga, colonna)->setText(TestoQt::DaByte(TestoCella(nuovo, mill, t.DecimaliAsse, sep)));
   AggiornaVettoridaTabelle();
-  RichiediScritturaTabella(s_.Comandi, numero);
+  RichiediScritturaTabella(amb_.Comandi, numero);
   return true;
 }

@@ -10,17 +10,15 @@
 #include <cstdint>
 
 #include "main/pages/compensation/LogicaCompensazioni.h"
+#include "main/pages/shared/AmbientePagina.h"
 #include "main/shell/FormPagina.h"
 
-class MDIFrm;
-class ContestoPrincipale;
-class SessioneProgramma;
 
 class FrmCompensa final : public FormPagina {
   Q_OBJECT
 
  public:
-  FrmCompensa(MDIFrm& finestra, QWidget* genitore);
+  FrmCompensa(const AmbientePagina& ambiente, QWidget* genitore);
 
   // Blocks to page (the page's AggiornaSelezioni role); posts nothing.
   void AggiornaTabelledaVettori();
@@ -51,6 +49,5 @@ class FrmCompensa final : public FormPagina {
   Compensazioni::StatoCompensazioni LeggiPagina() const;
   bool Rifiutato();
 
-  ContestoPrincipale& c_;
-  SessioneProgramma& s_;
+  AmbientePagina amb_;
 };

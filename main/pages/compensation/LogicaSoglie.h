@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "main/link/ComandiPendenti.h"
-#include "main/pages/map/FrmEnterValue.h"
+#include "main/pages/shared/ValoreCella.h"
 
 namespace LogicaSoglie {
 

@@ -17,10 +17,7 @@
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
 #include "main/link/ComandiPendenti.h"
-#include "main/session/SessioneProgramma.h"
-#include "main/shell/MDIFrm.h"
 #include "main/startup/ApplicaFont.h"
-#include "main/startup/ContestoPrincipale.h"
 #include "main/startup/ModLingue.h"
 
 using namespace LogicaGestione;
@@ -84,8 +81,8 @@ void Sfondo(QWidget& w, uint32_t colore) {
 
 }  // namespace
 
-FRM_GSKGestione::FRM_GSKGestione(MDIFrm& finestra, QWidget* genitore)
-    : FormPagina(genitore, "FRM_GSKGestione"), finestra_(finestra), scala_(LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO) {
+FRM_GSKGestione::FRM_GSKGestione(const AmbientePagina& ambiente, QWidget* genitore)
+    : FormPagina(genitore, "FRM_GSKGestione"), amb_(ambiente), scala_(LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO) {
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
   setFont(DisegnoQt::Carattere("Arial", PUNTI_PAGINA, true));
   Twips::Posiziona(*this, 0, 0, LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO);
@@ -335,7 +332,7 @@ void FRM_GSKGestione::Form_Load() {
 }
 
 void FRM_GSKGestione::Testo(QWidget* controllo, const std::string& testo) {
-  const QString t = ModLingue::TestoSchermo(finestra_.Contesto().Lingue.Font, testo);
+  const QString t = ModLingue::TestoSchermo(amb_.Lingue.Font, testo);
   if (auto* l = qobject_cast<QLabel*>(controllo))
     l->setText(t);
   else if (auto* e = qobject_cast<QLineEdit*>(controllo))
@@ -344,13 +341,13 @@ void FRM_GSKGestione::Testo(QWidget* controllo, const std::string& testo) {
 
 void FRM_GSKGestione::Riempi(QComboBox* combo, const Voci& voci) {
   combo->clear();
-  for (const std::string& v : voci) combo->addItem(ModLingue::TestoSchermo(finestra_.Contesto().Lingue.Font, v));
+  for (const std::string& v : voci) combo->addItem(ModLingue::TestoSchermo(amb_.Lingue.Font, v));
   // Filling a list leaves it without a selection, as the refresh expects.
   combo->setCurrentIndex(-1);
 }
 
 void FRM_GSKGestione::CaricaLingua() {
-  const ContestoLingue& lingue = finestra_.Contesto().Lingue;
+  const ContestoLingue& lingue = amb_.Lingue;
   const ClsLingue& d = lingue.Dizionario;
   const int16_t seq = ModLingue::TrovaMarcatore(d, "[FrmSeqInj]");
   const int16_t config = ModLingue::TrovaMarcatore(d, "[Frm_Config]");
@@ -407,7 +404,7 @@ void FRM_GSKGestione::CaricaLingua() {
   ModMain::ApplicaFontForm(*this, lingue.Font.Charset, lingue.Font.Nome);
 }
 
-void FRM_GSKGestione::RiempiCmbSwtch() { RiempiCmbSwtch(finestra_.Contesto().Tabelle.RigheFileTabelle); }
+void FRM_GSKGestione::RiempiCmbSwtch() { RiempiCmbSwtch(amb_.Tabelle.RigheFileTabelle); }
 
 void FRM_GSKGestione::RiempiCmbSwtch(const std::vector<std::string>& righe) {
   const std::string& sep = ModGlobFunct::SeparatoreDecimale();
@@ -433,13 +430,13 @@ void FRM_GSKGestione::RiempiCmbSwtch(const std::vector<std::string>& righe) {
 }
 
 void FRM_GSKGestione::SettaDeffoInit() {
-  Default = LogicaGestione::SettaDeffoInit(finestra_.Contesto().Tabelle.RigheFileTabelle);
+  Default = LogicaGestione::SettaDeffoInit(amb_.Tabelle.RigheFileTabelle);
 }
 
 // ---- Refresh -------------------------------------------------------------------------
 
 std::optional<int32_t> FRM_GSKGestione::Valore(int32_t blocco, int32_t elemento) const {
-  const std::vector<RecBloccoEcu>& t = finestra_.Contesto().Modello.TabellaBlocchi;
+  const std::vector<RecBloccoEcu>& t = amb_.Modello.TabellaBlocchi;
   if (blocco < 0 || static_cast<size_t>(blocco) >= t.size()) return std::nullopt;
   const std::vector<int32_t>& v = t[static_cast<size_t>(blocco)].Valori;
   if (elemento < 0 || static_cast<size_t>(elemento) >= v.size()) return std::nullopt;
@@ -449,20 +446,20 @@ std::optional<int32_t> FRM_GSKGestione::Valore(int32_t blocco, int32_t elemento)
 Voci FRM_GSKGestione::VociCombo(const QComboBox* combo) const {
   Voci voci;
   for (int i = 0; i < combo->count(); ++i)
-    voci.push_back(ModLingue::TestoDaSchermo(finestra_.Contesto().Lingue.Font, combo->itemText(i)));
+    voci.push_back(ModLingue::TestoDaSchermo(amb_.Lingue.Font, combo->itemText(i)));
   return voci;
 }
 
 std::string FRM_GSKGestione::VoceScelta(const QComboBox* combo) const {
   const int i = combo->currentIndex();
   if (i < 0) return {};
-  return ModLingue::TestoDaSchermo(finestra_.Contesto().Lingue.Font, combo->itemText(i));
+  return ModLingue::TestoDaSchermo(amb_.Lingue.Font, combo->itemText(i));
 }
 
 void FRM_GSKGestione::Seleziona(QComboBox* combo, int indice, const std::string* testo) {
   combo->setCurrentIndex(indice);
   if (indice < 0 && testo && combo->isEditable())
-    combo->setEditText(ModLingue::TestoSchermo(finestra_.Contesto().Lingue.Font, *testo));
+    combo->setEditText(ModLingue::TestoSchermo(amb_.Lingue.Font, *testo));
 }
 
 void FRM_GSKGestione::Marca(std::array<PulsanteGsk*, 3>& gruppo, int& marca, int scelta) {
@@ -481,7 +478,7 @@ void FRM_GSKGestione::AggiornaSelezioni() {
 
 void FRM_GSKGestione::AggiornaAltiGiri() {
   const std::string& sep = ModGlobFunct::SeparatoreDecimale();
-  const ByteConfigurazione& b = finestra_.Contesto().Modello.ByteConfig;
+  const ByteConfigurazione& b = amb_.Modello.ByteConfig;
   const std::optional<int32_t> e33 = Valore(BLOCCO_CONFIGURAZIONE, 33);
   // 1. and 2. Hysteresis and its lock.
   if (const std::optional<int32_t> e34 = Valore(BLOCCO_CONFIGURAZIONE, 34))
@@ -546,7 +543,7 @@ void FRM_GSKGestione::AggiornaAltiGiri() {
 
 void FRM_GSKGestione::AggiornaBassiGiri() {
   const std::string& sep = ModGlobFunct::SeparatoreDecimale();
-  const ByteConfigurazione& b = finestra_.Contesto().Modello.ByteConfig;
+  const ByteConfigurazione& b = amb_.Modello.ByteConfig;
   // 1. Options lock.
   if (const std::optional<int32_t> e33 = Valore(BLOCCO_CONFIGURAZIONE, 33)) {
     const bool bloccate = (*e33 & 0x01) != 0;
@@ -591,7 +588,7 @@ void FRM_GSKGestione::AggiornaStatoAnticipo() {
     tabella.push_back(*v);
   }
   const StatoAnticipo s = StatoSequenza(*tipo, TabellaAnticipata(tabella, *cilindri));
-  const ClsLingue& d = finestra_.Contesto().Lingue.Dizionario;
+  const ClsLingue& d = amb_.Lingue.Dizionario;
   // Without the marker the type texts are the plain entries 5, 6 and 7.
   const int16_t base = IndiceVoceFrmSeqInj < 0 ? 0 : IndiceVoceFrmSeqInj;
   const std::string tipoTesto = d.VoceDizionario(d.IdLingua(), static_cast<int16_t>(base + s.OffsetTipo));
@@ -612,7 +609,7 @@ void FRM_GSKGestione::PreparaPagina() {
 }
 
 void FRM_GSKGestione::AggiornaStatoEcu_FrmParam() {
-  const ModelloEcu& m = finestra_.Contesto().Modello;
+  const ModelloEcu& m = amb_.Modello;
   const Lampade l = StatoLampade(m.ByteConfig[15], Valore(BLOCCO_TEMPO_REALE, 37).value_or(0),
                                  Valore(BLOCCO_TEMPO_REALE, 44).value_or(0), Valore(BLOCCO_SERVIZIO, 5).value_or(0));
   bool ridisegna = false;
@@ -650,35 +647,35 @@ void FRM_GSKGestione::CMDAdvanced_Click() {
   }
 }
 
-void FRM_GSKGestione::CmdSeqInj_Click() { finestra_.SelezioneScheda(SCHEDA_SEQUENZA); }
+void FRM_GSKGestione::CmdSeqInj_Click() { amb_.SelezioneScheda(SCHEDA_SEQUENZA); }
 
 // ---- Edits ---------------------------------------------------------------------------
 
 bool FRM_GSKGestione::Occupato() const {
-  return InAggiornamento || finestra_.Sessione().Comandi.SlotComandoPendente != 0;
+  return InAggiornamento || amb_.Comandi.SlotComandoPendente != 0;
 }
 
 void FRM_GSKGestione::ScriviConfigurazione(const ByteConfigurazione& nuova) {
-  ModelloEcu& m = finestra_.Contesto().Modello;
+  ModelloEcu& m = amb_.Modello;
   m.ByteConfigModificati = nuova;
-  finestra_.Sessione().Comandi.RichiediComando(CP_SCRIVI_CONFIG_MAPPA, true);
+  amb_.Comandi.RichiediComando(CP_SCRIVI_CONFIG_MAPPA, true);
 }
 
 void FRM_GSKGestione::ScriviBlocco15(int32_t valore, int32_t elemento, int32_t maschera) {
-  ComandiPendenti& c = finestra_.Sessione().Comandi;
+  ComandiPendenti& c = amb_.Comandi;
   c.ListaScritturaBlocco15 = ListaScrittura{RecScrittura{valore, elemento, maschera}};
   c.RichiediComando(CP_SCRIVI_BLOCCO15, true);
 }
 
 void FRM_GSKGestione::optionHigh_Click(int indice) {
   if (Occupato() || indice < 0 || indice > 2) return;
-  ScriviConfigurazione(OpzioneAltiGiri(finestra_.Contesto().Modello.ByteConfig, indice, Default));
+  ScriviConfigurazione(OpzioneAltiGiri(amb_.Modello.ByteConfig, indice, Default));
   Marca(optionHigh, MarcaAlti, indice);
 }
 
 void FRM_GSKGestione::optionLow_Click(int indice) {
   if (Occupato() || indice < 0 || indice > 2) return;
-  ScriviConfigurazione(OpzioneBassiGiri(finestra_.Contesto().Modello.ByteConfig, indice));
+  ScriviConfigurazione(OpzioneBassiGiri(amb_.Modello.ByteConfig, indice));
   Marca(optionLow, MarcaBassi, indice);
 }
 
@@ -698,7 +695,7 @@ std::optional<ByteConfigurazione> ConByte(const ByteConfigurazione& config, size
 void FRM_GSKGestione::cmbGiriDa_Click(int indice) {
   if (Occupato() || indice < 0 || indice > 1) return;
   const std::string& sep = ModGlobFunct::SeparatoreDecimale();
-  if (auto b = ConByte(finestra_.Contesto().Modello.ByteConfig, 8,
+  if (auto b = ConByte(amb_.Modello.ByteConfig, 8,
                        ByteGiri100(VoceScelta(cmbGiriDa[static_cast<size_t>(indice)]), sep)))
     ScriviConfigurazione(*b);
 }
@@ -706,7 +703,7 @@ void FRM_GSKGestione::cmbGiriDa_Click(int indice) {
 void FRM_GSKGestione::cmbGiriFine_Click(int indice) {
   if (Occupato() || indice < 0 || indice > 1) return;
   const std::string& sep = ModGlobFunct::SeparatoreDecimale();
-  if (auto b = ConByte(finestra_.Contesto().Modello.ByteConfig, 0,
+  if (auto b = ConByte(amb_.Modello.ByteConfig, 0,
                        ByteGiri100(VoceScelta(cmbGiriFine[static_cast<size_t>(indice)]), sep)))
     ScriviConfigurazione(*b);
 }
@@ -714,7 +711,7 @@ void FRM_GSKGestione::cmbGiriFine_Click(int indice) {
 void FRM_GSKGestione::cmbTempoInjBen_Click(int indice) {
   if (Occupato() || indice < 0 || indice > 1) return;
   const std::string& sep = ModGlobFunct::SeparatoreDecimale();
-  if (auto b = ConByte(finestra_.Contesto().Modello.ByteConfig, 9,
+  if (auto b = ConByte(amb_.Modello.ByteConfig, 9,
                        ByteTempo256(VoceScelta(cmbTempoInjBen[static_cast<size_t>(indice)]), sep)))
     ScriviConfigurazione(*b);
 }
@@ -722,14 +719,14 @@ void FRM_GSKGestione::cmbTempoInjBen_Click(int indice) {
 void FRM_GSKGestione::cmbValoreContr_Click() {
   if (Occupato()) return;
   const std::string& sep = ModGlobFunct::SeparatoreDecimale();
-  if (auto b = ConByte(finestra_.Contesto().Modello.ByteConfig, 10, ByteTempo32(VoceScelta(cmbValoreContr), sep)))
+  if (auto b = ConByte(amb_.Modello.ByteConfig, 10, ByteTempo32(VoceScelta(cmbValoreContr), sep)))
     ScriviConfigurazione(*b);
 }
 
 void FRM_GSKGestione::CmbTempoMortoBenz_Click() {
   if (Occupato()) return;
   const std::string& sep = ModGlobFunct::SeparatoreDecimale();
-  if (auto b = ConByte(finestra_.Contesto().Modello.ByteConfig, 1, ByteTempo32(VoceScelta(CmbTempoMortoBenz), sep)))
+  if (auto b = ConByte(amb_.Modello.ByteConfig, 1, ByteTempo32(VoceScelta(CmbTempoMortoBenz), sep)))
     ScriviConfigurazione(*b);
 }
 
@@ -737,7 +734,7 @@ void FRM_GSKGestione::CmdTDeadB_Click(int indice) {
   if (Occupato()) return;
   std::optional<uint8_t> predefinito;
   if (indice == TDEAD_DEFAULT && FileConfigurazioneDefault) predefinito = TempoMortoBenzDaFile(FileConfigurazioneDefault());
-  const ByteConfigurazione& attuale = finestra_.Contesto().Modello.ByteConfig;
+  const ByteConfigurazione& attuale = amb_.Modello.ByteConfig;
   const std::optional<uint8_t> nuovo = PassoTempoMortoBenz(attuale[1], indice, Default, predefinito);
   if (!nuovo) return;
   ByteConfigurazione b = attuale;
@@ -751,7 +748,7 @@ void FRM_GSKGestione::cmbGiriMinimo_Click() {
   const std::optional<uint8_t> minimo = ByteGiri50(VoceScelta(cmbGiriMinimo), sep);
   // The upper rpm follows 200 rpm above; neither is written when it would not fit.
   if (!minimo || *minimo > 255 - 4) return;
-  ByteConfigurazione b = finestra_.Contesto().Modello.ByteConfig;
+  ByteConfigurazione b = amb_.Modello.ByteConfig;
   b[6] = *minimo;
   b[7] = static_cast<uint8_t>(*minimo + 4);
   ScriviConfigurazione(b);
@@ -760,7 +757,7 @@ void FRM_GSKGestione::cmbGiriMinimo_Click() {
 void FRM_GSKGestione::cmbGiriA_Click() {
   if (Occupato()) return;
   const std::string& sep = ModGlobFunct::SeparatoreDecimale();
-  if (auto b = ConByte(finestra_.Contesto().Modello.ByteConfig, 7, ByteGiri50(VoceScelta(cmbGiriA), sep)))
+  if (auto b = ConByte(amb_.Modello.ByteConfig, 7, ByteGiri50(VoceScelta(cmbGiriA), sep)))
     ScriviConfigurazione(*b);
 }
 
@@ -772,24 +769,24 @@ void FRM_GSKGestione::CmbNumIniettateRientro_Click() {
 
 void FRM_GSKGestione::CmbTempoMortoGas_Click() {
   if (InAggiornamento) return;
-  const ContestoLingue& l = finestra_.Contesto().Lingue;
+  const ContestoLingue& l = amb_.Lingue;
   const int16_t m = IndiceVoceFrmParam;
   const std::string domanda = ModLingue::VoceDopoMarcatore(l.Dizionario, m, 26) + "\r\n\r\n" +
                               ModLingue::VoceDopoMarcatore(l.Dizionario, m, 27);
   const RispostaMessaggio r =
-      Messaggi::Mostra(domanda, PulsantiMessaggio::SiNo, IconaMessaggio::Domanda, finestra_.Titolo());
+      Messaggi::Mostra(domanda, PulsantiMessaggio::SiNo, IconaMessaggio::Domanda, amb_.Titolo());
   if (r != RispostaMessaggio::Si) {
     AggiornaSelezioni();
     return;
   }
-  if (finestra_.Sessione().Comandi.SlotComandoPendente != 0) return;
+  if (amb_.Comandi.SlotComandoPendente != 0) return;
   if (const std::optional<int32_t> us = Microsecondi(VoceScelta(CmbTempoMortoGas), ModGlobFunct::SeparatoreDecimale()))
     ScriviBlocco15(*us, 0, 0);
 }
 
 void FRM_GSKGestione::CmbMonoFuel_Click() {
   if (Occupato() || CmbMonoFuel->currentIndex() < 0) return;
-  ComandiPendenti& c = finestra_.Sessione().Comandi;
+  ComandiPendenti& c = amb_.Comandi;
   c.ListaScritturaBlocco2 = ListaScrittura{RecScrittura{CmbMonoFuel->currentIndex() != 0 ? 1 : 0, 2, 0x80}};
   c.RichiediComando(CP_SCRIVI_BLOCCO2, true);
 }
@@ -798,7 +795,7 @@ void FRM_GSKGestione::CmbSwtchIsteresi_Click() {
   if (Occupato()) return;
   const std::optional<int32_t> v = InteroArrotondato(VoceScelta(CmbSwtchIsteresi), ModGlobFunct::SeparatoreDecimale());
   if (!v) return;
-  ComandiPendenti& c = finestra_.Sessione().Comandi;
+  ComandiPendenti& c = amb_.Comandi;
   c.ListaScritturaBlocco3 = ListaScrittura{RecScrittura{*v, 34, 0}};
   c.RichiediComando(CP_SCRIVI_BLOCCO3, true);
 }

@@ -22,10 +22,10 @@
 
 #include "common/ui/ElementiDisegno.h"
 #include "main/pages/injection/LogicaGestione.h"
+#include "main/pages/shared/AmbientePagina.h"
 #include "main/shell/FormPagina.h"
 #include "main/shell/ScalaControlli.h"
 
-class MDIFrm;
 class PulsanteGsk;
 class QComboBox;
 class QFrame;
@@ -42,7 +42,7 @@ class FRM_GSKGestione final : public FormPagina {
   static constexpr uint32_t COLORE_CONTORNO = 0x999999;
   static constexpr uint32_t COLORE_COMBO = 0xFAD5C7;
 
-  FRM_GSKGestione(MDIFrm& finestra, QWidget* genitore);
+  FRM_GSKGestione(const AmbientePagina& ambiente, QWidget* genitore);
   ~FRM_GSKGestione() override;
 
   // ---- Page role
@@ -190,7 +190,7 @@ class FRM_GSKGestione final : public FormPagina {
   void AggiornaBassiGiri();
   void AggiornaStatoAnticipo();
 
-  MDIFrm& finestra_;
+  AmbientePagina amb_;
   ScalaControlli scala_;
   std::vector<std::pair<QComboBox*, int>> altezzeCombo_;  // combos keep their design height
   QPixmap immagineOk_;

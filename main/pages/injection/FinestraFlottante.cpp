@@ -8,7 +8,6 @@
 
 #include "common/ui/Colori.h"
 #include "common/ui/Twips.h"
-#include "main/shell/MDIFrm.h"
 
 namespace {
 
@@ -16,8 +15,8 @@ constexpr uint32_t COLORE_TITOLO = 0x8A4A1F;  // a dark blue caption strip
 
 }  // namespace
 
-FinestraFlottante::FinestraFlottante(MDIFrm& finestra, QWidget* parent, const char* nome, uint32_t coloreSfondo)
-    : FormPagina(parent, nome), principale_(finestra) {
+FinestraFlottante::FinestraFlottante(const AmbientePagina& ambiente, QWidget* parent, const char* nome, uint32_t coloreSfondo)
+    : FormPagina(parent, nome), principale_(ambiente) {
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Colori::ColoreQt(COLORE_TITOLO));

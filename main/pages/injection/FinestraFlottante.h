@@ -11,9 +11,9 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "main/pages/shared/AmbientePagina.h"
 #include "main/shell/FormPagina.h"
 
-class MDIFrm;
 class QLabel;
 class QToolButton;
 
@@ -51,14 +51,14 @@ class FinestraFlottante : public FormPagina {
   void Chiudi();
 
  protected:
-  FinestraFlottante(MDIFrm& finestra, QWidget* parent, const char* nome, uint32_t coloreSfondo);
+  FinestraFlottante(const AmbientePagina& ambiente, QWidget* parent, const char* nome, uint32_t coloreSfondo);
   void resizeEvent(QResizeEvent* evento) override;
   void keyReleaseEvent(QKeyEvent* evento) override;
   void showEvent(QShowEvent* evento) override;
   void hideEvent(QHideEvent* evento) override;
 
  private:
-  MDIFrm& principale_;
+  AmbientePagina principale_;
   QLabel* titolo_ = nullptr;
   QWidget* area_ = nullptr;
 };

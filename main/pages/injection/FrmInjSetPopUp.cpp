@@ -20,10 +20,7 @@
 #include "main/link/ModBlck.h"
 #include "main/link/ServiziModulo.h"
 #include "main/pages/injection/LogicaIniettori.h"
-#include "main/session/SessioneProgramma.h"
-#include "main/shell/MDIFrm.h"
 #include "main/startup/ApplicaFont.h"
-#include "main/startup/ContestoPrincipale.h"
 
 namespace {
 
@@ -75,8 +72,8 @@ QPixmap Bandiera() {
 
 }  // namespace
 
-FrmInjSetPopUp::FrmInjSetPopUp(MDIFrm& finestra, QWidget* genitore)
-    : FinestraFlottante(finestra, genitore, "FrmInjSetPopUp", COLORE_SFONDO), finestra_(finestra) {
+FrmInjSetPopUp::FrmInjSetPopUp(const AmbientePagina& ambiente, QWidget* genitore)
+    : FinestraFlottante(ambiente, genitore, "FrmInjSetPopUp", COLORE_SFONDO), amb_(ambiente) {
   QWidget& a = Area();
   const QFont carattere = DisegnoQt::Carattere("Comic Sans MS", 9.75, true);
 
@@ -184,7 +181,7 @@ FrmInjSetPopUp::FrmInjSetPopUp(MDIFrm& finestra, QWidget* genitore)
 
 void FrmInjSetPopUp::Form_Load() {
   CaricaLingua();
-  if (!finestra_.windowIcon().isNull()) setWindowIcon(finestra_.windowIcon());
+  if (!amb_.Principale()->windowIcon().isNull()) setWindowIcon(amb_.Principale()->windowIcon());
   ImpostaCaption();
   for (int i = 0; i < RIGHE; ++i) {
     const auto k = static_cast<size_t>(i);
@@ -197,12 +194,12 @@ void FrmInjSetPopUp::Form_Load() {
 }
 
 void FrmInjSetPopUp::ImpostaCaption() {
-  const ContestoLingue& l = finestra_.Contesto().Lingue;
+  const ContestoLingue& l = amb_.Lingue;
   Caption(ModLingue::TestoSchermo(l.Font, l.Dizionario.VoceDizionario(0, 0) + VERSIONE));
 }
 
 void FrmInjSetPopUp::CaricaLingua() {
-  const ContestoLingue& l = finestra_.Contesto().Lingue;
+  const ContestoLingue& l = amb_.Lingue;
   const int16_t m = ModLingue::TrovaMarcatore(l.Dizionario, MARCATORE);
   auto testo = [&](int k) { return ModLingue::TestoSchermo(l.Font, ModLingue::VoceDopoMarcatore(l.Dizionario, m, k)); };
   LblInjNum->setText(testo(1));
@@ -220,7 +217,7 @@ uint8_t FrmInjSetPopUp::Caselle() const {
 }
 
 void FrmInjSetPopUp::AggiornaTempiInj() {
-  const ModelloEcu& m = finestra_.Contesto().Modello;
+  const ModelloEcu& m = amb_.Modello;
   for (int i = 0; i < RIGHE; ++i) {
     const auto k = static_cast<size_t>(i);
     const int32_t stato = m.Valore(BLOCCO_CONFIGURAZIONE, LogicaIniettori::ELEMENTO_STATO - i);
@@ -238,7 +235,7 @@ void FrmInjSetPopUp::AggiornaTempiInj() {
 }
 
 void FrmInjSetPopUp::AggiornaSelezioni(bool Tutte) {
-  ModelloEcu& m = finestra_.Contesto().Modello;
+  ModelloEcu& m = amb_.Modello;
   InAggiornamento = true;
   for (int i = 0; i < RIGHE; ++i) {
     const auto k = static_cast<size_t>(i);
@@ -288,7 +285,7 @@ void FrmInjSetPopUp::MostraParametriInj(bool Visibili) {
 void FrmInjSetPopUp::Form_Resize() {
   if (InAggiornamento) return;
   InAggiornamento = true;
-  const ModelloEcu& m = finestra_.Contesto().Modello;
+  const ModelloEcu& m = amb_.Modello;
   const double w = LarghezzaArea();
   DimensioniArea(T(w), ALTEZZA_LAYOUT);
   const double h = ALTEZZA_LAYOUT;
@@ -326,7 +323,7 @@ void FrmInjSetPopUp::Form_Resize() {
   Twips::Posiziona(*FrmPilotaggioInj, 225, 225, 3000, 1560);
   PosizionaBandieraBanco();
 
-  const int punti = finestra_.DimensioneFont;
+  const int punti = amb_.DimensioneFont();
   for (QWidget* controllo : Area().findChildren<QWidget*>()) {
     if (controllo->parentWidget() == FrmPilotaggioInj) continue;
     QFont f = controllo->font();
@@ -344,7 +341,7 @@ void FrmInjSetPopUp::PosizionaBandieraBanco() {
   std::array<double, RIGHE> top{};
   for (int i = 0; i < RIGHE; ++i) top[static_cast<size_t>(i)] = Twips::GeometriaTwips(*LblInj[static_cast<size_t>(i)]).top();
   const auto bandiera =
-      LogicaIniettori::PosizioneBandiera(LogicaIniettori::NumeroCilindri(finestra_.Contesto().Modello), top);
+      LogicaIniettori::PosizioneBandiera(LogicaIniettori::NumeroCilindri(amb_.Modello), top);
   const int larghezza = Twips::GeometriaTwips(*LblInj[0]).left() - 90;
   const QRect attuale = Twips::GeometriaTwips(*ImgFlag);
   if (bandiera)
@@ -357,8 +354,8 @@ void FrmInjSetPopUp::PosizionaBandieraBanco() {
 
 void FrmInjSetPopUp::Correzione(int riga, int modifica) {
   if (InAggiornamento) return;
-  ContestoPrincipale& c = finestra_.Contesto();
-  ComandiPendenti& comandi = finestra_.Sessione().Comandi;
+  const AmbientePagina& c = amb_;
+  ComandiPendenti& comandi = amb_.Comandi;
   if (comandi.SlotComandoPendente != 0) return;
   // A running automatic adaptivity is asked about first; the edit is dropped either way.
   const bool sospesa = ModMain::VerificaSospensioneAdattivita(
@@ -395,21 +392,21 @@ void FrmInjSetPopUp::CmdDefaultTime_Click(int index) {
 
 void FrmInjSetPopUp::ChkBank_Click(int index) {
   if (InAggiornamento || index < 0 || index >= RIGHE) return;
-  ComandiPendenti& comandi = finestra_.Sessione().Comandi;
+  ComandiPendenti& comandi = amb_.Comandi;
   if (comandi.SlotComandoPendente != 0) return;
-  ModelloEcu& m = finestra_.Contesto().Modello;
+  ModelloEcu& m = amb_.Modello;
   m.ByteConfig[14] = LogicaIniettori::ByteBanco(m.ByteConfig[14], index, ChkBank[static_cast<size_t>(index)]->isChecked());
   comandi.RichiediComando(CP_SCRIVI_BANCO_INIETTORI, true);
 }
 
-void FrmInjSetPopUp::Form_Activate() { finestra_.AbilitaDisabilitaForm(false); }
+void FrmInjSetPopUp::Form_Activate() { amb_.AbilitaDisabilitaForm(false); }
 
 void FrmInjSetPopUp::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
-  finestra_.AbilitaDisabilitaForm(true);
+  amb_.AbilitaDisabilitaForm(true);
   if (UnloadMode == UNLOAD_UTENTE) {
     Cancel = 1;
     hide();
-    RegistroPagine& pagine = finestra_.Contesto().Pagine;
+    RegistroPagine& pagine = amb_.Pagine;
     if (pagine.SchedaCorrente == SCHEDA_DIAGNOSI_INIETTORI) pagine.SchedaCorrente = SCHEDA_DIAGNOSI;
   }
 }
@@ -417,7 +414,7 @@ void FrmInjSetPopUp::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
 void FrmInjSetPopUp::keyReleaseEvent(QKeyEvent* evento) {
   const Qt::KeyboardModifiers accordo = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
   if ((evento->modifiers() & accordo) == accordo) {
-    int32_t& visibili = finestra_.Contesto().Globali.ParametriNascostiVisibili;
+    int32_t& visibili = amb_.Globali.ParametriNascostiVisibili;
     if (evento->key() == Qt::Key_X && visibili == 0) {
       visibili = 1;
       MostraParametriInj(true);

@@ -14,8 +14,8 @@
 #include <cstdint>
 
 #include "main/pages/injection/FinestraFlottante.h"
+#include "main/pages/shared/AmbientePagina.h"
 
-class MDIFrm;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -36,7 +36,7 @@ class FrmInjSetPopUp final : public FinestraFlottante {
   static constexpr const char* VERSIONE = " 5.75.00 - 08/05/2015";
   static constexpr int RIGHE = 8;
 
-  FrmInjSetPopUp(MDIFrm& finestra, QWidget* genitore);
+  FrmInjSetPopUp(const AmbientePagina& ambiente, QWidget* genitore);
 
   // ---- Page role.
   void CaricaLingua() override;
@@ -100,6 +100,6 @@ class FrmInjSetPopUp final : public FinestraFlottante {
   void Correzione(int riga, int modifica);
   uint8_t Caselle() const;
 
-  MDIFrm& finestra_;
+  AmbientePagina amb_;
   std::array<int32_t, RIGHE> ultimaCorrezione_{};
 };

@@ -15,10 +15,7 @@
 #include "common/ui/DisegnoQt.h"
 #include "common/ui/Twips.h"
 #include "main/pages/injection/LogicaSequenza.h"
-#include "main/session/SessioneProgramma.h"
-#include "main/shell/MDIFrm.h"
 #include "main/startup/ApplicaFont.h"
-#include "main/startup/ContestoPrincipale.h"
 
 namespace {
 
@@ -33,8 +30,8 @@ void Sfondo(QWidget& w, uint32_t colore) {
 
 }  // namespace
 
-FrmSeqInj::FrmSeqInj(MDIFrm& finestra, QWidget* genitore)
-    : FinestraFlottante(finestra, genitore, "FrmSeqInj", COLORE_SFONDO), finestra_(finestra) {
+FrmSeqInj::FrmSeqInj(const AmbientePagina& ambiente, QWidget* genitore)
+    : FinestraFlottante(ambiente, genitore, "FrmSeqInj", COLORE_SFONDO), amb_(ambiente) {
   QWidget& a = Area();
   const QFont comic = DisegnoQt::Carattere("Comic Sans MS", 12, true);
   const QFont courier = DisegnoQt::Carattere("Courier New", 12, true);
@@ -114,22 +111,22 @@ FrmSeqInj::FrmSeqInj(MDIFrm& finestra, QWidget* genitore)
 }
 
 void FrmSeqInj::Form_Load() {
-  if (!finestra_.windowIcon().isNull()) setWindowIcon(finestra_.windowIcon());
+  if (!amb_.Principale()->windowIcon().isNull()) setWindowIcon(amb_.Principale()->windowIcon());
   ImpostaCaption();
   CaricaLingua();
 }
 
 void FrmSeqInj::ImpostaCaption() {
-  const ContestoLingue& l = finestra_.Contesto().Lingue;
+  const ContestoLingue& l = amb_.Lingue;
   Caption(ModLingue::TestoSchermo(l.Font, l.Dizionario.VoceDizionario(0, 0) + VERSIONE));
 }
 
 std::string FrmSeqInj::Voce(int k) const {
-  return ModLingue::VoceDopoMarcatore(finestra_.Contesto().Lingue.Dizionario, marcatore_, k);
+  return ModLingue::VoceDopoMarcatore(amb_.Lingue.Dizionario, marcatore_, k);
 }
 
 void FrmSeqInj::CaricaLingua() {
-  const ContestoLingue& l = finestra_.Contesto().Lingue;
+  const ContestoLingue& l = amb_.Lingue;
   marcatore_ = ModLingue::TrovaMarcatore(l.Dizionario, MARCATORE);
   if (marcatore_ >= 0) SeqOffsetLingua = marcatore_;
   auto testo = [&](const std::string& s) { return ModLingue::TestoSchermo(l.Font, s); };
@@ -142,15 +139,15 @@ void FrmSeqInj::CaricaLingua() {
   ModMain::ApplicaFontForm(*this, l.Font.Charset, l.Font.Nome);
 }
 
-bool FrmSeqInj::ComandoInAttesa() const { return finestra_.Sessione().Comandi.SlotComandoPendente != 0; }
+bool FrmSeqInj::ComandoInAttesa() const { return amb_.Comandi.SlotComandoPendente != 0; }
 
 void FrmSeqInj::MostraMessaggio(const std::string& testo) {
-  Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Nessuna, finestra_.Titolo());
+  Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Nessuna, amb_.Titolo());
 }
 
 void FrmSeqInj::AggiornaSelezioni(bool tutto) {
-  const ModelloEcu& m = finestra_.Contesto().Modello;
-  const ContestoLingue& l = finestra_.Contesto().Lingue;
+  const ModelloEcu& m = amb_.Modello;
+  const ContestoLingue& l = amb_.Lingue;
   InAggiornamento = true;
   LblSequenza->setText(QStringLiteral("-"));
   // The window always shows the channel column.
@@ -181,7 +178,7 @@ void FrmSeqInj::AggiornaSelezioni(bool tutto) {
 }
 
 bool FrmSeqInj::SonoAnticipato() {
-  const bool anticipato = LogicaSequenza::SequenzaAnticipata(finestra_.Contesto().Modello);
+  const bool anticipato = LogicaSequenza::SequenzaAnticipata(amb_.Modello);
   chkanticipato->setChecked(anticipato);
   return anticipato;
 }
@@ -207,7 +204,7 @@ void FrmSeqInj::CmbNInj_Click(int index) {
     }
   }
   if (ripetuta) MostraMessaggio(Voce(18) + "\r\n\r\n" + Voce(19));
-  ComandiPendenti& comandi = finestra_.Sessione().Comandi;
+  ComandiPendenti& comandi = amb_.Comandi;
   // The box may have let a command in: an edit never overwrites a waiting list.
   if (comandi.SlotComandoPendente != 0) return;
   comandi.ListaScritturaBlocco15 = LogicaSequenza::ListaCanale(index, uscita);
@@ -216,7 +213,7 @@ void FrmSeqInj::CmbNInj_Click(int index) {
 
 void FrmSeqInj::CmdAcquire_Click() {
   if (ComandoInAttesa()) return;
-  const ModelloEcu& m = finestra_.Contesto().Modello;
+  const ModelloEcu& m = amb_.Modello;
   if (LogicaSequenza::CilindroNonAcquisibile(m)) {
     MostraMessaggio(Voce(12));
     return;
@@ -225,34 +222,34 @@ void FrmSeqInj::CmdAcquire_Click() {
     MostraMessaggio(Voce(4));
     return;
   }
-  const std::string avviso = LogicaSequenza::AvvisoCommutazione(m, finestra_.Contesto().Lingue.Dizionario);
+  const std::string avviso = LogicaSequenza::AvvisoCommutazione(m, amb_.Lingue.Dizionario);
   if (!avviso.empty()) MostraMessaggio(Voce(16) + "\r\n\r\n" + avviso);
-  finestra_.Sessione().Comandi.RichiediComando(CP_ACQUISISCI_SEQUENZA, true);
+  amb_.Comandi.RichiediComando(CP_ACQUISISCI_SEQUENZA, true);
 }
 
 void FrmSeqInj::CmdResetSeq_Click() {
   if (ComandoInAttesa()) return;
-  if (!LogicaSequenza::CondizioneMarcia(finestra_.Contesto().Modello)) {
+  if (!LogicaSequenza::CondizioneMarcia(amb_.Modello)) {
     MostraMessaggio(Voce(4));
     return;
   }
-  ComandiPendenti& comandi = finestra_.Sessione().Comandi;
+  ComandiPendenti& comandi = amb_.Comandi;
   comandi.ListaScritturaBlocco15 = LogicaSequenza::ListaSequenzaNormale();
   comandi.RichiediComando(CP_SCRIVI_BLOCCO15, true);
 }
 
 void FrmSeqInj::Form_Activate() {
   ImpostaCaption();
-  finestra_.AbilitaDisabilitaForm(false);
+  amb_.AbilitaDisabilitaForm(false);
 }
 
 void FrmSeqInj::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
   if (UnloadMode == UNLOAD_UTENTE) {
     ModLingue::AttendiMicrosecondi(10000);
-    finestra_.SelezioneScheda(SCHEDA_GESTIONE);
+    amb_.SelezioneScheda(SCHEDA_GESTIONE);
     Cancel = 1;
     hide();
   }
-  finestra_.AbilitaDisabilitaForm(true);
+  amb_.AbilitaDisabilitaForm(true);
 }
 

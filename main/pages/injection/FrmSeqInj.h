@@ -14,8 +14,8 @@
 #include <string>
 
 #include "main/pages/injection/FinestraFlottante.h"
+#include "main/pages/shared/AmbientePagina.h"
 
-class MDIFrm;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -32,7 +32,7 @@ class FrmSeqInj final : public FinestraFlottante {
   static constexpr const char* MARCATORE = "[FrmSeqInj]";
   static constexpr const char* VERSIONE = " 5.75.00 - 08/05/2015";
 
-  FrmSeqInj(MDIFrm& finestra, QWidget* genitore);
+  FrmSeqInj(const AmbientePagina& ambiente, QWidget* genitore);
 
   // ---- Page role.
   void CaricaLingua() override;
@@ -81,6 +81,6 @@ class FrmSeqInj final : public FinestraFlottante {
   void MostraMessaggio(const std::string& testo);
   void ImpostaCaption();
 
-  MDIFrm& finestra_;
+  AmbientePagina amb_;
   int16_t marcatore_ = -1;
 };

@@ -20,12 +20,9 @@
 #include "common/ui/Twips.h"
 #include "main/link/ComandiPendenti.h"
 #include "main/pages/map/FrmChangeAxis.h"
-#include "main/pages/map/FrmEnterValue.h"
 #include "main/pages/map/LogicaRetta.h"
-#include "main/session/SessioneProgramma.h"
-#include "main/shell/MDIFrm.h"
+#include "main/pages/shared/FrmEnterValue.h"
 #include "main/startup/ApplicaFont.h"
-#include "main/startup/ContestoPrincipale.h"
 #include "main/startup/ModLingue.h"
 
 namespace {
@@ -46,11 +43,9 @@ bool TagUno(const std::string& tag) {
 
 static void ScriviGriglia(QTableWidget& grd, const LogicaCarburazione::GrigliaCarburazione& g);
 
-FRM_GSKCarburazione::FRM_GSKCarburazione(MDIFrm& finestra, QWidget* genitore)
+FRM_GSKCarburazione::FRM_GSKCarburazione(const AmbientePagina& ambiente, QWidget* genitore)
     : FormPagina(genitore, "FRM_GSKCarburazione"),
-      finestra_(finestra),
-      c_(finestra.Contesto()),
-      s_(finestra.Sessione()),
+      amb_(ambiente),
       scala_(LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO) {
   Twips::Posiziona(*this, 0, 0, LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO);
   Beep = [](int frequenza, int durata) { Segnale::Beep(frequenza, durata); };
@@ -210,23 +205,23 @@ void FRM_GSKCarburazione::Form_Load() {
   CaricaAssiInMatrice();
 }
 
-void FRM_GSKCarburazione::PescaTolleranze() { Tolleranze = LogicaCarburazione::PescaTolleranze(c_.Tabelle.RigheFileTabelle); }
+void FRM_GSKCarburazione::PescaTolleranze() { Tolleranze = LogicaCarburazione::PescaTolleranze(amb_.Tabelle.RigheFileTabelle); }
 
 void FRM_GSKCarburazione::CaricaAssiInMatrice() {
   LogicaCarburazione::GrigliaCarburazione g = TestiGriglia();
-  LogicaCarburazione::CaricaAssiInGriglia(g, c_.Memorie.AsseRpm, c_.Memorie.AsseTempoInj,
+  LogicaCarburazione::CaricaAssiInGriglia(g, amb_.Memorie.AsseRpm, amb_.Memorie.AsseTempoInj,
                                           ModGlobFunct::SeparatoreDecimale());
   ScriviGriglia(*GrdSmall, g);
 }
 
 void FRM_GSKCarburazione::AggiornaRealTime() {
   AggiornaCursMappaSmall();
-  VisualizzaPuntoMatrice(c_.Modello.Valore(1, 51), c_.Modello.Valore(1, 50));
+  VisualizzaPuntoMatrice(amb_.Modello.Valore(1, 51), amb_.Modello.Valore(1, 50));
 }
 
 void FRM_GSKCarburazione::AggiornaXY() {
-  const int32_t y = c_.Modello.Valore(1, 51);
-  const int32_t x = c_.Modello.Valore(1, 50);
+  const int32_t y = amb_.Modello.Valore(1, 51);
+  const int32_t x = amb_.Modello.Valore(1, 50);
   if (y > TabYMassimo) {
     TabYMassimo = y;
     RicoloraCelle = true;
@@ -263,19 +258,19 @@ void FRM_GSKCarburazione::VisualizzaPuntoMatrice(int32_t t, int32_t r) {
   const int top = g.top() + h0 + t * static_cast<int>(Numeri::ArrotondaPari(h0 / 2.0)) - 30;
   const QPoint punto(Twips::InPixel(left), Twips::InPixel(top));
   if (TxtMat->pos() != punto) TxtMat->move(punto);
-  const std::string valore = std::to_string(c_.Memorie.MappaGas[t][r]);
+  const std::string valore = std::to_string(amb_.Memorie.MappaGas[t][r]);
   if (TxtMat->Caption() != valore) TxtMat->Caption(valore);
-  const bool aGas = c_.Modello.Valore(2, 1) != 0;
+  const bool aGas = amb_.Modello.Valore(2, 1) != 0;
   const QString sfondo = aGas ? QStringLiteral("background-color: #00FF00") : QStringLiteral("background-color: #FF0000");
   if (TxtMat->styleSheet() != sfondo) TxtMat->setStyleSheet(sfondo);
 
   LogicaCarburazione::IngressiLettura in;
-  in.MotoreAcceso = (c_.Modello.Valore(1, 37) & 1) != 0;
-  in.AGas = aGas || c_.Modello.Valore(1, 7) > 0;
-  in.PressMap = c_.Modello.Valore(1, 48);
-  in.PeriodoGiri = c_.Modello.Valore(1, 32);
-  in.TempoBenzina = c_.Modello.Valore(1, 15);
-  in.AvvisoDisabilitato = (c_.Modello.Valore(15, 5) & 0x08) != 0;
+  in.MotoreAcceso = (amb_.Modello.Valore(1, 37) & 1) != 0;
+  in.AGas = aGas || amb_.Modello.Valore(1, 7) > 0;
+  in.PressMap = amb_.Modello.Valore(1, 48);
+  in.PeriodoGiri = amb_.Modello.Valore(1, 32);
+  in.TempoBenzina = amb_.Modello.Valore(1, 15);
+  in.AvvisoDisabilitato = (amb_.Modello.Valore(15, 5) & 0x08) != 0;
   in.AudioAttivo = CHK_Audio->isChecked();
   const LogicaCarburazione::RisultatoLettura esito = LogicaCarburazione::AggiornaLettura(Lettura, in, Tolleranze);
   if (esito.Beep) {
@@ -289,12 +284,12 @@ void FRM_GSKCarburazione::VisualizzaPuntoMatrice(int32_t t, int32_t r) {
 }
 
 void FRM_GSKCarburazione::CaricaLingua() {
-  const auto& d = c_.Lingue.Dizionario;
+  const auto& d = amb_.Lingue.Dizionario;
   const int16_t matrice = ModLingue::TrovaMarcatore(d, MARCATORE);
   const int16_t retta = ModLingue::TrovaMarcatore(d, "[Frm_Retta]");
   const int16_t mtop = ModLingue::TrovaMarcatore(d, "[Start_GSK_FRM_MTOP]");
   auto voce = [&](int16_t m, int k) { return ModLingue::VoceDopoMarcatore(d, m, k); };
-  auto schermo = [&](const std::string& t) { return ModLingue::TestoSchermo(c_.Lingue.Font, t); };
+  auto schermo = [&](const std::string& t) { return ModLingue::TestoSchermo(amb_.Lingue.Font, t); };
   CmdChgAxis->Caption(voce(matrice, 6));
   ChkSIM->setToolTip(schermo(voce(matrice, 9)));
   CmdExtraInj->Caption(voce(matrice, 10));
@@ -308,7 +303,7 @@ void FRM_GSKCarburazione::CaricaLingua() {
   LblAbilModificaTitolo->setText(schermo(voce(matrice, 17) + "\r\n" + voce(matrice, 18)));
   CmdTableComp->Caption(voce(retta, 15));
   CmdOBDMobile->Caption(voce(mtop, 6));
-  ModMain::ApplicaFontForm(*this, c_.Lingue.Font.Charset, c_.Lingue.Font.Nome);
+  ModMain::ApplicaFontForm(*this, amb_.Lingue.Font.Charset, amb_.Lingue.Font.Nome);
 }
 
 void FRM_GSKCarburazione::Sincronizza() {
@@ -407,7 +402,7 @@ void FRM_GSKCarburazione::Seleziona(const LogicaCarburazione::SelezioneCarburazi
 }
 
 bool FRM_GSKCarburazione::CaricaGrigliaInMatrice(MatriceMappa& mappa, uint8_t fattore) {
-  const bool spiana = (c_.Modello.ByteConfig[15] & BIT_SPIANA) != 0;
+  const bool spiana = (amb_.Modello.ByteConfig[15] & BIT_SPIANA) != 0;
   if (LogicaCarburazione::CaricaGrigliaInMatrice(TestiGriglia(), mappa, fattore, spiana,
                                                  ModGlobFunct::SeparatoreDecimale()))
     return true;
@@ -427,8 +422,8 @@ void FRM_GSKCarburazione::CaricaMatriceInTextEasy(uint8_t valore, uint8_t fattor
 }
 
 void FRM_GSKCarburazione::CaricaDaMappa() {
-  CaricaMatriceInGriglia(c_.Memorie.MappaGas, 1);
-  CaricaMatriceInTextEasy(c_.Memorie.MappaGas[0][0], 1);
+  CaricaMatriceInGriglia(amb_.Memorie.MappaGas, 1);
+  CaricaMatriceInTextEasy(amb_.Memorie.MappaGas[0][0], 1);
 }
 
 void FRM_GSKCarburazione::ModificaValoriGrigliaLibera(int32_t operazione, float valore, uint8_t fattore) {
@@ -440,19 +435,19 @@ void FRM_GSKCarburazione::ModificaValoriGrigliaLibera(int32_t operazione, float 
 
 // ---- Commands ---------------------------------------------------------------------
 
-bool FRM_GSKCarburazione::Pendente() const { return s_.Comandi.SlotComandoPendente != 0; }
+bool FRM_GSKCarburazione::Pendente() const { return amb_.Comandi.SlotComandoPendente != 0; }
 
-void FRM_GSKCarburazione::Posta(int32_t codice) { ModMain::RichiediComando(s_.Comandi, codice, true); }
+void FRM_GSKCarburazione::Posta(int32_t codice) { ModMain::RichiediComando(amb_.Comandi, codice, true); }
 
-std::string FRM_GSKCarburazione::Voce(int k) const { return c_.Lingue.Voce(static_cast<int16_t>(k)); }
+std::string FRM_GSKCarburazione::Voce(int k) const { return amb_.Lingue.Voce(static_cast<int16_t>(k)); }
 
 std::string FRM_GSKCarburazione::VoceM(int k) const {
-  const int16_t m = ModLingue::TrovaMarcatore(c_.Lingue.Dizionario, MARCATORE);
-  return ModLingue::VoceDopoMarcatore(c_.Lingue.Dizionario, m, k);
+  const int16_t m = ModLingue::TrovaMarcatore(amb_.Lingue.Dizionario, MARCATORE);
+  return ModLingue::VoceDopoMarcatore(amb_.Lingue.Dizionario, m, k);
 }
 
 void FRM_GSKCarburazione::AggiornaUndo() {
-  LogicaCarburazione::AggiornaUndo(c_.Memorie, mappa_->UndoDisponibile, c_.Modello.ByteConfig);
+  LogicaCarburazione::AggiornaUndo(amb_.Memorie, mappa_->UndoDisponibile, amb_.Modello.ByteConfig);
 }
 
 void FRM_GSKCarburazione::Disabilita() {
@@ -477,7 +472,7 @@ void FRM_GSKCarburazione::Guadagno(bool piu) {
   if (piu) CaricaDaMappa();
   AggiornaUndo();
   ModificaValoriGrigliaLibera(OPERAZIONE_LINEARE, g, 1);
-  if (CaricaGrigliaInMatrice(c_.Memorie.MappaGas, 1)) {
+  if (CaricaGrigliaInMatrice(amb_.Memorie.MappaGas, 1)) {
     Posta(CP_SCRIVI_MAPPA);
   } else {
     // Nothing is written: give the controls back rather than leaving them disabled.
@@ -507,7 +502,7 @@ void FRM_GSKCarburazione::CmdAbilModifica_Click() {
 void FRM_GSKCarburazione::ReplaceUndo() {
   Disabilita();
   CmdUndo->Tag("1");
-  LogicaCarburazione::ScambiaUndo(c_.Memorie, mappa_->UndoDisponibile);
+  LogicaCarburazione::ScambiaUndo(amb_.Memorie, mappa_->UndoDisponibile);
   Posta(CP_SCRIVI_MAPPA);
 }
 
@@ -541,26 +536,26 @@ void FRM_GSKCarburazione::CmdResetMap_Click() {
   if (Messaggi::Mostra(Voce(63), PulsantiMessaggio::SiNo) != RispostaMessaggio::Si) return;
   if (!FileConfigurazioneDefault) return;
   // Brand B: a default without "-RETTA" names the brand-A map file (".xbm") beside it.
-  const bool marcaB = c_.Marchio.Emblema == EmblemaMarchio::Tessaro;
+  const bool marcaB = amb_.Marchio.Emblema == EmblemaMarchio::Tessaro;
   const std::string f =
-      LogicaCarburazione::FileResetMappa(FileConfigurazioneDefault(), marcaB, c_.Marchio.Nomi.EstensionePreset);
+      LogicaCarburazione::FileResetMappa(FileConfigurazioneDefault(), marcaB, amb_.Marchio.Nomi.EstensionePreset);
   if (!ModGlobFunct::EsisteFile(f)) return;
-  s_.Comandi.FileDaCaricare = f;
+  amb_.Comandi.FileDaCaricare = f;
   Posta(CP_CARICA_CALIBRAZIONE);
 }
 
 void FRM_GSKCarburazione::CmdSwitch2Retta_Click() {
   if (Pendente()) return;
-  if (c_.Modello.Valore(1, 37) & 1) {
+  if (amb_.Modello.Valore(1, 37) & 1) {
     Messaggi::Mostra(Voce(17));
     return;
   }
   if (Messaggi::Mostra(CmdSwitch2Retta->Tag(), PulsantiMessaggio::SiNo, IconaMessaggio::Nessuna,
-                       TestoQt::AByte(finestra_.windowTitle())) != RispostaMessaggio::Si)
+                       TestoQt::AByte(amb_.Principale()->windowTitle())) != RispostaMessaggio::Si)
     return;
   // The same preparation as the full editor's switch, through the same routine and
   // the same line-editor steps: the line the executor writes is the map on screen.
-  LogicaRetta::PreparaPassaggioRetta(c_.Memorie, mappa_->Retta, c_.Modello, s_.Comandi.ListaScritturaBlocco15,
+  LogicaRetta::PreparaPassaggioRetta(amb_.Memorie, mappa_->Retta, amb_.Modello, amb_.Comandi.ListaScritturaBlocco15,
                                      {RettaDisponiDefault, RettaDaTabella});
   Posta(CP_SCRIVI_RETTA_CARBURAZIONE);
 }
@@ -577,7 +572,7 @@ void FRM_GSKCarburazione::CmdExtraInj_Click() {
 
 void FRM_GSKCarburazione::CmdChgAxis_Click() {
   if (Pendente()) return;
-  FrmChangeAxis::Apri(finestra_);
+  FrmChangeAxis::Apri(amb_);
 }
 
 void FRM_GSKCarburazione::CmdOBDMobile_Click() {
@@ -593,7 +588,7 @@ void FRM_GSKCarburazione::ChkSIM_Click() {
 
 void FRM_GSKCarburazione::AggiornaCursMappaSmall() {
   auto segui = [this](QCheckBox& chk, std::string& tag, uint8_t bit, int32_t codice) {
-    const bool acceso = (c_.Modello.ByteConfig[15] & bit) != 0;
+    const bool acceso = (amb_.Modello.ByteConfig[15] & bit) != 0;
     if (tag != "1") {
       if (chk.isChecked() != acceso) {
         ImpostazioneInCorso = true;
@@ -601,8 +596,8 @@ void FRM_GSKCarburazione::AggiornaCursMappaSmall() {
         ImpostazioneInCorso = false;
       }
     } else if (!Pendente()) {
-      c_.Modello.ByteConfigModificati = c_.Modello.ByteConfig;
-      uint8_t& b = c_.Modello.ByteConfigModificati[15];
+      amb_.Modello.ByteConfigModificati = amb_.Modello.ByteConfig;
+      uint8_t& b = amb_.Modello.ByteConfigModificati[15];
       b = static_cast<uint8_t>(chk.isChecked() ? (b | bit) : (b & ~bit));
       Posta(codice);
       tag = "0";
@@ -630,7 +625,7 @@ void FRM_GSKCarburazione::IncollaDaAppunti() {
                                    TestoQt::AByte(QApplication::clipboard()->text()),
                                    ModGlobFunct::SeparatoreDecimale());
   ScriviGriglia(*GrdSmall, g);
-  if (CaricaGrigliaInMatrice(c_.Memorie.MappaGas, 1)) Posta(CP_SCRIVI_MAPPA);
+  if (CaricaGrigliaInMatrice(amb_.Memorie.MappaGas, 1)) Posta(CP_SCRIVI_MAPPA);
 }
 
 void FRM_GSKCarburazione::GrdSmall_KeyUp(int tasto, Qt::KeyboardModifiers modificatori) {
@@ -646,11 +641,11 @@ void FRM_GSKCarburazione::GrdSmall_KeyUp(int tasto, Qt::KeyboardModifiers modifi
     soglie.MinPerc = -50;
     soglie.MaxAbs = 254;
     soglie.MinAbs = 0;
-    const RisultatoValore r = FrmEnterValue::Chiedi(&finestra_, c_.Lingue, soglie);
+    const RisultatoValore r = FrmEnterValue::Chiedi(amb_.Principale(), amb_.Lingue, soglie);
     CaricaDaMappa();
     if (r.Operazione != OPERAZIONE_ANNULLATA) {
       ModificaValoriGrigliaLibera(r.Operazione, r.Valore, 1);
-      if (CaricaGrigliaInMatrice(c_.Memorie.MappaGas, 1)) {
+      if (CaricaGrigliaInMatrice(amb_.Memorie.MappaGas, 1)) {
         CaricaDaMappa();
         Posta(CP_SCRIVI_MAPPA);
       } else {

@@ -16,11 +16,11 @@
 #include <string>
 
 #include "main/pages/map/LogicaCarburazione.h"
-#include "main/pages/map/ModRetta.h"
+#include "main/pages/shared/ModRetta.h"
+#include "main/pages/shared/AmbientePagina.h"
 #include "main/shell/FormPagina.h"
 #include "main/shell/ScalaControlli.h"
 
-class MDIFrm;
 class PulsanteGsk;
 class QCheckBox;
 class QFrame;
@@ -28,8 +28,6 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QTableWidget;
-class ContestoPrincipale;
-class SessioneProgramma;
 
 class FRM_GSKCarburazione final : public FormPagina {
   Q_OBJECT
@@ -43,7 +41,7 @@ class FRM_GSKCarburazione final : public FormPagina {
   static constexpr QRgb COLORE_SELEZIONATA = 0xFFFFE680;
   static constexpr QRgb COLORE_NON_SELEZIONATA = 0xFFFFFFFF;
 
-  FRM_GSKCarburazione(MDIFrm& finestra, QWidget* genitore);
+  FRM_GSKCarburazione(const AmbientePagina& ambiente, QWidget* genitore);
   ~FRM_GSKCarburazione() override;
 
   // What the program binds after creating the page (the lead's wiring): the map
@@ -178,9 +176,7 @@ class FRM_GSKCarburazione final : public FormPagina {
   std::string VoceM(int k) const;
   void Disabilita();
 
-  MDIFrm& finestra_;
-  ContestoPrincipale& c_;
-  SessioneProgramma& s_;
+  AmbientePagina amb_;
   ScalaControlli scala_;
   ModelloMappaGas mappaPropria_;
   ModelloMappaGas* mappa_ = &mappaPropria_;

@@ -18,11 +18,8 @@
 #include "main/link/MemorieEcu.h"
 #include "main/link/ModelloEcu.h"
 #include "main/link/TrasferimentiEcu.h"
-#include "main/session/SessioneProgramma.h"
-#include "main/shell/MDIFrm.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/CaricaConfigurazione.h"
-#include "main/startup/ContestoPrincipale.h"
 #include "main/startup/FileTabelle.h"
 #include "main/startup/ModLingue.h"
 
@@ -93,16 +90,15 @@ FrmChangeAxis::FrmChangeAxis(const ContestoAssi& contesto, QWidget* proprietario
   Form_Load();
 }
 
-bool FrmChangeAxis::Apri(MDIFrm& finestra) {
-  ContestoPrincipale& c = finestra.Contesto();
-  const ContestoAssi contesto{c.Memorie,
-                              finestra.Sessione().Comandi,
-                              c.Lingue,
-                              c.Tabelle,
-                              c.Modello,
-                              c.CartellaProgramma,
-                              ModLingue::TestoDaSchermo(c.Lingue.Font, finestra.windowTitle())};
-  return Apri(contesto, &finestra);
+bool FrmChangeAxis::Apri(const AmbientePagina& ambiente) {
+  const ContestoAssi contesto{ambiente.Memorie,
+                              ambiente.Comandi,
+                              ambiente.Lingue,
+                              ambiente.Tabelle,
+                              ambiente.Modello,
+                              ambiente.CartellaProgramma,
+                              ModLingue::TestoDaSchermo(ambiente.Lingue.Font, ambiente.Principale()->windowTitle())};
+  return Apri(contesto, ambiente.Principale());
 }
 
 bool FrmChangeAxis::Apri(const ContestoAssi& contesto, QWidget* proprietario) {

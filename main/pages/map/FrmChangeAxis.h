@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "main/pages/map/LogicaAssi.h"
+#include "main/pages/shared/AmbientePagina.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
-class MDIFrm;
 class ModelloEcu;
 struct ComandiPendenti;
 struct ContestoLingue;
@@ -52,7 +52,7 @@ class FrmChangeAxis : public QDialog {
 
   // The map pages' axis button: false at once while a command is pending; else the
   // dialog modal over the main window; true when it posted CP_SCRIVI_ASSI.
-  static bool Apri(MDIFrm& finestra);
+  static bool Apri(const AmbientePagina& ambiente);
   static bool Apri(const ContestoAssi& contesto, QWidget* proprietario);
 
   // True once OK (or Default, or a preset) posted CP_SCRIVI_ASSI.

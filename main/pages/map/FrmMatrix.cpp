@@ -21,10 +21,7 @@
 #include "main/link/ServiziModulo.h"
 #include "main/pages/map/FrmChangeAxis.h"
 #include "main/pages/map/LogicaRetta.h"
-#include "main/session/SessioneProgramma.h"
-#include "main/shell/MDIFrm.h"
 #include "main/startup/ApplicaFont.h"
-#include "main/startup/ContestoPrincipale.h"
 
 using namespace LogicaMatrice;
 
@@ -57,12 +54,11 @@ void Imposta(QWidget* w, int left, int top, int width, int height) {
 
 }  // namespace
 
-FrmMatrix::FrmMatrix(MDIFrm& finestra, QWidget* genitore, ModelloMappaGas* mappa)
+FrmMatrix::FrmMatrix(const AmbientePagina& ambiente, QWidget* genitore, ModelloMappaGas* mappa)
     : FormPagina(genitore, "FrmMatrix"),
-      finestra_(finestra),
-      c_(finestra.Contesto()),
+      amb_(ambiente),
       mappa_(mappa ? *mappa : propria_) {
-  ChiediValore = [this](const SoglieValore& s) { return FrmEnterValue::Chiedi(&finestra_, c_.Lingue, s); };
+  ChiediValore = [this](const SoglieValore& s) { return FrmEnterValue::Chiedi(amb_.Principale(), amb_.Lingue, s); };
   // A generated tone of the pitch, or the system's own beep where none can sound.
   Beep = [](int frequenza, int durata) { Segnale::Beep(frequenza, durata); };
   LeggiAppunti = [] { return TestoQt::AByte(QGuiApplication::clipboard()->text()); };
@@ -70,7 +66,7 @@ FrmMatrix::FrmMatrix(MDIFrm& finestra, QWidget* genitore, ModelloMappaGas* mappa
     QGuiApplication::clipboard()->clear();
     QGuiApplication::clipboard()->setText(TestoQt::DaByte(t));
   };
-  ApriAssi = [this] { FrmChangeAxis::Apri(finestra_); };
+  ApriAssi = [this] { FrmChangeAxis::Apri(amb_); };
   CreaControlli();
   Form_Load();
 }
@@ -170,26 +166,26 @@ void FrmMatrix::CreaControlli() {
 void FrmMatrix::Form_Load() {
   Chk64->Tag("0");
   // Placeholders until the first read of the configuration bytes.
-  c_.Modello.ByteConfig[2] = 10;
-  c_.Modello.ByteConfig[3] = 17;
+  amb_.Modello.ByteConfig[2] = 10;
+  amb_.Modello.ByteConfig[3] = 17;
   modoSelezione_ = 0;
   AggiornaUndo();
   CaricaLingua();
   MostraTesti();
 }
 
-ComandiPendenti& FrmMatrix::Comandi() { return finestra_.Sessione().Comandi; }
+ComandiPendenti& FrmMatrix::Comandi() { return amb_.Comandi; }
 
 std::string FrmMatrix::Separatore() const { return ModGlobFunct::SeparatoreDecimale(); }
 
-std::string FrmMatrix::Voce(int k) const { return c_.Lingue.Voce(static_cast<int16_t>(k)); }
+std::string FrmMatrix::Voce(int k) const { return amb_.Lingue.Voce(static_cast<int16_t>(k)); }
 
 // ---- Page role ---------------------------------------------------------------------
 
 void FrmMatrix::CaricaLingua() {
-  const FontProgramma& f = c_.Lingue.Font;
+  const FontProgramma& f = amb_.Lingue.Font;
   TxtMsgMappa->setPlainText(ModLingue::TestoSchermo(f, Voce(VOCE_MAPPA_NON_EDITABILE)));
-  const ClsLingue& d = c_.Lingue.Dizionario;
+  const ClsLingue& d = amb_.Lingue.Dizionario;
   const int16_t v = ModLingue::TrovaMarcatore(d, MARCATORE);
   CmdChgAxis->ToolTipText(ModLingue::VoceDopoMarcatore(d, v, 6));
   CmdSwictMap->ToolTipText(ModLingue::VoceDopoMarcatore(d, v, 7));
@@ -271,17 +267,17 @@ void FrmMatrix::ColoraMatriceVuota() {
 }
 
 void FrmMatrix::CaricaAssiInMatrice() {
-  LogicaMatrice::CaricaAssiInMatrice(testi_, c_.Memorie.AsseRpm, c_.Memorie.AsseTempoInj, Separatore());
+  LogicaMatrice::CaricaAssiInMatrice(testi_, amb_.Memorie.AsseRpm, amb_.Memorie.AsseTempoInj, Separatore());
   MostraTesti();
 }
 
 void FrmMatrix::CaricaMatriceInGriglia(uint8_t fattore) {
-  LogicaMatrice::CaricaMatriceInGriglia(testi_, c_.Memorie.MappaGas, fattore);
+  LogicaMatrice::CaricaMatriceInGriglia(testi_, amb_.Memorie.MappaGas, fattore);
   MostraTesti();
 }
 
 bool FrmMatrix::CaricaGrigliaInMatrice(uint8_t fattore) {
-  return LogicaMatrice::CaricaGrigliaInMatrice(testi_, c_.Memorie.MappaGas, fattore, Separatore());
+  return LogicaMatrice::CaricaGrigliaInMatrice(testi_, amb_.Memorie.MappaGas, fattore, Separatore());
 }
 
 void FrmMatrix::ModificaValoriGrigliaLibera(int32_t operazione, float valore, uint8_t fattore) {
@@ -307,7 +303,7 @@ void FrmMatrix::CambiaTipoGriglia(int32_t idScheda) {
 bool FrmMatrix::Rifiutato() {
   ComandiPendenti& comandi = Comandi();
   return ModMain::VerificaSospensioneAdattivita(
-      c_.Modello, c_.ServiziModulo, c_.Pagine, c_.Tabelle.ChiediSospensioneAdattivita, [&comandi] {
+      amb_.Modello, amb_.ServiziModulo, amb_.Pagine, amb_.Tabelle.ChiediSospensioneAdattivita, [&comandi] {
         ModMain::PreparaSospensioneAdattivita(comandi.ListaScritturaBlocco2);
         comandi.RichiediComando(CP_SCRIVI_BLOCCO2, true);
       });
@@ -330,17 +326,17 @@ void FrmMatrix::Passo(PulsanteGsk* premuto, float valore) {
 void FrmMatrix::CmdUp_Click() { Passo(CmdUp, 1.0f); }
 void FrmMatrix::CmdDw_Click() { Passo(CmdDw, -1.0f); }
 
-void FrmMatrix::AggiornaUndo() { LogicaMatrice::AggiornaUndo(c_.Memorie, mappa_, c_.Modello.ByteConfig); }
+void FrmMatrix::AggiornaUndo() { LogicaMatrice::AggiornaUndo(amb_.Memorie, mappa_, amb_.Modello.ByteConfig); }
 
 void FrmMatrix::ReplaceUndo() {
   // Nothing to undo: nothing is exchanged, posted or disabled.
-  if (!LogicaMatrice::UndoDaFare(c_.Memorie, c_.Modello.ByteConfig)) return;
+  if (!LogicaMatrice::UndoDaFare(amb_.Memorie, amb_.Modello.ByteConfig)) return;
   CmdUndo->Enabled(false);
   CmdUp->Enabled(false);
   CmdDw->Enabled(false);
   GrdInj->setEnabled(false);
   CmdUndo->Tag("1");
-  LogicaMatrice::ReplaceUndo(c_.Memorie, mappa_, c_.Modello.ByteConfig);
+  LogicaMatrice::ReplaceUndo(amb_.Memorie, mappa_, amb_.Modello.ByteConfig);
   Comandi().RichiediComando(CP_SCRIVI_MAPPA, true);
 }
 
@@ -438,14 +434,14 @@ void FrmMatrix::GrdInj_Click() {
 
 void FrmMatrix::CmdSwictMap_Click() {
   ComandiPendenti& comandi = Comandi();
-  LogicaRetta::PreparaPassaggioRetta(c_.Memorie, mappa_.Retta, c_.Modello, comandi.ListaScritturaBlocco15,
+  LogicaRetta::PreparaPassaggioRetta(amb_.Memorie, mappa_.Retta, amb_.Modello, comandi.ListaScritturaBlocco15,
                                      {RettaDisponiDefault, RettaDaTabella});
   comandi.RichiediComando(CP_SCRIVI_RETTA_CARBURAZIONE, true);
 }
 
 void FrmMatrix::CmdTableComp_Click() {
-  if (ImpostaCompensa) ImpostaCompensa(0, c_.Pagine.SchedaCorrente);
-  finestra_.SelezioneScheda(SCHEDA_COMPENSAZIONI);
+  if (ImpostaCompensa) ImpostaCompensa(0, amb_.Pagine.SchedaCorrente);
+  amb_.SelezioneScheda(SCHEDA_COMPENSAZIONI);
 }
 
 void FrmMatrix::CmdChgAxis_Click() {
@@ -464,7 +460,7 @@ void FrmMatrix::Chk64_Click() {
 }
 
 void FrmMatrix::PassoPiccolaMappa() {
-  const bool bit3 = (c_.Modello.ByteConfig[15] & 0x08) != 0;
+  const bool bit3 = (amb_.Modello.ByteConfig[15] & 0x08) != 0;
   if (ChkSIM->Tag() != "1") {
     if (bit3 != ChkSIM->Value()) {
       guardiaCheck_ = true;
@@ -474,19 +470,19 @@ void FrmMatrix::PassoPiccolaMappa() {
     return;
   }
   if (Comandi().SlotComandoPendente != 0) return;
-  c_.Modello.ByteConfigModificati = c_.Modello.ByteConfig;
+  amb_.Modello.ByteConfigModificati = amb_.Modello.ByteConfig;
   if (ChkSIM->Value())
-    c_.Modello.ByteConfigModificati[15] |= 0x08;
+    amb_.Modello.ByteConfigModificati[15] |= 0x08;
   else
-    c_.Modello.ByteConfigModificati[15] &= static_cast<uint8_t>(~0x08);
+    amb_.Modello.ByteConfigModificati[15] &= static_cast<uint8_t>(~0x08);
   if (Comandi().RichiediComando(CP_AGGIORNA_CURSORI_MAPPA, true)) ChkSIM->Tag("0");
 }
 
 // ---- Live parts --------------------------------------------------------------------
 
 void FrmMatrix::AggiornaCursMappa() {
-  const int32_t tabY = c_.Modello.Valore(BLOCCO_TEMPO_REALE, 51);
-  const int32_t tabX = c_.Modello.Valore(BLOCCO_TEMPO_REALE, 50);
+  const int32_t tabY = amb_.Modello.Valore(BLOCCO_TEMPO_REALE, 51);
+  const int32_t tabX = amb_.Modello.Valore(BLOCCO_TEMPO_REALE, 50);
   int32_t rigaVecchia = 0, colonnaVecchia = 0;
   if (cursore_.Aggiorna(tabY, tabX, rigaVecchia, colonnaVecchia)) {
     // Only the pictures change: the user's current cell and selection stay.
@@ -498,11 +494,11 @@ void FrmMatrix::AggiornaCursMappa() {
     GrdInj->setUpdatesEnabled(true);
   }
   PassoPiccolaMappa();
-  ModMain::LeggiRisoluzioneMappa(c_.Modello, c_.ServiziModulo);
+  ModMain::LeggiRisoluzioneMappa(amb_.Modello, amb_.ServiziModulo);
 }
 
 void FrmMatrix::VisualizzaPuntoMatrice() {
-  const ModelloEcu& m = c_.Modello;
+  const ModelloEcu& m = amb_.Modello;
   const bool acceso = (m.Valore(BLOCCO_TEMPO_REALE, 37) & 1) != 0;
   const bool aGas = m.Valore(BLOCCO_STATO, 1) != 0 || m.Valore(BLOCCO_TEMPO_REALE, 7) > 0;
   Disegna(barra_.Passo(acceso, aGas, m.Valore(BLOCCO_TEMPO_REALE, 15)));
@@ -558,7 +554,7 @@ void FrmMatrix::DisponiControlli() {
   altezzaPct_ = std::max(0, topMs - (top + 60));
   Imposta(PctCorr, dw.left(), top, dw.width(), altezzaPct_);
   QFont font = LblCorr[0]->font();
-  font.setPointSize(finestra_.DimensioneFont);
+  font.setPointSize(amb_.DimensioneFont());
   scala_ = DisponiScala(altezzaPct_, dw.width(), ALTEZZA_ETICHETTA_SCALA, LARGHEZZA_ETICHETTA_SCALA);
   for (size_t i = 0; i < LblCorr.size(); ++i) {
     LblCorr[i]->setFont(font);

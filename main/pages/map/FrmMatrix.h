@@ -22,18 +22,17 @@
 #include <functional>
 #include <string>
 
-#include "main/pages/map/FrmEnterValue.h"
+#include "main/pages/shared/FrmEnterValue.h"
 #include "main/pages/map/LogicaMatrice.h"
-#include "main/pages/map/ModRetta.h"
+#include "main/pages/shared/ModRetta.h"
+#include "main/pages/shared/AmbientePagina.h"
 #include "main/shell/FormPagina.h"
 
-class MDIFrm;
 class PulsanteGsk;
 class QFrame;
 class QLabel;
 class QTableWidget;
 class QTextEdit;
-class ContestoPrincipale;
 struct ComandiPendenti;
 
 class FrmMatrix final : public FormPagina {
@@ -53,7 +52,7 @@ class FrmMatrix final : public FormPagina {
 
   // mappa: the map pages' shared undo flag and line record (the program's page
   // services hold it); null gives the page a record of its own.
-  FrmMatrix(MDIFrm& finestra, QWidget* genitore, ModelloMappaGas* mappa = nullptr);
+  FrmMatrix(const AmbientePagina& ambiente, QWidget* genitore, ModelloMappaGas* mappa = nullptr);
   ~FrmMatrix() override;
 
   // ---- The page role.
@@ -163,8 +162,7 @@ class FrmMatrix final : public FormPagina {
   std::string Separatore() const;
   std::string Voce(int k) const;
 
-  MDIFrm& finestra_;
-  ContestoPrincipale& c_;
+  AmbientePagina amb_;
   ModelloMappaGas propria_;
   ModelloMappaGas& mappa_;
   LogicaMatrice::TestiGriglia testi_;

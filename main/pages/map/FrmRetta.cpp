@@ -20,11 +20,8 @@
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "main/link/PaginaCalibrazione.h"
-#include "main/session/SessioneProgramma.h"
-#include "main/shell/MDIFrm.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/CaricaConfigurazione.h"
-#include "main/startup/ContestoPrincipale.h"
 #include "main/startup/ModLingue.h"
 #include "main/startup/PresetConfigurazione.h"
 
@@ -71,7 +68,7 @@ class FrmRetta::Grafico final : public QWidget {
     QPainter p(this);
     const auto& g = f_.Geometria;
     const ParametriRetta& r = f_.Retta();
-    const double morto = f_.c_.Modello.Valore(15, 0);
+    const double morto = f_.amb_.Modello.Valore(15, 0);
     const double base = (r.OffsetRetta + morto) / 1000.0;
     auto pt = [&](double x, double y) { return QPointF(Px(g.X(x)), Px(g.Y(y))); };
     const double larghezzaAssi = 20.0 * g.TwipPerMsX;
@@ -80,7 +77,7 @@ class FrmRetta::Grafico final : public QWidget {
     const QRectF fondo(Px(g.OrigineX), Px(g.OrigineY - altezzaAssi), Px(larghezzaAssi + 15), Px(altezzaAssi + 15));
     p.fillRect(fondo, Colori::ColoreQt(COLORE_FONDO_GRAFICO));
     // The minimum-opening band along the bottom, over the whole petrol range.
-    const double minima = g.TwipPerMsY * f_.c_.Modello.Valore(3, 36) / 1000.0;
+    const double minima = g.TwipPerMsY * f_.amb_.Modello.Valore(3, 36) / 1000.0;
     if (minima > 0) {
       QColor c = Colori::ColoreQt(COLORE_MINIMA);
       c.setAlpha(140);
@@ -117,7 +114,7 @@ class FrmRetta::Grafico final : public QWidget {
     p.drawLine(pt(0, base), pt(fine, fine * r.AlfaRetta / 128.0 + base));
     // The table's dots, as last written or read.
     if (f_.PuntiTabellaVisibili) {
-      const auto& t = f_.c_.Memorie.TabellaRetta;
+      const auto& t = f_.amb_.Memorie.TabellaRetta;
       p.setPen(Qt::NoPen);
       p.setBrush(Colori::ColoreQt(COLORE_PUNTI));
       for (int i = 0; i < LogicaRetta::PUNTI_PLOT; ++i) {
@@ -163,12 +160,10 @@ class FrmRetta::Grafico final : public QWidget {
 
 // ---- Construction ---------------------------------------------------------------------
 
-FrmRetta::FrmRetta(MDIFrm& finestra, QWidget* genitore, ModelloMappaGas* mappa)
+FrmRetta::FrmRetta(const AmbientePagina& ambiente, QWidget* genitore, ModelloMappaGas* mappa)
     : FormPagina(genitore, "FrmRetta"),
       Mappa(mappa ? mappa : &propria_),
-      finestra_(finestra),
-      c_(finestra.Contesto()),
-      s_(finestra.Sessione()) {
+      amb_(ambiente) {
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
   Orologio = [] { return ModGlobFunct::LeggiTempoMicrosecondi(); };
   Sfondo(*this, COLORE_SFONDO);
@@ -336,12 +331,12 @@ void FrmRetta::Form_Unload() {
 // ---- Captions -------------------------------------------------------------------------
 
 std::string FrmRetta::VoceM(int k) const {
-  return ModLingue::VoceDopoMarcatore(c_.Lingue.Dizionario, IndiceVoceFrmRetta, k);
+  return ModLingue::VoceDopoMarcatore(amb_.Lingue.Dizionario, IndiceVoceFrmRetta, k);
 }
 
 void FrmRetta::CaricaLingua() {
-  IndiceVoceFrmRetta = ModLingue::TrovaMarcatore(c_.Lingue.Dizionario, "[Frm_Retta]");
-  const auto& font = c_.Lingue.Font;
+  IndiceVoceFrmRetta = ModLingue::TrovaMarcatore(amb_.Lingue.Dizionario, "[Frm_Retta]");
+  const auto& font = amb_.Lingue.Font;
   auto q = [&](const std::string& t) { return ModLingue::TestoSchermo(font, t); };
   TxtGasMod->setText(q(VoceM(1)));
   TxtPetrolMod->setText(q(VoceM(2)));
@@ -367,9 +362,9 @@ void FrmRetta::CaricaLingua() {
   CmdSwitch2Mappa->ToolTipText(VoceM(20));
   CmdSwitch2Mappa->Caption(VoceM(20));
   // The matrix page's section gives the two other compensation views their names.
-  const int16_t matrice = ModLingue::TrovaMarcatore(c_.Lingue.Dizionario, "[Frm_Matrix]");
-  CmdExtraInj->Caption(ModLingue::VoceDopoMarcatore(c_.Lingue.Dizionario, matrice, 10));
-  CmdAccelera->Caption(ModLingue::VoceDopoMarcatore(c_.Lingue.Dizionario, matrice, 11));
+  const int16_t matrice = ModLingue::TrovaMarcatore(amb_.Lingue.Dizionario, "[Frm_Matrix]");
+  CmdExtraInj->Caption(ModLingue::VoceDopoMarcatore(amb_.Lingue.Dizionario, matrice, 10));
+  CmdAccelera->Caption(ModLingue::VoceDopoMarcatore(amb_.Lingue.Dizionario, matrice, 11));
   ModMain::ApplicaFontForm(*this, font.Charset, font.Nome);
   AggiornaStatoPuntoMod();
 }
@@ -411,7 +406,7 @@ void FrmRetta::Ridisponi_TabMod() {
 
 void FrmRetta::DisponiZonaDiMinimaAperura() {
   const auto& g = Geometria;
-  const double altezza = g.TwipPerMsY * c_.Modello.Valore(3, 36) / 1000.0;
+  const double altezza = g.TwipPerMsY * amb_.Modello.Valore(3, 36) / 1000.0;
   const double destra = g.OrigineX + 20.0 * g.TwipPerMsX + 15;
   const double alto = g.OrigineY + 15 - altezza;
   LblMinOn->adjustSize();
@@ -425,7 +420,7 @@ void FrmRetta::DisponiZonaDiMinimaAperura() {
 void FrmRetta::PosizionaPunti() {
   const auto& g = Geometria;
   const ParametriRetta& r = Retta();
-  const double base = (r.OffsetRetta + c_.Modello.Valore(15, 0)) / 1000.0;
+  const double base = (r.OffsetRetta + amb_.Modello.Valore(15, 0)) / 1000.0;
   for (size_t n = 0; n < 9; ++n) {
     const double x = r.PosizioniPivot[n] * static_cast<double>(LogicaRetta::PASSO_MS);
     const double y = x * r.ValoriPivot[n] / 128.0 + base;
@@ -458,17 +453,17 @@ void FrmRetta::PlottaMatricePuntiMod(bool cinema) {
 void FrmRetta::AggiornaStatoPuntoMod() {
   if (!TxtXPos[0]) return;
   const LogicaRetta::LettureRetta l =
-      LogicaRetta::Letture(Retta(), c_.Modello, TagMinOn, TagTDead, ModGlobFunct::SeparatoreDecimale());
+      LogicaRetta::Letture(Retta(), amb_.Modello, TagMinOn, TagTDead, ModGlobFunct::SeparatoreDecimale());
   for (size_t r = 0; r < 8; ++r) {
     TxtXPos[r]->setText(TestoQt::DaByte(l.XPos[r]));
     TxtYPos[r]->setText(TestoQt::DaByte(l.YPos[r]));
   }
   TxtALfaPos->setText(TestoQt::DaByte(l.Alfa));
   TxtOffsetPos->setText(TestoQt::DaByte(l.Offset));
-  LblMinOn->setText(ModLingue::TestoSchermo(c_.Lingue.Font, l.MinOn));
-  LblMinOn->setToolTip(ModLingue::TestoSchermo(c_.Lingue.Font, l.MinOnToolTip));
+  LblMinOn->setText(ModLingue::TestoSchermo(amb_.Lingue.Font, l.MinOn));
+  LblMinOn->setToolTip(ModLingue::TestoSchermo(amb_.Lingue.Font, l.MinOnToolTip));
   const uint32_t colore =
-      LogicaRetta::CompensazioniAttive(c_.Modello) ? LogicaRetta::COLORE_MARCATORE_COMP : LogicaRetta::COLORE_MARCATORE;
+      LogicaRetta::CompensazioniAttive(amb_.Modello) ? LogicaRetta::COLORE_MARCATORE_COMP : LogicaRetta::COLORE_MARCATORE;
   if (colore != ColoreMarcatore) {
     ColoreMarcatore = colore;
     grafico_->update();
@@ -476,8 +471,8 @@ void FrmRetta::AggiornaStatoPuntoMod() {
 }
 
 void FrmRetta::VisualizzaPuntoInjTimeMod() {
-  LogicaRetta::AggiornaTempiRecenti(Storico, c_.Modello);
-  const auto& m = c_.Modello;
+  LogicaRetta::AggiornaTempiRecenti(Storico, amb_.Modello);
+  const auto& m = amb_.Modello;
   const bool inMoto = (m.Valore(1, 37) & 1) != 0;
   if (!inMoto) {
     BarraVisibile = false;
@@ -501,12 +496,12 @@ void FrmRetta::VisualizzaPuntoInjTimeMod() {
 // ---- Data -----------------------------------------------------------------------------
 
 void FrmRetta::CalcolaPuntiDaTabellaCorrezioni() {
-  LogicaRetta::CalcolaPuntiDaTabellaCorrezioni(c_.Memorie.TabellaRetta, Retta(), c_.Modello);
+  LogicaRetta::CalcolaPuntiDaTabellaCorrezioni(amb_.Memorie.TabellaRetta, Retta(), amb_.Modello);
 }
 
 void FrmRetta::DisponiMatriceModDefault() { LogicaRetta::DisponiMatriceModDefault(Retta()); }
 
-void FrmRetta::DisponiPuntiSuLineaMod() { LogicaRetta::DisponiPuntiSuLineaMod(Retta(), c_.Modello); }
+void FrmRetta::DisponiPuntiSuLineaMod() { LogicaRetta::DisponiPuntiSuLineaMod(Retta(), amb_.Modello); }
 
 void FrmRetta::ControllaScavalcamentoPunti() { LogicaRetta::ControllaScavalcamentoPunti(Retta()); }
 
@@ -619,9 +614,9 @@ void FrmRetta::Timer1_Timer() {
   if (Orologio() <= ScadenzaScrittura) return;
   // A deadline met while another command is pending waits for a free slot: the line
   // the installer left on screen is never dropped.
-  if (s_.Comandi.SlotComandoPendente != 0) return;
+  if (amb_.Comandi.SlotComandoPendente != 0) return;
   ScadenzaScrittura = 0;
-  if (s_.Comandi.RichiediComando(CP_SCRIVI_RETTA, true)) FRM_RetCtrl->setEnabled(false);
+  if (amb_.Comandi.RichiediComando(CP_SCRIVI_RETTA, true)) FRM_RetCtrl->setEnabled(false);
 }
 
 // ---- Commands -------------------------------------------------------------------------
@@ -629,18 +624,18 @@ void FrmRetta::Timer1_Timer() {
 void FrmRetta::CmdReset_Click() {
   if (Messaggi::Mostra(TagCmdReset, PulsantiMessaggio::SiNo, IconaMessaggio::Domanda, " ") != RispostaMessaggio::Si)
     return;
-  auto& conf = s_.Configurazione;
-  const std::string predefinito = ModMain::TrovaFileConfigurazioneDefault(conf, c_.Preset);
-  const std::string nome = LogicaRetta::NomeFileRetta(predefinito, conf.EstensionePreset, c_.Marchio.Emblema == EmblemaMarchio::Tessaro);
+  auto& conf = amb_.Configurazione;
+  const std::string predefinito = ModMain::TrovaFileConfigurazioneDefault(conf, amb_.Preset);
+  const std::string nome = LogicaRetta::NomeFileRetta(predefinito, conf.EstensionePreset, amb_.Marchio.Emblema == EmblemaMarchio::Tessaro);
   if (!ModGlobFunct::EsisteFile(nome)) return;
-  if (!ModMain::CaricaMappaDaFile(nome, c_.Memorie.MappaGas, c_.Memorie.TabellaRetta, s_.ServiziConfigurazione))
+  if (!ModMain::CaricaMappaDaFile(nome, amb_.Memorie.MappaGas, amb_.Memorie.TabellaRetta, amb_.ServiziConfigurazione))
     return;
   CalcolaPuntiDaTabellaCorrezioni();
   PlottaMatricePuntiMod(true);
   AggiornaStatoPuntoMod();
   DeselezionaPuntiMod();
   DisegnaRettaMod();
-  s_.Comandi.RichiediComando(CP_SCRIVI_RETTA, true);
+  amb_.Comandi.RichiediComando(CP_SCRIVI_RETTA, true);
 }
 
 void FrmRetta::CmdResetLine_Click() {
@@ -652,20 +647,20 @@ void FrmRetta::CmdResetLine_Click() {
   AggiornaStatoPuntoMod();
   DeselezionaPuntiMod();
   DisegnaRettaMod();
-  s_.Comandi.RichiediComando(CP_SCRIVI_RETTA, true);
+  amb_.Comandi.RichiediComando(CP_SCRIVI_RETTA, true);
 }
 
 void FrmRetta::CmdSwitch2Mappa_Click() {
-  if (s_.Comandi.SlotComandoPendente != 0) return;
-  if ((c_.Modello.Valore(1, 37) & 1) != 0) {
-    Messaggi::Mostra(c_.Lingue.Voce(17), PulsantiMessaggio::Ok);
+  if (amb_.Comandi.SlotComandoPendente != 0) return;
+  if ((amb_.Modello.Valore(1, 37) & 1) != 0) {
+    Messaggi::Mostra(amb_.Lingue.Voce(17), PulsantiMessaggio::Ok);
     return;
   }
-  if (Messaggi::Mostra(TagCmdSwitch2Mappa, PulsantiMessaggio::SiNo, IconaMessaggio::Domanda, finestra_.Titolo()) !=
+  if (Messaggi::Mostra(TagCmdSwitch2Mappa, PulsantiMessaggio::SiNo, IconaMessaggio::Domanda, amb_.Titolo()) !=
       RispostaMessaggio::Si)
     return;
-  LogicaRetta::PreparaPassaggioMappa(c_.Memorie, c_.Modello, s_.Comandi.ListaScritturaBlocco15);
-  s_.Comandi.RichiediComando(CP_RILEGGI_MAPPA, true);
+  LogicaRetta::PreparaPassaggioMappa(amb_.Memorie, amb_.Modello, amb_.Comandi.ListaScritturaBlocco15);
+  amb_.Comandi.RichiediComando(CP_RILEGGI_MAPPA, true);
 }
 
 void FrmRetta::ApriCompensazione(int32_t vista) {
@@ -673,7 +668,7 @@ void FrmRetta::ApriCompensazione(int32_t vista) {
     ApriCompensa(vista, SCHEDA_RETTA);
     return;
   }
-  finestra_.SelezioneScheda(8);
+  amb_.SelezioneScheda(8);
 }
 
 // ---- Events ---------------------------------------------------------------------------

@@ -18,18 +18,16 @@
 #include <string>
 
 #include "main/pages/map/LogicaRetta.h"
-#include "main/pages/map/ModRetta.h"
+#include "main/pages/shared/ModRetta.h"
+#include "main/pages/shared/AmbientePagina.h"
 #include "main/shell/FormPagina.h"
 #include "main/shell/ScalaControlli.h"
 
-class ContestoPrincipale;
-class MDIFrm;
 class PulsanteGsk;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QTimer;
-struct SessioneProgramma;
 
 class FrmRetta final : public FormPagina {
   Q_OBJECT
@@ -41,7 +39,7 @@ class FrmRetta final : public FormPagina {
 
   // mappa: the line record the session shares (ServiziPagineProgramma::Mappa); none
   // gives the page its own.
-  FrmRetta(MDIFrm& finestra, QWidget* genitore, ModelloMappaGas* mappa = nullptr);
+  FrmRetta(const AmbientePagina& ambiente, QWidget* genitore, ModelloMappaGas* mappa = nullptr);
   ~FrmRetta() override;
 
   // ---- Page role
@@ -168,9 +166,7 @@ class FrmRetta final : public FormPagina {
   QLabel* Etichetta(QWidget* genitore, const char* nome, int l, int t, int w, int h, bool bordo);
   std::string VoceM(int k) const;
 
-  MDIFrm& finestra_;
-  ContestoPrincipale& c_;
-  SessioneProgramma& s_;
+  AmbientePagina amb_;
   ModelloMappaGas propria_;
   ScalaControlli scala_{LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO};
   Grafico* grafico_ = nullptr;

@@ -18,7 +18,7 @@
 #include "main/link/ComandiPendenti.h"
 #include "main/link/MemorieEcu.h"
 #include "main/link/ModelloEcu.h"
-#include "main/pages/map/ModRetta.h"
+#include "main/pages/shared/ModRetta.h"
 
 namespace LogicaRetta {
 

@@ -8,10 +8,7 @@
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
 #include "main/link/ServiziModulo.h"
-#include "main/session/SessioneProgramma.h"
-#include "main/shell/MDIFrm.h"
 #include "main/startup/ApplicaFont.h"
-#include "main/startup/ContestoPrincipale.h"
 #include "main/startup/ModLingue.h"
 
 namespace LogicaAbilAutoAdat {
@@ -45,9 +42,9 @@ QColor ColoreSistema(uint32_t colore, const QWidget& w) {
 
 }  // namespace
 
-FrmAbilAutoAdat::FrmAbilAutoAdat(MDIFrm& finestra, QWidget* genitore)
+FrmAbilAutoAdat::FrmAbilAutoAdat(const AmbientePagina& ambiente, QWidget* genitore)
     : QWidget(genitore, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      finestra_(finestra) {
+      amb_(ambiente) {
   setObjectName("FrmAbilAutoAdat");
   setAutoFillBackground(true);
 
@@ -76,7 +73,7 @@ FrmAbilAutoAdat::FrmAbilAutoAdat(MDIFrm& finestra, QWidget* genitore)
   connect(CmdReplace, &PulsanteGsk::Click, this, &FrmAbilAutoAdat::CmdReplace_Click);
 }
 
-DatiServiziModulo& FrmAbilAutoAdat::Dati() { return finestra_.Contesto().ServiziModulo; }
+DatiServiziModulo& FrmAbilAutoAdat::Dati() { return amb_.ServiziModulo; }
 
 void FrmAbilAutoAdat::ImpostaSfondo(uint32_t colore) {
   sfondo_ = colore;
@@ -89,7 +86,7 @@ void FrmAbilAutoAdat::ImpostaSfondo(uint32_t colore) {
 }
 
 void FrmAbilAutoAdat::Form_Load() {
-  const ContestoLingue& lingue = finestra_.Contesto().Lingue;
+  const ContestoLingue& lingue = amb_.Lingue;
   const LogicaAbilAutoAdat::Testi t = LogicaAbilAutoAdat::LeggiTesti(lingue.Dizionario);
   TxtMsg->setPlainText(ModLingue::TestoSchermo(lingue.Font, t.Messaggio));
   TxtMsg->selectAll();
@@ -101,8 +98,8 @@ void FrmAbilAutoAdat::Form_Load() {
   ModMain::ApplicaFontForm(*this, lingue.Font.Charset, lingue.Font.Nome);
 
   Dati().StatoSospensioneAdattivita = SOSPENSIONE_IN_ATTESA;
-  setWindowIcon(finestra_.windowIcon());
-  setWindowTitle(finestra_.windowTitle());
+  setWindowIcon(amb_.Principale()->windowIcon());
+  setWindowTitle(amb_.Principale()->windowTitle());
   ImpostaSfondo(LogicaAbilAutoAdat::COLORE_SFONDO);
   setFixedSize(Twips::InPixel(LARGHEZZA_PROGETTO), Twips::InPixel(ALTEZZA_PROGETTO));
   CmdSi->show();
@@ -115,7 +112,7 @@ void FrmAbilAutoAdat::Form_Load() {
 bool FrmAbilAutoAdat::Mostra() {
   Form_Load();
   // First placed centred over the owner.
-  const QRect proprietario = finestra_.frameGeometry();
+  const QRect proprietario = amb_.Principale()->frameGeometry();
   move(proprietario.center() - QPoint(width() / 2, height() / 2));
   show();
   raise();
@@ -126,8 +123,8 @@ void FrmAbilAutoAdat::CmdSi_Click() {
   // Shrinks around the restore button, over the top left corner of the live strip.
   setFixedSize(Twips::InPixel(2 * RIPRISTINO_LEFT + RIPRISTINO_WIDTH + 90),
                Twips::InPixel(2 * RIPRISTINO_TOP + RIPRISTINO_HEIGHT + 375));
-  QPoint origine = finestra_.pos();
-  if (QWidget* striscia = finestra_.Finestra(IdForm::FRM_GSKDashBoard))
+  QPoint origine = amb_.Principale()->pos();
+  if (QWidget* striscia = amb_.Finestra(IdForm::FRM_GSKDashBoard))
     origine = striscia->mapToGlobal(QPoint(0, 0));
   move(origine + QPoint(Twips::InPixel(225), Twips::InPixel(225)));
   CmdSi->hide();
@@ -144,7 +141,7 @@ void FrmAbilAutoAdat::CmdNo_Click() {
 }
 
 void FrmAbilAutoAdat::PostaRipristino() {
-  ComandiPendenti& comandi = finestra_.Sessione().Comandi;
+  ComandiPendenti& comandi = amb_.Comandi;
   // A refused post (another code waiting) leaves the list as it was: nothing else
   // may be carried out with this list filled for us.
   ListaScrittura prima = comandi.ListaScritturaBlocco2;

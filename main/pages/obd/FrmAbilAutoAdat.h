@@ -12,9 +12,9 @@
 #include <string>
 
 #include "main/link/ComandiPendenti.h"
+#include "main/pages/shared/AmbientePagina.h"
 
 class ClsLingue;
-class MDIFrm;
 class PulsanteGsk;
 class QTextEdit;
 struct DatiServiziModulo;
@@ -56,7 +56,7 @@ class FrmAbilAutoAdat final : public QWidget {
   static constexpr int RIPRISTINO_WIDTH = 2355;
   static constexpr int RIPRISTINO_HEIGHT = 555;
 
-  FrmAbilAutoAdat(MDIFrm& finestra, QWidget* genitore);
+  FrmAbilAutoAdat(const AmbientePagina& ambiente, QWidget* genitore);
 
   // The page service FrmAbilAutoAdat_Mostra: loads the window afresh (texts, state
   // SOSPENSIONE_IN_ATTESA, the question controls) and shows it modeless over the main
@@ -94,7 +94,7 @@ class FrmAbilAutoAdat final : public QWidget {
   void ImpostaSfondo(uint32_t colore);
   DatiServiziModulo& Dati();
 
-  MDIFrm& finestra_;
+  AmbientePagina amb_;
   uint32_t sfondo_ = LogicaAbilAutoAdat::COLORE_SFONDO;
   bool chiusuraDaCodice_ = false;
 };

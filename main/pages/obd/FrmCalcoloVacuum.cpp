@@ -11,11 +11,8 @@
 #include "common/ui/Twips.h"
 #include "main/link/ComandiPendenti.h"
 #include "main/link/ServiziModulo.h"
-#include "main/pages/map/ModRetta.h"
-#include "main/session/SessioneProgramma.h"
-#include "main/shell/MDIFrm.h"
+#include "main/pages/shared/ModRetta.h"
 #include "main/startup/ApplicaFont.h"
-#include "main/startup/ContestoPrincipale.h"
 #include "main/startup/ModLingue.h"
 
 namespace LogicaCalcoloVacuum {
@@ -33,32 +30,32 @@ uint32_t ColoreLampeggio(uint32_t attuale) { return attuale == COLORE_GIALLO ? C
 
 }  // namespace LogicaCalcoloVacuum
 
-FontiCalcoloVacuum FontiCalcoloVacuum::DallaFinestra(MDIFrm& finestra) {
-  auto voci = [&finestra](const char* nome) {
+FontiCalcoloVacuum FontiCalcoloVacuum::DallaFinestra(const AmbientePagina& ambiente) {
+  auto voci = [ambiente](const char* nome) {
     std::vector<std::string> v;
-    QWidget* pagina = finestra.Finestra(IdForm::FrmObd);
+    QWidget* pagina = ambiente.Finestra(IdForm::FrmObd);
     const QComboBox* lista = pagina ? pagina->findChild<QComboBox*>(QString::fromLatin1(nome)) : nullptr;
     if (!lista) return v;
-    const FontProgramma& font = finestra.Contesto().Lingue.Font;
+    const FontProgramma& font = ambiente.Lingue.Font;
     for (int i = 0; i < lista->count(); ++i) v.push_back(ModLingue::TestoDaSchermo(font, lista->itemText(i)));
     return v;
   };
   FontiCalcoloVacuum f;
   f.SoglieVuoto = [voci] { return voci("CmbSogliaVac"); };
   f.SoglieRpm = [voci] { return voci("CmbSOH_RPM_ADAT"); };
-  f.RigaMap = [&finestra] {
-    return ModRetta::CalcolaRigaMap(finestra.Contesto().Modello, finestra.Sessione().Connessione.PassoRigaMap);
+  f.RigaMap = [ambiente] {
+    return ModRetta::CalcolaRigaMap(ambiente.Modello, ambiente.Connessione.PassoRigaMap);
   };
-  f.FasciaGiri = [&finestra] {
-    return ModMain::CalcolaFasciaGiri(finestra.Contesto().Modello, finestra.Contesto().Memorie.AsseRpm);
+  f.FasciaGiri = [ambiente] {
+    return ModMain::CalcolaFasciaGiri(ambiente.Modello, ambiente.Memorie.AsseRpm);
   };
   return f;
 }
 
-FrmCalcoloVacuum::FrmCalcoloVacuum(MDIFrm& finestra, FontiCalcoloVacuum fonti, QWidget* proprietario)
+FrmCalcoloVacuum::FrmCalcoloVacuum(const AmbientePagina& ambiente, FontiCalcoloVacuum fonti, QWidget* proprietario)
     : QDialog(proprietario, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                                 Qt::WindowCloseButtonHint),
-      finestra_(finestra),
+      amb_(ambiente),
       fonti_(std::move(fonti)) {
   setObjectName("FrmCalcoloVacuum");
   setModal(false);
@@ -110,9 +107,9 @@ FrmCalcoloVacuum::FrmCalcoloVacuum(MDIFrm& finestra, FontiCalcoloVacuum fonti, Q
   connect(Timer1, &QTimer::timeout, this, &FrmCalcoloVacuum::Timer1_Timer);
 
   // Form load.
-  setWindowIcon(finestra_.windowIcon());
-  const ClsLingue& d = finestra_.Contesto().Lingue.Dizionario;
-  setWindowTitle(ModLingue::TestoSchermo(finestra_.Contesto().Lingue.Font,
+  setWindowIcon(amb_.Principale()->windowIcon());
+  const ClsLingue& d = amb_.Lingue.Dizionario;
+  setWindowTitle(ModLingue::TestoSchermo(amb_.Lingue.Font,
                                          d.VoceDizionario(0, 0) + " 5.75.00 - 08/05/2015"));
   CaricaLingua();
   ImpostaColoreMessaggio(LogicaCalcoloVacuum::COLORE_SFONDO);
@@ -131,7 +128,7 @@ void FrmCalcoloVacuum::hideEvent(QHideEvent* evento) {
 }
 
 void FrmCalcoloVacuum::CaricaLingua() {
-  const ContestoLingue& lingue = finestra_.Contesto().Lingue;
+  const ContestoLingue& lingue = amb_.Lingue;
   const int16_t t = ModLingue::TrovaMarcatore(lingue.Dizionario, LogicaCalcoloVacuum::MARCATORE);
   IndiceVoceTuning = t < 0 ? 0 : t;
   ModMain::ApplicaFontForm(*this, lingue.Font.Charset, lingue.Font.Nome);
@@ -145,7 +142,7 @@ void FrmCalcoloVacuum::ImpostaColoreMessaggio(uint32_t colore) {
 }
 
 void FrmCalcoloVacuum::CaricaMessaggio(int32_t passo, const std::string& messaggio, const std::string& suggerimento) {
-  const FontProgramma& font = finestra_.Contesto().Lingue.Font;
+  const FontProgramma& font = amb_.Lingue.Font;
   PassoCalcolo = passo;
   LblVaccumSuggerito->setVisible(!suggerimento.empty());
   LblPercVac->setVisible(!suggerimento.empty());
@@ -157,7 +154,7 @@ void FrmCalcoloVacuum::CaricaMessaggio(int32_t passo, const std::string& messagg
 void FrmCalcoloVacuum::Timer1_Timer() {
   // Result display: a confirmed stop clears the petrol samples once the slot is free.
   if (LblVaccumSuggerito->text().isEmpty()) {
-    ComandiPendenti& comandi = finestra_.Sessione().Comandi;
+    ComandiPendenti& comandi = amb_.Comandi;
     if (TagStop == "1" && comandi.SlotComandoPendente == 0 &&
         ModMain::RichiediComando(comandi, CP_CANCELLA_CAMPIONI_BENZINA, true)) {
       TagStop.clear();
@@ -171,17 +168,17 @@ void FrmCalcoloVacuum::Timer1_Timer() {
   const std::vector<std::string> rpm = fonti_.SoglieRpm ? fonti_.SoglieRpm() : std::vector<std::string>{};
   const int32_t riga = fonti_.RigaMap ? fonti_.RigaMap() : -1;
   const int32_t fascia = fonti_.FasciaGiri ? fonti_.FasciaGiri() : -1;
-  LblPercVac->setText(ModLingue::TestoSchermo(finestra_.Contesto().Lingue.Font,
+  LblPercVac->setText(ModLingue::TestoSchermo(amb_.Lingue.Font,
                                               LogicaCalcoloVacuum::Suggerimento(PassoCalcolo, riga, fascia, vuoto, rpm)));
 }
 
 void FrmCalcoloVacuum::CmdCancObdBenz_Click() {
   TagStop.clear();
-  const ClsLingue& d = finestra_.Contesto().Lingue.Dizionario;
+  const ClsLingue& d = amb_.Lingue.Dizionario;
   const int16_t t = ModLingue::TrovaMarcatore(d, LogicaCalcoloVacuum::MARCATORE);
   const std::string testo =
       ModLingue::VoceDopoMarcatore(d, t, 32) + "\r\n\r\n" + ModLingue::VoceDopoMarcatore(d, t, 33);
-  const std::string titolo = ModLingue::TestoDaSchermo(finestra_.Contesto().Lingue.Font, windowTitle());
+  const std::string titolo = ModLingue::TestoDaSchermo(amb_.Lingue.Font, windowTitle());
   if (Messaggi::Mostra(testo, PulsantiMessaggio::SiNo, IconaMessaggio::Domanda, titolo) == RispostaMessaggio::Si)
     TagStop = "1";
 }

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-class MDIFrm;
+#include "main/pages/shared/AmbientePagina.h"
+
 class PulsanteGsk;
 class QLabel;
 class QPushButton;
@@ -46,7 +47,7 @@ struct FontiCalcoloVacuum {
   std::function<int32_t()> FasciaGiri;                    // ModMain::CalcolaFasciaGiri
 
   // The main window's OBD page (its combos found by their names) and the block table.
-  static FontiCalcoloVacuum DallaFinestra(MDIFrm& finestra);
+  static FontiCalcoloVacuum DallaFinestra(const AmbientePagina& ambiente);
 };
 
 class FrmCalcoloVacuum final : public QDialog {
@@ -58,7 +59,7 @@ class FrmCalcoloVacuum final : public QDialog {
   static constexpr int INTERVALLO_MS = 500;
 
   // The load runs here: icon, caption, texts, font; the timer starts.
-  FrmCalcoloVacuum(MDIFrm& finestra, FontiCalcoloVacuum fonti, QWidget* proprietario);
+  FrmCalcoloVacuum(const AmbientePagina& ambiente, FontiCalcoloVacuum fonti, QWidget* proprietario);
 
   // Step 0 vacuum, else rpm; the message; the suggestion caption ("" = result
   // display). Shows the dialog modeless. The stop request is kept.
@@ -94,7 +95,7 @@ class FrmCalcoloVacuum final : public QDialog {
  private:
   void ImpostaColoreMessaggio(uint32_t colore);
 
-  MDIFrm& finestra_;
+  AmbientePagina amb_;
   FontiCalcoloVacuum fonti_;
   uint32_t coloreMessaggio_ = LogicaCalcoloVacuum::COLORE_SFONDO;
 };

@@ -2,7 +2,7 @@
 
 #include "main/pages/obd/GraficiCorrezioniObd.h"
 #include "main/pages/obd/ProposteObd.h"
-#include "main/pages/map/ModRetta.h"
+#include "main/pages/shared/ModRetta.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -26,10 +26,8 @@
 #include "common/ui/Twips.h"
 #include "main/link/ModelloEcu.h"
 #include "main/link/ServiziModulo.h"
-#include "main/session/SessioneProgramma.h"
-#include "main/shell/MDIFrm.h"
+#include "main/link/VersioneRichiesta.h"
 #include "main/startup/ApplicaFont.h"
-#include "main/startup/ContestoPrincipale.h"
 #include "main/startup/ModLingue.h"
 #include "main/startup/ServiziConfigurazioneEcu.h"
 
@@ -51,11 +49,9 @@ constexpr const char* PROPRIETA_TAG = "Tag";
 
 }  // namespace
 
-FrmObd::FrmObd(MDIFrm& finestra, QWidget* genitore)
+FrmObd::FrmObd(const AmbientePagina& ambiente, QWidget* genitore)
     : FormPagina(genitore, "FrmObd"),
-      finestra_(finestra),
-      c_(finestra.Contesto()),
-      s_(finestra.Sessione()),
+      amb_(ambiente),
       scala_(LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO) {
   Twips::Posiziona(*this, 0, 0, LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO);
   setAutoFillBackground(true);
@@ -332,7 +328,7 @@ void FrmObd::ImpostaTag(QWidget& controllo, const std::string& valore) {
 bool FrmObd::Marcato(const QWidget& controllo) { return Tag(controllo) == "1"; }
 
 int32_t FrmObd::V(int32_t blocco, int32_t elemento) const {
-  const auto& t = c_.Modello.TabellaBlocchi;
+  const auto& t = amb_.Modello.TabellaBlocchi;
   if (blocco < 0 || blocco >= static_cast<int32_t>(t.size())) throw ElementoMancante{};
   const auto& b = t[static_cast<size_t>(blocco)];
   if (elemento < 0 || elemento >= b.NumeroVariabili()) throw ElementoMancante{};
@@ -340,14 +336,14 @@ int32_t FrmObd::V(int32_t blocco, int32_t elemento) const {
 }
 
 std::string FrmObd::VoceMapObd(int k) const {
-  return IndiceVoceMapObd < 0 ? std::string() : ModLingue::VoceDopoMarcatore(c_.Lingue.Dizionario, IndiceVoceMapObd, k);
+  return IndiceVoceMapObd < 0 ? std::string() : ModLingue::VoceDopoMarcatore(amb_.Lingue.Dizionario, IndiceVoceMapObd, k);
 }
 
 std::string FrmObd::VoceTuning(int k) const {
-  return IndiceVoceTuning < 0 ? std::string() : ModLingue::VoceDopoMarcatore(c_.Lingue.Dizionario, IndiceVoceTuning, k);
+  return IndiceVoceTuning < 0 ? std::string() : ModLingue::VoceDopoMarcatore(amb_.Lingue.Dizionario, IndiceVoceTuning, k);
 }
 
-void FrmObd::Posta(int32_t codice, bool avviso) { ModMain::RichiediComando(s_.Comandi, codice, avviso); }
+void FrmObd::Posta(int32_t codice, bool avviso) { ModMain::RichiediComando(amb_.Comandi, codice, avviso); }
 
 void FrmObd::ScegliVoce(QComboBox& combo, int indice) {
   combo.setCurrentIndex(indice >= 0 && indice < combo.count() ? indice : -1);
@@ -378,7 +374,7 @@ void FrmObd::Form_Load() {
   for (QWidget* w : std::initializer_list<QWidget*>{CMD_StatusOBDInfo, CmdMil, CHK_AggiungiErrore, CHK_TogliErrore,
                                                      chkEraseKeyOff, chkEraseKeyOn})
     ImpostaTag(*w, "");
-  ElencoProtocolliObd = LogicaObd::LeggiElencoProtocolliObd(c_.Tabelle.RigheFileTabelle);
+  ElencoProtocolliObd = LogicaObd::LeggiElencoProtocolliObd(amb_.Tabelle.RigheFileTabelle);
   RiempiCmbTipoObd();
   SelezioniInCorso = false;
 }
@@ -395,7 +391,7 @@ void FrmObd::RiempiCmbTipoObd() {
 }
 
 void FrmObd::CaricaLingua() {
-  const auto& diz = c_.Lingue.Dizionario;
+  const auto& diz = amb_.Lingue.Dizionario;
   const int16_t m = ModLingue::TrovaMarcatore(diz, MARCATORE_MAPOBD);
   IndiceVoceMapObd = m;
   auto testo = [&](QWidget& w, int k) {
@@ -464,7 +460,7 @@ void FrmObd::CaricaLingua() {
   tuning(*chkEraseKeyOff, 45);
   tuning(*chkEraseKeyOn, 46);
   if (CmbTipoObd->count() > 0) CmbTipoObd->setItemText(0, TestoQt::DaByte(VoceMapObd(8)));
-  ModMain::ApplicaFontForm(*this, c_.Lingue.Font.Charset, c_.Lingue.Font.Nome);
+  ModMain::ApplicaFontForm(*this, amb_.Lingue.Font.Charset, amb_.Lingue.Font.Nome);
 }
 
 void FrmObd::AzzeraRiferimenti() {
@@ -474,7 +470,7 @@ void FrmObd::AzzeraRiferimenti() {
   GestoEtichetta = GestoPassaggio = GestoImmagine = false;
 }
 
-void FrmObd::RiempiCmbSwtch() { RiempiCmbSwtch(c_.Tabelle.RigheFileTabelle); }
+void FrmObd::RiempiCmbSwtch() { RiempiCmbSwtch(amb_.Tabelle.RigheFileTabelle); }
 
 void FrmObd::RiempiCmbSwtch(const std::vector<std::string>& righe) {
   const bool prima = ImpostazioneInCorso;
@@ -510,7 +506,7 @@ void FrmObd::RiempiCmbSwtch(const std::vector<std::string>& righe) {
   lista(*CmbSOH_RPM_ADAT, "[CmbSOH_RPM_ADAT]", false);
   lista(*CmbOreAdat, "[CmbOreAdat]", true);
   CmbTypeEraseErr->clear();
-  CmbTypeEraseErr->addItem(TestoQt::DaByte(c_.Lingue.Voce(19)));
+  CmbTypeEraseErr->addItem(TestoQt::DaByte(amb_.Lingue.Voce(19)));
   CmbTypeEraseErr->addItem(TestoQt::DaByte(VoceTuning(44)));
   if (!CancellazioneSelettivaDisponibile) CmbTypeEraseErr->addItem(TestoQt::DaByte(VoceTuning(43)));
   CmbTypeEraseErr->setCurrentIndex(-1);
@@ -543,11 +539,11 @@ void FrmObd::Form_Resize() {
   TestoCampioniMostrato.clear();
   Passo([&] { Sincronizza(); });
   std::string identita;
-  if (!c_.Modello.TabellaBlocchi.empty()) identita = c_.Modello.TabellaBlocchi[0].UltimaRisposta;
-  const bool selettiva = ModMain::VerificaVersioneRichiesta(c_.Impostazioni.ElencoCancErrSel, identita);
+  if (!amb_.Modello.TabellaBlocchi.empty()) identita = amb_.Modello.TabellaBlocchi[0].UltimaRisposta;
+  const bool selettiva = ModTester::VerificaVersioneRichiesta(identita, amb_.Impostazioni.ElencoCancErrSel);
   const bool cambiata = selettiva != CancellazioneSelettivaDisponibile;
   CancellazioneSelettivaDisponibile = selettiva;
-  CmdScanTool->setVisible(ModMain::VerificaVersioneRichiesta(c_.Impostazioni.ElencoTester, identita));
+  CmdScanTool->setVisible(ModTester::VerificaVersioneRichiesta(identita, amb_.Impostazioni.ElencoTester));
   for (QWidget* w : std::initializer_list<QWidget*>{cmbManagError, CMD_StatusOBDInfo, CmbTypeEraseErr,
                                                      LblTypeEraseErr, chkEraseKeyOff, chkEraseKeyOn,
                                                      SHP_StatusOBDKeyOn})
@@ -560,7 +556,7 @@ void FrmObd::Form_Resize() {
 // ---- Erase type -----------------------------------------------------------------------
 
 void FrmObd::AggiornaTipoCancellazione() {
-  const int32_t v = LogicaObd::StatoTipoCancellazione(c_.Modello, CancellazioneSelettivaDisponibile);
+  const int32_t v = LogicaObd::StatoTipoCancellazione(amb_.Modello, CancellazioneSelettivaDisponibile);
   const auto scelta = LogicaObd::SceltaTipoCancellazione(v, CancellazioneSelettivaDisponibile);
   if (scelta.Posizione != TipoCancellazioneMostrato) {
     ImpostazioneInCorso = true;
@@ -605,7 +601,7 @@ void FrmObd::VerificaProtocolloGenerico() {
   if (!LogicaObd::RichiedeProtocolloGenerico(V(BLOCCO_STATO, 2), V(BLOCCO_COLLAUDO, 6), V(BLOCCO_OBD_DATA, 1)))
     return;
   Messaggi::Mostra(VoceMapObd(9), PulsantiMessaggio::Ok);
-  s_.Comandi.ListaScritturaBlocco12 = {{LogicaObd::PROTOCOLLO_GENERICO, 1, 0}};
+  amb_.Comandi.ListaScritturaBlocco12 = {{LogicaObd::PROTOCOLLO_GENERICO, 1, 0}};
   ImpostaTag(*CmbTipoObd, "1");
 }
 
@@ -623,9 +619,9 @@ void FrmObd::InviaAbilitazioneObd(bool modificata) {
     if (n) ore = Numeri::InteroPari32(*n);
   }
   const auto s = LogicaObd::ScritturaAbilitazione(modificata, posizione, massima, minima, ore);
-  s_.Comandi.ListaScritturaBlocco3 = s.Blocco3;
-  s_.Comandi.ListaScritturaBlocco2 = s.Blocco2;
-  s_.Comandi.ListaScritturaObd = s.Obd;
+  amb_.Comandi.ListaScritturaBlocco3 = s.Blocco3;
+  amb_.Comandi.ListaScritturaBlocco2 = s.Blocco2;
+  amb_.Comandi.ListaScritturaObd = s.Obd;
   Posta(CP_SCRIVI_ABILITAZIONE_OBD, true);
 }
 
@@ -639,7 +635,7 @@ void FrmObd::ChkSpegnispia_Click() {
     AggiornaSelezioniObd();
     return;
   }
-  s_.Comandi.ListaScritturaBlocco12 = {{ChkSpegnispia->isChecked() ? 1 : 0, 25, 0}};
+  amb_.Comandi.ListaScritturaBlocco12 = {{ChkSpegnispia->isChecked() ? 1 : 0, 25, 0}};
   ImpostaTag(*ChkSpegnispia, "1");
 }
 
@@ -647,7 +643,7 @@ void FrmObd::ChkBankB2_Click() {
   if (SelezioniInCorso) return;
   bool offerto = false;
   Passo([&] { offerto = (V(BLOCCO_OBD_DATA, 84) & 1) != 0; });
-  s_.Comandi.ListaScritturaBlocco12 = LogicaObd::ScritturaSecondoBanco(offerto, ChkBankB2->isChecked());
+  amb_.Comandi.ListaScritturaBlocco12 = LogicaObd::ScritturaSecondoBanco(offerto, ChkBankB2->isChecked());
   ImpostaTag(*ChkBankB2, "1");
 }
 
@@ -656,7 +652,7 @@ void FrmObd::CmbTipoObd_Click() {
   const int p = CmbTipoObd->currentIndex();
   // No item chosen names no protocol: nothing to write.
   if (p < 0 || p >= static_cast<int>(ElencoProtocolliObd.size())) return;
-  s_.Comandi.ListaScritturaBlocco12 = {{ElencoProtocolliObd[static_cast<size_t>(p)].Codice, 1, 0}};
+  amb_.Comandi.ListaScritturaBlocco12 = {{ElencoProtocolliObd[static_cast<size_t>(p)].Codice, 1, 0}};
   ImpostaTag(*CmbTipoObd, "1");
 }
 
@@ -665,8 +661,8 @@ void FrmObd::CmbGestObd_Click() {
   int32_t massima = 0;
   Passo([&] { massima = V(BLOCCO_CONFIGURAZIONE, 49); });
   const auto s = LogicaObd::ScritturaGestione(CmbGestObd->currentIndex(), massima);
-  s_.Comandi.ListaScritturaObd = s.Obd;
-  s_.Comandi.ListaScritturaBlocco3 = s.Blocco3;
+  amb_.Comandi.ListaScritturaObd = s.Obd;
+  amb_.Comandi.ListaScritturaBlocco3 = s.Blocco3;
   ImpostaTag(*CmbGestObd, "1");
 }
 
@@ -676,7 +672,7 @@ void FrmObd::CmbAbilObd_Click() {
   Passo([&] { vietato = (V(BLOCCO_SERVIZIO, 5) & 8) != 0; });
   const int p = CmbAbilObd->currentIndex();
   if (vietato && (p == 3 || p == 2)) {
-    Messaggi::Mostra(VoceMapObd(p == 3 ? 52 : 53), PulsantiMessaggio::Ok, IconaMessaggio::Critico, finestra_.Titolo());
+    Messaggi::Mostra(VoceMapObd(p == 3 ? 52 : 53), PulsantiMessaggio::Ok, IconaMessaggio::Critico, amb_.Titolo());
     AggiornaSelezioniObd();
     return;
   }
@@ -685,7 +681,7 @@ void FrmObd::CmbAbilObd_Click() {
 }
 
 void FrmObd::CmdRunObd_Click() {
-  if (ModGsk::VerificaStatoAdattivoMap(c_.Modello)) {
+  if (ModGsk::VerificaStatoAdattivoMap(amb_.Modello)) {
     Messaggi::Mostra(TestoRifiutoRicerca, PulsantiMessaggio::Ok);
     return;
   }
@@ -716,7 +712,7 @@ void FrmObd::AggiornaVisualizzazione() {
 }
 
 void FrmObd::Servi() {
-  if (s_.Comandi.SlotComandoPendente != 0) return;
+  if (amb_.Comandi.SlotComandoPendente != 0) return;
   if (Marcato(*ChkSpegnispia)) {
     ImpostaTag(*ChkSpegnispia, "0");
     Posta(CP_SCRIVI_DATI_OBD, true);
@@ -746,7 +742,7 @@ void FrmObd::Servi() {
 }
 
 void FrmObd::AggiornaVisualizzazioni() {
-  if (s_.Comandi.SlotComandoPendente != 0) return;
+  if (amb_.Comandi.SlotComandoPendente != 0) return;
   ServiParametri();
   AggiornaParametri();
   AggiornaStatoErroriObd();
@@ -764,14 +760,14 @@ double FrmObd::NumeroScelto(const QComboBox& combo) const {
 }
 
 void FrmObd::ScriviByteConfig(int indice, uint8_t valore) {
-  auto& m = c_.Modello;
+  auto& m = amb_.Modello;
   m.ByteConfigModificati = m.ByteConfig;
   m.ByteConfigModificati[static_cast<size_t>(indice)] = valore;
   Posta(CP_SCRIVI_CONFIG_MAPPA, true);
 }
 
 bool FrmObd::ServiParametri() {
-  auto& k = s_.Comandi;
+  auto& k = amb_.Comandi;
   // Each row clears its mark first: an item that is no number drops the edit
   // instead of posting a value nobody chose.
   auto servi = [&](QWidget& w, auto&& azione) {
@@ -791,7 +787,7 @@ bool FrmObd::ServiParametri() {
     return true;
   if (Marcato(*CmdWizSIOBDMin)) {
     ImpostaTag(*CmdWizSIOBDMin, "0");
-    auto& m = c_.Modello;
+    auto& m = amb_.Modello;
     m.ByteConfigModificati = m.ByteConfig;
     m.ByteConfigModificati[11] = 0;
     m.ByteConfigModificati[5] = 0;
@@ -854,7 +850,7 @@ bool FrmObd::ServiParametri() {
     Passo([&] {
       const int32_t v = Numeri::InteroPari32(NumeroScelto(*CmbTempAdat));
       // A frame that cannot be prepared is not posted: nothing stale goes out.
-      if (!ModMain::PreparaCompensazionePressione(c_.Modello, v, k.TramaScritturaBlocco9)) return;
+      if (!ModMain::PreparaCompensazionePressione(amb_.Modello, v, k.TramaScritturaBlocco9)) return;
       k.CompensazioneDaScrivere = 3;
       Posta(CP_SCRIVI_COMPENSAZIONI, true);
     });
@@ -883,7 +879,7 @@ void FrmObd::ColoraMil(uint32_t colore) {
 }
 
 void FrmObd::AggiornaParametri() {
-  const auto& cfg = c_.Modello.ByteConfig;
+  const auto& cfg = amb_.Modello.ByteConfig;
   // Sets a control from its source only when the source changed.
   auto riga = [&](int32_t& rif, auto&& fonte, auto&& imposta) {
     Passo([&] {
@@ -923,14 +919,14 @@ void FrmObd::AggiornaParametri() {
     else PrimaVoce(*CmbOreAdat, v, 1);
   });
   riga(RifTempAdat, [&] {
-    const auto& b = c_.Modello.TabellaBlocchi.at(BLOCCO_COMP_PRESSIONE);
+    const auto& b = amb_.Modello.TabellaBlocchi.at(BLOCCO_COMP_PRESSIONE);
     if (b.NumeroVariabili() == 0) throw ElementoMancante{};
     return b.Valori.back();
   }, [&](int32_t v) { PrimaVoce(*CmbTempAdat, v, 0, 1, true); });
   riga(RifClosedLoopDelay, [&] { return V(BLOCCO_OBD_TEMPI, 2); },
        [&](int32_t v) { PrimaVoce(*CmbClosedLoopDelay, v, 0, 1000); });
-  if (c_.Memorie.CampioniBenzina != TestoCampioniMostrato) {
-    TestoCampioniMostrato = c_.Memorie.CampioniBenzina;
+  if (amb_.Memorie.CampioniBenzina != TestoCampioniMostrato) {
+    TestoCampioniMostrato = amb_.Memorie.CampioniBenzina;
     for (QPushButton* p : {CmdInfoMinDiff, CmdInfoTarget}) {
       p->setEnabled(true);
       ColoraPulsante(*p, COLORE_INFO);
@@ -947,7 +943,7 @@ void FrmObd::AggiornaParametri() {
 }
 
 void FrmObd::CmdCancIsto_Click() {
-  if (Messaggi::Mostra(VoceTuning(14), PulsantiMessaggio::SiNo, IconaMessaggio::Nessuna, finestra_.Titolo()) ==
+  if (Messaggi::Mostra(VoceTuning(14), PulsantiMessaggio::SiNo, IconaMessaggio::Nessuna, amb_.Titolo()) ==
       RispostaMessaggio::Si)
     ImpostaTag(*CmdCancIsto, "1");
 }
@@ -1056,7 +1052,7 @@ void FrmObd::AggiornaParametriObd() {
   const auto scala = DisegnaScalaMedia(SCALA_MEDIA.top, SCALA_MEDIA.height, massima, minima);
   bandaTop_ = scala.TopBanda;
   bandaAltezza_ = scala.AltezzaBanda;
-  const int32_t obiettivo = MediaConSegno(c_.Modello.ByteConfig[13]);
+  const int32_t obiettivo = MediaConSegno(amb_.Modello.ByteConfig[13]);
   LblObdValMedio4->setText(QString::number(obiettivo + massima));
   LblObdValMedio2->setText(QString::number(obiettivo));
   LblObdValMedio0->setText(QString::number(obiettivo - massima));
@@ -1091,7 +1087,7 @@ void FrmObd::RidisegnaPresaObd() {
 
 // ---- Selective fault erase ------------------------------------------------------------
 
-void FrmObd::MessaggioTuning(int k) { Messaggi::Mostra(VoceTuning(k), PulsantiMessaggio::Ok, IconaMessaggio::Nessuna, c_.Lingue.Voce(0)); }
+void FrmObd::MessaggioTuning(int k) { Messaggi::Mostra(VoceTuning(k), PulsantiMessaggio::Ok, IconaMessaggio::Nessuna, amb_.Lingue.Voce(0)); }
 
 void FrmObd::Riabilita(QCheckBox& casella) {
   // Unchecked before it is enabled: the click of unchecking finds it disabled.
@@ -1136,11 +1132,11 @@ void FrmObd::cmbManagError_Click() {
 
 void FrmObd::CMD_StatusOBDInfo_Click() {
   const std::string testo = Tag(*CMD_StatusOBDInfo);
-  if (!testo.empty()) Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Nessuna, c_.Lingue.Voce(0));
+  if (!testo.empty()) Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Nessuna, amb_.Lingue.Voce(0));
 }
 
 bool FrmObd::ServiCancellazioneSelettiva() {
-  auto& k = s_.Comandi;
+  auto& k = amb_.Comandi;
   if (Marcato(*CmbTypeEraseErr)) {
     ImpostaTag(*CmbTypeEraseErr, "");
     const int32_t p = CmbTypeEraseErr->currentIndex();
@@ -1251,11 +1247,11 @@ void FrmObd::ColoraPulsante(QPushButton& p, uint32_t colore) {
 
 void FrmObd::MostraProposta(const std::string& messaggio) {
   if (CaricaMessaggioCalcoloVacuum) CaricaMessaggioCalcoloVacuum(0, messaggio, "");
-  else Messaggi::Mostra(messaggio, PulsantiMessaggio::Ok, IconaMessaggio::Informazione, c_.Lingue.Voce(0));
+  else Messaggi::Mostra(messaggio, PulsantiMessaggio::Ok, IconaMessaggio::Informazione, amb_.Lingue.Voce(0));
 }
 
 void FrmObd::Proposta(bool differenza) {
-  const auto s = ProposteObd::ContaCampioni(c_.Memorie.CampioniBenzina);
+  const auto s = ProposteObd::ContaCampioni(amb_.Memorie.CampioniBenzina);
   const std::string etichetta = TestoQt::AByte((differenza ? LblMinDiff : LblTarget)->text());
   if (ProposteObd::CampioniSufficienti(s)) {
     const int32_t valore = differenza ? ProposteObd::ProponiDifferenzaMinima(s) : ProposteObd::ProponiTarget(s);
@@ -1263,7 +1259,7 @@ void FrmObd::Proposta(bool differenza) {
     return;
   }
   Messaggi::Mostra(ProposteObd::TestoCampioniInsufficienti(VoceTuning(31)), PulsantiMessaggio::Ok,
-                   IconaMessaggio::Informazione, c_.Lingue.Voce(0));
+                   IconaMessaggio::Informazione, amb_.Lingue.Voce(0));
   // The installer's own floating window keeps its caption and nothing waits on it.
   if (ObdMobileManuale) return;
   InfoObdInAttesa = differenza ? 1 : 2;
@@ -1284,7 +1280,7 @@ void FrmObd::CmdInfoSogliaRpm_Click() {
 // ---- Status panel, static map, idle buttons, lamp-off gesture -------------------------
 
 void FrmObd::AggiornaStatoErroriObd() {
-  const auto st = ProposteObd::CalcolaStatoErrori(c_.Modello, CancellazioneSelettivaDisponibile,
+  const auto st = ProposteObd::CalcolaStatoErrori(amb_.Modello, CancellazioneSelettivaDisponibile,
                                                   [this](int n) { return VoceTuning(n); });
   if (ColoreStatoInfo != st.Colore) {
     ColoreStatoInfo = st.Colore;
@@ -1304,7 +1300,7 @@ void FrmObd::AggiornaStatoErroriObd() {
 void FrmObd::ScriviMappaStatica() {
   // A grayed box (partially checked) writes 0, as an unchecked one.
   const bool spuntata = ChkAdatStat->checkState() == Qt::Checked;
-  s_.Comandi.ListaScritturaBlocco2 = {{spuntata ? 1 : 0, 2, 8}, {0, 2, 0x20}};
+  amb_.Comandi.ListaScritturaBlocco2 = {{spuntata ? 1 : 0, 2, 8}, {0, 2, 0x20}};
   Posta(CP_SCRIVI_BLOCCO2, true);
 }
 
@@ -1380,10 +1376,10 @@ std::vector<std::string> FrmObd::ElencoSogliaVuoto() const {
 }
 
 void FrmObd::DisegnaGrafico(int g, int32_t prima, int32_t fine) {
-  const auto& m = c_.Modello;
-  const int32_t riga = ModRetta::CalcolaRigaMap(m, s_.Connessione.PassoRigaMap);
-  const int32_t banda = ModMain::CalcolaFasciaGiri(m, c_.Memorie.AsseRpm);
-  Grafici->Disegna(g, c_.Memorie.CampioniRisultato, prima, fine, m.Valore(BLOCCO_CONFIGURAZIONE, 49), riga, banda,
+  const auto& m = amb_.Modello;
+  const int32_t riga = ModRetta::CalcolaRigaMap(m, amb_.Connessione.PassoRigaMap);
+  const int32_t banda = ModMain::CalcolaFasciaGiri(m, amb_.Memorie.AsseRpm);
+  Grafici->Disegna(g, amb_.Memorie.CampioniRisultato, prima, fine, m.Valore(BLOCCO_CONFIGURAZIONE, 49), riga, banda,
                    ElencoSogliaVuoto(), std::string(ModGlobFunct::SeparatoreDecimale()));
 }
 

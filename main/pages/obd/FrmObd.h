@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "main/pages/obd/LogicaObd.h"
+#include "main/pages/shared/AmbientePagina.h"
 #include "main/shell/FormPagina.h"
 #include "main/shell/ScalaControlli.h"
 
-class MDIFrm;
 class GraficiCorrezioniObd;
 class QCheckBox;
 class QComboBox;
@@ -36,8 +36,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class ContestoPrincipale;
-class SessioneProgramma;
 
 class FrmObd final : public FormPagina {
   Q_OBJECT
@@ -49,7 +47,7 @@ class FrmObd final : public FormPagina {
   static constexpr const char* MARCATORE_MAPOBD = "[Frm_MapObd]";
   static constexpr const char* MARCATORE_TUNING = "[Frm_Tuning]";
 
-  FrmObd(MDIFrm& finestra, QWidget* genitore);
+  FrmObd(const AmbientePagina& ambiente, QWidget* genitore);
   ~FrmObd() override;
 
   // ---- The page role.
@@ -272,9 +270,7 @@ class FrmObd final : public FormPagina {
   QLineEdit* Testo(const char* nome, int l, int t, int w, int h);
   QFrame* Forma(const char* nome, int l, int t, int w, int h);
 
-  MDIFrm& finestra_;
-  ContestoPrincipale& c_;
-  SessioneProgramma& s_;
+  AmbientePagina amb_;
   ScalaControlli scala_;
   std::vector<QComboBox*> combo_;
 };

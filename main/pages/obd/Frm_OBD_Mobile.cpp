@@ -8,10 +8,7 @@
 #include "common/ui/Colori.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
-#include "main/session/SessioneProgramma.h"
-#include "main/shell/MDIFrm.h"
 #include "main/startup/ApplicaFont.h"
-#include "main/startup/ContestoPrincipale.h"
 #include "main/startup/ModLingue.h"
 
 using namespace LogicaObdMobile;
@@ -36,9 +33,9 @@ void Sfondo(QWidget& w, uint32_t colore) {
 
 }  // namespace
 
-Frm_OBD_Mobile::Frm_OBD_Mobile(MDIFrm& finestra, StatoObdMobile& stato, FontiObdMobile fonti, QWidget* genitore)
+Frm_OBD_Mobile::Frm_OBD_Mobile(const AmbientePagina& ambiente, StatoObdMobile& stato, FontiObdMobile fonti, QWidget* genitore)
     : QWidget(genitore, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      finestra_(finestra),
+      amb_(ambiente),
       stato_(stato),
       fonti_(std::move(fonti)) {
   setObjectName("Frm_OBD_Mobile");
@@ -104,15 +101,15 @@ Frm_OBD_Mobile::Frm_OBD_Mobile(MDIFrm& finestra, StatoObdMobile& stato, FontiObd
   // Form load.
   lettura_.ProssimaLetturaUs = 0;
   CaricaLingua();
-  setWindowTitle(finestra_.windowTitle());
-  setWindowIcon(finestra_.windowIcon());
+  setWindowTitle(amb_.Principale()->windowTitle());
+  setWindowIcon(amb_.Principale()->windowIcon());
   LblRpmH->setText(QString::fromStdString(TestoSogliaRpm(fonti_.SogliaRpmH ? fonti_.SogliaRpmH() : 5)));
   LblRpmL->setText(QString::fromStdString(TestoSogliaRpm(fonti_.SogliaRpmL ? fonti_.SogliaRpmL() : 3)));
   Sbiancante();
 }
 
 void Frm_OBD_Mobile::CaricaLingua() {
-  const ContestoLingue& lingue = finestra_.Contesto().Lingue;
+  const ContestoLingue& lingue = amb_.Lingue;
   const int16_t t = ModLingue::TrovaMarcatore(lingue.Dizionario, "[Frm_Tuning]");
   indiceVoceTuning_ = t < 0 ? 0 : t;
   LBL_Corrections->setText(ModLingue::TestoSchermo(lingue.Font, ModLingue::VoceDopoMarcatore(lingue.Dizionario, t, 1)));
@@ -190,7 +187,7 @@ void Frm_OBD_Mobile::AggiornaOBDMobile() {
   for (auto& grafico : LBL_AVE)
     for (QLabel* l : grafico)
       if (l->isHidden() == medie) l->setVisible(medie);
-  lettura_.Passo(fonti_.OrologioUs ? fonti_.OrologioUs() : 0.0, finestra_.Sessione().Comandi, tagStop_);
+  lettura_.Passo(fonti_.OrologioUs ? fonti_.OrologioUs() : 0.0, amb_.Comandi, tagStop_);
   if (stato_.ObdMobileAttivo) {
     if (fonti_.DisegnaGrafici) fonti_.DisegnaGrafici();
   } else {
@@ -200,10 +197,10 @@ void Frm_OBD_Mobile::AggiornaOBDMobile() {
 
 void Frm_OBD_Mobile::CmdCancObdBenz_Click() {
   tagStop_.clear();
-  const ClsLingue& d = finestra_.Contesto().Lingue.Dizionario;
+  const ClsLingue& d = amb_.Lingue.Dizionario;
   const int16_t t = ModLingue::TrovaMarcatore(d, "[Frm_Tuning]");
   const std::string testo = ModLingue::VoceDopoMarcatore(d, t, 32) + "\r\n\r\n" + ModLingue::VoceDopoMarcatore(d, t, 33);
-  const std::string titolo = ModLingue::TestoDaSchermo(finestra_.Contesto().Lingue.Font, windowTitle());
+  const std::string titolo = ModLingue::TestoDaSchermo(amb_.Lingue.Font, windowTitle());
   if (Messaggi::Mostra(testo, PulsantiMessaggio::SiNo, IconaMessaggio::Domanda, titolo) == RispostaMessaggio::Si)
     tagStop_ = "1";
 }

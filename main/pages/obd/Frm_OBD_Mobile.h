@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "main/pages/obd/LogicaObdMobile.h"
+#include "main/pages/shared/AmbientePagina.h"
 
-class MDIFrm;
 class PulsanteGsk;
 class QFrame;
 class QLabel;
@@ -49,7 +49,7 @@ class Frm_OBD_Mobile final : public QWidget {
   static constexpr uint32_t COLORE_SFONDO = 0xE0E0E0;
 
   // The load runs here (captions, band labels, blanking).
-  Frm_OBD_Mobile(MDIFrm& finestra, StatoObdMobile& stato, FontiObdMobile fonti, QWidget* genitore = nullptr);
+  Frm_OBD_Mobile(const AmbientePagina& ambiente, StatoObdMobile& stato, FontiObdMobile fonti, QWidget* genitore = nullptr);
 
   void AggiornaOBDMobile();
   void AggiornaCampioniBenzina();
@@ -84,7 +84,7 @@ class Frm_OBD_Mobile final : public QWidget {
   void ColoraBarra(int grafico, int riga);
   void ColoraCornice(int grafico, int riga, bool evidenziata);
 
-  MDIFrm& finestra_;
+  AmbientePagina amb_;
   StatoObdMobile& stato_;
   FontiObdMobile fonti_;
   LogicaObdMobile::LetturaCampioni lettura_;

@@ -211,35 +211,6 @@ int32_t PosizionePuntoMedia(double top0, double h0, double hp, int32_t massima, 
 
 namespace LogicaObd {
 
-std::optional<uint16_t> CodificaCodiceDtc(std::string_view testo) {
-  if (testo.size() != 5) return std::nullopt;
-  static const std::string_view lettere = "PCBU";
-  const size_t l = lettere.find(static_cast<char>(std::toupper(static_cast<unsigned char>(testo[0]))));
-  if (l == std::string_view::npos) return std::nullopt;
-  if (testo[1] < '0' || testo[1] > '3') return std::nullopt;
-  uint16_t v = static_cast<uint16_t>((l << 14) | ((testo[1] - '0') << 12));
-  for (int i = 2; i < 5; ++i) {
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(testo[static_cast<size_t>(i)])));
-    int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return std::nullopt;
-    v = static_cast<uint16_t>(v | (d << (4 * (4 - i))));
-  }
-  return v;
-}
-
-std::string DecodificaCodiceDtc(uint8_t alto, uint8_t basso) {
-  static const char* const cifre = "0123456789ABCDEF";
-  std::string t;
-  t += "PCBU"[alto >> 6];
-  t += static_cast<char>('0' + ((alto >> 4) & 3));
-  t += cifre[alto & 0xF];
-  t += cifre[basso >> 4];
-  t += cifre[basso & 0xF];
-  return t;
-}
-
 ListaScrittura ScritturaTipoCancellazione(int32_t posizione) {
   return {{posizione == 2 ? 1 : 0, 0, 1}, {posizione == 1 ? 8 : 0, 0, 8}};
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "main/link/CodiciDtc.h"
 #include "main/link/ComandiPendenti.h"
 
 class ModelloEcu;
@@ -117,11 +118,9 @@ int32_t PosizionePuntoMedia(double top0, double h0, double hp, int32_t massima, 
 
 namespace LogicaObd {
 
-// OBD-II trouble codes as text (P0123: letter P/C/B/U, a digit 0..3, three hex
-// digits) and as their 16-bit two-byte form. No DTC codec exists below the pages yet,
-// so the page carries its own.
-std::optional<uint16_t> CodificaCodiceDtc(std::string_view testo);
-std::string DecodificaCodiceDtc(uint8_t alto, uint8_t basso);
+// The page shows and takes trouble codes in the link's one codec.
+using ModTester::CodificaCodiceDtc;
+using ModTester::DecodificaCodiceDtc;
 
 // The selective list lives in block 20 elements 2..26.
 inline constexpr int32_t PRIMO_SLOT_DTC = 2;

@@ -25,10 +25,7 @@
 #include "main/link/ModBlck.h"
 #include "main/pages/switching/LogicaCommutazione.h"
 #include "main/session/DatiConnessione.h"
-#include "main/session/SessioneProgramma.h"
-#include "main/shell/MDIFrm.h"
 #include "main/startup/ApplicaFont.h"
-#include "main/startup/ContestoPrincipale.h"
 #include "main/startup/ModLingue.h"
 #include "main/pages/switching/TabellaRitardi.h"
 
@@ -110,13 +107,11 @@ Disegno::Forma Forma(Disegno::TipoForma tipo, int l, int t, int w, int h, int bo
 
 }  // namespace
 
-FRM_GSKCommutazione::FRM_GSKCommutazione(MDIFrm& finestra, QWidget* genitore)
+FRM_GSKCommutazione::FRM_GSKCommutazione(const AmbientePagina& ambiente, QWidget* genitore)
     : FormPagina(genitore, "FRM_GSKCommutazione"),
-      finestra_(finestra),
-      c_(finestra.Contesto()),
-      s_(finestra.Sessione()),
+      amb_(ambiente),
       scala_(LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO),
-      parametriNascosti_(&c_.Globali.ParametriNascostiVisibili) {
+      parametriNascosti_(&amb_.Globali.ParametriNascostiVisibili) {
   Twips::Posiziona(*this, 0, 0, LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO);
   CreaControlli();
   Form_Load();
@@ -279,7 +274,7 @@ void FRM_GSKCommutazione::CreaControlli() {
   FrameRitardiTabella = new QWidget(FrmRitardoCommutazione);
   FrameRitardiTabella->setObjectName("FrameRitardiTabella");
   scala_.Aggiungi(*FrameRitardiTabella, 180, 180, 10800, 780, false);
-  Ritardi = new TabellaRitardi(finestra_, FrameRitardiTabella);
+  Ritardi = new TabellaRitardi(amb_, FrameRitardiTabella);
   {
     auto* posto = new QVBoxLayout(FrameRitardiTabella);
     posto->setContentsMargins(0, 0, 0, 0);
@@ -402,34 +397,34 @@ void FRM_GSKCommutazione::Form_Load() {
   scala_.Applica(LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO);
   CaricaLingua();
   PredisponiSensibilita();
-  RiempiCmbSwtch(c_.Tabelle.RigheFileTabelle);
+  RiempiCmbSwtch(amb_.Tabelle.RigheFileTabelle);
   CmdTempRiscalda->Picture(PIC_LEFT);
 }
 
 // ---- Helpers ----------------------------------------------------------------------
 
-ComandiPendenti& FRM_GSKCommutazione::Comandi() { return s_.Comandi; }
+ComandiPendenti& FRM_GSKCommutazione::Comandi() { return amb_.Comandi; }
 
-bool FRM_GSKCommutazione::Bloccato() const { return InAggiornamento != 0 || s_.Comandi.SlotComandoPendente != 0; }
+bool FRM_GSKCommutazione::Bloccato() const { return InAggiornamento != 0 || amb_.Comandi.SlotComandoPendente != 0; }
 
-void FRM_GSKCommutazione::Posta(int32_t codice) { ModMain::RichiediComando(s_.Comandi, codice, true); }
+void FRM_GSKCommutazione::Posta(int32_t codice) { ModMain::RichiediComando(amb_.Comandi, codice, true); }
 
 int32_t FRM_GSKCommutazione::V(int32_t blocco, int32_t elemento) const {
-  const auto& t = c_.Modello.TabellaBlocchi;
+  const auto& t = amb_.Modello.TabellaBlocchi;
   if (blocco < 0 || blocco >= static_cast<int32_t>(t.size())) throw ElementoMancante{};
   const auto& b = t[static_cast<size_t>(blocco)];
   if (elemento < 0 || elemento >= b.NumeroVariabili()) throw ElementoMancante{};
   return b.Valori[static_cast<size_t>(elemento)];
 }
 
-std::string FRM_GSKCommutazione::Voce(int k) const { return c_.Lingue.Voce(static_cast<int16_t>(k)); }
+std::string FRM_GSKCommutazione::Voce(int k) const { return amb_.Lingue.Voce(static_cast<int16_t>(k)); }
 
 std::string FRM_GSKCommutazione::VoceM(int k) const {
-  return ModLingue::VoceDopoMarcatore(c_.Lingue.Dizionario, IndiceVoceFrmConfig, k);
+  return ModLingue::VoceDopoMarcatore(amb_.Lingue.Dizionario, IndiceVoceFrmConfig, k);
 }
 
 void FRM_GSKCommutazione::Rifiuto(const std::string& testo) {
-  Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Critico, finestra_.Titolo());
+  Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Critico, amb_.Titolo());
 }
 
 void FRM_GSKCommutazione::ScegliVoce(QComboBox& combo, int indice) {
@@ -466,11 +461,11 @@ void FRM_GSKCommutazione::Barra(QLabel& etichetta, bool barrata) {
 // ---- Captions and lists --------------------------------------------------------------
 
 void FRM_GSKCommutazione::CaricaLingua() {
-  const int16_t m = ModLingue::TrovaMarcatore(c_.Lingue.Dizionario, MARCATORE);
+  const int16_t m = ModLingue::TrovaMarcatore(amb_.Lingue.Dizionario, MARCATORE);
   if (m >= 0) IndiceVoceFrmConfig = m;
   // Without the marker every caption is empty: never another section's texts.
   auto voce = [&](int k) { return m >= 0 ? VoceM(k) : std::string(); };
-  auto testo = [&](QLabel* e, int k) { e->setText(ModLingue::TestoSchermo(c_.Lingue.Font, voce(k))); };
+  auto testo = [&](QLabel* e, int k) { e->setText(ModLingue::TestoSchermo(amb_.Lingue.Font, voce(k))); };
   testo(LblServizi, 1);
   testo(lblFiloRpm, 2);
   testo(lblNumBobine, 3);
@@ -485,7 +480,7 @@ void FRM_GSKCommutazione::CaricaLingua() {
   testo(LblTempoAutoCalda, 14);
   testo(lblNumCilindri, 16);
   testo(lblTipoInj, 19);
-  LblTipoAlim->setText(ModLingue::TestoSchermo(c_.Lingue.Font, voce(21)));
+  LblTipoAlim->setText(ModLingue::TestoSchermo(amb_.Lingue.Font, voce(21)));
   testo(LblMinOn, 22);
   testo(lblSogliaTensRpm, 42);
   testo(LblConfSistema, 51);
@@ -501,11 +496,11 @@ void FRM_GSKCommutazione::CaricaLingua() {
   TestoFiloIniettori2 = voce(63);
   TestoFiloRpm = voce(64);
   // The monofuel caption is the petrol page's, as that page shows it now.
-  QString mono = ModLingue::TestoSchermo(c_.Lingue.Font, voce(48));
-  if (FormPagina* gestione = finestra_.Form(IdForm::FRM_GSKGestione))
+  QString mono = ModLingue::TestoSchermo(amb_.Lingue.Font, voce(48));
+  if (FormPagina* gestione = amb_.Form(IdForm::FRM_GSKGestione))
     if (auto* lbl = gestione->findChild<QLabel*>("LblMonoFuel")) mono = lbl->text();
   LblMonoFuel->setText(mono);
-  ModMain::ApplicaFontForm(*this, c_.Lingue.Font.Charset, c_.Lingue.Font.Nome);
+  ModMain::ApplicaFontForm(*this, amb_.Lingue.Font.Charset, amb_.Lingue.Font.Nome);
   Passo([&] { Ritardi->CaricaLingua(); });
 }
 
@@ -523,7 +518,7 @@ void FRM_GSKCommutazione::RiempiComboMillisecondi(const std::string& elenco, QCo
   }
 }
 
-void FRM_GSKCommutazione::RiempiCmbSwtch() { RiempiCmbSwtch(c_.Tabelle.RigheFileTabelle); }
+void FRM_GSKCommutazione::RiempiCmbSwtch() { RiempiCmbSwtch(amb_.Tabelle.RigheFileTabelle); }
 
 void FRM_GSKCommutazione::RiempiCmbSwtch(const std::vector<std::string>& righe) {
   // One error box per failing step; the next step runs.
@@ -579,20 +574,20 @@ void FRM_GSKCommutazione::RiempiCmbSwtch(const std::vector<std::string>& righe) 
 
   auto due = [&](QComboBox* c, const std::string& a, const std::string& b) {
     c->clear();
-    c->addItem(ModLingue::TestoSchermo(c_.Lingue.Font, a));
-    c->addItem(ModLingue::TestoSchermo(c_.Lingue.Font, b));
+    c->addItem(ModLingue::TestoSchermo(amb_.Lingue.Font, a));
+    c->addItem(ModLingue::TestoSchermo(amb_.Lingue.Font, b));
   };
   passo([&] {
     due(CmbInjx12FiloRpm, TestoFiloRpm, TestoFiloIniettori1);
-    CmbInjx12FiloRpm->addItem(ModLingue::TestoSchermo(c_.Lingue.Font, TestoFiloIniettori2));
+    CmbInjx12FiloRpm->addItem(ModLingue::TestoSchermo(amb_.Lingue.Font, TestoFiloIniettori2));
   });
   passo([&] { due(cmbValvetronik, Voce(VOCE_SPENTO), Voce(VOCE_ACCESO)); });
   passo([&] { due(cmbStartStop, Voce(VOCE_SPENTO), Voce(VOCE_ACCESO)); });
   passo([&] {
     due(CmbServizi, Voce(VOCE_SPENTO), Voce(VOCE_ACCESO));
-    const int32_t famiglia = c_.Globali.FamigliaEcu;
+    const int32_t famiglia = amb_.Globali.FamigliaEcu;
     if ((V(BLOCCO_STATO, 5) & 0x20) == 0 && (famiglia == FAMIGLIA_HW3 || famiglia == FAMIGLIA_HW5))
-      CmbServizi->addItem(ModLingue::TestoSchermo(c_.Lingue.Font, VoceM(72)));
+      CmbServizi->addItem(ModLingue::TestoSchermo(amb_.Lingue.Font, VoceM(72)));
   });
   passo([&] { frmRiscaldatore->hide(); });
   passo([&] { due(CmbEmergenza, Voce(VOCE_SPENTO), Voce(VOCE_ACCESO)); });
@@ -608,8 +603,8 @@ void FRM_GSKCommutazione::RiempiCmbSwtch(const std::vector<std::string>& righe) 
 void FRM_GSKCommutazione::RiempiCmbConfigurazioni() {
   CmbConfSistema->clear();
   CmbConfSistemaId->clear();
-  const auto& nomi = c_.Preset.ElencoNomiPreset;
-  const auto& id = c_.Preset.ElencoIdPreset;
+  const auto& nomi = amb_.Preset.ElencoNomiPreset;
+  const auto& id = amb_.Preset.ElencoIdPreset;
   for (size_t i = 0; i < nomi.size() && i < id.size(); ++i) {
     if (nomi[i].find("-RETTA") != std::string::npos) continue;
     CmbConfSistema->addItem(TestoQt::DaByte(nomi[i]));
@@ -619,7 +614,7 @@ void FRM_GSKCommutazione::RiempiCmbConfigurazioni() {
 }
 
 void FRM_GSKCommutazione::PredisponiSensibilita() {
-  const LogicaCommutazione::Sensibilita s = LogicaCommutazione::LeggiSensibilita(c_.Tabelle.RigheFileTabelle);
+  const LogicaCommutazione::Sensibilita s = LogicaCommutazione::LeggiSensibilita(amb_.Tabelle.RigheFileTabelle);
   FattoreSensibilita = s.Fattore;
   PassoSensibilita = s.Passo;
   CmbSogliaTensRpm->clear();
@@ -627,27 +622,27 @@ void FRM_GSKCommutazione::PredisponiSensibilita() {
   for (int32_t g : s.Grezzi)
     CmbSogliaTensRpm->addItem(TestoQt::DaByte(LogicaCommutazione::TestoSensibilita(g, s.Fattore, s.Passo)));
   CmbSogliaTensRpmOLD->clear();
-  CmbSogliaTensRpmOLD->addItem(ModLingue::TestoSchermo(c_.Lingue.Font, TestoSogliaBassa));
-  CmbSogliaTensRpmOLD->addItem(ModLingue::TestoSchermo(c_.Lingue.Font, TestoSogliaAlta));
+  CmbSogliaTensRpmOLD->addItem(ModLingue::TestoSchermo(amb_.Lingue.Font, TestoSogliaBassa));
+  CmbSogliaTensRpmOLD->addItem(ModLingue::TestoSchermo(amb_.Lingue.Font, TestoSogliaAlta));
 }
 
 void FRM_GSKCommutazione::RiempiCmbTipoInj() {
   CmbTipoInj->clear();
   IdVociTipoInj.clear();
-  for (const RecTipoInj& r : c_.Tabelle.TabellaTipiInj) {
+  for (const RecTipoInj& r : amb_.Tabelle.TabellaTipiInj) {
     // The empty record of a table without types offers nothing.
     if (r.Nome.empty() && r.Id == 0) continue;
     std::string testo = r.Nome;
     if (r.Carburante == 1) testo += " - " + Voce(VOCE_PRIMO_CARBURANTE);
     if (r.Carburante == 2) testo += " - " + Voce(VOCE_SECONDO_CARBURANTE);
-    CmbTipoInj->addItem(ModLingue::TestoSchermo(c_.Lingue.Font, testo));
+    CmbTipoInj->addItem(ModLingue::TestoSchermo(amb_.Lingue.Font, testo));
     IdVociTipoInj.push_back(r.Id);
   }
 }
 
 void FRM_GSKCommutazione::PreparaPagina() {
   Passo([&] { RiempiCmbTipoInj(); });
-  const bool nuovo = c_.Globali.FwNuovoHw3;
+  const bool nuovo = amb_.Globali.FwNuovoHw3;
   for (QComboBox* cb : {cmbStartStop, cmbValvetronik, cmbMultiAir, cmbPartenzaCaldo, cmbRiscaInj})
     cb->setEnabled(nuovo);
   for (QLabel* l : {lblStartStop, lblValvetronik, lblMultiAir, lblPartenzaCaldo, lblRiscaInj}) Barra(*l, !nuovo);
@@ -751,11 +746,11 @@ void FRM_GSKCommutazione::AggiornaSegnali() {
     const int32_t opzioni2 = V(2, 5);
     const int32_t opzioni3 = V(3, 33);
     CmbServizi->clear();
-    CmbServizi->addItem(ModLingue::TestoSchermo(c_.Lingue.Font, Voce(VOCE_SPENTO)));
-    CmbServizi->addItem(ModLingue::TestoSchermo(c_.Lingue.Font, Voce(VOCE_ACCESO)));
-    const int32_t famiglia = c_.Globali.FamigliaEcu;
+    CmbServizi->addItem(ModLingue::TestoSchermo(amb_.Lingue.Font, Voce(VOCE_SPENTO)));
+    CmbServizi->addItem(ModLingue::TestoSchermo(amb_.Lingue.Font, Voce(VOCE_ACCESO)));
+    const int32_t famiglia = amb_.Globali.FamigliaEcu;
     if ((opzioni2 & 0x20) == 0 && (famiglia == FAMIGLIA_HW3 || famiglia == FAMIGLIA_HW5))
-      CmbServizi->addItem(ModLingue::TestoSchermo(c_.Lingue.Font, VoceM(72)));
+      CmbServizi->addItem(ModLingue::TestoSchermo(amb_.Lingue.Font, VoceM(72)));
     const bool servizi = (opzioni3 & 8) != 0;
     const bool riscaldatore = (opzioni2 & 0x40) != 0;
     int indice = -1;
@@ -817,12 +812,12 @@ void FRM_GSKCommutazione::AggiornaTecnologie() {
   Passo([&] { ScegliVoce(*cmbValvetronik, (V(15, 5) & 0x08) != 0 ? 1 : 0); });
   Passo([&] {
     cmbMultiAir->clear();
-    const int32_t famiglia = c_.Globali.FamigliaEcu;
+    const int32_t famiglia = amb_.Globali.FamigliaEcu;
     std::string elenco = Voce(VOCE_SPENTO) + "|" + VoceM(69);
     const bool tre = famiglia == FAMIGLIA_HW3 || famiglia == FAMIGLIA_HW5;
     if (tre) elenco += "|" + VoceM(68);
     ModGlobFunct::RiempiComboDaElenco(elenco, *cmbMultiAir, 0);
-    lblMultiAir->setText(ModLingue::TestoSchermo(c_.Lingue.Font, VoceM(tre ? 67 : 60)));
+    lblMultiAir->setText(ModLingue::TestoSchermo(amb_.Lingue.Font, VoceM(tre ? 67 : 60)));
     if ((V(15, 5) & 0x40) != 0)
       ScegliVoce(*cmbMultiAir, 1);
     else if ((V(3, 50) & 0x10) != 0)
@@ -846,7 +841,7 @@ void FRM_GSKCommutazione::AggiornaPannello() {
 
 void FRM_GSKCommutazione::AggiornaConfigurazione() {
   Passo([&] {
-    const int32_t famiglia = c_.Globali.FamigliaEcu;
+    const int32_t famiglia = amb_.Globali.FamigliaEcu;
     const bool nuova = famiglia == 1 || famiglia == 2;
     auto visibile = [&](QWidget* w, bool v) {
       if (w->isVisibleTo(this) != v) w->setVisible(v);
@@ -975,7 +970,7 @@ void FRM_GSKCommutazione::CmbSwtchTemp_Click() {
     // The reference column takes the new switching temperature; the others keep
     // their distance from it. Only the block table changes: the delay table's next
     // write carries the shift to the ECU.
-    Passo([&] { Ritardi->TraslaTabellaTemperature(temperatura, c_.Modello.TabellaBlocchi.at(BLOCCO_RITARDO_COMMUTAZIONE)); });
+    Passo([&] { Ritardi->TraslaTabellaTemperature(temperatura, amb_.Modello.TabellaBlocchi.at(BLOCCO_RITARDO_COMMUTAZIONE)); });
     Posta(CP_SCRIVI_TEMPERATURA_COMMUTAZIONE);
   });
 }
@@ -1025,7 +1020,7 @@ void FRM_GSKCommutazione::CmbNumCilindri_Click() {
     const int32_t n = Numeri::InteroPari32(NumeroScelto(*CmbNumCilindri));
     // The list offers 1 to 8 only; anything else would name other elements.
     if (n < 1 || n > 8) return;
-    RecBloccoEcu copia = c_.Modello.TabellaBlocchi.at(BLOCCO_CONFIGURAZIONE);
+    RecBloccoEcu copia = amb_.Modello.TabellaBlocchi.at(BLOCCO_CONFIGURAZIONE);
     if (copia.NumeroVariabili() < 25) return;
     const int32_t bobine = V(3, 0), cilindri = V(3, 1), periodo = V(3, 3);
     copia.ImpostaValore(1, n);
@@ -1040,7 +1035,7 @@ void FRM_GSKCommutazione::CmbNumCilindri_Click() {
     copia.ImpostaValore(3, PeriodoLimitato(ModBlck::CalcolaCostanteGiri(n, n), b));
     ComandiPendenti& k = Comandi();
     k.BloccoConfigurazioneModificato = copia;
-    s_.Dati.CopiaBlocco3 = copia;
+    amb_.Dati.CopiaBlocco3 = copia;
     k.AzioneIniettori = 3;
     k.ParametroCilindri = static_cast<uint8_t>(n);
     k.ModoScritturaCilindri = 2;
@@ -1205,13 +1200,13 @@ void FRM_GSKCommutazione::CmbTipoInj_Click() {
   Passo([&] {
     if ((V(1, 37) & 1) != 0) {
       const RispostaMessaggio r =
-          Messaggi::Mostra(Voce(25), PulsantiMessaggio::SiNo, IconaMessaggio::Domanda, finestra_.Titolo());
+          Messaggi::Mostra(Voce(25), PulsantiMessaggio::SiNo, IconaMessaggio::Domanda, amb_.Titolo());
       if (r == RispostaMessaggio::No) {
         AggiornaSelezioni();
         return;
       }
       // The question lets events run: another page may have posted meanwhile.
-      if (s_.Comandi.SlotComandoPendente != 0) return;
+      if (amb_.Comandi.SlotComandoPendente != 0) return;
     }
     const int indice = CmbTipoInj->currentIndex();
     if (CmbTipoInj->currentText().isEmpty() || indice < 0 || indice >= static_cast<int>(IdVociTipoInj.size())) {
@@ -1219,7 +1214,7 @@ void FRM_GSKCommutazione::CmbTipoInj_Click() {
       return;
     }
     const int32_t id = IdVociTipoInj[static_cast<size_t>(indice)];
-    const auto& tabella = c_.Tabelle.TabellaTipiInj;
+    const auto& tabella = amb_.Tabelle.TabellaTipiInj;
     const auto it = std::find_if(tabella.begin(), tabella.end(), [&](const RecTipoInj& r) { return r.Id == id; });
     if (it == tabella.end()) return;
     ComandiPendenti& k = Comandi();
@@ -1318,15 +1313,15 @@ void FRM_GSKCommutazione::CmbConfSistemaId_Click() {
 void FRM_GSKCommutazione::CmbConfSistema_Click() {
   if (Bloccato()) return;
   const RispostaMessaggio r =
-      Messaggi::Mostra(Voce(61), PulsantiMessaggio::OkAnnulla, IconaMessaggio::Domanda, finestra_.Titolo());
+      Messaggi::Mostra(Voce(61), PulsantiMessaggio::OkAnnulla, IconaMessaggio::Domanda, amb_.Titolo());
   // The question lets events run: a code posted meanwhile keeps the slot.
-  if (r == RispostaMessaggio::Ok && CmbConfSistema->currentIndex() >= 0 && s_.Comandi.SlotComandoPendente == 0) {
+  if (r == RispostaMessaggio::Ok && CmbConfSistema->currentIndex() >= 0 && amb_.Comandi.SlotComandoPendente == 0) {
     const std::string percorso =
-        ModMain::PercorsoPreset(s_.Configurazione, TestoQt::AByte(CmbConfSistema->currentText()));
+        ModMain::PercorsoPreset(amb_.Configurazione, TestoQt::AByte(CmbConfSistema->currentText()));
     if (ModGlobFunct::EsisteFile(percorso)) {
       Comandi().FileDaCaricare = percorso;
       Posta(CP_CARICA_CONFIGURAZIONE);
-      s_.Dati.TitoloFileAperto.clear();
+      amb_.Dati.TitoloFileAperto.clear();
       return;
     }
   }

@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "common/ui/ElementiDisegno.h"
+#include "main/pages/shared/AmbientePagina.h"
 #include "main/shell/FormPagina.h"
 #include "main/shell/ScalaControlli.h"
 
-class MDIFrm;
 class PulsanteGsk;
 class QCheckBox;
 class QComboBox;
@@ -35,8 +35,6 @@ class QFrame;
 class TabellaRitardi;
 class QLabel;
 class QLineEdit;
-class ContestoPrincipale;
-class SessioneProgramma;
 struct ComandiPendenti;
 struct RecScrittura;
 
@@ -57,7 +55,7 @@ class FRM_GSKCommutazione final : public FormPagina {
   // The table-file key of the extended switching-temperature list.
   static constexpr const char* SEZIONE_TEMPERATURA = "[Temperatura commutazione ext]";
 
-  FRM_GSKCommutazione(MDIFrm& finestra, QWidget* genitore);
+  FRM_GSKCommutazione(const AmbientePagina& ambiente, QWidget* genitore);
   ~FRM_GSKCommutazione() override;
 
   // ---- The page role.
@@ -211,9 +209,7 @@ class FRM_GSKCommutazione final : public FormPagina {
   void ScriviBit(int lista, int32_t elemento, int32_t maschera, bool valore, int32_t codice);
   void Riscaldatore(bool daIngresso);
 
-  MDIFrm& finestra_;
-  ContestoPrincipale& c_;
-  SessioneProgramma& s_;
+  AmbientePagina amb_;
   ScalaControlli scala_;
   std::vector<QComboBox*> combo_;
   int32_t* parametriNascosti_;

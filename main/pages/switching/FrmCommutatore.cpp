@@ -10,9 +10,6 @@
 #include "common/ui/Colori.h"
 #include "common/ui/DisegnoQt.h"
 #include "common/ui/Twips.h"
-#include "main/session/SessioneProgramma.h"
-#include "main/shell/MDIFrm.h"
-#include "main/startup/ContestoPrincipale.h"
 
 namespace {
 
@@ -90,8 +87,8 @@ class FrmCommutatore::StratoLed final : public QWidget {
 
 // ---- The window --------------------------------------------------------------------------
 
-FrmCommutatore::FrmCommutatore(MDIFrm& finestra, QWidget* genitore)
-    : FormPagina(genitore, "FrmCommutatore"), finestra_(finestra) {
+FrmCommutatore::FrmCommutatore(const AmbientePagina& ambiente, QWidget* genitore)
+    : FormPagina(genitore, "FrmCommutatore"), amb_(ambiente) {
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
   Orologio = [] { return ModGlobFunct::LeggiTempoMicrosecondi(); };
   Twips::Posiziona(*this, 0, 0, LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO);
@@ -156,7 +153,7 @@ void FrmCommutatore::Form_Load() {
   Lampeggio.Periodo = 200000;
   Lampeggio.Prossimo = 0;
   Lampeggio.Fase = 0;
-  CaricaImgCommutatore(finestra_.Contesto().CartellaRadice + FILE_IMMAGINE);
+  CaricaImgCommutatore(amb_.CartellaRadice + FILE_IMMAGINE);
   DimensionaAlone();
   ImgLogoS->Appearance(0);
   Sincronizza();
@@ -183,7 +180,7 @@ void FrmCommutatore::CaricaImgCommutatore(const std::string& percorso) {
 void FrmCommutatore::VisualizzaStatoCommutatore() {
   if (Orologio) Lampeggio.Avanza(Orologio);
   const std::array<uint32_t, LogicaCommutatore::NUMERO_LED> colori =
-      LogicaCommutatore::ColoriLed(finestra_.Contesto().Modello, Lampeggio.Fase);
+      LogicaCommutatore::ColoriLed(amb_.Modello, Lampeggio.Fase);
   for (size_t i = 0; i < ShpLevAct.size(); ++i) {
     ShpLevAct[i].coloreRiempimento = colori[i];
     ShpLevAct[i].coloreBordo = colori[i];
@@ -193,14 +190,14 @@ void FrmCommutatore::VisualizzaStatoCommutatore() {
 
 void FrmCommutatore::ImgLogoS_MouseDown(bool shift) {
   const LogicaCommutatore::EsitoPressione esito =
-      LogicaCommutatore::Premi(finestra_.Sessione().Comandi, finestra_.Contesto().Modello, shift);
+      LogicaCommutatore::Premi(amb_.Comandi, amb_.Modello, shift);
   if (esito.Ignorata) return;
   if (esito.AspettoPremuto) {
     ImgLogoS->Appearance(1);
     ShpLevelS.coloreRiempimento = Colori::FACCIA_PULSANTE;
     update();
   }
-  if (finestra_.Contesto().Pagine.SchedaCorrente == SCHEDA_CARBURAZIONE) RestituisciFuocoMappetta();
+  if (amb_.Pagine.SchedaCorrente == SCHEDA_CARBURAZIONE) RestituisciFuocoMappetta();
 }
 
 void FrmCommutatore::ImgLogoS_MouseUp() {
@@ -213,7 +210,7 @@ void FrmCommutatore::RestituisciFuocoMappetta() {
   // The keys the installer types keep going to the small map: its grid, or its value
   // box when the grid is hidden. The page is reached by its controls' names, as pages
   // never include each other.
-  QWidget* pagina = finestra_.Finestra(IdForm::FRM_GSKCarburazione);
+  QWidget* pagina = amb_.Finestra(IdForm::FRM_GSKCarburazione);
   if (!pagina) return;
   pagina->setFocus(Qt::OtherFocusReason);
   QWidget* griglia = pagina->findChild<QWidget*>(QStringLiteral("GrdSmall"));

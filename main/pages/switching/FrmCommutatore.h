@@ -13,10 +13,10 @@
 #include <string>
 
 #include "common/ui/ElementiDisegno.h"
+#include "main/pages/shared/AmbientePagina.h"
 #include "main/pages/switching/LogicaCommutatore.h"
 #include "main/shell/FormPagina.h"
 
-class MDIFrm;
 
 // The switch button picture: takes the presses, shows the flat or the 3-D look.
 class ImmagineCommutatore final : public QWidget {
@@ -54,7 +54,7 @@ class FrmCommutatore final : public FormPagina {
   static constexpr uint32_t COLORE_CONTORNO = 0x999999;
   static constexpr const char* FILE_IMMAGINE = "\\img\\switch.jpg";
 
-  FrmCommutatore(MDIFrm& finestra, QWidget* genitore);
+  FrmCommutatore(const AmbientePagina& ambiente, QWidget* genitore);
 
   // Loads the picture file into ImgLogoS; any failure keeps the picture shown before.
   void CaricaImgCommutatore(const std::string& percorso);
@@ -89,6 +89,6 @@ class FrmCommutatore final : public FormPagina {
   void DimensionaAlone();
   void RestituisciFuocoMappetta();
 
-  MDIFrm& finestra_;
+  AmbientePagina amb_;
   StratoLed* strato_ = nullptr;
 };

@@ -9,10 +9,7 @@
 #include "common/ui/DisegnoQt.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
-#include "main/session/SessioneProgramma.h"
-#include "main/shell/MDIFrm.h"
 #include "main/startup/ApplicaFont.h"
-#include "main/startup/ContestoPrincipale.h"
 #include "main/startup/PresetConfigurazione.h"
 
 namespace LogicaSelezAlim {
@@ -40,21 +37,21 @@ int16_t Marcatore(const ClsLingue& d) {
 
 }  // namespace
 
-PaginaCommutazioneSelezAlim PaginaCommutazioneSelezAlim::DallaFinestra(MDIFrm& finestra) {
+PaginaCommutazioneSelezAlim PaginaCommutazioneSelezAlim::DallaFinestra(const AmbientePagina& ambiente) {
   PaginaCommutazioneSelezAlim p;
-  p.AggiornaSelezioni = [&finestra] { finestra.Contesto().Pagine.Pagina(SCHEDA_COMMUTAZIONE).AggiornaSelezioni(); };
-  p.IndiceConfSistema = [&finestra] {
-    QWidget* pagina = finestra.Finestra(IdForm::FRM_GSKCommutazione);
+  p.AggiornaSelezioni = [ambiente] { ambiente.Pagine.Pagina(SCHEDA_COMMUTAZIONE).AggiornaSelezioni(); };
+  p.IndiceConfSistema = [ambiente] {
+    QWidget* pagina = ambiente.Finestra(IdForm::FRM_GSKCommutazione);
     const QComboBox* lista = pagina ? pagina->findChild<QComboBox*>(QStringLiteral("CmbConfSistema")) : nullptr;
     return lista ? lista->currentIndex() : -1;
   };
   return p;
 }
 
-FrmSelezAlim::FrmSelezAlim(MDIFrm& finestra, PaginaCommutazioneSelezAlim pagina, QWidget* proprietario)
+FrmSelezAlim::FrmSelezAlim(const AmbientePagina& ambiente, PaginaCommutazioneSelezAlim pagina, QWidget* proprietario)
     : QDialog(proprietario, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                                 Qt::WindowCloseButtonHint),
-      finestra_(finestra),
+      amb_(ambiente),
       pagina_(std::move(pagina)) {
   setObjectName("FrmSelezAlim");
   setModal(true);
@@ -91,11 +88,11 @@ FrmSelezAlim::FrmSelezAlim(MDIFrm& finestra, PaginaCommutazioneSelezAlim pagina,
 }
 
 void FrmSelezAlim::Form_Load() {
-  ContestoPrincipale& c = finestra_.Contesto();
+  const AmbientePagina& c = amb_;
   const ContestoLingue& lingue = c.Lingue;
   // 1.-4. Icon and caption of the main window, the question.
-  setWindowIcon(finestra_.windowIcon());
-  setWindowTitle(finestra_.windowTitle());
+  setWindowIcon(amb_.Principale()->windowIcon());
+  setWindowTitle(amb_.Principale()->windowTitle());
   const int16_t m = Marcatore(lingue.Dizionario);
   auto voce = [&](int k) { return lingue.Voce(static_cast<int16_t>(m + k)); };
   LblQuestion->setText(ModLingue::TestoSchermo(lingue.Font, voce(LogicaSelezAlim::VOCE_DOMANDA)));
@@ -105,7 +102,7 @@ void FrmSelezAlim::Form_Load() {
   Command1->Caption(ok.empty() ? std::string("OK") : ok);
   CmdAnnulla->Caption(annulla.empty() ? std::string("Annulla") : annulla);
   // 5. Nothing to load until OK.
-  finestra_.Sessione().Comandi.FileDaCaricare.clear();
+  amb_.Comandi.FileDaCaricare.clear();
   // 6.-7. The presets, the first one selected.
   CmbAlim->clear();
   for (const std::string& nome : LogicaSelezAlim::VociAlimentazione(c.Preset))
@@ -127,9 +124,9 @@ void FrmSelezAlim::Form_Load() {
 void FrmSelezAlim::Command1_Click() {
   QListWidgetItem* scelta = CmbAlim->currentItem();
   if (scelta && scelta->isSelected()) {
-    const ContestoLingue& lingue = finestra_.Contesto().Lingue;
+    const ContestoLingue& lingue = amb_.Lingue;
     const std::string nome = ModLingue::TestoDaSchermo(lingue.Font, scelta->text());
-    finestra_.Sessione().Comandi.FileDaCaricare = ModMain::PercorsoPreset(finestra_.Sessione().Configurazione, nome);
+    amb_.Comandi.FileDaCaricare = ModMain::PercorsoPreset(amb_.Configurazione, nome);
   }
   accept();
 }
@@ -146,12 +143,12 @@ void FrmSelezAlim::keyPressEvent(QKeyEvent* evento) {
   QDialog::keyPressEvent(evento);
 }
 
-std::string FrmSelezAlim::Scegli(MDIFrm& finestra, PaginaCommutazioneSelezAlim pagina) {
+std::string FrmSelezAlim::Scegli(const AmbientePagina& ambiente, PaginaCommutazioneSelezAlim pagina) {
   std::string scelto;
   {
-    FrmSelezAlim dialogo(finestra, std::move(pagina), &finestra);
+    FrmSelezAlim dialogo(ambiente, std::move(pagina), ambiente.Principale());
     dialogo.exec();
   }
-  scelto = finestra.Sessione().Comandi.FileDaCaricare;
+  scelto = ambiente.Comandi.FileDaCaricare;
   return scelto;
 }

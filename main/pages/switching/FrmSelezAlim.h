@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "main/pages/shared/AmbientePagina.h"
 #include "main/startup/FilePreset.h"
 
-class MDIFrm;
 class PulsanteGsk;
 class QLabel;
 class QListWidget;
@@ -38,7 +38,7 @@ struct PaginaCommutazioneSelezAlim {
 
   // The switching page of the main window: its refresh through the page registry,
   // the index of its CmbConfSistema found by the control's name.
-  static PaginaCommutazioneSelezAlim DallaFinestra(MDIFrm& finestra);
+  static PaginaCommutazioneSelezAlim DallaFinestra(const AmbientePagina& ambiente);
 };
 
 class FrmSelezAlim final : public QDialog {
@@ -51,11 +51,11 @@ class FrmSelezAlim final : public QDialog {
 
   // The load runs here: question, emptied file-to-load, the list, the switching
   // page's refresh and the preselection.
-  FrmSelezAlim(MDIFrm& finestra, PaginaCommutazioneSelezAlim pagina, QWidget* proprietario);
+  FrmSelezAlim(const AmbientePagina& ambiente, PaginaCommutazioneSelezAlim pagina, QWidget* proprietario);
 
   // Shows the dialog modally over the main window (loaded afresh each time) and
   // returns the file it left to load: "" when cancelled.
-  static std::string Scegli(MDIFrm& finestra, PaginaCommutazioneSelezAlim pagina);
+  static std::string Scegli(const AmbientePagina& ambiente, PaginaCommutazioneSelezAlim pagina);
 
   // ---- Controls, by their design names.
   QLabel* LblQuestion = nullptr;
@@ -75,6 +75,6 @@ class FrmSelezAlim final : public QDialog {
  private:
   void Form_Load();
 
-  MDIFrm& finestra_;
+  AmbientePagina amb_;
   PaginaCommutazioneSelezAlim pagina_;
 };

@@ -12,10 +12,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/ui/DisegnoQt.h"
 #include "main/link/ComandiPendenti.h"
-#include "main/session/SessioneProgramma.h"
-#include "main/shell/MDIFrm.h"
 #include "main/startup/ApplicaFont.h"
-#include "main/startup/ContestoPrincipale.h"
 
 namespace {
 
@@ -39,7 +36,7 @@ QTableWidgetItem* Cella(QTableWidget& g, int riga, int colonna) {
 
 }  // namespace
 
-TabellaRitardi::TabellaRitardi(MDIFrm& finestra, QWidget* genitore) : QWidget(genitore), finestra_(finestra) {
+TabellaRitardi::TabellaRitardi(const AmbientePagina& ambiente, QWidget* genitore) : QWidget(genitore), amb_(ambiente) {
   setObjectName("TabellaRitardi");
   Attendi = [](double us) { ModGlobFunct::AttendiMicrosecondi(us); };
 
@@ -86,7 +83,7 @@ TabellaRitardi::TabellaRitardi(MDIFrm& finestra, QWidget* genitore) : QWidget(ge
 }
 
 void TabellaRitardi::CaricaLingua() {
-  const ContestoLingue& lingue = finestra_.Contesto().Lingue;
+  const ContestoLingue& lingue = amb_.Lingue;
   Cella(*GrdTemp, RIGA_TEMPERATURA, 0)->setText(ModLingue::TestoSchermo(lingue.Font, lingue.Voce(VOCE_TITOLO_TEMPERATURA)));
   Cella(*GrdTemp, RIGA_RITARDO, 0)->setText(ModLingue::TestoSchermo(lingue.Font, lingue.Voce(VOCE_TITOLO_RITARDO)));
   ModMain::ApplicaFontForm(*this, lingue.Font.Charset, lingue.Font.Nome);
@@ -99,7 +96,7 @@ void TabellaRitardi::RiempiCmbTempZero() {
 }
 
 const RecBloccoEcu* TabellaRitardi::Blocco6() const {
-  const auto& t = finestra_.Contesto().Modello.TabellaBlocchi;
+  const auto& t = amb_.Modello.TabellaBlocchi;
   if (t.size() <= static_cast<size_t>(BLOCCO_RITARDO_COMMUTAZIONE)) return nullptr;
   return &t[BLOCCO_RITARDO_COMMUTAZIONE];
 }
@@ -165,7 +162,7 @@ bool TabellaRitardi::ScriviRitardi() {
   if (!b) return false;
   const std::string trama = LogicaRitardi::TramaRitardi(*b, CelleMostrate());
   if (trama.empty()) return false;
-  ComandiPendenti& comandi = finestra_.Sessione().Comandi;
+  ComandiPendenti& comandi = amb_.Comandi;
   comandi.TramaScritturaBlocco6 = trama;
   return comandi.RichiediComando(CP_SCRIVI_RITARDI_COMMUTAZIONE, true);
 }

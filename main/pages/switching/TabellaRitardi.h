@@ -23,9 +23,9 @@
 #include <functional>
 #include <string>
 
+#include "main/pages/shared/AmbientePagina.h"
 #include "main/pages/switching/LogicaRitardi.h"
 
-class MDIFrm;
 class QComboBox;
 class QTableWidget;
 struct RecBloccoEcu;
@@ -51,7 +51,7 @@ class TabellaRitardi final : public QWidget {
   static constexpr int FONT_MIN = 6;
   static constexpr int FONT_MAX = 20;
 
-  TabellaRitardi(MDIFrm& finestra, QWidget* genitore);
+  TabellaRitardi(const AmbientePagina& ambiente, QWidget* genitore);
 
   void CaricaLingua();
   // CmbTempZero: "0" to "7", item 2 selected.
@@ -103,5 +103,5 @@ class TabellaRitardi final : public QWidget {
   void ValoreDaDialogo();
   const RecBloccoEcu* Blocco6() const;
 
-  MDIFrm& finestra_;
+  AmbientePagina amb_;
 };

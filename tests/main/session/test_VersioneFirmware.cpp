@@ -1,11 +1,8 @@
-// The firmware check after a connect, and the version test of the features the
-// settings file dates ("[TESTER]", "[CANC_ERR_SEL]").
+// The firmware check after a connect.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "common/TramaEcu.h"
-#include "main/session/VersioneRichiesta.h"
 #include "main/startup/IdentitaFirmware.h"
 #include "tests/main/session/BancoConnessione.h"
 
@@ -93,30 +90,4 @@ TEST(VerificaVersioneFirmware, SenzaImmagineNessunAggiornamento) {
   b.Connessione().VerificaVersioneFirmware(nessuna, b.globali.IdBootLoader);
   EXPECT_TRUE(Contiene(b.registro, "MenuTop2 6"));
   EXPECT_EQ(b.datiConnessione.AggiornamentoDisponibile, 0);
-}
-
-TEST(VerificaVersioneRichiesta, ConfrontoConIlRiferimentoDelProdotto) {
-  auto trama = [](const std::string& dati) { return TramaEcu::CostruisciRisposta(0x21, 0, dati); };
-  const std::vector<std::string> riferimenti = {trama(Identita(0x02, 0x00, 0x01, 0x01, 0x2016, "OTHER")),
-                                                trama(Identita(0x01, 0x05, 0x12, 0x03, 0x2015)),
-                                                trama(Identita(0x09, 0x09, 0x01, 0x01, 0x2030))};
-  struct Caso {
-    const char* nome;
-    std::string ecu;
-    bool atteso;
-  };
-  const Caso casi[] = {
-      {"same release", Identita(0x01, 0x05, 0x12, 0x03, 0x2015), true},
-      {"a day earlier", Identita(0x01, 0x05, 0x11, 0x03, 0x2015), false},
-      {"a later month, earlier day", Identita(0x01, 0x05, 0x01, 0x04, 0x2015), true},
-      {"older minor, later date", Identita(0x01, 0x04, 0x31, 0x12, 0x2016), false},
-      {"newer minor, old date", Identita(0x01, 0x06, 0x01, 0x01, 0x2010), true},
-      {"newer major", Identita(0x02, 0x00, 0x01, 0x01, 0x2000), true},
-      {"older major", Identita(0x00, 0x99, 0x01, 0x01, 0x2020), false},
-      {"the other product's reference", Identita(0x02, 0x00, 0x01, 0x01, 0x2016, "OTHER"), true},
-      {"no reference for the product", Identita(0x05, 0x00, 0x01, 0x01, 0x2020, "NONE"), false},
-      {"identity too short", std::string("\x05\x00", 2), false},
-  };
-  for (const Caso& c : casi) EXPECT_EQ(ModTester::VerificaVersioneRichiesta(c.ecu, riferimenti), c.atteso) << c.nome;
-  EXPECT_FALSE(ModTester::VerificaVersioneRichiesta(Identita(0x09, 0x00, 0x01, 0x01, 0x2020), {}));
 }

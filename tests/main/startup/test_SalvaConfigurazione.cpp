@@ -7,6 +7,7 @@
 #include "common/ProtocolloPipe.h"
 #include "common/TramaEcu.h"
 #include "main/link/TabellaRetta.h"
+#include "main/link/VersioneRichiesta.h"
 #include "main/startup/SalvaConfigurazione.h"
 #include "tests/main/startup/BancoConfigurazione.h"
 
@@ -203,7 +204,7 @@ TEST(ServiziConfigurazioneEcu, VersioneRichiestaELaTabellaDallaMappa) {
     EXPECT_EQ(banco.Reali.VerificaVersioneRichiesta(c.Identita, "[CANC_ERR_SEL]"), c.Atteso);
   }
   EXPECT_FALSE(banco.Reali.VerificaVersioneRichiesta(casi[0].Identita, "[OTHER]"));
-  EXPECT_FALSE(ModMain::VerificaVersioneRichiesta({}, casi[0].Identita));
+  EXPECT_FALSE(ModTester::VerificaVersioneRichiesta(casi[0].Identita, {}));
 
   MatriceMappa mappa{};
   mappa[0][0] = 0x34;  // memory bytes 0, 1

@@ -136,16 +136,7 @@ TEST(LogicaObd, MeanCorrectionGauge) {
   EXPECT_EQ(DisegnaScalaMedia(1700, 1500, 0, 5).AltezzaBanda, 0);
 }
 
-TEST(LogicaObd, TroubleCodeTexts) {
-  const std::pair<const char*, uint16_t> casi[] = {{"P0123", 0x0123}, {"C1ABC", 0x5ABC}, {"B2001", 0xA001},
-                                                   {"U3FFF", 0xFFFF}, {"p0a1f", 0x0A1F}};
-  for (const auto& [t, v] : casi) {
-    EXPECT_EQ(CodificaCodiceDtc(t), v) << t;
-    EXPECT_EQ(DecodificaCodiceDtc(static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v & 0xFF)),
-              std::string(t).substr(0, 1) == "p" ? "P0A1F" : t);
-  }
-  for (const char* t : {"X0123", "P4123", "P012", "P01234", "P01G3", ""})
-    EXPECT_FALSE(CodificaCodiceDtc(t)) << t;
+TEST(LogicaObd, EraseTypeWrites) {
   EXPECT_EQ(ScritturaTipoCancellazione(0), (Lista{{0, 0, 1}, {0, 0, 8}}));
   EXPECT_EQ(ScritturaTipoCancellazione(1), (Lista{{0, 0, 1}, {8, 0, 8}}));
   EXPECT_EQ(ScritturaTipoCancellazione(2), (Lista{{1, 0, 1}, {0, 0, 8}}));

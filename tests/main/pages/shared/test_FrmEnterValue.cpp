@@ -12,7 +12,7 @@
 #include <QRadioButton>
 
 #include "common/ui/TestoQt.h"
-#include "main/pages/map/FrmEnterValue.h"
+#include "main/pages/shared/FrmEnterValue.h"
 #include "tests/main/shell/AmbienteLive.h"
 
 namespace {

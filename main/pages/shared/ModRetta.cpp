@@ -1,4 +1,4 @@
-#include "main/pages/map/ModRetta.h"
+#include "main/pages/shared/ModRetta.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "main/pages/map/ModRetta.h"
+#include "main/pages/shared/ModRetta.h"
 #include "tests/main/shell/EcuDiProva.h"
 
 namespace {
