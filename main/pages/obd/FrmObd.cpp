@@ -601,7 +601,7 @@ void FrmObd::VerificaProtocolloGenerico() {
   if (!LogicaObd::RichiedeProtocolloGenerico(V(BLOCCO_STATO, 2), V(BLOCCO_COLLAUDO, 6), V(BLOCCO_OBD_DATA, 1)))
     return;
   Messaggi::Mostra(VoceMapObd(9), PulsantiMessaggio::Ok);
-  amb_.Comandi.ListaScritturaBlocco12 = {{LogicaObd::PROTOCOLLO_GENERICO, 1, 0}};
+  amb_.Comandi.ListaScritturaBlocco12 = LogicaObd::ScritturaProtocollo(LogicaObd::PROTOCOLLO_GENERICO);
   ImpostaTag(*CmbTipoObd, "1");
 }
 
@@ -635,7 +635,7 @@ void FrmObd::ChkSpegnispia_Click() {
     AggiornaSelezioniObd();
     return;
   }
-  amb_.Comandi.ListaScritturaBlocco12 = {{ChkSpegnispia->isChecked() ? 1 : 0, 25, 0}};
+  amb_.Comandi.ListaScritturaBlocco12 = LogicaObd::ScritturaSpegniSpia(ChkSpegnispia->isChecked());
   ImpostaTag(*ChkSpegnispia, "1");
 }
 
@@ -649,10 +649,10 @@ void FrmObd::ChkBankB2_Click() {
 
 void FrmObd::CmbTipoObd_Click() {
   if (SelezioniInCorso) return;
-  const int p = CmbTipoObd->currentIndex();
   // No item chosen names no protocol: nothing to write.
-  if (p < 0 || p >= static_cast<int>(ElencoProtocolliObd.size())) return;
-  amb_.Comandi.ListaScritturaBlocco12 = {{ElencoProtocolliObd[static_cast<size_t>(p)].Codice, 1, 0}};
+  const auto lista = LogicaObd::ScritturaProtocolloScelto(ElencoProtocolliObd, CmbTipoObd->currentIndex());
+  if (!lista) return;
+  amb_.Comandi.ListaScritturaBlocco12 = *lista;
   ImpostaTag(*CmbTipoObd, "1");
 }
 
@@ -759,10 +759,10 @@ double FrmObd::NumeroScelto(const QComboBox& combo) const {
   return *n;
 }
 
-void FrmObd::ScriviByteConfig(int indice, uint8_t valore) {
-  auto& m = amb_.Modello;
-  m.ByteConfigModificati = m.ByteConfig;
-  m.ByteConfigModificati[static_cast<size_t>(indice)] = valore;
+void FrmObd::ScriviConfigurazione(const std::optional<ByteConfigurazione>& nuova) {
+  // No value the rule accepts (no position, a number no byte holds): the edit is dropped.
+  if (!nuova) throw ElementoMancante{};
+  amb_.Modello.ByteConfigModificati = *nuova;
   Posta(CP_SCRIVI_CONFIG_MAPPA, true);
 }
 
@@ -779,35 +779,26 @@ bool FrmObd::ServiParametri() {
   if (servi(*ChkAdatStat, [&] { ScriviMappaStatica(); }))
     return true;
   if (servi(*CmdCancIsto, [&] { Posta(CP_CANCELLA_STORICO, true); })) return true;
-  if (servi(*CmbPeriodAcq, [&] { ScriviByteConfig(12, Numeri::BytePari(NumeroScelto(*CmbPeriodAcq))); })) return true;
-  if (servi(*CmbSogliaVac, [&] {
-        if (CmbSogliaVac->currentIndex() < 0) throw ElementoMancante{};
-        ScriviByteConfig(11, static_cast<uint8_t>(CmbSogliaVac->currentIndex()));
-      }))
+  const ByteConfigurazione& config = amb_.Modello.ByteConfig;
+  if (servi(*CmbPeriodAcq, [&] { ScriviConfigurazione(LogicaObd::ConfigPeriodoAcquisizione(config, NumeroScelto(*CmbPeriodAcq))); }))
+    return true;
+  if (servi(*CmbSogliaVac, [&] { ScriviConfigurazione(LogicaObd::ConfigSogliaVuoto(config, CmbSogliaVac->currentIndex())); }))
     return true;
   if (Marcato(*CmdWizSIOBDMin)) {
     ImpostaTag(*CmdWizSIOBDMin, "0");
-    auto& m = amb_.Modello;
-    m.ByteConfigModificati = m.ByteConfig;
-    m.ByteConfigModificati[11] = 0;
-    m.ByteConfigModificati[5] = 0;
-    Posta(CP_SCRIVI_CONFIG_MAPPA, true);
+    ScriviConfigurazione(LogicaObd::ConfigSenzaSoglieMinimo(config));
     CmdWizSIOBDMin->setEnabled(true);
     return true;
   }
-  if (servi(*CmbTarget, [&] {
-        const int32_t v = Numeri::InteroPari32(NumeroScelto(*CmbTarget));
-        if (v < -128 || v > 127) throw ElementoMancante{};  // no signed byte holds it
-        ScriviByteConfig(13, static_cast<uint8_t>(v < 0 ? v + 256 : v));
-      }))
+  if (servi(*CmbTarget, [&] { ScriviConfigurazione(LogicaObd::ConfigTarget(config, NumeroScelto(*CmbTarget))); }))
     return true;
   if (servi(*CmbMaxValCorr, [&] {
-        k.ListaScritturaBlocco3 = {{Numeri::InteroPari32(NumeroScelto(*CmbMaxValCorr)), 49, 0}};
+        k.ListaScritturaBlocco3 = LogicaObd::ScritturaMassimaCorrezione(NumeroScelto(*CmbMaxValCorr));
         Posta(CP_SCRIVI_BLOCCO3, true);
       }))
     return true;
   if (servi(*CmbMiDiff, [&] {
-        k.ListaScritturaBlocco3 = {{Numeri::InteroPari32(NumeroScelto(*CmbMiDiff)), 51, 0}};
+        k.ListaScritturaBlocco3 = LogicaObd::ScritturaMinimaDifferenza(NumeroScelto(*CmbMiDiff));
         Posta(CP_SCRIVI_BLOCCO3, true);
       }))
     return true;
@@ -823,27 +814,24 @@ bool FrmObd::ServiParametri() {
     return true;
   }
   if (servi(*CmbClosedLoopDelay, [&] {
-        k.ListaScritturaObd = {{static_cast<int32_t>(Numeri::Tronca(NumeroScelto(*CmbClosedLoopDelay) * 1000.0)), 2, 0}};
+        k.ListaScritturaObd = LogicaObd::ScritturaRitardoAnelloChiuso(NumeroScelto(*CmbClosedLoopDelay));
         Posta(CP_SCRIVI_TEMPI_OBD, true);
       }))
     return true;
   if (servi(*CmbOreAdat, [&] {
-        const int32_t ore =
-            CmbOreAdat->currentIndex() > 0 ? Numeri::InteroPari32(NumeroScelto(*CmbOreAdat)) : 0xFFFF;
-        k.ListaScritturaObd = {{ore, 3, 0}, {0xFFFF, 4, 0}};
+        const int32_t posizione = CmbOreAdat->currentIndex();
+        k.ListaScritturaObd = LogicaObd::ScritturaOreAdattamento(posizione, posizione > 0 ? NumeroScelto(*CmbOreAdat) : 0);
         Posta(CP_SCRIVI_TEMPI_OBD, true);
       }))
     return true;
   if (!Tag(*CmdMil).empty()) {
     ImpostaTag(*CmdMil, "");
-    k.ListaScritturaBlocco2 = {{64, 2, 64}};
+    k.ListaScritturaBlocco2 = LogicaObd::ScritturaRichiestaMil();
     Posta(CP_SCRIVI_BLOCCO2, true);
     return true;
   }
-  if (servi(*CmbSOH_RPM_ADAT, [&] {
-        if (CmbSOH_RPM_ADAT->currentIndex() < 0) throw ElementoMancante{};
-        ScriviByteConfig(5, static_cast<uint8_t>(CmbSOH_RPM_ADAT->currentIndex()));
-      }))
+  if (servi(*CmbSOH_RPM_ADAT,
+            [&] { ScriviConfigurazione(LogicaObd::ConfigSogliaGiri(config, CmbSOH_RPM_ADAT->currentIndex())); }))
     return true;
   if (Marcato(*CmbTempAdat)) {
     ImpostaTag(*CmbTempAdat, "");
@@ -1143,13 +1131,10 @@ bool FrmObd::ServiCancellazioneSelettiva() {
     bool offerta = false, accesa = false;
     Passo([&] { offerta = (V(BLOCCO_OBD_DATA, 84) & 0x80) != 0; });
     Passo([&] { accesa = V(BLOCCO_OBD_DATA, 25) == 1; });
-    int32_t codice = CP_SCRIVI_ERRORI_SELETTIVI;
-    if (p == 0 || (offerta && !accesa)) {
-      k.ListaScritturaBlocco12 = {{p != 0 ? 1 : 0, 25, 0}};
-      codice = CP_SCRIVI_DATI_OBD_ERRORI_SELETTIVI;
-    }
-    k.ListaErroriSelettivi = LogicaObd::ScritturaTipoCancellazione(p);
-    Posta(codice, true);
+    const auto s = LogicaObd::ScritturaTipoCancellazioneObd(p, offerta, accesa);
+    if (s.Blocco12) k.ListaScritturaBlocco12 = *s.Blocco12;
+    k.ListaErroriSelettivi = s.Errori;
+    Posta(s.Codice, true);
     return true;
   }
   auto slot = [&](int32_t cercato) {
@@ -1173,7 +1158,7 @@ bool FrmObd::ServiCancellazioneSelettiva() {
     else if (slot(*codice) >= 0) voce = 49;
     else if (const int32_t libero = slot(0); libero < 0) voce = 50;
     else {
-      k.ListaErroriSelettivi = {{*codice, libero, 0}};
+      k.ListaErroriSelettivi = LogicaObd::ScritturaAggiungiErrore(*codice, libero);
       Posta(CP_SCRIVI_ERRORI_SELETTIVI, true);
     }
     if (voce != 0) MessaggioTuning(voce);
@@ -1190,7 +1175,7 @@ bool FrmObd::ServiCancellazioneSelettiva() {
     else if (const int32_t e = slot(*codice); e < 0 || *codice == 0)
       voce = 53;
     else {
-      k.ListaErroriSelettivi = {{0, e, 0}};
+      k.ListaErroriSelettivi = LogicaObd::ScritturaTogliErrore(e);
       Posta(CP_SCRIVI_ERRORI_SELETTIVI, true);
     }
     if (voce != 0) MessaggioTuning(voce);
@@ -1204,14 +1189,14 @@ bool FrmObd::ServiCancellazioneSelettiva() {
     if (vietato && chkEraseKeyOff->isChecked()) {
       MessaggioTuning(38);
     } else {
-      k.ListaErroriSelettivi = {{chkEraseKeyOff->isChecked() ? 2 : 0, 0, 2}};
+      k.ListaErroriSelettivi = LogicaObd::ScritturaCancellazioneChiaveOff(chkEraseKeyOff->isChecked());
       Posta(CP_SCRIVI_ERRORI_SELETTIVI, true);
     }
     return true;
   }
   if (!Tag(*chkEraseKeyOn).empty()) {
     ImpostaTag(*chkEraseKeyOn, "");
-    k.ListaErroriSelettivi = {{chkEraseKeyOn->isChecked() ? 16 : 0, 0, 16}};
+    k.ListaErroriSelettivi = LogicaObd::ScritturaCancellazioneChiaveOn(chkEraseKeyOn->isChecked());
     Posta(CP_SCRIVI_ERRORI_SELETTIVI, true);
     return true;
   }
@@ -1300,7 +1285,7 @@ void FrmObd::AggiornaStatoErroriObd() {
 void FrmObd::ScriviMappaStatica() {
   // A grayed box (partially checked) writes 0, as an unchecked one.
   const bool spuntata = ChkAdatStat->checkState() == Qt::Checked;
-  amb_.Comandi.ListaScritturaBlocco2 = {{spuntata ? 1 : 0, 2, 8}, {0, 2, 0x20}};
+  amb_.Comandi.ListaScritturaBlocco2 = LogicaObd::ScritturaMappaStatica(spuntata);
   Posta(CP_SCRIVI_BLOCCO2, true);
 }
 

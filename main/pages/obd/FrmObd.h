@@ -247,7 +247,8 @@ class FrmObd final : public FormPagina {
   void RiempiCmbTipoObd();
   bool ServiParametri();      // the second dispatcher's marks and periodic reads
   void AggiornaParametri();   // the parameter controls from the ECU's values
-  void ScriviByteConfig(int indice, uint8_t valore);
+  // Posts code 28 with the configuration copy a rule built; none drops the edit.
+  void ScriviConfigurazione(const std::optional<ByteConfigurazione>& nuova);
   // The selected item's number (rounded to whole when intero); throws when none.
   double NumeroScelto(const QComboBox& combo) const;
   static std::optional<double> NumeroVoce(const QComboBox& combo, int i);
