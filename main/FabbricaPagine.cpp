@@ -15,10 +15,12 @@
 #include "main/pages/obd/FrmAbilAutoAdat.h"
 #include "main/pages/obd/FrmCalcoloVacuum.h"
 #include "main/pages/obd/FrmObd.h"
+#include "main/pages/service/FrmError.h"
 #include "main/pages/shared/AmbientePagina.h"
 #include "main/pages/shared/FrmEnterValue.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
 #include "main/pages/switching/FrmCommutatore.h"
+#include "main/pages/switching/FrmSelezAlim.h"
 #include "main/pages/switching/TabellaRitardi.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/ApplicaFont.h"
@@ -26,6 +28,8 @@
 #include "main/startup/ContestoPrincipale.h"
 
 namespace {
+
+void ApriCompensazioni(MDIFrm& finestra, int32_t visualizza, int32_t parito);
 
 FRM_GSKCommutazione* PaginaCommutazione(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* genitore) {
   auto* pagina = new FRM_GSKCommutazione(ambiente, genitore);
@@ -80,6 +84,9 @@ void LegaPassiRetta(Pagina& pagina, MDIFrm& finestra) {
 FrmMatrix* PaginaMatrice(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* genitore,
                          ModelloMappaGas& mappa) {
   auto* pagina = new FrmMatrix(ambiente, genitore, &mappa);
+  pagina->ImpostaCompensa = [&finestra](int32_t visualizza, int32_t parito) {
+    ApriCompensazioni(finestra, visualizza, parito);
+  };
   LegaPassiRetta(*pagina, finestra);
   return pagina;
 }
@@ -90,6 +97,9 @@ FRM_GSKCarburazione* PaginaCarburazione(const AmbientePagina& ambiente, MDIFrm& 
   pagina->ImpostaModelloMappa(mappa);
   LegaPassiRetta(*pagina, finestra);
   pagina->ApriObdMobile = [&finestra, &obd] { obd.ApriManuale(finestra); };
+  pagina->ApriCompensazioni = [&finestra](int32_t visualizza) {
+    ApriCompensazioni(finestra, visualizza, finestra.Contesto().Pagine.SchedaCorrente);
+  };
   pagina->FileConfigurazioneDefault = FileConfigurazioneDefault(finestra);
   pagina->VerificaSospensioneAdattivita = [&finestra] {
     ContestoPrincipale& c = finestra.Contesto();
@@ -120,6 +130,28 @@ FrmObd* PaginaObd(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* gen
 }
 
 FrmObd* PaginaObdDi(MDIFrm& finestra) { return dynamic_cast<FrmObd*>(finestra.Form(IdForm::FrmObd)); }
+
+// The compensation page, opened by the map editors' buttons in one of its views; its
+// close box goes back to the editor that opened it.
+FrmCompensa* Compensa(MDIFrm& finestra) {
+  return dynamic_cast<FrmCompensa*>(finestra.Form(IdForm::FrmCompensa));
+}
+
+void ApriCompensazioni(MDIFrm& finestra, int32_t visualizza, int32_t parito) {
+  FrmCompensa* pagina = Compensa(finestra);
+  if (!pagina) return;
+  pagina->Visualizza = visualizza;
+  pagina->Parito = parito;
+  finestra.SelezioneScheda(SCHEDA_COMPENSAZIONI);
+}
+
+FrmCompensa* PaginaCompensazioni(const AmbientePagina& ambiente, QWidget* genitore) {
+  auto* pagina = new FrmCompensa(ambiente, genitore);
+  pagina->ScegliAlimentazione = [ambiente] {
+    return FrmSelezAlim::Scegli(ambiente, PaginaCommutazioneSelezAlim::DallaFinestra(ambiente));
+  };
+  return pagina;
+}
 
 }  // namespace
 
@@ -262,9 +294,14 @@ FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genit
     case IdForm::FrmInjSetPopUp: return new FrmInjSetPopUp(ambiente, genitore);
     case IdForm::FrmMatrix: return PaginaMatrice(ambiente, finestra, genitore, Mappa);
     case IdForm::FRM_GSKCarburazione: return PaginaCarburazione(ambiente, finestra, genitore, Mappa, Obd);
-    case IdForm::FrmRetta: return new FrmRetta(ambiente, genitore, &Mappa);
+    case IdForm::FrmRetta: {
+      auto* pagina = new FrmRetta(ambiente, genitore, &Mappa);
+      pagina->ApriCompensa = [&finestra](int32_t vista, int32_t parito) { ApriCompensazioni(finestra, vista, parito); };
+      return pagina;
+    }
     case IdForm::FrmObd: return PaginaObd(ambiente, finestra, genitore, Obd);
-    case IdForm::FrmCompensa: return new FrmCompensa(ambiente, genitore);
+    case IdForm::FrmCompensa: return PaginaCompensazioni(ambiente, genitore);
+    case IdForm::FrmError: return new FrmError(ambiente, genitore);
     default: return nullptr;
   }
 }
@@ -380,6 +417,11 @@ void ServiziPagineProgramma::FrmObd_AggiornaElencoErroriSelettiviOBD() {
   if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->AggiornaElencoErroriSelettiviOBD();
 }
 
+int32_t ServiziPagineProgramma::FrmCompensa_Parito() {
+  auto* f = Form<FrmCompensa>(IdForm::FrmCompensa);
+  return f ? f->Parito : 0;
+}
+
 bool ServiziPagineProgramma::FrmAbilAutoAdat_Mostra() {
   // A child of the main window: it goes with it, and its unload at the close writes
   // no restore.
@@ -404,4 +446,32 @@ void ServiziPagineProgramma::FrmObd_CmdInfoTarget_Click() {
     f->CmdInfoTarget_Click();
     f->InfoObdInAttesa = 0;
   }
+}
+
+void ServiziPagineProgramma::FrmError_VisualizzaErrori() {
+  if (auto* f = Form<FrmError>(IdForm::FrmError)) f->VisualizzaErrori();
+}
+
+void ServiziPagineProgramma::FrmError_AggiornaAbilitazioni() {
+  if (auto* f = Form<FrmError>(IdForm::FrmError)) f->AggiornaAbilitazioni();
+}
+
+void ServiziPagineProgramma::FrmError_AggiornaVisualizzazioni(bool tutto) {
+  if (auto* f = Form<FrmError>(IdForm::FrmError)) f->AggiornaVisualizzazioni(tutto);
+}
+
+void ServiziPagineProgramma::FrmArchivioDatiInstallatore_AggiornaInfo() {
+  if (auto* f = Form<FrmError>(IdForm::FrmError)) f->ArchivioAggiornaInfo();
+}
+
+void ServiziPagineProgramma::FrmArchivioDatiInstallatore_Unload() {
+  if (auto* f = Form<FrmError>(IdForm::FrmError)) f->ArchivioScarica();
+}
+
+void ServiziPagineProgramma::ModArchivioDatiInstallatore_ConvertiArchivio(bool decodifica) {
+  ContestoPrincipale& c = finestra_.Contesto();
+  ModArchivioDatiInstallatore::ConvertiArchivio(
+      {c.ArchivioInstallatore, c.Modello.TabellaBlocchi[BLOCCO_ARCHIVIO_INSTALLATORE],
+       finestra_.Sessione().Comandi.ListaScritturaBlocco17, c.Globali.CodicePc},
+      decodifica);
 }

@@ -12,8 +12,6 @@
 #include "common/ui/PompaMessaggiQt.h"
 #include "common/ui/ServizioMessaggiQt.h"
 #include "main/FabbricaPagine.h"
-#include "main/pages/compensation/ModEmula.h"
-#include "main/session/SessioneProgramma.h"
 #include "main/shell/MDIFrm.h"
 #include "main/startup/AvvioPrincipale.h"
 #include "main/startup/ContestoPrincipale.h"
@@ -65,10 +63,6 @@ int EseguiProgramma(int argc, char** argv, const DatiMarchio& marchio) {
     EsitoMain esito = Main(c, [&](ContestoPrincipale& contesto) {
       finestra = std::make_unique<MDIFrm>(contesto, &fabbrica);
       servizi = std::make_unique<ServiziPagineProgramma>(*finestra, fabbrica);
-      SessioneProgramma& sessione = finestra->Sessione();
-      sessione.Sottosistemi().ScriviEmulazione = [&contesto, &sessione] {
-        return ModEmula::ScriviBloccoEmulazione(contesto.Collegamento, contesto.Modello, sessione.Comandi);
-      };
       contesto.Pagine.ImpostaServizi(servizi.get());
       QObject::connect(finestra.get(), &MDIFrm::FinestraChiusa, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
       finestra->MDIForm_Load();

@@ -513,13 +513,13 @@ bool EsecutoreComandiEcu::Cmd39BancoIniettori() {
 }
 
 bool EsecutoreComandiEcu::Cmd40EmulazioneLambda() {
-  bool ok = s_->ScriviBloccoEmulazione() || Fallisce();
+  bool ok = c_.Blocchi.ScriviListaEmulazione() || Fallisce();
   AggiornaPagina(SCHEDA_LAMBDA);
   return ok;
 }
 
 bool EsecutoreComandiEcu::Cmd41SondaLambda() {
-  bool ok = (c_.Blocchi.ScriviListaBlocco3() && s_->ScriviBloccoEmulazione()) || Fallisce();
+  bool ok = (c_.Blocchi.ScriviListaBlocco3() && c_.Blocchi.ScriviListaEmulazione()) || Fallisce();
   // The emulation needs a probe type: with none (0) it is switched off.
   if (ok && (c_.Modello.Valore(BLOCCO_STATO, 2) & 0x10) && c_.Modello.Valore(BLOCCO_CONFIGURAZIONE, 38) == 0) {
     c_.Comandi.ListaScritturaBlocco2 = ListaScrittura{RecScrittura{0, 2, 0x10}};
@@ -530,7 +530,8 @@ bool EsecutoreComandiEcu::Cmd41SondaLambda() {
 }
 
 bool EsecutoreComandiEcu::Cmd48CancellaArchivio() {
-  if (!s_->CancellaRecordArchivio(c_.Esecutore.RecordArchivioDaCancellare)) return false;
+  // An image that cannot be built whole is never written.
+  if (!s_->CancellaRecordArchivio(c_.Esecutore.RecordArchivioDaCancellare)) return Fallisce();
   if (!c_.Blocchi.ScriviListaBlocco17()) return Fallisce();
   s_->ConvertiArchivio(true);
   s_->FrmArchivioDatiInstallatore_AggiornaInfo();
@@ -584,7 +585,7 @@ bool EsecutoreComandiEcu::Cmd63ScriviArchivio() {
     tipo = 1;
     c_.Esecutore.ArchiviaTaratura = 0;
   }
-  if (!s_->AggiungiRecordArchivio(tipo)) return false;
+  if (!s_->AggiungiRecordArchivio(tipo)) return Fallisce();
   if (!c_.Blocchi.ScriviListaBlocco17()) return Fallisce();
   s_->ConvertiArchivio(true);
   return true;

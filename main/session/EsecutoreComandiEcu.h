@@ -29,7 +29,7 @@
 #include "main/link/TrasferimentiEcu.h"
 #include "main/session/DatiSessione.h"
 #include "main/session/InterfacceSessione.h"
-#include "main/session/TrasferimentiBlocchi.h"
+#include "main/link/TrasferimentiBlocchi.h"
 #include "main/startup/ClsLingue.h"
 #include "main/startup/GlobaliAvvio.h"
 
@@ -80,8 +80,6 @@ class SottosistemiEsecutore {
   // The OBD protocol search with its dialog; true when it succeeded and stored its
   // findings.
   virtual bool CercaProtocolloObd() { return false; }
-  // Lambda emulation: block 11 read, ListaScritturaLambda applied, written.
-  virtual bool ScriviBloccoEmulazione() { return false; }
   // Installer archive: add a record of the type / erase a record, re-encoding block 17
   // into ListaScritturaBlocco17 (true when done); decode block 17 into the list.
   virtual bool AggiungiRecordArchivio(int32_t tipo) { return false; }

@@ -11,7 +11,7 @@
 #include "main/link/ModBlck.h"
 #include "main/session/ModEvoObd.h"
 #include "main/session/SessioneEcu.h"
-#include "main/session/TrasferimentiBlocchi.h"
+#include "main/link/TrasferimentiBlocchi.h"
 #include "main/startup/ModLingue.h"
 
 using ModTrasferimento::EsitoScambio;
@@ -145,7 +145,7 @@ bool RicercaProtocolloObd::Inizializza(const std::string& dati, std::string& ris
 
 bool RicercaProtocolloObd::PosaAttesa(double millisecondi) {
   std::string risposta;
-  return c_.Ponte.InviaRiceviPipe(PIPE_IMPOSTA_ATTESA_GLOBALE, CodificaAttesaGlobale(millisecondi).Dati, risposta) ==
+  return c_.Ponte.InviaRiceviPipe(PIPE_IMPOSTA_ATTESA_GLOBALE, ModBlck::CodificaAttesaGlobale(millisecondi).Dati, risposta) ==
          0;
 }
 

@@ -29,7 +29,7 @@
 #include "main/session/ComandiPendenti.h"
 #include "main/session/DatiSessione.h"
 #include "main/session/InterfacceSessione.h"
-#include "main/session/TrasferimentiBlocchi.h"
+#include "main/link/TrasferimentiBlocchi.h"
 #include "main/startup/ClsLingue.h"
 #include "main/startup/GlobaliAvvio.h"
 

@@ -1,25 +1,9 @@
 #pragma once
-// The writer of the lambda emulation block (block 11): what the executor runs for the
-// lambda page's codes 40 and 41. Read-modify-write with verification, like the other
-// block writers: block 11 is read fresh from the ECU, ListaScritturaLambda is applied to
-// a working copy of the fresh values, the whole block is written with CMD_WRIT_EMUS and
-// read back, so TabellaBlocchi holds what the ECU holds afterwards.
-//
-//   - the bridge is in direct mode for the transfer and gets its previous mode back on
-//     every path;
-//   - the list is copied when the transfer starts (pages keep running while it waits);
-//     after a success it is left as one skip entry, after a failure it keeps its
-//     entries (the next filler replaces it whole);
-//   - TabellaBlocchi never holds changes the ECU did not confirm: once the write was
-//     sent and something failed, the block is read once more.
-// Nothing here shows a message box: the executor reports a failure with its own text.
+// The lambda emulation block (block 11) as the lambda page lays it out. The block is
+// written by the executor's codes 40 and 41 through the one write-and-verify road
+// (TrasferimentiBlocchi::ScriviListaEmulazione, main/link).
 
 #include <cstdint>
-#include <string>
-
-#include "main/link/CollegamentoPonte.h"
-#include "main/link/ComandiPendenti.h"
-#include "main/link/ModelloEcu.h"
 
 namespace ModEmula {
 
@@ -40,11 +24,5 @@ inline constexpr int32_t ColonneEmulazione = 12;
 inline constexpr int32_t ElementoSoglia(int32_t colonna, int32_t riga) {
   return EL_SOGLIE + RigheEmulazione * colonna + riga;
 }
-
-// Reads block 11, applies comandi.ListaScritturaLambda, writes and reads it back. True
-// only when every step succeeded and the bridge mode was restored. errore (optional)
-// gets what failed, "" after a success.
-bool ScriviBloccoEmulazione(CollegamentoPonte& ponte, ModelloEcu& modello, ComandiPendenti& comandi,
-                            std::string* errore = nullptr);
 
 }  // namespace ModEmula

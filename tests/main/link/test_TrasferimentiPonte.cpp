@@ -15,7 +15,7 @@
 #include "common/TramaEcu.h"
 #include "main/link/SequenzaIniezione.h"
 #include "main/link/TrasferimentoEcu.h"
-#include "main/session/TrasferimentiBlocchi.h"
+#include "main/link/TrasferimentiBlocchi.h"
 #include "tests/main/link/BancoPonte.h"
 
 using SimEcu::Guasto;

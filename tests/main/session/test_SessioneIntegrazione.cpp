@@ -19,7 +19,7 @@
 #include "main/link/TabelleEstese.h"
 #include "main/session/EsecutoreComandiEcu.h"
 #include "main/session/SessioneEcu.h"
-#include "main/session/TrasferimentiBlocchi.h"
+#include "main/link/TrasferimentiBlocchi.h"
 #include "main/startup/FileImpostazioni.h"
 #include "tests/bridge/PonteVero.h"
 #include "tests/bridge/SupportoEcu.h"

@@ -1,7 +1,10 @@
-// Write-and-verify of one block, the production-data write with its flash save and
+// Write-and-verify of one block (the lambda emulation block among them), the production-data write with its flash save and
 // the guarded read of the OBD error information, on the small ECU behind the
 // scripted bridge, with a failure at each step.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 #include "common/ModGlobFunct.h"
 #include "common/ProtocolloPipe.h"
@@ -67,6 +70,33 @@ TEST(TrasferimentiBlocchi, ScritturaVerificataBlocco3) {
   EXPECT_EQ(b.ponte.Modo(), MODO_POLLING_CICLICO);
 }
 
+TEST(TrasferimentiBlocchi, ScritturaVerificataEmulazione) {
+  Banco b;
+  b.ponte.StatoPonte().Modo = MODO_POLLING_PERIODICO;
+  b.ecu->ImpostaElemento(11, 64, 1500);
+  b.ecu->ImpostaElemento(11, 70, 0x21);
+  const std::string rispostaPrima = b.B(11).UltimaRisposta;
+  b.comandi.ListaScritturaLambda = {{0x32, 70, 0}, {2000, 64, 0}, {0, 20, 0}, {-5, -1, 0}};
+  b.ecu->ImpostaElemento(11, 20, 99);
+  ASSERT_TRUE(b.T().ScriviListaEmulazione()) << b.T().UltimoErrore();
+  const auto richieste = b.Richieste();
+  ASSERT_EQ(richieste.size(), 5u);
+  EXPECT_EQ(richieste[0], kModoDiretto);
+  EXPECT_EQ(richieste[1], b.Leggi(11));
+  EXPECT_EQ(richieste[2].substr(0, 4), "6:41");
+  EXPECT_EQ(richieste[2].substr(8, 2), "42");  // CMD_WRIT_EMUS
+  EXPECT_EQ(richieste[3], b.Leggi(11));
+  EXPECT_EQ(richieste[4], "4:0" + std::to_string(MODO_POLLING_PERIODICO));
+  EXPECT_EQ(b.ecu->Elemento(11, 70), 0x32);
+  EXPECT_EQ(b.ecu->Elemento(11, 64), 2000);
+  EXPECT_EQ(b.ecu->Elemento(11, 20), 0);  // mask 0 writes a 0 too
+  EXPECT_EQ(b.B(11).Valori[70], 0x32);
+  EXPECT_NE(b.B(11).UltimaRisposta, rispostaPrima);
+  EXPECT_EQ(b.comandi.ListaScritturaLambda, ListaVuota());
+  EXPECT_EQ(b.ponte.Modo(), MODO_POLLING_PERIODICO);
+  EXPECT_TRUE(b.T().UltimoErrore().empty());
+}
+
 TEST(TrasferimentiBlocchi, RegoleDelleVoci) {
   struct Caso {
     ListaScrittura lista;
@@ -99,51 +129,93 @@ TEST(TrasferimentiBlocchi, RegoleDelleVoci) {
     EXPECT_EQ(b.B(2).Valori[2], c.blocco2);
     EXPECT_EQ(b.B(20).Valori[0], c.blocco20);
   }
+  // The same rules on the emulation block's probe byte.
+  struct CasoEmulazione {
+    ListaScrittura lista;
+    int32_t iniziale, atteso;
+  } emulazione[] = {
+      {{{1, 69, 0x10}, {0, 69, 0x01}}, 0x01, 0x10},  // set bit 4, then clear bit 0
+      {{{0, -1, 0}}, 0x07, 0x07},                    // every entry skipped: rewritten unchanged
+      {{{9, 69, -1}}, 0x07, 0x09},                   // negative mask replaces
+  };
+  for (const CasoEmulazione& c : emulazione) {
+    Banco b;
+    b.ecu->ImpostaElemento(11, 69, c.iniziale);
+    b.comandi.ListaScritturaLambda = c.lista;
+    EXPECT_TRUE(b.T().ScriviListaEmulazione()) << b.T().UltimoErrore();
+    EXPECT_EQ(b.ecu->Elemento(11, 69), c.atteso);
+    EXPECT_EQ(b.B(11).Valori[69], c.atteso);
+  }
 }
 
+// Every step that can fail, on a block whose list goes back to rest after a failure
+// (block 3) and on the emulation block, whose list keeps its entries.
 TEST(TrasferimentiBlocchi, OgniPassoCheFallisce) {
+  struct Scrittore {
+    const char* nome;
+    int32_t blocco, elemento, prima, dopo;
+    uint8_t lettura, scrittura;  // the ECU commands that read and write the block
+    ListaScrittura ComandiPendenti::*lista;
+    bool (TrasferimentiBlocchi::*scrivi)();
+    bool conservaLista;
+  } scrittori[] = {
+      {"block 3", 3, 33, 0x10, 0x30, 0x0E, 0x11, &ComandiPendenti::ListaScritturaBlocco3,
+       &TrasferimentiBlocchi::ScriviListaBlocco3, false},
+      {"block 11", 11, 64, 1500, 3000, 0x41, 0x42, &ComandiPendenti::ListaScritturaLambda,
+       &TrasferimentiBlocchi::ScriviListaEmulazione, true},
+  };
   struct Caso {
     const char* nome;
-    std::function<void(Banco&)> guasta;
+    std::function<void(Banco&, const Scrittore&)> guasta;
     bool scrittoNellEcu;  // the ECU took the change despite the failure
   } casi[] = {
-      {"direct mode", [](Banco& b) { b.GuastaPipe(PIPE_IMPOSTA_MODO, 1); }, false},
-      {"fresh read", [](Banco& b) { b.ecu->Guasta(0x0E, Guasto::Silenzio); }, false},
-      {"element", [](Banco& b) { b.comandi.ListaScritturaBlocco3.push_back({1, 500, 0}); }, false},
-      {"write silent", [](Banco& b) { b.ecu->Guasta(0x11, Guasto::Silenzio); }, false},
-      {"write refused", [](Banco& b) { b.ecu->Guasta(0x11, Guasto::Rifiuto); }, false},
-      {"write echo", [](Banco& b) { b.ecu->Guasta(0x11, Guasto::EcoErrata); }, false},
-      {"write link", [](Banco& b) { b.ecu->Guasta(0x11, Guasto::LinkPerso); }, false},
-      {"write pipe", [](Banco& b) { b.ecu->Guasta(0x11, Guasto::ErrorePipe); }, false},
-      {"write reply lost", [](Banco& b) { b.ecu->Guasta(0x11, Guasto::RispostaPersa); }, true},
-      {"read-back", [](Banco& b) { b.ecu->Guasta(0x0E, Guasto::Silenzio, 1, 1); }, true},
-      {"mode restore", [](Banco& b) { b.GuastaPipe(PIPE_IMPOSTA_MODO, 2); }, true},
+      {"direct mode", [](Banco& b, const Scrittore&) { b.GuastaPipe(PIPE_IMPOSTA_MODO, 1); }, false},
+      {"fresh read", [](Banco& b, const Scrittore& w) { b.ecu->Guasta(w.lettura, Guasto::Silenzio); }, false},
+      {"element", [](Banco& b, const Scrittore& w) { (b.comandi.*w.lista).push_back({1, 500, 0}); }, false},
+      {"write silent", [](Banco& b, const Scrittore& w) { b.ecu->Guasta(w.scrittura, Guasto::Silenzio); }, false},
+      {"write refused", [](Banco& b, const Scrittore& w) { b.ecu->Guasta(w.scrittura, Guasto::Rifiuto); }, false},
+      {"write echo", [](Banco& b, const Scrittore& w) { b.ecu->Guasta(w.scrittura, Guasto::EcoErrata); }, false},
+      {"write link", [](Banco& b, const Scrittore& w) { b.ecu->Guasta(w.scrittura, Guasto::LinkPerso); }, false},
+      {"write pipe", [](Banco& b, const Scrittore& w) { b.ecu->Guasta(w.scrittura, Guasto::ErrorePipe); }, false},
+      {"write reply lost", [](Banco& b, const Scrittore& w) { b.ecu->Guasta(w.scrittura, Guasto::RispostaPersa); },
+       true},
+      {"read-back", [](Banco& b, const Scrittore& w) { b.ecu->Guasta(w.lettura, Guasto::Silenzio, 1, 1); }, true},
+      {"mode restore", [](Banco& b, const Scrittore&) { b.GuastaPipe(PIPE_IMPOSTA_MODO, 2); }, true},
   };
-  for (const Caso& c : casi) {
-    Banco b;
-    b.pagine.SchedaCorrente = SCHEDA_COMMUTAZIONE;
-    b.B(3).Valori[33] = 0x10;
-    b.comandi.ListaScritturaBlocco3 = {{1, 33, 0x20}};
-    c.guasta(b);
-    EXPECT_FALSE(b.T().ScriviListaBlocco3()) << c.nome;
-    EXPECT_FALSE(b.T().UltimoErrore().empty()) << c.nome;
-    // The ECU holds the change only where it took it; the table never shows a change
-    // the ECU did not confirm, and the list is not left for a later command.
-    EXPECT_EQ(b.ecu->Elemento(3, 33), c.scrittoNellEcu ? 0x30 : 0x10) << c.nome;
-    EXPECT_EQ(b.B(3).Valori[33], c.scrittoNellEcu ? 0x30 : 0x10) << c.nome;
-    EXPECT_EQ(b.comandi.ListaScritturaBlocco3, ListaVuota()) << c.nome;
-    const auto richieste = b.Richieste();
-    ASSERT_FALSE(richieste.empty());
-    EXPECT_EQ(richieste.back(), kModoSalvato) << c.nome;
-    // No refresh of the open page after a failure.
-    EXPECT_TRUE(b.registro.empty()) << c.nome;
-    if (std::string(c.nome) == "direct mode") {
-      EXPECT_TRUE(b.ecu->NessunaRichiesta());
-      EXPECT_EQ(richieste, (std::vector<std::string>{kModoDiretto, kModoSalvato}));
-    }
-    if (std::string(c.nome) == "mode restore") {
-      // The saved mode is sent once more after the failed restore.
-      EXPECT_EQ(std::count(richieste.begin(), richieste.end(), kModoSalvato), 2);
+  for (const Scrittore& w : scrittori) {
+    for (const Caso& c : casi) {
+      const std::string nome = std::string(w.nome) + ", " + c.nome;
+      Banco b;
+      b.pagine.SchedaCorrente = SCHEDA_COMMUTAZIONE;
+      b.ecu->ImpostaElemento(w.blocco, w.elemento, w.prima);
+      b.B(w.blocco).Valori[static_cast<size_t>(w.elemento)] = w.prima;
+      const int32_t maschera = w.blocco == 3 ? 0x20 : 0;
+      b.comandi.*w.lista = {{w.blocco == 3 ? 1 : w.dopo, w.elemento, maschera}};
+      c.guasta(b, w);
+      const ListaScrittura lista = b.comandi.*w.lista;
+      EXPECT_FALSE((b.T().*w.scrivi)()) << nome;
+      EXPECT_FALSE(b.T().UltimoErrore().empty()) << nome;
+      // The ECU holds the change only where it took it; the table never shows a change
+      // the ECU did not confirm.
+      const int32_t atteso = c.scrittoNellEcu ? w.dopo : w.prima;
+      EXPECT_EQ(b.ecu->Elemento(w.blocco, w.elemento), atteso) << nome;
+      EXPECT_EQ(b.B(w.blocco).Valori[static_cast<size_t>(w.elemento)], atteso) << nome;
+      // Block 3's list is not left for a later command; the emulation list keeps its
+      // entries, and the next filler replaces it.
+      EXPECT_EQ(b.comandi.*w.lista, w.conservaLista ? lista : ListaVuota()) << nome;
+      const auto richieste = b.Richieste();
+      ASSERT_FALSE(richieste.empty());
+      EXPECT_EQ(richieste.back(), kModoSalvato) << nome;
+      // No refresh of the open page after a failure.
+      EXPECT_TRUE(b.registro.empty()) << nome;
+      if (std::string(c.nome) == "direct mode") {
+        EXPECT_TRUE(b.ecu->NessunaRichiesta());
+        EXPECT_EQ(richieste, (std::vector<std::string>{kModoDiretto, kModoSalvato}));
+      }
+      if (std::string(c.nome) == "mode restore") {
+        // The saved mode is sent once more after the failed restore.
+        EXPECT_EQ(std::count(richieste.begin(), richieste.end(), kModoSalvato), 2);
+      }
     }
   }
   // The next, unrelated write of the block carries nothing of the failed one.
@@ -214,7 +286,7 @@ TEST(TrasferimentiBlocchi, AttesaGlobaleCodificata) {
       {-3, std::string("\x00\x00\x00\x00", 4), true},
   };
   for (const Caso& c : casi) {
-    const AttesaGlobale a = CodificaAttesaGlobale(c.ms);
+    const ModBlck::AttesaGlobale a = ModBlck::CodificaAttesaGlobale(c.ms);
     EXPECT_EQ(a.Dati, c.dati) << c.ms;
     EXPECT_EQ(a.Limitata, c.limitata) << c.ms;
   }

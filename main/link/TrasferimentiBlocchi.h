@@ -1,6 +1,6 @@
 #pragma once
-// The main window's transfers that change one ECU data block: read-modify-write with
-// verification. The block is read fresh from the ECU, the page's queued changes are
+// The one road that changes an ECU data block: read-modify-write with verification.
+// Every writer of a block's write list goes through here. The block is read fresh from the ECU, the page's queued changes are
 // applied to a working copy of the fresh values, the whole block is encoded and
 // written with the block's own write command, and the block is read back, so that
 // TabellaBlocchi holds what the ECU holds afterwards (the ECU may change some bits
@@ -15,7 +15,8 @@
 //   - the write list is copied when the transfer starts, so changes a page makes
 //     while the transfer waits never travel with it, and the list is put back to its
 //     resting form at the end, whatever the outcome: a failed write is not repeated
-//     silently by a later, unrelated command;
+//     silently by a later, unrelated command (the lambda emulation list alone keeps
+//     its entries after a failure: its page's next filler replaces it whole);
 //   - TabellaBlocchi never holds changes the ECU did not confirm: the values take the
 //     fresh read, then the read-back; after a failure once the write was sent, the
 //     block is read once more so the table shows what the ECU holds.
@@ -29,17 +30,8 @@
 #include "main/link/ImpostazioniProgramma.h"
 #include "main/link/ModelloEcu.h"
 #include "main/link/RegistroPagine.h"
-#include "main/session/ComandiPendenti.h"
-
-// The reply window of PIPE_IMPOSTA_ATTESA_GLOBALE: a 16-bit number of milliseconds,
-// low byte first, then two zero bytes. The milliseconds are rounded (halves to even);
-// a window outside 0..65,535 ms is held to that range (Limitata).
-struct AttesaGlobale {
-  std::string Dati;
-  int32_t Millisecondi = 0;
-  bool Limitata = false;
-};
-AttesaGlobale CodificaAttesaGlobale(double millisecondi);
+#include "main/link/TrasferimentiEcu.h"
+#include "main/link/ComandiPendenti.h"
 
 class TrasferimentiBlocchi {
  public:
@@ -64,6 +56,7 @@ class TrasferimentiBlocchi {
   bool ScriviListaBlocco17();  // CMD_WRIT_DINST
   bool ScriviListaBlocco19(bool opzione = false);  // 0x93; block 12 re-read for elements 0..7
   bool ScriviListaBlocco20();  // 0x9C, ListaErroriSelettivi (mask bits replaced)
+  bool ScriviListaEmulazione();  // block 11, CMD_WRIT_EMUS, ListaScritturaLambda
 
   // Sends the prepared production-data frame, saves the ECU memory to flash under the
   // long reply window ("[AttesaGlobale_usec]" / 1000 x "[MolAttesaGlobale]" ms), puts
@@ -79,12 +72,15 @@ class TrasferimentiBlocchi {
   const std::string& UltimoErrore() const { return errore_; }
 
  private:
+  // What the write list becomes when the transfer failed.
+  enum class ListaDopoErrore { ARiposo, Conservata };
   struct Scrittura {
     int32_t Blocco;
     uint8_t Comando;
     RegolaMaschera Regola;
     int32_t BloccoSpecchio;  // read again when a record touches the mirrored elements; -1 none
     int32_t DaElemento, AElemento;
+    ListaDopoErrore DopoErrore = ListaDopoErrore::ARiposo;
   };
   bool ScriviLista(const Scrittura& s, ListaScrittura& lista);
   bool EseguiScrittura(const Scrittura& s, const ListaScrittura& voci);
@@ -93,7 +89,7 @@ class TrasferimentiBlocchi {
   void RileggiDopoErrore(int32_t blocco);
   void AggiornaCostanteGiri();
   void AggiornaPagineBlocco3();
-  bool PosaAttesa(const AttesaGlobale& attesa);
+  bool PosaAttesa(const ModBlck::AttesaGlobale& attesa);
 
   CollegamentoPonte& ponte_;
   ModelloEcu& modello_;

@@ -1,11 +1,10 @@
-#include "main/session/TrasferimentiBlocchi.h"
+#include "main/link/TrasferimentiBlocchi.h"
 
 #include <algorithm>
 #include <exception>
 
 #include "common/ComandoEcu.h"
 #include "common/ModGlobFunct.h"
-#include "common/Numeri.h"
 #include "common/ProtocolloPipe.h"
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
@@ -13,18 +12,6 @@
 #include "main/link/TrasferimentoEcu.h"
 
 using ModTrasferimento::EsitoScambio;
-
-AttesaGlobale CodificaAttesaGlobale(double millisecondi) {
-  AttesaGlobale a;
-  const double arrotondato = Numeri::ArrotondaPari(millisecondi);
-  const double tenuto = std::clamp(arrotondato, 0.0, 65535.0);
-  a.Limitata = tenuto != arrotondato;
-  a.Millisecondi = static_cast<int32_t>(tenuto);
-  a.Dati.push_back(static_cast<char>(a.Millisecondi & 0xFF));
-  a.Dati.push_back(static_cast<char>((a.Millisecondi >> 8) & 0xFF));
-  a.Dati.append(2, '\0');
-  return a;
-}
 
 TrasferimentiBlocchi::TrasferimentiBlocchi(CollegamentoPonte& ponte, ModelloEcu& modello, ComandiPendenti& comandi,
                                            const ImpostazioniProgramma& impostazioni, RegistroPagine& registro)
@@ -91,7 +78,7 @@ bool TrasferimentiBlocchi::ScriviLista(const Scrittura& s, ListaScrittura& lista
   } catch (...) {
     ok = Fallito(s.Blocco, "fault");
   }
-  lista = ListaVuota();
+  if (ok || s.DopoErrore == ListaDopoErrore::ARiposo) lista = ListaVuota();
   if (ok && s.Blocco == BLOCCO_CONFIGURAZIONE) {
     try {
       AggiornaPagineBlocco3();
@@ -197,7 +184,13 @@ bool TrasferimentiBlocchi::ScriviListaBlocco20() {
   return ScriviLista({BLOCCO_OBD_ERR, 0x9C, RegolaMaschera::Sostituisci, -1, 0, 0}, comandi_.ListaErroriSelettivi);
 }
 
-bool TrasferimentiBlocchi::PosaAttesa(const AttesaGlobale& attesa) {
+bool TrasferimentiBlocchi::ScriviListaEmulazione() {
+  return ScriviLista({BLOCCO_EMULA_LAMBDA, CMD_WRIT_EMUS, RegolaMaschera::ImpostaAzzera, -1, 0, 0,
+                      ListaDopoErrore::Conservata},
+                     comandi_.ListaScritturaLambda);
+}
+
+bool TrasferimentiBlocchi::PosaAttesa(const ModBlck::AttesaGlobale& attesa) {
   std::string risposta;
   return ponte_.InviaRiceviPipe(PIPE_IMPOSTA_ATTESA_GLOBALE, attesa.Dati, risposta) == 0;
 }
@@ -227,8 +220,9 @@ bool TrasferimentiBlocchi::EseguiSalvaFlash(const std::string& trama) {
   if (e != EsitoScambio::Ok) return Fallito(BLOCCO_COLLAUDO, std::string("write: ") + ModTrasferimento::TestoEsito(e));
 
   const double normaleMs = static_cast<double>(impostazioni_.AttesaGlobale_usec) / 1000.0;
-  const AttesaGlobale lunga = CodificaAttesaGlobale(normaleMs * static_cast<double>(impostazioni_.MolAttesaGlobale));
-  const AttesaGlobale normale = CodificaAttesaGlobale(normaleMs);
+  const ModBlck::AttesaGlobale lunga =
+      ModBlck::CodificaAttesaGlobale(normaleMs * static_cast<double>(impostazioni_.MolAttesaGlobale));
+  const ModBlck::AttesaGlobale normale = ModBlck::CodificaAttesaGlobale(normaleMs);
   if ((lunga.Limitata || normale.Limitata) && !attesaSegnalata_) {
     attesaSegnalata_ = true;
     Messaggi::Mostra("The ECU reply window from [AttesaGlobale_usec] (" +
