@@ -30,7 +30,7 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileConfigurazione.h"
 #include "main/startup/FileTabelle.h"
-#include "tests/main/shell/BancoFinestra.h"
+#include "tests/support/BancoFinestra.h"
 
 TEST(FabbricaPagine, LePagineDelProgrammaNellaFinestraEIServiziLeRaggiungono) {
   FabbricaPagine fabbrica;

@@ -23,8 +23,8 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileConfigurazione.h"
 #include "main/startup/FileTabelle.h"
+#include "tests/support/BancoFinestra.h"
 #include "tests/support/CartellaTemporanea.h"
-#include "tests/main/shell/BancoFinestra.h"
 
 namespace {
 
