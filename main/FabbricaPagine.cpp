@@ -5,6 +5,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
 #include "main/link/ServiziModulo.h"
+#include "main/pages/adaptive/FRM_GSKMap.h"
 #include "main/pages/compensation/FrmCompensa.h"
 #include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/pages/injection/FrmInjSetPopUp.h"
@@ -149,6 +150,19 @@ FrmCompensa* PaginaCompensazioni(const AmbientePagina& ambiente, QWidget* genito
   auto* pagina = new FrmCompensa(ambiente, genitore);
   pagina->ScegliAlimentazione = [ambiente] {
     return FrmSelezAlim::Scegli(ambiente, PaginaCommutazioneSelezAlim::DallaFinestra(ambiente));
+  };
+  return pagina;
+}
+
+// The adaptive map page; the live strip shows its correction at the working point.
+FRM_GSKMap* PaginaMappaAdattativa(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* genitore,
+                                  ModelloMappaGas& mappa) {
+  auto* pagina = new FRM_GSKMap(ambiente, genitore, &mappa);
+  finestra.Live.LeggiCorrezioneCorrente = [&finestra] {
+    const ContestoPrincipale& c = finestra.Contesto();
+    return ModMappette::LeggiCorrezioneCorrente(
+        c.Estese.CampioniRisultatoExt, ModRetta::CalcolaRigaMap(c.Modello, finestra.Sessione().Connessione.PassoRigaMap),
+        ModRetta::CalcolaColonnaRpm(c.Modello));
   };
   return pagina;
 }
@@ -302,6 +316,7 @@ FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genit
     case IdForm::FrmObd: return PaginaObd(ambiente, finestra, genitore, Obd);
     case IdForm::FrmCompensa: return PaginaCompensazioni(ambiente, genitore);
     case IdForm::FrmError: return new FrmError(ambiente, genitore);
+    case IdForm::FRM_GSKMap: return PaginaMappaAdattativa(ambiente, finestra, genitore, Mappa);
     default: return nullptr;
   }
 }
@@ -420,6 +435,10 @@ void ServiziPagineProgramma::FrmObd_AggiornaElencoErroriSelettiviOBD() {
 int32_t ServiziPagineProgramma::FrmCompensa_Parito() {
   auto* f = Form<FrmCompensa>(IdForm::FrmCompensa);
   return f ? f->Parito : 0;
+}
+
+void ServiziPagineProgramma::FRM_GSKMap_AggiornaSelezioniUnaTantum() {
+  if (auto* f = Form<FRM_GSKMap>(IdForm::FRM_GSKMap)) f->AggiornaSelezioniUnaTantum();
 }
 
 bool ServiziPagineProgramma::FrmAbilAutoAdat_Mostra() {

@@ -1,57 +1,23 @@
 #include "common/platform/Tono.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <mutex>
 #include <numbers>
-#include <thread>
-#include <type_traits>
+#include <utility>
+
+#include "common/platform/File.h"
+#include "common/platform/Suono.h"
 
 namespace Piattaforma {
 
 namespace {
 
-// The few calls of the ALSA library the tone needs, reached at run time: the
-// programs need no sound library to start, and a machine without one stays silent.
-struct Alsa {
-  using Apri = int (*)(void**, const char*, int, int);
-  using Blocco = int (*)(void*, int);
-  using Parametri = int (*)(void*, int, int, unsigned, unsigned, int, unsigned);
-  using Scrivi = long (*)(void*, const void*, unsigned long);
-  using Fine = int (*)(void*);
-  Apri snd_pcm_open = nullptr;
-  Blocco snd_pcm_nonblock = nullptr;
-  Parametri snd_pcm_set_params = nullptr;
-  Scrivi snd_pcm_writei = nullptr;
-  Fine snd_pcm_drain = nullptr;
-  Fine snd_pcm_close = nullptr;
-  bool Presente = false;
-};
-
-constexpr int SND_PCM_STREAM_PLAYBACK = 0;
-constexpr int SND_PCM_NONBLOCK = 1;
-constexpr int SND_PCM_FORMAT_S16_LE = 2;
-constexpr int SND_PCM_ACCESS_RW_INTERLEAVED = 3;
-
-const Alsa& CaricaAlsa() {
-  static Alsa a;
-  static std::once_flag fatto;
-  std::call_once(fatto, [] {
-    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) return;
-    auto simbolo = [lib](auto& f, const char* nome) {
-      f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(dlsym(lib, nome));
-      return f != nullptr;
-    };
-    a.Presente = simbolo(a.snd_pcm_open, "snd_pcm_open") && simbolo(a.snd_pcm_nonblock, "snd_pcm_nonblock") &&
-                 simbolo(a.snd_pcm_set_params, "snd_pcm_set_params") &&
-                 simbolo(a.snd_pcm_writei, "snd_pcm_writei") && simbolo(a.snd_pcm_drain, "snd_pcm_drain") &&
-                 simbolo(a.snd_pcm_close, "snd_pcm_close");
-  });
-  return a;
+void Aggiungi(std::string& s, uint32_t v, int byte) {
+  for (int i = 0; i < byte; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
 }  // namespace
@@ -65,36 +31,56 @@ std::vector<int16_t> CampioniTono(int frequenza, int durataMs, int campionamento
   const double passo = 2.0 * std::numbers::pi * frequenza / campionamento;
   for (size_t i = 0; i < n; ++i) {
     double inviluppo = 1.0;
-    if (rampa > 0 && i < rampa) inviluppo = static_cast<double>(i) / rampa;
-    if (rampa > 0 && n - 1 - i < rampa) inviluppo = static_cast<double>(n - 1 - i) / rampa;
+    if (rampa > 0 && i < rampa) inviluppo = static_cast<double>(i) / static_cast<double>(rampa);
+    if (rampa > 0 && n - 1 - i < rampa) inviluppo = static_cast<double>(n - 1 - i) / static_cast<double>(rampa);
     c[i] = static_cast<int16_t>(std::lround(12000.0 * inviluppo * std::sin(passo * static_cast<double>(i))));
   }
   return c;
 }
 
+std::string WavTono(const std::vector<int16_t>& campioni, int campionamento) {
+  const uint32_t dati = static_cast<uint32_t>(campioni.size() * 2);
+  std::string w = "RIFF";
+  Aggiungi(w, 36 + dati, 4);
+  w += "WAVEfmt ";
+  Aggiungi(w, 16, 4);                                       // format chunk size
+  Aggiungi(w, 1, 2);                                        // PCM
+  Aggiungi(w, 1, 2);                                        // mono
+  Aggiungi(w, static_cast<uint32_t>(campionamento), 4);
+  Aggiungi(w, static_cast<uint32_t>(campionamento) * 2, 4);  // bytes per second
+  Aggiungi(w, 2, 2);                                        // block align
+  Aggiungi(w, 16, 2);                                       // bits per sample
+  w += "data";
+  Aggiungi(w, dati, 4);
+  for (int16_t v : campioni) Aggiungi(w, static_cast<uint16_t>(v), 2);
+  return w;
+}
+
 bool SuonaTono(int frequenza, int durataMs) {
   const char* silenzio = std::getenv("GSK_SILENZIO");
   if (silenzio && *silenzio) return false;
-  std::vector<int16_t> campioni = CampioniTono(frequenza, durataMs);
+  const std::vector<int16_t> campioni = CampioniTono(frequenza, durataMs);
   if (campioni.empty()) return false;
-  const Alsa& a = CaricaAlsa();
-  if (!a.Presente) return false;
-  // Opened here, without waiting for a busy device, so that the caller knows at once
-  // whether the tone sounds; written on a thread of its own.
-  void* pcm = nullptr;
-  if (a.snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0 || !pcm) return false;
-  if (a.snd_pcm_nonblock(pcm, 0) < 0 ||
-      a.snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, CAMPIONAMENTO_TONO, 1,
-                           50000) < 0) {
-    a.snd_pcm_close(pcm);
-    return false;
+  // One file per tone, written the first time it is asked for.
+  static std::mutex guardia;
+  static std::map<std::pair<int, int>, std::string> scritti;
+  std::string percorso;
+  {
+    std::lock_guard<std::mutex> l(guardia);
+    auto it = scritti.find({frequenza, durataMs});
+    if (it == scritti.end()) {
+      std::error_code ec;
+      const std::filesystem::path cartella = std::filesystem::temp_directory_path(ec);
+      if (ec) return false;
+      const std::string file = (cartella / ("gsk-tono-" + std::to_string(frequenza) + "-" + std::to_string(durataMs) +
+                                            ".wav"))
+                                   .string();
+      if (!ScriviFileAtomico(file, WavTono(campioni))) return false;
+      it = scritti.emplace(std::make_pair(frequenza, durataMs), file).first;
+    }
+    percorso = it->second;
   }
-  std::thread([pcm, campioni = std::move(campioni), &a] {
-    a.snd_pcm_writei(pcm, campioni.data(), campioni.size());
-    a.snd_pcm_drain(pcm);
-    a.snd_pcm_close(pcm);
-  }).detach();
-  return true;
+  return SuonaFile(percorso) == EsitoSuono::Avviato;
 }
 
 }  // namespace Piattaforma

@@ -63,11 +63,21 @@ struct ProgrammaConEcu {
     auto i = MemoriaEcuSimulata::DopoAzione(
         *p.sim, K(), [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); }, 15000, 400, {}, &quanto);
     EXPECT_TRUE(i.has_value()) << azione << ": " << quanto;
+    // A failed write says so in a box: the test would look for it in vain.
+    for (const auto& m : p.b.messaggi.Mostrati())
+      EXPECT_NE(m.Testo.find("no firmware image"), std::string::npos) << azione << ": " << m.Testo;
     return i ? std::move(*i) : MemoriaEcuSimulata::Leggi(*p.sim);
   }
 
+  // A reply window of 400 ms: a loaded machine does not fail the writes looked for.
+  static SupportoEcu::Tempi Attese() {
+    SupportoEcu::Tempi t;
+    t.Globale = 400000;
+    return t;
+  }
+
   FabbricaPagine fabbrica;
-  BancoPonteVero p{&fabbrica};
+  BancoPonteVero p{&fabbrica, Attese()};
   std::unique_ptr<ServiziPagineProgramma> servizi;
   bool Connesso = false;
 };
@@ -215,6 +225,7 @@ TEST(PagineSimulatore, DallaPiccolaMappaAllaRettaLEcuHaLaTabellaDellaMappaAVideo
 
   piccola->CmdSwitch2Retta_Click();  // the confirmation is answered Yes
   EXPECT_EQ(e.K().SlotComandoPendente, CP_SCRIVI_RETTA_CARBURAZIONE);
+  e.p.b.messaggi.Svuota();  // the confirmation (and the connect's firmware notice)
   const MemoriaEcuSimulata::Istantanea i = e.Dopo("code 51");
   EXPECT_EQ(i.Configurazione()[15] & 0x04, 0x04);  // the ECU is on the line now
   const TabellaCorrezioni nellEcu = i.TabellaRetta();

@@ -1,5 +1,6 @@
 // The map pages' fixed-pitch tones: the samples of a tone (length, pitch, rise and
-// fall without a click) and the silence the tests ask for.
+// fall without a click), the sound file they are played from, and the silence the
+// tests ask for.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,6 +27,27 @@ TEST(Tono, CampioniDiUnTonoBreve) {
   EXPECT_EQ(Piattaforma::CampioniTono(600, 100).size(), static_cast<size_t>(Piattaforma::CAMPIONAMENTO_TONO / 10));
   EXPECT_TRUE(Piattaforma::CampioniTono(0, 100).empty());
   EXPECT_TRUE(Piattaforma::CampioniTono(600, 0).empty());
+}
+
+TEST(Tono, FileWavDelTono) {
+  const std::vector<int16_t> c = Piattaforma::CampioniTono(600, 100);
+  const std::string w = Piattaforma::WavTono(c);
+  ASSERT_EQ(w.size(), 44 + 2 * c.size());
+  auto parola = [&](size_t i, int n) {
+    uint32_t v = 0;
+    for (int k = n - 1; k >= 0; --k) v = v * 256 + static_cast<uint8_t>(w[i + static_cast<size_t>(k)]);
+    return v;
+  };
+  EXPECT_EQ(w.substr(0, 4), "RIFF");
+  EXPECT_EQ(parola(4, 4), w.size() - 8);
+  EXPECT_EQ(w.substr(8, 8), "WAVEfmt ");
+  EXPECT_EQ(parola(20, 2), 1u);  // PCM
+  EXPECT_EQ(parola(22, 2), 1u);  // mono
+  EXPECT_EQ(parola(24, 4), static_cast<uint32_t>(Piattaforma::CAMPIONAMENTO_TONO));
+  EXPECT_EQ(parola(34, 2), 16u);
+  EXPECT_EQ(w.substr(36, 4), "data");
+  EXPECT_EQ(parola(40, 4), 2 * c.size());
+  EXPECT_EQ(static_cast<int16_t>(parola(44 + 2 * 100, 2)), c[100]);  // little-endian samples
 }
 
 TEST(Tono, SilenzioRichiesto) {
