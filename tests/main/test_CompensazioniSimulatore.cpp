@@ -71,7 +71,7 @@ class CompensazioniSimulatore : public ::testing::Test {
     ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", c.Tabelle.RigheFileTabelle);
     // As start-up has the table file read before the pages load.
     f.Form(IdForm::FrmCompensa)->RiempiCmbSwtch();
-    servizi = std::make_unique<ServiziPagineProgramma>(f, fabbrica.Mappa);
+    servizi = std::make_unique<ServiziPagineProgramma>(f, fabbrica);
     c.Pagine.ImpostaServizi(servizi.get());
     f.resize(1280, 860);
     f.show();

@@ -57,7 +57,7 @@ TEST(MappaAdattativaSimulatore, LettureModificheBlocchiEAzzeramentiArrivanoAllaC
   MDIFrm& f = *p.b.finestra;
   ContestoPrincipale& c = *p.b.c;
   ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", c.Tabelle.RigheFileTabelle);
-  ServiziPagineProgramma servizi(f, fabbrica.Mappa);
+  ServiziPagineProgramma servizi(f, fabbrica);
   c.Pagine.ImpostaServizi(&servizi);
   auto* pagina = dynamic_cast<FRM_GSKMap*>(f.Form(IdForm::FRM_GSKMap));
   ASSERT_NE(pagina, nullptr);

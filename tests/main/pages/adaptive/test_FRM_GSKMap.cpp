@@ -37,7 +37,7 @@ class PaginaMappaAdattativa : public ::testing::Test {
     o.Fabbrica = &fabbrica;
     o.TabelleInstallate = true;
     banco = std::make_unique<BancoFinestra>(o);
-    servizi = std::make_unique<ServiziPagineProgramma>(*banco->finestra, fabbrica.Mappa);
+    servizi = std::make_unique<ServiziPagineProgramma>(*banco->finestra, fabbrica);
     banco->c->Pagine.ImpostaServizi(servizi.get());
     p = dynamic_cast<FRM_GSKMap*>(banco->Form(IdForm::FRM_GSKMap));
     ASSERT_NE(p, nullptr);

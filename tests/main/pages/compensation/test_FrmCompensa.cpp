@@ -52,7 +52,7 @@ class Compensa : public ::testing::Test {
     o.Fabbrica = &fabbrica;
     o.TabelleInstallate = true;
     banco = std::make_unique<BancoFinestra>(o);
-    servizi = std::make_unique<ServiziPagineProgramma>(*banco->finestra, fabbrica.Mappa);
+    servizi = std::make_unique<ServiziPagineProgramma>(*banco->finestra, fabbrica);
     banco->c->Pagine.ImpostaServizi(servizi.get());
     for (int k = 0; k < 15; ++k) {
       B(BLOCCO_COMP_GAS, 2 * k, -20 + 10 * k);

@@ -224,6 +224,30 @@ TEST_F(Matrice, UndoScambiaMappaEByteConfigEUnSecondoLoRifa) {
   EXPECT_EQ(Modello().ByteConfig[0], 1);
 }
 
+TEST_F(Matrice, IlPrimoUndoNonAzzeraIByteDiConfigurazione) {
+  // The ECU's configuration arrives after the page was loaded and opened.
+  Modello().ByteConfig = {90, 31, 10, 17, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0};
+  pagina->PreparaPagina();  // the installer opens the editor
+  const ByteConfigurazione letta = Modello().ByteConfig;
+  // An undo before any edit has nothing to undo: nothing exchanged, nothing posted.
+  pagina->CmdUndo->Clicca();
+  EXPECT_EQ(Comandi().SlotComandoPendente, 0);
+  EXPECT_EQ(Modello().ByteConfig, letta);
+  EXPECT_TRUE(ControlliAbilitati());
+  // Edit, undo, redo, undo: bytes 0..3 always what the ECU sent.
+  pagina->ImpostaSelezione(1, 1, 1, 1);
+  pagina->CmdUp->Clicca();
+  EXPECT_EQ(Memorie().ByteConfigUndo, letta);  // taken with the map's copy
+  Servito();
+  for (int i = 0; i < 3; ++i) {
+    pagina->CmdUndo->Clicca();
+    EXPECT_EQ(Comandi().SlotComandoPendente, CP_SCRIVI_MAPPA);
+    EXPECT_EQ(Modello().ByteConfig, letta) << i;
+    EXPECT_EQ(Memorie().MappaGas[0][0], i % 2 == 0 ? 100 : 101) << i;
+    Servito();
+  }
+}
+
 TEST_F(Matrice, PassaggioAllaRettaPrepara51) {
   for (int c = 0; c < COLONNE_MAPPA; ++c)
     for (int r = 0; r < RIGHE_MAPPA; ++r) Memorie().MappaGas[c][r] = static_cast<uint8_t>(120 + c);

@@ -39,7 +39,7 @@ class PaginaErrori : public ::testing::Test {
     o.Fabbrica = &fabbrica;
     o.TabelleInstallate = true;
     banco = std::make_unique<BancoFinestra>(o);
-    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica.Mappa);
+    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica);
     C().Pagine.ImpostaServizi(servizi.get());
     pagina = dynamic_cast<FrmError*>(F().Form(IdForm::FrmError));
     ASSERT_NE(pagina, nullptr);

@@ -43,7 +43,7 @@ class ErroriSimulatore : public ::testing::Test {
     });
     p->Imposta(BLOCCO_TEMPO_REALE, 37, 1);
     ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", C().Tabelle.RigheFileTabelle);
-    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica.Mappa);
+    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica);
     C().Pagine.ImpostaServizi(servizi.get());
     pagina = dynamic_cast<FrmError*>(F().Form(IdForm::FrmError));
     ASSERT_NE(pagina, nullptr);
