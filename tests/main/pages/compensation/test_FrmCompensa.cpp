@@ -415,6 +415,19 @@ TEST_F(Compensa, BarreDelMonitorESoglie) {
   EXPECT_EQ(pagina->GrdSmag->Testo(1, 15), "45");
   EXPECT_EQ(pagina->TXT_Correzione->text(), "+ 30 %");
 
+  // The table file's lists: a key given twice keeps its last list; a key on the last
+  // line is reported and the other keys are still read.
+  {
+    const int vuoto = pagina->cmbVacSoh->count();
+    pagina->RiempiComboSwitch({"[Rpm Compensazione]", "1|2", "[rpm compensazione]", "9", "[Rpm Compensazione]",
+                               "3|4|5", "[Vacuum Compensazione]"});
+    EXPECT_EQ(pagina->CmbRpmSoh->count(), 3);
+    EXPECT_EQ(pagina->CmbRpmSoh->itemText(0), "3");
+    EXPECT_EQ(pagina->cmbVacSoh->count(), vuoto);
+    ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(banco->messaggi.Mostrati()[0].Testo, "Error:  RiempiComboSwitch_Err");
+    pagina->RiempiCmbSwtch();
+  }
   pagina->CmbRpmSoh->setCurrentIndex(1);
   emit pagina->CmbRpmSoh->activated(1);
   EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_BLOCCO15);
@@ -441,7 +454,6 @@ TEST_F(Compensa, BarreDelMonitorESoglie) {
   EXPECT_EQ(pagina->TXT_Permanenza->text(), "12");
   EXPECT_EQ(Parola(K().TramaScritturaBlocco13, 31), 12);
   EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_COMPENSAZIONI);
-  EXPECT_TRUE(banco->messaggi.Mostrati().empty());
 }
 
 TEST_F(Compensa, UnaModificaRifiutataPerLAdattivitaRimetteTutto) {
