@@ -37,7 +37,7 @@
 #include "main/pages/map/FrmRetta.h"
 #include "main/pages/obd/FrmAbilAutoAdat.h"
 #include "main/session/SessioneProgramma.h"
-#include "tests/main/shell/BancoFinestra.h"
+#include "tests/support/BancoFinestra.h"
 
 using namespace Compensazioni;
 
