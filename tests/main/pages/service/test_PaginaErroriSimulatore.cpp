@@ -235,5 +235,15 @@ TEST_F(ErroriSimulatore, ArchivioScrittoCancellatoERifiutatoSeLaScritturaFallisc
   ASSERT_TRUE(Attendi([&] { return Libero() && !Avvisi().empty(); }));
   EXPECT_EQ(Avvisi(), std::vector<std::string>{C().Lingue.Voce(9)});
   EXPECT_EQ(DatiEcu(BLOCCO_ARCHIVIO_INSTALLATORE), archivio);
+  // The program's archive is what the ECU holds, so the next write files no record the
+  // ECU refused; and so for a refused erase.
+  EXPECT_EQ(C().ArchivioInstallatore, ArchivioEcu());
+  F().SelezioneScheda(SCHEDA_ERRORI);
+  Premi(pagina->cmd_history);
+  ASSERT_TRUE(Attendi([&] { return pagina->Archivio()->isVisible(); }, 3000));
+  Premi(pagina->Archivio()->cmd_erase_all);
+  ASSERT_TRUE(Attendi([&] { return Libero() && Avvisi().size() == 2; }));
+  EXPECT_EQ(DatiEcu(BLOCCO_ARCHIVIO_INSTALLATORE), archivio);
+  EXPECT_EQ(C().ArchivioInstallatore, ArchivioEcu());
   p->sim->RimuoviGuasti();
 }
