@@ -35,7 +35,7 @@ int64_t ScalaTronca(double v, int d);
 // v x 10^d rounded half to even, on v's decimal form.
 int64_t ScalaArrotondaPari(double v, int d);
 
-// Whole-number conversions of the original's integer types: halves to even, then
+// Whole-number conversions to 16-bit, 32-bit and 8-bit integers: halves to even, then
 // held to the type's range (a value outside the range saturates instead of failing).
 int16_t InteroPari16(double v);
 int32_t InteroPari32(double v);

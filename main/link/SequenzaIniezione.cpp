@@ -1,14 +1,14 @@
 #include "main/link/SequenzaIniezione.h"
 
 #include "common/ServizioMessaggi.h"
+#include "main/link/ElementiBlocchi.h"
+
+using namespace ElementiBlocchi;
 
 namespace ModBlck {
 
 namespace {
 constexpr int CANALI = 8;
-constexpr int32_t PRIMO_CANALE = 6;       // block 15 elements 6..13
-constexpr int32_t ESITO_ACQUISIZIONE = 77;
-constexpr int32_t PRIMO_ORDINE = 78;
 }  // namespace
 
 bool PermutaSequenza(std::vector<uint8_t>& out, std::span<const uint8_t> ordine, int ultimo) {
@@ -24,7 +24,7 @@ bool PermutaSequenza(std::vector<uint8_t>& out, std::span<const uint8_t> ordine,
 
 EsitoSequenza CalcolaSequenzaIniezione(const ModelloEcu& modello, ComandiPendenti& comandi, RegistroPagine& registro) {
   comandi.ListaScritturaBlocco15 = ListaVuota();
-  if (modello.Valore(BLOCCO_SERVIZIO, ESITO_ACQUISIZIONE) != 0) {
+  if (modello.Valore(BLOCCO_SERVIZIO, Servizio::TIPO_INIEZIONE) != 0) {
     Messaggi::Mostra(registro.Servizi().FrmSeqInj_STR_IMPOSSIBILE(), PulsantiMessaggio::Ok, IconaMessaggio::Nessuna,
                      Messaggi::TitoloProgramma());
     return EsitoSequenza::Impossibile;
@@ -34,7 +34,7 @@ EsitoSequenza CalcolaSequenzaIniezione(const ModelloEcu& modello, ComandiPendent
   std::vector<uint8_t> ordine;
   std::vector<bool> visto(static_cast<size_t>(n), false);
   for (int32_t i = 0; i < n; ++i) {
-    const int32_t v = modello.Valore(BLOCCO_SERVIZIO, PRIMO_ORDINE + i) & 0xFF;
+    const int32_t v = modello.Valore(BLOCCO_SERVIZIO, Servizio::ORDINE_ACCENSIONE + i) & 0xFF;
     // A cylinder named twice leaves another one without a successor: two inputs would
     // drive one gas output and a cylinder would get no gas.
     if (v >= n || visto[static_cast<size_t>(v)]) return EsitoSequenza::NonValida;
@@ -45,7 +45,7 @@ EsitoSequenza CalcolaSequenzaIniezione(const ModelloEcu& modello, ComandiPendent
   if (!PermutaSequenza(successore, ordine, n - 1)) return EsitoSequenza::NonValida;
   ListaScrittura lista;
   for (int k = 0; k < CANALI; ++k)
-    lista.push_back({k < n ? successore[static_cast<size_t>(k)] : k, PRIMO_CANALE + k, 0});
+    lista.push_back({k < n ? successore[static_cast<size_t>(k)] : k, Servizio::TABELLA_USCITE + k, 0});
   comandi.ListaScritturaBlocco15 = std::move(lista);
   return EsitoSequenza::Calcolata;
 }

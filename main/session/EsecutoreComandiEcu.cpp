@@ -8,10 +8,13 @@
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
 #include "common/platform/File.h"
+#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
 #include "main/link/SequenzaIniezione.h"
 #include "main/link/ServiziModulo.h"
 #include "main/link/TrasferimentoEcu.h"
+
+using namespace ElementiBlocchi;
 
 using E = EsecutoreComandiEcu;
 
@@ -522,7 +525,8 @@ bool EsecutoreComandiEcu::Cmd41SondaLambda() {
   bool ok = (c_.Blocchi.ScriviListaBlocco3() && c_.Blocchi.ScriviListaEmulazione()) || Fallisce();
   // The emulation needs a probe type: with none (0) it is switched off.
   if (ok && (c_.Modello.Valore(BLOCCO_STATO, 2) & 0x10) && c_.Modello.Valore(BLOCCO_CONFIGURAZIONE, 38) == 0) {
-    c_.Comandi.ListaScritturaBlocco2 = ListaScrittura{RecScrittura{0, 2, 0x10}};
+    c_.Comandi.ListaScritturaBlocco2 = ListaScrittura{
+        RecScrittura{0, Stato::FLAG, Stato::BIT_EMULAZIONE_LAMBDA}};
     ok = c_.Blocchi.ScriviListaBlocco2() || Fallisce();
   }
   AggiornaPagina(SCHEDA_LAMBDA);
@@ -797,7 +801,9 @@ int32_t EsecutoreComandiEcu::LeggiMappeVcmRpmDafileEScarica(const std::string& /
   ModTrasferimento::ModoDiretto modo(c.Ponte);
   if (!modo.Attivo()) return modo.CodiceAttivazione() != 0 ? modo.CodiceAttivazione() : ESITO_PIPE_DATI;
   int32_t esito = 0;
-  c_.Comandi.ListaScritturaBlocco2 = ListaScrittura{RecScrittura{1, 2, 0x08}, RecScrittura{0, 2, 0x20}};
+  c_.Comandi.ListaScritturaBlocco2 = ListaScrittura{
+      RecScrittura{1, Stato::FLAG, Stato::BIT_OPZIONE_ADATTIVITA},
+      RecScrittura{0, Stato::FLAG, Stato::BIT_ADATTIVITA_MAP}};
   if (!c_.Blocchi.ScriviListaBlocco2()) {
     esito = ESITO_SCRITTURA_BLOCCO2;
   } else if ((esito = ModBlck::CancellaCampioniGas(c)) == 0) {

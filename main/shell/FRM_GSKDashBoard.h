@@ -75,7 +75,7 @@ class FRM_GSKDashBoard : public FormPagina {
   std::array<Disegno::Forma, 5> SPCH;
   Disegno::Forma SHPC;
 
-  // The plain titles of the two lambda rows (the original's Tag of LABSXH 3, LABSXL 3).
+  // The plain titles of the two lambda rows (the Tag texts of LABSXH 3 and LABSXL 3).
   std::array<std::string, 2> TagLambda;
 
  protected:

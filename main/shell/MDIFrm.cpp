@@ -22,9 +22,9 @@
 #include "main/shell/FRM_GSKMain.h"
 #include "main/shell/FRM_GSKPortSearch.h"
 #include "main/shell/FormPagina.h"
-#include "main/shell/FrmGskLanguage.h"
-#include "main/shell/FrmGskMenu.h"
-#include "main/shell/FrmGskMenuTop.h"
+#include "main/shell/FRM_GSKLanguage.h"
+#include "main/shell/FRM_GSKMenu.h"
+#include "main/shell/FRM_GSKMenuTop.h"
 #include "main/shell/FrmInitObd.h"
 #include "main/shell/FrmUpdate.h"
 #include "main/shell/LayoutPrincipale.h"
@@ -413,7 +413,7 @@ void MDIFrm::MDIForm_Resize() {
       {IdForm::FRM_GSKPortSearch, d.RicercaPorta},
       {IdForm::FrmUpdate, d.Avviso},
   };
-  for (const auto& [id, posto] : posti) Passo([&] { Colloca(Finestra(id), posto); });
+  for (const auto& voce : posti) Passo([&] { Colloca(Finestra(voce.first), voce.second); });
   Passo([&] { ResizaFormPese(); });
   // The floating windows stay centred over the window.
   for (IdForm id : {IdForm::FrmInjSetPopUp, IdForm::FrmSeqInj, IdForm::FrmCompensa}) {

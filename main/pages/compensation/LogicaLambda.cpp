@@ -2,7 +2,9 @@
 
 #include "common/Numeri.h"
 #include "main/link/BloccoEcu.h"
-#include "main/pages/compensation/ModEmula.h"
+#include "main/link/ElementiBlocchi.h"
+
+using namespace ElementiBlocchi;
 
 namespace LogicaLambda {
 
@@ -29,20 +31,22 @@ int32_t ConteggioDaVoltLivello(double volt) { return Pari(Pari(volt * 1000.0) / 
 int32_t ConteggioDaVoltSoglia(double volt) { return Pari(volt * 1000.0 / 19.6); }
 
 ListaScrittura ListaRitardo(double secondi) {
-  return {RecScrittura{Pari(secondi * 1000.0), ModEmula::EL_RITARDO, 0}};
+  return {RecScrittura{Pari(secondi * 1000.0), Emulazione::RITARDO, 0}};
 }
 ListaScrittura ListaFiltro(int32_t e70, int32_t posizione) {
-  return {RecScrittura{(e70 & 0x0F) | (posizione * 16), ModEmula::EL_FILTRO_SONDA2, 0}};
+  return {RecScrittura{(e70 & 0x0F) | (posizione * 16), Emulazione::FILTRO_SONDA2, 0}};
 }
-ListaScrittura ListaSonda1(int32_t posizione) { return {RecScrittura{posizione, ModEmula::EL_SONDA1, 0}}; }
+ListaScrittura ListaSonda1(int32_t posizione) { return {RecScrittura{posizione, Emulazione::SONDA1, 0}}; }
 ListaScrittura ListaSonda2(int32_t e70, int32_t posizione) {
-  return {RecScrittura{(e70 & 0xF0) | posizione, ModEmula::EL_FILTRO_SONDA2, 0}};
+  return {RecScrittura{(e70 & 0xF0) | posizione, Emulazione::FILTRO_SONDA2, 0}};
 }
-ListaScrittura ListaAbilEmula(int32_t posizione) { return {RecScrittura{posizione == 0 ? 0 : 1, 2, 0x10}}; }
+ListaScrittura ListaAbilEmula(int32_t posizione) {
+  return {RecScrittura{posizione == 0 ? 0 : 1, Stato::FLAG, Stato::BIT_EMULAZIONE_LAMBDA}};
+}
 
 ListeSonda ListeSondaSel(int32_t posizione, const TabelleFile& tabelle) {
   ListeSonda l;
-  l.Blocco3 = {RecScrittura{posizione, 38, 0}};
+  l.Blocco3 = {RecScrittura{posizione, Configurazione::TIPO_SONDA_LAMBDA, 0}};
   const int32_t r = ModBlck::TrovaIndiceSondaLambda(tabelle, static_cast<int16_t>(posizione));
   if (r < 0 || static_cast<size_t>(r) >= tabelle.TabellaLambda.size()) {
     l.Lambda = ListaVuota();
@@ -52,13 +56,13 @@ ListeSonda ListeSondaSel(int32_t posizione, const TabelleFile& tabelle) {
   std::array<int32_t, 4> livelli{};
   for (size_t i = 0; i < 4; ++i) {
     livelli[i] = ConteggioDaDefault(rec.Livello[i]);
-    l.Lambda.push_back({livelli[i], ModEmula::EL_LIVELLO_ALTO_ANTE + static_cast<int32_t>(i), 0});
+    l.Lambda.push_back({livelli[i], Emulazione::LIVELLO_ALTO_ANTE + static_cast<int32_t>(i), 0});
   }
   const int32_t alto = livelli[0], basso = livelli[1];
   const int32_t soglia = (posizione == 0 || posizione == 5) ? 127 : Pari((alto - basso) / 2.0 + basso);
-  for (int32_t c = 0; c < ModEmula::ColonneEmulazione; ++c)
-    for (int32_t r2 = 0; r2 < ModEmula::RigheEmulazione; ++r2)
-      l.Lambda.push_back({soglia, ModEmula::ElementoSoglia(c, r2), 0});
+  for (int32_t c = 0; c < Emulazione::COLONNE; ++c)
+    for (int32_t r2 = 0; r2 < Emulazione::RIGHE; ++r2)
+      l.Lambda.push_back({soglia, Emulazione::Soglia(c, r2), 0});
   return l;
 }
 
@@ -74,14 +78,14 @@ StatoLambda CalcolaStato(const ModelloEcu& m, const TabelleFile& tabelle, const 
   s.LivelliPostAbilitati = k != 0 && s.EmulazioneAttiva;
   s.AbilEmula = s.EmulazioneAttiva ? 1 : 0;
   constexpr int32_t B = BLOCCO_EMULA_LAMBDA;
-  if (auto e69 = Elemento(m, B, ModEmula::EL_SONDA1); e69 && *e69 >= 0 && *e69 <= 2) s.Sonda1 = *e69;
-  if (auto e70 = Elemento(m, B, ModEmula::EL_FILTRO_SONDA2)) {
+  if (auto e69 = Elemento(m, B, Emulazione::SONDA1); e69 && *e69 >= 0 && *e69 <= 2) s.Sonda1 = *e69;
+  if (auto e70 = Elemento(m, B, Emulazione::FILTRO_SONDA2)) {
     const int32_t p2 = *e70 & 0x0F;
     if (p2 <= 2) s.Sonda2 = p2;
     const int32_t f = (*e70 & 0xF0) / 16;
     if (f < numeroFiltri) s.Filtro = f;
   }
-  if (auto e64 = Elemento(m, B, ModEmula::EL_RITARDO)) {
+  if (auto e64 = Elemento(m, B, Emulazione::RITARDO)) {
     for (size_t i = 0; i < ritardi.size(); ++i) {
       auto t = Numeri::LeggiNumero(ritardi[i], sep);
       if (t && *t * 1000.0 >= *e64) {
@@ -91,15 +95,15 @@ StatoLambda CalcolaStato(const ModelloEcu& m, const TabelleFile& tabelle, const 
     }
   }
   for (int32_t i = 0; i < 4; ++i)
-    if (auto w = Elemento(m, B, ModEmula::EL_LIVELLO_ALTO_ANTE + i)) s.Livelli[static_cast<size_t>(i)] = TestoVolt(*w, sep);
+    if (auto w = Elemento(m, B, Emulazione::LIVELLO_ALTO_ANTE + i)) s.Livelli[static_cast<size_t>(i)] = TestoVolt(*w, sep);
   for (int32_t c = 0; c < 12; ++c)
-    if (auto w = Elemento(m, B, ModEmula::EL_GIRI + c)) s.Giri[static_cast<size_t>(c)] = std::to_string(*w);
+    if (auto w = Elemento(m, B, Emulazione::GIRI + c)) s.Giri[static_cast<size_t>(c)] = std::to_string(*w);
   for (int32_t r = 0; r < 4; ++r)
-    if (auto w = Elemento(m, B, ModEmula::EL_PRESSIONI + r)) s.Pressioni[static_cast<size_t>(r)] = std::to_string(*w);
+    if (auto w = Elemento(m, B, Emulazione::PRESSIONI + r)) s.Pressioni[static_cast<size_t>(r)] = std::to_string(*w);
   s.ModoOffset = k == 5;
-  for (int32_t r = 0; r < ModEmula::RigheEmulazione; ++r)
-    for (int32_t c = 0; c < ModEmula::ColonneEmulazione; ++c)
-      if (auto w = Elemento(m, B, ModEmula::ElementoSoglia(c, r)))
+  for (int32_t r = 0; r < Emulazione::RIGHE; ++r)
+    for (int32_t c = 0; c < Emulazione::COLONNE; ++c)
+      if (auto w = Elemento(m, B, Emulazione::Soglia(c, r)))
         s.Soglie[static_cast<size_t>(r)][static_cast<size_t>(c)] =
             s.ModoOffset ? std::to_string(*w - 127) : TestoVolt(*w, sep);
   s.MostraAbilEmula = m.Valore(BLOCCO_OBD_DATA, 1) == 11;

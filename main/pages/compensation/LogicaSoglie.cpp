@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "common/Numeri.h"
-#include "main/pages/compensation/ModEmula.h"
+#include "main/link/ElementiBlocchi.h"
+
+using namespace ElementiBlocchi;
 
 namespace LogicaSoglie {
 
@@ -85,22 +87,22 @@ int32_t ConteggioCella(double cella, bool offset) {
 
 ListaScrittura ListaSoglie(const GrigliaSoglie& celle, bool offset) {
   ListaScrittura l;
-  for (int32_t c = 0; c < ModEmula::ColonneEmulazione; ++c)
-    for (int32_t r = 0; r < ModEmula::RigheEmulazione; ++r)
+  for (int32_t c = 0; c < Emulazione::COLONNE; ++c)
+    for (int32_t r = 0; r < Emulazione::RIGHE; ++r)
       l.push_back({ConteggioCella(celle[static_cast<size_t>(r)][static_cast<size_t>(c)], offset),
-                   ModEmula::ElementoSoglia(c, r), 0});
+                   Emulazione::Soglia(c, r), 0});
   return l;
 }
 
 ListaScrittura ListaGiri(const std::array<int32_t, 12>& giri) {
   ListaScrittura l;
-  for (int32_t i = 0; i < 12; ++i) l.push_back({giri[static_cast<size_t>(i)], ModEmula::EL_GIRI + i, 0});
+  for (int32_t i = 0; i < 12; ++i) l.push_back({giri[static_cast<size_t>(i)], Emulazione::GIRI + i, 0});
   return l;
 }
 
 ListaScrittura ListaMap(const std::array<int32_t, 4>& map) {
   ListaScrittura l;
-  for (int32_t i = 0; i < 4; ++i) l.push_back({map[static_cast<size_t>(i)], ModEmula::EL_PRESSIONI + i, 0});
+  for (int32_t i = 0; i < 4; ++i) l.push_back({map[static_cast<size_t>(i)], Emulazione::PRESSIONI + i, 0});
   return l;
 }
 

@@ -17,8 +17,11 @@
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
 #include "main/link/ComandiPendenti.h"
+#include "main/link/ElementiBlocchi.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/ModLingue.h"
+
+using namespace ElementiBlocchi;
 
 using namespace LogicaGestione;
 
@@ -729,7 +732,7 @@ void FRM_GSKGestione::cmbGiriA_Click() {
 void FRM_GSKGestione::CmbNumIniettateRientro_Click() {
   if (Occupato()) return;
   if (const std::optional<int32_t> v = Intero(VoceScelta(CmbNumIniettateRientro), ModGlobFunct::SeparatoreDecimale()))
-    ScriviBlocco15(*v, 76, 0);
+    ScriviBlocco15(*v, Servizio::INIEZIONI_RIENTRO, 0);
 }
 
 void FRM_GSKGestione::CmbTempoMortoGas_Click() {
@@ -746,13 +749,14 @@ void FRM_GSKGestione::CmbTempoMortoGas_Click() {
   }
   if (amb_.Comandi.SlotComandoPendente != 0) return;
   if (const std::optional<int32_t> us = Microsecondi(VoceScelta(CmbTempoMortoGas), ModGlobFunct::SeparatoreDecimale()))
-    ScriviBlocco15(*us, 0, 0);
+    ScriviBlocco15(*us, Servizio::TEMPO_MORTO_INIETTORE, 0);
 }
 
 void FRM_GSKGestione::CmbMonoFuel_Click() {
   if (Occupato() || CmbMonoFuel->currentIndex() < 0) return;
   ComandiPendenti& c = amb_.Comandi;
-  c.ListaScritturaBlocco2 = ListaScrittura{RecScrittura{CmbMonoFuel->currentIndex() != 0 ? 1 : 0, 2, 0x80}};
+  c.ListaScritturaBlocco2 = ListaScrittura{RecScrittura{CmbMonoFuel->currentIndex() != 0 ? 1 : 0,
+                                                        Stato::FLAG, Stato::BIT_MONOFUEL}};
   c.RichiediComando(CP_SCRIVI_BLOCCO2, true);
 }
 
@@ -761,44 +765,38 @@ void FRM_GSKGestione::CmbSwtchIsteresi_Click() {
   const std::optional<int32_t> v = InteroArrotondato(VoceScelta(CmbSwtchIsteresi), ModGlobFunct::SeparatoreDecimale());
   if (!v) return;
   ComandiPendenti& c = amb_.Comandi;
-  c.ListaScritturaBlocco3 = ListaScrittura{RecScrittura{*v, 34, 0}};
+  c.ListaScritturaBlocco3 = ListaScrittura{RecScrittura{*v, Configurazione::ISTERESI_DECELERAZIONE, 0}};
   c.RichiediComando(CP_SCRIVI_BLOCCO3, true);
 }
 
 void FRM_GSKGestione::cmb_maxduty_enter_Click() {
   if (Occupato() || cmb_maxduty_enter->currentIndex() < 0) return;
-  ScriviBlocco15(cmb_maxduty_enter->currentIndex() == 0 ? 0 : 1, 5, 1);
+  ScriviBlocco15(cmb_maxduty_enter->currentIndex() == 0 ? 0 : 1, Servizio::OPZIONI,
+                 Servizio::BIT_MAXDUTY);
 }
-
-namespace {
-constexpr int32_t ELEMENTO_MAXDUTY_TIME = 1;
-constexpr int32_t ELEMENTO_MAXDUTY_ISTERESI = 2;
-constexpr int32_t ELEMENTO_MAXP_ISTERESI_RPM = 74;
-constexpr int32_t ELEMENTO_MAXP_ISTERESI_TINJ = 75;
-}  // namespace
 
 void FRM_GSKGestione::cmb_maxduty_time_Click() {
   if (Occupato()) return;
   if (auto v = InteroArrotondato(VoceScelta(cmb_maxduty_time), ModGlobFunct::SeparatoreDecimale()))
-    ScriviBlocco15(*v, ELEMENTO_MAXDUTY_TIME, 0);
+    ScriviBlocco15(*v, Servizio::MAXDUTY_TEMPO, 0);
 }
 
 void FRM_GSKGestione::cmb_maxduty_isteresi_Click() {
   if (Occupato()) return;
   if (auto v = InteroArrotondato(VoceScelta(cmb_maxduty_isteresi), ModGlobFunct::SeparatoreDecimale()))
-    ScriviBlocco15(*v, ELEMENTO_MAXDUTY_ISTERESI, 0);
+    ScriviBlocco15(*v, Servizio::MAXDUTY_ISTERESI, 0);
 }
 
 void FRM_GSKGestione::cmb_maxp_isteresi_rpm_Click() {
   if (Occupato()) return;
   if (auto v = InteroArrotondato(VoceScelta(cmb_maxp_isteresi_rpm), ModGlobFunct::SeparatoreDecimale()))
-    ScriviBlocco15(*v, ELEMENTO_MAXP_ISTERESI_RPM, 0);
+    ScriviBlocco15(*v, Servizio::MAXP_ISTERESI_GIRI, 0);
 }
 
 void FRM_GSKGestione::cmb_maxp_isteresi_tinj_Click() {
   if (Occupato()) return;
   if (auto v = InteroArrotondato(VoceScelta(cmb_maxp_isteresi_tinj), ModGlobFunct::SeparatoreDecimale()))
-    ScriviBlocco15(*v, ELEMENTO_MAXP_ISTERESI_TINJ, 0);
+    ScriviBlocco15(*v, Servizio::MAXP_ISTERESI_TEMPO, 0);
 }
 
 // ---- Layout, painting, keys -----------------------------------------------------------

@@ -12,13 +12,14 @@
 #include <optional>
 
 #include "main/link/ComandiPendenti.h"
+#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModelloEcu.h"
 
 namespace LogicaIniettori {
 
 inline constexpr int RIGHE = 8;
-inline constexpr int32_t ELEMENTO_CORREZIONE = 24;  // block 3: 24 - row
-inline constexpr int32_t ELEMENTO_STATO = 16;       // block 3: 16 - row
+inline constexpr int32_t ELEMENTO_CORREZIONE = ElementiBlocchi::Configurazione::CORREZIONE_INIETTORE;  // 24 - row
+inline constexpr int32_t ELEMENTO_STATO = ElementiBlocchi::Configurazione::STATO_INIETTORE;  // 16 - row
 inline constexpr int32_t CORREZIONE_MIN = -30;      // the scroll bar's range
 inline constexpr int32_t CORREZIONE_MAX = 30;
 

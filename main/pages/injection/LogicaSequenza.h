@@ -11,6 +11,7 @@
 #include <string>
 
 #include "main/link/ComandiPendenti.h"
+#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModelloEcu.h"
 
 class ClsLingue;
@@ -18,9 +19,9 @@ class ClsLingue;
 namespace LogicaSequenza {
 
 inline constexpr int32_t CANALI = 8;
-inline constexpr int32_t ELEMENTO_TABELLA = 6;   // block 15: 6 + channel
-inline constexpr int32_t ELEMENTO_TIPO = 77;     // block 15: injection type found
-inline constexpr int32_t ELEMENTO_ORDINE = 78;   // block 15: 78 + k, k-th cylinder to fire
+inline constexpr int32_t ELEMENTO_TABELLA = ElementiBlocchi::Servizio::TABELLA_USCITE;   // 6 + channel
+inline constexpr int32_t ELEMENTO_TIPO = ElementiBlocchi::Servizio::TIPO_INIEZIONE;
+inline constexpr int32_t ELEMENTO_ORDINE = ElementiBlocchi::Servizio::ORDINE_ACCENSIONE;  // 78 + k
 inline constexpr int32_t GIRI_MINIMI = 200;
 
 // Cylinder count of block 3, held to 0..8 so that a corrupt count never walks past

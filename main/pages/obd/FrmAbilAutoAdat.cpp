@@ -7,9 +7,12 @@
 #include "common/ui/Colori.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
+#include "main/link/ElementiBlocchi.h"
 #include "main/link/ServiziModulo.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/ModLingue.h"
+
+using namespace ElementiBlocchi;
 
 namespace LogicaAbilAutoAdat {
 
@@ -25,7 +28,7 @@ Testi LeggiTesti(const ClsLingue& dizionario) {
 }
 
 ListaScrittura ListaRipristino(int32_t bitAdattivita) {
-  return ListaScrittura{RecScrittura{1, 2, bitAdattivita}};
+  return ListaScrittura{RecScrittura{1, Stato::FLAG, bitAdattivita}};
 }
 
 uint32_t ColoreLampeggio(uint32_t attuale) { return attuale == COLORE_GIALLO ? COLORE_FACCIA_PULSANTE : COLORE_GIALLO; }

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "main/link/ComandiPendenti.h"
+#include "main/link/ElementiBlocchi.h"
 #include "main/link/MemorieEcu.h"
 #include "main/link/ModelloEcu.h"
 #include "main/link/TabellaRetta.h"
@@ -49,7 +50,7 @@ namespace ModRetta {
 inline constexpr int32_t VOCE_ALFA = 165;
 inline constexpr int32_t VOCE_PIVOT = 166;
 inline constexpr int32_t NUMERO_PIVOT = 9;
-inline constexpr int32_t ELEMENTO_OFFSET = 73;  // of block 15
+inline constexpr int32_t ELEMENTO_OFFSET = ElementiBlocchi::Servizio::OFFSET_RETTA;
 inline constexpr int32_t OFFSET_MASSIMO = 5120;
 
 // Bit 2 of byte 15: line; else bit 3: small map; else the full matrix.

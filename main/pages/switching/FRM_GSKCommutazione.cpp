@@ -22,6 +22,7 @@
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
+#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
 #include "main/pages/switching/LogicaCommutazione.h"
 #include "main/session/DatiConnessione.h"
@@ -29,6 +30,7 @@
 #include "main/startup/ModLingue.h"
 #include "main/pages/switching/TabellaRitardi.h"
 
+using namespace ElementiBlocchi;
 using LogicaCommutazione::NumeroVoce;
 using LogicaCommutazione::PeriodoLimitato;
 using LogicaCommutazione::PrimaNonMinore;
@@ -37,8 +39,13 @@ using LogicaCommutazione::RiduciGiri;
 
 namespace {
 
-// A block or element the table does not hold: the statement that read it is skipped.
-struct ElementoMancante {};
+// A block or element the table does not hold, or a table-file list that cannot be
+// read: the statement that needed it is skipped. Cosa says what was missing; a block
+// without definition comes from the settings file, whose own message has told it.
+struct ElementoMancante {
+  std::string Cosa;
+  bool SenzaDefinizione = false;
+};
 
 // Runs one statement of a refresh or a layout: a failure skips it only.
 template <typename F>
@@ -411,9 +418,14 @@ void FRM_GSKCommutazione::Posta(int32_t codice) { ModMain::RichiediComando(amb_.
 
 int32_t FRM_GSKCommutazione::V(int32_t blocco, int32_t elemento) const {
   const auto& t = amb_.Modello.TabellaBlocchi;
-  if (blocco < 0 || blocco >= static_cast<int32_t>(t.size())) throw ElementoMancante{};
+  auto manca = [&] {
+    return ElementoMancante{"ECU block " + std::to_string(blocco) + " element " + std::to_string(elemento) +
+                                " has no definition",
+                            true};
+  };
+  if (blocco < 0 || blocco >= static_cast<int32_t>(t.size())) throw manca();
   const auto& b = t[static_cast<size_t>(blocco)];
-  if (elemento < 0 || elemento >= b.NumeroVariabili()) throw ElementoMancante{};
+  if (elemento < 0 || elemento >= b.NumeroVariabili()) throw manca();
   return b.Valori[static_cast<size_t>(elemento)];
 }
 
@@ -511,7 +523,7 @@ void FRM_GSKCommutazione::RiempiComboMillisecondi(const std::string& elenco, QCo
     const size_t fine = elenco.find('|', inizio);
     const std::string parte = elenco.substr(inizio, fine == std::string::npos ? std::string::npos : fine - inizio);
     const auto n = NumeroVoce(parte);
-    if (!n) throw ElementoMancante{};  // the list ends where it failed
+    if (!n) throw ElementoMancante{"\"" + parte + "\" is not a number"};  // the list ends where it failed
     combo.addItem(TestoQt::DaByte(Numeri::TestoBreve(*n / 1000.0, ModGlobFunct::SeparatoreDecimale())));
     if (fine == std::string::npos) break;
     inizio = fine + 1;
@@ -521,13 +533,25 @@ void FRM_GSKCommutazione::RiempiComboMillisecondi(const std::string& elenco, QCo
 void FRM_GSKCommutazione::RiempiCmbSwtch() { RiempiCmbSwtch(amb_.Tabelle.RigheFileTabelle); }
 
 void FRM_GSKCommutazione::RiempiCmbSwtch(const std::vector<std::string>& righe) {
-  // One error box per failing step; the next step runs.
-  auto passo = [](auto&& f) {
+  // One error box per failing step, saying what failed; the next step runs. A step
+  // that failed for a block the settings file did not define shows none: that
+  // file's message has told it already.
+  auto passo = [](auto&& f, const std::string& dove = std::string()) {
+    std::string cosa;
     try {
       f();
+      return;
+    } catch (const ElementoMancante& e) {
+      if (e.SenzaDefinizione) return;
+      cosa = e.Cosa;
+    } catch (const std::exception& e) {
+      cosa = e.what();
     } catch (...) {
-      ModGlobFunct::MostraErrore("Error 002", "Config error", false);
+      cosa = "unknown failure";
     }
+    const std::string sezione = dove.empty() ? std::string() : " (" + dove + ")";
+    Messaggi::Mostra("Config error 002: the switching page's lists" + sezione + " could not be filled: " + cosa + ".",
+                     PulsantiMessaggio::Ok, IconaMessaggio::Avviso, Messaggi::TitoloProgramma() + ": Error");
   };
   enum class Modo { Lista, Millisecondi, ConSpento };
   struct Sezione {
@@ -554,7 +578,7 @@ void FRM_GSKCommutazione::RiempiCmbSwtch(const std::vector<std::string>& righe) 
     for (const Sezione& s : sezioni) {
       if (righe[i] != s.chiave) continue;
       passo([&] {
-        if (i + 1 >= righe.size()) throw ElementoMancante{};
+        if (i + 1 >= righe.size()) throw ElementoMancante{"the section is the last line of the table file"};
         const std::string& elenco = righe[i + 1];
         switch (s.modo) {
           case Modo::Lista:
@@ -567,7 +591,7 @@ void FRM_GSKCommutazione::RiempiCmbSwtch(const std::vector<std::string>& righe) 
             ModGlobFunct::RiempiComboDaElenco(Voce(VOCE_SPENTO) + "|" + elenco, *s.combo, 0);
             break;
         }
-      });
+      }, "table file section " + std::string(s.chiave));
       break;
     }
   }
@@ -956,8 +980,8 @@ void FRM_GSKCommutazione::CmbSwtchRpm_Click() {
     const int32_t r = RiduciGiri(Numeri::InteroPari32(NumeroScelto(*CmbSwtchRpm)));
     const float k = ModBlck::CalcolaCostanteGiri(V(3, 1), V(3, 0));
     const int32_t t = ModBlck::CalcolaCostanteTimer(V(3, 42));
-    Comandi().ListaScritturaBlocco3 = {RecScrittura{PeriodoLimitato(k, r), 3, 0},
-                                       RecScrittura{PeriodoLimitato(t, r), 35, 0}};
+    Comandi().ListaScritturaBlocco3 = {RecScrittura{PeriodoLimitato(k, r), Configurazione::SOGLIA_GIRI_FILO, 0},
+                                       RecScrittura{PeriodoLimitato(t, r), Configurazione::SOGLIA_GIRI_INIETTORI, 0}};
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
@@ -966,7 +990,9 @@ void FRM_GSKCommutazione::CmbSwtchTemp_Click() {
   if (Bloccato()) return;
   Passo([&] {
     const int32_t temperatura = Numeri::InteroPari32(NumeroScelto(*CmbSwtchTemp));
-    Comandi().ListaScritturaBlocco3 = {RecScrittura{4, 33, 4}, RecScrittura{temperatura, 2, 0}};
+    Comandi().ListaScritturaBlocco3 = {RecScrittura{Configurazione::BIT_CONDIZIONE_TEMPERATURA, Configurazione::OPZIONI,
+                                                    Configurazione::BIT_CONDIZIONE_TEMPERATURA},
+                                       RecScrittura{temperatura, Configurazione::TEMPERATURA_COMMUTAZIONE, 0}};
     // The reference column takes the new switching temperature; the others keep
     // their distance from it. Only the block table changes: the delay table's next
     // write carries the shift to the ECU.
@@ -980,7 +1006,7 @@ void FRM_GSKCommutazione::CmbSwtchForce_Click() {
   Passo([&] {
     const int indice = CmbSwtchForce->currentIndex();
     const int32_t v = indice > 0 ? Numeri::InteroPari32(NumeroScelto(*CmbSwtchForce) * 1000.0) : 1638375;
-    Comandi().ListaScritturaBlocco3 = {RecScrittura{v, 37, 0}};
+    Comandi().ListaScritturaBlocco3 = {RecScrittura{v, Configurazione::COMMUTAZIONE_FORZATA, 0}};
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
@@ -988,7 +1014,8 @@ void FRM_GSKCommutazione::CmbSwtchForce_Click() {
 void FRM_GSKCommutazione::CmbSwitchSovrap_Click() {
   if (Bloccato()) return;
   Passo([&] {
-    Comandi().ListaScritturaBlocco3 = {RecScrittura{Numeri::InteroPari32(NumeroScelto(*CmbSwitchSovrap)), 5, 0}};
+    Comandi().ListaScritturaBlocco3 = {RecScrittura{Numeri::InteroPari32(NumeroScelto(*CmbSwitchSovrap)),
+                                                    Configurazione::SOVRAPPOSIZIONE, 0}};
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
@@ -996,14 +1023,16 @@ void FRM_GSKCommutazione::CmbSwitchSovrap_Click() {
 void FRM_GSKCommutazione::CmbTempoSeqInj_Click() {
   if (Bloccato()) return;
   Passo([&] {
-    Comandi().ListaScritturaBlocco3 = {RecScrittura{Numeri::InteroPari32(NumeroScelto(*CmbTempoSeqInj)), 41, 0}};
+    Comandi().ListaScritturaBlocco3 = {RecScrittura{Numeri::InteroPari32(NumeroScelto(*CmbTempoSeqInj)),
+                                                    Configurazione::RITARDO_SINGOLI, 0}};
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
 
 void FRM_GSKCommutazione::CmbswitchDir_Click() {
   if (Bloccato()) return;
-  Comandi().ListaScritturaBlocco3 = {RecScrittura{CmbswitchDir->currentIndex() == 1 ? 1 : 0, 33, 2}};
+  Comandi().ListaScritturaBlocco3 = {RecScrittura{CmbswitchDir->currentIndex() == 1 ? 1 : 0, Configurazione::OPZIONI,
+                                                  Configurazione::BIT_DIREZIONE}};
   Posta(CP_SCRIVI_BLOCCO3);
 }
 
@@ -1047,12 +1076,13 @@ void FRM_GSKCommutazione::CmbNumBobine_Click() {
   if (Bloccato()) return;
   Passo([&] {
     const int32_t n = Numeri::InteroPari32(NumeroScelto(*CmbNumBobine));
-    ListaScrittura lista{RecScrittura{n, 0, 0}};
+    ListaScrittura lista{RecScrittura{n, Configurazione::NUMERO_BOBINE, 0}};
     // Without a chosen switching rpm the stored threshold is left as it is.
     double giri = 0;
     if (Numero(*CmbSwtchRpm, giri)) {
       const int32_t r = RiduciGiri(Numeri::InteroPari32(giri));
-      lista.push_back(RecScrittura{PeriodoLimitato(ModBlck::CalcolaCostanteGiri(V(3, 1), n), r), 3, 0});
+      lista.push_back(RecScrittura{PeriodoLimitato(ModBlck::CalcolaCostanteGiri(V(3, 1), n), r),
+                                   Configurazione::SOGLIA_GIRI_FILO, 0});
     }
     Comandi().ListaScritturaBlocco3 = lista;
     Posta(CP_SCRIVI_BLOCCO3);
@@ -1071,11 +1101,12 @@ void FRM_GSKCommutazione::CmbInjx12FiloRpm_Click() {
     int32_t m = 1, b = 0;
     if (indice == 1) b = 1;
     if (indice == 2) m = 2, b = 1;
-    ListaScrittura lista{RecScrittura{m, 42, 0}};
+    ListaScrittura lista{RecScrittura{m, Configurazione::MOLTIPLICATORE_SEGNALE, 0}};
     double giri = 0;
     if (Numero(*CmbSwtchRpm, giri))
-      lista.push_back(RecScrittura{PeriodoLimitato(ModBlck::CalcolaCostanteTimer(m), Numeri::InteroPari32(giri)), 35, 0});
-    lista.push_back(RecScrittura{b, 33, 1});
+      lista.push_back(RecScrittura{PeriodoLimitato(ModBlck::CalcolaCostanteTimer(m), Numeri::InteroPari32(giri)),
+                                   Configurazione::SOGLIA_GIRI_INIETTORI, 0});
+    lista.push_back(RecScrittura{b, Configurazione::OPZIONI, Configurazione::BIT_NO_FILO_RPM});
     Comandi().ListaScritturaBlocco3 = lista;
     Posta(CP_SCRIVI_BLOCCO3);
   });
@@ -1085,7 +1116,8 @@ void FRM_GSKCommutazione::CmbSogliaTensRpm_Click() {
   if (Bloccato()) return;
   const int indice = CmbSogliaTensRpm->currentIndex();
   if (indice < 0 || indice >= static_cast<int>(ValoriSensibilitaRpm.size())) return;
-  Comandi().ListaScritturaBlocco15 = {RecScrittura{ValoriSensibilitaRpm[static_cast<size_t>(indice)], 72, 0}};
+  Comandi().ListaScritturaBlocco15 = {RecScrittura{ValoriSensibilitaRpm[static_cast<size_t>(indice)],
+                                                   Servizio::SOGLIA_SEGNALE_GIRI, 0}};
   Posta(CP_SCRIVI_BLOCCO15);
 }
 
@@ -1093,7 +1125,7 @@ void FRM_GSKCommutazione::cmbRiscaInj_Click() {
   if (Bloccato()) return;
   Passo([&] {
     const int32_t v = cmbRiscaInj->currentIndex() == 0 ? 127 : Numeri::InteroPari32(NumeroScelto(*cmbRiscaInj));
-    Comandi().ListaScritturaBlocco15 = {RecScrittura{v, 71, 0}};
+    Comandi().ListaScritturaBlocco15 = {RecScrittura{v, Servizio::RISCALDAMENTO_INIETTORI, 0}};
     Posta(CP_SCRIVI_BLOCCO15);
   });
 }
@@ -1104,7 +1136,7 @@ void FRM_GSKCommutazione::CmbMinOn_Click() {
     // The ECU counts the opening time in steps of 8 us.
     const double us = Numeri::ArrotondaPari(NumeroScelto(*CmbMinOn) * 1000.0);
     const int32_t v = static_cast<int32_t>(std::trunc(us / 8.0)) * 8;
-    Comandi().ListaScritturaBlocco3 = {RecScrittura{v, 36, 0}};
+    Comandi().ListaScritturaBlocco3 = {RecScrittura{v, Configurazione::TEMPO_MINIMO_APERTURA, 0}};
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
@@ -1115,9 +1147,9 @@ void FRM_GSKCommutazione::CmbServizi_Click() {
   const int32_t s = indice == 1 ? 1 : 0;
   const int32_t h = indice == 2 ? 1 : 0;
   ComandiPendenti& k = Comandi();
-  k.ListaScritturaBlocco2 = {RecScrittura{h, 5, 0x40}};
-  k.ListaScritturaBlocco3 = {RecScrittura{s, 33, 8}};
-  k.ListaScritturaBlocco15 = {RecScrittura{0, 33, 0}};
+  k.ListaScritturaBlocco2 = {RecScrittura{h, Stato::FLAG_ADATTIVITA, Stato::BIT_SERVIZIO_RISCALDATORE}};
+  k.ListaScritturaBlocco3 = {RecScrittura{s, Configurazione::OPZIONI, Configurazione::BIT_USCITA_SERVIZI}};
+  k.ListaScritturaBlocco15 = {RecScrittura{0, Servizio::GUASTI + 18, 0}};
   Posta(CP_SCRIVI_SERVIZI);
 }
 
@@ -1136,7 +1168,8 @@ void FRM_GSKCommutazione::Riscaldatore(bool daIngresso) {
       else
         in = out - 5;
     }
-    Comandi().ListaScritturaBlocco3 = {RecScrittura{in, 44, 0}, RecScrittura{out, 45, 0}};
+    Comandi().ListaScritturaBlocco3 = {RecScrittura{in, Configurazione::RISCALDATORE_IN, 0},
+                                       RecScrittura{out, Configurazione::RISCALDATORE_OUT, 0}};
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
@@ -1156,12 +1189,13 @@ void FRM_GSKCommutazione::ScriviBit(int lista, int32_t elemento, int32_t mascher
 
 void FRM_GSKCommutazione::CmbMonoFuel_Click() {
   if (Bloccato()) return;
-  ScriviBit(2, 2, 0x80, CmbMonoFuel->currentIndex() == 1, CP_SCRIVI_BLOCCO2);
+  ScriviBit(2, Stato::FLAG, Stato::BIT_MONOFUEL, CmbMonoFuel->currentIndex() == 1, CP_SCRIVI_BLOCCO2);
 }
 
 void FRM_GSKCommutazione::CmbEmergenza_Click() {
   if (Bloccato()) return;
-  ScriviBit(3, 50, 0x04, CmbEmergenza->currentIndex() == 1, CP_SCRIVI_BLOCCO3);
+  ScriviBit(3, Configurazione::FLAG, Configurazione::BIT_AVVIO_EMERGENZA, CmbEmergenza->currentIndex() == 1,
+            CP_SCRIVI_BLOCCO3);
 }
 
 void FRM_GSKCommutazione::CmbTempoAutoCalda_Click() {
@@ -1169,7 +1203,7 @@ void FRM_GSKCommutazione::CmbTempoAutoCalda_Click() {
   Passo([&] {
     const int32_t v =
         CmbTempoAutoCalda->currentIndex() == 0 ? 0 : Numeri::InteroPari32(NumeroScelto(*CmbTempoAutoCalda));
-    Comandi().ListaScritturaBlocco3 = {RecScrittura{v, 43, 0}};
+    Comandi().ListaScritturaBlocco3 = {RecScrittura{v, Configurazione::MOTORE_CALDO, 0}};
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
@@ -1178,7 +1212,7 @@ void FRM_GSKCommutazione::cmbDelayOpenEv_Click() {
   if (Bloccato()) return;
   Passo([&] {
     const int32_t v = cmbDelayOpenEv->currentIndex() == 0 ? 0 : Numeri::InteroPari32(NumeroScelto(*cmbDelayOpenEv));
-    Comandi().ListaScritturaBlocco12 = {RecScrittura{v, 83, 0}};
+    Comandi().ListaScritturaBlocco12 = {RecScrittura{v, ObdData::CICLI_BENZINA, 0}};
     Posta(CP_SCRIVI_DATI_OBD);
   });
 }
@@ -1188,7 +1222,10 @@ void FRM_GSKCommutazione::cmbPartenzaCaldo_Click() {
   Passo([&] {
     const int indice = cmbPartenzaCaldo->currentIndex();
     const int32_t valore = indice > 0 ? Numeri::InteroPari32(NumeroScelto(*cmbPartenzaCaldo)) : V(15, 70);
-    Comandi().ListaScritturaBlocco15 = {RecScrittura{indice > 0 ? 128 : 0, 5, 0x80}, RecScrittura{valore, 70, 0}};
+    Comandi().ListaScritturaBlocco15 = {
+        RecScrittura{indice > 0 ? Servizio::BIT_PARTENZA_A_CALDO : 0, Servizio::OPZIONI,
+                     Servizio::BIT_PARTENZA_A_CALDO},
+        RecScrittura{valore, Servizio::PARTENZA_A_CALDO, 0}};
     Posta(CP_SCRIVI_BLOCCO15);
   });
 }
@@ -1218,16 +1255,20 @@ void FRM_GSKCommutazione::CmbTipoInj_Click() {
     const auto it = std::find_if(tabella.begin(), tabella.end(), [&](const RecTipoInj& r) { return r.Id == id; });
     if (it == tabella.end()) return;
     ComandiPendenti& k = Comandi();
-    k.ListaScritturaBlocco3 = {RecScrittura{id, 4, 0}, RecScrittura{it->Dato1, 6, 0}, RecScrittura{it->Dato2, 7, 0},
-                               RecScrittura{it->Dato3, 8, 0}, RecScrittura{it->Dato6, 36, 0}};
-    k.ListaScritturaBlocco15 = {RecScrittura{it->Dato7, 0, 0}};
+    k.ListaScritturaBlocco3 = {RecScrittura{id, Configurazione::TIPO_INIETTORE, 0},
+                               RecScrittura{it->Dato1, Configurazione::PILOTAGGIO_1, 0},
+                               RecScrittura{it->Dato2, Configurazione::PILOTAGGIO_2, 0},
+                               RecScrittura{it->Dato3, Configurazione::PILOTAGGIO_3, 0},
+                               RecScrittura{it->Dato6, Configurazione::TEMPO_MINIMO_APERTURA, 0}};
+    k.ListaScritturaBlocco15 = {RecScrittura{it->Dato7, Servizio::TEMPO_MORTO_INIETTORE, 0}};
     Posta(CP_SCRIVI_TIPO_INIETTORI);
   });
 }
 
 void FRM_GSKCommutazione::cmbStartStop_Click() {
   if (Bloccato()) return;
-  ScriviBit(3, 50, 0x08, cmbStartStop->currentIndex() == 1, CP_SCRIVI_BLOCCO3);
+  ScriviBit(3, Configurazione::FLAG, Configurazione::BIT_START_STOP, cmbStartStop->currentIndex() == 1,
+            CP_SCRIVI_BLOCCO3);
 }
 
 void FRM_GSKCommutazione::cmbValvetronik_Click() {
@@ -1248,7 +1289,8 @@ void FRM_GSKCommutazione::cmbValvetronik_Click() {
         return;
       }
     }
-    ScriviBit(15, 5, 0x08, cmbValvetronik->currentIndex() == 1, CP_SCRIVI_BLOCCO15);
+    ScriviBit(15, Servizio::OPZIONI, Servizio::BIT_VALVETRONIC, cmbValvetronik->currentIndex() == 1,
+              CP_SCRIVI_BLOCCO15);
   });
 }
 
@@ -1264,8 +1306,10 @@ void FRM_GSKCommutazione::cmbMultiAir_Click() {
   if (Bloccato()) return;
   const int indice = mostrato ? 0 : cmbMultiAir->currentIndex();
   ComandiPendenti& k = Comandi();
-  k.ListaScritturaBlocco15 = {RecScrittura{indice == 1 ? 64 : 0, 5, 0x40}};
-  k.ListaScritturaBlocco3 = {RecScrittura{indice == 2 ? 16 : 0, 50, 0x10}};
+  k.ListaScritturaBlocco15 = {
+      RecScrittura{indice == 1 ? Servizio::BIT_MULTIAIR_1 : 0, Servizio::OPZIONI, Servizio::BIT_MULTIAIR_1}};
+  k.ListaScritturaBlocco3 = {RecScrittura{indice == 2 ? Configurazione::BIT_MULTIAIR_2 : 0, Configurazione::FLAG,
+                                           Configurazione::BIT_MULTIAIR_2}};
   Posta(CP_SCRIVI_TIPO_INIETTORI);
 }
 
@@ -1273,29 +1317,31 @@ void FRM_GSKCommutazione::cmbMultiAir_Click() {
 
 void FRM_GSKCommutazione::Check3_Click(int indice) {
   if (Bloccato() || indice < 0 || indice > 7) return;
-  ScriviBit(2, 2, 1 << indice, Check3[indice]->isChecked(), CP_SCRIVI_BLOCCO2);
+  ScriviBit(2, Stato::FLAG, 1 << indice, Check3[indice]->isChecked(), CP_SCRIVI_BLOCCO2);
 }
 
 void FRM_GSKCommutazione::Check5_Click(int indice) {
   if (Bloccato() || indice < 0 || indice > 1) return;
-  ScriviBit(2, 5, indice == 0 ? 32 : 64, Check5[indice]->isChecked(), CP_SCRIVI_BLOCCO2);
+  ScriviBit(2, Stato::FLAG_ADATTIVITA, indice == 0 ? Stato::BIT_MOTORE_MARINO : Stato::BIT_SERVIZIO_RISCALDATORE,
+            Check5[indice]->isChecked(), CP_SCRIVI_BLOCCO2);
 }
 
 void FRM_GSKCommutazione::Check2_Click(int indice) {
   if (Bloccato() || indice < 0 || indice > 7) return;
-  ScriviBit(3, 33, 1 << indice, Check2[indice]->isChecked(), CP_SCRIVI_BLOCCO3);
+  ScriviBit(3, Configurazione::OPZIONI, 1 << indice, Check2[indice]->isChecked(), CP_SCRIVI_BLOCCO3);
 }
 
 void FRM_GSKCommutazione::Check4_Click(int indice) {
   if (Bloccato() || indice < 0 || indice > 7) return;
-  ScriviBit(3, 50, 1 << indice, Check4[indice]->isChecked(), CP_SCRIVI_BLOCCO3);
+  ScriviBit(3, Configurazione::FLAG, 1 << indice, Check4[indice]->isChecked(), CP_SCRIVI_BLOCCO3);
 }
 
 // ---- System configuration and rpm-signal threshold --------------------------------------------
 
 void FRM_GSKCommutazione::CmbSogliaTensRpmOLD_Click() {
   if (Bloccato()) return;
-  ScriviBit(15, 5, 4, CmbSogliaTensRpmOLD->currentIndex() != 0, CP_SCRIVI_BLOCCO15);
+  ScriviBit(15, Servizio::OPZIONI, Servizio::BIT_SOGLIA_SEGNALE_GIRI, CmbSogliaTensRpmOLD->currentIndex() != 0,
+            CP_SCRIVI_BLOCCO15);
 }
 
 void FRM_GSKCommutazione::CmbConfSistemaId_Click() {
@@ -1305,7 +1351,7 @@ void FRM_GSKCommutazione::CmbConfSistemaId_Click() {
     int32_t id = CmbConfSistemaId->currentText().toInt(&ok);
     if (!ok) return;
     if (id < 0) id = V(15, 47);
-    Comandi().ListaScritturaBlocco15 = {RecScrittura{id, 47, 0}};
+    Comandi().ListaScritturaBlocco15 = {RecScrittura{id, Servizio::CONFIGURAZIONE_SISTEMA, 0}};
     Posta(CP_SCRIVI_BLOCCO15);
   });
 }

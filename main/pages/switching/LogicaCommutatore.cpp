@@ -2,7 +2,10 @@
 
 #include "main/link/BloccoEcu.h"
 #include "main/link/ComandiPendenti.h"
+#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModelloEcu.h"
+
+using namespace ElementiBlocchi;
 
 namespace LogicaCommutatore {
 
@@ -62,7 +65,8 @@ EsitoPressione Premi(ComandiPendenti& comandi, const ModelloEcu& modello, bool s
     return esito;
   }
   if (shift) {
-    comandi.ListaScritturaBlocco15 = ListaScrittura{RecScrittura{16, 5, 16}};
+    comandi.ListaScritturaBlocco15 = ListaScrittura{RecScrittura{Servizio::BIT_COMMUTATORE, Servizio::OPZIONI,
+                                                                   Servizio::BIT_COMMUTATORE}};
     if (comandi.RichiediComando(CP_SCRIVI_BLOCCO15, true)) esito.Postato = CP_SCRIVI_BLOCCO15;
     return esito;
   }

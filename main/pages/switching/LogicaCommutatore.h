@@ -7,14 +7,16 @@
 #include <cstdint>
 #include <functional>
 
+#include "main/link/ElementiBlocchi.h"
+
 struct ComandiPendenti;
 class ModelloEcu;
 
 namespace LogicaCommutatore {
 
 inline constexpr int NUMERO_LED = 7;
-inline constexpr int32_t ELEMENTO_STATO_LED_SW = 49;  // block 1
-inline constexpr int32_t ELEMENTO_FLAG01_0 = 37;      // block 1
+inline constexpr int32_t ELEMENTO_STATO_LED_SW = ElementiBlocchi::TempoReale::STATO_LED_SW;
+inline constexpr int32_t ELEMENTO_FLAG01_0 = ElementiBlocchi::TempoReale::FLAG01_0;
 
 // Colours as &HBBGGRR.
 inline constexpr uint32_t NERO = 0x000000;

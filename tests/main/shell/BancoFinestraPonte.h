@@ -15,7 +15,7 @@
 #include "main/link/ModPipe.h"
 #include "tests/bridge/CartellePorte.h"
 #include "tests/bridge/SupportoEcu.h"
-#include "tests/main/shell/BancoFinestra.h"
+#include "tests/support/BancoFinestra.h"
 
 namespace BancoPonte {
 

@@ -6,7 +6,7 @@
 
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/FRM_GSKConnected.h"
-#include "tests/main/shell/BancoFinestra.h"
+#include "tests/support/BancoFinestra.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "common/platform/Processi.h"
 #include "main/link/ModPipe.h"
 #include "main/session/SessioneProgramma.h"
-#include "main/shell/FrmGskMenu.h"
-#include "tests/main/shell/BancoFinestra.h"
+#include "main/shell/FRM_GSKMenu.h"
+#include "tests/support/BancoFinestra.h"
 #include "tests/support/AlberoProva.h"
 
 namespace {

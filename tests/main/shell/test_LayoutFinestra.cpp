@@ -12,7 +12,7 @@
 #include "common/ui/Twips.h"
 #include "main/shell/FRM_GSKConnected.h"
 #include "main/shell/LayoutPrincipale.h"
-#include "tests/main/shell/BancoFinestra.h"
+#include "tests/support/BancoFinestra.h"
 
 namespace {
 

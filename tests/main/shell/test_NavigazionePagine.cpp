@@ -11,11 +11,11 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/FRM_GSKConnected.h"
 #include "main/shell/FRM_GSKMain.h"
-#include "main/shell/FrmGskLanguage.h"
-#include "main/shell/FrmGskMenu.h"
-#include "main/shell/FrmGskMenuTop.h"
+#include "main/shell/FRM_GSKLanguage.h"
+#include "main/shell/FRM_GSKMenu.h"
+#include "main/shell/FRM_GSKMenuTop.h"
 #include "main/startup/ApplicaFont.h"
-#include "tests/main/shell/BancoFinestra.h"
+#include "tests/support/BancoFinestra.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "main/link/ModelloEcu.h"
 #include "main/pages/compensation/LogicaLambda.h"
-#include "main/pages/compensation/ModEmula.h"
+#include "main/link/ElementiBlocchi.h"
 
 using namespace LogicaLambda;
 
@@ -94,7 +94,7 @@ TEST(LogicaLambda, StatoDaiBlocchi) {
   e[70] = 0x25;
   for (int32_t c = 0; c < 12; ++c) e[static_cast<size_t>(c)] = 1000 + 500 * c;
   for (int32_t i = 16; i < 64; ++i) e[static_cast<size_t>(i)] = 127;
-  e[ModEmula::ElementoSoglia(11, 3)] = 130;
+  e[ElementiBlocchi::Emulazione::Soglia(11, 3)] = 130;
 
   StatoLambda s = CalcolaStato(m, t, kRitardi, 3, ",");
   EXPECT_EQ(s.SondaSel, 5);

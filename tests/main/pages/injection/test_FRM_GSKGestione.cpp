@@ -21,7 +21,7 @@
 #include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
-#include "tests/main/shell/BancoFinestra.h"
+#include "tests/support/BancoFinestra.h"
 
 namespace {
 

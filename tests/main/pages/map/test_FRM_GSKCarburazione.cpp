@@ -23,7 +23,7 @@
 #include "common/Numeri.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/ModLingue.h"
-#include "tests/main/shell/BancoFinestra.h"
+#include "tests/support/BancoFinestra.h"
 #include "tests/support/CartellaTemporanea.h"
 
 namespace {

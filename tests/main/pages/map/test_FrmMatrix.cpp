@@ -19,7 +19,7 @@
 #include "common/ui/Twips.h"
 #include "main/pages/map/FrmMatrix.h"
 #include "main/session/SessioneProgramma.h"
-#include "tests/main/shell/BancoFinestra.h"
+#include "tests/support/BancoFinestra.h"
 
 namespace {
 

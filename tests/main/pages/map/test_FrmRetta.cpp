@@ -17,7 +17,7 @@
 #include "common/ui/Twips.h"
 #include "main/pages/map/FrmRetta.h"
 #include "main/session/SessioneProgramma.h"
-#include "tests/main/shell/BancoFinestra.h"
+#include "tests/support/BancoFinestra.h"
 
 using LogicaRetta::Tasto;
 

@@ -15,7 +15,7 @@
 #include "main/pages/obd/FrmAbilAutoAdat.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/ModLingue.h"
-#include "tests/main/shell/BancoFinestra.h"
+#include "tests/support/BancoFinestra.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "main/pages/obd/FrmCalcoloVacuum.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/ModLingue.h"
-#include "tests/main/shell/BancoFinestra.h"
+#include "tests/support/BancoFinestra.h"
 
 namespace {
 

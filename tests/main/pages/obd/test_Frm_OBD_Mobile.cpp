@@ -13,7 +13,7 @@
 #include "main/pages/obd/Frm_OBD_Mobile.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/ModLingue.h"
-#include "tests/main/shell/BancoFinestra.h"
+#include "tests/support/BancoFinestra.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "main/link/BloccoEcu.h"
 #include "main/pages/obd/LogicaObd.h"
 #include "main/pages/obd/ProposteObd.h"
-#include "tests/main/shell/BancoFinestra.h"
+#include "tests/support/BancoFinestra.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "main/FabbricaPagine.h"
 #include "main/pages/service/FrmArchivioDatiInstallatore.h"
 #include "main/session/SessioneProgramma.h"
-#include "tests/main/shell/BancoFinestra.h"
+#include "tests/support/BancoFinestra.h"
 
 using namespace ModArchivioDatiInstallatore;
 

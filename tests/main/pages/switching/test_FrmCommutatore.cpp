@@ -15,7 +15,7 @@
 #include "main/pages/switching/FrmCommutatore.h"
 #include "main/pages/switching/LogicaCommutatore.h"
 #include "main/session/SessioneProgramma.h"
-#include "tests/main/shell/BancoFinestra.h"
+#include "tests/support/BancoFinestra.h"
 
 namespace {
 

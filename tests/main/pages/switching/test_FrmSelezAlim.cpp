@@ -14,7 +14,7 @@
 #include "common/ui/PulsanteGsk.h"
 #include "main/pages/switching/FrmSelezAlim.h"
 #include "main/session/SessioneProgramma.h"
-#include "tests/main/shell/BancoFinestra.h"
+#include "tests/support/BancoFinestra.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "main/shell/FrmGskMenuTop.h"
+#include "main/shell/FRM_GSKMenuTop.h"
 
 #include <QFont>
 

@@ -1,4 +1,4 @@
-#include "tests/main/shell/BancoFinestra.h"
+#include "tests/support/BancoFinestra.h"
 
 #include <QDir>
 #include <QPainter>

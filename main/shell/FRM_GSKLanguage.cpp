@@ -1,4 +1,4 @@
-#include "main/shell/FrmGskLanguage.h"
+#include "main/shell/FRM_GSKLanguage.h"
 
 #include <QApplication>
 #include <QFont>
@@ -10,8 +10,8 @@
 #include "common/platform/File.h"
 #include "common/ui/PulsanteGsk.h"
 #include "main/link/RegistroPagine.h"
-#include "main/shell/FrmGskMenu.h"
-#include "main/shell/FrmGskMenuTop.h"
+#include "main/shell/FRM_GSKMenu.h"
+#include "main/shell/FRM_GSKMenuTop.h"
 #include "main/shell/ImmaginiMenu.h"
 #include "main/shell/NavigazioneMenu.h"
 #include "main/startup/ApplicaFont.h"

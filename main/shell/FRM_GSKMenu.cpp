@@ -1,4 +1,4 @@
-#include "main/shell/FrmGskMenu.h"
+#include "main/shell/FRM_GSKMenu.h"
 
 #include <QFont>
 #include <QPalette>
@@ -8,7 +8,7 @@
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
 #include "main/link/ModelloEcu.h"
-#include "main/shell/FrmGskMenuTop.h"
+#include "main/shell/FRM_GSKMenuTop.h"
 #include "main/shell/ImmaginiMenu.h"
 #include "main/shell/NavigazioneMenu.h"
 #include "main/startup/ApplicaFont.h"

@@ -1,0 +1,117 @@
+#pragma once
+// The names of the ECU data blocks' elements: the element numbers a write list, a
+// decode step, the simulated ECU and the tests use, one namespace per block (the
+// block numbers are BloccoEcu.h's). A bit mask that belongs to an element follows it,
+// named after what the bit means. Only elements the code reaches are named here; add
+// a name before writing a new element number.
+
+#include <cstdint>
+
+namespace ElementiBlocchi {
+
+// Block 1, the live data (read only).
+namespace TempoReale {
+inline constexpr int32_t GIRI = 32;
+inline constexpr int32_t FLAG01_0 = 37;      // status bits
+inline constexpr int32_t MAP = 48;           // manifold pressure, the load maps' row
+inline constexpr int32_t STATO_LED_SW = 49;  // the fuel switch's seven 2-bit LED codes
+}  // namespace TempoReale
+
+// Block 2, status and enable flags.
+namespace Stato {
+inline constexpr int32_t FLAG = 2;
+inline constexpr int32_t BIT_ADATTIVITA_OBD = 0x04;  // OBD enabled / adaptivity running
+inline constexpr int32_t BIT_OPZIONE_ADATTIVITA = 0x08;
+inline constexpr int32_t BIT_EMULAZIONE_LAMBDA = 0x10;
+inline constexpr int32_t BIT_ADATTIVITA_MAP = 0x20;
+inline constexpr int32_t BIT_MONOFUEL = 0x80;
+inline constexpr int32_t FLAG_ADATTIVITA = 5;
+inline constexpr int32_t BIT_MOTORE_MARINO = 0x20;
+inline constexpr int32_t BIT_SERVIZIO_RISCALDATORE = 0x40;
+}  // namespace Stato
+
+// Block 3, the configuration.
+namespace Configurazione {
+inline constexpr int32_t NUMERO_BOBINE = 0;
+inline constexpr int32_t NUMERO_CILINDRI = 1;
+inline constexpr int32_t TEMPERATURA_COMMUTAZIONE = 2;
+inline constexpr int32_t SOGLIA_GIRI_FILO = 3;  // the switching rpm as an rpm-wire period
+inline constexpr int32_t TIPO_INIETTORE = 4;
+inline constexpr int32_t SOVRAPPOSIZIONE = 5;   // petrol/gas overlap time
+inline constexpr int32_t PILOTAGGIO_1 = 6;      // 6..8, the injector type's drive values
+inline constexpr int32_t PILOTAGGIO_2 = 7;
+inline constexpr int32_t PILOTAGGIO_3 = 8;
+inline constexpr int32_t STATO_INIETTORE = 16;      // 16 - k, injector k (0-based)
+inline constexpr int32_t CORREZIONE_INIETTORE = 24; // 24 - k, injector k's time offset
+inline constexpr int32_t OPZIONI = 33;
+inline constexpr int32_t BIT_NO_FILO_RPM = 0x01;
+inline constexpr int32_t BIT_DIREZIONE = 0x02;     // switching on acceleration / deceleration
+inline constexpr int32_t BIT_CONDIZIONE_TEMPERATURA = 0x04;
+inline constexpr int32_t BIT_USCITA_SERVIZI = 0x08;
+inline constexpr int32_t ISTERESI_DECELERAZIONE = 34;
+inline constexpr int32_t SOGLIA_GIRI_INIETTORI = 35;  // the switching rpm as an injector period
+inline constexpr int32_t TEMPO_MINIMO_APERTURA = 36;
+inline constexpr int32_t COMMUTAZIONE_FORZATA = 37;
+inline constexpr int32_t TIPO_SONDA_LAMBDA = 38;
+inline constexpr int32_t RITARDO_SINGOLI = 41;        // delay between injectors at switching
+inline constexpr int32_t MOLTIPLICATORE_SEGNALE = 42;
+inline constexpr int32_t MOTORE_CALDO = 43;
+inline constexpr int32_t RISCALDATORE_IN = 44;
+inline constexpr int32_t RISCALDATORE_OUT = 45;
+inline constexpr int32_t FLAG = 50;
+inline constexpr int32_t BIT_AVVIO_EMERGENZA = 0x04;
+inline constexpr int32_t BIT_START_STOP = 0x08;
+inline constexpr int32_t BIT_MULTIAIR_2 = 0x10;
+}  // namespace Configurazione
+
+// Block 11, the lambda emulation: a 4 x 12 threshold map with its axes, the delay,
+// the four levels and the probes.
+namespace Emulazione {
+inline constexpr int32_t GIRI = 0;       // 0..11, one per column
+inline constexpr int32_t PRESSIONI = 12; // 12..15, one per row
+inline constexpr int32_t SOGLIE = 16;    // 16..63, row r of column c = 16 + 4c + r
+inline constexpr int32_t RITARDO = 64;   // ms
+inline constexpr int32_t LIVELLO_ALTO_ANTE = 65;
+inline constexpr int32_t LIVELLO_BASSO_ANTE = 66;
+inline constexpr int32_t LIVELLO_ALTO_POST = 67;
+inline constexpr int32_t LIVELLO_BASSO_POST = 68;
+inline constexpr int32_t SONDA1 = 69;
+inline constexpr int32_t FILTRO_SONDA2 = 70;  // bits 4..7 filter, bits 0..3 kind of probe 2
+inline constexpr int32_t RIGHE = 4;
+inline constexpr int32_t COLONNE = 12;
+
+inline constexpr int32_t Soglia(int32_t colonna, int32_t riga) { return SOGLIE + RIGHE * colonna + riga; }
+}  // namespace Emulazione
+
+// Block 12, the OBD data.
+namespace ObdData {
+inline constexpr int32_t CICLI_BENZINA = 83;  // petrol cycles before switching to gas
+}  // namespace ObdData
+
+// Block 15, the service block.
+namespace Servizio {
+inline constexpr int32_t TEMPO_MORTO_INIETTORE = 0;
+inline constexpr int32_t MAXDUTY_TEMPO = 1;
+inline constexpr int32_t MAXDUTY_ISTERESI = 2;
+inline constexpr int32_t OPZIONI = 5;
+inline constexpr int32_t BIT_MAXDUTY = 0x01;
+inline constexpr int32_t BIT_SOGLIA_SEGNALE_GIRI = 0x04;
+inline constexpr int32_t BIT_VALVETRONIC = 0x08;
+inline constexpr int32_t BIT_COMMUTATORE = 0x10;
+inline constexpr int32_t BIT_MULTIAIR_1 = 0x40;
+inline constexpr int32_t BIT_PARTENZA_A_CALDO = 0x80;
+inline constexpr int32_t TABELLA_USCITE = 6;  // 6 + c, the gas output of petrol channel c
+inline constexpr int32_t GUASTI = 15;         // 15 + n, the flag byte of fault n
+inline constexpr int32_t CONFIGURAZIONE_SISTEMA = 47;
+inline constexpr int32_t PARTENZA_A_CALDO = 70;
+inline constexpr int32_t RISCALDAMENTO_INIETTORI = 71;
+inline constexpr int32_t SOGLIA_SEGNALE_GIRI = 72;
+inline constexpr int32_t OFFSET_RETTA = 73;
+inline constexpr int32_t MAXP_ISTERESI_GIRI = 74;
+inline constexpr int32_t MAXP_ISTERESI_TEMPO = 75;
+inline constexpr int32_t INIEZIONI_RIENTRO = 76;
+inline constexpr int32_t TIPO_INIEZIONE = 77;
+inline constexpr int32_t ORDINE_ACCENSIONE = 78;  // 78 + k, the k-th cylinder to fire
+}  // namespace Servizio
+
+}  // namespace ElementiBlocchi
