@@ -211,10 +211,12 @@ TEST_F(ErroriSimulatore, ArchivioScrittoCancellatoERifiutatoSeLaScritturaFallisc
 
   // Erase the row shown first; then all.
   const int32_t mostrato = a->OrdineRighe[0];
+  ASSERT_TRUE(Attendi([&] { return Libero(); }));  // an erase click waits for no code
   Premi(a->cmd_erase[0]);
   ASSERT_TRUE(Attendi([&] { return Libero() && ArchivioEcu()[static_cast<size_t>(mostrato)].Tipo == ARCHIVIO_VUOTO; }));
   ASSERT_TRUE(Attendi([&] { return a->lab_pccode[1]->text().toStdString() == " --- "; }, 2000));
   EXPECT_NE(a->lab_pccode[0]->text().toStdString(), " --- ");
+  ASSERT_TRUE(Attendi([&] { return Libero(); }));  // an erase click waits for no code
   Premi(a->cmd_erase_all);
   ASSERT_TRUE(Attendi([&] {
     if (!Libero()) return false;
@@ -241,6 +243,7 @@ TEST_F(ErroriSimulatore, ArchivioScrittoCancellatoERifiutatoSeLaScritturaFallisc
   F().SelezioneScheda(SCHEDA_ERRORI);
   Premi(pagina->cmd_history);
   ASSERT_TRUE(Attendi([&] { return pagina->Archivio()->isVisible(); }, 3000));
+  ASSERT_TRUE(Attendi([&] { return Libero(); }));  // an erase click waits for no code
   Premi(pagina->Archivio()->cmd_erase_all);
   ASSERT_TRUE(Attendi([&] { return Libero() && Avvisi().size() == 2; }));
   EXPECT_EQ(DatiEcu(BLOCCO_ARCHIVIO_INSTALLATORE), archivio);
