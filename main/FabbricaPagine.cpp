@@ -1,5 +1,6 @@
 #include "main/FabbricaPagine.h"
 
+#include "main/pages/adaptive/FRM_GSKMap.h"
 #include "main/pages/compensation/FrmCompensa.h"
 #include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/pages/injection/FrmInjSetPopUp.h"
@@ -109,6 +110,19 @@ FrmCompensa* PaginaCompensazioni(const AmbientePagina& ambiente, QWidget* genito
   return pagina;
 }
 
+// The adaptive map page; the live strip shows its correction at the working point.
+FRM_GSKMap* PaginaMappaAdattativa(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* genitore,
+                                  ModelloMappaGas& mappa) {
+  auto* pagina = new FRM_GSKMap(ambiente, genitore, &mappa);
+  finestra.Live.LeggiCorrezioneCorrente = [&finestra] {
+    const ContestoPrincipale& c = finestra.Contesto();
+    return ModMappette::LeggiCorrezioneCorrente(
+        c.Estese.CampioniRisultatoExt, ModRetta::CalcolaRigaMap(c.Modello, finestra.Sessione().Connessione.PassoRigaMap),
+        ModRetta::CalcolaColonnaRpm(c.Modello));
+  };
+  return pagina;
+}
+
 }  // namespace
 
 FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genitore) {
@@ -130,6 +144,7 @@ FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genit
     case IdForm::FrmObd: return new FrmObd(ambiente, genitore);
     case IdForm::FrmCompensa: return PaginaCompensazioni(ambiente, genitore);
     case IdForm::FrmError: return new FrmError(ambiente, genitore);
+    case IdForm::FRM_GSKMap: return PaginaMappaAdattativa(ambiente, finestra, genitore, Mappa);
     default: return nullptr;
   }
 }
@@ -247,6 +262,10 @@ void ServiziPagineProgramma::FrmObd_AggiornaElencoErroriSelettiviOBD() {
 int32_t ServiziPagineProgramma::FrmCompensa_Parito() {
   auto* f = Form<FrmCompensa>(IdForm::FrmCompensa);
   return f ? f->Parito : 0;
+}
+
+void ServiziPagineProgramma::FRM_GSKMap_AggiornaSelezioniUnaTantum() {
+  if (auto* f = Form<FRM_GSKMap>(IdForm::FRM_GSKMap)) f->AggiornaSelezioniUnaTantum();
 }
 
 bool ServiziPagineProgramma::FrmAbilAutoAdat_Mostra() {

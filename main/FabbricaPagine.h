@@ -67,6 +67,8 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void FrmObd_AggiornaElencoErroriSelettiviOBD() override;
   // The map editor the compensation page was opened from.
   int32_t FrmCompensa_Parito() override;
+  // The adaptive map page, after the writes that change its settings.
+  void FRM_GSKMap_AggiornaSelezioniUnaTantum() override;
   // The adaptivity suspension window (made at its first showing, over the main window).
   bool FrmAbilAutoAdat_Mostra() override;
   void FrmAbilAutoAdat_Lampeggio() override;

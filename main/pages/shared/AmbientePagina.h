@@ -19,6 +19,7 @@
 #include "main/link/ModelloEcu.h"
 #include "main/link/RegistroPagine.h"
 #include "main/link/ServiziModulo.h"
+#include "main/link/TabelleEstese.h"
 #include "main/session/DatiConnessione.h"
 #include "main/session/DatiSessione.h"
 #include "main/session/EsecutoreComandiEcu.h"
@@ -45,6 +46,7 @@ class AmbientePagina {
   // ---- The program's state. ----
   ModelloEcu& Modello;
   MemorieEcu& Memorie;
+  TabelleEstese& Estese;  // the adaptive map's tables and lock bits
   ContestoLingue& Lingue;
   TabelleFile& Tabelle;
   RegistroPagine& Pagine;
