@@ -34,7 +34,20 @@ inline constexpr int32_t BIT_MONOFUEL = 0x80;
 inline constexpr int32_t FLAG_ADATTIVITA = 5;
 inline constexpr int32_t BIT_MOTORE_MARINO = 0x20;
 inline constexpr int32_t BIT_SERVIZIO_RISCALDATORE = 0x40;
+inline constexpr int32_t ORE_GAS = 3;             // whole hours on gas; 65535 restarts
+inline constexpr int32_t ORE_BENZINA = 4;         // whole hours on petrol; 65535 restarts
+inline constexpr int32_t ORE_DAL_SERVICE = 7;     // hours since the service countdown restarted
+inline constexpr int32_t INTERVALLO_SERVICE = 9;  // service interval in hours, 0 none
+inline constexpr int32_t BIT_NUOVO_INTERVALLO = 0x8000;  // written: a new interval, countdown restarted
+inline constexpr int32_t MINUTI_GAS = 10;         // minutes to add to ORE_GAS and ORE_DAL_SERVICE
+inline constexpr int32_t MINUTI_BENZINA = 11;     // minutes to add to ORE_BENZINA
 }  // namespace Stato
+
+// Block 4, the fault states (read only).
+namespace Errori {
+inline constexpr int32_t STATO = 0;              // 0 + n, the state of fault n (0..31)
+inline constexpr int32_t STATO_MEMORIZZATO = 32; // 32 + n, its stored state
+}  // namespace Errori
 
 // Block 3, the configuration.
 namespace Configurazione {

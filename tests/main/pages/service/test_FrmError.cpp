@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <chrono>
 
@@ -270,6 +271,11 @@ TEST_F(PaginaErrori, FinestraArchivio) {
   F().SelezioneScheda(SCHEDA_ERRORI);
   EXPECT_FALSE(pagina->cmd_history->Visible());
   EXPECT_TRUE(banco->messaggi.Mostrati().empty());
+
+  // Esc goes back to the home menu.
+  QKeyEvent esc(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(pagina, &esc);
+  EXPECT_EQ(C().Pagine.SchedaCorrente, SCHEDA_MENU);
 }
 
 TEST_F(PaginaErrori, AggiornamentoSenzaNovitaCostaPoco) {
