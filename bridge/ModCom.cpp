@@ -163,6 +163,18 @@ bool LeggiSetCom(ContestoPonte& c, const std::string& percorso) {
   return letto;
 }
 
+uint64_t LeggiLimiteTraccia(const std::string& percorso) {
+  uint64_t kb = LIMITE_TRACCIA_KB;
+  if (!::ModGlobFunct::EsisteFile(percorso)) return kb * 1024;
+  const auto righe = ModCript::LeggiFileImpostazioni(percorso);
+  if (!righe) return kb * 1024;
+  for (size_t k = 0; k + 1 < righe->size(); ++k) {
+    if (Maiuscolo((*righe)[k]) != "[MAXLOG_KB]") continue;
+    if (auto v = LeggiIntero((*righe)[k + 1], 0, INT32_MAX)) kb = static_cast<uint64_t>(*v);
+  }
+  return kb * 1024;
+}
+
 void ScriviLogRxTx(ContestoPonte& c, std::string_view etichetta, std::string_view testo) {
   c.Traccia.ScriviLogRxTx(etichetta, testo);
 }

@@ -23,7 +23,14 @@ namespace Ponte::ModCom {
 // no lines (all defaults then). Sets AttesaGlobaleCorrente and PortaCom (0).
 bool LeggiSetCom(ContestoPonte& c, const std::string& percorso);
 
-// One trace event (nothing while the trace is off).
+// The size past which the trace is set aside and begun anew while the bridge runs:
+// "[MaxLog_KB]" of the settings file, in KiB (0 = no limit); LIMITE_TRACCIA_KB when
+// the key is missing or not a whole number from 0 up.
+uint64_t LeggiLimiteTraccia(const std::string& percorso);
+inline constexpr uint64_t LIMITE_TRACCIA_KB = 32768;
+
+// One trace event (nothing while the trace is off; written at the end of the
+// exchange, see TracciaRxTx::Scarica).
 void ScriviLogRxTx(ContestoPonte& c, std::string_view etichetta, std::string_view testo);
 
 // Empties the entry's log and re-arms it with its depth; an index past the table

@@ -153,7 +153,8 @@ void AvviaPonte(ContestoPonte& c, const std::string& cartella) {
   c.Impostazioni.ModoProtocollo = 0;
   c.Cartella = cartella;
   ModCom::LeggiSetCom(c, cartella + "\\SetCom.ini");
-  if (!c.Traccia.Apri(cartella, c.Impostazioni.LogAttivo != 0, c.Impostazioni.AppendLog != 0)) {
+  const uint64_t limiteTraccia = ModCom::LeggiLimiteTraccia(cartella + "\\SetCom.ini");
+  if (!c.Traccia.Apri(cartella, c.Impostazioni.LogAttivo != 0, c.Impostazioni.AppendLog != 0, limiteTraccia)) {
     // The bridge runs on without its trace; say why once.
     Messaggi::Mostra("RxTx.TXT cannot be created in " + cartella);
   }
@@ -200,6 +201,8 @@ int32_t ScomponiRichiestaPipe(std::string_view richiesta, int32_t& comando, std:
 bool ScriviRispostaPipe(ContestoPonte& c, int32_t comando, uint8_t statoLink, uint8_t riservato, uint8_t modo,
                         uint8_t porta, uint8_t esito, std::string_view dati) {
   ++c.RisposteScritte;
+  // What the request left in the trace is on disk before the main tool hears of it.
+  c.Traccia.Scarica();
   return c.Canale.Scrivi(ProtocolloPipe::CodificaRisposta(comando, statoLink, riservato, modo, porta, esito, dati));
 }
 
@@ -298,6 +301,7 @@ bool PassoPonte(ContestoPonte& c) {
     }
     c.Richiesta.clear();
   }
+  c.Traccia.Scarica();
   return c.UscitaPonte != -1;
 }
 

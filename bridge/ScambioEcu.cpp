@@ -5,6 +5,7 @@
 // plain here; the substitution tables are applied only at the port.
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -43,7 +44,7 @@ void Attendi(double us) { ::ModGlobFunct::AttendiMicrosecondi(us); }
 // The waits of the line (after each byte, after a frame): slept whole, never spun,
 // so that an exchange costs the processor nothing while it waits. The bridge runs
 // with fine sleeps (Piattaforma::ImpostaAtteseFini), so they end on time.
-void AttendiLinea(double us) { Piattaforma::Dormi(static_cast<int64_t>(us)); }
+void AttendiLinea(double us) { Piattaforma::Dormi(static_cast<int64_t>(std::ceil(us))); }
 
 // Up to `us` for the reply's next bytes: the port is looked at again as soon as
 // bytes come, so the reply is taken when it is whole, not at the next step. True
@@ -71,23 +72,49 @@ size_t LunghezzaAttesa(std::string_view r) {
   return static_cast<size_t>(LeggiTerzoByte(r)) + 2;
 }
 
-// The wait while a reply is incomplete, at most one step. Once its head is in and
-// bytes are still coming, the rest takes its wire time: slept whole rather than
-// woken for every byte. Otherwise the port is watched and the wait ends with the
-// next byte.
-void AttendiResto(ContestoPonte& c, bool arrivati) {
+// The wait while a reply is incomplete. Once its head is in and bytes are still
+// coming, the rest takes its wire time: slept whole rather than woken for every
+// byte. Otherwise the port is watched and the wait ends with the next byte. A poll
+// waits one step at most, so that the main tool's requests are looked at between
+// steps; any other exchange waits up to its reply deadline.
+void AttendiResto(ContestoPonte& c, bool arrivati, uint8_t polling) {
   const std::string& r = c.Scambio.RispostaEcu;
-  const size_t attesi = LunghezzaAttesa(r);
+  // Until the length byte is in, the head's three bytes are what is awaited.
+  const size_t attesi = r.size() < 3 ? 3 : LunghezzaAttesa(r);
+  const double passo =
+      polling != 0 ? PASSO_RICEZIONE_US : std::max(0.0, c.Scambio.ScadenzaRisposta - Ora()) + 1;
   if (arrivati && attesi > r.size()) {
-    AttendiLinea(std::min(PASSO_RICEZIONE_US, static_cast<double>(attesi - r.size()) * TempoByte(c)));
+    AttendiLinea(std::min(passo, static_cast<double>(attesi - r.size()) * TempoByte(c)));
   } else {
-    AttendiPorta(c, PASSO_RICEZIONE_US);
+    AttendiPorta(c, passo);
   }
 }
 
 // Two byte times of the line: bytes that follow a complete reply this closely are
 // part of what the ECU sent and take part in its checks.
 double CodaRisposta(const ContestoPonte& c) { return std::max(100.0, 2 * TempoByte(c)); }
+
+// The check of a complete reply that VerificaRisposta traces: the text of the first
+// check it fails, nullptr when it passes.
+const char* ControlloFallito(std::string_view r, std::string_view inviata) {
+  if (ModBlck::CalcolaXor(r) != 0) return "RX ESITO_CKSUM";
+  if (!VerificaEcoComando(r, inviata)) return "ECO COMANDO";
+  if (LeggiQuintoByte(r) == ESITO_EXE_ERR) return "ESITO_EXE_ERR";
+  if (LeggiQuintoByte(r) == ESITO_CKSUM) return "TX ESITO_CKSUM";
+  return nullptr;
+}
+
+// A complete reply that passes its checks is taken only once the line has stayed
+// quiet for CodaRisposta after it: bytes the ECU sends right behind it belong to it
+// and fail it. A reply that fails as it stands fails whatever follows, so it is not
+// waited on.
+void AttendiCoda(ContestoPonte& c) {
+  StatoScambio& x = c.Scambio;
+  while (x.ErroreIO == 0 && ControlloFallito(x.RispostaEcu, x.TramaInviata) == nullptr &&
+         VerificaScadenzaRisposta(c) && AttendiPorta(c, CodaRisposta(c))) {
+    RiceviTrama(c);
+  }
+}
 
 void ErroreFtdi(ContestoPonte& c, const std::string& etichetta, Piattaforma::StatoFtdi st) {
   c.FtStatus = st;
@@ -131,17 +158,7 @@ bool VerificaFineRisposta(std::string_view r) {
 }
 
 bool VerificaRisposta(ContestoPonte& c) {
-  const std::string& r = c.Scambio.RispostaEcu;
-  const char* errore = nullptr;
-  if (ModBlck::CalcolaXor(r) != 0) {
-    errore = "RX ESITO_CKSUM";
-  } else if (!VerificaEcoComando(r, c.Scambio.TramaInviata)) {
-    errore = "ECO COMANDO";
-  } else if (LeggiQuintoByte(r) == ESITO_EXE_ERR) {
-    errore = "ESITO_EXE_ERR";
-  } else if (LeggiQuintoByte(r) == ESITO_CKSUM) {
-    errore = "TX ESITO_CKSUM";
-  }
+  const char* errore = ControlloFallito(c.Scambio.RispostaEcu, c.Scambio.TramaInviata);
   if (!errore) return true;
   ScriviLogRxTx(c, "COMUNICATION ERROR:", errore);
   return false;
@@ -154,7 +171,15 @@ bool InviaTrama(ContestoPonte& c, std::string_view trama) {
   x.EsitoInvio = 0;
   const auto& tx = ModCript::TabellaTx();
   const bool ftdi = UsaFtdi(c);
+  // Byte n goes out AttesaByteTx_usec x n after the first, on the clock, so that the
+  // time the calls themselves take is not added to every gap; but never sooner than
+  // AttesaByteTx_usec after the byte before it, so that a late wake-up is not made
+  // up by bytes back to back, which the ECU may not take.
+  const double intervallo = c.Impostazioni.AttesaByteTx_usec;
+  double primo = 0, scritto = 0;
   for (size_t i = 0; i < trama.size(); ++i) {
+    if (i == 0) primo = Ora();
+    scritto = Ora();
     const uint8_t b = tx[static_cast<uint8_t>(trama[i])];
     bool scritturaFallita = false;
     if (!ftdi) {
@@ -209,7 +234,7 @@ bool InviaTrama(ContestoPonte& c, std::string_view trama) {
         c.UltimoErroreDll = 0;
       }
     }
-    AttendiLinea(c.Impostazioni.AttesaByteTx_usec);
+    AttendiLinea(std::max(primo + intervallo * static_cast<double>(i + 1), scritto + intervallo) - Ora());
     if (scritturaFallita) {
       x.EsitoInvio = 2;
       break;
@@ -233,9 +258,13 @@ bool RiceviTrama(ContestoPonte& c) {
     for (char b : letti) x.RispostaEcu.push_back(static_cast<char>(rx[static_cast<uint8_t>(b)]));
   };
   if (!UsaFtdi(c)) {
+    // Only the receive queue is asked; the line's error flags are fetched when a
+    // call has failed.
     Piattaforma::StatoCodaSeriale stato;
-    if (c.Porta.Stato(stato) != EsitoSeriale::Ok) {
-      ErroreCom(c, "ClearCommError Recive", " ", stato.Errori, c.Porta.UltimoErrore());
+    if (c.Porta.ByteInAttesa(stato.InIngresso) != EsitoSeriale::Ok) {
+      const int errore = c.Porta.UltimoErrore();
+      c.Porta.Stato(stato);
+      ErroreCom(c, "ClearCommError Recive", " ", stato.Errori, errore);
       x.ErroreIO = -1;
       return true;
     }
@@ -246,7 +275,9 @@ bool RiceviTrama(ContestoPonte& c) {
     buf.resize(letti);
     accoda(buf);
     if (e != EsitoSeriale::Ok) {
-      ErroreCom(c, "ReadFile Recive", "", stato.Errori, c.Porta.UltimoErrore());
+      const int errore = c.Porta.UltimoErrore();
+      c.Porta.Stato(stato);
+      ErroreCom(c, "ReadFile Recive", "", stato.Errori, errore);
       ScriviLogRxTx(c, "R ", Hex(x.RispostaEcu));
       x.ErroreIO = -1;
     }
@@ -294,7 +325,9 @@ bool InviaRiceviEcu(ContestoPonte& c, std::string_view trama, std::string& rispo
     } else {
       ImpostaScadenzaRisposta(c);
     }
-    if (polling == 0) AttendiLinea(s.Idle_usec);
+    // The port is looked at as the reply's bytes come, from the end of the send on:
+    // a reply that is whole and good is taken at once. Idle_usec is in the deadline,
+    // within which a reply that has not begun, or not finished, is waited for.
     bool inTempo = false;
     do {
       inTempo = VerificaScadenzaRisposta(c);
@@ -302,15 +335,16 @@ bool InviaRiceviEcu(ContestoPonte& c, std::string_view trama, std::string& rispo
       if (inTempo && x.ErroreIO == 0) RiceviTrama(c);
       if (inTempo && x.ErroreIO == 0) {
         if (VerificaFineRisposta(x.RispostaEcu)) {
-          while (x.ErroreIO == 0 && VerificaScadenzaRisposta(c) && AttendiPorta(c, CodaRisposta(c))) RiceviTrama(c);
+          AttendiCoda(c);
           ScriviLogRxTx(c, "R ", Hex(x.RispostaEcu));
           if (VerificaRisposta(c)) {
             risposta = x.RispostaEcu;
+            c.Traccia.Scarica();
             return true;
           }
           inTempo = false;
         } else {
-          AttendiResto(c, x.RispostaEcu.size() > visti);
+          AttendiResto(c, x.RispostaEcu.size() > visti, polling);
           if (polling != 0 && c.RichiestaSospesa.empty()) ControllaRispondiPipe(c);
         }
       }
@@ -337,6 +371,7 @@ bool InviaRiceviEcu(ContestoPonte& c, std::string_view trama, std::string& rispo
       risposta.clear();
       c.StatoLink = LINK_PONTE_ASSENTE;
       ChiudiPorta(c);
+      c.Traccia.Scarica();
       return false;
     }
   }

@@ -12,6 +12,7 @@ RispostaMessaggio ServizioMessaggiPonte::Mostra(const std::string& testo, Pulsan
     if (ch == '\r' || ch == '\n') ch = ' ';
   }
   traccia_.ScriviLogRxTx("", riga);
+  traccia_.Scarica();
   const std::string& t = titolo.empty() ? Messaggi::TitoloProgramma() : titolo;
   std::fprintf(stderr, "%s: %s\n", t.c_str(), riga.c_str());
   std::fflush(stderr);

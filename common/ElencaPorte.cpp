@@ -20,7 +20,7 @@ void AggiungiPorteDispositivi(const DevLister& dispositivi, std::vector<RecPorta
   }
 }
 
-void RaccogliPorte(std::vector<RecPorta>& elenco, int32_t ultimaRiserva) {
+bool RaccogliPorte(std::vector<RecPorta>& elenco, int32_t ultimaRiserva, bool mostraErrore) {
   elenco.assign(1, RecPorta{0, TIPO_PORTA_USB});
 
   DevLister dispositivi;
@@ -28,11 +28,13 @@ void RaccogliPorte(std::vector<RecPorta>& elenco, int32_t ultimaRiserva) {
   std::string esito = dispositivi.GetGUIDByName("Ports", guid);
   bool riuscito = false;
   if (esito != "OK") {
-    Messaggi::Mostra(esito, PulsantiMessaggio::Ok, IconaMessaggio::Critico, "Error Finding 'Ports' GUID");
+    if (mostraErrore)
+      Messaggi::Mostra(esito, PulsantiMessaggio::Ok, IconaMessaggio::Critico, "Error Finding 'Ports' GUID");
   } else {
     esito = dispositivi.AddToList(&guid[0]);
     if (esito != "OK") {
-      Messaggi::Mostra(esito, PulsantiMessaggio::Ok, IconaMessaggio::Critico, "Error Getting Device List");
+      if (mostraErrore)
+        Messaggi::Mostra(esito, PulsantiMessaggio::Ok, IconaMessaggio::Critico, "Error Getting Device List");
     } else {
       riuscito = true;
     }
@@ -40,10 +42,11 @@ void RaccogliPorte(std::vector<RecPorta>& elenco, int32_t ultimaRiserva) {
 
   if (riuscito) {
     AggiungiPorteDispositivi(dispositivi, elenco);
-    return;
+    return true;
   }
   elenco.clear();
   for (int32_t n = 0; n <= ultimaRiserva; ++n) elenco.push_back({n, TIPO_PORTA_SERIALE});
+  return false;
 }
 
 bool ElencaPorteSeriali(std::vector<RecPorta>& elenco, int32_t tipoPort) {

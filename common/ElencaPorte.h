@@ -31,9 +31,10 @@ inline constexpr int32_t ULTIMA_PORTA_RISERVA = 60;
 void AggiungiPorteDispositivi(const DevLister& dispositivi, std::vector<RecPorta>& elenco);
 
 // elenco = {0, 0} and the COM ports of the "Ports" class. When the system cannot
-// list them, an error box tells why and elenco is the fixed list {0, 1} ..
-// {ultimaRiserva, 1}, so that a port search still runs.
-void RaccogliPorte(std::vector<RecPorta>& elenco, int32_t ultimaRiserva);
+// list them, an error box tells why (unless mostraErrore is false) and elenco is the
+// fixed list {0, 1} .. {ultimaRiserva, 1}, so that a port search still runs. False
+// when the listing failed.
+bool RaccogliPorte(std::vector<RecPorta>& elenco, int32_t ultimaRiserva, bool mostraErrore = true);
 
 // The main tool's list (RaccogliPorte with the fixed list up to COM60); with port
 // type ("[TipoPort]") 2 the USB entry is dropped and an empty list becomes {1, 1}.

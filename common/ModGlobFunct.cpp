@@ -27,19 +27,14 @@ void ElaboraOppureDormi(int64_t us) {
   }
 }
 
-// Waits until the monotonic clock passes the deadline, keeping events flowing and
-// sleeping (not spinning) for all but the last few hundred microseconds.
+// Waits until the monotonic clock passes the deadline, keeping events flowing; the
+// whole time is slept in the event wait (a timer at the deadline), never spun.
 void AttendiFinoA(double scadenza) {
-  constexpr int64_t kMargine = 150;  // finish the last stretch by polling the clock
   for (;;) {
     double ora = ModGlobFunct::LeggiTempoMicrosecondi();
     if (ora > scadenza) return;
-    int64_t resto = static_cast<int64_t>(scadenza - ora);
-    if (resto > kMargine) {
-      ElaboraOppureDormi(resto - kMargine);
-    } else if (PompaMessaggi* p = Pompa::Attuale()) {
-      p->ElaboraMessaggi(0);
-    }
+    // Rounded up, so that the last stretch ends past the deadline, not just short of it.
+    ElaboraOppureDormi(static_cast<int64_t>(scadenza - ora) + 1);
   }
 }
 

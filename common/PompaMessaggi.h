@@ -11,6 +11,13 @@ class PompaMessaggi {
   // massimoUs microseconds, dispatching them as they come; returns at the latest
   // when that time is over (it may return earlier). Must not spin a core.
   virtual void ElaboraMessaggi(int64_t massimoUs) = 0;
+  // The same, returning as soon as the descriptor has something to read (it may
+  // return earlier, never later). A pump that cannot watch descriptors waits for
+  // events alone; its caller then looks at the descriptor when it returns.
+  virtual void ElaboraMessaggiFinoAIngresso(int64_t massimoUs, int descrittore) {
+    (void)descrittore;
+    ElaboraMessaggi(massimoUs);
+  }
 };
 
 namespace Pompa {

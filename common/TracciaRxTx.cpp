@@ -40,17 +40,27 @@ void TracciaRxTx::RuotaFileRxTx(const std::string& cartella, bool appendLog) {
   Piattaforma::CopiaFile(origine, dest, true);
 }
 
-bool TracciaRxTx::Apri(const std::string& cartella, bool logAttivo, bool appendLog) {
+bool TracciaRxTx::Apri(const std::string& cartella, bool logAttivo, bool appendLog, uint64_t limiteByte) {
   Chiudi();
   if (!logAttivo) return true;
+  cartella_ = cartella;
+  appendLog_ = appendLog;
+  limite_ = limiteByte;
   RuotaFileRxTx(cartella, appendLog);
-  std::string p = Piattaforma::PercorsoNativo(cartella + "\\RxTx.TXT");
+  if (!Crea()) return false;
+  oraAvvio_ = ModGlobFunct::LeggiTempoMicrosecondi();
+  return true;
+}
+
+bool TracciaRxTx::Crea() {
+  std::string p = Piattaforma::PercorsoNativo(cartella_ + "\\RxTx.TXT");
   file_ = std::fopen(p.c_str(), "wb");
   if (!file_) return false;
+  scritti_ = 0;
   double ora = ModGlobFunct::LeggiTempoMicrosecondi();
-  ScriviRiga("0 TimerApi_uSec " + std::to_string(Numeri::ScalaArrotondaPari(ora / 1000.0, 0)) + " Now " +
-             DataOraLocale("%d/%m/%Y %H:%M:%S"));
-  oraAvvio_ = ModGlobFunct::LeggiTempoMicrosecondi();
+  Accoda("0 TimerApi_uSec " + std::to_string(Numeri::ScalaArrotondaPari(ora / 1000.0, 0)) + " Now " +
+         DataOraLocale("%d/%m/%Y %H:%M:%S"));
+  Scarica();
   return true;
 }
 
@@ -69,18 +79,36 @@ void TracciaRxTx::ScriviLogRxTx(std::string_view etichetta, std::string_view tes
   std::string nome;
   double ms = (ModGlobFunct::LeggiTempoMicrosecondi() - oraAvvio_) / 1000.0;
   std::string riga = RigaEvento(ms, etichetta, testo, nome);
-  if (!nome.empty()) ScriviRiga(nome);
-  ScriviRiga(riga);
+  if (!nome.empty()) Accoda(nome);
+  Accoda(riga);
 }
 
-void TracciaRxTx::ScriviRiga(const std::string& riga) {
-  if (!file_) return;
-  std::fwrite(riga.data(), 1, riga.size(), file_);
-  std::fwrite("\r\n", 1, 2, file_);
-  std::fflush(file_);
+void TracciaRxTx::Accoda(std::string_view riga) {
+  inAttesa_ += riga;
+  inAttesa_ += "\r\n";
+}
+
+void TracciaRxTx::Scarica() {
+  if (!file_) {
+    inAttesa_.clear();
+    return;
+  }
+  if (!inAttesa_.empty()) {
+    // A line that cannot be written is lost; the program goes on.
+    scritti_ += std::fwrite(inAttesa_.data(), 1, inAttesa_.size(), file_);
+    inAttesa_.clear();
+    std::fflush(file_);
+  }
+  if (limite_ > 0 && scritti_ > limite_) {
+    std::fclose(file_);
+    file_ = nullptr;
+    RuotaFileRxTx(cartella_, appendLog_);
+    Crea();
+  }
 }
 
 void TracciaRxTx::Chiudi() {
+  Scarica();
   if (file_) std::fclose(file_);
   file_ = nullptr;
 }

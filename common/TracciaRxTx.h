@@ -2,6 +2,7 @@
 // The traffic trace "RxTx.TXT": one line per frame sent, reply received, failed check,
 // port opening and failed port call, stamped with the milliseconds since the start.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -21,11 +22,21 @@ class TracciaRxTx {
   // Trace on: rotation, then "RxTx.TXT" created anew with its first line; the start
   // time is taken right after it. Trace off: nothing is created or touched. False
   // when the file could not be created (the bridge then runs without a trace).
-  bool Apri(const std::string& cartella, bool logAttivo, bool appendLog);
+  // limiteByte > 0: once the file has grown past that size it is set aside while
+  // the program runs as at a start (the copy "Last_RxTx.TXT", or a dated one with
+  // appendLog) and begun anew; the stamps go on counting from the same start.
+  bool Apri(const std::string& cartella, bool logAttivo, bool appendLog, uint64_t limiteByte = 0);
 
   // One event: a command-name line first when the text is a request frame in hex
-  // (it starts "41"), then "<ms> <label><text>". Nothing when the trace is off.
+  // (it starts "41"), then "<ms> <label><text>". Nothing when the trace is off. The
+  // lines are kept until Scarica.
   void ScriviLogRxTx(std::string_view etichetta, std::string_view testo);
+
+  // Writes the lines kept since the last call to the file with one write and hands
+  // them to the system, so that they survive the program; then rotates the file when
+  // it has passed its limit. Called at the end of every exchange and before every
+  // reply to the main tool.
+  void Scarica();
 
   void Chiudi();
   bool Attiva() const { return file_ != nullptr; }
@@ -39,7 +50,13 @@ class TracciaRxTx {
                                 std::string& nomeComando);
 
  private:
-  void ScriviRiga(const std::string& riga);
+  bool Crea();
+  void Accoda(std::string_view riga);
   std::FILE* file_ = nullptr;
   double oraAvvio_ = 0;
+  std::string cartella_;
+  bool appendLog_ = false;
+  uint64_t limite_ = 0;
+  uint64_t scritti_ = 0;  // bytes in the file so far
+  std::string inAttesa_;  // lines not yet written
 };

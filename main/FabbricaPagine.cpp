@@ -9,16 +9,20 @@
 #include "main/pages/map/FrmRetta.h"
 #include "main/pages/obd/FrmAbilAutoAdat.h"
 #include "main/pages/obd/FrmObd.h"
+#include "main/pages/service/FrmError.h"
 #include "main/pages/shared/AmbientePagina.h"
 #include "main/pages/shared/FrmEnterValue.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
 #include "main/pages/switching/FrmCommutatore.h"
+#include "main/pages/switching/FrmSelezAlim.h"
 #include "main/pages/switching/TabellaRitardi.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/PresetConfigurazione.h"
 #include "main/startup/ContestoPrincipale.h"
 
 namespace {
+
+void ApriCompensazioni(MDIFrm& finestra, int32_t visualizza, int32_t parito);
 
 FRM_GSKCommutazione* PaginaCommutazione(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* genitore) {
   auto* pagina = new FRM_GSKCommutazione(ambiente, genitore);
@@ -43,6 +47,9 @@ FrmRetta* Retta(MDIFrm& finestra) { return dynamic_cast<FrmRetta*>(finestra.Form
 FrmMatrix* PaginaMatrice(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* genitore,
                          ModelloMappaGas& mappa) {
   auto* pagina = new FrmMatrix(ambiente, genitore, &mappa);
+  pagina->ImpostaCompensa = [&finestra](int32_t visualizza, int32_t parito) {
+    ApriCompensazioni(finestra, visualizza, parito);
+  };
   pagina->RettaDisponiDefault = [&finestra] {
     if (FrmRetta* r = Retta(finestra)) r->DisponiMatriceModDefault();
   };
@@ -62,6 +69,9 @@ FRM_GSKCarburazione* PaginaCarburazione(const AmbientePagina& ambiente, MDIFrm& 
                                          ModelloMappaGas& mappa) {
   auto* pagina = new FRM_GSKCarburazione(ambiente, genitore);
   pagina->ImpostaModelloMappa(mappa);
+  pagina->ApriCompensazioni = [&finestra](int32_t visualizza) {
+    ApriCompensazioni(finestra, visualizza, finestra.Contesto().Pagine.SchedaCorrente);
+  };
   pagina->FileConfigurazioneDefault = [&finestra] {
     return ModMain::TrovaFileConfigurazioneDefault(finestra.Sessione().Configurazione, finestra.Contesto().Preset);
   };
@@ -73,6 +83,28 @@ FRM_GSKCarburazione* PaginaCarburazione(const AmbientePagina& ambiente, MDIFrm& 
                                                     ModMain::PreparaSospensioneAdattivita(comandi.ListaScritturaBlocco2);
                                                     comandi.RichiediComando(CP_SCRIVI_BLOCCO2, true);
                                                   });
+  };
+  return pagina;
+}
+
+// The compensation page, opened by the map editors' buttons in one of its views; its
+// close box goes back to the editor that opened it.
+FrmCompensa* Compensa(MDIFrm& finestra) {
+  return dynamic_cast<FrmCompensa*>(finestra.Form(IdForm::FrmCompensa));
+}
+
+void ApriCompensazioni(MDIFrm& finestra, int32_t visualizza, int32_t parito) {
+  FrmCompensa* pagina = Compensa(finestra);
+  if (!pagina) return;
+  pagina->Visualizza = visualizza;
+  pagina->Parito = parito;
+  finestra.SelezioneScheda(SCHEDA_COMPENSAZIONI);
+}
+
+FrmCompensa* PaginaCompensazioni(const AmbientePagina& ambiente, QWidget* genitore) {
+  auto* pagina = new FrmCompensa(ambiente, genitore);
+  pagina->ScegliAlimentazione = [ambiente] {
+    return FrmSelezAlim::Scegli(ambiente, PaginaCommutazioneSelezAlim::DallaFinestra(ambiente));
   };
   return pagina;
 }
@@ -90,9 +122,14 @@ FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genit
     case IdForm::FrmInjSetPopUp: return new FrmInjSetPopUp(ambiente, genitore);
     case IdForm::FrmMatrix: return PaginaMatrice(ambiente, finestra, genitore, Mappa);
     case IdForm::FRM_GSKCarburazione: return PaginaCarburazione(ambiente, finestra, genitore, Mappa);
-    case IdForm::FrmRetta: return new FrmRetta(ambiente, genitore, &Mappa);
+    case IdForm::FrmRetta: {
+      auto* pagina = new FrmRetta(ambiente, genitore, &Mappa);
+      pagina->ApriCompensa = [&finestra](int32_t vista, int32_t parito) { ApriCompensazioni(finestra, vista, parito); };
+      return pagina;
+    }
     case IdForm::FrmObd: return new FrmObd(ambiente, genitore);
-    case IdForm::FrmCompensa: return new FrmCompensa(ambiente, genitore);
+    case IdForm::FrmCompensa: return PaginaCompensazioni(ambiente, genitore);
+    case IdForm::FrmError: return new FrmError(ambiente, genitore);
     default: return nullptr;
   }
 }
@@ -207,6 +244,11 @@ void ServiziPagineProgramma::FrmObd_AggiornaElencoErroriSelettiviOBD() {
   if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->AggiornaElencoErroriSelettiviOBD();
 }
 
+int32_t ServiziPagineProgramma::FrmCompensa_Parito() {
+  auto* f = Form<FrmCompensa>(IdForm::FrmCompensa);
+  return f ? f->Parito : 0;
+}
+
 bool ServiziPagineProgramma::FrmAbilAutoAdat_Mostra() {
   // A child of the main window: it goes with it, and its unload at the close writes
   // no restore.
@@ -216,4 +258,32 @@ bool ServiziPagineProgramma::FrmAbilAutoAdat_Mostra() {
 
 void ServiziPagineProgramma::FrmAbilAutoAdat_Lampeggio() {
   if (sospensione_) sospensione_->Lampeggio();
+}
+
+void ServiziPagineProgramma::FrmError_VisualizzaErrori() {
+  if (auto* f = Form<FrmError>(IdForm::FrmError)) f->VisualizzaErrori();
+}
+
+void ServiziPagineProgramma::FrmError_AggiornaAbilitazioni() {
+  if (auto* f = Form<FrmError>(IdForm::FrmError)) f->AggiornaAbilitazioni();
+}
+
+void ServiziPagineProgramma::FrmError_AggiornaVisualizzazioni(bool tutto) {
+  if (auto* f = Form<FrmError>(IdForm::FrmError)) f->AggiornaVisualizzazioni(tutto);
+}
+
+void ServiziPagineProgramma::FrmArchivioDatiInstallatore_AggiornaInfo() {
+  if (auto* f = Form<FrmError>(IdForm::FrmError)) f->ArchivioAggiornaInfo();
+}
+
+void ServiziPagineProgramma::FrmArchivioDatiInstallatore_Unload() {
+  if (auto* f = Form<FrmError>(IdForm::FrmError)) f->ArchivioScarica();
+}
+
+void ServiziPagineProgramma::ModArchivioDatiInstallatore_ConvertiArchivio(bool decodifica) {
+  ContestoPrincipale& c = finestra_.Contesto();
+  ModArchivioDatiInstallatore::ConvertiArchivio(
+      {c.ArchivioInstallatore, c.Modello.TabellaBlocchi[BLOCCO_ARCHIVIO_INSTALLATORE],
+       finestra_.Sessione().Comandi.ListaScritturaBlocco17, c.Globali.CodicePc},
+      decodifica);
 }

@@ -65,9 +65,19 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void FrmObd_AggiornaParametriObd() override;
   void FrmObd_Form_Resize() override;
   void FrmObd_AggiornaElencoErroriSelettiviOBD() override;
+  // The map editor the compensation page was opened from.
+  int32_t FrmCompensa_Parito() override;
   // The adaptivity suspension window (made at its first showing, over the main window).
   bool FrmAbilAutoAdat_Mostra() override;
   void FrmAbilAutoAdat_Lampeggio() override;
+  // The fault page, its hour counters, and the installer archive window it opens; the
+  // archive decoded from block 17 (or encoded into its write list).
+  void FrmError_VisualizzaErrori() override;
+  void FrmError_AggiornaAbilitazioni() override;
+  void FrmError_AggiornaVisualizzazioni(bool tutto) override;
+  void FrmArchivioDatiInstallatore_AggiornaInfo() override;
+  void FrmArchivioDatiInstallatore_Unload() override;
+  void ModArchivioDatiInstallatore_ConvertiArchivio(bool decodifica) override;
 
  private:
   template <typename F>

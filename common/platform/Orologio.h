@@ -18,4 +18,14 @@ void Dormi(int64_t us);
 // by its sleeps; false gives the system's default back.
 void ImpostaAtteseFini(bool fine);
 
+// The wall-clock date and time of the user's time zone, to the minute.
+struct DataOra {
+  int32_t Anno = 2000;    // calendar year
+  int32_t Mese = 1;       // 1..12
+  int32_t Giorno = 1;     // 1..31
+  int32_t Ora = 0;        // 0..23
+  int32_t Minuto = 0;     // 0..59
+};
+DataOra DataOraLocale();
+
 }  // namespace Piattaforma

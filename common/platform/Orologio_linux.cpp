@@ -28,4 +28,17 @@ void ImpostaAtteseFini(bool fine) {
   prctl(PR_SET_TIMERSLACK, fine ? 1UL : 0UL, 0UL, 0UL, 0UL);
 }
 
+DataOra DataOraLocale() {
+  const time_t adesso = time(nullptr);
+  tm t{};
+  DataOra d;
+  if (!localtime_r(&adesso, &t)) return d;
+  d.Anno = t.tm_year + 1900;
+  d.Mese = t.tm_mon + 1;
+  d.Giorno = t.tm_mday;
+  d.Ora = t.tm_hour;
+  d.Minuto = t.tm_min;
+  return d;
+}
+
 }  // namespace Piattaforma

@@ -53,6 +53,18 @@ class ProcessoFiglio {
   // Reads at most n bytes that are waiting, without blocking. Empty when none are.
   std::string Leggi(size_t n);
 
+  // Waits at most attesaUs for bytes from the child; returns as soon as some come.
+  // True when some are waiting. A pipe whose other end has closed (the child has
+  // ended) with nothing left waits the whole time and answers false, so that a wait
+  // for a reply never spins on a child that has gone.
+  bool AttendiUscita(int64_t attesaUs);
+  // The pipe from the child has reached its end: closed on the child's side, no byte
+  // left. (A wait that watches the descriptor would find it readable at once.)
+  bool FineUscita() const;
+  // The read end of the pipe from the child, for an event loop that watches it;
+  // -1 when there is none.
+  int DescrittoreUscita() const { return lettura_; }
+
   // Writes all the bytes into the pipe to the child, waiting at most attesaUs for it
   // to take them. False when not all were written (child gone, pipe full too long,
   // pipe closed); written gives how many were.

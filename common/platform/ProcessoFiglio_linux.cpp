@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "common/platform/AttesaDescrittore.h"
 #include "common/platform/Orologio.h"
 
 extern char** environ;
@@ -143,6 +144,23 @@ long ProcessoFiglio::ByteDisponibili() const {
   int n = 0;
   if (::ioctl(lettura_, FIONREAD, &n) != 0) return -1;
   return n;
+}
+
+bool ProcessoFiglio::AttendiUscita(int64_t attesaUs) {
+  const int64_t fine = MicrosecondiMonotoni() + std::max<int64_t>(0, attesaUs);
+  if (ByteDisponibili() > 0) return true;
+  if (lettura_ >= 0 && !FineUscita() && AttendiLeggibile(lettura_, attesaUs) && ByteDisponibili() > 0) return true;
+  // Nothing came in time, or the child has closed its end (readable with nothing in
+  // it): the rest of the time is slept.
+  Dormi(fine - MicrosecondiMonotoni());
+  return false;
+}
+
+bool ProcessoFiglio::FineUscita() const {
+  if (lettura_ < 0) return false;
+  pollfd p{lettura_, POLLIN, 0};
+  if (::poll(&p, 1, 0) <= 0) return false;
+  return (p.revents & (POLLHUP | POLLERR)) != 0 && ByteDisponibili() == 0;
 }
 
 std::string ProcessoFiglio::Leggi(size_t n) {

@@ -7,4 +7,6 @@
 class PompaMessaggiQt final : public PompaMessaggi {
  public:
   void ElaboraMessaggi(int64_t massimoUs) override;
+  // The event loop also wakes when the descriptor becomes readable.
+  void ElaboraMessaggiFinoAIngresso(int64_t massimoUs, int descrittore) override;
 };

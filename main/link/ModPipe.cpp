@@ -1,6 +1,7 @@
 #include "main/link/ModPipe.h"
 
 #include "common/ModGlobFunct.h"
+#include "common/PompaMessaggi.h"
 #include "common/ProtocolloPipe.h"
 #include "common/ServizioMessaggi.h"
 #include "common/platform/File.h"
@@ -14,8 +15,30 @@ enum class EsitoScrittura { Scritta, NonCostruibile, NonScritta };
 // request is written (one request in flight), so a request normally goes in at once.
 constexpr int64_t ATTESA_SCRITTURA_US = 1000000;
 
-// Between two looks at the reply pipe.
+// The step the time-out is counted on: the deadline is looked at once a step.
 constexpr double PASSO_ATTESA_US = 10000;
+
+double Ora() { return ::ModGlobFunct::LeggiTempoMicrosecondi(); }
+
+// Waits until `fino` for the reply pipe to have bytes, keeping window messages
+// flowing; returns as soon as bytes are waiting. A pipe at its end (the bridge has
+// gone) is not watched: the time is spent on events alone.
+void AttendiRisposta(DatiPipe& d, double fino) {
+  for (;;) {
+    const double resto = fino - Ora();
+    if (resto <= 0) return;
+    const int64_t us = static_cast<int64_t>(resto) + 1;
+    PompaMessaggi* pompa = Pompa::Attuale();
+    if (!pompa) {
+      d.Ponte.AttendiUscita(us);
+    } else if (d.Ponte.DescrittoreUscita() < 0 || d.Ponte.FineUscita()) {
+      pompa->ElaboraMessaggi(us);
+    } else {
+      pompa->ElaboraMessaggiFinoAIngresso(us, d.Ponte.DescrittoreUscita());
+    }
+    if (d.Ponte.ByteDisponibili() > 0) return;
+  }
+}
 
 EsitoScrittura Scrivi(DatiPipe& d, int32_t comando, std::string_view dati) {
   auto richiesta = ProtocolloPipe::CodificaRichiesta(comando, dati);
@@ -122,7 +145,11 @@ int32_t InviaRiceviPipe(DatiPipe& d, int32_t comando, std::string_view dati, int
     return ESITO_PIPE_TIMEOUT;
   }
 
-  double scadenza = ::ModGlobFunct::LeggiTempoMicrosecondi() + attesaUs;
+  // The deadline is looked at on steps of PASSO_ATTESA_US from the request on, as if
+  // the pipe were looked at once a step; in between, the wait ends as soon as bytes
+  // come, and a reply that is whole is taken at once.
+  double scadenza = Ora() + attesaUs;
+  double passo = Ora();
   int scadute = 0;
   std::string testo;
   bool presa = false;
@@ -137,7 +164,12 @@ int32_t InviaRiceviPipe(DatiPipe& d, int32_t comando, std::string_view dati, int
       presa = e == ProtocolloPipe::EsitoEstrazione::Malformata || RispostaNostra(testo, comando);
     }
     if (presa) break;
-    if (::ModGlobFunct::LeggiTempoMicrosecondi() > scadenza) {
+    const double ora = Ora();
+    if (ora < passo) {
+      AttendiRisposta(d, passo);
+      continue;
+    }
+    if (ora > scadenza) {
       if (!d.Ricevuti.empty()) {
         // A reply begun but not finished within the period: checked as it stands.
         testo.swap(d.Ricevuti);
@@ -150,9 +182,10 @@ int32_t InviaRiceviPipe(DatiPipe& d, int32_t comando, std::string_view dati, int
         return ESITO_PIPE_TIMEOUT;
       }
       ++scadute;
-      scadenza = ::ModGlobFunct::LeggiTempoMicrosecondi() + attesaUs;
+      scadenza = Ora() + attesaUs;
     }
-    ModLingue::AttendiMicrosecondi(PASSO_ATTESA_US);
+    passo = Ora() + PASSO_ATTESA_US;
+    AttendiRisposta(d, passo);
   }
 
   int32_t esito = DecodificaRispostaPipe(testo, d.StatoPonte);

@@ -83,6 +83,8 @@ class ServiziPagine {
   virtual void FrmObd_AggiornaParametriObd() {}
   virtual void FrmObd_Form_Resize() {}
   virtual void FrmError_VisualizzaErrori() {}
+  // The installer archive window's rows, after an erase was written and decoded.
+  virtual void FrmArchivioDatiInstallatore_AggiornaInfo() {}
   // The map grids (GrdInj, GrdSmall, txtValEasy) from MappaGas, factor 1.
   virtual void FrmMatrix_CaricaMatriceInGriglia() {}
   virtual void FRM_GSKCarburazione_CaricaMatriceInGriglia() {}

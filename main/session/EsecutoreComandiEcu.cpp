@@ -534,7 +534,8 @@ bool EsecutoreComandiEcu::Cmd41SondaLambda() {
 }
 
 bool EsecutoreComandiEcu::Cmd48CancellaArchivio() {
-  if (!s_->CancellaRecordArchivio(c_.Esecutore.RecordArchivioDaCancellare)) return false;
+  // An image that cannot be built whole is never written.
+  if (!s_->CancellaRecordArchivio(c_.Esecutore.RecordArchivioDaCancellare)) return Fallisce();
   if (!c_.Blocchi.ScriviListaBlocco17()) return Fallisce();
   s_->ConvertiArchivio(true);
   s_->FrmArchivioDatiInstallatore_AggiornaInfo();
@@ -588,7 +589,7 @@ bool EsecutoreComandiEcu::Cmd63ScriviArchivio() {
     tipo = 1;
     c_.Esecutore.ArchiviaTaratura = 0;
   }
-  if (!s_->AggiungiRecordArchivio(tipo)) return false;
+  if (!s_->AggiungiRecordArchivio(tipo)) return Fallisce();
   if (!c_.Blocchi.ScriviListaBlocco17()) return Fallisce();
   s_->ConvertiArchivio(true);
   return true;

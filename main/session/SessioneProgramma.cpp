@@ -33,10 +33,12 @@ SessioneProgramma::SessioneProgramma(ContestoPrincipale& c, const FinestreProgra
 
   FinestraSessione* finestra = finestre.Finestra;
   auto titolo = [f = finestre.Connessione] { return f ? f->Titolo() : std::string(); };
-  sottosistemi_ = std::make_unique<SottosistemiProgramma>(
-      ContestoSottosistemi{Configurazione, c.Collegamento, c.Modello, c.Impostazioni, c.Lingue.Dizionario,
-                           Sessione.Orologio(), c.Globali, titolo},
-      finestre.FinestraRicercaObd);
+  ContestoSottosistemi sottosistemi{Configurazione, c.Collegamento, c.Modello, c.Impostazioni, c.Lingue.Dizionario,
+                                    Sessione.Orologio(), c.Globali, titolo};
+  sottosistemi.Archivio = &c.ArchivioInstallatore;
+  sottosistemi.Comandi = &Comandi;
+  sottosistemi.Pagine = &c.Pagine;
+  sottosistemi_ = std::make_unique<SottosistemiProgramma>(sottosistemi, finestre.FinestraRicercaObd);
 
   ContestoConnessione connessione{c.Sessione,  Dati,           c.Globali, Connessione,  c.Modello,
                                   c.Memorie,   c.Estese,       Comandi,   c.Impostazioni, c.Tabelle,

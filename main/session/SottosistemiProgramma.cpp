@@ -38,3 +38,38 @@ bool SottosistemiProgramma::CercaProtocolloObd() {
   errore_ = ricerca.UltimoErrore();
   return ok;
 }
+
+std::optional<ModArchivioDatiInstallatore::ContestoArchivio> SottosistemiProgramma::Archivio() {
+  if (!c_.Archivio || !c_.Comandi) return std::nullopt;
+  return ModArchivioDatiInstallatore::ContestoArchivio{*c_.Archivio,
+                                                       c_.Modello.TabellaBlocchi[BLOCCO_ARCHIVIO_INSTALLATORE],
+                                                       c_.Comandi->ListaScritturaBlocco17, c_.Globali.CodicePc};
+}
+
+bool SottosistemiProgramma::AggiungiRecordArchivio(int32_t tipo) {
+  auto a = Archivio();
+  errore_ = "block 17 cannot hold the installer archive";
+  if (!a || !ModArchivioDatiInstallatore::AggiungiRecordArchivio(
+                *a, tipo, c_.Adesso ? c_.Adesso() : Piattaforma::DataOraLocale()))
+    return false;
+  errore_.clear();
+  return true;
+}
+
+bool SottosistemiProgramma::CancellaRecordArchivio(int32_t indice) {
+  auto a = Archivio();
+  errore_ = "block 17 cannot hold the installer archive";
+  if (!a || !ModArchivioDatiInstallatore::CancellaRecordArchivio(
+                *a, indice, c_.Adesso ? c_.Adesso() : Piattaforma::DataOraLocale()))
+    return false;
+  errore_.clear();
+  return true;
+}
+
+void SottosistemiProgramma::ConvertiArchivio(bool decodifica) {
+  if (auto a = Archivio()) ModArchivioDatiInstallatore::ConvertiArchivio(*a, decodifica);
+}
+
+void SottosistemiProgramma::FrmArchivioDatiInstallatore_AggiornaInfo() {
+  if (c_.Pagine) c_.Pagine->Servizi().FrmArchivioDatiInstallatore_AggiornaInfo();
+}

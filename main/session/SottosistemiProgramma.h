@@ -1,17 +1,19 @@
 #pragma once
 // The executor's subsystems as the program has them: the configuration files loaded
-// into and saved from the connected ECU, and the OBD protocol search with its
-// dialog. What is not built into
-// this program (installer archive, scan tool) keeps the base class's behaviour: the
-// code reports failure.
+// into and saved from the connected ECU, the OBD protocol search with its dialog and the
+// installer archive of block 17.
+// What is not built into this program (scan tool) keeps the base class's behaviour:
+// the code reports failure.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "main/link/CollegamentoPonte.h"
 #include "main/session/EsecutoreComandiEcu.h"
 #include "main/session/RicercaProtocolloObd.h"
+#include "main/startup/ModArchivioDatiInstallatore.h"
 #include "main/startup/ContestoConfigurazione.h"
 
 // Opens the search's dialog for one search (it lives as long as the returned object).
@@ -27,6 +29,13 @@ struct ContestoSottosistemi {
   const GlobaliAvvio& Globali;  // the connected ECU's family and fault-erase flag
   // The main window's caption, for the search's boxes.
   std::function<std::string()> TitoloFinestra;
+  // The installer archive, block 17's write list (the pending commands), and the pages
+  // whose archive window is refreshed after an erase.
+  ModArchivioDatiInstallatore::ArchivioInstallatore* Archivio = nullptr;
+  ComandiPendenti* Comandi = nullptr;
+  RegistroPagine* Pagine = nullptr;
+  // The wall clock of the archive's records (default: the local time).
+  std::function<Piattaforma::DataOra()> Adesso;
 };
 
 class SottosistemiProgramma final : public SottosistemiEsecutore {
@@ -38,10 +47,18 @@ class SottosistemiProgramma final : public SottosistemiEsecutore {
   // False without a dialog to show the search in.
   bool CercaProtocolloObd() override;
 
+  // Codes 63 and 48: false, nothing changed or written, when the archive is missing or
+  // block 17 cannot take a whole image.
+  bool AggiungiRecordArchivio(int32_t tipo) override;
+  bool CancellaRecordArchivio(int32_t indice) override;
+  void ConvertiArchivio(bool decodifica) override;
+  void FrmArchivioDatiInstallatore_AggiornaInfo() override;
+
   // Why the last load, save or search failed ("" after a success).
   const std::string& UltimoErrore() const { return errore_; }
 
  private:
+  std::optional<ModArchivioDatiInstallatore::ContestoArchivio> Archivio();
   ContestoSottosistemi c_;
   CreaFinestraInitObd creaFinestra_;
   DatiRicercaObd datiObd_;

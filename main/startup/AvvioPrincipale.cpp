@@ -9,7 +9,7 @@
 #include "common/platform/File.h"
 #include "common/platform/Processi.h"
 #include "main/startup/CartellaDati.h"
-#include "main/startup/CodicePc.h"
+#include "main/startup/ModArchivioDatiInstallatore.h"
 #include "main/startup/FileImpostazioni.h"
 #include "main/startup/FrmLingua.h"
 

@@ -28,6 +28,7 @@
 #include "main/startup/FrmPrima.h"
 #include "main/startup/GlobaliAvvio.h"
 #include "main/startup/IdentitaFirmware.h"
+#include "main/startup/ModArchivioDatiInstallatore.h"
 #include "main/startup/ModLingue.h"
 #include "main/startup/NomiMarchio.h"
 #include "main/startup/PercorsiProgramma.h"
@@ -66,6 +67,8 @@ class ContestoPrincipale {
 
   ModGlobFunct::RecVersioneWindows VersioneWindows;
   GlobaliAvvio Globali;
+  // The installer archive as last decoded from block 17 (or as last added to).
+  ModArchivioDatiInstallatore::ArchivioInstallatore ArchivioInstallatore;
 
   ModelloEcu Modello;
   // The gas map with its axes and line correction, the sample texts, and the

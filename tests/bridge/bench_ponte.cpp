@@ -1,70 +1,127 @@
-// Figures of the bridge against the simulated ECU, run by hand:
+// Figures of the whole road to the ECU, run by hand:
 //
-//   build/tests/bridge/bench_ponte [--dettaglio]
+//   build/tests/bridge/bench_ponte [--breve] [--cpu]
 //
-// 1. One block read in direct mode, pipe to pipe (request written to the bridge's
-//    standard input until its reply is whole on its standard output), against what
-//    the line itself costs: the per-byte gaps, the idle wait after a non-poll frame,
-//    the bytes' wire time of request and reply (10 bits a byte), plus 2 ms.
-// 2. The bridge's processor time while its port is open and idle, and while it polls.
-// The trace is on, as the installed SetCom.ini has it.
+// The main tool's own pipe client and transfers, the real bridge executable and the
+// simulated ECU on a pseudo-terminal, at the installed settings (data/bin/SetCom.ini
+// as shipped: 38400 baud, 500 µs after every byte, the trace on). For every figure the
+// time is set against what the line itself costs, from the ECU's transcript: for each
+// frame the ECU received, the per-byte gaps of the request, the wire time (10 bits a
+// byte) of request and reply, and the simulator's reply delay; for the connect also
+// the waits the connect prescribes (the settle wait and the blinking bar).
 //
-// With --dettaglio every exchange is broken down by the ECU's transcript: from the
-// write to the first request byte at the ECU, the request's bytes, the ECU's own
-// time, the reply's bytes, and from the last reply byte to the whole reply on the
-// pipe. (On a loaded machine the bridge's sleeps overrun, which the send time shows.)
+// 1. Single reads in direct mode: blocks 1, 2, 3 and one map chunk.
+// 2. Whole transfers: every table read for a saved calibration, a complete map
+//    write, and the connect with its block load.
+// 3. The bridge's processor time while it polls blocks 12 and 18 every 300 ms and
+//    block 1 every 50 ms (30 s; --breve 3 s, and fewer repetitions everywhere;
+//    --cpu this part alone).
 //
-// Exit code 0 when every figure is within its bound, 1 otherwise.
+// Targets: every median ratio at most 1.10, every 95th percentile at most 1.25, the
+// full read and the connect at most 1.15; the bridge under 1 % of one core.
+// Exit code 0 when every figure is within its target, 1 otherwise.
 
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/ComandoEcu.h"
 #include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
 #include "common/ProtocolloPipe.h"
 #include "common/TramaEcu.h"
 #include "common/platform/Orologio.h"
-#include "common/platform/ProcessoFiglio.h"
-#include "tests/bridge/CartellePorte.h"
-#include "tests/support/CartellaTemporanea.h"
-#include "tools/ecusim/SimulatoreEcu.h"
+#include "main/link/ModBlck.h"
+#include "main/link/TrasferimentiEcu.h"
+#include "main/session/ConnessioneEcu.h"
+#include "main/session/InterfacceSessione.h"
+#include "main/startup/FileImpostazioni.h"
+#include "tests/bridge/PonteVero.h"
+#include "tests/bridge/SupportoEcu.h"
+#include "tests/main/session/BancoPonteVero.h"
+#include "tests/main/startup/BancoConfigurazione.h"
+#include "tests/support/PonteRegistrato.h"
+
+using namespace SupportoEcu;
 
 namespace {
 
 int64_t Ora() { return Piattaforma::MicrosecondiMonotoni(); }
 
-std::string Da(std::string_view hex) { return ModGlobFunct::ConvertiEsadecimaleInTesto(hex); }
+// The installed settings of the bridge, as shipped.
+std::string SetComInstallato() { return LeggiTutto(FileInstallato("SetCom.ini")); }
 
-struct Ponte {
-  Piattaforma::ProcessoFiglio figlio;
-  std::string buffer;
+// The installed values as the test helpers write a settings file (with the installed
+// poll entries), for the benches that build their own.
+Tempi TempiInstallati() {
+  Tempi t;
+  t.ByteTx = 500;
+  t.Globale = 250000;
+  t.Idle = 30000;
+  t.Resend = 9;
+  t.Pipe = 15000000;
+  return t;
+}
 
-  // One request, its reply; the time from the write to the whole reply in µs.
-  int64_t Scambia(int32_t comando, std::string_view dati, std::string& risposta) {
-    const std::string richiesta = ProtocolloPipe::CodificaRichiesta(comando, dati).value();
-    const int64_t inizio = Ora();
-    if (!figlio.Scrivi(richiesta, 1000000)) return -1;
-    const int64_t limite = inizio + 20000000;
-    while (Ora() < limite) {
-      long n = figlio.ByteDisponibili();
-      if (n > 0) buffer += figlio.Leggi(static_cast<size_t>(n));
-      if (ProtocolloPipe::EstraiTrama(buffer, true, risposta) == ProtocolloPipe::EsitoEstrazione::Trama)
-        return Ora() - inizio;
-      Piattaforma::Dormi(20);
+// What the line costs for the frames the ECU saw, µs.
+double CostoLinea(const SimEcu::SimulatoreEcu& sim, double intervalloUs) {
+  const double usByte = 10e6 / 38400;
+  double totale = 0;
+  for (const SimEcu::Scambio& s : sim.Scambi()) {
+    totale += static_cast<double>(s.Richiesta.size()) * intervalloUs +
+              static_cast<double>(s.Richiesta.size() + s.Risposta.size()) * usByte +
+              static_cast<double>(sim.Opzioni().RitardoRispostaUs);
+  }
+  return totale;
+}
+
+double Quantile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
+}
+
+struct Esito {
+  bool ok = true;
+  void Controlla(bool condizione, const std::string& cosa) {
+    if (!condizione) {
+      std::printf("  OVER THE TARGET: %s\n", cosa.c_str());
+      ok = false;
     }
-    return -1;
   }
 };
 
-// The time a process has run on a processor, in µs (the scheduler's own count, to
-// the nanosecond; the clock-tick counts of /proc/<pid>/stat are too coarse here).
+// One figure: the time of each run and the line's cost of that run.
+struct Figura {
+  explicit Figura(std::string nome) : Nome(std::move(nome)) {}
+  std::string Nome;
+  std::vector<double> Tempi, Rapporti;
+  size_t Scambi = 0;
+  double Costo = 0;
+
+  void Aggiungi(double tempoUs, double costoUs, size_t scambi) {
+    Tempi.push_back(tempoUs);
+    Rapporti.push_back(tempoUs / costoUs);
+    Scambi = scambi;
+    Costo = costoUs;
+  }
+  void Stampa(Esito& e, double massimoMediana) const {
+    const double mediana = Quantile(Rapporti, 0.5), p95 = Quantile(Rapporti, 0.95);
+    std::printf("  %-26s %3zu exch.  median %8.2f ms  95th %8.2f ms  line %8.2f ms  ratio %.3f / %.3f\n",
+                Nome.c_str(), Scambi, Quantile(Tempi, 0.5) / 1000, Quantile(Tempi, 0.95) / 1000, Costo / 1000,
+                mediana, p95);
+    e.Controlla(mediana <= massimoMediana, Nome + ": median ratio");
+    e.Controlla(p95 <= 1.25, Nome + ": 95th percentile ratio");
+  }
+};
+
+// The time a process has run on a processor, µs (the scheduler's own count).
 int64_t TempoCpu(pid_t pid) {
   std::ifstream f("/proc/" + std::to_string(pid) + "/schedstat");
   unsigned long long ns = 0;
@@ -79,130 +136,222 @@ double PercentualeCpu(pid_t pid, int64_t durataUs) {
   return 100.0 * static_cast<double>(c1 - c0) / static_cast<double>(t1 - t0);
 }
 
-std::string Voce(int id, const char* richiesta, bool abilitata, int periodoMs) {
-  return "[MSG]\r\n" + std::to_string(id) + "\r\nVOCE\r\n" + richiesta + "\r\n" + (abilitata ? "1" : "0") + "\r\n" +
-         std::to_string(periodoMs) + "\r\n0\r\nUB,6,1\r\n0\r\n";
-}
-
-struct Esito {
-  bool ok = true;
-  void Controlla(bool condizione, const char* cosa) {
-    if (!condizione) {
-      std::printf("  OVER THE BOUND: %s\n", cosa);
-      ok = false;
-    }
+// The program's clock, with the waits the connect prescribes added up.
+class OrologioContato final : public OrologioSessione {
+ public:
+  double AdessoUs() override { return vero_.AdessoUs(); }
+  void AttendiUs(double us) override {
+    Prescritte += us;
+    vero_.AttendiUs(us);
   }
+  double Prescritte = 0;
+
+ private:
+  OrologioProgramma vero_;
 };
+
+// The connect as the main window runs it, through the real bridge on COM3.
+struct BancoConnessione {
+  BancoConnessione()
+      : ponte(SetComInstallato()), sim(Sim(ponte.porte.Com, 3, Famiglia(SimEcu::FamigliaEcu::Hw3))) {
+    ModBlck::LeggiFileImpostazioni(FileInstallato("SetBrm.ini"), modello, impostazioni, false);
+    tabelle.PercorsoDefaultLpg = std::string(GSK_SOURCE_DIR) + "/data/lng/06 LPG_LVR21-MAPPA.xbm";
+    tabelle.PercorsoDefaultCng = std::string(GSK_SOURCE_DIR) + "/data/lng/02 CNG_NVR21.xbm";
+    std::string rpm, tinj;
+    for (int i = 0; i < 128; ++i) rpm += static_cast<char>(std::min(i / 5, 23));
+    for (int i = 0; i < 180; ++i) tinj += static_cast<char>(std::min(i / 7, 22));
+    sim->Accedi([&](SimEcu::ModelloEcu& m) {
+      m.ImpostaDatiZona(SimEcu::Zona::VettoreRpm, 0, rpm);
+      m.ImpostaDatiZona(SimEcu::Zona::VettoreTempoInj, 0, tinj);
+    });
+    ContestoConnessione c{ponte.sessione, dati,     globali,      datiConnessione, modello,
+                          memorie,        estese,   comandi,      impostazioni,    tabelle,
+                          pipe,           pagine,   dizionario,   ponte.cartella.File("PortCom.ini")};
+    CollaboratoriConnessione k;
+    k.Orologio = &orologio;
+    k.ElencaPorte = [](std::vector<RecPorta>& elenco) { elenco = {{3, TIPO_PORTA_SERIALE}}; };
+    k.LeggiIdentitaFirmware = [](int32_t f) { return "immagine " + std::to_string(f); };
+    connessione = std::make_unique<ConnessioneEcu>(c, k);
+  }
+  bool Connetti() {
+    ponte.sessione.StatoSessioneAttuale = SESSIONE_RICERCA;
+    connessione->ConnettiCentralina();
+    return ponte.sessione.StatoSessioneAttuale == SESSIONE_CONNESSA;
+  }
+
+  PonteVero ponte;
+  std::unique_ptr<SimEcu::SimulatoreEcu> sim;
+  int32_t attesa = 15000000;
+  CollegamentoPipe pipe{ponte.d, attesa};
+  DatiSessione dati;
+  GlobaliAvvio globali;
+  DatiConnessione datiConnessione;
+  ModelloEcu modello;
+  MemorieEcu memorie;
+  TabelleEstese estese;
+  ComandiPendenti comandi;
+  ImpostazioniProgramma impostazioni;
+  TabelleFile tabelle;
+  RegistroPagine pagine;
+  ClsLingue dizionario;
+  OrologioContato orologio;
+  std::unique_ptr<ConnessioneEcu> connessione;
+};
+
+void Connetti(PonteVero& p, int com) {
+  p.Scambia(PIPE_IMPOSTA_IDENTIFICAZIONE, IdentitaAttese());
+  p.Scambia(PIPE_CONNETTI, B({com}));
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool dettaglio = argc > 1 && std::string(argv[1]) == "--dettaglio";
+  bool breve = false, soloCpu = false;
+  for (int i = 1; i < argc; ++i) {
+    breve = breve || std::string(argv[i]) == "--breve";
+    soloCpu = soloCpu || std::string(argv[i]) == "--cpu";
+  }
+  const int ripetizioniSingole = breve ? 10 : 40, ripetizioniIntere = breve ? 2 : 6;
+  const double intervallo = 500;
   Esito esito;
-  CartellaTemporanea cartella;
-  CartellePorte porte(cartella);
 
-  const int byteTx = 500, idle = 1000, globale = 250000;
-  std::string setCom = "[AttesaByteTx_usec]\r\n" + std::to_string(byteTx) + "\r\n[Idle_usec]\r\n" +
-                       std::to_string(idle) + "\r\n[AttesaGlobale_usec]\r\n" + std::to_string(globale) +
-                       "\r\n[LOG]\r\n1\r\n[CRIPT PROTO]\r\n0\r\n";
-  // Entry 0: block 1 every 50 ms (disabled until the polling figure); entries 1 and
-  // 2: blocks 12 and 18 every 300 ms, as the installed file polls them.
-  setCom += Voce(0, "4102030C4C", false, 50) + Voce(1, "4102034404", false, 300) + Voce(2, "41020394D4", false, 300);
-  cartella.Scrivi("SetCom.ini", setCom);
-  const std::string eseguibile = cartella.File("CordBrm");
-  std::filesystem::copy_file(std::string(GSK_BIN_DIR) + "/CordBrm", eseguibile);
-
-  SimEcu::OpzioniSimulatore o;
-  o.FileImpostazioni = std::string(GSK_SOURCE_DIR) + "/data/bin/SetBrm.ini";
-  SimEcu::SimulatoreEcu sim(o);
-  std::string errore;
-  if (!sim.Avvia(&errore) || !sim.CollegaCom(porte.Com, 3, &errore)) {
-    std::printf("simulator: %s\n", errore.c_str());
-    return 2;
-  }
-  // The expected identity: the first "[FIRMWARE]" entry of the installed settings.
-  std::string id;
-  const std::vector<std::string> righe = ModCript::LeggiFileImpostazioni(o.FileImpostazioni).value_or(
-      std::vector<std::string>{});
-  for (size_t i = 0; i + 1 < righe.size() && id.empty(); ++i) {
-    if (righe[i] == "[FIRMWARE]") id = Da(righe[i + 1]);
-  }
-
-  Ponte p;
-  if (p.figlio.Avvia(eseguibile, {}, &errore) != Piattaforma::EsitoAvvio::Ok) {
-    std::printf("bridge: %s\n", errore.c_str());
-    return 2;
-  }
-  std::string r;
-  p.Scambia(PIPE_IMPOSTA_IDENTIFICAZIONE, id, r);
-  p.Scambia(PIPE_CONNETTI, std::string(1, '\3'), r);
-  if (r.size() < 8 || r[3] != LINK_PONTE_ATTIVO) {
-    std::printf("no connect (%zu reply bytes)\n", r.size());
-    return 2;
-  }
-  p.Scambia(PIPE_IMPOSTA_MODO, std::string(1, static_cast<char>(MODO_DIRETTO)), r);
-
-  // 1. Block reads.
-  const double usByte = 10e6 / 38400;
-  std::printf("Block exchange, direct mode, pipe to pipe (gap %d us, idle %d us, 38400 baud)\n", byteTx, idle);
-  for (int blocco : {2, 3, 1}) {
-    const std::string trama = ModBlck::CostruisciTramaEcu(0x41, 0x02, static_cast<uint8_t>(0x0B + blocco), "");
-    const size_t lunghezzaRisposta = sim.DatiBlocco(blocco).size() + 6;
-    const double limite = static_cast<double>(trama.size()) * byteTx + idle +
-                          static_cast<double>(trama.size() + lunghezzaRisposta) * usByte + 2000;
-    std::vector<int64_t> tempi;
-    for (int i = 0; i < 40; ++i) {
-      sim.AzzeraScambi();
-      const int64_t inizio = Ora();
-      int64_t t = p.Scambia(PIPE_LEGGI_MESSAGGIO, trama, r);
-      if (dettaglio && sim.AttendiScambi(1, 100000)) {
-        const SimEcu::Scambio s = sim.Scambi().at(0);
-        auto ms = [](int64_t us) { return static_cast<double>(us) / 1000; };
-        std::printf("    %6.2f ms: to the ECU %5.2f, request %5.2f, ECU %5.2f, reply %5.2f, to the pipe %5.2f\n",
-                    ms(t), ms(s.TempiRichiesta.front() - inizio),
-                    ms(s.TempiRichiesta.back() - s.TempiRichiesta.front()),
-                    ms(s.TempiRisposta.front() - s.TempiRichiesta.back()),
-                    ms(s.TempiRisposta.back() - s.TempiRisposta.front()), ms(inizio + t - s.TempiRisposta.back()));
+  // 1. Single reads.
+  if (!soloCpu) {
+    std::printf("Single reads, direct mode, through the pipe client (installed settings)\n");
+    PonteVero p(SetComInstallato());
+    auto sim = Sim(p.porte.Com, 3);
+    Connetti(p, 3);
+    if (p.d.StatoPonte.StatoLink != LINK_PONTE_ATTIVO) {
+      std::printf("no connect\n");
+      return 2;
+    }
+    p.Scambia(PIPE_IMPOSTA_MODO, B({MODO_DIRETTO}));
+    struct Lettura {
+      const char* nome;
+      std::string trama;
+    } letture[] = {{"block 1", Richiesta(0x0C)},
+                   {"block 2", Richiesta(0x0D)},
+                   {"block 3", Richiesta(0x0E)},
+                   {"map chunk (110 bytes)", Richiesta(CMD_READ_TBL_COR, B({0, 0, 110}))}};
+    for (const Lettura& l : letture) {
+      Figura f(l.nome);
+      for (int i = 0; i < ripetizioniSingole; ++i) {
+        sim->AzzeraScambi();
+        const int64_t inizio = Ora();
+        const int32_t r = p.Scambia(PIPE_LEGGI_MESSAGGIO, l.trama);
+        const int64_t fine = Ora();
+        if (r != 0 || !sim->AttendiScambi(1, 1000000)) {
+          std::printf("  %s: exchange failed\n", l.nome);
+          return 2;
+        }
+        f.Aggiungi(static_cast<double>(fine - inizio), CostoLinea(*sim, intervallo), sim->NumeroScambi());
       }
-      if (t < 0 || r.size() != 8 + lunghezzaRisposta) {
-        std::printf("  block %d: exchange failed\n", blocco);
+      f.Stampa(esito, 1.10);
+    }
+    p.Scambia(PIPE_ESCI, "");
+  }
+
+  // 2. Whole transfers.
+  if (!soloCpu) std::printf("Whole transfers through the program's own transfers\n");
+  if (!soloCpu) {
+    Figura f("full calibration read");
+    BancoConfigurazione banco;
+    PonteVero p(SetCom(TempiInstallati(), VociInstallate()));
+    auto sim = Sim(p.porte.Com, 1);
+    sim->Accedi([](SimEcu::ModelloEcu& e) { RiempiEcu(e, 21); });
+    int32_t attesa = 15000000;
+    CollegamentoPipe pipe(p.d, attesa);
+    ContestoTrasferimenti trasferimenti(pipe, banco.Modello, banco.Memorie, banco.Comandi, banco.Impostazioni,
+                                        banco.Registro);
+    ServiziConfigurazioneEcu servizi(trasferimenti, banco.Impostazioni);
+    ContestoConfigurazione c(banco.Modello, banco.Memorie, banco.Estese, servizi, banco.Tabelle, banco.Impostazioni);
+    c.CartellaRadice = banco.Contesto.CartellaRadice;
+    c.PercorsoBackupConfigurazione = banco.Contesto.PercorsoBackupConfigurazione;
+    Connetti(p, 1);
+    for (int i = 0; i < ripetizioniIntere; ++i) {
+      sim->AzzeraScambi();
+      const int64_t inizio = Ora();
+      const bool ok = LeggiTuttoDaEcu(c, pipe);
+      const int64_t fine = Ora();
+      if (!ok) {
+        std::printf("  full read failed\n");
         return 2;
       }
-      tempi.push_back(t);
+      f.Aggiungi(static_cast<double>(fine - inizio), CostoLinea(*sim, intervallo), sim->NumeroScambi());
     }
-    std::sort(tempi.begin(), tempi.end());
-    std::printf("  block %d (%zu + %zu bytes): median %.2f ms, 95th %.2f ms, max %.2f ms; bound %.2f ms\n", blocco,
-                trama.size(), lunghezzaRisposta, static_cast<double>(tempi[tempi.size() / 2]) / 1000,
-                static_cast<double>(tempi[tempi.size() * 95 / 100]) / 1000, static_cast<double>(tempi.back()) / 1000,
-                limite / 1000);
-    esito.Controlla(static_cast<double>(tempi[tempi.size() * 95 / 100]) <= limite, "block exchange time");
+    f.Stampa(esito, 1.15);
+  }
+  if (!soloCpu) {
+    Figura f("complete map write");
+    BancoVero b(false, TempiInstallati());
+    for (int i = 0; i < ripetizioniIntere; ++i) {
+      // Every cell differs from what the ECU holds: every chunk is written and read back.
+      const char vecchio = static_cast<char>(100 + i % 2), nuovo = static_cast<char>(101 - i % 2);
+      b.ImpostaZona(SimEcu::Zona::MappaGas, std::string(BYTE_MAPPA, vecchio));
+      for (auto& colonna : b.memorie.MappaGas) colonna.fill(static_cast<uint8_t>(vecchio));
+      b.memorie.MappaGasUndo = b.memorie.MappaGas;
+      for (auto& colonna : b.memorie.MappaGas) colonna.fill(static_cast<uint8_t>(nuovo));
+      b.sim->AzzeraScambi();
+      const int64_t inizio = Ora();
+      const int32_t seguito = b.Esegui(CP_SCRIVI_MAPPA);
+      const int64_t fine = Ora();
+      if (seguito != 0 || b.Zona(SimEcu::Zona::MappaGas) != std::string(BYTE_MAPPA, nuovo)) {
+        std::printf("  map write failed: %s\n", b.trasferimenti.UltimoErrore.c_str());
+        return 2;
+      }
+      f.Aggiungi(static_cast<double>(fine - inizio), CostoLinea(*b.sim, intervallo), b.sim->NumeroScambi());
+    }
+    f.Stampa(esito, 1.10);
+  }
+  if (!soloCpu) {
+    Figura f("connect with block load");
+    BancoConnessione b;
+    for (int i = 0; i < std::max(2, ripetizioniIntere / 2); ++i) {
+      b.sim->AzzeraScambi();
+      b.orologio.Prescritte = 0;
+      const int64_t inizio = Ora();
+      const bool ok = b.Connetti();
+      const int64_t fine = Ora();
+      if (!ok) {
+        std::printf("  connect failed\n");
+        return 2;
+      }
+      f.Aggiungi(static_cast<double>(fine - inizio), CostoLinea(*b.sim, intervallo) + b.orologio.Prescritte,
+                 b.sim->NumeroScambi());
+    }
+    f.Stampa(esito, 1.15);
+    std::printf("    (the line figure includes %.0f ms of prescribed waits)\n", b.orologio.Prescritte / 1000);
   }
 
-  // 2. Processor time.
-  const pid_t pid = p.figlio.Pid();
-  double inattivo = PercentualeCpu(pid, 3000000);
-  std::printf("Processor time, port open, idle: %.2f %% of one core\n", inattivo);
-  esito.Controlla(inattivo < 2.0, "idle processor time");
+  // 3. The bridge's processor time while it polls.
+  {
+    PonteVero p(SetComInstallato());
+    auto sim = Sim(p.porte.Com, 3);
+    Connetti(p, 3);
+    p.Scambia(PIPE_IMPOSTA_MODO, B({MODO_POLLING_PERIODICO}));
+    p.Scambia(PIPE_ABILITA_MESSAGGIO, B({12, 1}));
+    p.Scambia(PIPE_ABILITA_MESSAGGIO, B({18, 1}));
+    // Block 1 every 50 ms, as the idle poll asks for it: a fresh read each time,
+    // since its poll entry is off.
+    const int64_t durata = breve ? 3000000 : 30000000;
+    const pid_t pid = p.d.Ponte.Pid();
+    sim->AzzeraScambi();
+    const int64_t c0 = TempoCpu(pid), t0 = Ora();
+    int letture = 0;
+    for (int64_t prossima = t0; Ora() < t0 + durata; prossima += 50000) {
+      Piattaforma::Dormi(prossima - Ora());
+      if (p.Scambia(PIPE_LEGGI_MESSAGGIO, Richiesta(0x0C)) == 0) ++letture;
+    }
+    const double cpu = 100.0 * static_cast<double>(TempoCpu(pid) - c0) / static_cast<double>(Ora() - t0);
+    std::printf("Bridge processor time, polling blocks 12 and 18 every 300 ms, block 1 read every 50 ms, %.0f s:"
+                " %.2f %% of one core (%d block-1 reads, %zu ECU frames)\n",
+                static_cast<double>(durata) / 1e6, cpu, letture, sim->NumeroScambi());
+    esito.Controlla(cpu < 1.0, "bridge processor time while polling");
+    const double inattivo = PercentualeCpu(pid, breve ? 1000000 : 5000000);
+    std::printf("Bridge processor time, polling blocks 12 and 18 only: %.2f %%\n", inattivo);
+    p.Scambia(PIPE_ESCI, "");
+  }
 
-  p.Scambia(PIPE_IMPOSTA_MODO, std::string(1, static_cast<char>(MODO_POLLING_PERIODICO)), r);
-  p.Scambia(PIPE_ABILITA_MESSAGGIO, std::string("\1\1", 2), r);
-  p.Scambia(PIPE_ABILITA_MESSAGGIO, std::string("\2\1", 2), r);
-  sim.AzzeraScambi();
-  double polling = PercentualeCpu(pid, 3000000);
-  std::printf("Processor time, polling blocks 12 and 18 every 300 ms: %.2f %% (%zu polls)\n", polling,
-              sim.NumeroScambi());
-  esito.Controlla(polling < 2.0, "processor time while polling");
-
-  p.Scambia(PIPE_ABILITA_MESSAGGIO, std::string("\0\1", 2), r);
-  sim.AzzeraScambi();
-  double intenso = PercentualeCpu(pid, 3000000);
-  std::printf("Processor time, also polling block 1 every 50 ms: %.2f %% (%zu polls)\n", intenso,
-              sim.NumeroScambi());
-  esito.Controlla(intenso < 2.0, "processor time while polling block 1");
-
-  p.Scambia(PIPE_ESCI, "", r);
-  p.figlio.Attendi(2000000);
-  std::printf(esito.ok ? "All figures within their bounds.\n" : "Some figures over their bounds.\n");
+  std::printf(esito.ok ? "All figures within their targets.\n" : "Some figures over their targets.\n");
   return esito.ok ? 0 : 1;
 }

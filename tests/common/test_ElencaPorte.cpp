@@ -212,9 +212,14 @@ TEST(ElencaPorteSeriali, ElencoNonLeggibileDaLaListaFissa) {
   // The launcher's fixed list runs to COM99.
   MessaggiFinti m;
   std::vector<RecPorta> elenco;
-  ModPorte::RaccogliPorte(elenco, 99);
+  EXPECT_FALSE(ModPorte::RaccogliPorte(elenco, 99));
   EXPECT_EQ(elenco, Riserva(99));
   EXPECT_EQ(m.Mostrati().size(), 1u);
+  // A caller that has told the user once takes the fixed list silently.
+  m.Svuota();
+  EXPECT_FALSE(ModPorte::RaccogliPorte(elenco, 99, false));
+  EXPECT_EQ(elenco, Riserva(99));
+  EXPECT_TRUE(m.Mostrati().empty());
 }
 
 TEST(ElencaPorteSeriali, DispositiviSenzaNumeroODoppi) {

@@ -60,3 +60,41 @@ TEST(TracciaRxTx, FileERotazione) {
   EXPECT_EQ(nomi[2].rfind("RxTx_", 0), 0u);
   EXPECT_EQ(nomi[2].size(), std::string("RxTx_20261219_031500.TXT").size());
 }
+
+// Lines reach the file at Scarica, all of them; past its size limit the file is set
+// aside as at a start and begun anew, its stamps still counting from the first start.
+TEST(TracciaRxTx, ScaricaERotazioneInCorsa) {
+  for (bool appendLog : {false, true}) {
+    SCOPED_TRACE(appendLog);
+    CartellaTemporanea t;
+    TracciaRxTx traccia;
+    ASSERT_TRUE(traccia.Apri(t.Percorso(), true, appendLog, 300));
+    const std::string intestazione = LeggiTutto(t.File("RxTx.TXT"));
+    ASSERT_EQ(intestazione.rfind("0 TimerApi_uSec ", 0), 0u);
+    traccia.ScriviLogRxTx("T ", "4102030D4D");
+    traccia.ScriviLogRxTx("R ", "42010A0D00");
+    EXPECT_EQ(LeggiTutto(t.File("RxTx.TXT")), intestazione) << "kept until the exchange ends";
+    traccia.Scarica();
+    const std::string primo = LeggiTutto(t.File("RxTx.TXT"));
+    EXPECT_NE(primo.find("\r\nCMD_READ_MEM2\r\n"), std::string::npos);
+    EXPECT_NE(primo.find(" T 4102030D4D\r\n"), std::string::npos);
+    EXPECT_NE(primo.find(" R 42010A0D00\r\n"), std::string::npos);
+    EXPECT_TRUE(Piattaforma::FileInCartella(t.Percorso()).size() == 1u);
+
+    // Past 300 bytes: the file so far becomes the copy, the new one starts with its
+    // first line and holds nothing of the old one.
+    for (int i = 0; i < 6; ++i) traccia.ScriviLogRxTx("R ", std::string(40, static_cast<char>('A' + i)));
+    traccia.Scarica();
+    const auto nomi = Piattaforma::FileInCartella(t.Percorso());
+    ASSERT_EQ(nomi.size(), 2u);
+    const std::string copia = LeggiTutto(t.File(appendLog ? nomi[1] : "Last_RxTx.TXT"));
+    EXPECT_EQ(copia.rfind(primo, 0), 0u);
+    EXPECT_NE(copia.find(std::string(40, 'F') + "\r\n"), std::string::npos);
+    const std::string nuovo = LeggiTutto(t.File("RxTx.TXT"));
+    EXPECT_EQ(nuovo.rfind("0 TimerApi_uSec ", 0), 0u);
+    EXPECT_EQ(nuovo.find(" R "), std::string::npos);
+    traccia.ScriviLogRxTx("T ", "4102030C4C");
+    traccia.Chiudi();
+    EXPECT_NE(LeggiTutto(t.File("RxTx.TXT")).find(" T 4102030C4C\r\n"), std::string::npos) << "written at the close";
+  }
+}

@@ -45,7 +45,8 @@ std::string TestoCella(double valore, bool millesimi, int decimali, std::string_
   return Numeri::TestoBreve(Numeri::ArrotondaDecimali(valore / 1000.0, decimali), separatore);
 }
 
-void RiempiDaBlocchi(const ModelloEcu& modello, std::string_view separatore, StatoCompensazioni& stato) {
+void RiempiDaBlocchi(const ModelloEcu& modello, std::string_view separatore, StatoCompensazioni& stato,
+                     RiempimentoCompensazioni* riempimento) {
   for (int c = 1; c < COLONNE_GRIGLIA; ++c) {
     const int32_t a = 2 * (c - 1);
     for (int riga = 0; riga < 2; ++riga) {
@@ -68,10 +69,53 @@ void RiempiDaBlocchi(const ModelloEcu& modello, std::string_view separatore, Sta
       break;
     }
   }
+  if (riempimento) {
+    riempimento->Riempita = true;
+    riempimento->Mostrato = stato;
+    for (size_t i = 0; i < kTabelle.size(); ++i) {
+      const int32_t b = kTabelle[i].Blocco;
+      riempimento->Valori[i] = static_cast<size_t>(b) < modello.TabellaBlocchi.size()
+                                   ? modello.TabellaBlocchi[static_cast<size_t>(b)].Valori
+                                   : std::vector<int32_t>{};
+      riempimento->Inquadrati[i].clear();
+    }
+  }
 }
 
-bool CostruisciTrame(const ModelloEcu& modello, const StatoCompensazioni& stato, std::string_view separatore,
-                     bool fwNuovoHw3, ComandiPendenti& comandi) {
+namespace {
+
+// The elements the page owns in a block: points, enable flag and, for the lean-out
+// table, its threshold (the pressure table's element 31 is set by other writers, and
+// the copies of the enable flag follow it).
+bool StessiValori(const std::vector<int32_t>& a, const std::vector<int32_t>& b, int32_t numero) {
+  const size_t n = numero == TABELLA_SMAGRIMENTO ? 32 : 31;
+  if (a.size() < n || b.size() < n) return a.size() == b.size() && a == b;
+  return std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), b.begin());
+}
+
+}  // namespace
+
+bool BlocchiAttuali(const ModelloEcu& modello, const RiempimentoCompensazioni& riempimento, bool fwNuovoHw3) {
+  if (!riempimento.Riempita) return false;
+  for (size_t i = 0; i < kTabelle.size(); ++i) {
+    const auto& t = kTabelle[i];
+    if (t.Numero == TABELLA_MULTIAIR && !fwNuovoHw3) continue;
+    if (static_cast<size_t>(t.Blocco) >= modello.TabellaBlocchi.size()) return false;
+    const std::vector<int32_t>& ora = modello.TabellaBlocchi[static_cast<size_t>(t.Blocco)].Valori;
+    if (StessiValori(ora, riempimento.Valori[i], t.Numero)) continue;
+    const auto& inquadrati = riempimento.Inquadrati[i];
+    if (std::any_of(inquadrati.begin(), inquadrati.end(),
+                    [&](const std::vector<int32_t>& v) { return StessiValori(ora, v, t.Numero); }))
+      continue;
+    return false;
+  }
+  return true;
+}
+
+bool CostruisciTrame(const ModelloEcu& modello, const StatoCompensazioni& stato,
+                     RiempimentoCompensazioni& riempimento, std::string_view separatore, bool fwNuovoHw3,
+                     ComandiPendenti& comandi) {
+  if (!riempimento.Riempita) return false;
   std::array<std::string*, 5> trame{&comandi.TramaScritturaBlocco8, &comandi.TramaScritturaBlocco7,
                                     &comandi.TramaScritturaBlocco9, &comandi.TramaScritturaBlocco13,
                                     &comandi.TramaScritturaBlocco16};
@@ -85,11 +129,18 @@ bool CostruisciTrame(const ModelloEcu& modello, const StatoCompensazioni& stato,
       continue;
     }
     RecBloccoEcu copia = modello.TabellaBlocchi[static_cast<size_t>(t.Blocco)];
+    const std::vector<int32_t>& riempiti = riempimento.Valori[i];
     const auto& g = stato.Griglie[i];
+    const auto& mostrata = riempimento.Mostrato.Griglie[i];
     for (int c = 1; c < COLONNE_GRIGLIA; ++c) {
-      const int32_t a = 2 * (c - 1);
-      copia.ImpostaValore(a, LeggiCella(g.Celle[0][static_cast<size_t>(c)], t.AsseInMillesimi, separatore));
-      copia.ImpostaValore(a + 1, LeggiCella(g.Celle[1][static_cast<size_t>(c)], false, separatore));
+      for (int riga = 0; riga < 2; ++riga) {
+        const int32_t e = 2 * (c - 1) + riga;
+        const std::string& testo = g.Celle[static_cast<size_t>(riga)][static_cast<size_t>(c)];
+        const bool cambiata = testo != mostrata.Celle[static_cast<size_t>(riga)][static_cast<size_t>(c)] ||
+                              static_cast<size_t>(e) >= riempiti.size();
+        copia.ImpostaValore(e, cambiata ? LeggiCella(testo, riga == 0 && t.AsseInMillesimi, separatore)
+                                        : riempiti[static_cast<size_t>(e)]);
+      }
     }
     const int32_t abil = stato.Abilitata[i] ? 1 : 0;
     copia.ImpostaValore(30, abil);
@@ -107,6 +158,9 @@ bool CostruisciTrame(const ModelloEcu& modello, const StatoCompensazioni& stato,
       continue;
     }
     *trame[i] = ModBlck::CostruisciTramaEcu(0x41, 0x02, t.ComandoScrittura, dati);
+    auto& inquadrati = riempimento.Inquadrati[i];
+    if (inquadrati.empty() || inquadrati.back() != copia.Valori) inquadrati.push_back(copia.Valori);
+    if (inquadrati.size() > RiempimentoCompensazioni::MAX_INQUADRATI) inquadrati.erase(inquadrati.begin());
   }
   return tutte;
 }
@@ -179,7 +233,8 @@ std::optional<std::string> ValoreDialogo(const DefinizioneTabella& t, const Grig
     n = std::clamp(n, static_cast<double>(t.MinAsse), static_cast<double>(t.MaxAsse));
     n = RegolaVicini(t, g, colonna, Numeri::InteroPari32(n), true, separatore);
   }
-  return TestoCella(n, mill, t.DecimaliAsse, separatore);
+  // A correction goes to the block as a whole number: the cell shows that number.
+  return TestoCella(n, mill, riga == 1 ? 0 : t.DecimaliAsse, separatore);
 }
 
 void DistribuisciAsseSmagrimento(GrigliaCompensazione& g, std::string_view separatore) {

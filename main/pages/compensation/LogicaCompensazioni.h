@@ -58,16 +58,43 @@ struct StatoCompensazioni {
 // Items of the lean-out threshold combo: 1..32.
 std::vector<int32_t> VociSogliaSmagrimento();
 
-// Blocks to page: grid texts, enable boxes and the threshold combo's selection
-// (the first item equal to element 31 of block 13, none when no item is).
-void RiempiDaBlocchi(const ModelloEcu& modello, std::string_view separatore, StatoCompensazioni& stato);
+// What the page was last filled with: the values of the five blocks then, and the
+// texts, boxes and selection the fill showed. A cell whose text is still the one the
+// fill wrote goes back to the ECU with the block value it was filled from (the grid
+// shows a thousandths axis to 0.01 only); only the cells the installer changed are
+// converted from their text. Inquadrati holds the values of the frames built since
+// the fill (the newest last, at most MAX_INQUADRATI), which is what a block holds once
+// the ECU has taken one of them and the block was re-read.
+struct RiempimentoCompensazioni {
+  bool Riempita = false;
+  std::array<std::vector<int32_t>, 5> Valori{};
+  StatoCompensazioni Mostrato;
+  std::array<std::vector<std::vector<int32_t>>, 5> Inquadrati{};
+  static constexpr size_t MAX_INQUADRATI = 32;
+};
 
-// Page to frames: copies of the five blocks take the grids and boxes and are
-// framed as writes into the pending frames; the block table is not changed. The
-// MultiAir frame only with fwNuovoHw3. False when a block could not be encoded
-// (its frame is then left empty so that nothing corrupt is ever sent).
-bool CostruisciTrame(const ModelloEcu& modello, const StatoCompensazioni& stato, std::string_view separatore,
-                     bool fwNuovoHw3, ComandiPendenti& comandi);
+// Blocks to page: grid texts, enable boxes and the threshold combo's selection
+// (the first item equal to element 31 of block 13, none when no item is). With
+// riempimento, what was filled is remembered there.
+void RiempiDaBlocchi(const ModelloEcu& modello, std::string_view separatore, StatoCompensazioni& stato,
+                     RiempimentoCompensazioni* riempimento = nullptr);
+
+// True when the page was filled and every compensation block (the MultiAir one only
+// with fwNuovoHw3) still holds what the page was filled from or what it last framed:
+// frames built now would carry only the installer's changes. False after a re-read
+// brought other values (a reconnect, a configuration load): the page must be filled
+// again before anything is built from it.
+bool BlocchiAttuali(const ModelloEcu& modello, const RiempimentoCompensazioni& riempimento, bool fwNuovoHw3);
+
+// Page to frames: copies of the five blocks take the page's values (the unchanged
+// cells their filled values, the changed ones their text) and are framed as writes
+// into the pending frames; the block table is not changed. The MultiAir frame only
+// with fwNuovoHw3. Nothing is built, and false returned, when the page was never
+// filled; a block that cannot be encoded leaves its frame empty (false too) so that
+// nothing corrupt is ever sent.
+bool CostruisciTrame(const ModelloEcu& modello, const StatoCompensazioni& stato,
+                     RiempimentoCompensazioni& riempimento, std::string_view separatore, bool fwNuovoHw3,
+                     ComandiPendenti& comandi);
 
 // The table write request: with the slot free the table to write is set and code
 // 15 posted with the notice; with a command pending nothing changes.
@@ -78,7 +105,7 @@ bool RichiediScritturaTabella(ComandiPendenti& comandi, int32_t numero);
 int32_t LeggiCella(const std::string& testo, bool millesimi, std::string_view separatore);
 
 // A value written back into a cell: whole number, or thousandths divided by 1000
-// with the table's axis decimals.
+// with the table's axis decimals (0 decimals: the whole number of the thousandths).
 std::string TestoCella(double valore, bool millesimi, int decimali, std::string_view separatore);
 
 // Keys that step a cell: 187/107 raise, 189/109 lower.

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "main/pages/injection/FinestraFlottante.h"
+#include "main/pages/shared/FinestraFlottante.h"
 #include "main/pages/shared/AmbientePagina.h"
 
 class QCheckBox;

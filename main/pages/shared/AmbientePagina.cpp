@@ -17,11 +17,13 @@ AmbientePagina::AmbientePagina(MDIFrm& finestra)
       Marchio(finestra.Contesto().Marchio),
       CartellaProgramma(finestra.Contesto().CartellaProgramma),
       CartellaRadice(finestra.Contesto().CartellaRadice),
+      ArchivioInstallatore(finestra.Contesto().ArchivioInstallatore),
       Comandi(finestra.Sessione().Comandi),
       Dati(finestra.Sessione().Dati),
       Connessione(finestra.Sessione().Connessione),
       Configurazione(finestra.Sessione().Configurazione),
       ServiziConfigurazione(finestra.Sessione().ServiziConfigurazione),
+      Esecuzione(finestra.Sessione().Esecuzione),
       finestra_(&finestra) {}
 
 std::string AmbientePagina::Titolo() const { return finestra_->Titolo(); }

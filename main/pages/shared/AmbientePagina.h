@@ -21,11 +21,13 @@
 #include "main/link/ServiziModulo.h"
 #include "main/session/DatiConnessione.h"
 #include "main/session/DatiSessione.h"
+#include "main/session/EsecutoreComandiEcu.h"
 #include "main/shell/FabbricaForm.h"
 #include "main/startup/ContestoConfigurazione.h"
 #include "main/startup/FilePreset.h"
 #include "main/startup/FileTabelle.h"
 #include "main/startup/GlobaliAvvio.h"
+#include "main/startup/ModArchivioDatiInstallatore.h"
 #include "main/startup/ModLingue.h"
 #include "main/startup/NomiMarchio.h"
 #include "main/startup/ServiziConfigurazioneEcu.h"
@@ -53,6 +55,7 @@ class AmbientePagina {
   const DatiMarchio& Marchio;
   const std::string& CartellaProgramma;
   const std::string& CartellaRadice;
+  ModArchivioDatiInstallatore::ArchivioInstallatore& ArchivioInstallatore;
 
   // ---- The session's. ----
   ComandiPendenti& Comandi;
@@ -60,6 +63,7 @@ class AmbientePagina {
   DatiConnessione& Connessione;
   ContestoConfigurazione& Configurazione;
   ServiziConfigurazioneEcu& ServiziConfigurazione;
+  DatiEsecutore& Esecuzione;  // the executor's inputs (the archive record to erase)
 
   // ---- The main window. ----
   std::string Titolo() const;

@@ -244,3 +244,37 @@ TEST(ConnessioneIntegrazione, SoloBootLoader) {
   // Nothing but the identification reached the ECU.
   for (const auto& s : b.sim->Scambi()) EXPECT_EQ(static_cast<uint8_t>(s.Richiesta[3]), 0x21);
 }
+
+// The scan-tool blocks (18, 19) and the selective-erase blocks (20, 21) are read from
+// an ECU whose firmware has them, and taken from the default file otherwise; a release
+// date on the 20th (a byte that reads as a blank) changes nothing.
+TEST(ConnessioneIntegrazione, BlocchiDelTesterSecondoLaVersione) {
+  struct Caso {
+    const char* nome;
+    uint8_t minore, giorno;
+    bool dallEcu;
+  };
+  for (const Caso& c : {Caso{"older than the feature", 0x04, 0x12, false},
+                        Caso{"newer, released on the 20th", 0x06, 0x20, true}}) {
+    SCOPED_TRACE(c.nome);
+    Banco b;
+    b.sim->Accedi([&](SimEcu::ModelloEcu& m) {
+      std::string id = m.Identita();
+      id[1] = static_cast<char>(c.minore);
+      id[2] = static_cast<char>(c.giorno);
+      ASSERT_TRUE(m.ImpostaIdentita(id));
+      for (int n : {BLOCCO_OBD_DATA_VAR, BLOCCO_OBD_DAT3, BLOCCO_OBD_ERR, BLOCCO_OBD_INFO_ERR})
+        m.ImpostaDatiBlocco(n, std::string(m.DatiBlocco(n).size(), '\x37'));
+    });
+    b.Connetti();
+    ASSERT_EQ(b.ponte.sessione.StatoSessioneAttuale, SESSIONE_CONNESSA);
+    EXPECT_EQ(b.globali.ErroriSelettiviSupportati, c.dallEcu);
+    for (int32_t n : {BLOCCO_OBD_DATA_VAR, BLOCCO_OBD_DAT3, BLOCCO_OBD_ERR, BLOCCO_OBD_INFO_ERR}) {
+      SCOPED_TRACE(n);
+      const std::string letto = b.DatiBloccoLetto(n);
+      ASSERT_FALSE(letto.empty());
+      // The shipped default file holds zeros in these sections.
+      EXPECT_EQ(letto, c.dallEcu ? b.sim->DatiBlocco(n) : std::string(letto.size(), '\0'));
+    }
+  }
+}

@@ -223,9 +223,9 @@ TEST_P(OgniCodice, ConLaCentralinaMuta) {
   if (caso.Codice == 103) b.globali.ErroriSelettiviSupportati = true;
   EXPECT_EQ(b.Esegui(caso.Codice), 0);
   const auto m = b.Messaggi();
-  // Silent ends: the archive that added or erased nothing, the search that reports in
-  // its own dialog, the scan tool, and the codes with nothing to send.
-  const bool silenzioso = caso.Codice == 48 || caso.Codice == 63 || caso.Codice == 20 ||
+  // Silent ends: the search that reports in its own dialog, the scan tool, and the
+  // codes with nothing to send. (An archive that cannot build its image says so.)
+  const bool silenzioso = caso.Codice == 20 ||
                           (caso.Codice >= 90 && caso.Codice <= 95) || caso.Codice == 104 ||
                           (caso.MarcaB && (caso.Codice == 32 || caso.Codice == 33 || caso.Codice == 38 ||
                                            caso.Codice == 96));
@@ -235,7 +235,7 @@ TEST_P(OgniCodice, ConLaCentralinaMuta) {
   }
   ASSERT_EQ(m.size(), 1u) << (m.empty() ? "" : m.front());
   std::string atteso = "E29";
-  if (caso.Codice == 23 || caso.Codice == 57) atteso = "E9";
+  if (caso.Codice == 23 || caso.Codice == 57 || caso.Codice == 48 || caso.Codice == 63) atteso = "E9";
   if (caso.Codice == 99 || caso.Codice == 102 || caso.Codice == 103) atteso = "E41|Brimora";
   if (caso.Codice == 87) atteso = "E29|Brimora";
   EXPECT_EQ(m[0], atteso);
@@ -408,13 +408,15 @@ TEST(Esecutore, CaricaConfigurazioneEArchivio) {
   EXPECT_TRUE(b.Registrato("ConvertiArchivio"));
   EXPECT_EQ(b.datiEsecutore.ArchiviaTaratura, 0);
 
-  // An archive that added nothing: no block-17 write, no box.
+  // An archive that could not build its image: no block-17 write, no decode, and the
+  // installer is told for each code.
   Banco f;
   f.sottosistemi.Esito = false;
   f.Esegui(CP_SCRIVI_ARCHIVIO_INSTALLATORE);
   f.Esegui(CP_CANCELLA_ARCHIVIO_INSTALLATORE);
   EXPECT_EQ(f.ecu->Conteggio(0x8C) + f.ecu->Conteggio(0x8D), 0);
-  EXPECT_TRUE(f.Messaggi().empty());
+  EXPECT_EQ(f.ecu->Conteggio(0x52), 0);
+  EXPECT_EQ(f.Messaggi().size(), 2u);
   EXPECT_FALSE(f.Registrato("ConvertiArchivio"));
 }
 

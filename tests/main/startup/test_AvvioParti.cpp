@@ -12,7 +12,7 @@
 #include "main/link/ModBlck.h"
 #include "main/startup/AvvioPrincipale.h"
 #include "main/startup/CartellaDati.h"
-#include "main/startup/CodicePc.h"
+#include "main/startup/ModArchivioDatiInstallatore.h"
 #include "main/startup/FileImpostazioni.h"
 #include "main/startup/FilePreset.h"
 #include "main/startup/IdentitaFirmware.h"

@@ -61,9 +61,14 @@ TEST(LogicaCompensazioni, TrameDalleGriglieSenzaToccareIBlocchi) {
   m.ImpostaValore(BLOCCO_COMP_GAS, 30, 5);
   m.ImpostaValore(BLOCCO_COMP_SMAGRIMENTO, 31, 40);
   StatoCompensazioni s;
-  RiempiDaBlocchi(m, ",", s);
+  RiempimentoCompensazioni r;
   ComandiPendenti cp;
-  ASSERT_TRUE(CostruisciTrame(m, s, ",", false, cp));
+  // Nothing is built from a page never filled.
+  EXPECT_FALSE(CostruisciTrame(m, s, r, ",", true, cp));
+  EXPECT_TRUE(cp.TramaScritturaBlocco8.empty());
+  RiempiDaBlocchi(m, ",", s, &r);
+  EXPECT_TRUE(BlocchiAttuali(m, r, false));
+  ASSERT_TRUE(CostruisciTrame(m, s, r, ",", false, cp));
   EXPECT_TRUE(cp.TramaScritturaBlocco16.empty());  // no MultiAir without the new firmware
   // Gas temperature: 32 data bytes, command 0x3A; flag 5 written back as 1 in 30 and 31.
   const std::string& gas = cp.TramaScritturaBlocco8;
@@ -74,25 +79,60 @@ TEST(LogicaCompensazioni, TrameDalleGriglieSenzaToccareIBlocchi) {
   EXPECT_EQ(static_cast<int8_t>(gas[4]), -20);
   EXPECT_EQ(gas[4 + 30], 1);
   EXPECT_EQ(gas[4 + 31], 1);
-  // Pressure: 1234 shown as 1,23 comes back as 1230; element 31 kept as the block holds it.
-  const std::string& pr = cp.TramaScritturaBlocco9;
-  ASSERT_EQ(pr.size(), 4u + 64u + 1u);
-  EXPECT_EQ(static_cast<uint8_t>(pr[3]), 0x3B);
   auto parola = [](const std::string& t, int k) {
     return static_cast<int16_t>(static_cast<uint8_t>(t[static_cast<size_t>(4 + 2 * k)]) |
                                 (static_cast<uint8_t>(t[static_cast<size_t>(5 + 2 * k)]) << 8));
   };
-  EXPECT_EQ(parola(pr, 0), 1230);
+  // Pressure: 1234 is shown as 1,23 and, untouched, written back as 1234; element 31
+  // as the block holds it.
+  const std::string& pr = cp.TramaScritturaBlocco9;
+  ASSERT_EQ(pr.size(), 4u + 64u + 1u);
+  EXPECT_EQ(static_cast<uint8_t>(pr[3]), 0x3B);
+  EXPECT_EQ(s.Griglie[2].Celle[0][1], "1,23");
+  EXPECT_EQ(parola(pr, 0), 1234);
+  EXPECT_EQ(parola(pr, 2), 500);
   EXPECT_EQ(parola(pr, 31), 77);
   EXPECT_EQ(parola(cp.TramaScritturaBlocco13, 31), 40);  // no combo selection: kept
   EXPECT_EQ(m.Valore(BLOCCO_COMP_PRESSIONE, 0), 1234);   // the block table stays
+  // A changed cell is converted from its text; element 31 of block 9 follows the block.
+  s.Griglie[2].Celle[0][1] = "1,24";
   s.SogliaSmagrimento = 9;
   s.Abilitata[4] = true;
-  ASSERT_TRUE(CostruisciTrame(m, s, ",", true, cp));
+  m.ImpostaValore(BLOCCO_COMP_PRESSIONE, 31, 78);
+  ASSERT_TRUE(CostruisciTrame(m, s, r, ",", true, cp));
+  EXPECT_EQ(parola(cp.TramaScritturaBlocco9, 0), 1240);
+  EXPECT_EQ(parola(cp.TramaScritturaBlocco9, 31), 78);
   EXPECT_EQ(parola(cp.TramaScritturaBlocco13, 31), 9);
   ASSERT_FALSE(cp.TramaScritturaBlocco16.empty());
   EXPECT_EQ(parola(cp.TramaScritturaBlocco16, 30), 1);
   EXPECT_EQ(parola(cp.TramaScritturaBlocco16, 31), 1);
+}
+
+TEST(LogicaCompensazioni, BlocchiRilettiConAltriValori) {
+  ModelloEcu m;
+  PreparaBlocchi(m);
+  StatoCompensazioni s;
+  RiempimentoCompensazioni r;
+  RiempiDaBlocchi(m, ",", s, &r);
+  ComandiPendenti cp;
+  // The ECU took the page's frame and the block was re-read: still the page's blocks.
+  s.Griglie[0].Celle[1][3] = "4";
+  ASSERT_TRUE(CostruisciTrame(m, s, r, ",", true, cp));
+  m.ImpostaValore(BLOCCO_COMP_GAS, 5, 4);
+  m.ImpostaValore(BLOCCO_COMP_GAS, 30, 0);
+  m.ImpostaValore(BLOCCO_COMP_GAS, 31, 0);
+  EXPECT_TRUE(BlocchiAttuali(m, r, true));
+  // Another writer's element 31 of the pressure table does not count.
+  m.ImpostaValore(BLOCCO_COMP_PRESSIONE, 31, 12);
+  EXPECT_TRUE(BlocchiAttuali(m, r, true));
+  // A reconnect read other tables: the page must be filled again.
+  m.ImpostaValore(BLOCCO_COMP_SMAGRIMENTO, 4, 999);
+  EXPECT_FALSE(BlocchiAttuali(m, r, true));
+  // The MultiAir block counts only with the new firmware.
+  RiempiDaBlocchi(m, ",", s, &r);
+  m.ImpostaValore(BLOCCO_COMP_MULTIAIR, 0, 3);
+  EXPECT_FALSE(BlocchiAttuali(m, r, true));
+  EXPECT_TRUE(BlocchiAttuali(m, r, false));
 }
 
 TEST(LogicaCompensazioni, BloccoIncompletoNonVieneInquadrato) {
@@ -100,10 +140,11 @@ TEST(LogicaCompensazioni, BloccoIncompletoNonVieneInquadrato) {
   PreparaBlocchi(m);
   m.TabellaBlocchi[BLOCCO_COMP_RIDUTTORE] = RecBloccoEcu{};
   StatoCompensazioni s;
-  RiempiDaBlocchi(m, ".", s);
+  RiempimentoCompensazioni r;
+  RiempiDaBlocchi(m, ".", s, &r);
   ComandiPendenti cp;
   cp.TramaScritturaBlocco7 = "old";
-  EXPECT_FALSE(CostruisciTrame(m, s, ".", true, cp));
+  EXPECT_FALSE(CostruisciTrame(m, s, r, ".", true, cp));
   EXPECT_TRUE(cp.TramaScritturaBlocco7.empty());
   EXPECT_FALSE(cp.TramaScritturaBlocco8.empty());
 }
@@ -165,7 +206,7 @@ TEST(LogicaCompensazioni, ValoreDalDialogo) {
     std::optional<std::string> atteso;
   };
   const Caso casi[] = {
-      {3, 1, 1, 2, "7", 10.0f, "7,7"},   // pressure correction may show decimals
+      {3, 1, 1, 2, "7", 10.0f, "8"},     // pressure correction: the whole number written
       {1, 1, 1, 2, "7", 10.0f, "8"},     // temperature: whole number
       {1, 1, 1, 3, "0", -120.0f, "-100"},
       {1, 1, 1, 3, "0", 110.0f, "100"},

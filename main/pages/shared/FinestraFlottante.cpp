@@ -1,4 +1,4 @@
-#include "main/pages/injection/FinestraFlottante.h"
+#include "main/pages/shared/FinestraFlottante.h"
 
 #include <QHideEvent>
 #include <QKeyEvent>

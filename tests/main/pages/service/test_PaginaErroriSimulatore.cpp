@@ -1,0 +1,239 @@
+// The fault page and the archive window as the program builds them, connected through
+// the real bridge to the simulated ECU: what the page shows comes from the ECU, and
+// every write it posts changes in the ECU's memory exactly what the installer asked.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include "common/ui/PulsanteGsk.h"
+#include "main/FabbricaPagine.h"
+#include "main/pages/service/FrmError.h"
+#include "main/session/SessioneProgramma.h"
+#include "main/startup/FileTabelle.h"
+#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tools/ecusim/ConfigurazioneEcu.h"
+
+using namespace BancoPonte;
+using namespace ModArchivioDatiInstallatore;
+using SupportoEcu::Ricevute;
+
+namespace {
+
+void Premi(QWidget* w) {
+  const QPointF c = QRectF(w->rect()).center();
+  QMouseEvent giu(QEvent::MouseButtonPress, c, w->mapToGlobal(c), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &giu);
+  QMouseEvent su(QEvent::MouseButtonRelease, c, w->mapToGlobal(c), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &su);
+}
+
+class ErroriSimulatore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string lng = std::string(GSK_SOURCE_DIR) + "/data/lng/";
+    p = std::make_unique<BancoPonteVero>(&fabbrica);
+    p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
+      const SimEcu::EsitoConfigurazione e = SimEcu::CaricaConfigurazione(m, lng + "06 LPG_LVR21-MAPPA.xbm");
+      EXPECT_TRUE(e.Rifiutate.empty()) << e.Riassunto();
+      // A blank archive, the key on, no faults.
+      m.ImpostaDatiBlocco(BLOCCO_ARCHIVIO_INSTALLATORE, std::string(120, '\xFF'));
+    });
+    p->Imposta(BLOCCO_TEMPO_REALE, 37, 1);
+    ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", C().Tabelle.RigheFileTabelle);
+    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica.Mappa);
+    C().Pagine.ImpostaServizi(servizi.get());
+    pagina = dynamic_cast<FrmError*>(F().Form(IdForm::FrmError));
+    ASSERT_NE(pagina, nullptr);
+    pagina->CaricaLingua();
+    pagina->RiempiCmbSwtch();
+    F().resize(1280, 900);
+    F().show();
+    ASSERT_TRUE(GiraFinche([&] { return C().Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));
+    ASSERT_TRUE(C().Globali.FwDatiInstallatore);
+    C().Globali.CodicePc = "ABC12345";
+    F().SelezioneScheda(SCHEDA_ERRORI);
+  }
+  void TearDown() override {
+    if (pagina) pagina->ArchivioScarica();
+    C().Pagine.ImpostaServizi(nullptr);
+    p.reset();
+  }
+  MDIFrm& F() { return *p->b.finestra; }
+  ContestoPrincipale& C() { return *p->b.c; }
+  ComandiPendenti& K() { return F().Sessione().Comandi; }
+  int64_t Ecu(int blocco, int elemento) {
+    int64_t v = -1;
+    p->sim->Accedi([&](SimEcu::ModelloEcu& m) { v = m.Elemento(blocco, elemento).value_or(-1); });
+    return v;
+  }
+  std::string DatiEcu(int blocco) {
+    std::string d;
+    p->sim->Accedi([&](SimEcu::ModelloEcu& m) { d = m.DatiBlocco(blocco); });
+    return d;
+  }
+  // The ECU's block 17 decoded as the program decodes it.
+  ArchivioInstallatore ArchivioEcu() {
+    RecBloccoEcu b = C().Modello.TabellaBlocchi[BLOCCO_ARCHIVIO_INSTALLATORE];
+    const std::string d = DatiEcu(BLOCCO_ARCHIVIO_INSTALLATORE);
+    for (int k = 0; k < 120; ++k) b.Valori[static_cast<size_t>(k)] = static_cast<uint8_t>(d[static_cast<size_t>(k)]);
+    ArchivioInstallatore a{};
+    Decodifica(b, a);
+    return a;
+  }
+  bool Libero() { return K().SlotComandoPendente == 0; }
+  // The boxes shown, but the connect's note that no firmware image is shipped.
+  std::vector<std::string> Avvisi() {
+    std::vector<std::string> v;
+    for (const auto& m : p->b.messaggi.Mostrati())
+      if (m.Testo.find("no firmware image") == std::string::npos) v.push_back(m.Testo);
+    return v;
+  }
+  // Waits until the slot is free after a posted write, then until the condition holds.
+  bool Attendi(const std::function<bool()>& condizione, int ms = 10000) { return GiraFinche(condizione, ms); }
+  // The block in the ECU changed only in the element asked (the rest as it was).
+  void SoloElemento(int blocco, const std::string& prima, int elemento) {
+    const std::string dopo = DatiEcu(blocco);
+    ASSERT_EQ(prima.size(), dopo.size());
+    int inizio = 0, larghezza = 0;
+    p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
+      const SimEcu::Variabile& v = m.Blocco(blocco)->Variabili.at(static_cast<size_t>(elemento));
+      inizio = v.Offset - 6;
+      larghezza = ::TipoVariabile::Larghezza(v.Tipo);
+    });
+    for (int i = 0; i < static_cast<int>(dopo.size()); ++i) {
+      if (i < inizio || i >= inizio + larghezza) {
+        EXPECT_EQ(prima[static_cast<size_t>(i)], dopo[static_cast<size_t>(i)]) << "byte " << i << " of block " << blocco;
+      }
+    }
+  }
+
+  FabbricaPagine fabbrica;
+  std::unique_ptr<BancoPonteVero> p;
+  std::unique_ptr<ServiziPagineProgramma> servizi;
+  FrmError* pagina = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ErroriSimulatore, GuastiLettiOgniDueSecondiECancellatiAQuadroAcceso) {
+  // A fault the ECU reports shows within the 2 s read.
+  p->Imposta(BLOCCO_ERRORI, 2, 1);
+  p->Imposta(BLOCCO_ERRORI, 20 + 32, 4);
+  ASSERT_TRUE(Attendi([&] { return pagina->Cella(3, 2) == "Corto circuito"; }, 6000)) << pagina->Cella(3, 2);
+  EXPECT_EQ(pagina->Cella(21, 3), " Inj 4 guasto");
+  p->b.Fotografa("pagina_errori_guasto");
+
+  // Clear with the key on: the ECU empties its faults (0x14), the page shows none.
+  const size_t prima = Ricevute(*p->sim, 0x14);
+  Premi(pagina->CmdErrInjCanc);
+  ASSERT_TRUE(Attendi([&] { return Ricevute(*p->sim, 0x14) == prima + 1 && pagina->Cella(3, 2) == "OK"; }));
+  EXPECT_EQ(Ecu(BLOCCO_ERRORI, 2), 0);
+  EXPECT_EQ(pagina->Cella(21, 3), "OK");
+
+  // Key off: entry 42 and nothing sent.
+  p->Imposta(BLOCCO_TEMPO_REALE, 37, 0);
+  ASSERT_TRUE(Attendi([&] { return (C().Modello.Valore(BLOCCO_TEMPO_REALE, 37) & 1) == 0; }));
+  Premi(pagina->CmdErrInjCanc);
+  ASSERT_TRUE(Attendi([&] { return !Avvisi().empty(); }, 3000));
+  EXPECT_EQ(Avvisi(), std::vector<std::string>{C().Lingue.Voce(42)});
+  GiraFinche([] { return false; }, 500);
+  EXPECT_EQ(Ricevute(*p->sim, 0x14), prima + 1);
+}
+
+TEST_F(ErroriSimulatore, FlagEContatoriScrittiNellaCentralina) {
+  // A flag edit: column 8 of fault 4 switches bit 0 on in block 15 element 19.
+  const std::string b15 = DatiEcu(BLOCCO_SERVIZIO);
+  const int64_t flag = Ecu(BLOCCO_SERVIZIO, 19);
+  pagina->GrdErr_Click(5, 8);
+  const int64_t atteso = (flag ^ 1) & ~2;
+  ASSERT_TRUE(Attendi([&] { return Libero() && Ecu(BLOCCO_SERVIZIO, 19) == atteso; })) << Ecu(BLOCCO_SERVIZIO, 19);
+  SoloElemento(BLOCCO_SERVIZIO, b15, 19);
+  EXPECT_EQ(pagina->ImmagineCella(5, 8), atteso & 1 ? "PctOn" : "PctOff");
+
+  // The restart buttons and the interval reach block 2, and nothing else of it.
+  struct Caso {
+    const char* nome;
+    std::function<void()> azione;
+    int elemento;
+    int64_t valore;
+  };
+  const int64_t intervallo = Ecu(BLOCCO_STATO, 9) & 0x7FFF;
+  const Caso casi[] = {
+      {"CmdTGas", [&] { Premi(pagina->CmdTGas); }, 3, 65535},
+      {"CmdTPetrol", [&] { Premi(pagina->CmdTPetrol); }, 4, 65535},
+      {"CmdToService", [&] { Premi(pagina->CmdToService); }, 9, intervallo | 0x8000},
+      {"CmbService", [&] { pagina->CmbService->setCurrentIndex(2); emit pagina->CmbService->activated(2); }, 9,
+       1000 + 32768},
+  };
+  for (const Caso& c : casi) {
+    ASSERT_TRUE(Attendi([&] { return Libero(); }));
+    const std::string prima = DatiEcu(BLOCCO_STATO);
+    c.azione();
+    EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_BLOCCO2) << c.nome;
+    ASSERT_TRUE(Attendi([&] { return Libero() && Ecu(BLOCCO_STATO, c.elemento) == c.valore; }))
+        << c.nome << ": " << Ecu(BLOCCO_STATO, c.elemento);
+    SoloElemento(BLOCCO_STATO, prima, c.elemento);
+  }
+  EXPECT_TRUE(Avvisi().empty()) << Avvisi()[0];
+}
+
+TEST_F(ErroriSimulatore, ArchivioScrittoCancellatoERifiutatoSeLaScritturaFallisce) {
+  // A page change after a write files a record in the ECU's block 17.
+  Premi(pagina->CmdTGas);
+  ASSERT_TRUE(Attendi([&] { return Libero() && Ecu(BLOCCO_STATO, 3) == 65535; }));
+  EXPECT_TRUE(C().Globali.ParametriScritti);
+  F().SelezioneScheda(SCHEDA_MENU);
+  EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_ARCHIVIO_INSTALLATORE);
+  ASSERT_TRUE(Attendi([&] { return Libero() && ArchivioEcu()[0].Tipo == ARCHIVIO_PARAMETRI; }));
+  ArchivioInstallatore ecu = ArchivioEcu();
+  EXPECT_EQ(ecu[0].CodicePc, C().Globali.CodicePc);
+  EXPECT_TRUE(ecu[0].Valido);
+  for (int i = 1; i < 8; ++i) EXPECT_EQ(ecu[i].Tipo, ARCHIVIO_VUOTO) << i;
+  EXPECT_EQ(C().ArchivioInstallatore, ecu);  // decoded back from what the ECU holds
+
+  // A second record of another workstation: the window shows the newest first.
+  C().Globali.CodicePc = "ZZZ99999";
+  C().Globali.ParametriScritti = true;
+  F().SelezioneScheda(SCHEDA_ERRORI);
+  ASSERT_TRUE(Attendi([&] { return Libero() && ArchivioEcu()[1].Tipo == ARCHIVIO_PARAMETRI; }));
+  Premi(pagina->cmd_history);
+  ASSERT_TRUE(Attendi([&] { return pagina->Archivio() && pagina->Archivio()->isVisible(); }, 3000));
+  FrmArchivioDatiInstallatore* a = pagina->Archivio();
+  EXPECT_FALSE(F().isEnabled());
+  const std::string primo = a->lab_pccode[0]->text().toStdString();
+  EXPECT_TRUE(primo == "ZZZ99999" || (MinutiRecord(ecu[0]) == MinutiRecord(ArchivioEcu()[1]) && a->OrdineRighe[0] == 0))
+      << primo;
+  EXPECT_EQ(a->lab_pccode[2]->text().toStdString(), " --- ");
+  p->b.Fotografa("finestra_archivio");
+
+  // Erase the row shown first; then all.
+  const int32_t mostrato = a->OrdineRighe[0];
+  Premi(a->cmd_erase[0]);
+  ASSERT_TRUE(Attendi([&] { return Libero() && ArchivioEcu()[static_cast<size_t>(mostrato)].Tipo == ARCHIVIO_VUOTO; }));
+  ASSERT_TRUE(Attendi([&] { return a->lab_pccode[1]->text().toStdString() == " --- "; }, 2000));
+  EXPECT_NE(a->lab_pccode[0]->text().toStdString(), " --- ");
+  Premi(a->cmd_erase_all);
+  ASSERT_TRUE(Attendi([&] {
+    if (!Libero()) return false;
+    for (const auto& r : ArchivioEcu())
+      if (r.Tipo != ARCHIVIO_VUOTO || !r.Valido || r.CodicePc != "ZZZ99999") return false;
+    return true;
+  }));
+  ASSERT_TRUE(Attendi([&] { return a->lab_pccode[0]->text().toStdString() == " --- "; }, 2000));
+  EXPECT_TRUE(Avvisi().empty()) << Avvisi()[0];
+  a->close();
+  EXPECT_TRUE(F().isEnabled());
+
+  // A block-17 write the ECU refuses: entry 9, and the ECU keeps its archive.
+  const std::string archivio = DatiEcu(BLOCCO_ARCHIVIO_INSTALLATORE);
+  p->sim->GuastoComando(0x52, SimEcu::Guasto::ConEsito(254));
+  C().Globali.ParametriScritti = true;
+  F().SelezioneScheda(SCHEDA_MENU);
+  ASSERT_TRUE(Attendi([&] { return Libero() && !Avvisi().empty(); }));
+  EXPECT_EQ(Avvisi(), std::vector<std::string>{C().Lingue.Voce(9)});
+  EXPECT_EQ(DatiEcu(BLOCCO_ARCHIVIO_INSTALLATORE), archivio);
+  p->sim->RimuoviGuasti();
+}

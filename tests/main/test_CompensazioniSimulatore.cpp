@@ -1,0 +1,163 @@
+// The compensation page as the program opens it: the main window with the program's
+// page factory and services, connected through the real bridge to the simulated ECU.
+// Every write the page posts is checked in the ECU's own memory: what changed there
+// is exactly what the installer asked for.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTimer>
+#include <map>
+
+#include "common/ModGlobFunct.h"
+#include "common/PompaMessaggi.h"
+#include "common/ui/PompaMessaggiQt.h"
+#include "common/ui/PulsanteGsk.h"
+#include "main/FabbricaPagine.h"
+#include "main/pages/compensation/FrmCompensa.h"
+#include "main/pages/map/FRM_GSKCarburazione.h"
+#include "main/pages/shared/FrmEnterValue.h"
+#include "main/pages/map/FrmMatrix.h"
+#include "main/pages/map/FrmRetta.h"
+#include "main/pages/switching/FrmSelezAlim.h"
+#include "main/session/SessioneProgramma.h"
+#include "main/startup/FileTabelle.h"
+#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tools/ecusim/ConfigurazioneEcu.h"
+
+using namespace BancoPonte;
+
+namespace {
+
+using MemoriaBlocco = std::map<int, int64_t>;
+
+class CompensazioniSimulatore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ModGlobFunct::ImpostaSeparatoreDecimale(",");
+    // The program's waits keep window messages flowing, as in the program.
+    Pompa::Imposta(&pompa);
+    p = std::make_unique<BancoPonteVero>(&fabbrica);
+    const std::string lng = std::string(GSK_SOURCE_DIR) + "/data/lng/";
+    p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
+      const SimEcu::EsitoConfigurazione e = SimEcu::CaricaConfigurazione(m, lng + "06 LPG_LVR21-MAPPA.xbm");
+      EXPECT_TRUE(e.Rifiutate.empty()) << e.Riassunto();
+      // A calibrated gas-temperature table, and a pressure point that the grid shows to 0.01 bar only.
+      for (int k = 0; k < 15; ++k) {
+        m.ImpostaElemento(BLOCCO_COMP_GAS, 2 * k, -20 + 10 * k);
+        m.ImpostaElemento(BLOCCO_COMP_GAS, 2 * k + 1, k - 5);
+      }
+      m.ImpostaElemento(BLOCCO_COMP_GAS, 30, 1);
+      m.ImpostaElemento(BLOCCO_COMP_GAS, 31, 1);
+      m.ImpostaElemento(BLOCCO_COMP_PRESSIONE, 2, 1234);
+      m.ImpostaElemento(BLOCCO_COMP_PRESSIONE, 31, 77);
+    });
+    MDIFrm& f = Finestra();
+    ContestoPrincipale& c = *p->b.c;
+    ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", c.Tabelle.RigheFileTabelle);
+    servizi = std::make_unique<ServiziPagineProgramma>(f, fabbrica.Mappa);
+    c.Pagine.ImpostaServizi(servizi.get());
+    f.resize(1280, 860);
+    f.show();
+    ASSERT_TRUE(GiraFinche([&] { return c.Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));
+    pagina = dynamic_cast<FrmCompensa*>(f.Form(IdForm::FrmCompensa));
+    ASSERT_NE(pagina, nullptr);
+  }
+  void TearDown() override {
+    if (p) p->b.c->Pagine.ImpostaServizi(nullptr);
+    p.reset();
+    Pompa::Imposta(nullptr);
+  }
+
+  MDIFrm& Finestra() { return *p->b.finestra; }
+  ComandiPendenti& K() { return Finestra().Sessione().Comandi; }
+  MemoriaBlocco Memoria(int blocco) {
+    MemoriaBlocco m;
+    p->sim->Accedi([&](SimEcu::ModelloEcu& e) {
+      for (int k = 0; k < 32; ++k) m[k] = e.Elemento(blocco, k).value_or(-99999);
+    });
+    return m;
+  }
+  // The elements that differ between two readings.
+  static MemoriaBlocco Differenze(const MemoriaBlocco& prima, const MemoriaBlocco& dopo) {
+    MemoriaBlocco d;
+    for (const auto& [k, v] : dopo)
+      if (prima.at(k) != v) d[k] = v;
+    return d;
+  }
+  // The posted write carried out: the slot free again and the ECU's block changed.
+  bool Scritto(int blocco, const MemoriaBlocco& prima) {
+    return GiraFinche([&] { return K().SlotComandoPendente == 0 && Memoria(blocco) != prima; }, 10000);
+  }
+  // The full map editor's TABLES button, as the installer opens the page.
+  void ApriDallaMatrice() {
+    Finestra().SelezioneScheda(SCHEDA_MATRICE);
+    auto* matrice = dynamic_cast<FrmMatrix*>(Finestra().Form(IdForm::FrmMatrix));
+    ASSERT_NE(matrice, nullptr);
+    emit matrice->CmdTableComp->Click();
+    ASSERT_EQ(p->b.c->Pagine.SchedaCorrente, SCHEDA_COMPENSAZIONI);
+    ASSERT_TRUE(pagina->isVisible());
+  }
+  void Tasto(QWidget* w, QEvent::Type tipo, int tasto, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QKeyEvent e(tipo, tasto, m);
+    QApplication::sendEvent(w, &e);
+  }
+
+  PompaMessaggiQt pompa;
+  FabbricaPagine fabbrica;
+  std::unique_ptr<BancoPonteVero> p;
+  std::unique_ptr<ServiziPagineProgramma> servizi;
+  FrmCompensa* pagina = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CompensazioniSimulatore, LaCasellaScriveSoloLAbilitazioneChiesta) {
+  ApriDallaMatrice();
+  EXPECT_EQ(pagina->Visualizza, VISTA_TUTTE);
+  EXPECT_EQ(pagina->Parito, SCHEDA_MATRICE);
+  // The page shows what the ECU holds.
+  EXPECT_EQ(pagina->GrdTemp->Testo(0, 1), "-20");
+  EXPECT_EQ(pagina->GrdTemp->Testo(1, 15), "9");
+  EXPECT_EQ(pagina->GrdPres->Testo(0, 2), "1,23");
+  ASSERT_TRUE(pagina->ChkGrdTemp->isChecked());
+
+  const MemoriaBlocco gas = Memoria(BLOCCO_COMP_GAS);
+  const MemoriaBlocco pressione = Memoria(BLOCCO_COMP_PRESSIONE);
+  pagina->ChkGrdTemp->click();
+  ASSERT_EQ(K().SlotComandoPendente, CP_SCRIVI_COMPENSAZIONI);
+  ASSERT_TRUE(Scritto(BLOCCO_COMP_GAS, gas));
+  EXPECT_EQ(Differenze(gas, Memoria(BLOCCO_COMP_GAS)), (MemoriaBlocco{{30, 0}, {31, 0}}));
+  EXPECT_EQ(Memoria(BLOCCO_COMP_PRESSIONE), pressione);
+  EXPECT_EQ(p->b.c->Modello.Valore(BLOCCO_COMP_GAS, 30), 0);  // re-read after the write
+
+  // The pressure box: 1234 thousandths stay 1234, element 31 as the ECU holds it.
+  pagina->ChkGrdPres->click();
+  ASSERT_TRUE(Scritto(BLOCCO_COMP_PRESSIONE, pressione));
+  EXPECT_EQ(Differenze(pressione, Memoria(BLOCCO_COMP_PRESSIONE)), (MemoriaBlocco{{30, 1}}));
+  for (const auto& m : p->b.messaggi.Mostrati()) EXPECT_NE(m.Testo.find("no firmware image"), std::string::npos) << m.Testo;
+}
+
+TEST_F(CompensazioniSimulatore, UnPassoDiTastoScriveIlBlocco8ELoRilegge) {
+  ApriDallaMatrice();
+  const MemoriaBlocco gas = Memoria(BLOCCO_COMP_GAS);
+  GrigliaFlex* g = pagina->GrdTemp;
+  g->setFocus();
+  g->setCurrentCell(1, 3);  // correction of point 3: -3
+  // Plus held for a moment, then let go: one step at once, one write on release.
+  QTimer::singleShot(60, g, [&] { Tasto(g, QEvent::KeyRelease, Qt::Key_Plus); });
+  Tasto(g, QEvent::KeyPress, Qt::Key_Plus);
+  EXPECT_EQ(g->Testo(1, 3), "-2");
+  ASSERT_EQ(K().SlotComandoPendente, CP_SCRIVI_COMPENSAZIONI);
+  EXPECT_EQ(K().CompensazioneDaScrivere, 1);
+  EXPECT_EQ(static_cast<uint8_t>(K().TramaScritturaBlocco8[3]), 0x3A);
+  ASSERT_TRUE(Scritto(BLOCCO_COMP_GAS, gas));
+  EXPECT_EQ(Differenze(gas, Memoria(BLOCCO_COMP_GAS)), (MemoriaBlocco{{5, -2}}));
+  EXPECT_EQ(p->b.c->Modello.Valore(BLOCCO_COMP_GAS, 5), -2);
+}
