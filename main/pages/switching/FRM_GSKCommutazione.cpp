@@ -19,6 +19,7 @@
 #include "common/ui/Colori.h"
 #include "common/ui/DisegnoQt.h"
 #include "common/ui/ModGlobFunctUi.h"
+#include "common/ui/Passi.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
@@ -29,6 +30,8 @@
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/ModLingue.h"
 #include "main/pages/switching/TabellaRitardi.h"
+
+using Passi::EseguiOSalta;
 
 using namespace ElementiBlocchi;
 using LogicaCommutazione::NumeroVoce;
@@ -41,15 +44,6 @@ namespace {
 
 // A block or element the table does not hold: the statement that read it is skipped.
 struct ElementoMancante {};
-
-// Runs one statement of a refresh or a layout: a failure skips it only.
-template <typename F>
-void Passo(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
-}
 
 std::vector<std::string> Voci(const QComboBox& combo) {
   std::vector<std::string> v;
@@ -503,7 +497,7 @@ void FRM_GSKCommutazione::CaricaLingua() {
     if (auto* lbl = gestione->findChild<QLabel*>("LblMonoFuel")) mono = lbl->text();
   LblMonoFuel->setText(mono);
   ModMain::ApplicaFontForm(*this, amb_.Lingue.Font.Charset, amb_.Lingue.Font.Nome);
-  Passo([&] { Ritardi->CaricaLingua(); });
+  EseguiOSalta([&] { Ritardi->CaricaLingua(); });
 }
 
 void FRM_GSKCommutazione::RiempiComboMillisecondi(const std::string& elenco, QComboBox& combo) {
@@ -643,7 +637,7 @@ void FRM_GSKCommutazione::RiempiCmbTipoInj() {
 }
 
 void FRM_GSKCommutazione::PreparaPagina() {
-  Passo([&] { RiempiCmbTipoInj(); });
+  EseguiOSalta([&] { RiempiCmbTipoInj(); });
   const bool nuovo = amb_.Globali.FwNuovoHw3;
   for (QComboBox* cb : {cmbStartStop, cmbValvetronik, cmbMultiAir, cmbPartenzaCaldo, cmbRiscaInj})
     cb->setEnabled(nuovo);
@@ -658,19 +652,19 @@ void FRM_GSKCommutazione::PreparaPagina() {
 
 void FRM_GSKCommutazione::AggiornaSelezioni() {
   InAggiornamento = -1;
-  Passo([&] { Ritardi->AggiornaDaBlocco(CmbSwtchRitardo); });
+  EseguiOSalta([&] { Ritardi->AggiornaDaBlocco(CmbSwtchRitardo); });
   AggiornaCondizioni();
   AggiornaSegnali();
   AggiornaOpzioni();
   AggiornaPannello();
   AggiornaConfigurazione();
-  Passo([&] { Ritardi->AggiornaCelle(); });
-  Passo([&] { LblTipoAlim->setFocus(); });
+  EseguiOSalta([&] { Ritardi->AggiornaCelle(); });
+  EseguiOSalta([&] { LblTipoAlim->setFocus(); });
   InAggiornamento = 0;
 }
 
 void FRM_GSKCommutazione::AggiornaCondizioni() {
-  Passo([&] {
+  EseguiOSalta([&] {
     const float k = ModBlck::CalcolaCostanteGiri(V(3, 1), V(3, 0));
     const int32_t giri = LogicaCommutazione::GiriDaPeriodo(k, V(3, 3));
     const auto voci = Voci(*CmbSwtchRpm);
@@ -681,13 +675,13 @@ void FRM_GSKCommutazione::AggiornaCondizioni() {
     }
     ScegliVoce(*CmbSwtchRpm, indice);
   });
-  Passo([&] {
+  EseguiOSalta([&] {
     if ((V(3, 33) & 4) != 0)
       ScegliVoce(*CmbSwtchTemp, PrimaNonMinore(Voci(*CmbSwtchTemp), V(3, 2)));
     else
       ScegliVoce(*CmbSwtchTemp, 0);
   });
-  Passo([&] {
+  EseguiOSalta([&] {
     const int32_t v = V(3, 37);
     if (v == 1638375) {
       ScegliVoce(*CmbSwtchForce, 0);
@@ -701,13 +695,13 @@ void FRM_GSKCommutazione::AggiornaCondizioni() {
     }
     ScegliVoce(*CmbSwtchForce, indice);
   });
-  Passo([&] { ScegliVoce(*CmbSwitchSovrap, PrimaNonMinore(Voci(*CmbSwitchSovrap), V(3, 5))); });
-  Passo([&] { ScegliVoce(*CmbTempoSeqInj, PrimaNonMinore(Voci(*CmbTempoSeqInj), V(3, 41))); });
-  Passo([&] { ScegliVoce(*CmbswitchDir, (V(3, 33) & 2) != 0 ? 1 : 0); });
+  EseguiOSalta([&] { ScegliVoce(*CmbSwitchSovrap, PrimaNonMinore(Voci(*CmbSwitchSovrap), V(3, 5))); });
+  EseguiOSalta([&] { ScegliVoce(*CmbTempoSeqInj, PrimaNonMinore(Voci(*CmbTempoSeqInj), V(3, 41))); });
+  EseguiOSalta([&] { ScegliVoce(*CmbswitchDir, (V(3, 33) & 2) != 0 ? 1 : 0); });
 }
 
 void FRM_GSKCommutazione::AggiornaSegnali() {
-  Passo([&] {
+  EseguiOSalta([&] {
     const int32_t minimo = V(3, 36);
     const auto voci = Voci(*CmbMinOn);
     int indice = -1;
@@ -717,7 +711,7 @@ void FRM_GSKCommutazione::AggiornaSegnali() {
     }
     ScegliVoce(*CmbMinOn, indice);
   });
-  Passo([&] {
+  EseguiOSalta([&] {
     const int32_t v = V(15, 71);
     if (v == 127) {
       ScegliVoce(*cmbRiscaInj, 0);
@@ -727,15 +721,15 @@ void FRM_GSKCommutazione::AggiornaSegnali() {
       ScegliVoce(*cmbRiscaInj, PrimaUguale(Voci(*cmbRiscaInj), v, 1));
     }
   });
-  Passo([&] {
+  EseguiOSalta([&] {
     const int32_t scelte = std::min(V(5, 6), 8);
     const int32_t cilindri = V(3, 1);
     CmbNumCilindri->clear();
     for (int i = 1; i <= scelte; ++i) CmbNumCilindri->addItem(QString::number(i));
     ScegliVoce(*CmbNumCilindri, PrimaNonMinore(Voci(*CmbNumCilindri), cilindri));
   });
-  Passo([&] { ScegliVoce(*CmbNumBobine, PrimaNonMinore(Voci(*CmbNumBobine), V(3, 0))); });
-  Passo([&] {
+  EseguiOSalta([&] { ScegliVoce(*CmbNumBobine, PrimaNonMinore(Voci(*CmbNumBobine), V(3, 0))); });
+  EseguiOSalta([&] {
     const bool daIniettori = (V(3, 33) & 1) != 0;
     CmbNumBobine->setEnabled(!daIniettori);
     CmbSogliaTensRpm->setEnabled(!daIniettori);
@@ -744,7 +738,7 @@ void FRM_GSKCommutazione::AggiornaSegnali() {
     else
       ScegliVoce(*CmbInjx12FiloRpm, 0);
   });
-  Passo([&] {
+  EseguiOSalta([&] {
     const int32_t opzioni2 = V(2, 5);
     const int32_t opzioni3 = V(3, 33);
     CmbServizi->clear();
@@ -764,8 +758,8 @@ void FRM_GSKCommutazione::AggiornaSegnali() {
 }
 
 void FRM_GSKCommutazione::AggiornaOpzioni() {
-  Passo([&] { CmdTempRiscalda->Picture(frmRiscaldatore->isVisibleTo(this) ? PIC_RIGHT : PIC_LEFT); });
-  Passo([&] {
+  EseguiOSalta([&] { CmdTempRiscalda->Picture(frmRiscaldatore->isVisibleTo(this) ? PIC_RIGHT : PIC_LEFT); });
+  EseguiOSalta([&] {
     if (CmbServizi->currentIndex() == 2) {
       CmdTempRiscalda->show();
     } else {
@@ -773,22 +767,22 @@ void FRM_GSKCommutazione::AggiornaOpzioni() {
       frmRiscaldatore->hide();
     }
   });
-  Passo([&] { ScegliVoce(*cmbRiscaldatoreIn, PrimaNonMinore(Voci(*cmbRiscaldatoreIn), V(3, 44))); });
-  Passo([&] { ScegliVoce(*cmbRiscaldatoreOut, PrimaNonMinore(Voci(*cmbRiscaldatoreOut), V(3, 45))); });
-  Passo([&] { ScegliVoce(*CmbMonoFuel, (V(2, 2) & 0x80) != 0 ? 1 : 0); });
-  Passo([&] { ScegliVoce(*CmbEmergenza, (V(3, 50) & 0x04) != 0 ? 1 : 0); });
-  Passo([&] {
+  EseguiOSalta([&] { ScegliVoce(*cmbRiscaldatoreIn, PrimaNonMinore(Voci(*cmbRiscaldatoreIn), V(3, 44))); });
+  EseguiOSalta([&] { ScegliVoce(*cmbRiscaldatoreOut, PrimaNonMinore(Voci(*cmbRiscaldatoreOut), V(3, 45))); });
+  EseguiOSalta([&] { ScegliVoce(*CmbMonoFuel, (V(2, 2) & 0x80) != 0 ? 1 : 0); });
+  EseguiOSalta([&] { ScegliVoce(*CmbEmergenza, (V(3, 50) & 0x04) != 0 ? 1 : 0); });
+  EseguiOSalta([&] {
     CmbTempoAutoCalda->setCurrentIndex(-1);
     const int32_t v = V(3, 43);
     ScegliVoce(*CmbTempoAutoCalda, v == 0 ? 0 : PrimaNonMinore(Voci(*CmbTempoAutoCalda), v, 1));
   });
-  Passo([&] {
+  EseguiOSalta([&] {
     cmbDelayOpenEv->setCurrentIndex(-1);
     const int32_t v = V(12, 83);
     ScegliVoce(*cmbDelayOpenEv, v == 0 ? 0 : PrimaNonMinore(Voci(*cmbDelayOpenEv), v, 1));
   });
   AggiornaTecnologie();
-  Passo([&] {
+  EseguiOSalta([&] {
     if ((V(15, 5) & 0x80) != 0)
       ScegliVoce(*cmbPartenzaCaldo, PrimaNonMinore(Voci(*cmbPartenzaCaldo), V(15, 70), 1));
     else
@@ -797,7 +791,7 @@ void FRM_GSKCommutazione::AggiornaOpzioni() {
 }
 
 void FRM_GSKCommutazione::AggiornaTecnologie() {
-  Passo([&] {
+  EseguiOSalta([&] {
     const int32_t id = V(3, 4);
     for (size_t k = 0; k < IdVociTipoInj.size(); ++k) {
       if (IdVociTipoInj[k] == id && static_cast<int>(k) < CmbTipoInj->count()) {
@@ -806,13 +800,13 @@ void FRM_GSKCommutazione::AggiornaTecnologie() {
       }
     }
   });
-  Passo([&] {
+  EseguiOSalta([&] {
     ScegliVoce(*CmbTipoAlim, (V(3, 33) & 0x20) != 0 ? 1 : 0);
     TxtTipoAlim->setText(CmbTipoAlim->currentText());
   });
-  Passo([&] { ScegliVoce(*cmbStartStop, (V(3, 50) & 0x08) != 0 ? 1 : 0); });
-  Passo([&] { ScegliVoce(*cmbValvetronik, (V(15, 5) & 0x08) != 0 ? 1 : 0); });
-  Passo([&] {
+  EseguiOSalta([&] { ScegliVoce(*cmbStartStop, (V(3, 50) & 0x08) != 0 ? 1 : 0); });
+  EseguiOSalta([&] { ScegliVoce(*cmbValvetronik, (V(15, 5) & 0x08) != 0 ? 1 : 0); });
+  EseguiOSalta([&] {
     cmbMultiAir->clear();
     const int32_t famiglia = amb_.Globali.FamigliaEcu;
     std::string elenco = Voce(VOCE_SPENTO) + "|" + VoceM(69);
@@ -831,18 +825,18 @@ void FRM_GSKCommutazione::AggiornaTecnologie() {
 
 void FRM_GSKCommutazione::AggiornaPannello() {
   auto bit = [&](std::array<QCheckBox*, 8>& caselle, int32_t b, int32_t e) {
-    for (int i = 0; i < 8; ++i) Passo([&] { caselle[i]->setChecked((V(b, e) & (1 << i)) != 0); });
+    for (int i = 0; i < 8; ++i) EseguiOSalta([&] { caselle[i]->setChecked((V(b, e) & (1 << i)) != 0); });
   };
   bit(Check3, 2, 2);
-  Passo([&] { Check5[0]->setChecked((V(2, 5) & 0x20) != 0); });
-  Passo([&] { Check5[1]->setChecked((V(2, 5) & 0x40) != 0); });
+  EseguiOSalta([&] { Check5[0]->setChecked((V(2, 5) & 0x20) != 0); });
+  EseguiOSalta([&] { Check5[1]->setChecked((V(2, 5) & 0x40) != 0); });
   bit(Check2, 3, 33);
   bit(Check4, 3, 50);
-  Passo([&] { Text1->setText(QString::number(V(3, 4))); });
+  EseguiOSalta([&] { Text1->setText(QString::number(V(3, 4))); });
 }
 
 void FRM_GSKCommutazione::AggiornaConfigurazione() {
-  Passo([&] {
+  EseguiOSalta([&] {
     const int32_t famiglia = amb_.Globali.FamigliaEcu;
     const bool nuova = famiglia == 1 || famiglia == 2;
     auto visibile = [&](QWidget* w, bool v) {
@@ -853,15 +847,15 @@ void FRM_GSKCommutazione::AggiornaConfigurazione() {
     visibile(CmbSogliaTensRpmOLD, !nuova);
     visibile(lblSogliaTensRpmOLD, !nuova);
   });
-  Passo([&] {
+  EseguiOSalta([&] {
     const int32_t v = V(15, 72);
     int indice = -1;
     for (size_t i = 0; i < ValoriSensibilitaRpm.size() && indice < 0; ++i)
       if (ValoriSensibilitaRpm[i] == v) indice = static_cast<int>(i);
     ScegliVoce(*CmbSogliaTensRpm, indice);
   });
-  Passo([&] { ScegliVoce(*CmbSogliaTensRpmOLD, (V(15, 5) & 4) != 0 ? 1 : 0); });
-  Passo([&] {
+  EseguiOSalta([&] { ScegliVoce(*CmbSogliaTensRpmOLD, (V(15, 5) & 4) != 0 ? 1 : 0); });
+  EseguiOSalta([&] {
     const int32_t v = V(15, 47);
     int indice = -1;
     for (int i = 0; i < CmbConfSistemaId->count() && indice < 0; ++i) {
@@ -875,7 +869,7 @@ void FRM_GSKCommutazione::AggiornaConfigurazione() {
 }
 
 void FRM_GSKCommutazione::MonitorRiscInj() {
-  Passo([&] {
+  EseguiOSalta([&] {
     const uint32_t colore = (V(1, 37) & 128) != 0 ? COLORE_LAMPADA_ACCESA : COLORE_LAMPADA_SPENTA;
     if (colore != coloreLampada_) LampadaColore(colore);
   });
@@ -936,7 +930,7 @@ void FRM_GSKCommutazione::CMD_Close_Click() { FrmRitardoCommutazione->hide(); }
 
 void FRM_GSKCommutazione::CmbSwtchRitardo_Click() {
   if (InAggiornamento != 0) return;
-  Passo([&] { Ritardi->CmbSwtchRitardo_Click(TestoQt::AByte(CmbSwtchRitardo->currentText())); });
+  EseguiOSalta([&] { Ritardi->CmbSwtchRitardo_Click(TestoQt::AByte(CmbSwtchRitardo->currentText())); });
 }
 
 void FRM_GSKCommutazione::CmdTempRiscalda_Click() {
@@ -954,7 +948,7 @@ void FRM_GSKCommutazione::CmdTempRiscalda_Click() {
 
 void FRM_GSKCommutazione::CmbSwtchRpm_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     const int32_t r = RiduciGiri(Numeri::InteroPari32(NumeroScelto(*CmbSwtchRpm)));
     const float k = ModBlck::CalcolaCostanteGiri(V(3, 1), V(3, 0));
     const int32_t t = ModBlck::CalcolaCostanteTimer(V(3, 42));
@@ -966,7 +960,7 @@ void FRM_GSKCommutazione::CmbSwtchRpm_Click() {
 
 void FRM_GSKCommutazione::CmbSwtchTemp_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     const int32_t temperatura = Numeri::InteroPari32(NumeroScelto(*CmbSwtchTemp));
     Comandi().ListaScritturaBlocco3 = {RecScrittura{Configurazione::BIT_CONDIZIONE_TEMPERATURA, Configurazione::OPZIONI,
                                                     Configurazione::BIT_CONDIZIONE_TEMPERATURA},
@@ -974,14 +968,14 @@ void FRM_GSKCommutazione::CmbSwtchTemp_Click() {
     // The reference column takes the new switching temperature; the others keep
     // their distance from it. Only the block table changes: the delay table's next
     // write carries the shift to the ECU.
-    Passo([&] { Ritardi->TraslaTabellaTemperature(temperatura, amb_.Modello.TabellaBlocchi.at(BLOCCO_RITARDO_COMMUTAZIONE)); });
+    EseguiOSalta([&] { Ritardi->TraslaTabellaTemperature(temperatura, amb_.Modello.TabellaBlocchi.at(BLOCCO_RITARDO_COMMUTAZIONE)); });
     Posta(CP_SCRIVI_TEMPERATURA_COMMUTAZIONE);
   });
 }
 
 void FRM_GSKCommutazione::CmbSwtchForce_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     const int indice = CmbSwtchForce->currentIndex();
     const int32_t v = indice > 0 ? Numeri::InteroPari32(NumeroScelto(*CmbSwtchForce) * 1000.0) : 1638375;
     Comandi().ListaScritturaBlocco3 = {RecScrittura{v, Configurazione::COMMUTAZIONE_FORZATA, 0}};
@@ -991,7 +985,7 @@ void FRM_GSKCommutazione::CmbSwtchForce_Click() {
 
 void FRM_GSKCommutazione::CmbSwitchSovrap_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     Comandi().ListaScritturaBlocco3 = {RecScrittura{Numeri::InteroPari32(NumeroScelto(*CmbSwitchSovrap)),
                                                     Configurazione::SOVRAPPOSIZIONE, 0}};
     Posta(CP_SCRIVI_BLOCCO3);
@@ -1000,7 +994,7 @@ void FRM_GSKCommutazione::CmbSwitchSovrap_Click() {
 
 void FRM_GSKCommutazione::CmbTempoSeqInj_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     Comandi().ListaScritturaBlocco3 = {RecScrittura{Numeri::InteroPari32(NumeroScelto(*CmbTempoSeqInj)),
                                                     Configurazione::RITARDO_SINGOLI, 0}};
     Posta(CP_SCRIVI_BLOCCO3);
@@ -1018,7 +1012,7 @@ void FRM_GSKCommutazione::CmbswitchDir_Click() {
 
 void FRM_GSKCommutazione::CmbNumCilindri_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     if ((V(1, 37) & 1) != 0) {
       Rifiuto(Voce(17));
       AggiornaSelezioni();
@@ -1052,7 +1046,7 @@ void FRM_GSKCommutazione::CmbNumCilindri_Click() {
 
 void FRM_GSKCommutazione::CmbNumBobine_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     const int32_t n = Numeri::InteroPari32(NumeroScelto(*CmbNumBobine));
     ListaScrittura lista{RecScrittura{n, Configurazione::NUMERO_BOBINE, 0}};
     // Without a chosen switching rpm the stored threshold is left as it is.
@@ -1069,7 +1063,7 @@ void FRM_GSKCommutazione::CmbNumBobine_Click() {
 
 void FRM_GSKCommutazione::CmbInjx12FiloRpm_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     if ((V(2, 0) == 3 || V(2, 1) == 3) && (V(1, 37) & 1) != 0) {
       Rifiuto(Voce(16));
       AggiornaSelezioni();
@@ -1101,7 +1095,7 @@ void FRM_GSKCommutazione::CmbSogliaTensRpm_Click() {
 
 void FRM_GSKCommutazione::cmbRiscaInj_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     const int32_t v = cmbRiscaInj->currentIndex() == 0 ? 127 : Numeri::InteroPari32(NumeroScelto(*cmbRiscaInj));
     Comandi().ListaScritturaBlocco15 = {RecScrittura{v, Servizio::RISCALDAMENTO_INIETTORI, 0}};
     Posta(CP_SCRIVI_BLOCCO15);
@@ -1110,7 +1104,7 @@ void FRM_GSKCommutazione::cmbRiscaInj_Click() {
 
 void FRM_GSKCommutazione::CmbMinOn_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     // The ECU counts the opening time in steps of 8 us.
     const double us = Numeri::ArrotondaPari(NumeroScelto(*CmbMinOn) * 1000.0);
     const int32_t v = static_cast<int32_t>(std::trunc(us / 8.0)) * 8;
@@ -1135,7 +1129,7 @@ void FRM_GSKCommutazione::CmbServizi_Click() {
 
 void FRM_GSKCommutazione::Riscaldatore(bool daIngresso) {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     // A combo without a choice keeps the temperature the ECU holds.
     double n = 0;
     int32_t in = Numero(*cmbRiscaldatoreIn, n) ? Numeri::InteroPari32(n) : V(3, 44);
@@ -1178,7 +1172,7 @@ void FRM_GSKCommutazione::CmbEmergenza_Click() {
 
 void FRM_GSKCommutazione::CmbTempoAutoCalda_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     const int32_t v =
         CmbTempoAutoCalda->currentIndex() == 0 ? 0 : Numeri::InteroPari32(NumeroScelto(*CmbTempoAutoCalda));
     Comandi().ListaScritturaBlocco3 = {RecScrittura{v, Configurazione::MOTORE_CALDO, 0}};
@@ -1188,7 +1182,7 @@ void FRM_GSKCommutazione::CmbTempoAutoCalda_Click() {
 
 void FRM_GSKCommutazione::cmbDelayOpenEv_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     const int32_t v = cmbDelayOpenEv->currentIndex() == 0 ? 0 : Numeri::InteroPari32(NumeroScelto(*cmbDelayOpenEv));
     Comandi().ListaScritturaBlocco12 = {RecScrittura{v, ObdData::CICLI_BENZINA, 0}};
     Posta(CP_SCRIVI_DATI_OBD);
@@ -1197,7 +1191,7 @@ void FRM_GSKCommutazione::cmbDelayOpenEv_Click() {
 
 void FRM_GSKCommutazione::cmbPartenzaCaldo_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     const int indice = cmbPartenzaCaldo->currentIndex();
     const int32_t valore = indice > 0 ? Numeri::InteroPari32(NumeroScelto(*cmbPartenzaCaldo)) : V(15, 70);
     Comandi().ListaScritturaBlocco15 = {
@@ -1212,7 +1206,7 @@ void FRM_GSKCommutazione::cmbPartenzaCaldo_Click() {
 
 void FRM_GSKCommutazione::CmbTipoInj_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     if ((V(1, 37) & 1) != 0) {
       const RispostaMessaggio r =
           Messaggi::Mostra(Voce(25), PulsantiMessaggio::SiNo, IconaMessaggio::Domanda, amb_.Titolo());
@@ -1251,7 +1245,7 @@ void FRM_GSKCommutazione::cmbStartStop_Click() {
 
 void FRM_GSKCommutazione::cmbValvetronik_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     if ((V(3, 50) & 0x10) != 0) {
       AggiornaSelezioni();
       Messaggi::Mostra(VoceM(70), PulsantiMessaggio::Ok);
@@ -1275,7 +1269,7 @@ void FRM_GSKCommutazione::cmbValvetronik_Click() {
 void FRM_GSKCommutazione::cmbMultiAir_Click() {
   // The second option does not go with a turbo engine: it is written as off.
   bool mostrato = false;
-  Passo([&] {
+  EseguiOSalta([&] {
     if (cmbMultiAir->currentIndex() == 2 && (V(3, 33) & 0x40) != 0) {
       Messaggi::Mostra(VoceM(70), PulsantiMessaggio::Ok);
       mostrato = true;
@@ -1324,7 +1318,7 @@ void FRM_GSKCommutazione::CmbSogliaTensRpmOLD_Click() {
 
 void FRM_GSKCommutazione::CmbConfSistemaId_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     bool ok = false;
     int32_t id = CmbConfSistemaId->currentText().toInt(&ok);
     if (!ok) return;
