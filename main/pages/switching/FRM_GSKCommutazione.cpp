@@ -949,11 +949,9 @@ void FRM_GSKCommutazione::CmdTempRiscalda_Click() {
 void FRM_GSKCommutazione::CmbSwtchRpm_Click() {
   if (Bloccato()) return;
   EseguiOSalta([&] {
-    const int32_t r = RiduciGiri(Numeri::InteroPari32(NumeroScelto(*CmbSwtchRpm)));
-    const float k = ModBlck::CalcolaCostanteGiri(V(3, 1), V(3, 0));
-    const int32_t t = ModBlck::CalcolaCostanteTimer(V(3, 42));
-    Comandi().ListaScritturaBlocco3 = {RecScrittura{PeriodoLimitato(k, r), Configurazione::SOGLIA_GIRI_FILO, 0},
-                                       RecScrittura{PeriodoLimitato(t, r), Configurazione::SOGLIA_GIRI_INIETTORI, 0}};
+    Comandi().ListaScritturaBlocco3 = LogicaCommutazione::ListaSogliaGiri(
+        ModBlck::CalcolaCostanteGiri(V(3, 1), V(3, 0)), ModBlck::CalcolaCostanteTimer(V(3, 42)),
+        Numeri::InteroPari32(NumeroScelto(*CmbSwtchRpm)));
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
@@ -962,13 +960,13 @@ void FRM_GSKCommutazione::CmbSwtchTemp_Click() {
   if (Bloccato()) return;
   EseguiOSalta([&] {
     const int32_t temperatura = Numeri::InteroPari32(NumeroScelto(*CmbSwtchTemp));
-    Comandi().ListaScritturaBlocco3 = {RecScrittura{Configurazione::BIT_CONDIZIONE_TEMPERATURA, Configurazione::OPZIONI,
-                                                    Configurazione::BIT_CONDIZIONE_TEMPERATURA},
-                                       RecScrittura{temperatura, Configurazione::TEMPERATURA_COMMUTAZIONE, 0}};
+    Comandi().ListaScritturaBlocco3 = LogicaCommutazione::ListaTemperatura(temperatura);
     // The reference column takes the new switching temperature; the others keep
     // their distance from it. Only the block table changes: the delay table's next
     // write carries the shift to the ECU.
-    EseguiOSalta([&] { Ritardi->TraslaTabellaTemperature(temperatura, amb_.Modello.TabellaBlocchi.at(BLOCCO_RITARDO_COMMUTAZIONE)); });
+    EseguiOSalta([&] {
+      Ritardi->TraslaTabellaTemperature(temperatura, amb_.Modello.TabellaBlocchi.at(BLOCCO_RITARDO_COMMUTAZIONE));
+    });
     Posta(CP_SCRIVI_TEMPERATURA_COMMUTAZIONE);
   });
 }
@@ -977,8 +975,8 @@ void FRM_GSKCommutazione::CmbSwtchForce_Click() {
   if (Bloccato()) return;
   EseguiOSalta([&] {
     const int indice = CmbSwtchForce->currentIndex();
-    const int32_t v = indice > 0 ? Numeri::InteroPari32(NumeroScelto(*CmbSwtchForce) * 1000.0) : 1638375;
-    Comandi().ListaScritturaBlocco3 = {RecScrittura{v, Configurazione::COMMUTAZIONE_FORZATA, 0}};
+    Comandi().ListaScritturaBlocco3 =
+        LogicaCommutazione::ListaCommutazioneForzata(indice, indice > 0 ? NumeroScelto(*CmbSwtchForce) : 0.0);
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
@@ -1003,8 +1001,7 @@ void FRM_GSKCommutazione::CmbTempoSeqInj_Click() {
 
 void FRM_GSKCommutazione::CmbswitchDir_Click() {
   if (Bloccato()) return;
-  Comandi().ListaScritturaBlocco3 = {RecScrittura{CmbswitchDir->currentIndex() == 1 ? 1 : 0, Configurazione::OPZIONI,
-                                                  Configurazione::BIT_DIREZIONE}};
+  Comandi().ListaScritturaBlocco3 = LogicaCommutazione::ListaDirezione(CmbswitchDir->currentIndex() == 1);
   Posta(CP_SCRIVI_BLOCCO3);
 }
 
@@ -1048,15 +1045,10 @@ void FRM_GSKCommutazione::CmbNumBobine_Click() {
   if (Bloccato()) return;
   EseguiOSalta([&] {
     const int32_t n = Numeri::InteroPari32(NumeroScelto(*CmbNumBobine));
-    ListaScrittura lista{RecScrittura{n, Configurazione::NUMERO_BOBINE, 0}};
-    // Without a chosen switching rpm the stored threshold is left as it is.
     double giri = 0;
-    if (Numero(*CmbSwtchRpm, giri)) {
-      const int32_t r = RiduciGiri(Numeri::InteroPari32(giri));
-      lista.push_back(RecScrittura{PeriodoLimitato(ModBlck::CalcolaCostanteGiri(V(3, 1), n), r),
-                                   Configurazione::SOGLIA_GIRI_FILO, 0});
-    }
-    Comandi().ListaScritturaBlocco3 = lista;
+    const bool conGiri = Numero(*CmbSwtchRpm, giri);
+    Comandi().ListaScritturaBlocco3 =
+        LogicaCommutazione::ListaBobine(n, V(3, 1), conGiri ? std::optional<double>(giri) : std::nullopt);
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
@@ -1069,17 +1061,10 @@ void FRM_GSKCommutazione::CmbInjx12FiloRpm_Click() {
       AggiornaSelezioni();
       return;
     }
-    const int indice = CmbInjx12FiloRpm->currentIndex();
-    int32_t m = 1, b = 0;
-    if (indice == 1) b = 1;
-    if (indice == 2) m = 2, b = 1;
-    ListaScrittura lista{RecScrittura{m, Configurazione::MOLTIPLICATORE_SEGNALE, 0}};
     double giri = 0;
-    if (Numero(*CmbSwtchRpm, giri))
-      lista.push_back(RecScrittura{PeriodoLimitato(ModBlck::CalcolaCostanteTimer(m), Numeri::InteroPari32(giri)),
-                                   Configurazione::SOGLIA_GIRI_INIETTORI, 0});
-    lista.push_back(RecScrittura{b, Configurazione::OPZIONI, Configurazione::BIT_NO_FILO_RPM});
-    Comandi().ListaScritturaBlocco3 = lista;
+    const bool conGiri = Numero(*CmbSwtchRpm, giri);
+    Comandi().ListaScritturaBlocco3 = LogicaCommutazione::ListaSegnaleGiri(
+        CmbInjx12FiloRpm->currentIndex(), conGiri ? std::optional<double>(giri) : std::nullopt);
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
@@ -1096,8 +1081,9 @@ void FRM_GSKCommutazione::CmbSogliaTensRpm_Click() {
 void FRM_GSKCommutazione::cmbRiscaInj_Click() {
   if (Bloccato()) return;
   EseguiOSalta([&] {
-    const int32_t v = cmbRiscaInj->currentIndex() == 0 ? 127 : Numeri::InteroPari32(NumeroScelto(*cmbRiscaInj));
-    Comandi().ListaScritturaBlocco15 = {RecScrittura{v, Servizio::RISCALDAMENTO_INIETTORI, 0}};
+    const int indice = cmbRiscaInj->currentIndex();
+    Comandi().ListaScritturaBlocco15 =
+        LogicaCommutazione::ListaRiscaldamentoIniettori(indice, indice == 0 ? 0.0 : NumeroScelto(*cmbRiscaInj));
     Posta(CP_SCRIVI_BLOCCO15);
   });
 }
@@ -1105,23 +1091,18 @@ void FRM_GSKCommutazione::cmbRiscaInj_Click() {
 void FRM_GSKCommutazione::CmbMinOn_Click() {
   if (Bloccato()) return;
   EseguiOSalta([&] {
-    // The ECU counts the opening time in steps of 8 us.
-    const double us = Numeri::ArrotondaPari(NumeroScelto(*CmbMinOn) * 1000.0);
-    const int32_t v = static_cast<int32_t>(std::trunc(us / 8.0)) * 8;
-    Comandi().ListaScritturaBlocco3 = {RecScrittura{v, Configurazione::TEMPO_MINIMO_APERTURA, 0}};
+    Comandi().ListaScritturaBlocco3 = LogicaCommutazione::ListaTempoMinimoApertura(NumeroScelto(*CmbMinOn));
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
 
 void FRM_GSKCommutazione::CmbServizi_Click() {
   if (Bloccato()) return;
-  const int indice = CmbServizi->currentIndex();
-  const int32_t s = indice == 1 ? 1 : 0;
-  const int32_t h = indice == 2 ? 1 : 0;
+  const LogicaCommutazione::ListeServizi l = LogicaCommutazione::ListeUscitaServizi(CmbServizi->currentIndex());
   ComandiPendenti& k = Comandi();
-  k.ListaScritturaBlocco2 = {RecScrittura{h, Stato::FLAG_ADATTIVITA, Stato::BIT_SERVIZIO_RISCALDATORE}};
-  k.ListaScritturaBlocco3 = {RecScrittura{s, Configurazione::OPZIONI, Configurazione::BIT_USCITA_SERVIZI}};
-  k.ListaScritturaBlocco15 = {RecScrittura{0, Servizio::GUASTI + 18, 0}};
+  k.ListaScritturaBlocco2 = l.Blocco2;
+  k.ListaScritturaBlocco3 = l.Blocco3;
+  k.ListaScritturaBlocco15 = l.Blocco15;
   Posta(CP_SCRIVI_SERVIZI);
 }
 
