@@ -1,6 +1,4 @@
-// Finding the ECU: the connect on one COM port or on the FTDI devices in turn, the
-// identification match against the expected identities, "PortCom.ini", and the
-// scan that asks every COM port at once.
+#include "bridge/Connessione.h"
 
 #include <string>
 #include <vector>

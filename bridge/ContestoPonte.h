@@ -18,6 +18,8 @@
 
 namespace Ponte {
 
+class PortaEcu;
+
 // The pipes to the main tool as the bridge uses them (its standard input and
 // output; tests put a fake in their place).
 class CanalePipe {
@@ -104,9 +106,11 @@ struct ContestoPonte {
   double OraAvvioPonte = 0;       // every elapsed-ms stamp counts from here
   double ProssimoControlloPadre = 0;
 
-  // Port state. The port is either the COM port or the FTDI device, never both.
+  // Port state. The port is either the COM port or the FTDI device, never both;
+  // PortaScelta is the kind picked at the last open (nullptr: none opened yet).
   Piattaforma::PortaSeriale Porta;
   Piattaforma::DispositivoFtdi Ftdi;
+  PortaEcu* PortaScelta = nullptr;
   int32_t IndiceUsb = 0;
   int32_t HandlePorta = 0;     // 0: no port open
   uint32_t FtStatus = 0;       // result of the last port call (FTDI: 0 success)

@@ -72,6 +72,7 @@ bool LeggiSetCom(ContestoPonte& c, const std::string& percorso) {
   c.TabellaPolling.assign(1, RecMessaggioPolling{});
 
   bool letto = false;
+  size_t chiaviLette = 0;
   std::optional<std::vector<std::string>> righe;
   if (::ModGlobFunct::EsisteFile(percorso)) righe = ModCript::LeggiFileImpostazioni(percorso);
   if (righe) {
@@ -87,6 +88,7 @@ bool LeggiSetCom(ContestoPonte& c, const std::string& percorso) {
     size_t k = 0;
     while (k < n) {
       const std::string chiave = Maiuscolo(r[k]);
+      ++chiaviLette;
       if (chiave == "[SETPORT,BAUDRATE,BIT,STOPBIT,PARITY]") {
         if (const std::string* l = riga(k + 1)) {
           auto parti = Dividi(Rifila(*l), ',');
@@ -154,10 +156,19 @@ bool LeggiSetCom(ContestoPonte& c, const std::string& percorso) {
         }
         AzzeraLogMessaggio(c, indice);
         k += 8;
+      } else {
+        --chiaviLette;
       }
       k += 1;
     }
     letto = true;
+  }
+  // Running on the defaults is fine, but not unannounced: one line (trace and
+  // standard error) names the file and why.
+  if (chiaviLette == 0) {
+    std::string motivo = righe ? std::string("it holds no setting") : Piattaforma::MotivoFileIllegibile(percorso);
+    if (motivo.empty()) motivo = "it cannot be read";
+    Messaggi::Mostra(percorso + ": " + motivo + "; the default settings are used");
   }
   c.AttesaGlobaleCorrente = s.AttesaGlobale_usec;
   return letto;

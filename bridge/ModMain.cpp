@@ -160,6 +160,8 @@ void AvviaPonte(ContestoPonte& c, const std::string& cartella) {
   }
   c.OraAvvioPonte = c.Traccia.Attiva() ? c.Traccia.OraAvvio() : ::ModGlobFunct::LeggiTempoMicrosecondi();
   for (size_t i = 0; i < c.TabellaPolling.size(); ++i) ModGlobFunct::DisabilitaVoceSenzaRichiesta(c, i);
+  // What the start traced is on disk before the first request.
+  c.Traccia.Scarica();
 }
 
 void LeggiPipe(ContestoPonte& c) {

@@ -1,11 +1,10 @@
-// The bridge's one port: a COM port or an FTDI device, opened with the settings of
-// SetCom.ini, closed, purged between tries, and the FTDI device list rebuilt after
-// every close. Every failed call is traced and answered with false.
+#include "bridge/PortaEcu.h"
 
 #include <string>
 
 #include "bridge/ModCom.h"
 #include "bridge/TracciaPorta.h"
+#include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
 
 namespace Ponte::ModCom {
@@ -110,15 +109,196 @@ void ElencaFtdi(ContestoPonte& c) {
   }
 }
 
-}  // namespace
+// FTDI: the pause before the receive side is emptied when bytes came unasked.
+constexpr double PAUSA_DISALLINEAMENTO_US = 300000;
 
-bool UsaFtdi(const ContestoPonte& c) {
-  if (c.Porta.Aperta()) return false;
-  if (c.Ftdi.Aperto()) return true;
-  return c.PortaCom == 0;
+void ErroreFtdi(ContestoPonte& c, const std::string& etichetta, Piattaforma::StatoFtdi st) {
+  c.FtStatus = st;
+  c.UltimoErroreDll = c.Ftdi.UltimoErrore();
+  ScriviLogRxTx(c, etichetta, "");
+  ScriviLogRxTx(c, "FtStatus ", Esa(st));
+  ScriviLogRxTx(c, "LastDllError ", Esa(static_cast<uint32_t>(c.UltimoErroreDll)));
 }
 
-bool ApriPorta(ContestoPonte& c) { return c.PortaCom != 0 ? ApriCom(c) : ApriFtdi(c); }
+void ErroreCom(ContestoPonte& c, const std::string& etichetta, const std::string& testo, uint32_t errori,
+               int errore) {
+  c.FtStatus = 0;
+  ScriviLogRxTx(c, etichetta, testo);
+  ScriviLogRxTx(c, "lpErrors ", Esa(errori));
+  ErroreSistema(c, errore);
+}
+
+void Accoda(ContestoPonte& c, const std::string& letti) {
+  const auto& rx = ModCript::TabellaRx();
+  for (char b : letti) c.Scambio.RispostaEcu.push_back(static_cast<char>(rx[static_cast<uint8_t>(b)]));
+}
+
+class PortaCom final : public PortaEcu {
+ public:
+  EsitoByte InviaByte(ContestoPonte& c, uint8_t b, bool) override {
+    // Only the receive queue is asked for each byte; the line's error flags are
+    // fetched when a call has failed.
+    Piattaforma::StatoCodaSeriale stato;
+    if (c.Porta.ByteInAttesa(stato.InIngresso) != EsitoSeriale::Ok) {
+      const int errore = c.Porta.UltimoErrore();
+      c.Porta.Stato(stato);
+      ErroreCom(c, "ClearCommError Send", "", stato.Errori, errore);
+      c.Scambio.ErroreIO = -1;
+    } else if (stato.InIngresso > 0) {
+      // The ECU (or the line) is still talking: this request would cross it.
+      SvuotaIngresso(c);
+      return EsitoByte::Interrotto;
+    }
+    size_t scritti = 0;
+    if (c.Porta.Scrivi(&b, 1, scritti) != EsitoSeriale::Ok || scritti != 1) {
+      const int errore = c.Porta.UltimoErrore();
+      c.Porta.Stato(stato);
+      ErroreCom(c, "WriteFile Send", "", stato.Errori, errore);
+      c.Scambio.ErroreIO = -1;
+      return EsitoByte::Fallito;
+    }
+    c.FtStatus = 1;
+    c.UltimoErroreDll = 0;
+    return EsitoByte::Scritto;
+  }
+
+  void Ricevi(ContestoPonte& c) override {
+    // Only the receive queue is asked; the line's error flags are fetched when a
+    // call has failed.
+    Piattaforma::StatoCodaSeriale stato;
+    if (c.Porta.ByteInAttesa(stato.InIngresso) != EsitoSeriale::Ok) {
+      const int errore = c.Porta.UltimoErrore();
+      c.Porta.Stato(stato);
+      ErroreCom(c, "ClearCommError Recive", " ", stato.Errori, errore);
+      c.Scambio.ErroreIO = -1;
+      return;
+    }
+    if (stato.InIngresso == 0) return;
+    std::string buf(stato.InIngresso, '\0');
+    size_t letti = 0;
+    EsitoSeriale e = c.Porta.Leggi(buf.data(), buf.size(), letti);
+    buf.resize(letti);
+    Accoda(c, buf);
+    if (e != EsitoSeriale::Ok) {
+      const int errore = c.Porta.UltimoErrore();
+      c.Porta.Stato(stato);
+      ErroreCom(c, "ReadFile Recive", "", stato.Errori, errore);
+      ScriviLogRxTx(c, "R ", ::ModGlobFunct::ConvertiTestoInEsadecimale(c.Scambio.RispostaEcu));
+      c.Scambio.ErroreIO = -1;
+    }
+  }
+
+  void SvuotaIngresso(ContestoPonte& c) override {
+    Piattaforma::StatoCodaSeriale stato;
+    if (c.Porta.Stato(stato) != EsitoSeriale::Ok) {
+      ScriviLogRxTx(c, "ClearCommError Error#", std::to_string(TracciaPorta::FALLITO));
+      ErroreSistema(c, c.Porta.UltimoErrore());
+      return;
+    }
+    if (stato.InIngresso == 0) return;
+    std::string scarto(stato.InIngresso, '\0');
+    size_t letti = 0;
+    if (c.Porta.Leggi(scarto.data(), scarto.size(), letti) != EsitoSeriale::Ok) {
+      ScriviLogRxTx(c, "ReadFile CleanInputCom Error#", std::to_string(TracciaPorta::FALLITO));
+      ErroreSistema(c, c.Porta.UltimoErrore());
+    }
+  }
+
+  void InterrompiRicezione(ContestoPonte& c) override {
+    if (c.Porta.Svuota(Piattaforma::SvuotaSeriale::InterrompiLettura) != EsitoSeriale::Ok) {
+      ScriviLogRxTx(c, "PurgeComm Error#", std::to_string(TracciaPorta::FALLITO));
+      ErroreSistema(c, c.Porta.UltimoErrore());
+    }
+  }
+
+  bool AttendiIngresso(ContestoPonte& c, int64_t attesaUs) override { return c.Porta.AttendiIngresso(attesaUs); }
+};
+
+class PortaFtdi final : public PortaEcu {
+ public:
+  EsitoByte InviaByte(ContestoPonte& c, uint8_t b, bool ultimo) override {
+    uint32_t inAttesa = 0;
+    Piattaforma::StatoFtdi st = c.Ftdi.StatoCoda(inAttesa);
+    if (st != Piattaforma::FT_OK) {
+      ErroreFtdi(c, "FT_GetQueueStatus Send", st);
+      c.Scambio.ErroreIO = -1;
+    }
+    // The queue is not looked at before the last byte: a reply that starts while it
+    // goes out is the answer, not a crossing.
+    if (!ultimo && st == Piattaforma::FT_OK && inAttesa > 0) {
+      ::ModGlobFunct::AttendiMicrosecondi(PAUSA_DISALLINEAMENTO_US);
+      SvuotaIngresso(c);
+      return EsitoByte::Interrotto;
+    }
+    uint32_t scritti = 0;
+    st = c.Ftdi.Scrivi(&b, 1, scritti);
+    if (st != Piattaforma::FT_OK || scritti != 1) {
+      ErroreFtdi(c, "FT_Write Send", st != Piattaforma::FT_OK ? st : Piattaforma::FT_IO_ERROR);
+      c.Scambio.ErroreIO = -1;
+      return EsitoByte::Fallito;
+    }
+    c.FtStatus = st;
+    c.UltimoErroreDll = 0;
+    return EsitoByte::Scritto;
+  }
+
+  void Ricevi(ContestoPonte& c) override {
+    uint32_t inAttesa = 0;
+    Piattaforma::StatoFtdi st = c.Ftdi.StatoCoda(inAttesa);
+    if (st != Piattaforma::FT_OK) {
+      ErroreFtdi(c, "FT_GetQueueStatus Recive", st);
+      c.Scambio.ErroreIO = -1;
+      return;
+    }
+    if (inAttesa == 0) return;
+    std::string buf(inAttesa, '\0');
+    uint32_t letti = 0;
+    st = c.Ftdi.Leggi(buf.data(), inAttesa, letti);
+    buf.resize(letti);
+    Accoda(c, buf);
+    if (st != Piattaforma::FT_OK) {
+      ErroreFtdi(c, "FT_Read Recive", st);
+      ScriviLogRxTx(c, "R ", ::ModGlobFunct::ConvertiTestoInEsadecimale(c.Scambio.RispostaEcu));
+      c.Scambio.ErroreIO = -1;
+    }
+  }
+
+  void SvuotaIngresso(ContestoPonte& c) override {
+    Svuota(c, Piattaforma::SvuotaFtdi::Ricezione | Piattaforma::SvuotaFtdi::Trasmissione);
+  }
+
+  void InterrompiRicezione(ContestoPonte& c) override { Svuota(c, Piattaforma::SvuotaFtdi::Trasmissione); }
+
+  bool AttendiIngresso(ContestoPonte& c, int64_t attesaUs) override { return c.Ftdi.AttendiIngresso(attesaUs); }
+
+ private:
+  static void Svuota(ContestoPonte& c, uint32_t maschera) {
+    Piattaforma::StatoFtdi st = c.Ftdi.Svuota(maschera);
+    c.FtStatus = st;
+    c.UltimoErroreDll = c.Ftdi.UltimoErrore();
+    if (st != Piattaforma::FT_OK) ScriviLogRxTx(c, "FT_Purge Error#", std::to_string(st));
+  }
+};
+
+// Stateless: each works on the context's own port object.
+PortaCom g_portaCom;
+PortaFtdi g_portaFtdi;
+
+PortaEcu& PortaDelTipo(uint8_t portaCom) {
+  if (portaCom != 0) return g_portaCom;
+  return g_portaFtdi;
+}
+
+}  // namespace
+
+PortaEcu& PortaInUso(ContestoPonte& c) { return c.PortaScelta ? *c.PortaScelta : PortaDelTipo(c.PortaCom); }
+
+bool ApriPorta(ContestoPonte& c) {
+  c.PortaScelta = &PortaDelTipo(c.PortaCom);
+  return c.PortaCom != 0 ? ApriCom(c) : ApriFtdi(c);
+}
+
+bool AttendiIngressoPorta(ContestoPonte& c, int64_t attesaUs) { return PortaInUso(c).AttendiIngresso(c, attesaUs); }
 
 bool ChiudiPorta(ContestoPonte& c) {
   bool chiusa = false;
@@ -161,42 +341,9 @@ bool ChiudiHandleTenuto(ContestoPonte& c, int32_t handle) {
   return true;
 }
 
-void CleanInputCom(ContestoPonte& c) {
-  if (UsaFtdi(c)) {
-    Piattaforma::StatoFtdi st = c.Ftdi.Svuota(Piattaforma::SvuotaFtdi::Ricezione | Piattaforma::SvuotaFtdi::Trasmissione);
-    c.FtStatus = st;
-    c.UltimoErroreDll = c.Ftdi.UltimoErrore();
-    if (st != Piattaforma::FT_OK) ScriviLogRxTx(c, "FT_Purge Error#", std::to_string(st));
-    return;
-  }
-  Piattaforma::StatoCodaSeriale stato;
-  if (c.Porta.Stato(stato) != EsitoSeriale::Ok) {
-    ScriviLogRxTx(c, "ClearCommError Error#", std::to_string(TracciaPorta::FALLITO));
-    ErroreSistema(c, c.Porta.UltimoErrore());
-    return;
-  }
-  if (stato.InIngresso == 0) return;
-  std::string scarto(stato.InIngresso, '\0');
-  size_t letti = 0;
-  if (c.Porta.Leggi(scarto.data(), scarto.size(), letti) != EsitoSeriale::Ok) {
-    ScriviLogRxTx(c, "ReadFile CleanInputCom Error#", std::to_string(TracciaPorta::FALLITO));
-    ErroreSistema(c, c.Porta.UltimoErrore());
-  }
-}
+void CleanInputCom(ContestoPonte& c) { PortaInUso(c).SvuotaIngresso(c); }
 
-void InterrompiRicezione(ContestoPonte& c) {
-  if (UsaFtdi(c)) {
-    Piattaforma::StatoFtdi st = c.Ftdi.Svuota(Piattaforma::SvuotaFtdi::Trasmissione);
-    c.FtStatus = st;
-    c.UltimoErroreDll = c.Ftdi.UltimoErrore();
-    if (st != Piattaforma::FT_OK) ScriviLogRxTx(c, "FT_Purge Error#", std::to_string(st));
-    return;
-  }
-  if (c.Porta.Svuota(Piattaforma::SvuotaSeriale::InterrompiLettura) != EsitoSeriale::Ok) {
-    ScriviLogRxTx(c, "PurgeComm Error#", std::to_string(TracciaPorta::FALLITO));
-    ErroreSistema(c, c.Porta.UltimoErrore());
-  }
-}
+void InterrompiRicezione(ContestoPonte& c) { PortaInUso(c).InterrompiRicezione(c); }
 
 }  // namespace Ponte::ModCom
 

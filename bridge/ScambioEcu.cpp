@@ -1,8 +1,6 @@
-// One ECU exchange: the request goes out byte by byte with the configured gap, the
-// reply is collected until it is complete or its deadline passes, checked (XOR,
-// command echo, status byte), and the request is sent again when the reply is
-// missing or bad, up to NumResend resends within the overall limit. Frames are
-// plain here; the substitution tables are applied only at the port.
+// Frames are plain here; the substitution tables are applied only at the port.
+
+#include "bridge/ScambioEcu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,14 +19,9 @@
 namespace Ponte::ModCom {
 namespace {
 
-using Piattaforma::EsitoSeriale;
-using TracciaPorta::ErroreSistema;
-using TracciaPorta::Esa;
 
 // The look at the port while a reply is incomplete.
 constexpr double PASSO_RICEZIONE_US = 5000;
-// FTDI: the pause before the receive side is emptied when bytes came unasked.
-constexpr double PAUSA_DISALLINEAMENTO_US = 300000;
 // Aborted sends one exchange may take.
 constexpr int32_t MASSIMO_INTERRUZIONI = 10;
 
@@ -39,8 +32,6 @@ std::string Hex(std::string_view s) { return ::ModGlobFunct::ConvertiTestoInEsad
 
 double Ora() { return ::ModGlobFunct::LeggiTempoMicrosecondi(); }
 
-void Attendi(double us) { ::ModGlobFunct::AttendiMicrosecondi(us); }
-
 // The waits of the line (after each byte, after a frame): slept whole, never spun,
 // so that an exchange costs the processor nothing while it waits. The bridge runs
 // with fine sleeps (Piattaforma::ImpostaAtteseFini), so they end on time.
@@ -49,12 +40,7 @@ void AttendiLinea(double us) { Piattaforma::Dormi(static_cast<int64_t>(std::ceil
 // Up to `us` for the reply's next bytes: the port is looked at again as soon as
 // bytes come, so the reply is taken when it is whole, not at the next step. True
 // when bytes are waiting.
-bool AttendiPorta(ContestoPonte& c, double us) {
-  if (c.Porta.Aperta()) return c.Porta.AttendiIngresso(static_cast<int64_t>(us));
-  if (c.Ftdi.Aperto()) return c.Ftdi.AttendiIngresso(static_cast<int64_t>(us));
-  Attendi(us);
-  return false;
-}
+bool AttendiPorta(ContestoPonte& c, double us) { return AttendiIngressoPorta(c, static_cast<int64_t>(us)); }
 
 // The time the line takes for one byte (start bit, 8 data bits, stop bit), µs.
 double TempoByte(const ContestoPonte& c) {
@@ -116,22 +102,6 @@ void AttendiCoda(ContestoPonte& c) {
   }
 }
 
-void ErroreFtdi(ContestoPonte& c, const std::string& etichetta, Piattaforma::StatoFtdi st) {
-  c.FtStatus = st;
-  c.UltimoErroreDll = c.Ftdi.UltimoErrore();
-  ScriviLogRxTx(c, etichetta, "");
-  ScriviLogRxTx(c, "FtStatus ", Esa(st));
-  ScriviLogRxTx(c, "LastDllError ", Esa(static_cast<uint32_t>(c.UltimoErroreDll)));
-}
-
-void ErroreCom(ContestoPonte& c, const std::string& etichetta, const std::string& testo, uint32_t errori,
-               int errore) {
-  c.FtStatus = 0;
-  ScriviLogRxTx(c, etichetta, testo);
-  ScriviLogRxTx(c, "lpErrors ", Esa(errori));
-  ErroreSistema(c, errore);
-}
-
 }  // namespace
 
 uint8_t LeggiPrimoByte(std::string_view s) { return TramaEcu::Byte(s, 1); }
@@ -170,7 +140,7 @@ bool InviaTrama(ContestoPonte& c, std::string_view trama) {
   x.RispostaEcu.clear();
   x.EsitoInvio = 0;
   const auto& tx = ModCript::TabellaTx();
-  const bool ftdi = UsaFtdi(c);
+  PortaEcu& porta = PortaInUso(c);
   // Byte n goes out AttesaByteTx_usec x n after the first, on the clock, so that the
   // time the calls themselves take is not added to every gap; but never sooner than
   // AttesaByteTx_usec after the byte before it, so that a late wake-up is not made
@@ -180,62 +150,14 @@ bool InviaTrama(ContestoPonte& c, std::string_view trama) {
   for (size_t i = 0; i < trama.size(); ++i) {
     if (i == 0) primo = Ora();
     scritto = Ora();
-    const uint8_t b = tx[static_cast<uint8_t>(trama[i])];
-    bool scritturaFallita = false;
-    if (!ftdi) {
-      // Only the receive queue is asked for each byte; the line's error flags are
-      // fetched when a call has failed.
-      Piattaforma::StatoCodaSeriale stato;
-      if (c.Porta.ByteInAttesa(stato.InIngresso) != EsitoSeriale::Ok) {
-        const int errore = c.Porta.UltimoErrore();
-        c.Porta.Stato(stato);
-        ErroreCom(c, "ClearCommError Send", "", stato.Errori, errore);
-        x.ErroreIO = -1;
-      } else if (stato.InIngresso > 0) {
-        // The ECU (or the line) is still talking: this request would cross it.
-        CleanInputCom(c);
-        x.EsitoInvio = 1;
-        break;
-      }
-      size_t scritti = 0;
-      if (c.Porta.Scrivi(&b, 1, scritti) != EsitoSeriale::Ok || scritti != 1) {
-        const int errore = c.Porta.UltimoErrore();
-        c.Porta.Stato(stato);
-        ErroreCom(c, "WriteFile Send", "", stato.Errori, errore);
-        x.ErroreIO = -1;
-        scritturaFallita = true;
-      } else {
-        c.FtStatus = 1;
-        c.UltimoErroreDll = 0;
-      }
-    } else {
-      uint32_t inAttesa = 0;
-      Piattaforma::StatoFtdi st = c.Ftdi.StatoCoda(inAttesa);
-      if (st != Piattaforma::FT_OK) {
-        ErroreFtdi(c, "FT_GetQueueStatus Send", st);
-        x.ErroreIO = -1;
-      }
-      // The queue is not looked at before the last byte: a reply that starts while
-      // it goes out is the answer, not a crossing.
-      if (i + 1 < trama.size() && st == Piattaforma::FT_OK && inAttesa > 0) {
-        Attendi(PAUSA_DISALLINEAMENTO_US);
-        CleanInputCom(c);
-        x.EsitoInvio = 1;
-        break;
-      }
-      uint32_t scritti = 0;
-      st = c.Ftdi.Scrivi(&b, 1, scritti);
-      if (st != Piattaforma::FT_OK || scritti != 1) {
-        ErroreFtdi(c, "FT_Write Send", st != Piattaforma::FT_OK ? st : Piattaforma::FT_IO_ERROR);
-        x.ErroreIO = -1;
-        scritturaFallita = true;
-      } else {
-        c.FtStatus = st;
-        c.UltimoErroreDll = 0;
-      }
+    const PortaEcu::EsitoByte e = porta.InviaByte(c, tx[static_cast<uint8_t>(trama[i])], i + 1 == trama.size());
+    if (e == PortaEcu::EsitoByte::Interrotto) {
+      x.EsitoInvio = 1;
+      break;
     }
+    // Also after a failed write.
     AttendiLinea(std::max(primo + intervallo * static_cast<double>(i + 1), scritto + intervallo) - Ora());
-    if (scritturaFallita) {
+    if (e == PortaEcu::EsitoByte::Fallito) {
       x.EsitoInvio = 2;
       break;
     }
@@ -252,55 +174,7 @@ bool InviaTrama(ContestoPonte& c, std::string_view trama) {
 }
 
 bool RiceviTrama(ContestoPonte& c) {
-  StatoScambio& x = c.Scambio;
-  const auto& rx = ModCript::TabellaRx();
-  auto accoda = [&](const std::string& letti) {
-    for (char b : letti) x.RispostaEcu.push_back(static_cast<char>(rx[static_cast<uint8_t>(b)]));
-  };
-  if (!UsaFtdi(c)) {
-    // Only the receive queue is asked; the line's error flags are fetched when a
-    // call has failed.
-    Piattaforma::StatoCodaSeriale stato;
-    if (c.Porta.ByteInAttesa(stato.InIngresso) != EsitoSeriale::Ok) {
-      const int errore = c.Porta.UltimoErrore();
-      c.Porta.Stato(stato);
-      ErroreCom(c, "ClearCommError Recive", " ", stato.Errori, errore);
-      x.ErroreIO = -1;
-      return true;
-    }
-    if (stato.InIngresso == 0) return true;
-    std::string buf(stato.InIngresso, '\0');
-    size_t letti = 0;
-    EsitoSeriale e = c.Porta.Leggi(buf.data(), buf.size(), letti);
-    buf.resize(letti);
-    accoda(buf);
-    if (e != EsitoSeriale::Ok) {
-      const int errore = c.Porta.UltimoErrore();
-      c.Porta.Stato(stato);
-      ErroreCom(c, "ReadFile Recive", "", stato.Errori, errore);
-      ScriviLogRxTx(c, "R ", Hex(x.RispostaEcu));
-      x.ErroreIO = -1;
-    }
-    return true;
-  }
-  uint32_t inAttesa = 0;
-  Piattaforma::StatoFtdi st = c.Ftdi.StatoCoda(inAttesa);
-  if (st != Piattaforma::FT_OK) {
-    ErroreFtdi(c, "FT_GetQueueStatus Recive", st);
-    x.ErroreIO = -1;
-    return true;
-  }
-  if (inAttesa == 0) return true;
-  std::string buf(inAttesa, '\0');
-  uint32_t letti = 0;
-  st = c.Ftdi.Leggi(buf.data(), inAttesa, letti);
-  buf.resize(letti);
-  accoda(buf);
-  if (st != Piattaforma::FT_OK) {
-    ErroreFtdi(c, "FT_Read Recive", st);
-    ScriviLogRxTx(c, "R ", Hex(x.RispostaEcu));
-    x.ErroreIO = -1;
-  }
+  PortaInUso(c).Ricevi(c);
   return true;
 }
 

@@ -1,6 +1,8 @@
 #include "common/ModGlobFunct.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -33,8 +35,8 @@ void AttendiFinoA(double scadenza) {
   for (;;) {
     double ora = ModGlobFunct::LeggiTempoMicrosecondi();
     if (ora > scadenza) return;
-    // Rounded up, so that the last stretch ends past the deadline, not just short of it.
-    ElaboraOppureDormi(static_cast<int64_t>(scadenza - ora) + 1);
+    // Rounded up, so that the last stretch ends at the deadline, not just short of it.
+    ElaboraOppureDormi(std::max<int64_t>(1, static_cast<int64_t>(std::ceil(scadenza - ora))));
   }
 }
 

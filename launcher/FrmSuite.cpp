@@ -1,6 +1,7 @@
 #include "launcher/FrmSuite.h"
 
 #include <QCloseEvent>
+#include <QIcon>
 #include <QPainter>
 #include <QPolygon>
 
@@ -32,6 +33,19 @@ QPixmap ImmagineStopIncorporata() {
   return p;
 }
 
+QPixmap IconaIncorporata() {
+  QPixmap p(32, 32);
+  p.fill(Qt::transparent);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  g.setPen(Qt::NoPen);
+  g.setBrush(QColor(26, 42, 58));
+  g.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+  g.setBrush(QColor(255, 192, 0));
+  g.drawPolygon(QPolygon({QPoint(18, 4), QPoint(8, 18), QPoint(15, 18), QPoint(12, 28), QPoint(24, 13), QPoint(17, 13)}));
+  return p;
+}
+
 Contorno::Contorno(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
 
 void Contorno::ColoreBordo(uint32_t colore) {
@@ -52,6 +66,7 @@ FrmSuite::FrmSuite(StatoLauncher& stato)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       stato_(stato) {
   setObjectName("FrmSuite");
+  setWindowIcon(QIcon(IconaIncorporata()));
   // The stacking of the design: background, logo, contour, then everything else.
   IMG_Back = new QLabel(this);
   IMG_Back->setObjectName("IMG_Back");

@@ -107,6 +107,8 @@ class FrmSuite final : public QWidget {
   StatoLauncher& stato_;
 };
 
+// The window's own icon, kept when the settings' icon file does not load.
+QPixmap IconaIncorporata();
 // The built-in 32 x 32 pictures of the stop box: a blue triangle, a red square.
 QPixmap ImmaginePlayIncorporata();
 QPixmap ImmagineStopIncorporata();

@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   xvfb xauth
+  clang libclang-rt-dev llvm
 )
 
 missing=()

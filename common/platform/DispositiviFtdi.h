@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ std::vector<InfoFtdi> ElencaDaSysfs(const std::string& radiceSysfs, const std::s
 
 class DispositivoFtdi {
  public:
-  DispositivoFtdi() = default;
+  DispositivoFtdi();
   ~DispositivoFtdi();
   DispositivoFtdi(const DispositivoFtdi&) = delete;
   DispositivoFtdi& operator=(const DispositivoFtdi&) = delete;
@@ -88,10 +89,10 @@ class DispositivoFtdi {
   // a read returns what is waiting and a write waits as long as it must.
   StatoFtdi Apri(uint32_t indice);
 
-  bool Aperto() const { return fd_ >= 0; }
-  // The open descriptor (the device's handle number), -1 when closed.
-  int Descrittore() const { return fd_; }
-  const std::string& Percorso() const { return percorso_; }
+  bool Aperto() const;
+  // The open device's handle number, -1 when closed.
+  int Descrittore() const;
+  const std::string& Percorso() const;
 
   StatoFtdi ImpostaBaud(uint32_t baud);
   // Word length 7 or 8; stop bits 0 one or 2 two (1, one and a half, is refused);
@@ -117,20 +118,14 @@ class DispositivoFtdi {
   StatoFtdi Svuota(uint32_t maschera);
   StatoFtdi Chiudi();
 
-  int UltimoErrore() const { return ultimoErrore_; }
+  int UltimoErrore() const;
 
  private:
+  // What the system's implementation keeps of the device (DispositiviFtdi_<system>.cpp).
+  struct Interno;
   StatoFtdi Fallito(int errore, StatoFtdi stato);
   StatoFtdi Riuscito();
-  int fd_ = -1;
-  std::string percorso_;
-  int ultimoErrore_ = 0;
-  uint32_t letturaMs_ = 0;
-  uint32_t scritturaMs_ = 0;
-  uint32_t baud_ = 9600;
-  uint8_t bitDati_ = 8, bitStop_ = 0, parita_ = 0;
-  uint16_t flusso_ = FlussoFtdi::Nessuno;
-  uint8_t xon_ = 0x11, xoff_ = 0x13;
+  std::unique_ptr<Interno> s_;
 };
 
 }  // namespace Piattaforma

@@ -133,23 +133,44 @@ StatoFtdi Seriale(uint32_t indice, std::string& testo) {
 
 }  // namespace DispositiviFtdi
 
+// The Linux side of a device: the terminal's descriptor and the settings the driver
+// would keep.
+struct DispositivoFtdi::Interno {
+  int fd = -1;
+  std::string percorso;
+  int ultimoErrore = 0;
+  uint32_t letturaMs = 0;
+  uint32_t scritturaMs = 0;
+  uint32_t baud = 9600;
+  uint8_t bitDati = 8, bitStop = 0, parita = 0;
+  uint16_t flusso = FlussoFtdi::Nessuno;
+  uint8_t xon = 0x11, xoff = 0x13;
+};
+
+DispositivoFtdi::DispositivoFtdi() : s_(std::make_unique<Interno>()) {}
+
 DispositivoFtdi::~DispositivoFtdi() {
-  if (fd_ >= 0) Terminale::Chiudi(fd_);
+  if (s_->fd >= 0) Terminale::Chiudi(s_->fd);
 }
 
+bool DispositivoFtdi::Aperto() const { return s_->fd >= 0; }
+int DispositivoFtdi::Descrittore() const { return s_->fd; }
+const std::string& DispositivoFtdi::Percorso() const { return s_->percorso; }
+int DispositivoFtdi::UltimoErrore() const { return s_->ultimoErrore; }
+
 StatoFtdi DispositivoFtdi::Fallito(int errore, StatoFtdi stato) {
-  ultimoErrore_ = errore;
+  s_->ultimoErrore = errore;
   errno = errore;
   return stato;
 }
 
 StatoFtdi DispositivoFtdi::Riuscito() {
-  ultimoErrore_ = 0;
+  s_->ultimoErrore = 0;
   return FT_OK;
 }
 
 StatoFtdi DispositivoFtdi::Apri(uint32_t indice) {
-  if (fd_ >= 0) return Fallito(EBUSY, FT_DEVICE_NOT_OPENED);
+  if (s_->fd >= 0) return Fallito(EBUSY, FT_DEVICE_NOT_OPENED);
   auto elenco = Correnti();
   if (indice >= elenco.size()) return Fallito(ENODEV, FT_DEVICE_NOT_FOUND);
   const std::string& percorso = elenco[indice].Percorso;
@@ -164,14 +185,14 @@ StatoFtdi DispositivoFtdi::Apri(uint32_t indice) {
     return Fallito(g, FT_DEVICE_NOT_OPENED);
   }
   if (!CartellaFtdi()) AbbassaLatenza(percorso);
-  fd_ = fd;
-  percorso_ = percorso;
-  letturaMs_ = scritturaMs_ = 0;
-  baud_ = 9600;
-  bitDati_ = 8;
-  bitStop_ = 0;
-  parita_ = 0;
-  flusso_ = FlussoFtdi::Nessuno;
+  s_->fd = fd;
+  s_->percorso = percorso;
+  s_->letturaMs = s_->scritturaMs = 0;
+  s_->baud = 9600;
+  s_->bitDati = 8;
+  s_->bitStop = 0;
+  s_->parita = 0;
+  s_->flusso = FlussoFtdi::Nessuno;
   return Riuscito();
 }
 
@@ -194,66 +215,66 @@ Terminale::Linea LineaDa(uint32_t baud, uint8_t bitDati, uint8_t bitStop, uint8_
 }  // namespace
 
 StatoFtdi DispositivoFtdi::ImpostaBaud(uint32_t baud) {
-  if (fd_ < 0) return Fallito(EBADF, FT_INVALID_HANDLE);
+  if (s_->fd < 0) return Fallito(EBADF, FT_INVALID_HANDLE);
   if (baud == 0) return Fallito(EINVAL, FT_INVALID_BAUD_RATE);
-  int e = Terminale::ImpostaLinea(fd_, LineaDa(baud, bitDati_, bitStop_, parita_, flusso_, xon_, xoff_));
+  int e = Terminale::ImpostaLinea(s_->fd, LineaDa(baud, s_->bitDati, s_->bitStop, s_->parita, s_->flusso, s_->xon, s_->xoff));
   if (e == EINVAL) {
-    Terminale::ImpostaLinea(fd_, LineaDa(baud_, bitDati_, bitStop_, parita_, flusso_, xon_, xoff_));
+    Terminale::ImpostaLinea(s_->fd, LineaDa(s_->baud, s_->bitDati, s_->bitStop, s_->parita, s_->flusso, s_->xon, s_->xoff));
     return Fallito(e, FT_INVALID_BAUD_RATE);
   }
   if (e != 0) return Fallito(e, FT_IO_ERROR);
-  baud_ = baud;
+  s_->baud = baud;
   return Riuscito();
 }
 
 StatoFtdi DispositivoFtdi::ImpostaCaratteristiche(uint8_t bitDati, uint8_t bitStop, uint8_t parita) {
-  if (fd_ < 0) return Fallito(EBADF, FT_INVALID_HANDLE);
+  if (s_->fd < 0) return Fallito(EBADF, FT_INVALID_HANDLE);
   if ((bitDati != 7 && bitDati != 8) || (bitStop != 0 && bitStop != 2) || parita > 4)
     return Fallito(EINVAL, FT_INVALID_PARAMETER);
-  if (int e = Terminale::ImpostaLinea(fd_, LineaDa(baud_, bitDati, bitStop, parita, flusso_, xon_, xoff_)))
+  if (int e = Terminale::ImpostaLinea(s_->fd, LineaDa(s_->baud, bitDati, bitStop, parita, s_->flusso, s_->xon, s_->xoff)))
     return Fallito(e, e == EINVAL ? FT_INVALID_PARAMETER : FT_IO_ERROR);
-  bitDati_ = bitDati;
-  bitStop_ = bitStop;
-  parita_ = parita;
+  s_->bitDati = bitDati;
+  s_->bitStop = bitStop;
+  s_->parita = parita;
   return Riuscito();
 }
 
 StatoFtdi DispositivoFtdi::ImpostaControlloFlusso(uint16_t flusso, uint8_t xon, uint8_t xoff) {
-  if (fd_ < 0) return Fallito(EBADF, FT_INVALID_HANDLE);
+  if (s_->fd < 0) return Fallito(EBADF, FT_INVALID_HANDLE);
   if (flusso == FlussoFtdi::DtrDsr) return Fallito(EOPNOTSUPP, FT_NOT_SUPPORTED);
   if (flusso != FlussoFtdi::Nessuno && flusso != FlussoFtdi::RtsCts && flusso != FlussoFtdi::XonXoff)
     return Fallito(EINVAL, FT_INVALID_PARAMETER);
-  if (int e = Terminale::ImpostaLinea(fd_, LineaDa(baud_, bitDati_, bitStop_, parita_, flusso, xon, xoff)))
+  if (int e = Terminale::ImpostaLinea(s_->fd, LineaDa(s_->baud, s_->bitDati, s_->bitStop, s_->parita, flusso, xon, xoff)))
     return Fallito(e, FT_IO_ERROR);
-  flusso_ = flusso;
-  xon_ = xon;
-  xoff_ = xoff;
+  s_->flusso = flusso;
+  s_->xon = xon;
+  s_->xoff = xoff;
   return Riuscito();
 }
 
 StatoFtdi DispositivoFtdi::ImpostaTempi(uint32_t letturaMs, uint32_t scritturaMs) {
-  if (fd_ < 0) return Fallito(EBADF, FT_INVALID_HANDLE);
-  letturaMs_ = letturaMs;
-  scritturaMs_ = scritturaMs;
+  if (s_->fd < 0) return Fallito(EBADF, FT_INVALID_HANDLE);
+  s_->letturaMs = letturaMs;
+  s_->scritturaMs = scritturaMs;
   return Riuscito();
 }
 
 StatoFtdi DispositivoFtdi::ImpostaCaratteri(uint8_t, bool, uint8_t, bool erroreAttivo) {
-  if (fd_ < 0) return Fallito(EBADF, FT_INVALID_HANDLE);
+  if (s_->fd < 0) return Fallito(EBADF, FT_INVALID_HANDLE);
   // Replacing damaged bytes by a marker byte is beyond the kernel's terminal.
   if (erroreAttivo) return Fallito(EOPNOTSUPP, FT_NOT_SUPPORTED);
   return Riuscito();
 }
 
 StatoFtdi DispositivoFtdi::StatoCoda(uint32_t& inRicezione) {
-  if (fd_ < 0) return Fallito(EBADF, FT_INVALID_HANDLE);
-  if (int e = Terminale::ByteInIngresso(fd_, inRicezione)) return Fallito(e, FT_IO_ERROR);
+  if (s_->fd < 0) return Fallito(EBADF, FT_INVALID_HANDLE);
+  if (int e = Terminale::ByteInIngresso(s_->fd, inRicezione)) return Fallito(e, FT_IO_ERROR);
   return Riuscito();
 }
 
 bool DispositivoFtdi::AttendiIngresso(int64_t attesaUs) {
   bool pronto = false;
-  if (fd_ < 0 || Terminale::AttendiIngresso(fd_, attesaUs, pronto) != 0) {
+  if (s_->fd < 0 || Terminale::AttendiIngresso(s_->fd, attesaUs, pronto) != 0) {
     if (!pronto) Dormi(attesaUs);
     return false;
   }
@@ -262,9 +283,9 @@ bool DispositivoFtdi::AttendiIngresso(int64_t attesaUs) {
 
 StatoFtdi DispositivoFtdi::Leggi(void* buf, uint32_t n, uint32_t& letti) {
   letti = 0;
-  if (fd_ < 0) return Fallito(EBADF, FT_INVALID_HANDLE);
+  if (s_->fd < 0) return Fallito(EBADF, FT_INVALID_HANDLE);
   size_t l = 0;
-  int e = Terminale::Leggi(fd_, buf, n, l, static_cast<int64_t>(letturaMs_) * 1000, -1);
+  int e = Terminale::Leggi(s_->fd, buf, n, l, static_cast<int64_t>(s_->letturaMs) * 1000, -1);
   letti = static_cast<uint32_t>(l);
   if (e != 0) return Fallito(e, FT_IO_ERROR);
   return Riuscito();
@@ -272,27 +293,27 @@ StatoFtdi DispositivoFtdi::Leggi(void* buf, uint32_t n, uint32_t& letti) {
 
 StatoFtdi DispositivoFtdi::Scrivi(const void* buf, uint32_t n, uint32_t& scritti) {
   scritti = 0;
-  if (fd_ < 0) return Fallito(EBADF, FT_INVALID_HANDLE);
+  if (s_->fd < 0) return Fallito(EBADF, FT_INVALID_HANDLE);
   size_t s = 0;
-  int e = Terminale::Scrivi(fd_, buf, n, s, scritturaMs_ == 0 ? -1 : static_cast<int64_t>(scritturaMs_) * 1000);
+  int e = Terminale::Scrivi(s_->fd, buf, n, s, s_->scritturaMs == 0 ? -1 : static_cast<int64_t>(s_->scritturaMs) * 1000);
   scritti = static_cast<uint32_t>(s);
   if (e != 0) return Fallito(e, FT_IO_ERROR);
   return Riuscito();
 }
 
 StatoFtdi DispositivoFtdi::Svuota(uint32_t maschera) {
-  if (fd_ < 0) return Fallito(EBADF, FT_INVALID_HANDLE);
+  if (s_->fd < 0) return Fallito(EBADF, FT_INVALID_HANDLE);
   if (maschera & ~(SvuotaFtdi::Ricezione | SvuotaFtdi::Trasmissione)) return Fallito(EINVAL, FT_INVALID_PARAMETER);
-  if (int e = Terminale::Svuota(fd_, maschera & SvuotaFtdi::Ricezione, maschera & SvuotaFtdi::Trasmissione))
+  if (int e = Terminale::Svuota(s_->fd, maschera & SvuotaFtdi::Ricezione, maschera & SvuotaFtdi::Trasmissione))
     return Fallito(e, FT_IO_ERROR);
   return Riuscito();
 }
 
 StatoFtdi DispositivoFtdi::Chiudi() {
-  if (fd_ < 0) return Fallito(EBADF, FT_INVALID_HANDLE);
-  int e = Terminale::Chiudi(fd_);
-  fd_ = -1;
-  percorso_.clear();
+  if (s_->fd < 0) return Fallito(EBADF, FT_INVALID_HANDLE);
+  int e = Terminale::Chiudi(s_->fd);
+  s_->fd = -1;
+  s_->percorso.clear();
   if (e != 0) return Fallito(e, FT_IO_ERROR);
   return Riuscito();
 }

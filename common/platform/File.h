@@ -21,6 +21,10 @@ std::string PercorsoNativo(std::string_view percorso);
 // True when the file can be opened for reading.
 bool FileLeggibile(std::string_view percorso);
 
+// Why the file cannot be read, in words for a message: "" when it can; else "the
+// file is missing", "it is a folder, not a file", or the system's reason.
+std::string MotivoFileIllegibile(std::string_view percorso);
+
 // True when the path names a folder.
 bool CartellaEsiste(std::string_view percorso);
 

@@ -78,6 +78,19 @@ bool FileLeggibile(std::string_view percorso) {
   return true;
 }
 
+std::string MotivoFileIllegibile(std::string_view percorso) {
+  std::string p = PercorsoNativo(percorso);
+  struct stat st {};
+  if (stat(p.c_str(), &st) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? std::string("the file is missing")
+                                               : std::string("it cannot be read: ") + std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) return "it is a folder, not a file";
+  int fd = open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::string("it cannot be opened: ") + std::strerror(errno);
+  close(fd);
+  return {};
+}
+
 bool CartellaEsiste(std::string_view percorso) {
   struct stat st {};
   return stat(PercorsoNativo(percorso).c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -121,7 +122,7 @@ struct InfoCom {
 
 class PortaSeriale {
  public:
-  PortaSeriale() = default;
+  PortaSeriale();
   ~PortaSeriale();
   PortaSeriale(const PortaSeriale&) = delete;
   PortaSeriale& operator=(const PortaSeriale&) = delete;
@@ -141,10 +142,10 @@ class PortaSeriale {
   EsitoSeriale Apri(int numeroCom);
   EsitoSeriale ApriPercorso(const std::string& percorso);
 
-  bool Aperta() const { return fd_ >= 0; }
-  // The open descriptor (the port's handle number), -1 when closed.
-  int Descrittore() const { return fd_; }
-  const std::string& Percorso() const { return percorso_; }
+  bool Aperta() const;
+  // The open port's handle number, -1 when closed.
+  int Descrittore() const;
+  const std::string& Percorso() const;
 
   // The line as it is now.
   EsitoSeriale LeggiImpostazioni(ImpostazioniSeriale& imp);
@@ -179,18 +180,13 @@ class PortaSeriale {
   // Closes the port; NonAperta when none was open.
   EsitoSeriale Chiudi();
 
-  int UltimoErrore() const { return ultimoErrore_; }
+  int UltimoErrore() const;
 
  private:
+  // What the system's implementation keeps of the port (PortaSeriale_<system>.cpp).
+  struct Interno;
   EsitoSeriale Esito(int errore);
-  int fd_ = -1;
-  std::string percorso_;
-  int ultimoErrore_ = 0;
-  TempiSeriale tempi_;
-  // Modem lines as last set, for terminals that have none to read back.
-  bool dtr_ = true;
-  bool rts_ = true;
-  uint32_t erroriVisti_[5] = {};
+  std::unique_ptr<Interno> s_;
 };
 
 }  // namespace Piattaforma

@@ -39,25 +39,38 @@ int64_t Ms(uint64_t ms) { return static_cast<int64_t>(ms) * 1000; }
 
 }  // namespace
 
+// The Linux side of a port: the terminal's descriptor and what it cannot be asked.
+struct PortaSeriale::Interno {
+  int fd = -1;
+  std::string percorso;
+  int ultimoErrore = 0;
+  TempiSeriale tempi;
+  // Modem lines as last set, for terminals that have none to read back.
+  bool dtr = true;
+  bool rts = true;
+  uint32_t erroriVisti[5] = {};
+};
+
+PortaSeriale::PortaSeriale() : s_(std::make_unique<Interno>()) {}
+
 PortaSeriale::~PortaSeriale() {
-  if (fd_ >= 0) Terminale::Chiudi(fd_);
+  if (s_ && s_->fd >= 0) Terminale::Chiudi(s_->fd);
 }
 
-PortaSeriale::PortaSeriale(PortaSeriale&& a) noexcept { *this = std::move(a); }
+PortaSeriale::PortaSeriale(PortaSeriale&& a) noexcept : s_(std::exchange(a.s_, std::make_unique<Interno>())) {}
 
 PortaSeriale& PortaSeriale::operator=(PortaSeriale&& a) noexcept {
   if (this != &a) {
-    if (fd_ >= 0) Terminale::Chiudi(fd_);
-    fd_ = std::exchange(a.fd_, -1);
-    percorso_ = std::move(a.percorso_);
-    ultimoErrore_ = a.ultimoErrore_;
-    tempi_ = a.tempi_;
-    dtr_ = a.dtr_;
-    rts_ = a.rts_;
-    for (int i = 0; i < 5; ++i) erroriVisti_[i] = a.erroriVisti_[i];
+    if (s_->fd >= 0) Terminale::Chiudi(s_->fd);
+    s_ = std::exchange(a.s_, std::make_unique<Interno>());
   }
   return *this;
 }
+
+bool PortaSeriale::Aperta() const { return s_->fd >= 0; }
+int PortaSeriale::Descrittore() const { return s_->fd; }
+const std::string& PortaSeriale::Percorso() const { return s_->percorso; }
+int PortaSeriale::UltimoErrore() const { return s_->ultimoErrore; }
 
 std::string PortaSeriale::PercorsoCom(int numero) {
   if (const char* d = CartellaPorte()) {
@@ -96,7 +109,7 @@ std::vector<InfoCom> PortaSeriale::ElencaCom() {
 }
 
 EsitoSeriale PortaSeriale::Esito(int errore) {
-  ultimoErrore_ = errore;
+  s_->ultimoErrore = errore;
   if (errore == 0) return EsitoSeriale::Ok;
   errno = errore;
   switch (errore) {
@@ -125,13 +138,13 @@ EsitoSeriale PortaSeriale::Esito(int errore) {
 
 EsitoSeriale PortaSeriale::Apri(int numeroCom) {
   std::string p = PercorsoCom(numeroCom);
-  if (p.empty() && fd_ < 0) return Esito(ENOENT);
+  if (p.empty() && s_->fd < 0) return Esito(ENOENT);
   return ApriPercorso(p);
 }
 
 EsitoSeriale PortaSeriale::ApriPercorso(const std::string& percorso) {
-  if (fd_ >= 0) {
-    ultimoErrore_ = EBUSY;
+  if (s_->fd >= 0) {
+    s_->ultimoErrore = EBUSY;
     errno = EBUSY;
     return EsitoSeriale::GiaAperta;
   }
@@ -144,36 +157,36 @@ EsitoSeriale PortaSeriale::ApriPercorso(const std::string& percorso) {
     Terminale::Chiudi(fd);
     return Esito(g);
   }
-  fd_ = fd;
-  percorso_ = percorso;
-  tempi_ = TempiSeriale{};
-  dtr_ = true;
-  rts_ = true;
+  s_->fd = fd;
+  s_->percorso = percorso;
+  s_->tempi = TempiSeriale{};
+  s_->dtr = true;
+  s_->rts = true;
   Terminale::ConteggiErrori c;
-  if (Terminale::LeggiConteggiErrori(fd_, c) == 0) {
-    erroriVisti_[0] = c.BufferPieno;
-    erroriVisti_[1] = c.Overrun;
-    erroriVisti_[2] = c.Parita;
-    erroriVisti_[3] = c.Frame;
-    erroriVisti_[4] = c.Break;
+  if (Terminale::LeggiConteggiErrori(s_->fd, c) == 0) {
+    s_->erroriVisti[0] = c.BufferPieno;
+    s_->erroriVisti[1] = c.Overrun;
+    s_->erroriVisti[2] = c.Parita;
+    s_->erroriVisti[3] = c.Frame;
+    s_->erroriVisti[4] = c.Break;
   } else {
-    for (uint32_t& v : erroriVisti_) v = 0;
+    for (uint32_t& v : s_->erroriVisti) v = 0;
   }
   return Esito(0);
 }
 
 EsitoSeriale PortaSeriale::LeggiImpostazioni(ImpostazioniSeriale& imp) {
-  if (fd_ < 0) return Esito(EBADF);
+  if (s_->fd < 0) return Esito(EBADF);
   Terminale::Linea l;
-  if (int e = Terminale::LeggiLinea(fd_, l)) return Esito(e);
-  bool dtr = dtr_, rts = rts_;
-  Terminale::LeggiLineeModem(fd_, dtr, rts);  // a terminal without modem lines keeps what was set
+  if (int e = Terminale::LeggiLinea(s_->fd, l)) return Esito(e);
+  bool dtr = s_->dtr, rts = s_->rts;
+  Terminale::LeggiLineeModem(s_->fd, dtr, rts);  // a terminal without modem lines keeps what was set
   Terminale::ImpostazioniDaLinea(l, dtr, rts, imp);
   return Esito(0);
 }
 
 EsitoSeriale PortaSeriale::Imposta(const ImpostazioniSeriale& imp) {
-  if (fd_ < 0) return Esito(EBADF);
+  if (s_->fd < 0) return Esito(EBADF);
   // Everything is checked before anything changes.
   if (imp.BitStop == 1) return Esito(EOPNOTSUPP);
   if (imp.Baud <= 0 || imp.BitDati < 5 || imp.BitDati > 8 || (imp.BitStop != 0 && imp.BitStop != 2) ||
@@ -198,48 +211,48 @@ EsitoSeriale PortaSeriale::Imposta(const ImpostazioniSeriale& imp) {
   l.Xon = imp.Xon;
   l.Xoff = imp.Xoff;
   Terminale::Linea prima;
-  if (int e = Terminale::LeggiLinea(fd_, prima)) return Esito(e);
-  if (int e = Terminale::ImpostaLinea(fd_, l)) {
-    Terminale::ImpostaLinea(fd_, prima);
+  if (int e = Terminale::LeggiLinea(s_->fd, prima)) return Esito(e);
+  if (int e = Terminale::ImpostaLinea(s_->fd, l)) {
+    Terminale::ImpostaLinea(s_->fd, prima);
     return Esito(e);
   }
   bool dtr = dtrModo == FlagSeriale::DtrAlto;
   bool rts = rtsModo == FlagSeriale::RtsAlto || rtsModo == FlagSeriale::RtsHandshake;
-  int m = Terminale::ImpostaLineeModem(fd_, dtr, rts);
+  int m = Terminale::ImpostaLineeModem(s_->fd, dtr, rts);
   if (m != 0 && m != ENOTTY && m != EINVAL) {
-    Terminale::ImpostaLinea(fd_, prima);
+    Terminale::ImpostaLinea(s_->fd, prima);
     return Esito(m);
   }
-  dtr_ = dtr;
-  rts_ = rts;
+  s_->dtr = dtr;
+  s_->rts = rts;
   return Esito(0);
 }
 
 EsitoSeriale PortaSeriale::LeggiTempi(TempiSeriale& tempi) {
-  if (fd_ < 0) return Esito(EBADF);
-  tempi = tempi_;
+  if (s_->fd < 0) return Esito(EBADF);
+  tempi = s_->tempi;
   return Esito(0);
 }
 
 EsitoSeriale PortaSeriale::ImpostaTempi(const TempiSeriale& tempi) {
-  if (fd_ < 0) return Esito(EBADF);
-  tempi_ = tempi;
+  if (s_->fd < 0) return Esito(EBADF);
+  s_->tempi = tempi;
   return Esito(0);
 }
 
 EsitoSeriale PortaSeriale::Stato(StatoCodaSeriale& stato) {
-  if (fd_ < 0) return Esito(EBADF);
+  if (s_->fd < 0) return Esito(EBADF);
   StatoCodaSeriale s;
-  if (int e = Terminale::ByteInIngresso(fd_, s.InIngresso)) return Esito(e);
-  if (int e = Terminale::ByteInUscita(fd_, s.InUscita)) return Esito(e);
+  if (int e = Terminale::ByteInIngresso(s_->fd, s.InIngresso)) return Esito(e);
+  if (int e = Terminale::ByteInUscita(s_->fd, s.InUscita)) return Esito(e);
   Terminale::ConteggiErrori c;
-  if (Terminale::LeggiConteggiErrori(fd_, c) == 0) {
+  if (Terminale::LeggiConteggiErrori(s_->fd, c) == 0) {
     const uint32_t ora[5] = {c.BufferPieno, c.Overrun, c.Parita, c.Frame, c.Break};
     const uint32_t bit[5] = {ErroriLinea::BufferPieno, ErroriLinea::Overrun, ErroriLinea::Parita, ErroriLinea::Frame,
                              ErroriLinea::Break};
     for (int i = 0; i < 5; ++i) {
-      if (ora[i] != erroriVisti_[i]) s.Errori |= bit[i];
-      erroriVisti_[i] = ora[i];
+      if (ora[i] != s_->erroriVisti[i]) s.Errori |= bit[i];
+      s_->erroriVisti[i] = ora[i];
     }
   }
   stato = s;
@@ -247,13 +260,13 @@ EsitoSeriale PortaSeriale::Stato(StatoCodaSeriale& stato) {
 }
 
 EsitoSeriale PortaSeriale::ByteInAttesa(uint32_t& n) {
-  if (fd_ < 0) return Esito(EBADF);
-  return Esito(Terminale::ByteInIngresso(fd_, n));
+  if (s_->fd < 0) return Esito(EBADF);
+  return Esito(Terminale::ByteInIngresso(s_->fd, n));
 }
 
 bool PortaSeriale::AttendiIngresso(int64_t attesaUs) {
   bool pronto = false;
-  if (fd_ < 0 || Terminale::AttendiIngresso(fd_, attesaUs, pronto) != 0) {
+  if (s_->fd < 0 || Terminale::AttendiIngresso(s_->fd, attesaUs, pronto) != 0) {
     if (!pronto) Dormi(attesaUs);
     return false;
   }
@@ -262,8 +275,8 @@ bool PortaSeriale::AttendiIngresso(int64_t attesaUs) {
 
 EsitoSeriale PortaSeriale::Leggi(void* buf, size_t n, size_t& letti) {
   letti = 0;
-  if (fd_ < 0) return Esito(EBADF);
-  const TempiSeriale& t = tempi_;
+  if (s_->fd < 0) return Esito(EBADF);
+  const TempiSeriale& t = s_->tempi;
   int64_t totale = -1;
   int64_t intervallo = -1;
   if (t.IntervalloLettura == TEMPO_MASSIMO && t.MoltiplicatoreLettura == 0 && t.CostanteLettura == 0) {
@@ -277,38 +290,38 @@ EsitoSeriale PortaSeriale::Leggi(void* buf, size_t n, size_t& letti) {
       totale = Ms(static_cast<uint64_t>(t.MoltiplicatoreLettura) * n + t.CostanteLettura);
     if (t.IntervalloLettura != 0 && t.IntervalloLettura != TEMPO_MASSIMO) intervallo = Ms(t.IntervalloLettura);
   }
-  return Esito(Terminale::Leggi(fd_, buf, n, letti, totale, intervallo));
+  return Esito(Terminale::Leggi(s_->fd, buf, n, letti, totale, intervallo));
 }
 
 EsitoSeriale PortaSeriale::LeggiEntro(void* buf, size_t n, size_t& letti, int64_t attesaUs) {
   letti = 0;
-  if (fd_ < 0) return Esito(EBADF);
-  return Esito(Terminale::Leggi(fd_, buf, n, letti, attesaUs < 0 ? 0 : attesaUs, -1));
+  if (s_->fd < 0) return Esito(EBADF);
+  return Esito(Terminale::Leggi(s_->fd, buf, n, letti, attesaUs < 0 ? 0 : attesaUs, -1));
 }
 
 EsitoSeriale PortaSeriale::Scrivi(const void* buf, size_t n, size_t& scritti) {
   scritti = 0;
-  if (fd_ < 0) return Esito(EBADF);
+  if (s_->fd < 0) return Esito(EBADF);
   int64_t totale = -1;
-  if (tempi_.MoltiplicatoreScrittura != 0 || tempi_.CostanteScrittura != 0)
-    totale = Ms(static_cast<uint64_t>(tempi_.MoltiplicatoreScrittura) * n + tempi_.CostanteScrittura);
-  return Esito(Terminale::Scrivi(fd_, buf, n, scritti, totale));
+  if (s_->tempi.MoltiplicatoreScrittura != 0 || s_->tempi.CostanteScrittura != 0)
+    totale = Ms(static_cast<uint64_t>(s_->tempi.MoltiplicatoreScrittura) * n + s_->tempi.CostanteScrittura);
+  return Esito(Terminale::Scrivi(s_->fd, buf, n, scritti, totale));
 }
 
 EsitoSeriale PortaSeriale::Svuota(uint32_t azioni) {
-  if (fd_ < 0) return Esito(EBADF);
+  if (s_->fd < 0) return Esito(EBADF);
   if (azioni & ~0xFu) return Esito(EINVAL);
   bool uscita = (azioni & (SvuotaSeriale::InterrompiScrittura | SvuotaSeriale::SvuotaUscita)) != 0;
   bool ingresso = (azioni & SvuotaSeriale::SvuotaIngresso) != 0;
-  return Esito(Terminale::Svuota(fd_, ingresso, uscita));
+  return Esito(Terminale::Svuota(s_->fd, ingresso, uscita));
 }
 
 EsitoSeriale PortaSeriale::Chiudi() {
-  if (fd_ < 0) return Esito(EBADF);
-  int e = Terminale::Chiudi(fd_);
+  if (s_->fd < 0) return Esito(EBADF);
+  int e = Terminale::Chiudi(s_->fd);
   // A failed close still gives the descriptor back on Linux: the port is closed.
-  fd_ = -1;
-  percorso_.clear();
+  s_->fd = -1;
+  s_->percorso.clear();
   return Esito(e);
 }
 

@@ -1,5 +1,7 @@
 #include "main/link/ModPipe.h"
 
+#include <cmath>
+
 #include "common/ModGlobFunct.h"
 #include "common/PompaMessaggi.h"
 #include "common/ProtocolloPipe.h"
@@ -27,7 +29,7 @@ void AttendiRisposta(DatiPipe& d, double fino) {
   for (;;) {
     const double resto = fino - Ora();
     if (resto <= 0) return;
-    const int64_t us = static_cast<int64_t>(resto) + 1;
+    const int64_t us = static_cast<int64_t>(std::ceil(resto));
     PompaMessaggi* pompa = Pompa::Attuale();
     if (!pompa) {
       d.Ponte.AttendiUscita(us);

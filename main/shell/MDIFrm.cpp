@@ -409,7 +409,7 @@ void MDIFrm::MDIForm_Resize() {
       {IdForm::FRM_GSKPortSearch, d.RicercaPorta},
       {IdForm::FrmUpdate, d.Avviso},
   };
-  for (const auto& [id, posto] : posti) Passo([&] { Colloca(Finestra(id), posto); });
+  for (const auto& voce : posti) Passo([&] { Colloca(Finestra(voce.first), voce.second); });
   Passo([&] { ResizaFormPese(); });
   // The floating windows stay centred over the window.
   for (IdForm id : {IdForm::FrmInjSetPopUp, IdForm::FrmSeqInj, IdForm::FrmCompensa}) {

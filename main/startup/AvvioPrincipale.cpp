@@ -77,7 +77,10 @@ void Passi(ContestoPrincipale& c, const CaricatoreFinestraPrincipale& caricaFine
   ClsLingue& d = c.Lingue.Dizionario;
   d.PathDizionario(c.Percorsi.PercorsoDizionario);
   d.PathAttualeLingua(c.Percorsi.PercorsoLinguaCorrente);
+  d.PathDizionarioRiserva(DizionarioDiRiserva(c.Percorsi.CartellaLng, c.Percorsi.PercorsoDizionario));
   d.LoadDizionario();
+  if (!d.ErroreDizionario().empty())
+    Messaggi::Mostra(d.ErroreDizionario(), PulsantiMessaggio::Ok, IconaMessaggio::Avviso, "Dictionary error");
   c.Lingue.CartellaIcone = c.Percorsi.CartellaIcone;
   c.Lingue.Font.PercorsoFontCon = c.Percorsi.PercorsoFontCon;
   ModLingue::CaricaFont(c.Lingue.Font, c.Percorsi.PercorsoFontCon);
@@ -151,6 +154,19 @@ void ImpostaPercorsi(ContestoPrincipale& c) {
   c.CartellaDati = c.Percorsi.CartellaDatiInstallazione;
   c.Tabelle.PercorsoDefaultLpg = c.Percorsi.PercorsoDefaultLpg;
   c.Tabelle.PercorsoDefaultCng = c.Percorsi.PercorsoDefaultCng;
+}
+
+std::string DizionarioDiRiserva(std::string_view cartellaLng, std::string_view dizionario) {
+  const std::string proprio = Minuscolo(dizionario.substr(dizionario.find_last_of("/\\") + 1));
+  for (const std::string& nome : Piattaforma::FileInCartella(cartellaLng)) {
+    const std::string minuscolo = Minuscolo(nome);
+    if (minuscolo.ends_with(".diz") && minuscolo != proprio) {
+      std::string percorso(cartellaLng);
+      if (!percorso.empty() && percorso.back() != '\\' && percorso.back() != '/') percorso += '\\';
+      return percorso + nome;
+    }
+  }
+  return {};
 }
 
 EsitoPonteResiduo ChiudiPonteResiduo(ContestoPrincipale& c) {

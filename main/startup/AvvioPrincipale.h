@@ -41,6 +41,11 @@ void ImpostaPercorsi(ContestoPrincipale& c);
 // Ends the bridge a previous run of this installation left behind.
 EsitoPonteResiduo ChiudiPonteResiduo(ContestoPrincipale& c);
 
+// The dictionary read when the brand's own cannot be used: the first other "*.diz"
+// file of the lng folder (by name, any case), as a path in that folder; empty when
+// there is none.
+std::string DizionarioDiRiserva(std::string_view cartellaLng, std::string_view dizionario);
+
 // Starts the bridge with its pipes and records it.
 void AvviaPonte(ContestoPrincipale& c);
 

@@ -139,37 +139,75 @@ void ClsLingue::VoceDizionario(int16_t lingua, int16_t voce, std::string_view te
   voci[static_cast<size_t>(voce)] = std::string(testo);
 }
 
+bool ClsLingue::CaricaFileDizionario(const std::string& percorso, std::string& motivo) {
+  motivo = Piattaforma::MotivoFileIllegibile(percorso);
+  if (!motivo.empty()) return false;
+  std::string testo, errore;
+  if (!Piattaforma::LeggiFile(percorso, testo, &errore)) {
+    motivo = "it cannot be read: " + errore;
+    return false;
+  }
+  if (testo.empty()) {
+    motivo = "the file is empty";
+    return false;
+  }
+  if (testo.find('\0') != std::string::npos) {
+    motivo = "it holds NUL bytes: it is not a text file (UTF-16 or binary)";
+    return false;
+  }
+  std::vector<std::string> righe = RigheDiTesto(testo);
+  std::vector<RecLingua> lingue(1);
+  std::vector<std::string> preambolo;
+  int16_t ubound = -1;
+  size_t voce = 0;
+  for (size_t i = 0; i < righe.size(); ++i) {
+    const std::string& riga = righe[i];
+    if (riga.empty()) continue;
+    if (riga == APRI_LINGUA) {
+      if (i + 1 >= righe.size()) break;  // a closing "###" opens no language
+      if (ubound == std::numeric_limits<int16_t>::max()) break;
+      ++ubound;
+      if (static_cast<size_t>(ubound) >= lingue.size()) lingue.resize(static_cast<size_t>(ubound) + 1);
+      RecLingua& lingua = lingue[static_cast<size_t>(ubound)];
+      lingua = RecLingua{};
+      lingua.Indice = ubound;
+      LeggiIntestazione(righe[++i], lingua);  // the header, even when empty
+      voce = 0;
+      continue;
+    }
+    if (ubound < 0) {
+      preambolo.push_back(riga);  // before the first language: not an entry
+      continue;
+    }
+    std::vector<std::string>& voci = lingue[static_cast<size_t>(ubound)].Voci;
+    if (voce > static_cast<size_t>(std::numeric_limits<int16_t>::max())) continue;  // beyond 16-bit indexes
+    if (voce >= voci.size()) voci.resize(voce + 1);
+    voci[voce++] = (riga == VOCE_VUOTA) ? std::string() : riga;
+  }
+  if (ubound < 0) {
+    motivo = "it holds no language (no \"###\" line followed by a language header)";
+    return false;
+  }
+  lingue_ = std::move(lingue);
+  preambolo_ = std::move(preambolo);
+  uboundLingue_ = ubound;
+  return true;
+}
+
 void ClsLingue::LoadDizionario() {
-  std::string testo;
-  if (ModGlobFunct::EsisteFile(pathDizionario_) && Piattaforma::LeggiFile(pathDizionario_, testo)) {
-    std::vector<std::string> righe = RigheDiTesto(testo);
-    lingue_.assign(1, RecLingua{});
-    preambolo_.clear();
-    uboundLingue_ = -1;
-    size_t voce = 0;
-    for (size_t i = 0; i < righe.size(); ++i) {
-      const std::string& riga = righe[i];
-      if (riga.empty()) continue;
-      if (riga == APRI_LINGUA) {
-        if (i + 1 >= righe.size()) break;  // a closing "###" opens no language
-        if (uboundLingue_ == std::numeric_limits<int16_t>::max()) break;
-        ++uboundLingue_;
-        if (static_cast<size_t>(uboundLingue_) >= lingue_.size()) lingue_.resize(static_cast<size_t>(uboundLingue_) + 1);
-        RecLingua& lingua = lingue_[static_cast<size_t>(uboundLingue_)];
-        lingua = RecLingua{};
-        lingua.Indice = uboundLingue_;
-        LeggiIntestazione(righe[++i], lingua);  // the header, even when empty
-        voce = 0;
-        continue;
-      }
-      if (uboundLingue_ < 0) {
-        preambolo_.push_back(riga);  // before the first language: not an entry
-        continue;
-      }
-      std::vector<std::string>& voci = lingue_[static_cast<size_t>(uboundLingue_)].Voci;
-      if (voce > static_cast<size_t>(std::numeric_limits<int16_t>::max())) continue;  // beyond 16-bit indexes
-      if (voce >= voci.size()) voci.resize(voce + 1);
-      voci[voce++] = (riga == VOCE_VUOTA) ? std::string() : riga;
+  erroreDizionario_.clear();
+  std::string motivo;
+  bool caricato = CaricaFileDizionario(pathDizionario_, motivo);
+  if (!caricato) {
+    erroreDizionario_ = "The dictionary " + pathDizionario_ + " cannot be used: " + motivo + ".";
+    std::string motivoRiserva;
+    if (!pathDizionarioRiserva_.empty() && CaricaFileDizionario(pathDizionarioRiserva_, motivoRiserva)) {
+      erroreDizionario_ += " The texts of " + pathDizionarioRiserva_ + " are shown instead.";
+      caricato = true;
+    } else {
+      if (!pathDizionarioRiserva_.empty())
+        erroreDizionario_ += " Nor can " + pathDizionarioRiserva_ + ": " + motivoRiserva + ".";
+      erroreDizionario_ += " The program goes on without texts.";
     }
   }
 
@@ -177,6 +215,13 @@ void ClsLingue::LoadDizionario() {
   if (!pathAttualeLingua_.empty() && ModGlobFunct::EsisteFile(pathAttualeLingua_)) {
     idLingua_.reset();
     int16_t indice = IdLingua();
+    // Without a dictionary the choice on disk stays for the run that can read one;
+    // in memory the index is held to the table as always.
+    if (!caricato) {
+      if (indice > uboundLingue_) idLingua_ = 0;
+      else if (indice < -1) idLingua_ = -1;
+      return;
+    }
     if (indice > uboundLingue_)
       IdLingua(0);
     else if (indice < -1)

@@ -77,12 +77,25 @@ class ClsLingue {
   // A new path drops the kept index: the next IdLingua read reads this file.
   void PathAttualeLingua(std::string percorso);
 
-  // Loads the dictionary file (a missing one leaves the table as it is), then the
-  // current-language file: a stored index above the last language becomes 0, one
-  // below -1 becomes -1 (asked again), both written back; a missing file is
-  // created next to the dictionary ("diz" -> "con") holding -1, or, when it cannot
-  // be created, the dictionary works in language 0.
+  // The dictionary read in place of the own one when that cannot be used (another
+  // dictionary of the installation); empty for none.
+  const std::string& PathDizionarioRiserva() const { return pathDizionarioRiserva_; }
+  void PathDizionarioRiserva(std::string percorso) { pathDizionarioRiserva_ = std::move(percorso); }
+
+  // Loads the dictionary file, then the current-language file: a stored index above
+  // the last language becomes 0, one below -1 becomes -1 (asked again), both
+  // written back; a missing file is created next to the dictionary ("diz" -> "con")
+  // holding -1, or, when it cannot be created, the dictionary works in language 0.
+  // A dictionary that cannot be used (missing, a folder, unreadable, empty, not
+  // text, or without any language) is not loaded: the reserve dictionary is loaded
+  // instead when it can be used, else the table stays as it is and the stored
+  // language index is kept as it stands. ErroreDizionario then tells what happened.
   void LoadDizionario();
+
+  // One message for the user about the last load, in English (no language could be
+  // read): the file, what is wrong with it and what is used instead; empty when the
+  // dictionary loaded.
+  const std::string& ErroreDizionario() const { return erroreDizionario_; }
 
   // Rewrites the dictionary file (only when it exists; a missing file is not
   // created) atomically: preamble, then per language "###", the header and the
@@ -112,12 +125,17 @@ class ClsLingue {
  private:
   bool ValidaLingua(int16_t lingua) const;
   bool ScriviFileLingua(int16_t indice);
+  // Reads and parses a dictionary file into the table; false with the reason, the
+  // table untouched, when it cannot be used.
+  bool CaricaFileDizionario(const std::string& percorso, std::string& motivo);
 
   std::vector<RecLingua> lingue_;
   std::vector<std::string> preambolo_;
   int16_t uboundLingue_ = 0;
   std::string pathDizionario_;
   std::string pathAttualeLingua_;
+  std::string pathDizionarioRiserva_;
+  std::string erroreDizionario_;
   mutable std::optional<int16_t> idLingua_;  // kept index; empty until read
   std::string erroreFileLingua_;
 };

@@ -8,6 +8,7 @@
 
 #include "common/ModCript.h"
 #include "common/Numeri.h"
+#include "common/ServizioMessaggi.h"
 #include "common/platform/File.h"
 
 namespace {
@@ -114,14 +115,23 @@ bool LeggiFileCoefficienti(std::string_view percorso, RecCoefficienti& record) {
 bool CercaFileCoefficienti(std::string_view cartella, std::vector<RecCoefficienti>& tabella) {
   tabella.assign(1, RecCoefficienti{});
   int conteggio = -1;
+  std::string scartati;
   for (const std::string& nome : Piattaforma::FileInCartella(cartella)) {
     if (nome.empty() || nome[0] == '.' || !FinisceConCoe(nome)) continue;
     RecCoefficienti r;
-    if (!LeggiFileCoefficienti(std::string(cartella) + nome, r)) continue;
+    if (!LeggiFileCoefficienti(std::string(cartella) + nome, r)) {
+      scartati += "\r\n" + std::string(cartella) + nome;
+      continue;
+    }
     ++conteggio;
     if (static_cast<size_t>(conteggio) >= tabella.size()) tabella.resize(static_cast<size_t>(conteggio) + 1);
     tabella[static_cast<size_t>(conteggio)] = std::move(r);
   }
+  // A file left out is said once, so its configuration's missing coefficients do not
+  // go unnoticed.
+  if (!scartati.empty())
+    Messaggi::Mostra("These coefficient files are not complete coefficient files and are not used:" + scartati,
+                     PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
   return conteggio >= 0;
 }
 

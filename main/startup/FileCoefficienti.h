@@ -33,8 +33,9 @@ namespace ModMain {
 
 // Fills the table with every ordinary file of the folder whose name ends in ".coe"
 // (any case) and reads completely, in name order; hidden files and folders are
-// passed over. A file that fails leaves no trace. With none accepted the table
-// holds one empty record. True when at least one file was accepted.
+// passed over. A file that fails is left out; the files left out are named in one
+// message. With none accepted the table holds one empty record. True when at least
+// one file was accepted.
 bool CercaFileCoefficienti(std::string_view cartella, std::vector<RecCoefficienti>& tabella);
 
 // Reads one coefficient file. True only when it was read completely and held

@@ -9,6 +9,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
+#include "common/platform/File.h"
 #include "main/link/BloccoEcu.h"
 
 namespace ModBlck {
@@ -322,7 +323,9 @@ EsitoImpostazioni LeggiFileImpostazioni(std::string_view percorso, ModelloEcu& m
 
   std::optional<std::vector<std::string>> righe;
   if (!ModGlobFunct::EsisteFile(percorso)) {
-    esito.Problemi.push_back("the file is missing: the ECU blocks have no definition and the default waits are used");
+    std::string motivo = Piattaforma::MotivoFileIllegibile(percorso);
+    if (motivo.empty()) motivo = "the file is missing";
+    esito.Problemi.push_back(motivo + ": the ECU blocks have no definition and the default waits are used");
   } else {
     // A scrambled file with a wrong header has shown its own message already.
     righe = ModCript::LeggiFileImpostazioni(percorso);

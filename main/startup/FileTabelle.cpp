@@ -7,6 +7,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
+#include "common/platform/File.h"
 
 namespace {
 
@@ -268,14 +269,35 @@ std::optional<std::string> RigaDopoChiave(const std::vector<std::string>& righe,
 void LeggiFileInjTest(std::string_view percorso, TabelleFile& t) {
   std::vector<std::string> righe;
   LeggiRigheFile(percorso, righe);
-  // Missing, or unreadable (a scrambled file with a wrong header): the table file's
-  // injector types stay.
-  if (righe.empty() || righe[0] == NULLA) return;
-  t.TabellaTipiInj.assign(1, RecTipoInj{});
+  auto riporta = [&](const std::vector<std::string>& problemi) {
+    if (problemi.empty() || t.ProblemiInjTestMostrati) return;
+    t.ProblemiInjTestMostrati = true;  // it is read twice at start: say it once
+    MostraProblemi("LeggiFileInjTest: ", percorso, problemi);
+  };
+  // Missing (the usual case: no test bench), or unreadable (a scrambled file with a
+  // wrong header, which has told so): the table file's injector types stay.
+  if (righe.empty()) {
+    // No lines: an empty file, or a scrambled one whose header is wrong (which has
+    // told so).
+    std::string testo;
+    if (Piattaforma::LeggiFile(percorso, testo) && testo.empty())
+      riporta({"the file is empty: the injector types of the table file are used"});
+    return;
+  }
+  if (righe[0] == NULLA) {
+    if (Piattaforma::CartellaEsiste(percorso))
+      riporta({"it is a folder, not a file: the injector types of the table file are used"});
+    return;
+  }
   size_t i = 0;
   while (i < righe.size() && !IniziaCon(righe[i], "[InjType_")) ++i;
-  if (i == righe.size()) return;
+  if (i == righe.size()) {
+    riporta({"no [InjType_ entry (the file is empty or no injector test file): the injector types of the table file "
+             "are used"});
+    return;
+  }
 
+  t.TabellaTipiInj.assign(1, RecTipoInj{});
   RecTipoInj& r = t.TabellaTipiInj[0];
   Voce voce(righe, i);
   const std::string& chiave = righe[i];
@@ -298,10 +320,7 @@ void LeggiFileInjTest(std::string_view percorso, TabelleFile& t) {
 
   std::vector<std::string> problemi;
   voce.Riporta(problemi);
-  if (!problemi.empty() && !t.ProblemiInjTestMostrati) {
-    t.ProblemiInjTestMostrati = true;  // it is read twice at start: say it once
-    MostraProblemi("LeggiFileInjTest: ", percorso, problemi);
-  }
+  riporta(problemi);
 }
 
 }  // namespace ModMain
@@ -383,6 +402,9 @@ std::vector<std::string> LeggiTipo_Inj_SensLevel_Lambda(const std::vector<std::s
       v.Riporta(problemi);
     }
 
+    // An entry cut short at the end of the file has already told of its missing
+    // value lines; there is nothing left to look at after it.
+    if (i >= righe.size()) break;
     const size_t esaminata = i;
     i += 1;
     const std::string& chiave = righe[esaminata];
@@ -402,6 +424,17 @@ std::vector<std::string> LeggiTipo_Inj_SensLevel_Lambda(const std::vector<std::s
       }
       v.Riporta(problemi);
     }
+  }
+
+  // A file that gave no product entry at all is not the table file it should be
+  // (missing, a folder, empty, garbage, another file): said once, not taken silently.
+  if (t.TabellaTipiInj.empty() && t.TabellaSensLevelHw3.empty() && t.TabellaSensLevelHw5.empty() &&
+      t.TabellaLambda.empty() && t.TabellaSensTemp.empty()) {
+    std::string motivo;
+    if (righe.size() == 1 && righe[0] == ModMain::NULLA && !percorsoFile.empty())
+      motivo = Piattaforma::MotivoFileIllegibile(percorsoFile);
+    if (motivo.empty()) motivo = "no [InjType_, [GasLevel_, [Lambda_ or [SensTemp_ entry could be read";
+    problemi.push_back(motivo + ": the injector, level sensor, lambda probe and temperature sensor lists are empty");
   }
 
   TogliRiserva(t.TabellaTipiInj);

@@ -143,10 +143,11 @@ int32_t LeggiIndiceConfigurazione(const std::vector<std::string>& righe, int32_t
 std::optional<std::string> RigaDopoChiave(const std::vector<std::string>& righe, std::string_view chiave);
 
 // The injector test file (installation root + "\lng\InjTest.txt"): when it exists,
-// the injector table becomes its first "[InjType_" entry alone (or one empty
-// record when it has none). A missing or unreadable file leaves the table as it
-// is. A value line that is missing or not a whole number leaves its field 0; such
-// problems are shown once per run in one message.
+// the injector table becomes its first "[InjType_" entry alone. A missing or
+// unreadable file, or one without such an entry, leaves the table as it is. A value
+// line that is missing or not a whole number leaves its field 0. Problems (a file
+// without an entry, a folder in its place, a bad value) are shown once per run in
+// one message.
 void LeggiFileInjTest(std::string_view percorso, TabelleFile& tabelle);
 
 }  // namespace ModMain
@@ -159,7 +160,8 @@ namespace ModBlck {
 // "[FinestraDisabilitaProcessoAdattativo]". A field whose value line is missing or
 // not a number keeps 0 (an id that cannot be read, -1) and reading goes on; every
 // such problem is gathered into one message box that names the file (percorsoFile)
-// and the entries. The problems are also returned, one text per entry.
+// and the entries. The problems are also returned, one text per entry; lines that
+// give no entry at all (a missing, empty or foreign file) are one problem of their own.
 std::vector<std::string> LeggiTipo_Inj_SensLevel_Lambda(const std::vector<std::string>& righe, TabelleFile& tabelle,
                                                         std::string_view cartellaRadice, std::string_view percorsoFile);
 

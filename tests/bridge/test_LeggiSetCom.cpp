@@ -154,3 +154,66 @@ TEST(LeggiSetCom, IlFileDelleImpostazioniInstallato) {
   EXPECT_EQ(c.TabellaPolling[12].PeriodoMs, 300);
   EXPECT_EQ(c.TabellaPolling[18].PeriodoMs, 300);
 }
+
+// The size the trace is set aside at while the bridge runs: "[MaxLog_KB]" in KiB,
+// 0 for no limit; the installed default when the key is missing or unreadable.
+TEST(LeggiSetCom, LimiteDellaTraccia) {
+  const uint64_t predefinito = Ponte::ModCom::LIMITE_TRACCIA_KB * 1024;
+  struct Caso {
+    const char* testo;
+    uint64_t byte;
+  } casi[] = {
+      {"", predefinito},
+      {"[LOG]\r\n1\r\n", predefinito},
+      {"[MaxLog_KB]\r\n100\r\n", 100 * 1024},
+      {"[maxlog_kb]\r\n 0 \r\n", 0},
+      {"[MaxLog_KB]\r\nmolto\r\n", predefinito},
+      {"[MaxLog_KB]\r\n-5\r\n", predefinito},
+      {"[MaxLog_KB]\r\n", predefinito},
+  };
+  for (const Caso& k : casi) {
+    CartellaTemporanea cartella;
+    EXPECT_EQ(Ponte::ModCom::LeggiLimiteTraccia(cartella.Scrivi("SetCom.ini", k.testo)), k.byte) << k.testo;
+  }
+  CartellaTemporanea vuota;
+  EXPECT_EQ(Ponte::ModCom::LeggiLimiteTraccia(vuota.File("SetCom.ini")), predefinito) << "no file";
+}
+
+// A file that gives no setting at all (missing, a folder, empty, garbage, UTF-16)
+// leaves the defaults, and says so in one line naming the file; a file with one key
+// says nothing.
+TEST(LeggiSetCom, SenzaImpostazioniLoDiceInUnaRiga) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> casi[] = {
+      {"", "it holds no setting"},
+      {"\x01\xfe garbage\r\n\xff\xff\r\n"s, "it holds no setting"},
+      {"[\0N\0u\0m\0R\0e\0s\0e\0n\0d\0]\0\r\0\n\0"s, "it holds no setting"},
+  };
+  for (const auto& [testo, motivo] : casi) {
+    MessaggiFinti messaggi;
+    Lettura l(testo);
+    EXPECT_EQ(l.c.Impostazioni.NumResend, 9);
+    ASSERT_EQ(messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(messaggi.Mostrati()[0].Testo,
+              l.cartella.File("SetCom.ini") + ": " + motivo + "; the default settings are used");
+  }
+  {
+    MessaggiFinti messaggi;
+    Lettura l("", false);
+    ASSERT_EQ(messaggi.Mostrati().size(), 1u);
+    EXPECT_NE(messaggi.Mostrati()[0].Testo.find(": the file is missing; the default settings are used"),
+              std::string::npos);
+  }
+  {
+    MessaggiFinti messaggi;
+    CartellaTemporanea cartella;
+    CanaleFinto canale;
+    Ponte::ContestoPonte c(canale);
+    Ponte::ModCom::LeggiSetCom(c, cartella.Cartella("SetCom.ini"));
+    ASSERT_EQ(messaggi.Mostrati().size(), 1u);
+    EXPECT_NE(messaggi.Mostrati()[0].Testo.find("it is a folder, not a file"), std::string::npos);
+  }
+  MessaggiFinti messaggi;
+  Lettura l("[NumResend]\r\n4\r\n");
+  EXPECT_TRUE(messaggi.Mostrati().empty());
+}

@@ -4,13 +4,18 @@
 // asked to end by the desktop it ends two seconds later and starts nothing.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -42,7 +47,8 @@ double TempoCpu(pid_t pid) {
 // One run of the installed program, its output in a file.
 class Corvane {
  public:
-  explicit Corvane(AlberoLauncher& a) : uscita_(a.t.File("uscita.txt")) {
+  // piattaforma: the Qt platform it runs on (offscreen, or a VNC screen a test can click).
+  explicit Corvane(AlberoLauncher& a, const std::string& piattaforma = "offscreen") : uscita_(a.t.File("uscita.txt")) {
     const std::string programma = a.bin + "/Corvane";
     SostituisciEseguibile(GSK_BIN_DIR "/Corvane", programma);
     std::vector<std::string> ambiente;
@@ -51,7 +57,7 @@ class Corvane {
       if (v.rfind("QT_QPA_PLATFORM=", 0) != 0 && v.rfind("HOME=", 0) != 0 && v.rfind("XDG_RUNTIME_DIR=", 0) != 0)
         ambiente.push_back(v);
     }
-    ambiente.push_back("QT_QPA_PLATFORM=offscreen");
+    ambiente.push_back("QT_QPA_PLATFORM=" + piattaforma);
     ambiente.push_back("GSK_MESSAGGI_STDERR=1");
     ambiente.push_back("HOME=" + a.t.Cartella("casa"));
     ambiente.push_back("XDG_RUNTIME_DIR=" + a.t.Cartella("runtime"));
@@ -87,6 +93,87 @@ class Corvane {
   std::string uscita_;
   pid_t pid_ = 0;
   bool finito_ = false;
+};
+
+// A free TCP port of this machine (the system's pick).
+int PortaLibera() {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t n = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+// The user's mouse on the program's VNC screen: the handshake without security, then
+// pointer events (press and release of the left button).
+class MouseVnc {
+ public:
+  bool Collega(int porta, int ms) {
+    return AttendiFinche([&] {
+      if (fd_ >= 0) close(fd_);
+      fd_ = socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_port = htons(static_cast<uint16_t>(porta));
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      return connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && Saluto();
+    }, ms);
+  }
+  ~MouseVnc() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool Clicca(int x, int y) { return Puntatore(x, y, 0) && Puntatore(x, y, 1) && Puntatore(x, y, 0); }
+
+ private:
+  bool Leggi(void* b, size_t n) {
+    size_t letti = 0;
+    while (letti < n) {
+      ssize_t r = recv(fd_, static_cast<char*>(b) + letti, n - letti, 0);
+      if (r <= 0) return false;
+      letti += static_cast<size_t>(r);
+    }
+    return true;
+  }
+  bool Scrivi(const void* b, size_t n) { return send(fd_, b, n, MSG_NOSIGNAL) == static_cast<ssize_t>(n); }
+  bool Saluto() {
+    timeval limite{2, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
+    char versione[12];
+    if (!Leggi(versione, 12)) return false;
+    const uint8_t condiviso = 1;
+    if (std::string(versione, 12) == "RFB 003.003\n") {
+      // 3.3: the server names the security type; "none" has no result.
+      uint32_t tipo = 0;
+      if (!Scrivi(versione, 12) || !Leggi(&tipo, 4) || ntohl(tipo) != 1) return false;
+    } else {
+      if (!Scrivi("RFB 003.008\n", 12)) return false;
+      uint8_t tipi = 0;
+      if (!Leggi(&tipi, 1) || tipi == 0) return false;
+      std::vector<uint8_t> elenco(tipi);
+      const uint8_t nessuna = 1;
+      uint32_t esito = 1;
+      if (!Leggi(elenco.data(), tipi) || !Scrivi(&nessuna, 1) || !Leggi(&esito, 4) || esito != 0) return false;
+    }
+    if (!Scrivi(&condiviso, 1)) return false;
+    uint8_t init[24];
+    uint32_t lunghezzaNome = 0;
+    if (!Leggi(init, 24)) return false;
+    std::memcpy(&lunghezzaNome, init + 20, 4);
+    std::vector<char> nome(ntohl(lunghezzaNome));
+    return Leggi(nome.data(), nome.size());
+  }
+  bool Puntatore(int x, int y, uint8_t pulsanti) {
+    const uint8_t m[6] = {5, pulsanti, static_cast<uint8_t>(x >> 8), static_cast<uint8_t>(x), static_cast<uint8_t>(y >> 8),
+                          static_cast<uint8_t>(y)};
+    const bool ok = Scrivi(m, sizeof m);
+    usleep(100000);
+    return ok;
+  }
+  int fd_ = -1;
 };
 
 }  // namespace
@@ -130,4 +217,53 @@ TEST(Corvane, InAttesaDopoIlRitrovamentoNonConsumaProcessore) {
   EXPECT_GT(std::chrono::duration<double>(Orologio::now() - fine).count(), 1.9);
   EXPECT_FALSE(a.Argomenti("ToolMain").has_value());
   EXPECT_FALSE(std::filesystem::exists(a.bin + "/PortCom.ini"));
+}
+
+TEST(Corvane, SceltaConIlMouseScriveLaPortaEAvviaLoStrumento) {
+  AlberoLauncher a;
+  a.SetCom("SetCom.ini");
+  a.Strumento("ToolMain");
+  a.Impostazioni(AlberoLauncher::Voce("SetCom.ini", "ToolMain", "Main", "PortCom.ini", "-x"));
+  auto ecu = SupportoEcu::Sim(a.porte.Com, 3);
+  const int porta = PortaLibera();
+  // A 1024 x 768 screen: the 640 x 480 window is centred, its one tool button fills it.
+  Corvane c(a, "vnc:size=1024x768:port=" + std::to_string(porta));
+  ASSERT_GT(c.Pid(), 0);
+  MouseVnc mouse;
+  ASSERT_TRUE(mouse.Collega(porta, 20000)) << c.Uscita();
+  ASSERT_TRUE(AttendiFinche([&] { return SupportoEcu::Ricevute(*ecu, 0x21) >= 1; }, 20000)) << c.Uscita();
+  usleep(600000);
+  const auto scelta = Orologio::now();
+  ASSERT_TRUE(mouse.Clicca(512, 370));
+  EXPECT_EQ(c.Attendi(15000), 0) << c.Uscita();
+  const double secondi = std::chrono::duration<double>(Orologio::now() - scelta).count();
+  EXPECT_GT(secondi, 1.9);
+  EXPECT_LT(secondi, 6.0);
+  EXPECT_EQ(LeggiTutto(a.bin + "/PortCom.ini"), " 3 \r\n");
+  ASSERT_TRUE(AttendiFinche([&] { return a.Argomenti("ToolMain").has_value(); }, 3000));
+  EXPECT_EQ(*a.Argomenti("ToolMain"), (std::vector<std::string>{"ToolMain", "-x"}));
+}
+
+TEST(Corvane, FermaConIlMouseEPoiSceltaLasciaIlFilePorta) {
+  AlberoLauncher a;
+  a.SetCom("SetCom.ini");
+  a.Strumento("ToolMain");
+  a.t.Scrivi("bin/PortCom.ini", " 7 \r\n");
+  // The bar at the top: its stop box is at 575, 15 (50 x 50) in the window, whatever
+  // the caption bar; the tool button fills the window below it.
+  std::vector<std::string> righe = {"[PROG_BAR]", "2"};
+  for (auto& r : AlberoLauncher::Voce("SetCom.ini", "ToolMain", "Main", "PortCom.ini")) righe.push_back(r);
+  a.Impostazioni(righe);
+  const int porta = PortaLibera();
+  Corvane c(a, "vnc:size=1024x768:port=" + std::to_string(porta));
+  ASSERT_GT(c.Pid(), 0);
+  MouseVnc mouse;
+  ASSERT_TRUE(mouse.Collega(porta, 20000)) << c.Uscita();
+  usleep(2000000);  // searching: no ECU anywhere
+  ASSERT_TRUE(mouse.Clicca(192 + 600, 144 + 40));
+  usleep(500000);
+  ASSERT_TRUE(mouse.Clicca(512, 394));
+  EXPECT_EQ(c.Attendi(15000), 0) << c.Uscita();
+  ASSERT_TRUE(AttendiFinche([&] { return a.Argomenti("ToolMain").has_value(); }, 3000));
+  EXPECT_EQ(LeggiTutto(a.bin + "/PortCom.ini"), " 7 \r\n");
 }

@@ -8,11 +8,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
+#include <filesystem>
 #include <map>
 
 #include "common/ModGlobFunct.h"
@@ -28,6 +32,7 @@
 #include "main/pages/switching/FrmSelezAlim.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
+#include "main/startup/PresetConfigurazione.h"
 #include "tests/main/shell/BancoFinestraPonte.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
@@ -48,6 +53,9 @@ class CompensazioniSimulatore : public ::testing::Test {
     p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
       const SimEcu::EsitoConfigurazione e = SimEcu::CaricaConfigurazione(m, lng + "06 LPG_LVR21-MAPPA.xbm");
       EXPECT_TRUE(e.Rifiutate.empty()) << e.Riassunto();
+      for (int b : {BLOCCO_COMP_GAS, BLOCCO_COMP_RIDUTTORE, BLOCCO_COMP_PRESSIONE, BLOCCO_COMP_SMAGRIMENTO,
+                    BLOCCO_COMP_MULTIAIR})
+        for (int k = 0; k < 32; ++k) preset[b][k] = m.Elemento(b, k).value_or(-99999);
       // A calibrated gas-temperature table, and a pressure point that the grid shows to 0.01 bar only.
       for (int k = 0; k < 15; ++k) {
         m.ImpostaElemento(BLOCCO_COMP_GAS, 2 * k, -20 + 10 * k);
@@ -61,6 +69,8 @@ class CompensazioniSimulatore : public ::testing::Test {
     MDIFrm& f = Finestra();
     ContestoPrincipale& c = *p->b.c;
     ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", c.Tabelle.RigheFileTabelle);
+    // As start-up has the table file read before the pages load.
+    f.Form(IdForm::FrmCompensa)->RiempiCmbSwtch();
     servizi = std::make_unique<ServiziPagineProgramma>(f, fabbrica.Mappa);
     c.Pagine.ImpostaServizi(servizi.get());
     f.resize(1280, 860);
@@ -77,10 +87,10 @@ class CompensazioniSimulatore : public ::testing::Test {
 
   MDIFrm& Finestra() { return *p->b.finestra; }
   ComandiPendenti& K() { return Finestra().Sessione().Comandi; }
-  MemoriaBlocco Memoria(int blocco) {
+  MemoriaBlocco Memoria(int blocco, int elementi = 32) {
     MemoriaBlocco m;
     p->sim->Accedi([&](SimEcu::ModelloEcu& e) {
-      for (int k = 0; k < 32; ++k) m[k] = e.Elemento(blocco, k).value_or(-99999);
+      for (int k = 0; k < elementi; ++k) m[k] = e.Elemento(blocco, k).value_or(-99999);
     });
     return m;
   }
@@ -93,7 +103,14 @@ class CompensazioniSimulatore : public ::testing::Test {
   }
   // The posted write carried out: the slot free again and the ECU's block changed.
   bool Scritto(int blocco, const MemoriaBlocco& prima) {
-    return GiraFinche([&] { return K().SlotComandoPendente == 0 && Memoria(blocco) != prima; }, 10000);
+    const int n = static_cast<int>(prima.size());
+    return GiraFinche([&] { return K().SlotComandoPendente == 0 && Memoria(blocco, n) != prima; }, 10000);
+  }
+  // The message boxes shown so far, for a failure's report.
+  std::string Messaggi() {
+    std::string t;
+    for (const auto& m : p->b.messaggi.Mostrati()) t += m.Testo + "\n";
+    return t;
   }
   // The full map editor's TABLES button, as the installer opens the page.
   void ApriDallaMatrice() {
@@ -110,6 +127,7 @@ class CompensazioniSimulatore : public ::testing::Test {
   }
 
   PompaMessaggiQt pompa;
+  std::map<int, MemoriaBlocco> preset;  // the compensation blocks of the shipped preset
   FabbricaPagine fabbrica;
   std::unique_ptr<BancoPonteVero> p;
   std::unique_ptr<ServiziPagineProgramma> servizi;
@@ -160,4 +178,92 @@ TEST_F(CompensazioniSimulatore, UnPassoDiTastoScriveIlBlocco8ELoRilegge) {
   ASSERT_TRUE(Scritto(BLOCCO_COMP_GAS, gas));
   EXPECT_EQ(Differenze(gas, Memoria(BLOCCO_COMP_GAS)), (MemoriaBlocco{{5, -2}}));
   EXPECT_EQ(p->b.c->Modello.Valore(BLOCCO_COMP_GAS, 5), -2);
+}
+
+TEST_F(CompensazioniSimulatore, SoglieESensibilitaScrivonoIBlocchi15E3) {
+  ApriDallaMatrice();
+  const MemoriaBlocco servizio = Memoria(BLOCCO_SERVIZIO, 96);
+  ASSERT_GT(pagina->CmbRpmSoh->count(), 1);
+  ASSERT_EQ(pagina->CmbRpmSoh->itemText(1), "1500");
+  pagina->CmbRpmSoh->setCurrentIndex(1);
+  emit pagina->CmbRpmSoh->activated(1);
+  ASSERT_EQ(K().SlotComandoPendente, CP_SCRIVI_BLOCCO15);
+  ASSERT_TRUE(Scritto(BLOCCO_SERVIZIO, servizio));
+  EXPECT_EQ(Differenze(servizio, Memoria(BLOCCO_SERVIZIO, 96)), (MemoriaBlocco{{86, 1488}}));
+
+  // The slider: the value leaves with the first refresh after the release.
+  int64_t prima = -1;
+  p->sim->Accedi([&](SimEcu::ModelloEcu& m) { prima = m.Elemento(BLOCCO_CONFIGURAZIONE, 48).value_or(-1); });
+  const int valore = prima == 15 ? 16 : 15;
+  pagina->SldBadBit->setValue(valore);
+  QMouseEvent rilascio(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+  QApplication::sendEvent(pagina->SldBadBit, &rilascio);
+  int64_t nellEcu = -1;
+  ASSERT_TRUE(GiraFinche(
+      [&] {
+        p->sim->Accedi([&](SimEcu::ModelloEcu& m) { nellEcu = m.Elemento(BLOCCO_CONFIGURAZIONE, 48).value_or(-1); });
+        return K().SlotComandoPendente == 0 && nellEcu == valore;
+      },
+      10000))
+      << nellEcu;
+  EXPECT_EQ(p->b.c->Modello.Valore(BLOCCO_CONFIGURAZIONE, 48), valore);
+}
+
+TEST_F(CompensazioniSimulatore, RipristinaTuttoCaricaLeCinqueSezioniDelPreset) {
+  // The shipped preset in the installation's preset folder, listed as start-up lists it.
+  ContestoPrincipale& c = *p->b.c;
+  const std::string nome = "06 LPG_LVR21-MAPPA.xbm";
+  std::filesystem::create_directories(c.CartellaRadice + "/lng");
+  std::filesystem::copy_file(std::string(GSK_SOURCE_DIR) + "/data/lng/" + nome, c.CartellaRadice + "/lng/" + nome,
+                             std::filesystem::copy_options::overwrite_existing);
+  c.Preset = ModMain::ElencaPreset(c.Modello, c.CartellaRadice + "/lng", ".xbm");
+  Finestra().Sessione().Configurazione.EstensionePreset = ".xbm";
+  ApriDallaMatrice();
+  ASSERT_NE(Memoria(BLOCCO_COMP_PRESSIONE), preset[BLOCCO_COMP_PRESSIONE]);
+  // The installer picks the shipped LPG preset in the fuel-supply dialog.
+  bool scelto = false;
+  QTimer t;
+  t.setInterval(20);
+  QObject::connect(&t, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* d = qobject_cast<FrmSelezAlim*>(w);
+      if (!d || !d->isVisible()) continue;
+      t.stop();
+      for (int i = 0; i < d->CmbAlim->count(); ++i)
+        if (d->CmbAlim->item(i)->text().startsWith("06 LPG_LVR21-MAPPA")) d->CmbAlim->setCurrentRow(i);
+      scelto = d->CmbAlim->currentRow() >= 0;
+      d->Command1_Click();
+    }
+  });
+  t.start();
+  pagina->CmdRipristinaTutto->click();
+  ASSERT_TRUE(scelto);
+  EXPECT_EQ(K().SlotComandoPendente, CP_CARICA_COMPENSAZIONI);
+  // The five sections written, then the ECU read again by a fresh connect.
+  ASSERT_TRUE(GiraFinche(
+      [&] {
+        return K().SlotComandoPendente == 0 && c.Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA &&
+               Memoria(BLOCCO_COMP_PRESSIONE) == preset[BLOCCO_COMP_PRESSIONE];
+      },
+      30000)) << Messaggi();
+
+  for (int b : {BLOCCO_COMP_GAS, BLOCCO_COMP_RIDUTTORE, BLOCCO_COMP_PRESSIONE, BLOCCO_COMP_SMAGRIMENTO})
+    EXPECT_EQ(Memoria(b), preset[b]) << "block " << b;
+  ASSERT_TRUE(GiraFinche([&] { return c.Modello.Valore(BLOCCO_COMP_PRESSIONE, 2) == preset[BLOCCO_COMP_PRESSIONE][2]; },
+                         10000));
+}
+
+TEST_F(CompensazioniSimulatore, UnaScritturaFallitaLoDiceELasciaIlBloccoComeLoTieneLaCentralina) {
+  ApriDallaMatrice();
+  const MemoriaBlocco gas = Memoria(BLOCCO_COMP_GAS);
+  p->sim->GuastoComando(0x3A, SimEcu::Guasto::ConEsito(254));
+  const size_t messaggi = p->b.messaggi.Mostrati().size();
+  pagina->ChkGrdTemp->click();
+  ASSERT_EQ(K().SlotComandoPendente, CP_SCRIVI_COMPENSAZIONI);
+  ASSERT_TRUE(GiraFinche([&] { return K().SlotComandoPendente == 0; }, 10000));
+  p->sim->RimuoviGuasti();
+  ASSERT_GT(p->b.messaggi.Mostrati().size(), messaggi);  // the executor's write-failure message
+  EXPECT_EQ(Memoria(BLOCCO_COMP_GAS), gas);
+  for (int k = 0; k < 32; ++k) EXPECT_EQ(p->b.c->Modello.Valore(BLOCCO_COMP_GAS, k), gas.at(k)) << k;
 }

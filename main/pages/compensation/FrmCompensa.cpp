@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
+#include <QVariant>
 #include <algorithm>
 #include <cmath>
 
@@ -677,15 +678,21 @@ void FrmCompensa::AggiornaCheckBox(QCheckBox* box) {
   const bool on = box->isChecked();
   const QString testo = ModLingue::TestoSchermo(amb_.Lingue.Font, on ? TestoAbilitato : TestoDisabilitato);
   if (box->text() != testo) box->setText(testo);
-  const QColor sfondo = Colori::ColoreQt(on ? 0xFF00 : 0xFF);
-  const QColor penna = Colori::ColoreQt(on ? 0 : 0xFFFFFF);
-  QPalette p = box->palette();
-  if (p.color(QPalette::Window) != sfondo || p.color(QPalette::WindowText) != penna) {
-    p.setColor(QPalette::Window, sfondo);
-    p.setColor(QPalette::WindowText, penna);
-    box->setAutoFillBackground(true);
-    box->setPalette(p);
-  }
+  // Back and text colours (0xBBGGRR), set only when they change.
+  const uint32_t sfondo = on ? 0xFF00 : 0xFF;
+  const uint32_t penna = on ? 0 : 0xFFFFFF;
+  const uint64_t colori = (static_cast<uint64_t>(sfondo) << 32) | penna;
+  if (box->property("Colori").isValid() && box->property("Colori").toULongLong() == colori) return;
+  box->setProperty("Colori", QVariant::fromValue<qulonglong>(colori));
+  const QColor s = Colori::ColoreQt(sfondo);
+  const QColor t = Colori::ColoreQt(penna);
+  box->setStyleSheet(QStringLiteral("QCheckBox { background-color: rgb(%1,%2,%3); color: rgb(%4,%5,%6); }")
+                         .arg(s.red())
+                         .arg(s.green())
+                         .arg(s.blue())
+                         .arg(t.red())
+                         .arg(t.green())
+                         .arg(t.blue()));
 }
 
 bool FrmCompensa::Rifiutato() {

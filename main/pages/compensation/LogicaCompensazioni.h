@@ -42,14 +42,16 @@ struct DefinizioneTabella {
 // Index 0..4 = tables 1..5 in the page's order (gas, reducer, pressure, lean-out, MultiAir).
 const DefinizioneTabella& Tabella(int32_t numero);
 
-// One grid: Celle[riga][colonna], riga 0 the axis, riga 1 the correction.
+// One grid: Celle[riga][colonna], riga 0 the axis, riga 1 the correction. (The texts
+// start empty by themselves; a "{}" initialiser here, nested in StatoCompensazioni's,
+// crashes the parser of Debian's clang 14.)
 struct GrigliaCompensazione {
-  std::array<std::array<std::string, COLONNE_GRIGLIA>, 2> Celle{};
+  std::array<std::array<std::string, COLONNE_GRIGLIA>, 2> Celle;
 };
 
 // What the page holds of the five tables.
 struct StatoCompensazioni {
-  std::array<GrigliaCompensazione, 5> Griglie{};  // index = table number - 1
+  std::array<GrigliaCompensazione, 5> Griglie;  // index = table number - 1
   std::array<bool, 5> Abilitata{};                // enable boxes
   // The lean-out acceleration threshold chosen in the combo; empty = no selection.
   std::optional<int32_t> SogliaSmagrimento;

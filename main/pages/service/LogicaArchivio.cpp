@@ -42,7 +42,8 @@ TestiRiga Riga(int32_t riga, const RecArchivioInstallatore& r, const TestiFinest
     testi.Tipo = t.TipoVuoto;
     return testi;
   }
-  testi.CodicePc = r.CodicePc;
+  // A label shows its text up to the first NUL (a code read from an all-zero block).
+  testi.CodicePc = r.CodicePc.substr(0, r.CodicePc.find('\0'));
   testi.Data = std::to_string(r.Anno + 2000) + "/" + LeadingChar(std::to_string(r.Mese), 2, "0") + "/" +
                LeadingChar(std::to_string(r.Giorno), 2, "0");
   testi.Ora = LeadingChar(std::to_string(r.Ora), 2, "0") + ":" + LeadingChar(std::to_string(r.Minuto), 2, "0");

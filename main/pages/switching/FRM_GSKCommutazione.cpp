@@ -42,8 +42,13 @@ using LogicaCommutazione::RiduciGiri;
 
 namespace {
 
-// A block or element the table does not hold: the statement that read it is skipped.
-struct ElementoMancante {};
+// A block or element the table does not hold, or a table-file list that cannot be
+// read: the statement that needed it is skipped. Cosa says what was missing; a block
+// without definition comes from the settings file, whose own message has told it.
+struct ElementoMancante {
+  std::string Cosa;
+  bool SenzaDefinizione = false;
+};
 
 std::vector<std::string> Voci(const QComboBox& combo) {
   std::vector<std::string> v;
@@ -407,9 +412,14 @@ void FRM_GSKCommutazione::Posta(int32_t codice) { ModMain::RichiediComando(amb_.
 
 int32_t FRM_GSKCommutazione::V(int32_t blocco, int32_t elemento) const {
   const auto& t = amb_.Modello.TabellaBlocchi;
-  if (blocco < 0 || blocco >= static_cast<int32_t>(t.size())) throw ElementoMancante{};
+  auto manca = [&] {
+    return ElementoMancante{"ECU block " + std::to_string(blocco) + " element " + std::to_string(elemento) +
+                                " has no definition",
+                            true};
+  };
+  if (blocco < 0 || blocco >= static_cast<int32_t>(t.size())) throw manca();
   const auto& b = t[static_cast<size_t>(blocco)];
-  if (elemento < 0 || elemento >= b.NumeroVariabili()) throw ElementoMancante{};
+  if (elemento < 0 || elemento >= b.NumeroVariabili()) throw manca();
   return b.Valori[static_cast<size_t>(elemento)];
 }
 
@@ -507,7 +517,7 @@ void FRM_GSKCommutazione::RiempiComboMillisecondi(const std::string& elenco, QCo
     const size_t fine = elenco.find('|', inizio);
     const std::string parte = elenco.substr(inizio, fine == std::string::npos ? std::string::npos : fine - inizio);
     const auto n = NumeroVoce(parte);
-    if (!n) throw ElementoMancante{};  // the list ends where it failed
+    if (!n) throw ElementoMancante{"\"" + parte + "\" is not a number"};  // the list ends where it failed
     combo.addItem(TestoQt::DaByte(Numeri::TestoBreve(*n / 1000.0, ModGlobFunct::SeparatoreDecimale())));
     if (fine == std::string::npos) break;
     inizio = fine + 1;
@@ -517,13 +527,25 @@ void FRM_GSKCommutazione::RiempiComboMillisecondi(const std::string& elenco, QCo
 void FRM_GSKCommutazione::RiempiCmbSwtch() { RiempiCmbSwtch(amb_.Tabelle.RigheFileTabelle); }
 
 void FRM_GSKCommutazione::RiempiCmbSwtch(const std::vector<std::string>& righe) {
-  // One error box per failing step; the next step runs.
-  auto passo = [](auto&& f) {
+  // One error box per failing step, saying what failed; the next step runs. A step
+  // that failed for a block the settings file did not define shows none: that
+  // file's message has told it already.
+  auto passo = [](auto&& f, const std::string& dove = std::string()) {
+    std::string cosa;
     try {
       f();
+      return;
+    } catch (const ElementoMancante& e) {
+      if (e.SenzaDefinizione) return;
+      cosa = e.Cosa;
+    } catch (const std::exception& e) {
+      cosa = e.what();
     } catch (...) {
-      ModGlobFunct::MostraErrore("Error 002", "Config error", false);
+      cosa = "unknown failure";
     }
+    const std::string sezione = dove.empty() ? std::string() : " (" + dove + ")";
+    Messaggi::Mostra("Config error 002: the switching page's lists" + sezione + " could not be filled: " + cosa + ".",
+                     PulsantiMessaggio::Ok, IconaMessaggio::Avviso, Messaggi::TitoloProgramma() + ": Error");
   };
   enum class Modo { Lista, Millisecondi, ConSpento };
   struct Sezione {
@@ -550,7 +572,7 @@ void FRM_GSKCommutazione::RiempiCmbSwtch(const std::vector<std::string>& righe) 
     for (const Sezione& s : sezioni) {
       if (righe[i] != s.chiave) continue;
       passo([&] {
-        if (i + 1 >= righe.size()) throw ElementoMancante{};
+        if (i + 1 >= righe.size()) throw ElementoMancante{"the section is the last line of the table file"};
         const std::string& elenco = righe[i + 1];
         switch (s.modo) {
           case Modo::Lista:
@@ -563,7 +585,7 @@ void FRM_GSKCommutazione::RiempiCmbSwtch(const std::vector<std::string>& righe) 
             ModGlobFunct::RiempiComboDaElenco(Voce(VOCE_SPENTO) + "|" + elenco, *s.combo, 0);
             break;
         }
-      });
+      }, "table file section " + std::string(s.chiave));
       break;
     }
   }

@@ -5,6 +5,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <unistd.h>
+
+#include <thread>
+
 #include "common/ModGlobFunct.h"
 #include "common/ui/ModGlobFunctUi.h"
 #include "common/ui/PompaMessaggiQt.h"
@@ -71,6 +75,36 @@ TEST_F(Ui, LaAttesaFaGirareITimer) {
   EXPECT_GE(trascorso, 105000);
   EXPECT_LT(trascorso, 150000);
   EXPECT_GE(scatti, 5);
+}
+
+// The wait for a descriptor runs the event loop and ends as soon as the descriptor
+// has bytes, not at the end of its time; without bytes it lasts its time.
+TEST_F(Ui, LaAttesaDiUnDescrittoreFiniseConIByte) {
+  PompaMessaggiQt pompa;
+  int tubo[2];
+  ASSERT_EQ(pipe(tubo), 0);
+  int scatti = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++scatti; });
+  timer.start(5);
+  std::thread scrittore([&] {
+    usleep(40000);
+    EXPECT_EQ(write(tubo[1], "x", 1), 1);
+  });
+  double t0 = ModGlobFunct::LeggiTempoMicrosecondi();
+  pompa.ElaboraMessaggiFinoAIngresso(2000000, tubo[0]);
+  double trascorso = ModGlobFunct::LeggiTempoMicrosecondi() - t0;
+  scrittore.join();
+  EXPECT_GE(trascorso, 30000);
+  EXPECT_LT(trascorso, 1000000) << "woken by the byte";
+  EXPECT_GE(scatti, 2) << "timers served meanwhile";
+  char b = 0;
+  ASSERT_EQ(read(tubo[0], &b, 1), 1);
+  t0 = ModGlobFunct::LeggiTempoMicrosecondi();
+  pompa.ElaboraMessaggiFinoAIngresso(30000, tubo[0]);
+  EXPECT_GE(ModGlobFunct::LeggiTempoMicrosecondi() - t0, 29000);
+  close(tubo[0]);
+  close(tubo[1]);
 }
 
 TEST_F(Ui, TestoQtAndataERitorno) {

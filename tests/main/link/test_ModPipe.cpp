@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "common/ModGlobFunct.h"
 #include "common/PompaMessaggi.h"
 #include "common/ProtocolloPipe.h"
@@ -88,6 +91,20 @@ TEST(ModPipe, RispostaTroncataAllaFineDelPeriodo) {
   EXPECT_EQ(c.messaggi.Mostrati()[0].Testo, "Error 006 - Comunication error");
   EXPECT_EQ(c.messaggi.Mostrati()[0].Titolo, "Comunication  error");
   EXPECT_EQ(c.messaggi.Mostrati()[0].Icona, IconaMessaggio::Critico);
+}
+
+// A reply is taken when it comes, not at the next 10 ms look: a bridge that answers
+// at once gives exchanges far shorter than the step (the median, so that a loaded
+// machine's odd late wake-up does not count).
+TEST(ModPipe, RispostaPresaAppenaArriva) {
+  ClienteFinto c("eco");
+  std::vector<double> durate;
+  for (int i = 0; i < 15; ++i) {
+    ASSERT_EQ(c.Scambia(PIPE_ECO, "x", 1000000), 0);
+    durate.push_back(c.durataUs);
+  }
+  std::sort(durate.begin(), durate.end());
+  EXPECT_LT(durate[durate.size() / 2], 5000);
 }
 
 TEST(ModPipe, LinkAssenteChiedeLaRiconnessioneSoloFuoriDaiQuattroStati) {

@@ -92,6 +92,18 @@ TEST(Percorsi, DallaRadiceEDaiNomiDelMarchio) {
 
 // ---- Data folder -----------------------------------------------------------------
 
+TEST(Percorsi, DizionarioDiRiserva) {
+  CartellaTemporanea c;
+  const std::string lng = c.Cartella("gsk/lng") + "\\";
+  EXPECT_EQ(ModMain::DizionarioDiRiserva(lng, lng + "dbm.diz"), "");
+  c.Scrivi("gsk/lng/dbm.diz", "x");
+  c.Scrivi("gsk/lng/testo.txt", "x");
+  EXPECT_EQ(ModMain::DizionarioDiRiserva(lng, lng + "dbm.diz"), "");
+  c.Scrivi("gsk/lng/DTZ.DIZ", "x");
+  EXPECT_EQ(ModMain::DizionarioDiRiserva(lng, lng + "dbm.diz"), lng + "DTZ.DIZ");
+  EXPECT_EQ(ModMain::DizionarioDiRiserva(lng, lng + "dtz.diz"), lng + "dbm.diz");
+}
+
 TEST(CartellaDati, SenzaDocumentiLaCartellaDellInstallazione) {
   CartellaTemporanea t;
   std::string radice = t.Cartella("gsk");

@@ -264,6 +264,60 @@ TEST(ClsLingue, Manutenzione) {
   EXPECT_EQ(d.UboundVoci(), 0);
 }
 
+// A dictionary that cannot be used is not loaded: the reserve one is when it reads,
+// else the captions stay empty; either way one English text names the file and what
+// is wrong, and the language chosen on disk stays as it was.
+TEST(ClsLingue, DizionarioInutilizzabile) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> casi[] = {
+      {"", "the file is empty"},
+      {"\x8a\x01\xfe\x13 garbage\r\n\x7f"s, "it holds no language"},
+      {"\xff\xfe#\0#\0#\0\r\0\n\0#\0I\0t\0\r\0\n\0"s, "it holds NUL bytes"},
+      {"<folder>", "it is a folder, not a file"},
+      {"<missing>", "the file is missing"},
+  };
+  for (bool conRiserva : {false, true}) {
+    for (const auto& [testo, motivo] : casi) {
+      CartellaTemporanea c;
+      const std::string diz = c.File("lng/dbm.diz");
+      if (testo == "<folder>")
+        c.Cartella("lng/dbm.diz");
+      else if (testo != "<missing>")
+        c.Scrivi("lng/dbm.diz", testo);
+      const std::string con = c.Scrivi("lng/dbm.con", "3\r\n");
+      ClsLingue d;
+      d.PathDizionario(diz);
+      d.PathAttualeLingua(con);
+      if (conRiserva) d.PathDizionarioRiserva(c.Scrivi("lng/dtz.diz", DUE_LINGUE));
+      d.LoadDizionario();
+      const std::string& e = d.ErroreDizionario();
+      EXPECT_EQ(e.rfind("The dictionary " + diz + " cannot be used: " + motivo, 0), 0u) << e;
+      if (conRiserva) {
+        EXPECT_NE(e.find(c.File("lng/dtz.diz") + " are shown instead"), std::string::npos) << e;
+        EXPECT_EQ(d.VoceDizionario(1, 0), "Hello");
+      } else {
+        EXPECT_NE(e.find("without texts"), std::string::npos) << e;
+        EXPECT_EQ(d.VoceDizionario(0, 0), "");
+        // Without a dictionary there is no range to hold the choice to: it stays.
+        EXPECT_EQ(LeggiTutto(con), "3\r\n");
+      }
+    }
+  }
+  // A reserve that is damaged too is named with its own reason.
+  CartellaTemporanea c;
+  ClsLingue d;
+  d.PathDizionario(c.Scrivi("lng/dbm.diz", ""));
+  d.PathAttualeLingua(c.Scrivi("lng/dbm.con", "0\r\n"));
+  d.PathDizionarioRiserva(c.Scrivi("lng/dtz.diz", "solo testo\r\n"));
+  d.LoadDizionario();
+  EXPECT_NE(d.ErroreDizionario().find("Nor can " + c.File("lng/dtz.diz") + ": it holds no language"), std::string::npos)
+      << d.ErroreDizionario();
+  // A good dictionary leaves no text.
+  Dizionario buono;
+  buono.Carica(DUE_LINGUE);
+  EXPECT_TRUE(buono.d.ErroreDizionario().empty());
+}
+
 TEST(ModLingue, RegolaDelMarcatore) {
   Dizionario t;
   t.cartella.Scrivi("lng/dbm.con", "1\r\n");

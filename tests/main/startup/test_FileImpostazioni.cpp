@@ -338,6 +338,11 @@ TEST(FileImpostazioni, FileOChiaviMancanti) {
   ASSERT_EQ(l.messaggi.size(), 1u);
   EXPECT_NE(l.messaggi[0].Testo.find(mancante), std::string::npos);
   EXPECT_NE(l.messaggi[0].Testo.find("missing"), std::string::npos);
+  // A folder in its place is said to be one.
+  Letto cartella = Leggi(t.Cartella("bin/SetBrm.ini"));
+  ASSERT_EQ(cartella.messaggi.size(), 1u);
+  EXPECT_NE(cartella.messaggi[0].Testo.find("it is a folder, not a file"), std::string::npos)
+      << cartella.messaggi[0].Testo;
 
   // Timing keys missing or unusable: each named, its default kept.
   Letto chiavi = LeggiTesto(Blocchi(NUMERO_BLOCCHI) +

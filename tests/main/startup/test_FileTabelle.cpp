@@ -2,11 +2,14 @@
 
 #include <sstream>
 
+#include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
 #include "main/startup/FileTabelle.h"
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/MessaggiFinti.h"
 #include "tests/support/ScritturaCriptata.h"
+
+using namespace std::string_literals;
 
 namespace {
 
@@ -188,6 +191,36 @@ TEST(FileTabelle, VociDifettoseInUnSoloMessaggio) {
   EXPECT_FLOAT_EQ(t.SommaTempoInj_usec, 0.0f);
 }
 
+// An entry cut short at the end of the file, for each of the four kinds: the key as
+// the very last line, with or without a final line end, or a value line or two
+// left. The walk stops at the end of the lines and the entry says what it misses.
+TEST(FileTabelle, UltimaVoceTroncata) {
+  const std::string davanti = "[SensTemp_01]\r\nNTC\r\n3\r\n";
+  const std::string chiavi[] = {"[InjType_005]", "[GasLevel_05]", "[Lambda_05]", "[SensTemp_05]", "[Lambda_"};
+  for (const std::string& chiave : chiavi) {
+    for (const char* coda : {"", "\r\n", "\r\nNome", "\nNome"}) {
+      MessaggiFinti messaggi;
+      TabelleFile t;
+      std::vector<std::string> righe = ModCript::DividiRighe(davanti + chiave + coda);
+      auto problemi = ModBlck::LeggiTipo_Inj_SensLevel_Lambda(righe, t, "", "ConfigScBrm.ini");
+      const std::string caso = chiave + " + \"" + coda + "\"";
+      // The entry before is read whole; the cut one reports, in the one message.
+      ASSERT_FALSE(t.TabellaSensTemp.empty()) << caso;
+      EXPECT_EQ(t.TabellaSensTemp[0].Valore, 3) << caso;
+      ASSERT_EQ(problemi.size(), 1u) << caso;
+      EXPECT_NE(problemi[0].find(chiave + " (line 4)"), std::string::npos) << problemi[0];
+      EXPECT_NE(problemi[0].find("is missing"), std::string::npos) << problemi[0];
+      EXPECT_EQ(messaggi.Mostrati().size(), 1u) << caso;
+    }
+  }
+  // The 8 bytes "[Lambda_" alone, no line end.
+  MessaggiFinti messaggi;
+  TabelleFile t;
+  auto problemi = ModBlck::LeggiTipo_Inj_SensLevel_Lambda({"[Lambda_"}, t, "", "ConfigScBrm.ini");
+  EXPECT_EQ(problemi.size(), 1u);
+  EXPECT_EQ(t.TabellaLambda.size(), 1u);
+}
+
 TEST(FileTabelle, ElenchiDiTraduzione) {
   std::vector<std::string> righe = {"[CorrInjSTART]", " 5|17|23 ", "6|x|1", "8|9|10", "  [CorrInjEND] ", "9|1|2",
                                     "[CfgIndexSTART]", "3|30", "4|40|0", "[CfgIndexEND]"};
@@ -238,9 +271,6 @@ TEST(FileTabelle, FileInjTest) {
   EXPECT_EQ(r, (RecTipoInj{"Banco", 42, 11, 22, 33, 66, 10000, 66, 77, 0}));
   EXPECT_TRUE(messaggi.Mostrati().empty());
 
-  ModMain::LeggiFileInjTest(c.Scrivi("vuoto.txt", "niente\r\n"), t);  // no entry: one empty record
-  EXPECT_EQ(t.TabellaTipiInj, std::vector<RecTipoInj>(1));
-
   // A broken value: the field stays 0, and the problem is told once however often
   // the file is read.
   std::string rotto = c.Scrivi("rotto.txt", "[InjType_005]\r\nX\r\nuno\r\n2\r\n3\r\n4\r\n");
@@ -250,6 +280,52 @@ TEST(FileTabelle, FileInjTest) {
   EXPECT_EQ(t.TabellaTipiInj[0].Dato2, 3);
   ASSERT_EQ(messaggi.Mostrati().size(), 1u);
   EXPECT_NE(messaggi.Mostrati()[0].Testo.find("value line 2 \"uno\" is not a whole number"), std::string::npos);
+}
+
+// An injector test file that gives no entry, or a folder in its place, keeps the
+// table file's injector types and says so once.
+TEST(FileTabelle, FileInjTestInutilizzabile) {
+  CartellaTemporanea c;
+  const std::pair<std::string, std::string> casi[] = {
+      {c.Scrivi("vuoto.txt", ""), "the file is empty"},
+      {c.Scrivi("niente.txt", "niente\r\n[GasLevel_01]\r\n"), "no [InjType_ entry"},
+      {c.Scrivi("utf16.txt", "[\0I\0n\0j\0T\0y\0p\0e\0_\0"s), "no [InjType_ entry"},
+      {c.Cartella("InjTest.txt"), "it is a folder, not a file"},
+  };
+  for (const auto& [percorso, motivo] : casi) {
+    MessaggiFinti messaggi;
+    TabelleFile t;
+    t.TabellaTipiInj = {RecTipoInj{"Dal file", 3}, RecTipoInj{"Altro", 4}};
+    ModMain::LeggiFileInjTest(percorso, t);
+    ModMain::LeggiFileInjTest(percorso, t);
+    EXPECT_EQ(t.TabellaTipiInj.size(), 2u) << percorso;
+    EXPECT_EQ(t.TabellaTipiInj[1].Nome, "Altro") << percorso;
+    ASSERT_EQ(messaggi.Mostrati().size(), 1u) << percorso;
+    EXPECT_NE(messaggi.Mostrati()[0].Testo.find(percorso), std::string::npos) << messaggi.Mostrati()[0].Testo;
+    EXPECT_NE(messaggi.Mostrati()[0].Testo.find(motivo), std::string::npos) << messaggi.Mostrati()[0].Testo;
+  }
+}
+
+// A table file that gives no entry at all is told, naming the file and why.
+TEST(FileTabelle, FileTabelleInutilizzabile) {
+  CartellaTemporanea c;
+  const std::pair<std::string, std::string> casi[] = {
+      {c.Scrivi("vuoto.ini", ""), "no [InjType_, [GasLevel_, [Lambda_ or [SensTemp_ entry"},
+      {c.Scrivi("caso.ini", "\x93\xff\x01garbage\r\n\0\0[K_Lambda]\r\n4\r\n"s), "no [InjType_"},
+      {c.File("manca.ini"), "the file is missing"},
+      {c.Cartella("ConfigScBrm.ini"), "it is a folder, not a file"},
+  };
+  for (const auto& [percorso, motivo] : casi) {
+    MessaggiFinti messaggi;
+    TabelleFile t;
+    ModMain::LeggiRigheFile(percorso, t.RigheFileTabelle);
+    auto problemi = ModBlck::LeggiTipo_Inj_SensLevel_Lambda(t.RigheFileTabelle, t, "", percorso);
+    ASSERT_EQ(problemi.size(), 1u) << percorso;
+    EXPECT_NE(problemi[0].find(motivo), std::string::npos) << problemi[0];
+    ASSERT_EQ(messaggi.Mostrati().size(), 1u) << percorso;
+    EXPECT_NE(messaggi.Mostrati()[0].Testo.find(percorso), std::string::npos) << messaggi.Mostrati()[0].Testo;
+    EXPECT_EQ(t.TabellaTipiInj.size(), 1u);  // the empty record the pages expect
+  }
 }
 
 TEST(FileTabelle, RigaDopoChiave) {

@@ -35,6 +35,7 @@
 #include "main/pages/shared/FrmEnterValue.h"
 #include "main/pages/map/FrmMatrix.h"
 #include "main/pages/map/FrmRetta.h"
+#include "main/pages/obd/FrmAbilAutoAdat.h"
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoFinestra.h"
 
@@ -197,6 +198,8 @@ TEST_F(Compensa, RiempimentoEtichetteEModifichePerTabella) {
   pagina->AggiornaRealTime();
   EXPECT_EQ(pagina->ChkGrdTemp->text(), "Abilitata");
   EXPECT_EQ(pagina->ChkGrdPres->text(), "Disabilitata");
+  EXPECT_TRUE(pagina->ChkGrdPres->styleSheet().contains("rgb(255,0,0)"));   // red, white text
+  EXPECT_TRUE(pagina->ChkGrdTemp->styleSheet().contains("rgb(0,255,0)"));
   EXPECT_EQ(pagina->GrdPres->item(0, 0)->text(), "Press. (bar)");
   EXPECT_EQ(pagina->LblSens->text(), QString::fromUtf8("Sensibilità adattività"));
   EXPECT_EQ(pagina->lblRpmSoh->text(), "Giri (rpm)");
@@ -439,4 +442,37 @@ TEST_F(Compensa, BarreDelMonitorESoglie) {
   EXPECT_EQ(Parola(K().TramaScritturaBlocco13, 31), 12);
   EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_COMPENSAZIONI);
   EXPECT_TRUE(banco->messaggi.Mostrati().empty());
+}
+
+TEST_F(Compensa, UnaModificaRifiutataPerLAdattivitaRimetteTutto) {
+  Apri();
+  // The automatic adaptivity runs: every change asks first, and the installer says no.
+  B(BLOCCO_STATO, 2, 0x04);
+  banco->c->Tabelle.ChiediSospensioneAdattivita = true;  // the table file's "[FinestraDisabilitaProcessoAdattativo]" 1
+  auto* t = new QTimer(banco->finestra.get());
+  t->setInterval(20);
+  int domande = 0;
+  QObject::connect(t, &QTimer::timeout, [&] {
+    auto* d = banco->finestra->findChild<FrmAbilAutoAdat*>();
+    if (!d || !d->isVisible()) return;
+    ++domande;
+    d->CmdNo_Click();
+  });
+  t->start();
+  pagina->HSC_Permanenza->setValue(12);
+  EXPECT_GE(domande, 1);
+  // The combo, the return-speed bar and its text show the stored threshold again.
+  EXPECT_EQ(pagina->CmbSmagAcc->currentText(), "7");
+  EXPECT_EQ(pagina->HSC_Permanenza->value(), 7);
+  EXPECT_EQ(pagina->TXT_Permanenza->text(), "7");
+  // The refusal holds until the next page change; opened again, the enable box asks
+  // again and is put back, and nothing of the page is posted.
+  pagina->PulsanteChiudi->click();
+  Apri();
+  const int primaDomande = domande;
+  pagina->ChkGrdTemp->click();
+  EXPECT_GT(domande, primaDomande);
+  EXPECT_TRUE(pagina->ChkGrdTemp->isChecked());
+  EXPECT_NE(K().SlotComandoPendente, CP_SCRIVI_COMPENSAZIONI);
+  t->stop();
 }

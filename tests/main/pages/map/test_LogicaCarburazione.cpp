@@ -11,7 +11,7 @@ using namespace LogicaCarburazione;
 namespace {
 
 GrigliaCarburazione GrigliaUniforme(const std::string& v) {
-  GrigliaCarburazione g{};
+  GrigliaCarburazione g;  // the texts start empty ("{}" here crashes the parser of clang 14)
   for (int a = 1; a <= 12; ++a)
     for (int b = 1; b <= 12; ++b) g[a][b] = v;
   return g;
@@ -75,7 +75,7 @@ TEST(CarburazioneRicostruzione, EmptyCellsClampAndErrors) {
 }
 
 TEST(CarburazioneRicostruzione, SmoothingCopiesTwoByTwoBlocks) {
-  GrigliaCarburazione g{};
+  GrigliaCarburazione g;
   for (int a = 1; a <= 12; ++a)
     for (int b = 1; b <= 12; ++b) g[a][b] = std::to_string(10 * a + b);
   MatriceMappa m{};
@@ -96,12 +96,12 @@ TEST(CarburazioneRicostruzione, SmoothingCopiesTwoByTwoBlocks) {
 TEST(CarburazioneRicostruzione, GridRoundTripAndEasyShift) {
   // A map built from the grid shifts as a whole by the gain, held at 255 (a corner cell at 252 plus 5; even steps
   // between grid points, so no midpoint meets a half whose even neighbour moves).
-  GrigliaCarburazione g{};
+  GrigliaCarburazione g;
   for (int a = 1; a <= 12; ++a)
     for (int b = 1; b <= 12; ++b) g[a][b] = std::to_string(100 + 4 * a + 4 * b + (a == 12 && b == 12 ? 56 : 0));
   MatriceMappa prima{};
   ASSERT_TRUE(CaricaGrigliaInMatrice(g, prima, 1, false, ","));
-  GrigliaCarburazione g2{};
+  GrigliaCarburazione g2;
   CaricaMatriceInGriglia(g2, prima, 1, ",");
   EXPECT_EQ(g2[3][4], std::to_string(100 + 12 + 16));
   ModificaValoriGrigliaLibera(g2, {1, 1, 12, 12}, 1, 5.0f, 1, ",");
@@ -262,7 +262,7 @@ TEST(CarburazioneVista, HeadingsReachedAreaAndTolerances) {
   std::array<uint8_t, COLONNE_MAPPA> tinj{};
   for (int i = 0; i < RIGHE_MAPPA; ++i) rpm[i] = static_cast<uint8_t>(10 * i);
   for (int i = 0; i < COLONNE_MAPPA; ++i) tinj[i] = static_cast<uint8_t>(10 * i);
-  GrigliaCarburazione g{};
+  GrigliaCarburazione g;
   CaricaAssiInGriglia(g, rpm, tinj, ",");
   EXPECT_EQ(g[0][1], "750");    // 640 rpm to the nearest 250 (2.56 -> 3)
   EXPECT_EQ(g[0][12], "14750");  // breakpoint 23: 230 x 64 = 14720 rpm

@@ -14,6 +14,7 @@
 
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/TestoQt.h"
+#include "common/ui/Twips.h"
 #include "main/FabbricaPagine.h"
 #include "main/pages/service/FrmArchivioDatiInstallatore.h"
 #include "main/session/SessioneProgramma.h"
@@ -77,7 +78,13 @@ TEST_F(PaginaErrori, GrigliaStatiEFlag) {
   EXPECT_EQ(g->horizontalHeaderItem(2)->text().toStdString(), "Stato attuale");
   EXPECT_EQ(pagina->CmdErrInjCanc->Caption(), "Cancella errori");
   for (int col : {4, 5, 6}) EXPECT_TRUE(g->isColumnHidden(col));
-  EXPECT_LE(g->font().pointSize(), 11);
+  // However wide the page grows the grid's font stays at most 11; the columns follow
+  // the grid's width.
+  pagina->resize(3 * pagina->width(), pagina->height());
+  EXPECT_EQ(g->font().pointSize(), 11);
+  const auto larghezze = LogicaErrori::LarghezzeColonne(Twips::DaPixel(g->width()));
+  EXPECT_EQ(g->columnWidth(1), Twips::InPixel(larghezze[1]));
+  EXPECT_GT(larghezze[1], 3 * 2600);
 
   // Block 4 never read: no states yet. A reply draws them; the same reply again does
   // not, even when the values changed.

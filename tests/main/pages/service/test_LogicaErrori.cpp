@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "main/pages/service/LogicaArchivio.h"
+#include "tests/support/CartellaTemporanea.h"
 
 using namespace LogicaErrori;
 
@@ -39,6 +40,30 @@ TEST(LogicaErrori, VociDellaTabella) {
   EXPECT_EQ(EtichettaRiga(100), "Err 99");
   EXPECT_EQ(EtichettaRiga(101), "Err 00");
   EXPECT_EQ(EtichettaRiga(102), "Err 01");
+}
+
+TEST(LogicaErrori, TabellaTraIMarcatori) {
+  struct Caso {
+    const char* voci;  // the entries of the one language
+    std::optional<size_t> righe;
+  } casi[] = {
+      {"a\r\n[ERROR_ECU_max_255]\r\nUno?x\r\nDue?y\r\n[END_ERROR_ECU]\r\n", 2},
+      // The last start marker wins.
+      {"[ERROR_ECU_max_255]\r\nUno?x\r\n[ERROR_ECU_max_255]\r\nDue?y\r\n[END_ERROR_ECU]\r\n", 1},
+      {"[ERROR_ECU_max_255]\r\n[END_ERROR_ECU]\r\n", 0},  // adjacent
+      {"[END_ERROR_ECU]\r\nUno?x\r\n[ERROR_ECU_max_255]\r\n", 0},  // reversed
+      {"[ERROR_ECU_max_255]\r\nUno?x\r\n", std::nullopt},  // no end
+  };
+  for (const Caso& c : casi) {
+    CartellaTemporanea t;
+    ClsLingue d;
+    d.PathDizionario(t.Scrivi("lng/dbm.diz", std::string("###\r\n#Italiano&0&IT\r\n") + c.voci));
+    d.PathAttualeLingua(t.Scrivi("lng/dbm.con", "0\r\n"));
+    d.LoadDizionario();
+    const auto tabella = TabellaErroriEcu(d);
+    ASSERT_EQ(tabella.has_value(), c.righe.has_value()) << c.voci;
+    if (tabella) EXPECT_EQ(tabella->size(), *c.righe) << c.voci;
+  }
 }
 
 TEST(LogicaErrori, TestiDegliStati) {
@@ -151,4 +176,9 @@ TEST(LogicaArchivio, RigheDellaFinestra) {
   EXPECT_EQ(r.Tipo, "Par");
   EXPECT_EQ(LogicaArchivio::Riga(0, a[4], t).Tipo, "Auto");
   EXPECT_EQ(LogicaArchivio::Riga(2, a[6], t).Tipo, "Other");
+  RecArchivioInstallatore zeri{};  // an all-zero block: valid, a code of NULs
+  zeri.Valido = true;
+  zeri.Mese = zeri.Giorno = 1;
+  EXPECT_EQ(LogicaArchivio::Riga(0, zeri, t).CodicePc, "");
+  EXPECT_EQ(LogicaArchivio::Riga(0, zeri, t).Data, "2000/01/01");
 }

@@ -691,6 +691,22 @@ TEST_F(Commutazione, TableFileSectionsEdgeCases) {
   EXPECT_EQ(pagina->CmbNumBobine->count(), bobine);
 }
 
+// An unusable settings file leaves the blocks without definitions and has said so
+// in its own box: filling the lists adds none. A list that fails for a reason of its
+// own says which section and why.
+TEST_F(Commutazione, ListsAfterAnUnusableSettingsFileAddNoBox) {
+  banco->c->Modello.TabellaBlocchi.clear();
+  banco->c->Modello.CompletaTabella();
+  pagina->RiempiCmbSwtch();
+  EXPECT_TRUE(banco->messaggi.Mostrati().empty()) << banco->messaggi.Mostrati()[0].Testo;
+
+  pagina->RiempiCmbSwtch({"[Piedistallo Tempo Inj minimo us]", "5|10|x"});
+  ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
+  const std::string& testo = banco->messaggi.Mostrati()[0].Testo;
+  EXPECT_NE(testo.find("[Piedistallo Tempo Inj minimo us]"), std::string::npos) << testo;
+  EXPECT_NE(testo.find("\"x\" is not a number"), std::string::npos) << testo;
+}
+
 TEST_F(Commutazione, LampDelayFrameAndResize) {
   B(1, 37, 128);
   pagina->MonitorRiscInj();

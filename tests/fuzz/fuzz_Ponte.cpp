@@ -1,0 +1,78 @@
+// The bridge's main loop over a pipe of our own, with no port to open: any bytes
+// from the main tool are taken as requests, and each request gets at most one reply,
+// every reply a well-formed frame.
+#include <cstdlib>
+#include <filesystem>
+
+#include "bridge/ContestoPonte.h"
+#include "bridge/ModMain.h"
+#include "common/ProtocolloPipe.h"
+#include "tests/fuzz/SupportoFuzz.h"
+
+namespace {
+
+class CanaleFuzz final : public Ponte::CanalePipe {
+ public:
+  long ByteDisponibili() override { return static_cast<long>(ingresso.size()); }
+  std::string Leggi(size_t n) override {
+    std::string s = ingresso.substr(0, n);
+    ingresso.erase(0, s.size());
+    return s;
+  }
+  bool Scrivi(std::string_view dati) override {
+    uscita.append(dati);
+    return true;
+  }
+  void AttendiRichiesta(int64_t) override {}
+  bool FineIngresso() const override { return false; }
+  bool GenitoreCambiato() const override { return false; }
+  void Chiudi() override {}
+  std::string ingresso, uscita;
+};
+
+// No port and no FTDI device: two empty folders of this run.
+const std::string& Cartella() {
+  static const std::string c = [] {
+    const std::string radice = Fuzz::Cartella();
+    std::filesystem::create_directories(radice + "/porte");
+    std::filesystem::create_directories(radice + "/ftdi");
+    setenv("GSK_PORTE_DIR", (radice + "/porte").c_str(), 1);
+    setenv("GSK_FTDI_DIR", (radice + "/ftdi").c_str(), 1);
+    // Short reply windows and no resends: a request for the ECU ends at once.
+    Fuzz::Scrivi("SetCom.ini", "[AttesaGlobale_usec]\r\n1000\r\n[NumResend]\r\n0\r\n[Idle_usec]\r\n100\r\n");
+    return radice;
+  }();
+  return c;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
+  const std::string_view testo = Fuzz::Testo(dati, n);
+  size_t richieste = 1;  // an incomplete rest is taken as it is in the end
+  {
+    std::string buffer(testo), trama;
+    while (ProtocolloPipe::EstraiTrama(buffer, false, trama) != ProtocolloPipe::EsitoEstrazione::Incompleta)
+      ++richieste;
+  }
+  if (richieste > 8) return 0;  // a few requests per input keep the run fast
+
+  CanaleFuzz canale;
+  Ponte::ContestoPonte c(canale);
+  Ponte::ModMain::AvviaPonte(c, Cartella());
+  canale.ingresso.assign(testo);
+  for (int passo = 0; passo < 3 * static_cast<int>(richieste) + 2; ++passo)
+    if (!Ponte::ModMain::PassoPonte(c)) break;
+  Ponte::ModMain::ChiudiPonte(c);
+
+  size_t risposte = 0;
+  std::string trama;
+  while (ProtocolloPipe::EstraiTrama(canale.uscita, true, trama) == ProtocolloPipe::EsitoEstrazione::Trama) {
+    RecRispostaPipe r;
+    Fuzz::Verifica(ProtocolloPipe::DecodificaRisposta(trama, r) != 1, "a reply frame is well formed");
+    ++risposte;
+  }
+  Fuzz::Verifica(canale.uscita.empty(), "nothing but whole replies is written");
+  Fuzz::Verifica(risposte <= richieste, "at most one reply per request");
+  return 0;
+}
