@@ -1135,16 +1135,9 @@ void FRM_GSKCommutazione::Riscaldatore(bool daIngresso) {
   EseguiOSalta([&] {
     // A combo without a choice keeps the temperature the ECU holds.
     double n = 0;
-    int32_t in = Numero(*cmbRiscaldatoreIn, n) ? Numeri::InteroPari32(n) : V(3, 44);
-    int32_t out = Numero(*cmbRiscaldatoreOut, n) ? Numeri::InteroPari32(n) : V(3, 45);
-    if (out < in) {
-      if (daIngresso)
-        out = in + 5;
-      else
-        in = out - 5;
-    }
-    Comandi().ListaScritturaBlocco3 = {RecScrittura{in, Configurazione::RISCALDATORE_IN, 0},
-                                       RecScrittura{out, Configurazione::RISCALDATORE_OUT, 0}};
+    const int32_t in = Numero(*cmbRiscaldatoreIn, n) ? Numeri::InteroPari32(n) : V(3, 44);
+    const int32_t out = Numero(*cmbRiscaldatoreOut, n) ? Numeri::InteroPari32(n) : V(3, 45);
+    Comandi().ListaScritturaBlocco3 = LogicaCommutazione::ListaRiscaldatore(in, out, daIngresso);
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
@@ -1196,11 +1189,8 @@ void FRM_GSKCommutazione::cmbPartenzaCaldo_Click() {
   if (Bloccato()) return;
   EseguiOSalta([&] {
     const int indice = cmbPartenzaCaldo->currentIndex();
-    const int32_t valore = indice > 0 ? Numeri::InteroPari32(NumeroScelto(*cmbPartenzaCaldo)) : V(15, 70);
-    Comandi().ListaScritturaBlocco15 = {
-        RecScrittura{indice > 0 ? Servizio::BIT_PARTENZA_A_CALDO : 0, Servizio::OPZIONI,
-                     Servizio::BIT_PARTENZA_A_CALDO},
-        RecScrittura{valore, Servizio::PARTENZA_A_CALDO, 0}};
+    const int32_t valore = indice > 0 ? Numeri::InteroPari32(NumeroScelto(*cmbPartenzaCaldo)) : 0;
+    Comandi().ListaScritturaBlocco15 = LogicaCommutazione::ListaPartenzaACaldo(indice, valore, V(15, 70));
     Posta(CP_SCRIVI_BLOCCO15);
   });
 }

@@ -161,6 +161,23 @@ ListaScrittura ListaRiscaldamentoIniettori(int indice, double valore) {
   return {RecScrittura{v, Servizio::RISCALDAMENTO_INIETTORI, 0}};
 }
 
+ListaScrittura ListaRiscaldatore(int32_t ingresso, int32_t uscita, bool sceltoIngresso) {
+  if (uscita < ingresso) {
+    if (sceltoIngresso)
+      uscita = ingresso + 5;
+    else
+      ingresso = uscita - 5;
+  }
+  return {RecScrittura{ingresso, Configurazione::RISCALDATORE_IN, 0},
+          RecScrittura{uscita, Configurazione::RISCALDATORE_OUT, 0}};
+}
+
+ListaScrittura ListaPartenzaACaldo(int indice, int32_t valore, int32_t memorizzato) {
+  const int32_t bit = indice > 0 ? Servizio::BIT_PARTENZA_A_CALDO : 0;
+  return {RecScrittura{bit, Servizio::OPZIONI, Servizio::BIT_PARTENZA_A_CALDO},
+          RecScrittura{indice > 0 ? valore : memorizzato, Servizio::PARTENZA_A_CALDO, 0}};
+}
+
 ListeServizi ListeUscitaServizi(int indice) {
   ListeServizi l;
   l.Blocco2 = {RecScrittura{indice == 2 ? 1 : 0, Stato::FLAG_ADATTIVITA, Stato::BIT_SERVIZIO_RISCALDATORE}};

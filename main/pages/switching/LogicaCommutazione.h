@@ -76,6 +76,12 @@ ListaScrittura ListaSegnaleGiri(int indice, std::optional<double> giri);
 ListaScrittura ListaTempoMinimoApertura(double millisecondi);
 // The injector heating: entry 0 off (127), else the entry's value.
 ListaScrittura ListaRiscaldamentoIniettori(int indice, double valore);
+// The heater's in and out temperatures: out never below in; the one just chosen
+// stays and the other moves 5 degrees away from it.
+ListaScrittura ListaRiscaldatore(int32_t ingresso, int32_t uscita, bool sceltoIngresso);
+// The hot start: entry 0 switches it off and keeps the stored value, another entry
+// switches it on with its value.
+ListaScrittura ListaPartenzaACaldo(int indice, int32_t valore, int32_t memorizzato);
 // The services output (entry 1) or the heater service (entry 2), and fault 18's flag
 // cleared; entry 0 switches both off.
 struct ListeServizi {

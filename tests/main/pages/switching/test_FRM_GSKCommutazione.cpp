@@ -146,6 +146,17 @@ TEST(LogicaCommutazione, WriteListsOfTheChoices) {
       {"opening 0.5 ms", ListaTempoMinimoApertura(0.5), L{{496, Configurazione::TEMPO_MINIMO_APERTURA, 0}}},
       {"heating off", ListaRiscaldamentoIniettori(0, 20), L{{127, Servizio::RISCALDAMENTO_INIETTORI, 0}}},
       {"heating 20", ListaRiscaldamentoIniettori(2, 20), L{{20, Servizio::RISCALDAMENTO_INIETTORI, 0}}},
+      {"heater in above out, in chosen", ListaRiscaldatore(40, 30, true),
+       L{{40, Configurazione::RISCALDATORE_IN, 0}, {45, Configurazione::RISCALDATORE_OUT, 0}}},
+      {"heater in above out, out chosen", ListaRiscaldatore(40, 30, false),
+       L{{25, Configurazione::RISCALDATORE_IN, 0}, {30, Configurazione::RISCALDATORE_OUT, 0}}},
+      {"heater in order", ListaRiscaldatore(20, 30, true),
+       L{{20, Configurazione::RISCALDATORE_IN, 0}, {30, Configurazione::RISCALDATORE_OUT, 0}}},
+      {"hot start off keeps the value", ListaPartenzaACaldo(0, 9, 4),
+       L{{0, Servizio::OPZIONI, Servizio::BIT_PARTENZA_A_CALDO}, {4, Servizio::PARTENZA_A_CALDO, 0}}},
+      {"hot start on", ListaPartenzaACaldo(2, 9, 4),
+       L{{Servizio::BIT_PARTENZA_A_CALDO, Servizio::OPZIONI, Servizio::BIT_PARTENZA_A_CALDO},
+         {9, Servizio::PARTENZA_A_CALDO, 0}}},
   };
   for (const Caso& c : casi) EXPECT_EQ(c.lista, c.attesa) << c.nome;
 
