@@ -1179,8 +1179,9 @@ void FRM_GSKCommutazione::CmbTempoAutoCalda_Click() {
 void FRM_GSKCommutazione::cmbDelayOpenEv_Click() {
   if (Bloccato()) return;
   EseguiOSalta([&] {
-    const int32_t v = cmbDelayOpenEv->currentIndex() == 0 ? 0 : Numeri::InteroPari32(NumeroScelto(*cmbDelayOpenEv));
-    Comandi().ListaScritturaBlocco12 = {RecScrittura{v, ObdData::CICLI_BENZINA, 0}};
+    const int indice = cmbDelayOpenEv->currentIndex();
+    Comandi().ListaScritturaBlocco12 =
+        LogicaCommutazione::ListaCicliBenzina(indice, indice == 0 ? 0.0 : NumeroScelto(*cmbDelayOpenEv));
     Posta(CP_SCRIVI_DATI_OBD);
   });
 }
@@ -1219,13 +1220,10 @@ void FRM_GSKCommutazione::CmbTipoInj_Click() {
     const auto& tabella = amb_.Tabelle.TabellaTipiInj;
     const auto it = std::find_if(tabella.begin(), tabella.end(), [&](const RecTipoInj& r) { return r.Id == id; });
     if (it == tabella.end()) return;
+    const LogicaCommutazione::Liste3e15 l = LogicaCommutazione::ListeTipoIniettore(*it);
     ComandiPendenti& k = Comandi();
-    k.ListaScritturaBlocco3 = {RecScrittura{id, Configurazione::TIPO_INIETTORE, 0},
-                               RecScrittura{it->Dato1, Configurazione::PILOTAGGIO_1, 0},
-                               RecScrittura{it->Dato2, Configurazione::PILOTAGGIO_2, 0},
-                               RecScrittura{it->Dato3, Configurazione::PILOTAGGIO_3, 0},
-                               RecScrittura{it->Dato6, Configurazione::TEMPO_MINIMO_APERTURA, 0}};
-    k.ListaScritturaBlocco15 = {RecScrittura{it->Dato7, Servizio::TEMPO_MORTO_INIETTORE, 0}};
+    k.ListaScritturaBlocco3 = l.Blocco3;
+    k.ListaScritturaBlocco15 = l.Blocco15;
     Posta(CP_SCRIVI_TIPO_INIETTORI);
   });
 }
@@ -1270,11 +1268,10 @@ void FRM_GSKCommutazione::cmbMultiAir_Click() {
   });
   if (Bloccato()) return;
   const int indice = mostrato ? 0 : cmbMultiAir->currentIndex();
+  const LogicaCommutazione::Liste3e15 l = LogicaCommutazione::ListeMultiAir(indice);
   ComandiPendenti& k = Comandi();
-  k.ListaScritturaBlocco15 = {
-      RecScrittura{indice == 1 ? Servizio::BIT_MULTIAIR_1 : 0, Servizio::OPZIONI, Servizio::BIT_MULTIAIR_1}};
-  k.ListaScritturaBlocco3 = {RecScrittura{indice == 2 ? Configurazione::BIT_MULTIAIR_2 : 0, Configurazione::FLAG,
-                                           Configurazione::BIT_MULTIAIR_2}};
+  k.ListaScritturaBlocco15 = l.Blocco15;
+  k.ListaScritturaBlocco3 = l.Blocco3;
   Posta(CP_SCRIVI_TIPO_INIETTORI);
 }
 

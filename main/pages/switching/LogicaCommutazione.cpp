@@ -178,6 +178,29 @@ ListaScrittura ListaPartenzaACaldo(int indice, int32_t valore, int32_t memorizza
           RecScrittura{indice > 0 ? valore : memorizzato, Servizio::PARTENZA_A_CALDO, 0}};
 }
 
+ListaScrittura ListaCicliBenzina(int indice, double valore) {
+  return {RecScrittura{indice == 0 ? 0 : Numeri::InteroPari32(valore), ObdData::CICLI_BENZINA, 0}};
+}
+
+Liste3e15 ListeTipoIniettore(const RecTipoInj& tipo) {
+  Liste3e15 l;
+  l.Blocco3 = {RecScrittura{tipo.Id, Configurazione::TIPO_INIETTORE, 0},
+               RecScrittura{tipo.Dato1, Configurazione::PILOTAGGIO_1, 0},
+               RecScrittura{tipo.Dato2, Configurazione::PILOTAGGIO_2, 0},
+               RecScrittura{tipo.Dato3, Configurazione::PILOTAGGIO_3, 0},
+               RecScrittura{tipo.Dato6, Configurazione::TEMPO_MINIMO_APERTURA, 0}};
+  l.Blocco15 = {RecScrittura{tipo.Dato7, Servizio::TEMPO_MORTO_INIETTORE, 0}};
+  return l;
+}
+
+Liste3e15 ListeMultiAir(int indice) {
+  Liste3e15 l;
+  l.Blocco15 = {RecScrittura{indice == 1 ? Servizio::BIT_MULTIAIR_1 : 0, Servizio::OPZIONI, Servizio::BIT_MULTIAIR_1}};
+  l.Blocco3 = {RecScrittura{indice == 2 ? Configurazione::BIT_MULTIAIR_2 : 0, Configurazione::FLAG,
+                            Configurazione::BIT_MULTIAIR_2}};
+  return l;
+}
+
 ListeServizi ListeUscitaServizi(int indice) {
   ListeServizi l;
   l.Blocco2 = {RecScrittura{indice == 2 ? 1 : 0, Stato::FLAG_ADATTIVITA, Stato::BIT_SERVIZIO_RISCALDATORE}};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "main/link/ComandiPendenti.h"
+#include "main/startup/FileTabelle.h"
 
 namespace LogicaCommutazione {
 
@@ -82,6 +83,18 @@ ListaScrittura ListaRiscaldatore(int32_t ingresso, int32_t uscita, bool sceltoIn
 // The hot start: entry 0 switches it off and keeps the stored value, another entry
 // switches it on with its value.
 ListaScrittura ListaPartenzaACaldo(int indice, int32_t valore, int32_t memorizzato);
+// The petrol cycles before gas: entry 0 none (0), else the entry's value.
+ListaScrittura ListaCicliBenzina(int indice, double valore);
+// What a choice writes into blocks 3 and 15 together.
+struct Liste3e15 {
+  ListaScrittura Blocco3, Blocco15;
+};
+// The injector type: its id, its three drive values and minimum opening time into
+// block 3, its dead time into block 15.
+Liste3e15 ListeTipoIniettore(const RecTipoInj& tipo);
+// MultiAir: entry 1 the first option (block 15), entry 2 the second (block 3), entry 0
+// neither.
+Liste3e15 ListeMultiAir(int indice);
 // The services output (entry 1) or the heater service (entry 2), and fault 18's flag
 // cleared; entry 0 switches both off.
 struct ListeServizi {

@@ -160,6 +160,26 @@ TEST(LogicaCommutazione, WriteListsOfTheChoices) {
   };
   for (const Caso& c : casi) EXPECT_EQ(c.lista, c.attesa) << c.nome;
 
+  RecTipoInj tipo;
+  tipo.Id = 104;
+  tipo.Dato1 = 11, tipo.Dato2 = 22, tipo.Dato3 = 33, tipo.Dato4 = 44, tipo.Dato5 = 55, tipo.Dato6 = 66, tipo.Dato7 = 77;
+  const Liste3e15 iniettore = ListeTipoIniettore(tipo);
+  EXPECT_EQ(iniettore.Blocco3, (L{{104, Configurazione::TIPO_INIETTORE, 0},
+                                  {11, Configurazione::PILOTAGGIO_1, 0},
+                                  {22, Configurazione::PILOTAGGIO_2, 0},
+                                  {33, Configurazione::PILOTAGGIO_3, 0},
+                                  {66, Configurazione::TEMPO_MINIMO_APERTURA, 0}}));
+  EXPECT_EQ(iniettore.Blocco15, (L{{77, Servizio::TEMPO_MORTO_INIETTORE, 0}}));
+
+  EXPECT_EQ(ListaCicliBenzina(0, 12), (L{{0, ObdData::CICLI_BENZINA, 0}}));
+  EXPECT_EQ(ListaCicliBenzina(3, 12), (L{{12, ObdData::CICLI_BENZINA, 0}}));
+  // MultiAir: one option on clears the other.
+  const Liste3e15 primo = ListeMultiAir(1), secondo = ListeMultiAir(2);
+  EXPECT_EQ(primo.Blocco15, (L{{0x40, Servizio::OPZIONI, 0x40}}));
+  EXPECT_EQ(primo.Blocco3, (L{{0, Configurazione::FLAG, 0x10}}));
+  EXPECT_EQ(secondo.Blocco15, (L{{0, Servizio::OPZIONI, 0x40}}));
+  EXPECT_EQ(secondo.Blocco3, (L{{0x10, Configurazione::FLAG, 0x10}}));
+
   for (int indice : {0, 1, 2}) {
     const ListeServizi l = ListeUscitaServizi(indice);
     EXPECT_EQ(l.Blocco2, (L{{indice == 2 ? 1 : 0, Stato::FLAG_ADATTIVITA, Stato::BIT_SERVIZIO_RISCALDATORE}}));
