@@ -26,6 +26,7 @@
 #include "common/ui/Colori.h"
 #include "common/ui/DisegnoQt.h"
 #include "common/ui/ModGlobFunctUi.h"
+#include "common/ui/Passi.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "main/link/BloccoEcu.h"
@@ -36,18 +37,12 @@
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/ModLingue.h"
 
+using Passi::EseguiOSalta;
+
 using namespace Compensazioni;
 using namespace ElementiBlocchi;
 
 namespace {
-
-template <typename F>
-void Passo(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
-}
 
 constexpr uint32_t COLORE_SFONDO = 0xD8C8B0;
 constexpr int SINISTRA_CORNICE = 180;
@@ -396,7 +391,7 @@ void FrmCompensa::CaricaLingua() {
   auto voce = [&](int16_t marcatore, int k) {
     return ModLingue::TestoSchermo(l.Font, ModLingue::VoceDopoMarcatore(l.Dizionario, marcatore, k));
   };
-  Passo([&] { LblSens->setText(voce(i, 11)); });
+  EseguiOSalta([&] { LblSens->setText(voce(i, 11)); });
   LblGrdTemp->setText(voce(m, 1));
   LblGrdTempRid->setText(voce(m, 2));
   LblGrdPres->setText(voce(m, 3));
@@ -497,14 +492,14 @@ void FrmCompensa::Form_Resize() {
   const int intestazione = static_cast<int>(Numeri::ArrotondaPari(Numeri::Singolo(larghezza * 8.0 / 100.0)));
   const int dati = static_cast<int>(Numeri::ArrotondaPari(Numeri::Singolo(larghezza * 6.0 / 100.0)));
   for (GrigliaFlex* g : Griglie) {
-    Passo([&] {
+    EseguiOSalta([&] {
       for (int r = 0; r < 2; ++r) g->setRowHeight(r, Twips::InPixel(riga));
       g->setColumnWidth(0, Twips::InPixel(intestazione));
       for (int c = 1; c < COLONNE_GRIGLIA; ++c) g->setColumnWidth(c, Twips::InPixel(dati));
     });
   }
   for (QLabel* m : {PctGrdTemp, PctGrdTempRid, PctGrdPres, PctGrdSmag, PctGrdMultiAir}) {
-    Passo([&] {
+    EseguiOSalta([&] {
       const QRect r = Twips::GeometriaTwips(*m);
       Twips::Posiziona(*m, r.x(), ALTO_GRIGLIA + 15, LATO_MARCATORE, LATO_MARCATORE);
     });
@@ -528,7 +523,7 @@ void FrmCompensa::RidisegnaCompensazioni() {
     const QRect r = Twips::GeometriaTwips(*w);
     Twips::Posiziona(*w, r.x(), t, r.width(), r.height());
   };
-  Passo([&] {
+  EseguiOSalta([&] {
     FrmGrdTemp->setVisible(tutte);
     FrmGrdTempRid->setVisible(tutte);
     FrmGrdPres->setVisible(tutte && !multiAir);
@@ -617,8 +612,8 @@ void FrmCompensa::AggiornaTabelledaVettori() {
   for (size_t i = 0; i < 5; ++i) Abilitazioni[i]->setChecked(stato.Abilitata[i]);
   // The MultiAir table exists only with the new firmware: its box writes nothing otherwise.
   ChkGrdMultiAir->setEnabled(amb_.Globali.FwNuovoHw3);
-  Passo([&] { SelezionaSogliaSmagrimento(m.Valore(BLOCCO_COMP_SMAGRIMENTO, Compensazione::CHIUSURA), false); });
-  Passo([&] {
+  EseguiOSalta([&] { SelezionaSogliaSmagrimento(m.Valore(BLOCCO_COMP_SMAGRIMENTO, Compensazione::CHIUSURA), false); });
+  EseguiOSalta([&] {
     const bool soglie = (m.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::FLAG) & Configurazione::BIT_MULTIAIR_2) != 0 &&
                         (amb_.Globali.FamigliaEcu == FAMIGLIA_HW3 || amb_.Globali.FamigliaEcu == FAMIGLIA_HW5) &&
                         (m.Valore(BLOCCO_SERVIZIO, Servizio::OPZIONI) & Servizio::BIT_MULTIAIR_1) == 0;
@@ -649,8 +644,8 @@ void FrmCompensa::AggiornaTabelledaVettori() {
   SldBadBit->setValue(std::clamp(m.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::SENSIBILITA), SldBadBit->minimum(),
                                  SldBadBit->maximum()));
   // The bars' texts show the bars' values also when the fill left them where they were.
-  Passo([&] { HSC_Correzione_Change(); });
-  Passo([&] { HSC_Permanenza_Change(); });
+  EseguiOSalta([&] { HSC_Correzione_Change(); });
+  EseguiOSalta([&] { HSC_Permanenza_Change(); });
   AggiornamentoInCorso = 0;
   unsetCursor();
 }
@@ -917,7 +912,7 @@ void FrmCompensa::PosizionaMarcatore(QLabel* marcatore, GrigliaFlex* griglia, in
 }
 
 void FrmCompensa::VisualizzaPuntoTabella() {
-  for (QCheckBox* box : Abilitazioni) Passo([&] { AggiornaCheckBox(box); });
+  for (QCheckBox* box : Abilitazioni) EseguiOSalta([&] { AggiornaCheckBox(box); });
   const ModelloEcu& m = amb_.Modello;
   ColonnaPuntoLavoro = std::max(0, m.Valore(BLOCCO_TEMPO_REALE, TempoReale::TAB_CRID));
   PosizionaMarcatore(PctGrdTempRid, GrdTempRid, ColonnaPuntoLavoro);

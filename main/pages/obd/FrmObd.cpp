@@ -1,5 +1,6 @@
 #include "main/pages/obd/FrmObd.h"
 
+#include "common/ui/Passi.h"
 #include "main/pages/obd/GraficiCorrezioniObd.h"
 #include "main/pages/obd/ProposteObd.h"
 #include "main/pages/shared/ModRetta.h"
@@ -36,12 +37,10 @@ namespace {
 // A block or element the table does not hold: the step that read it is skipped.
 struct ElementoMancante {};
 
+// Runs one statement of a refresh: a failure skips it only.
 template <typename F>
 void Passo(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
+  Passi::EseguiOSalta(std::forward<F>(f));
 }
 
 constexpr int ALTEZZA_COMBO = 315;

@@ -15,10 +15,12 @@
 #include <memory>
 
 #include "common/ModGlobFunct.h"
+#include "common/Numeri.h"
 #include "common/platform/File.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
+#include "main/link/ElementiBlocchi.h"
 #include "main/pages/map/FRM_GSKCarburazione.h"
 #include "main/pages/map/LogicaRetta.h"
 #include "common/Numeri.h"
@@ -171,7 +173,7 @@ TEST_F(Carburazione, SwitchToLineAndMapReset) {
   EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_RETTA_CARBURAZIONE);
   EXPECT_EQ(banco->c->Modello.ByteConfigModificati[15], 0x0C);
   ASSERT_EQ(K().ListaScritturaBlocco15.size(), 1u);
-  EXPECT_EQ(K().ListaScritturaBlocco15[0], (RecScrittura{0, 73, 0}));
+  EXPECT_EQ(K().ListaScritturaBlocco15[0], (RecScrittura{0, ElementiBlocchi::Servizio::OFFSET_RETTA, 0}));
 
   K().SlotComandoPendente = 0;
   CartellaTemporanea cartella;

@@ -17,6 +17,7 @@
 #include "common/Numeri.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
+#include "main/link/ElementiBlocchi.h"
 #include "main/pages/map/FrmMatrix.h"
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoFinestra.h"
@@ -252,7 +253,8 @@ TEST_F(Matrice, PassaggioAllaRettaPrepara51) {
   for (int c = 0; c < COLONNE_MAPPA; ++c)
     for (int r = 0; r < RIGHE_MAPPA; ++r) Memorie().MappaGas[c][r] = static_cast<uint8_t>(120 + c);
   Modello().ByteConfig[15] = 0x01;
-  Comandi().ListaScritturaBlocco15 = {RecScrittura{900, 73, 0}, RecScrittura{1, 2, 3}};
+  Comandi().ListaScritturaBlocco15 = {RecScrittura{900, ElementiBlocchi::Servizio::OFFSET_RETTA, 0},
+                                      RecScrittura{1, 2, 3}};
   int passi = 0;
   pagina->RettaDisponiDefault = [&] { passi += 1; };
   pagina->RettaDaTabella = [&] { passi += 10; };
@@ -261,7 +263,8 @@ TEST_F(Matrice, PassaggioAllaRettaPrepara51) {
   EXPECT_EQ(Comandi().SlotComandoPendente, CP_SCRIVI_RETTA_CARBURAZIONE);
   EXPECT_EQ(Modello().ByteConfigModificati[15], 0x05);
   EXPECT_EQ(Modello().ByteConfig[15], 0x01);
-  EXPECT_EQ(Comandi().ListaScritturaBlocco15, (ListaScrittura{RecScrittura{0, 73, 0}}));
+  EXPECT_EQ(Comandi().ListaScritturaBlocco15,
+            (ListaScrittura{RecScrittura{0, ElementiBlocchi::Servizio::OFFSET_RETTA, 0}}));
   // The table follows the map's factor per breakpoint (column c at step 6c).
   EXPECT_EQ(Memorie().TabellaRetta[0], 120);
   EXPECT_EQ(Memorie().TabellaRetta[6], 121);
