@@ -68,14 +68,6 @@ RecPid NuovoRecPid() {
   return r;
 }
 
-// "word & mask word ==|<> number", tokens at single blanks.
-bool CondizioneValida(std::string_view condizione) {
-  const std::vector<std::string_view> t = Dividi(condizione, ' ');
-  double n = 0;
-  return t.size() >= 6 && t[1] == "&" && LeggiNumeroDescrizione(t[2], n) && n == std::floor(n) &&
-         (t[4] == "==" || t[4] == "<>") && LeggiNumeroDescrizione(t[5], n);
-}
-
 std::string Riga(size_t i) { return "line " + std::to_string(i + 1) + ": "; }
 
 void SegnaDoppioni(TabellaPid& tabella) {
@@ -117,6 +109,18 @@ void MostraProblemi(const std::string& percorso, const ProblemiLettura& problemi
 }
 
 }  // namespace
+
+std::optional<CondizioneStato> LeggiCondizione(std::string_view condizione) {
+  const std::vector<std::string_view> t = Dividi(condizione, ' ');
+  double maschera = 0;
+  CondizioneStato c;
+  if (t.size() < 6 || t[1] != "&" || !LeggiNumeroDescrizione(t[2], maschera) || maschera != std::floor(maschera) ||
+      (t[4] != "==" && t[4] != "<>") || !LeggiNumeroDescrizione(t[5], c.Valore))
+    return std::nullopt;
+  c.Maschera = static_cast<int64_t>(maschera);
+  c.Uguale = t[4] == "==";
+  return c;
+}
 
 int32_t DecodificaRappresentazione(std::string_view parola) {
   if (parola == "RAP_DTC") return RAP_DTC;
@@ -214,7 +218,7 @@ ProblemiLettura LeggiDescrizioniPid(std::string_view testo, TabellaPid& tabella)
         r.Stati[0].Condizione = std::string(valore);
       else
         r.Stati.push_back(RecStatoPid{std::string(valore), {std::string()}});
-      if (!CondizioneValida(valore))
+      if (!LeggiCondizione(valore))
         problemi.push_back(Riga(i) + "the state condition is not \"word & mask word == value\" (it never holds)");
     } else if (Prefisso(chiave, "POS_", true)) {
       if (chiave.size() >= 5 && std::isdigit(static_cast<unsigned char>(chiave[4])))

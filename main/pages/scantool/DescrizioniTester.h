@@ -5,6 +5,7 @@
 // of service 09 ("INFO_DESC.OBD"). Plain text in the Windows code page; no widgets.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,15 @@ int32_t DecodificaRappresentazione(std::string_view parola);
 // A number as the files write it: the locale's (or ".") decimal form, or "&H" and
 // hexadecimal digits. False when it is not one.
 bool LeggiNumeroDescrizione(std::string_view testo, double& valore);
+
+// A state condition "word & mask word ==|<> number" (tokens at single blanks): the
+// mask, whether it tests for equality, and the number; nothing for any other text.
+struct CondizioneStato {
+  int64_t Maschera = 0;
+  bool Uguale = true;
+  double Valore = 0;
+};
+std::optional<CondizioneStato> LeggiCondizione(std::string_view condizione);
 
 // What a reading could not take, one text per bad line ("line 12: ...").
 using ProblemiLettura = std::vector<std::string>;

@@ -20,16 +20,6 @@ int32_t SlotFisso(uint8_t pid) {
   return -1;
 }
 
-std::vector<std::string_view> Dividi(std::string_view t, char separatore) {
-  std::vector<std::string_view> parti;
-  for (;;) {
-    const size_t p = t.find(separatore);
-    parti.push_back(t.substr(0, p));
-    if (p == std::string_view::npos) return parti;
-    t.remove_prefix(p + 1);
-  }
-}
-
 const std::string& Nome(const RecPid& r, int32_t colonna) {
   static const std::string vuoto;
   return colonna >= 0 && static_cast<size_t>(colonna) < r.Nomi.size() ? r.Nomi[static_cast<size_t>(colonna)] : vuoto;
@@ -88,18 +78,12 @@ void Riempi(GrigliaTester& g, const TabellaPid& tabella, int32_t colonna, const 
   }
 }
 
-// The masked value of a state condition's test, or nothing when the condition is
-// malformed (it then never holds).
+// A condition that cannot be read never holds.
 bool CondizioneVera(std::string_view condizione, int64_t grezzo) {
-  const std::vector<std::string_view> t = Dividi(condizione, ' ');
-  double maschera = 0, confronto = 0;
-  if (t.size() < 6 || t[1] != "&" || !LeggiNumeroDescrizione(t[2], maschera) ||
-      !LeggiNumeroDescrizione(t[5], confronto) || maschera != std::floor(maschera))
-    return false;
-  const int16_t m = static_cast<int16_t>(grezzo & static_cast<int64_t>(maschera));
-  if (t[4] == "==") return confronto == m;
-  if (t[4] == "<>") return confronto != m;
-  return false;
+  const std::optional<CondizioneStato> c = LeggiCondizione(condizione);
+  if (!c) return false;
+  const int16_t m = static_cast<int16_t>(grezzo & c->Maschera);
+  return c->Uguale ? c->Valore == m : c->Valore != m;
 }
 
 int HexCifra(char c) {
