@@ -458,6 +458,11 @@ void FRM_GSKSensori::CaricaSoglieLivello() {
 }
 
 void FRM_GSKSensori::CaricaLivelliAttuale() {
+  if (attesaEsito_ && amb_.Comandi.SlotComandoPendente == 0) {
+    attesaEsito_ = false;
+    CaricaSoglieLivello();
+    AggiornaSelezioni();
+  }
   const std::string& sep = ModGlobFunct::SeparatoreDecimale();
   LblValFisLevel->show();
   LblSensValFiltrato->show();
@@ -484,7 +489,7 @@ bool FRM_GSKSensori::Occupato() const { return InAggiornamentoSelezioni || amb_.
 
 void FRM_GSKSensori::Posta(ListaScrittura& lista, const ListaScrittura& nuova, int32_t codice) {
   lista = nuova;
-  amb_.Comandi.RichiediComando(codice, true);
+  if (amb_.Comandi.RichiediComando(codice, true)) attesaEsito_ = true;
 }
 
 void FRM_GSKSensori::CmbTurbo_Click() {

@@ -153,6 +153,9 @@ class FRM_GSKSensori final : public FormPagina {
   std::vector<std::pair<QComboBox*, int>> altezzeCombo_;
   QPixmap picRight_;
   QPixmap picLeft_;
+  // A code this page posted is not carried out yet: once the slot is free again the
+  // refresh shows the block table, also when the write failed and no one else does.
+  bool attesaEsito_ = false;
   int larghezzaRiferimento_ = LARGHEZZA_PROGETTO;
   int altezzaRiferimento_ = ALTEZZA_PROGETTO;
 };
