@@ -10,6 +10,7 @@
 #include "main/pages/obd/FrmAbilAutoAdat.h"
 #include "main/pages/obd/FrmObd.h"
 #include "main/pages/service/FrmError.h"
+#include "main/pages/settings/FRM_GSKLoadSave.h"
 #include "main/pages/settings/FRM_GSKSensori.h"
 #include "main/pages/shared/AmbientePagina.h"
 #include "main/pages/shared/FrmEnterValue.h"
@@ -132,6 +133,7 @@ FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genit
     case IdForm::FrmCompensa: return PaginaCompensazioni(ambiente, genitore);
     case IdForm::FrmError: return new FrmError(ambiente, genitore);
     case IdForm::FRM_GSKSensori: return new FRM_GSKSensori(ambiente, genitore);
+    case IdForm::FRM_GSKLoadSave: return new FRM_GSKLoadSave(ambiente, genitore);
     default: return nullptr;
   }
 }
