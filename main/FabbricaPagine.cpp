@@ -1,5 +1,11 @@
 #include "main/FabbricaPagine.h"
 
+#include <QLabel>
+
+#include "common/ModGlobFunct.h"
+#include "common/ServizioMessaggi.h"
+#include "main/link/ServiziModulo.h"
+#include "main/pages/adaptive/FRM_GSKMap.h"
 #include "main/pages/compensation/FrmCompensa.h"
 #include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/pages/injection/FrmInjSetPopUp.h"
@@ -8,6 +14,7 @@
 #include "main/pages/map/FrmMatrix.h"
 #include "main/pages/map/FrmRetta.h"
 #include "main/pages/obd/FrmAbilAutoAdat.h"
+#include "main/pages/obd/FrmCalcoloVacuum.h"
 #include "main/pages/obd/FrmObd.h"
 #include "main/pages/service/FrmError.h"
 #include "main/pages/settings/FRM_GSKLoadSave.h"
@@ -19,6 +26,7 @@
 #include "main/pages/switching/FrmSelezAlim.h"
 #include "main/pages/switching/TabellaRitardi.h"
 #include "main/session/SessioneProgramma.h"
+#include "main/startup/ApplicaFont.h"
 #include "main/startup/PresetConfigurazione.h"
 #include "main/startup/ContestoPrincipale.h"
 
@@ -43,19 +51,29 @@ FRM_GSKCommutazione* PaginaCommutazione(const AmbientePagina& ambiente, MDIFrm& 
   return pagina;
 }
 
+// The ECU's default configuration file (the map reset, the dead-time default).
+std::function<std::string()> FileConfigurazioneDefault(MDIFrm& finestra) {
+  return [&finestra] {
+    return ModMain::TrovaFileConfigurazioneDefault(finestra.Sessione().Configurazione, finestra.Contesto().Preset);
+  };
+}
+
+FRM_GSKGestione* PaginaGestione(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* genitore) {
+  auto* pagina = new FRM_GSKGestione(ambiente, genitore);
+  pagina->FileConfigurazioneDefault = FileConfigurazioneDefault(finestra);
+  return pagina;
+}
+
 // The line editor's steps the map pages run when the ECU goes over to the line.
 FrmRetta* Retta(MDIFrm& finestra) { return dynamic_cast<FrmRetta*>(finestra.Form(IdForm::FrmRetta)); }
 
-FrmMatrix* PaginaMatrice(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* genitore,
-                         ModelloMappaGas& mappa) {
-  auto* pagina = new FrmMatrix(ambiente, genitore, &mappa);
-  pagina->ImpostaCompensa = [&finestra](int32_t visualizza, int32_t parito) {
-    ApriCompensazioni(finestra, visualizza, parito);
-  };
-  pagina->RettaDisponiDefault = [&finestra] {
+// Both map editors' switch to the line runs these same steps (Part 8.102 steps 1 and 3).
+template <typename Pagina>
+void LegaPassiRetta(Pagina& pagina, MDIFrm& finestra) {
+  pagina.RettaDisponiDefault = [&finestra] {
     if (FrmRetta* r = Retta(finestra)) r->DisponiMatriceModDefault();
   };
-  pagina->RettaDaTabella = [&finestra] {
+  pagina.RettaDaTabella = [&finestra] {
     if (FrmRetta* r = Retta(finestra)) {
       r->CalcolaPuntiDaTabellaCorrezioni();
       r->ControllaScavalcamentoPunti();
@@ -64,19 +82,28 @@ FrmMatrix* PaginaMatrice(const AmbientePagina& ambiente, MDIFrm& finestra, QWidg
       r->DeselezionaPuntiMod();
     }
   };
+}
+
+FrmMatrix* PaginaMatrice(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* genitore,
+                         ModelloMappaGas& mappa) {
+  auto* pagina = new FrmMatrix(ambiente, genitore, &mappa);
+  pagina->ImpostaCompensa = [&finestra](int32_t visualizza, int32_t parito) {
+    ApriCompensazioni(finestra, visualizza, parito);
+  };
+  LegaPassiRetta(*pagina, finestra);
   return pagina;
 }
 
 FRM_GSKCarburazione* PaginaCarburazione(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* genitore,
-                                         ModelloMappaGas& mappa) {
+                                         ModelloMappaGas& mappa, FinestreObd& obd) {
   auto* pagina = new FRM_GSKCarburazione(ambiente, genitore);
   pagina->ImpostaModelloMappa(mappa);
+  LegaPassiRetta(*pagina, finestra);
+  pagina->ApriObdMobile = [&finestra, &obd] { obd.ApriManuale(finestra); };
   pagina->ApriCompensazioni = [&finestra](int32_t visualizza) {
     ApriCompensazioni(finestra, visualizza, finestra.Contesto().Pagine.SchedaCorrente);
   };
-  pagina->FileConfigurazioneDefault = [&finestra] {
-    return ModMain::TrovaFileConfigurazioneDefault(finestra.Sessione().Configurazione, finestra.Contesto().Preset);
-  };
+  pagina->FileConfigurazioneDefault = FileConfigurazioneDefault(finestra);
   pagina->VerificaSospensioneAdattivita = [&finestra] {
     ContestoPrincipale& c = finestra.Contesto();
     ComandiPendenti& comandi = finestra.Sessione().Comandi;
@@ -88,6 +115,24 @@ FRM_GSKCarburazione* PaginaCarburazione(const AmbientePagina& ambiente, MDIFrm& 
   };
   return pagina;
 }
+
+FrmObd* PaginaObd(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* genitore, FinestreObd& obd) {
+  auto* pagina = new FrmObd(ambiente, genitore);
+  pagina->CaricaMessaggioCalcoloVacuum = [&finestra, &obd](int32_t modo, const std::string& messaggio,
+                                                           const std::string& suggerimento) {
+    obd.MostraCalcoloVacuum(finestra, modo, messaggio, suggerimento);
+  };
+  pagina->MostraObdMobile = [&finestra, &obd](const std::string& titolo) { obd.ApriPerProposta(finestra, titolo); };
+  // The windows of pages not built yet.
+  pagina->AvviaWizardEsclusioneMinimo = [&finestra] {
+    ServiziNonDisponibili::Mostra(finestra, ServiziNonDisponibili::WIZARD);
+  };
+  pagina->ApriMappetta = [&finestra] { ServiziNonDisponibili::Mostra(finestra, ServiziNonDisponibili::MAPPETTA); };
+  pagina->ApriScanTool = [&finestra] { ServiziNonDisponibili::Mostra(finestra, ServiziNonDisponibili::SCAN_TOOL); };
+  return pagina;
+}
+
+FrmObd* PaginaObdDi(MDIFrm& finestra) { return dynamic_cast<FrmObd*>(finestra.Form(IdForm::FrmObd)); }
 
 // The compensation page, opened by the map editors' buttons in one of its views; its
 // close box goes back to the editor that opened it.
@@ -111,7 +156,148 @@ FrmCompensa* PaginaCompensazioni(const AmbientePagina& ambiente, QWidget* genito
   return pagina;
 }
 
+// The adaptive map page; the live strip shows its correction at the working point.
+FRM_GSKMap* PaginaMappaAdattativa(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* genitore,
+                                  ModelloMappaGas& mappa) {
+  auto* pagina = new FRM_GSKMap(ambiente, genitore, &mappa);
+  finestra.Live.LeggiCorrezioneCorrente = [&finestra] {
+    const ContestoPrincipale& c = finestra.Contesto();
+    return ModMappette::LeggiCorrezioneCorrente(
+        c.Estese.CampioniRisultatoExt, ModRetta::CalcolaRigaMap(c.Modello, finestra.Sessione().Connessione.PassoRigaMap),
+        ModRetta::CalcolaColonnaRpm(c.Modello));
+  };
+  return pagina;
+}
+
 }  // namespace
+
+// ---- Functions not built yet ----------------------------------------------------------
+
+void ServiziNonDisponibili::Mostra(MDIFrm& finestra, const char* funzione) {
+  Messaggi::Mostra(std::string(funzione) + " " + TESTO_NON_DISPONIBILE + ".", PulsantiMessaggio::Ok,
+                   IconaMessaggio::Informazione, finestra.Titolo());
+}
+
+// ---- The OBD windows ------------------------------------------------------------------
+
+Frm_OBD_Mobile& FinestreObd::Crea(MDIFrm& finestra) {
+  if (obdMobile_) return *obdMobile_;
+  FontiObdMobile f;
+  f.SogliaRpmL = [&finestra] {
+    FrmObd* p = PaginaObdDi(finestra);
+    return p ? p->SogliaRpmL : LogicaObd::SogliaRpmL();
+  };
+  f.SogliaRpmH = [&finestra] {
+    FrmObd* p = PaginaObdDi(finestra);
+    return p ? p->SogliaRpmH : LogicaObd::SogliaRpmH();
+  };
+  f.RigaMap = [&finestra] {
+    return ModRetta::CalcolaRigaMap(finestra.Contesto().Modello, finestra.Sessione().Connessione.PassoRigaMap);
+  };
+  f.FasciaGiri = [&finestra] {
+    return ModMain::CalcolaFasciaGiri(finestra.Contesto().Modello, finestra.Contesto().Memorie.AsseRpm);
+  };
+  f.SoglieVuoto = [&finestra] {
+    FrmObd* p = PaginaObdDi(finestra);
+    return p ? p->ElencoSogliaVuoto() : std::vector<std::string>{};
+  };
+  f.StringaTBenz = [&finestra] { return finestra.Contesto().Memorie.CampioniBenzina; };
+  f.OrologioUs = [] { return ModGlobFunct::LeggiTempoMicrosecondi(); };
+  // The correction charts on the window come with piece 05; the window reads the
+  // samples meanwhile.
+  obdMobile_ = new Frm_OBD_Mobile(AmbientePagina(finestra), Stato, std::move(f), &finestra);
+  return *obdMobile_;
+}
+
+void FinestreObd::Mostra() {
+  mostrata_ = true;
+  obdMobile_->show();
+  obdMobile_->raise();
+}
+
+void FinestreObd::Sincronizza(MDIFrm& finestra) {
+  if (!mostrata_ || (obdMobile_ && obdMobile_->isVisible())) return;
+  mostrata_ = false;
+  DatiSessione& d = finestra.Sessione().Dati;
+  d.ObdMobileDaCarburazione = 0;
+  d.ObdMobileDaPaginaObd = 0;
+  d.ObdMobileChiusura = 0;
+  Stato.ObdMobileAttivo = false;
+  Stato.CampioniSufficienti = false;
+  Stato.ModoRaccoltaCampioni = LogicaObdMobile::RACCOLTA_NESSUNA;
+  if (FrmObd* p = PaginaObdDi(finestra)) {
+    p->ObdMobileManuale = false;
+    p->InfoObdInAttesa = 0;
+  }
+}
+
+void FinestreObd::ApriManuale(MDIFrm& finestra) {
+  Sincronizza(finestra);
+  DatiSessione& d = finestra.Sessione().Dati;
+  if (d.ObdMobileDaCarburazione == -1 || d.ObdMobileDaPaginaObd != 0) return;
+  d.ObdMobileDaCarburazione = -1;
+  if (FrmObd* p = PaginaObdDi(finestra)) p->ObdMobileManuale = true;
+  Stato.ObdMobileAttivo = true;
+  Stato.CampioniSufficienti = false;
+  Frm_OBD_Mobile& w = Crea(finestra);
+  w.CaricaLingua();  // the correction mode's own title
+  Mostra();
+}
+
+void FinestreObd::ApriPerProposta(MDIFrm& finestra, const std::string& titolo) {
+  Sincronizza(finestra);
+  DatiSessione& d = finestra.Sessione().Dati;
+  FrmObd* p = PaginaObdDi(finestra);
+  const uint8_t attesa = p ? p->InfoObdInAttesa : LogicaObdMobile::RACCOLTA_DIFFERENZA_MINIMA;
+  d.ObdMobileDaPaginaObd = attesa;
+  d.ObdMobileChiusura = 0;
+  Stato.ObdMobileAttivo = false;
+  Stato.ModoRaccoltaCampioni = attesa;
+  Stato.CampioniSufficienti = false;
+  Frm_OBD_Mobile& w = Crea(finestra);
+  w.Sbiancante();
+  w.LBL_Corrections->setText(ModLingue::TestoSchermo(finestra.Contesto().Lingue.Font, titolo));
+  Mostra();
+}
+
+bool FinestreObd::Visibile(MDIFrm& finestra) {
+  Sincronizza(finestra);
+  return obdMobile_ && obdMobile_->isVisible();
+}
+
+void FinestreObd::Aggiorna(MDIFrm& finestra) {
+  if (!obdMobile_) return;
+  obdMobile_->AggiornaOBDMobile();
+  DatiSessione& d = finestra.Sessione().Dati;
+  if (!Stato.ObdMobileAttivo && Stato.CampioniSufficienti && d.ObdMobileDaPaginaObd != 0) d.ObdMobileChiusura = -1;
+}
+
+void FinestreObd::Scarica(MDIFrm& finestra) {
+  if (obdMobile_) obdMobile_->hide();
+  mostrata_ = false;
+  Stato.ObdMobileAttivo = false;
+  Stato.CampioniSufficienti = false;
+  Stato.ModoRaccoltaCampioni = LogicaObdMobile::RACCOLTA_NESSUNA;
+  finestra.Sessione().Dati.ObdMobileDaCarburazione = 0;
+  if (FrmObd* p = PaginaObdDi(finestra)) p->ObdMobileManuale = false;
+}
+
+void FinestreObd::CaricaLingua(MDIFrm& finestra) { Crea(finestra).CaricaLingua(); }
+
+void FinestreObd::Sbianca() {
+  if (obdMobile_) obdMobile_->Sbiancante();
+}
+
+void FinestreObd::MostraCalcoloVacuum(MDIFrm& finestra, int32_t modo, const std::string& messaggio,
+                                      const std::string& suggerimento) {
+  if (!calcolo_) {
+    const AmbientePagina ambiente(finestra);
+    calcolo_ = new FrmCalcoloVacuum(ambiente, FontiCalcoloVacuum::DallaFinestra(ambiente), &finestra);
+  }
+  calcolo_->CaricaMessaggio(modo, messaggio, suggerimento);
+}
+
+// ---- The factory ----------------------------------------------------------------------
 
 FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genitore) {
   // Every page gets its handle on the program here, and only here.
@@ -119,29 +305,31 @@ FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genit
   switch (id) {
     case IdForm::FRM_GSKCommutazione: return PaginaCommutazione(ambiente, finestra, genitore);
     case IdForm::FrmCommutatore: return new FrmCommutatore(ambiente, genitore);
-    case IdForm::FRM_GSKGestione: return new FRM_GSKGestione(ambiente, genitore);
+    case IdForm::FRM_GSKGestione: return PaginaGestione(ambiente, finestra, genitore);
     case IdForm::FrmSeqInj: return new FrmSeqInj(ambiente, genitore);
     case IdForm::FrmInjSetPopUp: return new FrmInjSetPopUp(ambiente, genitore);
     case IdForm::FrmMatrix: return PaginaMatrice(ambiente, finestra, genitore, Mappa);
-    case IdForm::FRM_GSKCarburazione: return PaginaCarburazione(ambiente, finestra, genitore, Mappa);
+    case IdForm::FRM_GSKCarburazione: return PaginaCarburazione(ambiente, finestra, genitore, Mappa, Obd);
     case IdForm::FrmRetta: {
       auto* pagina = new FrmRetta(ambiente, genitore, &Mappa);
       pagina->ApriCompensa = [&finestra](int32_t vista, int32_t parito) { ApriCompensazioni(finestra, vista, parito); };
       return pagina;
     }
-    case IdForm::FrmObd: return new FrmObd(ambiente, genitore);
+    case IdForm::FrmObd: return PaginaObd(ambiente, finestra, genitore, Obd);
     case IdForm::FrmCompensa: return PaginaCompensazioni(ambiente, genitore);
     case IdForm::FrmError: return new FrmError(ambiente, genitore);
     case IdForm::FRM_GSKSensori: return new FRM_GSKSensori(ambiente, genitore);
     case IdForm::FRM_GSKLoadSave: return new FRM_GSKLoadSave(ambiente, genitore);
+    case IdForm::FRM_GSKMap: return PaginaMappaAdattativa(ambiente, finestra, genitore, Mappa);
     default: return nullptr;
   }
 }
 
-ServiziPagineProgramma::ServiziPagineProgramma(MDIFrm& finestra, ModelloMappaGas& mappa)
+ServiziPagineProgramma::ServiziPagineProgramma(MDIFrm& finestra, FabbricaPagine& fabbrica)
     : ServiziFinestraPrincipale(finestra),
       finestra_(finestra),
-      retta_{finestra.Contesto().Memorie, mappa, finestra.Sessione().Comandi, finestra.Contesto().Modello} {}
+      obd_(fabbrica.Obd),
+      retta_{finestra.Contesto().Memorie, fabbrica.Mappa, finestra.Sessione().Comandi, finestra.Contesto().Modello} {}
 
 void ServiziPagineProgramma::FrmSeqInj_AggiornaSelezioni(bool tutte) {
   if (auto* f = Form<FrmSeqInj>(IdForm::FrmSeqInj)) f->AggiornaSelezioni(tutte);
@@ -253,6 +441,10 @@ int32_t ServiziPagineProgramma::FrmCompensa_Parito() {
   return f ? f->Parito : 0;
 }
 
+void ServiziPagineProgramma::FRM_GSKMap_AggiornaSelezioniUnaTantum() {
+  if (auto* f = Form<FRM_GSKMap>(IdForm::FRM_GSKMap)) f->AggiornaSelezioniUnaTantum();
+}
+
 bool ServiziPagineProgramma::FrmAbilAutoAdat_Mostra() {
   // A child of the main window: it goes with it, and its unload at the close writes
   // no restore.
@@ -262,6 +454,21 @@ bool ServiziPagineProgramma::FrmAbilAutoAdat_Mostra() {
 
 void ServiziPagineProgramma::FrmAbilAutoAdat_Lampeggio() {
   if (sospensione_) sospensione_->Lampeggio();
+}
+
+// The tick re-runs the proposal that waited for samples, then clears the wait.
+void ServiziPagineProgramma::FrmObd_CmdInfoMinDiff_Click() {
+  if (auto* f = Form<FrmObd>(IdForm::FrmObd)) {
+    f->CmdInfoMinDiff_Click();
+    f->InfoObdInAttesa = 0;
+  }
+}
+
+void ServiziPagineProgramma::FrmObd_CmdInfoTarget_Click() {
+  if (auto* f = Form<FrmObd>(IdForm::FrmObd)) {
+    f->CmdInfoTarget_Click();
+    f->InfoObdInAttesa = 0;
+  }
 }
 
 void ServiziPagineProgramma::FrmError_VisualizzaErrori() {

@@ -5,13 +5,70 @@
 // window's placeholder, and its services do nothing.
 
 #include <QPointer>
+#include <cstdint>
 #include <string>
 
+#include "main/pages/obd/FrmCalcoloVacuum.h"
+#include "main/pages/obd/Frm_OBD_Mobile.h"
 #include "main/pages/shared/ModRetta.h"
 #include "main/shell/FabbricaForm.h"
 #include "main/shell/MDIFrm.h"
 
 class FrmAbilAutoAdat;
+
+// A page service whose window is not built into this program yet (the small-map
+// window, the scan tool, the installation wizard): a named stand-in that tells the
+// installer the function is not available, so that no button of the program is
+// silently dead. The message names the function and says TESTO_NON_DISPONIBILE.
+namespace ServiziNonDisponibili {
+inline constexpr const char* TESTO_NON_DISPONIBILE = "is not available in this version of the program";
+inline constexpr const char* MAPPETTA = "The small map window";        // FrmMappetta (the OBD page's CmdMappetta)
+inline constexpr const char* SCAN_TOOL = "The OBD scan tool";          // FrmTester (CmdScanTool)
+inline constexpr const char* WIZARD = "The installation wizard";       // FrmWizard (CmdWizNOOBDMin)
+void Mostra(MDIFrm& finestra, const char* funzione);
+}  // namespace ServiziNonDisponibili
+
+// The OBD windows that are no page of the main window: the floating OBD window
+// Frm_OBD_Mobile and the threshold and proposal dialog FrmCalcoloVacuum. The program
+// creates them at their first showing, over the main window, and owns their state:
+// who opened the floating window (the small map page's button, or a proposal of the
+// OBD page waiting for samples) and whether enough samples came, kept in step with
+// the session's flags that the main window's tick reads (ObdMobileDaPaginaObd,
+// ObdMobileDaCarburazione, ObdMobileChiusura) and with the OBD page's own
+// (InfoObdInAttesa, ObdMobileManuale). Piece 05 finishes the windows themselves.
+class FinestreObd {
+ public:
+  StatoObdMobile Stato;
+
+  // The small map page's button: the window in correction mode, at the installer's
+  // request; nothing while it is open that way or a proposal waits for samples.
+  void ApriManuale(MDIFrm& finestra);
+  // A proposal of the OBD page with too few samples (its InfoObdInAttesa set): the
+  // window collects samples, titled with the proposal's label.
+  void ApriPerProposta(MDIFrm& finestra, const std::string& titolo);
+  bool Visibile(MDIFrm& finestra);
+  // The main window's tick: the window's refresh; enough samples for the waiting
+  // proposal ask the tick to close it (ObdMobileChiusura -1).
+  void Aggiorna(MDIFrm& finestra);
+  void Scarica(MDIFrm& finestra);
+  void CaricaLingua(MDIFrm& finestra);
+  void Sbianca();
+  // The OBD page's threshold guide (a suggestion given) or result display.
+  void MostraCalcoloVacuum(MDIFrm& finestra, int32_t modo, const std::string& messaggio,
+                           const std::string& suggerimento);
+
+  Frm_OBD_Mobile* ObdMobile() const { return obdMobile_; }
+  FrmCalcoloVacuum* CalcoloVacuum() const { return calcolo_; }
+
+ private:
+  Frm_OBD_Mobile& Crea(MDIFrm& finestra);
+  // A window the installer closed himself: nobody waits on it any more.
+  void Sincronizza(MDIFrm& finestra);
+  void Mostra();
+  QPointer<Frm_OBD_Mobile> obdMobile_;
+  QPointer<FrmCalcoloVacuum> calcolo_;
+  bool mostrata_ = false;
+};
 
 class FabbricaPagine final : public FabbricaForm {
  public:
@@ -20,12 +77,14 @@ class FabbricaPagine final : public FabbricaForm {
   // What the map pages share besides the program's memories (the undo flag, the line
   // record); it lives as long as the factory, which outlives the pages.
   ModelloMappaGas Mappa;
+  // The OBD windows and their state, for the pages' hooks and the page services.
+  FinestreObd Obd;
 };
 
 // The main window's own services plus those of the program's pages.
 class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
  public:
-  ServiziPagineProgramma(MDIFrm& finestra, ModelloMappaGas& mappa);
+  ServiziPagineProgramma(MDIFrm& finestra, FabbricaPagine& fabbrica);
 
   // The injection-sequence page and the per-injector popup.
   void FrmSeqInj_AggiornaSelezioni(bool tutte) override;
@@ -67,9 +126,20 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void FrmObd_AggiornaElencoErroriSelettiviOBD() override;
   // The map editor the compensation page was opened from.
   int32_t FrmCompensa_Parito() override;
+  // The adaptive map page, after the writes that change its settings.
+  void FRM_GSKMap_AggiornaSelezioniUnaTantum() override;
   // The adaptivity suspension window (made at its first showing, over the main window).
   bool FrmAbilAutoAdat_Mostra() override;
   void FrmAbilAutoAdat_Lampeggio() override;
+  // The floating OBD window (the main window's tick, the language switch, the
+  // samples' clear) and the OBD page's proposals it goes back to.
+  bool Frm_OBD_Mobile_Visibile() override { return obd_.Visibile(finestra_); }
+  void Frm_OBD_Mobile_AggiornaOBDMobile() override { obd_.Aggiorna(finestra_); }
+  void Frm_OBD_Mobile_Unload() override { obd_.Scarica(finestra_); }
+  void Frm_OBD_Mobile_CaricaLingua() override { obd_.CaricaLingua(finestra_); }
+  void Frm_OBD_Mobile_Sbiancante() override { obd_.Sbianca(); }
+  void FrmObd_CmdInfoMinDiff_Click() override;
+  void FrmObd_CmdInfoTarget_Click() override;
   // The fault page, its hour counters, and the installer archive window it opens; the
   // archive decoded from block 17 (or encoded into its write list).
   void FrmError_VisualizzaErrori() override;
@@ -87,6 +157,7 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
     return dynamic_cast<F*>(finestra_.Form(id));
   }
   MDIFrm& finestra_;
+  FinestreObd& obd_;
   ServiziRetta retta_;
   QPointer<FrmAbilAutoAdat> sospensione_;
 };

@@ -62,7 +62,7 @@ int EseguiProgramma(int argc, char** argv, const DatiMarchio& marchio) {
     std::unique_ptr<ServiziPagineProgramma> servizi;
     EsitoMain esito = Main(c, [&](ContestoPrincipale& contesto) {
       finestra = std::make_unique<MDIFrm>(contesto, &fabbrica);
-      servizi = std::make_unique<ServiziPagineProgramma>(*finestra, fabbrica.Mappa);
+      servizi = std::make_unique<ServiziPagineProgramma>(*finestra, fabbrica);
       contesto.Pagine.ImpostaServizi(servizi.get());
       QObject::connect(finestra.get(), &MDIFrm::FinestraChiusa, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
       finestra->MDIForm_Load();

@@ -18,10 +18,16 @@ inline constexpr int32_t VAL_LEVEL_RC = 40;  // filtered level reading, counts o
 inline constexpr int32_t VAL_LEVEL = 41;     // unfiltered level reading, counts
 inline constexpr int32_t MAP = 48;           // manifold pressure, the load maps' row
 inline constexpr int32_t STATO_LED_SW = 49;  // the fuel switch's seven 2-bit LED codes
+// The compensation tables' points in use (index from 0); the lean-out one in bits 0..3.
+inline constexpr int32_t TAB_SMAG = 44;
+inline constexpr int32_t TAB_CRID = 45;
+inline constexpr int32_t TAB_CGAS = 46;
+inline constexpr int32_t TAB_CPRE = 47;  // also the MultiAir table's
 }  // namespace TempoReale
 
 // Block 2, status and enable flags.
 namespace Stato {
+inline constexpr int32_t CARBURANTE = 1;  // not 0 while the engine runs on gas
 inline constexpr int32_t FLAG = 2;
 inline constexpr int32_t BIT_ADATTIVITA_OBD = 0x04;  // OBD enabled / adaptivity running
 inline constexpr int32_t BIT_OPZIONE_ADATTIVITA = 0x08;
@@ -31,7 +37,20 @@ inline constexpr int32_t BIT_MONOFUEL = 0x80;
 inline constexpr int32_t FLAG_ADATTIVITA = 5;
 inline constexpr int32_t BIT_MOTORE_MARINO = 0x20;
 inline constexpr int32_t BIT_SERVIZIO_RISCALDATORE = 0x40;
+inline constexpr int32_t ORE_GAS = 3;             // whole hours on gas; 65535 restarts
+inline constexpr int32_t ORE_BENZINA = 4;         // whole hours on petrol; 65535 restarts
+inline constexpr int32_t ORE_DAL_SERVICE = 7;     // hours since the service countdown restarted
+inline constexpr int32_t INTERVALLO_SERVICE = 9;  // service interval in hours, 0 none
+inline constexpr int32_t BIT_NUOVO_INTERVALLO = 0x8000;  // written: a new interval, countdown restarted
+inline constexpr int32_t MINUTI_GAS = 10;         // minutes to add to ORE_GAS and ORE_DAL_SERVICE
+inline constexpr int32_t MINUTI_BENZINA = 11;     // minutes to add to ORE_BENZINA
 }  // namespace Stato
+
+// Block 4, the fault states (read only).
+namespace Errori {
+inline constexpr int32_t STATO = 0;              // 0 + n, the state of fault n (0..31)
+inline constexpr int32_t STATO_MEMORIZZATO = 32; // 32 + n, its stored state
+}  // namespace Errori
 
 // Block 3, the configuration.
 namespace Configurazione {
@@ -70,6 +89,7 @@ inline constexpr int32_t RISCALDATORE_IN = 44;
 inline constexpr int32_t RISCALDATORE_OUT = 45;
 inline constexpr int32_t TIPO_SENSORE_TEMPERATURA = 46;  // the sensor's code
 inline constexpr int32_t TIPO_SENSORE_PRESSIONE = 47;
+inline constexpr int32_t SENSIBILITA = 48;  // the adaptivity sensitivity, in tenths
 inline constexpr int32_t FLAG = 50;
 inline constexpr int32_t BIT_AVVIO_EMERGENZA = 0x04;
 inline constexpr int32_t BIT_START_STOP = 0x08;
@@ -128,6 +148,17 @@ inline constexpr int32_t MAXP_ISTERESI_TEMPO = 75;
 inline constexpr int32_t INIEZIONI_RIENTRO = 76;
 inline constexpr int32_t TIPO_INIEZIONE = 77;
 inline constexpr int32_t ORDINE_ACCENSIONE = 78;  // 78 + k, the k-th cylinder to fire
+inline constexpr int32_t SOGLIA_RPM_MULTIAIR = 86;     // rpm, a multiple of 16
+inline constexpr int32_t SOGLIA_VACUUM_MULTIAIR = 87;  // thousandths of a bar, a multiple of 8
 }  // namespace Servizio
+
+// Blocks 7, 8, 9, 13 and 16, the five compensation tables: point k (0..14) is the axis
+// value in element 2k and the correction in 2k + 1.
+namespace Compensazione {
+inline constexpr int32_t PUNTI = 0;
+inline constexpr int32_t CORREZIONE_ULTIMA = 29;  // the last point's correction
+inline constexpr int32_t ABILITAZIONE = 30;
+inline constexpr int32_t CHIUSURA = 31;  // the enable copy, the lean-out threshold, the pressure table's own value
+}  // namespace Compensazione
 
 }  // namespace ElementiBlocchi

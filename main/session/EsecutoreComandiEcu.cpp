@@ -533,10 +533,17 @@ bool EsecutoreComandiEcu::Cmd41SondaLambda() {
   return ok;
 }
 
+bool EsecutoreComandiEcu::ArchivioNonScritto() {
+  // The archive goes back to block 17 as the ECU holds it (the write read it fresh): a
+  // record or an erase the ECU did not take must not ride along with the next write.
+  s_->ConvertiArchivio(true);
+  return Fallisce();
+}
+
 bool EsecutoreComandiEcu::Cmd48CancellaArchivio() {
   // An image that cannot be built whole is never written.
   if (!s_->CancellaRecordArchivio(c_.Esecutore.RecordArchivioDaCancellare)) return Fallisce();
-  if (!c_.Blocchi.ScriviListaBlocco17()) return Fallisce();
+  if (!c_.Blocchi.ScriviListaBlocco17()) return ArchivioNonScritto();
   s_->ConvertiArchivio(true);
   s_->FrmArchivioDatiInstallatore_AggiornaInfo();
   return true;
@@ -590,7 +597,7 @@ bool EsecutoreComandiEcu::Cmd63ScriviArchivio() {
     c_.Esecutore.ArchiviaTaratura = 0;
   }
   if (!s_->AggiungiRecordArchivio(tipo)) return Fallisce();
-  if (!c_.Blocchi.ScriviListaBlocco17()) return Fallisce();
+  if (!c_.Blocchi.ScriviListaBlocco17()) return ArchivioNonScritto();
   s_->ConvertiArchivio(true);
   return true;
 }

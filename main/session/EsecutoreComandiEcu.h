@@ -172,6 +172,8 @@ class EsecutoreComandiEcu final : public EsecutoreComandi {
   void R2();
   void SceltaEditore();
   void AggiornaPagineBlocco15();
+  // A block-17 write failed: the archive decoded again from block 17; false.
+  bool ArchivioNonScritto();
 
   // The actions, one per code (or group of codes).
   bool Cmd01ConfigObd();

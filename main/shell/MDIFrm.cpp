@@ -13,6 +13,7 @@
 #include "common/platform/File.h"
 #include "common/ui/Colori.h"
 #include "common/ui/ModGlobFunctUi.h"
+#include "common/ui/Passi.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
 #include "main/link/ModBlck.h"
@@ -58,12 +59,7 @@ bool Tra(int32_t id, std::initializer_list<int32_t> ids) {
 // Each show, hide, placement and page call runs on its own: one that fails is
 // skipped and the next one runs. Forms report their own faults; a fault that
 // still escapes one is not the page change's to report.
-void Passo(const std::function<void()>& azione) {
-  try {
-    azione();
-  } catch (...) {
-  }
-}
+void Passo(const std::function<void()>& azione) { Passi::EseguiOSalta(azione); }
 
 // A place in twips; a place the window is too small for (a negative size) is
 // skipped, as the frame never gives a form a negative size.

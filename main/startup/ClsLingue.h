@@ -55,8 +55,8 @@ class ClsLingue {
   std::string NomeLingua(int16_t lingua) const;
   // The code field; "" when out of range.
   std::string Sigla(int16_t lingua) const;
-  // The highest language index: 0 in a new object, -1 after loading a file that
-  // holds no language.
+  // The highest language index: 0 in a new object (one empty language); a
+  // dictionary that cannot be loaded leaves it as it was.
   int16_t UboundLingue() const { return uboundLingue_; }
   // Highest entry index of language 0.
   int16_t UboundVoci() const;

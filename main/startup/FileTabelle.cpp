@@ -274,8 +274,7 @@ void LeggiFileInjTest(std::string_view percorso, TabelleFile& t) {
     t.ProblemiInjTestMostrati = true;  // it is read twice at start: say it once
     MostraProblemi("LeggiFileInjTest: ", percorso, problemi);
   };
-  // Missing (the usual case: no test bench), or unreadable (a scrambled file with a
-  // wrong header, which has told so): the table file's injector types stay.
+  // Whatever cannot be used leaves the table file's injector types as they are.
   if (righe.empty()) {
     // No lines: an empty file, or a scrambled one whose header is wrong (which has
     // told so).
@@ -285,6 +284,7 @@ void LeggiFileInjTest(std::string_view percorso, TabelleFile& t) {
     return;
   }
   if (righe[0] == NULLA) {
+    // Missing is the usual case (no test bench); a folder in its place is told.
     if (Piattaforma::CartellaEsiste(percorso))
       riporta({"it is a folder, not a file: the injector types of the table file are used"});
     return;
@@ -292,8 +292,7 @@ void LeggiFileInjTest(std::string_view percorso, TabelleFile& t) {
   size_t i = 0;
   while (i < righe.size() && !IniziaCon(righe[i], "[InjType_")) ++i;
   if (i == righe.size()) {
-    riporta({"no [InjType_ entry (the file is empty or no injector test file): the injector types of the table file "
-             "are used"});
+    riporta({"no [InjType_ entry, so it is no injector test file: the injector types of the table file are used"});
     return;
   }
 

@@ -8,10 +8,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QListWidget>
-#include <QPushButton>
-#include <QMouseEvent>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
@@ -26,9 +26,9 @@
 #include "main/FabbricaPagine.h"
 #include "main/pages/compensation/FrmCompensa.h"
 #include "main/pages/map/FRM_GSKCarburazione.h"
-#include "main/pages/shared/FrmEnterValue.h"
 #include "main/pages/map/FrmMatrix.h"
 #include "main/pages/map/FrmRetta.h"
+#include "main/pages/shared/FrmEnterValue.h"
 #include "main/pages/switching/FrmSelezAlim.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
@@ -71,7 +71,7 @@ class CompensazioniSimulatore : public ::testing::Test {
     ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", c.Tabelle.RigheFileTabelle);
     // As start-up has the table file read before the pages load.
     f.Form(IdForm::FrmCompensa)->RiempiCmbSwtch();
-    servizi = std::make_unique<ServiziPagineProgramma>(f, fabbrica.Mappa);
+    servizi = std::make_unique<ServiziPagineProgramma>(f, fabbrica);
     c.Pagine.ImpostaServizi(servizi.get());
     f.resize(1280, 860);
     f.show();
@@ -159,7 +159,8 @@ TEST_F(CompensazioniSimulatore, LaCasellaScriveSoloLAbilitazioneChiesta) {
   pagina->ChkGrdPres->click();
   ASSERT_TRUE(Scritto(BLOCCO_COMP_PRESSIONE, pressione));
   EXPECT_EQ(Differenze(pressione, Memoria(BLOCCO_COMP_PRESSIONE)), (MemoriaBlocco{{30, 1}}));
-  for (const auto& m : p->b.messaggi.Mostrati()) EXPECT_NE(m.Testo.find("no firmware image"), std::string::npos) << m.Testo;
+  for (const auto& m : p->b.messaggi.Mostrati())
+    EXPECT_NE(m.Testo.find("no firmware image"), std::string::npos) << m.Testo;
 }
 
 TEST_F(CompensazioniSimulatore, UnPassoDiTastoScriveIlBlocco8ELoRilegge) {
@@ -246,7 +247,8 @@ TEST_F(CompensazioniSimulatore, RipristinaTuttoCaricaLeCinqueSezioniDelPreset) {
         return K().SlotComandoPendente == 0 && c.Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA &&
                Memoria(BLOCCO_COMP_PRESSIONE) == preset[BLOCCO_COMP_PRESSIONE];
       },
-      30000)) << Messaggi();
+      30000))
+      << Messaggi();
 
   for (int b : {BLOCCO_COMP_GAS, BLOCCO_COMP_RIDUTTORE, BLOCCO_COMP_PRESSIONE, BLOCCO_COMP_SMAGRIMENTO})
     EXPECT_EQ(Memoria(b), preset[b]) << "block " << b;

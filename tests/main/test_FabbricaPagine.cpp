@@ -1,7 +1,18 @@
 // The program's page factory and page services in the main window: the pages built
-// into the program take their places, and the services reach them.
+// into the program take their places, and the services reach them. Per page group,
+// every button that leads out of its page is pressed in the program as it is built
+// (its own factory and services, no hook bound by the test): each opens what it should
+// or says that its function is not available; none does nothing.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "common/ComandoEcu.h"
+#include "common/ModGlobFunct.h"
+#include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
 #include "main/pages/compensation/FrmCompensa.h"
 #include "main/pages/injection/FRM_GSKGestione.h"
@@ -10,10 +21,14 @@
 #include "main/pages/map/FRM_GSKCarburazione.h"
 #include "main/pages/map/FrmMatrix.h"
 #include "main/pages/map/FrmRetta.h"
+#include "main/pages/map/LogicaRetta.h"
+#include "main/pages/obd/FrmCalcoloVacuum.h"
+#include "main/pages/obd/Frm_OBD_Mobile.h"
 #include "main/pages/obd/FrmObd.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
 #include "main/pages/switching/FrmCommutatore.h"
 #include "main/session/SessioneProgramma.h"
+#include "main/startup/FileConfigurazione.h"
 #include "main/startup/FileTabelle.h"
 #include "tests/support/BancoFinestra.h"
 
@@ -39,7 +54,7 @@ TEST(FabbricaPagine, LePagineDelProgrammaNellaFinestraEIServiziLeRaggiungono) {
   EXPECT_NE(dynamic_cast<FormSegnaposto*>(f.Form(IdForm::FRM_GSKLambda)), nullptr);
 
   // The program's services over the window's own.
-  ServiziPagineProgramma servizi(f, fabbrica.Mappa);
+  ServiziPagineProgramma servizi(f, fabbrica);
   b.c->Pagine.ImpostaServizi(&servizi);
   sequenza->CaricaLingua();
   EXPECT_EQ(servizi.FrmSeqInj_STR_IMPOSSIBILE(), sequenza->STR_IMPOSSIBILE);
@@ -61,4 +76,192 @@ TEST(FabbricaPagine, LePagineDelProgrammaNellaFinestraEIServiziLeRaggiungono) {
   b.Fotografa("programma_pagine");
   b.c->Pagine.ImpostaServizi(nullptr);
   EXPECT_TRUE(b.messaggi.Mostrati().empty()) << b.messaggi.Mostrati()[0].Testo;
+}
+
+namespace {
+
+// The main window with the program's page factory and page services, on screen.
+struct Programma {
+  Programma() : b(Opzioni(fabbrica)), servizi(*b.finestra, fabbrica) {
+    b.c->Pagine.ImpostaServizi(&servizi);
+    b.finestra->resize(1280, 800);
+    b.finestra->show();
+    b.messaggi.Svuota();
+  }
+  ~Programma() { b.c->Pagine.ImpostaServizi(nullptr); }
+  static BancoFinestra::Opzioni Opzioni(FabbricaPagine& f) {
+    BancoFinestra::Opzioni o;
+    o.Fabbrica = &f;
+    o.TabelleInstallate = true;
+    return o;
+  }
+  MDIFrm& f() { return *b.finestra; }
+  ContestoPrincipale& c() { return *b.c; }
+  ComandiPendenti& K() { return f().Sessione().Comandi; }
+  DatiSessione& D() { return f().Sessione().Dati; }
+  template <typename F>
+  F* Pagina(IdForm id) {
+    return dynamic_cast<F*>(f().Form(id));
+  }
+  // The one message shown since the last call (empty when none or more than one).
+  std::string Messaggio() {
+    const auto& m = b.messaggi.Mostrati();
+    const std::string t = m.size() == 1 ? m[0].Testo : std::string();
+    b.messaggi.Svuota();
+    return t;
+  }
+  bool NonDisponibile(const std::string& testo, const char* funzione) {
+    return testo.find(funzione) == 0 && testo.find(ServiziNonDisponibili::TESTO_NON_DISPONIBILE) != std::string::npos;
+  }
+
+  FabbricaPagine fabbrica;
+  BancoFinestra b;
+  ServiziPagineProgramma servizi;
+};
+
+}  // namespace
+
+TEST(FabbricaPagine, PagineMappaIPulsantiNelProgramma) {
+  Programma p;
+  auto* piccola = p.Pagina<FRM_GSKCarburazione>(IdForm::FRM_GSKCarburazione);
+  auto* retta = p.Pagina<FrmRetta>(IdForm::FrmRetta);
+  ASSERT_NE(piccola, nullptr);
+  ASSERT_NE(retta, nullptr);
+  p.f().SelezioneScheda(SCHEDA_CARBURAZIONE);
+
+  // The small map's OBD button: the floating OBD window, at the installer's request.
+  piccola->CmdOBDMobile->Clicca();
+  Frm_OBD_Mobile* obd = p.fabbrica.Obd.ObdMobile();
+  ASSERT_NE(obd, nullptr);
+  EXPECT_TRUE(obd->isVisible());
+  EXPECT_TRUE(p.fabbrica.Obd.Stato.ObdMobileAttivo);  // the correction mode
+  EXPECT_EQ(p.D().ObdMobileDaCarburazione, -1);
+  EXPECT_TRUE(p.Pagina<FrmObd>(IdForm::FrmObd)->ObdMobileManuale);
+  EXPECT_TRUE(p.servizi.Frm_OBD_Mobile_Visibile());
+  p.f().Timer2_Timer();  // the tick refreshes it: its first sample read
+  EXPECT_EQ(p.K().SlotComandoPendente, CP_LEGGI_CAMPIONI);
+  p.K().SlotComandoPendente = 0;
+  // Pressed again while open: the same window, nothing else.
+  piccola->CmdOBDMobile->Clicca();
+  EXPECT_EQ(p.fabbrica.Obd.ObdMobile(), obd);
+  // Closed by the installer: nobody waits on it, and the button opens it again.
+  obd->close();
+  EXPECT_FALSE(p.servizi.Frm_OBD_Mobile_Visibile());
+  EXPECT_EQ(p.D().ObdMobileDaCarburazione, 0);
+  EXPECT_FALSE(p.Pagina<FrmObd>(IdForm::FrmObd)->ObdMobileManuale);
+  piccola->CmdOBDMobile->Clicca();
+  EXPECT_TRUE(obd->isVisible());
+  p.servizi.Frm_OBD_Mobile_Unload();
+  EXPECT_FALSE(obd->isVisible());
+  EXPECT_EQ(p.D().ObdMobileDaCarburazione, 0);
+
+  // The line switch runs the program's line editor's steps: the editor's points are
+  // the ones taken from the map on screen.
+  MemorieEcu& m = p.c().Memorie;
+  for (int t = 0; t < COLONNE_MAPPA; ++t) {
+    m.AsseTempoInj[t] = static_cast<uint8_t>(t * 7);
+    for (int r = 0; r < RIGHE_MAPPA; ++r) m.MappaGas[t][r] = static_cast<uint8_t>(110 + t);
+  }
+  // The model's part of the steps, on copies.
+  MemorieEcu copia = m;
+  ParametriRetta attesa = p.fabbrica.Mappa.Retta;
+  ListaScrittura lista;
+  LogicaRetta::PreparaPassaggioRetta(copia, attesa, p.c().Modello, lista, {});
+  p.fabbrica.Mappa.Retta.PosizioniPivot = {0, 1, 2, 3, 4, 5, 6, 7, 8, 0};  // left over from before
+  piccola->CmdSwitch2Retta_Click();  // answered Yes
+  EXPECT_EQ(p.K().SlotComandoPendente, CP_SCRIVI_RETTA_CARBURAZIONE);
+  EXPECT_EQ(p.fabbrica.Mappa.Retta.PosizioniPivot, attesa.PosizioniPivot);
+  EXPECT_EQ(p.fabbrica.Mappa.Retta.ValoriPivot, attesa.ValoriPivot);
+  EXPECT_FALSE(retta->LblPntMod[4]->isHidden());  // plotted where the new points lie
+}
+
+TEST(FabbricaPagine, PaginaObdIPulsantiNelProgramma) {
+  Programma p;
+  auto* obd = p.Pagina<FrmObd>(IdForm::FrmObd);
+  ASSERT_NE(obd, nullptr);
+  ModelloEcu& e = p.c().Modello;
+  ASSERT_TRUE(e.ImpostaValore(BLOCCO_STATO, 2, 4));  // OBD reading active: the scan tool enabled
+  p.f().SelezioneScheda(SCHEDA_OBD);
+  obd->AggiornaVisualizzazione();
+  p.K().SlotComandoPendente = 0;
+
+  // The threshold guides: the program's threshold dialog, with its suggestion.
+  obd->CmdInfoSogliaVac->click();
+  FrmCalcoloVacuum* dialogo = p.fabbrica.Obd.CalcoloVacuum();
+  ASSERT_NE(dialogo, nullptr);
+  EXPECT_TRUE(dialogo->isVisible());
+  EXPECT_EQ(dialogo->PassoCalcolo, 0);
+  EXPECT_TRUE(dialogo->LblVaccumSuggerito->isVisibleTo(dialogo));
+  dialogo->hide();
+  obd->CmdInfoSogliaRpm->click();
+  EXPECT_EQ(p.fabbrica.Obd.CalcoloVacuum(), dialogo);
+  EXPECT_TRUE(dialogo->isVisible());
+  EXPECT_EQ(dialogo->PassoCalcolo, 1);
+  dialogo->hide();
+
+  // The windows of pages not built yet say so.
+  obd->CmdWizNOOBDMin->setEnabled(true);
+  obd->CmdWizNOOBDMin->click();
+  EXPECT_TRUE(p.NonDisponibile(p.Messaggio(), ServiziNonDisponibili::WIZARD));
+  obd->CmdMappetta->click();
+  EXPECT_TRUE(p.NonDisponibile(p.Messaggio(), ServiziNonDisponibili::MAPPETTA));
+  ASSERT_TRUE(obd->CmdScanTool->isEnabled());
+  obd->CmdScanTool->click();
+  EXPECT_TRUE(p.NonDisponibile(p.Messaggio(), ServiziNonDisponibili::SCAN_TOOL));
+
+  // The view toggle.
+  obd->CMDAdvanced->click();
+  EXPECT_FALSE(obd->CmbTarget->isVisible());
+  obd->CMDAdvanced->click();
+  EXPECT_TRUE(obd->CmbTarget->isVisible());
+
+  // A proposal with too few samples: the message, then the floating window collects
+  // samples under the proposal's label ...
+  p.c().Memorie.CampioniBenzina.clear();
+  obd->CmdInfoMinDiff->click();
+  EXPECT_FALSE(p.Messaggio().empty());
+  Frm_OBD_Mobile* mobile = p.fabbrica.Obd.ObdMobile();
+  ASSERT_NE(mobile, nullptr);
+  EXPECT_TRUE(mobile->isVisible());
+  EXPECT_FALSE(p.fabbrica.Obd.Stato.ObdMobileAttivo);
+  EXPECT_EQ(p.D().ObdMobileDaPaginaObd, 1);
+  EXPECT_EQ(mobile->LBL_Corrections->text(), obd->LblMinDiff->text());
+  // ... the small map's button is refused meanwhile ...
+  p.fabbrica.Obd.ApriManuale(p.f());
+  EXPECT_EQ(p.D().ObdMobileDaCarburazione, 0);
+  // ... and once enough samples are learnt the tick closes it and runs the proposal
+  // again, which shows its value in the program's dialog.
+  std::string campioni(127, '\0');
+  for (int k = 0; k < 20; ++k) campioni[static_cast<size_t>(6 + k)] = static_cast<char>(k % 5 + 1);
+  p.c().Memorie.CampioniBenzina = campioni;
+  p.K().SlotComandoPendente = 0;
+  p.f().Timer2_Timer();
+  EXPECT_FALSE(mobile->isVisible());
+  EXPECT_EQ(p.D().ObdMobileDaPaginaObd, 0);
+  EXPECT_EQ(obd->InfoObdInAttesa, 0);
+  EXPECT_TRUE(dialogo->isVisible());
+  EXPECT_FALSE(dialogo->LblVaccumSuggerito->isVisibleTo(dialogo));  // a result, no suggestion
+  EXPECT_NE(dialogo->LblMessaggio->text().toStdString().find(obd->LblMinDiff->text().toStdString()), std::string::npos);
+}
+
+TEST(FabbricaPagine, PaginaGestioneIPulsantiNelProgramma) {
+  Programma p;
+  auto* gestione = p.Pagina<FRM_GSKGestione>(IdForm::FRM_GSKGestione);
+  ASSERT_NE(gestione, nullptr);
+  // The ECU's default calibration (the LPG default of this installation) holds 25.
+  std::string config(16, '\0');
+  config[1] = 25;
+  p.c().Tabelle.PercorsoDefaultLpg = p.b.t.Scrivi(
+      "gsk/lng/default.xbm",
+      "[BLK_5]\r\n" +
+          ModGlobFunct::ConvertiTestoInEsadecimale(FileConfigurazione::TramaRisposta(CMD_READ_MEM5, config)) + "\r\n");
+  p.c().Modello.ByteConfig[1] = 30;
+  p.f().SelezioneScheda(SCHEDA_GESTIONE);
+  const int attesi[3] = {31, 29, 25};
+  for (int k = 0; k < 3; ++k) {
+    gestione->CmdTDeadB[static_cast<size_t>(k)]->Clicca();
+    EXPECT_EQ(p.K().SlotComandoPendente, CP_SCRIVI_CONFIG_MAPPA) << k;
+    EXPECT_EQ(p.c().Modello.ByteConfigModificati[1], attesi[k]) << k;
+    p.K().SlotComandoPendente = 0;
+  }
 }

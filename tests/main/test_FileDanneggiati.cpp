@@ -199,7 +199,9 @@ TEST_P(FileDanneggiati, NessunArrestoUnMessaggioNessunFileCambiato) {
   EXPECT_EQ(e.Attendi(2000), -1) << "ended by itself:\n" << e.Uscita();
   e.Termina();
   EXPECT_EQ(e.Attendi(30000), 0) << e.Uscita();
-  if (leggibile) EXPECT_EQ(e.Uscita().find(nome), std::string::npos) << e.Uscita();
+  if (leggibile) {
+    EXPECT_EQ(e.Uscita().find(nome), std::string::npos) << e.Uscita();
+  }
   EXPECT_EQ(e.Uscita().find("ERROR: AddressSanitizer"), std::string::npos) << e.Uscita();
   EXPECT_EQ(e.Uscita().find("runtime error"), std::string::npos) << e.Uscita();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "common/Numeri.h"
@@ -156,7 +157,44 @@ bool ScriviTempoReale(ModelloEcu& m, int64_t us) {
   return true;
 }
 
-bool AvviaMotore(ModelloEcu& m, std::function<int64_t()> orologio) {
+void CampionaMappa(ModelloEcu& m, int64_t us, StatoCampionamento& stato) {
+  const int64_t map = Elemento(m, BLOCCO_TEMPO_REALE, PRESS_MAP, 0);
+  const int64_t periodo = Elemento(m, BLOCCO_TEMPO_REALE, PERIOD_GM, 0);
+  if (periodo <= 0) return;
+  // The rpm back from the period, with the constant the main tool uses.
+  const int64_t a = Elemento(m, BLOCCO_CONFIGURAZIONE, 1, 4);
+  const int64_t b = Elemento(m, BLOCCO_CONFIGURAZIONE, 0, 4);
+  const double costante = (a >= 1 && a <= 8 && b >= 1 && b <= 8) ? b * 240000000.0 / (a * 16.0) : 15000000.0;
+  const int64_t rpm = static_cast<int64_t>(costante / static_cast<double>(periodo));
+  const int riga = static_cast<int>(std::clamp<int64_t>(map / 64 - 1, 0, 14));
+  const int colonna = static_cast<int>(std::clamp<int64_t>(rpm > 2815 ? rpm / 512 + 3 : rpm / 256 - 2, 0, 15));
+  const int cella = riga * 16 + colonna;
+  if (cella != stato.Cella) {
+    stato.Cella = cella;
+    stato.InizioUs = us;
+    stato.CampioneUs = -1;
+  }
+  const int64_t dentro = us - stato.InizioUs;
+  int flag = 0x01;
+  if (dentro >= 1000000) flag |= 0x02;
+  if (dentro >= 2000000) flag |= 0x04;
+  if (dentro >= 3000000 && stato.CampioneUs < 0) {
+    const int64_t benzina = Elemento(m, BLOCCO_TEMPO_REALE, TIME_ON_INJ + 7, 0);
+    const int p = static_cast<int>(std::clamp<int64_t>(benzina / 100, 1, 255));
+    const double scarto = 0.06 * std::sin(cella * 0.7) + 0.02;
+    const int g = static_cast<int>(std::clamp<int64_t>(Intero(p * (1.0 + scarto)), 1, 255));
+    const size_t i = static_cast<size_t>(cella);
+    for (auto [zona, valore] : {std::pair{Zona::ExtBenzina, p}, std::pair{Zona::ExtGas, g}}) {
+      const std::string t = m.DatiZona(zona);
+      if (i < t.size() && t[i] == '\0') m.ImpostaDatiZona(zona, i, std::string(1, static_cast<char>(valore)));
+    }
+    stato.CampioneUs = us;
+  }
+  if (stato.CampioneUs >= 0 && us - stato.CampioneUs < 1000000) flag |= 0x08;
+  m.ImpostaElemento(BLOCCO_TEMPO_REALE, FLAG01_MAP, flag);
+}
+
+bool AvviaMotore(ModelloEcu& m, std::function<int64_t()> orologio, bool campionamento) {
   const DefinizioneBlocco* b1 = m.Blocco(BLOCCO_TEMPO_REALE);
   const DefinizioneBlocco* b2 = m.Blocco(BLOCCO_STATO);
   const auto scrittura2 = m.ComandoScrittura(BLOCCO_STATO);
@@ -170,9 +208,14 @@ bool AvviaMotore(ModelloEcu& m, std::function<int64_t()> orologio) {
     m.ImpostaDatiBlocco(BLOCCO_ERRORI, std::string(static_cast<size_t>(b4->LunghezzaDati), '\0'));
   ScriviTempoReale(m, orologio());
 
+  auto stato = campionamento ? std::make_shared<StatoCampionamento>() : nullptr;
   m.ImpostaGestore(*b1->ComandoLettura,
-                   [orologio](ModelloEcu& e, std::string_view) -> std::optional<RispostaEcu> {
-                     if (e.Stato() == StatoEcu::Applicazione) ScriviTempoReale(e, orologio());
+                   [orologio, stato](ModelloEcu& e, std::string_view) -> std::optional<RispostaEcu> {
+                     if (e.Stato() == StatoEcu::Applicazione) {
+                       const int64_t ora = orologio();
+                       ScriviTempoReale(e, ora);
+                       if (stato) CampionaMappa(e, ora, *stato);
+                     }
                      return std::nullopt;  // the ECU answers the block as it now stands
                    });
   m.ImpostaGestore(*scrittura2, [](ModelloEcu& e, std::string_view richiesta) -> std::optional<RispostaEcu> {

@@ -34,12 +34,28 @@ namespace SimEcu {
 // model has no block 1 of the layout the readings need.
 bool ScriviTempoReale(ModelloEcu& modello, int64_t us);
 
+// The adaptive map's sampling at the engine's working point (the option of
+// AvviaMotore): the MAP row is element 48 \ 64 - 1 and the rpm column the rpm \ 256 - 2
+// (\ 512 + 3 from 2816 rpm), as the main tool finds them. While the point stays in
+// one cell the FLAG01_MAP bits (element 52) come on one by one: bit 0 at once, bit 1
+// after 1 s, bit 2 after 2 s; after 3 s the cell gets its samples in the 240-byte
+// tables (petrol: the petrol time in 0.1 ms; gas: that times 1 + a few percent that
+// differ by cell), only where the cell has none yet, and bit 3 is on for the second
+// after. A move to another cell starts again with bit 0 alone. Made-up figures.
+struct StatoCampionamento {
+  int Cella = -1;
+  int64_t InizioUs = 0;     // when the point came into the cell
+  int64_t CampioneUs = -1;  // when the cell got its samples
+};
+void CampionaMappa(ModelloEcu& modello, int64_t us, StatoCampionamento& stato);
+
 // Starts the engine: block 2 elements 0 and 1 to 3 (gas), block 4 (faults) cleared,
 // and the model's handlers set so that every block-1 read first writes the readings
 // at orologio() (microseconds since the engine started), and a block-2 write moves
 // the reported fuel (element 1) to the requested one (element 0) when that is 0 or
-// 3, as the ECU does once it has switched. False (and nothing changed) when the
+// 3, as the ECU does once it has switched. With campionamento every block-1 read
+// also samples the adaptive map (CampionaMappa). False (and nothing changed) when the
 // model has no block 1 or 2.
-bool AvviaMotore(ModelloEcu& modello, std::function<int64_t()> orologio);
+bool AvviaMotore(ModelloEcu& modello, std::function<int64_t()> orologio, bool campionamento = false);
 
 }  // namespace SimEcu

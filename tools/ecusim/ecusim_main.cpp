@@ -56,6 +56,7 @@ const char* const USO =
     "                       main tool (.cbm, .xbm, .ctz, .xtz); sections that do\n"
     "                       not check out are reported and keep their defaults\n"
     "  --motore             a running engine on gas: block 1 follows it over time\n"
+    "  --campionamento      with --motore: the adaptive map samples at its working point\n"
     "  --resta              keep running at the end of standard input\n"
     "control commands on standard input (PORT as printed, * for all where it fits):\n"
     "  porte | guasto PORT RULE | nessun-guasto PORT | muto PORT si|no\n"
@@ -262,6 +263,7 @@ int main(int argc, char** argv) {
   long protocolloObd = 0;
   std::string configurazione;
   bool motore = false;
+  bool campionamento = false;
 
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -310,6 +312,8 @@ int main(int argc, char** argv) {
       configurazione = v;
     } else if (a == "--motore") {
       motore = true;
+    } else if (a == "--campionamento") {
+      campionamento = true;
     } else if (a == "--resta") {
       resta = true;
     } else if (!a.empty() && a[0] != '-') {
@@ -379,7 +383,7 @@ int main(int argc, char** argv) {
       const int64_t avvio = Piattaforma::MicrosecondiMonotoni();
       bool ok = false;
       sim->Accedi([&](ModelloEcu& m) {
-        ok = AvviaMotore(m, [avvio] { return Piattaforma::MicrosecondiMonotoni() - avvio; });
+        ok = AvviaMotore(m, [avvio] { return Piattaforma::MicrosecondiMonotoni() - avvio; }, campionamento);
       });
       if (!ok) std::fprintf(stderr, "ecusim: %s: no engine: the settings file lacks block 1 or 2\n", nome.c_str());
     }

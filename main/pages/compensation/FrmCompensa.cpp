@@ -26,26 +26,23 @@
 #include "common/ui/Colori.h"
 #include "common/ui/DisegnoQt.h"
 #include "common/ui/ModGlobFunctUi.h"
+#include "common/ui/Passi.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "main/link/BloccoEcu.h"
+#include "main/link/ElementiBlocchi.h"
 #include "main/link/ServiziModulo.h"
 #include "main/pages/shared/FrmEnterValue.h"
 #include "main/session/DatiConnessione.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/ModLingue.h"
 
+using Passi::EseguiOSalta;
+
 using namespace Compensazioni;
+using namespace ElementiBlocchi;
 
 namespace {
-
-template <typename F>
-void Passo(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
-}
 
 constexpr uint32_t COLORE_SFONDO = 0xD8C8B0;
 constexpr int SINISTRA_CORNICE = 180;
@@ -57,7 +54,7 @@ constexpr int ALTO_GRIGLIA = 690;
 constexpr int LARGHEZZA_GRIGLIA = 10710;
 constexpr int ALTEZZA_GRIGLIA = 930;
 constexpr int LATO_MARCATORE = 165;
-constexpr int ALTO_VISTA = 420;        // top of the first frame of a view
+constexpr int ALTO_VISTA = 420;         // top of the first frame of a view
 constexpr int ALTO_SENSIBILITA = 7620;  // top of the sensitivity frame in view 0
 
 QFont Carattere() { return DisegnoQt::Carattere("Comic Sans MS", 11.25, true); }
@@ -159,9 +156,12 @@ void FrmCompensa::CreaControlli() {
     int Alto, Altezza, Forma;
   };
   const DatiCornice cornici[] = {
-      {&FrmGrdTemp, "FrmGrdTemp", 420, ALTEZZA_CORNICE, 0},        {&FrmGrdTempRid, "FrmGrdTempRid", 2220, ALTEZZA_CORNICE, 2},
-      {&FrmGrdPres, "FrmGrdPres", 4020, ALTEZZA_CORNICE, 3},       {&FrmGrdMultiAir, "FrmGrdMultiAir", 4020, ALTEZZA_CORNICE, 5},
-      {&FrmGrdSmag, "FrmGrdSmag", 5820, ALTEZZA_CORNICE_SMAG, 4},  {&FrmSenseDeffo, "FrmSenseDeffo", 7620, ALTEZZA_CORNICE, 6},
+      {&FrmGrdTemp, "FrmGrdTemp", 420, ALTEZZA_CORNICE, 0},
+      {&FrmGrdTempRid, "FrmGrdTempRid", 2220, ALTEZZA_CORNICE, 2},
+      {&FrmGrdPres, "FrmGrdPres", 4020, ALTEZZA_CORNICE, 3},
+      {&FrmGrdMultiAir, "FrmGrdMultiAir", 4020, ALTEZZA_CORNICE, 5},
+      {&FrmGrdSmag, "FrmGrdSmag", 5820, ALTEZZA_CORNICE_SMAG, 4},
+      {&FrmSenseDeffo, "FrmSenseDeffo", 7620, ALTEZZA_CORNICE, 6},
   };
   for (const DatiCornice& d : cornici) {
     auto* f = new QFrame(&area);
@@ -189,11 +189,14 @@ void FrmCompensa::CreaControlli() {
     const char* NomeMarcatore;
   };
   const DatiTabella tabelle[] = {
-      {FrmGrdTemp, &LblGrdTemp, "LblGrdTemp", &ChkGrdTemp, "ChkGrdTemp", &GrdTemp, "GrdTemp", &PctGrdTemp, "PctGrdTemp"},
+      {FrmGrdTemp, &LblGrdTemp, "LblGrdTemp", &ChkGrdTemp, "ChkGrdTemp", &GrdTemp, "GrdTemp", &PctGrdTemp,
+       "PctGrdTemp"},
       {FrmGrdTempRid, &LblGrdTempRid, "LblGrdTempRid", &ChkGrdTempRid, "ChkGrdTempRid", &GrdTempRid, "GrdTempRid",
        &PctGrdTempRid, "PctGrdTempRid"},
-      {FrmGrdPres, &LblGrdPres, "LblGrdPres", &ChkGrdPres, "ChkGrdPres", &GrdPres, "GrdPres", &PctGrdPres, "PctGrdPres"},
-      {FrmGrdSmag, &LblGrdSmag, "LblGrdSmag", &ChkGrdSmag, "ChkGrdSmag", &GrdSmag, "GrdSmag", &PctGrdSmag, "PctGrdSmag"},
+      {FrmGrdPres, &LblGrdPres, "LblGrdPres", &ChkGrdPres, "ChkGrdPres", &GrdPres, "GrdPres", &PctGrdPres,
+       "PctGrdPres"},
+      {FrmGrdSmag, &LblGrdSmag, "LblGrdSmag", &ChkGrdSmag, "ChkGrdSmag", &GrdSmag, "GrdSmag", &PctGrdSmag,
+       "PctGrdSmag"},
       {FrmGrdMultiAir, &LblGrdMultiAir, "LblGrdMultiAir", &ChkGrdMultiAir, "ChkGrdMultiAir", &GrdMultiAir,
        "GrdMultiAir", &PctGrdMultiAir, "PctGrdMultiAir"},
   };
@@ -388,7 +391,7 @@ void FrmCompensa::CaricaLingua() {
   auto voce = [&](int16_t marcatore, int k) {
     return ModLingue::TestoSchermo(l.Font, ModLingue::VoceDopoMarcatore(l.Dizionario, marcatore, k));
   };
-  Passo([&] { LblSens->setText(voce(i, 11)); });
+  EseguiOSalta([&] { LblSens->setText(voce(i, 11)); });
   LblGrdTemp->setText(voce(m, 1));
   LblGrdTempRid->setText(voce(m, 2));
   LblGrdPres->setText(voce(m, 3));
@@ -412,7 +415,8 @@ void FrmCompensa::CaricaLingua() {
     Griglie[k]->item(1, 0)->setText(ModLingue::TestoSchermo(l.Font, corr));
   }
   TestoDisabilitato = ModLingue::VoceDopoMarcatore(l.Dizionario, m, 19);
-  if ((amb_.Modello.Valore(BLOCCO_CONFIGURAZIONE, 50) & 0x10) != 0) LblGrdMultiAir->setText(voce(m, 20));
+  if ((amb_.Modello.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::FLAG) & Configurazione::BIT_MULTIAIR_2) != 0)
+    LblGrdMultiAir->setText(voce(m, 20));
   lblRpmSoh->setText(voce(m, 21));
   lblVacSoh->setText(voce(m, 22));
   ModMain::ApplicaFontForm(*this, l.Font.Charset, l.Font.Nome);
@@ -488,14 +492,14 @@ void FrmCompensa::Form_Resize() {
   const int intestazione = static_cast<int>(Numeri::ArrotondaPari(Numeri::Singolo(larghezza * 8.0 / 100.0)));
   const int dati = static_cast<int>(Numeri::ArrotondaPari(Numeri::Singolo(larghezza * 6.0 / 100.0)));
   for (GrigliaFlex* g : Griglie) {
-    Passo([&] {
+    EseguiOSalta([&] {
       for (int r = 0; r < 2; ++r) g->setRowHeight(r, Twips::InPixel(riga));
       g->setColumnWidth(0, Twips::InPixel(intestazione));
       for (int c = 1; c < COLONNE_GRIGLIA; ++c) g->setColumnWidth(c, Twips::InPixel(dati));
     });
   }
   for (QLabel* m : {PctGrdTemp, PctGrdTempRid, PctGrdPres, PctGrdSmag, PctGrdMultiAir}) {
-    Passo([&] {
+    EseguiOSalta([&] {
       const QRect r = Twips::GeometriaTwips(*m);
       Twips::Posiziona(*m, r.x(), ALTO_GRIGLIA + 15, LATO_MARCATORE, LATO_MARCATORE);
     });
@@ -507,8 +511,9 @@ void FrmCompensa::Form_Resize() {
 
 void FrmCompensa::RidisegnaCompensazioni() {
   RidisegnoInCorso = 1;
-  const bool multiAir = ((amb_.Modello.Valore(BLOCCO_SERVIZIO, 5) & 0x40) != 0 ||
-                         (amb_.Modello.Valore(BLOCCO_CONFIGURAZIONE, 50) & 0x10) != 0) &&
+  const bool multiAir = ((amb_.Modello.Valore(BLOCCO_SERVIZIO, Servizio::OPZIONI) & Servizio::BIT_MULTIAIR_1) != 0 ||
+                         (amb_.Modello.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::FLAG) &
+                          Configurazione::BIT_MULTIAIR_2) != 0) &&
                         (amb_.Globali.FamigliaEcu == FAMIGLIA_HW3 || amb_.Globali.FamigliaEcu == FAMIGLIA_HW5);
   const int32_t v = Visualizza;
   const bool tutte = v == VISTA_TUTTE;
@@ -518,7 +523,7 @@ void FrmCompensa::RidisegnaCompensazioni() {
     const QRect r = Twips::GeometriaTwips(*w);
     Twips::Posiziona(*w, r.x(), t, r.width(), r.height());
   };
-  Passo([&] {
+  EseguiOSalta([&] {
     FrmGrdTemp->setVisible(tutte);
     FrmGrdTempRid->setVisible(tutte);
     FrmGrdPres->setVisible(tutte && !multiAir);
@@ -607,14 +612,15 @@ void FrmCompensa::AggiornaTabelledaVettori() {
   for (size_t i = 0; i < 5; ++i) Abilitazioni[i]->setChecked(stato.Abilitata[i]);
   // The MultiAir table exists only with the new firmware: its box writes nothing otherwise.
   ChkGrdMultiAir->setEnabled(amb_.Globali.FwNuovoHw3);
-  Passo([&] { SelezionaSogliaSmagrimento(m.Valore(BLOCCO_COMP_SMAGRIMENTO, 31), false); });
-  Passo([&] {
-    const bool soglie = (m.Valore(BLOCCO_CONFIGURAZIONE, 50) & 0x10) != 0 &&
+  EseguiOSalta([&] { SelezionaSogliaSmagrimento(m.Valore(BLOCCO_COMP_SMAGRIMENTO, Compensazione::CHIUSURA), false); });
+  EseguiOSalta([&] {
+    const bool soglie = (m.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::FLAG) & Configurazione::BIT_MULTIAIR_2) != 0 &&
                         (amb_.Globali.FamigliaEcu == FAMIGLIA_HW3 || amb_.Globali.FamigliaEcu == FAMIGLIA_HW5) &&
-                        (m.Valore(BLOCCO_SERVIZIO, 5) & 0x40) == 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{CmbRpmSoh, lblRpmSoh, cmbVacSoh, lblVacSoh}) w->setVisible(soglie);
-    const int32_t giri = m.Valore(BLOCCO_SERVIZIO, 86);
-    const int32_t vuoto = m.Valore(BLOCCO_SERVIZIO, 87);
+                        (m.Valore(BLOCCO_SERVIZIO, Servizio::OPZIONI) & Servizio::BIT_MULTIAIR_1) == 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{CmbRpmSoh, lblRpmSoh, cmbVacSoh, lblVacSoh})
+      w->setVisible(soglie);
+    const int32_t giri = m.Valore(BLOCCO_SERVIZIO, Servizio::SOGLIA_RPM_MULTIAIR);
+    const int32_t vuoto = m.Valore(BLOCCO_SERVIZIO, Servizio::SOGLIA_VACUUM_MULTIAIR);
     CmbRpmSoh->setCurrentIndex(-1);
     for (int k = 0; k < CmbRpmSoh->count(); ++k) {
       const auto v = ValoreVoce(*CmbRpmSoh, k);
@@ -632,13 +638,14 @@ void FrmCompensa::AggiornaTabelledaVettori() {
       }
     }
   });
-  HSC_Correzione->setValue(std::clamp(m.Valore(BLOCCO_COMP_SMAGRIMENTO, 29), HSC_Correzione->minimum(),
-                                      HSC_Correzione->maximum()));
+  HSC_Correzione->setValue(std::clamp(m.Valore(BLOCCO_COMP_SMAGRIMENTO, Compensazione::CORREZIONE_ULTIMA),
+                                      HSC_Correzione->minimum(), HSC_Correzione->maximum()));
   if (CmbSmagAcc->currentIndex() >= 0) HSC_Permanenza->setValue(CmbSmagAcc->currentIndex() + 1);
-  SldBadBit->setValue(std::clamp(m.Valore(BLOCCO_CONFIGURAZIONE, 48), SldBadBit->minimum(), SldBadBit->maximum()));
+  SldBadBit->setValue(std::clamp(m.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::SENSIBILITA), SldBadBit->minimum(),
+                                 SldBadBit->maximum()));
   // The bars' texts show the bars' values also when the fill left them where they were.
-  Passo([&] { HSC_Correzione_Change(); });
-  Passo([&] { HSC_Permanenza_Change(); });
+  EseguiOSalta([&] { HSC_Correzione_Change(); });
+  EseguiOSalta([&] { HSC_Permanenza_Change(); });
   AggiornamentoInCorso = 0;
   unsetCursor();
 }
@@ -702,11 +709,11 @@ void FrmCompensa::AggiornaCheckBox(QCheckBox* box) {
 
 bool FrmCompensa::Rifiutato() {
   ComandiPendenti& comandi = amb_.Comandi;
-  return ModMain::VerificaSospensioneAdattivita(
-      amb_.Modello, amb_.ServiziModulo, amb_.Pagine, amb_.Tabelle.ChiediSospensioneAdattivita, [&comandi] {
-        ModMain::PreparaSospensioneAdattivita(comandi.ListaScritturaBlocco2);
-        comandi.RichiediComando(CP_SCRIVI_BLOCCO2, true);
-      });
+  return ModMain::VerificaSospensioneAdattivita(amb_.Modello, amb_.ServiziModulo, amb_.Pagine,
+                                                amb_.Tabelle.ChiediSospensioneAdattivita, [&comandi] {
+                                                  ModMain::PreparaSospensioneAdattivita(comandi.ListaScritturaBlocco2);
+                                                  comandi.RichiediComando(CP_SCRIVI_BLOCCO2, true);
+                                                });
 }
 
 // ---- Enable boxes and restore-all -------------------------------------------------------------
@@ -823,8 +830,9 @@ void FrmCompensa::ValoreDaDialogo(int32_t numero) {
   const RisultatoValore r = FrmEnterValue::Chiedi(amb_.Principale(), amb_.Lingue, soglie);
   if (!vivo || r.Operazione == OPERAZIONE_ANNULLATA) return;
   const std::string sep = ModGlobFunct::SeparatoreDecimale();
-  const auto testo = Compensazioni::ValoreDialogo(Tabella(numero), LeggiPagina().Griglie[static_cast<size_t>(numero - 1)],
-                                                  riga, colonna, r.Operazione, r.Valore, sep);
+  const auto testo = Compensazioni::ValoreDialogo(Tabella(numero),
+                                                  LeggiPagina().Griglie[static_cast<size_t>(numero - 1)], riga, colonna,
+                                                  r.Operazione, r.Valore, sep);
   if (!testo) return;
   g.ImpostaTesto(riga, colonna, *testo);
   if (AggiornaVettoridaTabelle()) RichiediScrittura(numero);
@@ -853,7 +861,7 @@ void FrmCompensa::CmbRpmSoh_Click() {
   const auto v = ValoreVoce(*CmbRpmSoh, CmbRpmSoh->currentIndex());
   if (!v) return;
   const int32_t valore = static_cast<int32_t>(Numeri::Tronca(*v / 16.0)) * 16;
-  amb_.Comandi.ListaScritturaBlocco15 = ListaScrittura{RecScrittura{valore, 86, 0}};
+  amb_.Comandi.ListaScritturaBlocco15 = ListaScrittura{RecScrittura{valore, Servizio::SOGLIA_RPM_MULTIAIR, 0}};
   amb_.Comandi.RichiediComando(CP_SCRIVI_BLOCCO15, true);
 }
 
@@ -862,13 +870,13 @@ void FrmCompensa::cmbVacSoh_Click() {
   const auto v = ValoreVoce(*cmbVacSoh, cmbVacSoh->currentIndex());
   if (!v) return;
   const int32_t valore = static_cast<int32_t>(Numeri::Tronca(Numeri::Singolo(*v * 1000.0) / 8.0)) * 8;
-  amb_.Comandi.ListaScritturaBlocco15 = ListaScrittura{RecScrittura{valore, 87, 0}};
+  amb_.Comandi.ListaScritturaBlocco15 = ListaScrittura{RecScrittura{valore, Servizio::SOGLIA_VACUUM_MULTIAIR, 0}};
   amb_.Comandi.RichiediComando(CP_SCRIVI_BLOCCO15, true);
 }
 
 void FrmCompensa::RimettiPermanenza() {
   // The return-speed bar and its text go back with the combo.
-  const int32_t soglia = amb_.Modello.Valore(BLOCCO_COMP_SMAGRIMENTO, 31);
+  const int32_t soglia = amb_.Modello.Valore(BLOCCO_COMP_SMAGRIMENTO, Compensazione::CHIUSURA);
   const int valore = CmbSmagAcc->currentIndex() >= 0
                          ? CmbSmagAcc->currentIndex() + 1
                          : std::clamp(soglia, HSC_Permanenza->minimum(), HSC_Permanenza->maximum());
@@ -883,7 +891,7 @@ void FrmCompensa::CmbSmagAcc_Click() {
   if (!vivo) return;
   if (rifiutato) {
     AggiornamentoInCorso = -1;
-    SelezionaSogliaSmagrimento(amb_.Modello.Valore(BLOCCO_COMP_SMAGRIMENTO, 31), true);
+    SelezionaSogliaSmagrimento(amb_.Modello.Valore(BLOCCO_COMP_SMAGRIMENTO, Compensazione::CHIUSURA), true);
     RimettiPermanenza();
     AggiornamentoInCorso = 0;
     return;
@@ -904,16 +912,16 @@ void FrmCompensa::PosizionaMarcatore(QLabel* marcatore, GrigliaFlex* griglia, in
 }
 
 void FrmCompensa::VisualizzaPuntoTabella() {
-  for (QCheckBox* box : Abilitazioni) Passo([&] { AggiornaCheckBox(box); });
+  for (QCheckBox* box : Abilitazioni) EseguiOSalta([&] { AggiornaCheckBox(box); });
   const ModelloEcu& m = amb_.Modello;
-  ColonnaPuntoLavoro = std::max(0, m.Valore(BLOCCO_TEMPO_REALE, 45));
+  ColonnaPuntoLavoro = std::max(0, m.Valore(BLOCCO_TEMPO_REALE, TempoReale::TAB_CRID));
   PosizionaMarcatore(PctGrdTempRid, GrdTempRid, ColonnaPuntoLavoro);
-  ColonnaPuntoLavoro = std::max(0, m.Valore(BLOCCO_TEMPO_REALE, 46));
+  ColonnaPuntoLavoro = std::max(0, m.Valore(BLOCCO_TEMPO_REALE, TempoReale::TAB_CGAS));
   PosizionaMarcatore(PctGrdTemp, GrdTemp, ColonnaPuntoLavoro);
-  ColonnaPuntoLavoro = std::max(0, m.Valore(BLOCCO_TEMPO_REALE, 47));
+  ColonnaPuntoLavoro = std::max(0, m.Valore(BLOCCO_TEMPO_REALE, TempoReale::TAB_CPRE));
   PosizionaMarcatore(PctGrdPres, GrdPres, ColonnaPuntoLavoro);
   PosizionaMarcatore(PctGrdMultiAir, GrdMultiAir, ColonnaPuntoLavoro);
-  ColonnaPuntoLavoro = m.Valore(BLOCCO_TEMPO_REALE, 44) & 0x0F;
+  ColonnaPuntoLavoro = m.Valore(BLOCCO_TEMPO_REALE, TempoReale::TAB_SMAG) & 0x0F;
   PosizionaMarcatore(PctGrdSmag, GrdSmag, ColonnaPuntoLavoro);
   // The lean-out bar, up to the last point at most.
   const int32_t p = std::min(ColonnaPuntoLavoro, PUNTI_TABELLA - 1);
@@ -921,13 +929,13 @@ void FrmCompensa::VisualizzaPuntoTabella() {
   const int larghezza = static_cast<int>(std::lround((contorno - 60.0) / (COLONNE_GRIGLIA - 1) * (p + 1) - 15.0));
   const QRect r = Twips::GeometriaTwips(*SHP_Interno);
   if (r.width() != larghezza) Twips::Posiziona(*SHP_Interno, 30, 30, larghezza, 300);
-  const bool visibile = (m.Valore(BLOCCO_TEMPO_REALE, 37) & 1) != 0 && ChkGrdSmag->isChecked();
+  const bool visibile = (m.Valore(BLOCCO_TEMPO_REALE, TempoReale::FLAG01_0) & 1) != 0 && ChkGrdSmag->isChecked();
   if (!visibile) {
     if (!SHP_Interno->isHidden()) SHP_Interno->hide();
     return;
   }
   uint32_t colore;
-  if (m.Valore(BLOCCO_STATO, 1) != 0)
+  if (m.Valore(BLOCCO_STATO, Stato::CARBURANTE) != 0)
     colore = p > 0 ? 0xFF00 : 0x6000;
   else
     colore = p > 0 ? 0xFF : 0x60;
@@ -943,7 +951,7 @@ void FrmCompensa::RichiediAggiornamentoBlocco3() {
   if (k.SlotComandoPendente != 0) return;
   if (TagSldBadBit.empty()) return;
   TagSldBadBit.clear();
-  k.ListaScritturaBlocco3 = ListaScrittura{RecScrittura{SldBadBit->value(), 48, 0}};
+  k.ListaScritturaBlocco3 = ListaScrittura{RecScrittura{SldBadBit->value(), Configurazione::SENSIBILITA, 0}};
   k.RichiediComando(CP_SCRIVI_BLOCCO3, true);
 }
 

@@ -47,7 +47,7 @@ class FrmCompensa final : public FinestraFlottante {
  public:
   static constexpr int LARGHEZZA_PROGETTO = 11295;  // twips
   static constexpr const char* VERSIONE = " 5.75.00 - 08/05/2015";
-  static constexpr int ATTESA_PASSO_US = 10000;     // one of the 16 waits of a key step
+  static constexpr int ATTESA_PASSO_US = 10000;  // one of the 16 waits of a key step
   static constexpr int ATTESE_PER_PASSO = 16;
 
   FrmCompensa(const AmbientePagina& ambiente, QWidget* genitore);

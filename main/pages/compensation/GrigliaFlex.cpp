@@ -42,10 +42,11 @@ GrigliaFlex::GrigliaFlex(int righe, int colonne, QWidget* genitore, const char* 
       cella->setFlags(c == 0 ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
       setItem(r, c, cella);
     }
-  connect(this, &QTableWidget::currentCellChanged, this, [this](int riga, int colonna, int rigaPrima, int colonnaPrima) {
-    if (rigaPrima >= 0 && colonnaPrima >= 0) emit LeaveCell(rigaPrima, colonnaPrima);
-    if (riga >= 0 && colonna >= 0) emit EnterCell();
-  });
+  connect(this, &QTableWidget::currentCellChanged, this,
+          [this](int riga, int colonna, int rigaPrima, int colonnaPrima) {
+            if (rigaPrima >= 0 && colonnaPrima >= 0) emit LeaveCell(rigaPrima, colonnaPrima);
+            if (riga >= 0 && colonna >= 0) emit EnterCell();
+          });
 }
 
 QTableWidgetItem* GrigliaFlex::Cella(int riga, int colonna) const {

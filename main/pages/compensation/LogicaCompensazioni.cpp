@@ -6,6 +6,7 @@
 #include "common/Numeri.h"
 #include "common/TramaEcu.h"
 #include "main/link/BloccoEcu.h"
+#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
 
 namespace Compensazioni {
@@ -60,9 +61,9 @@ void RiempiDaBlocchi(const ModelloEcu& modello, std::string_view separatore, Sta
       }
     }
   }
-  for (size_t i = 0; i < kTabelle.size(); ++i) stato.Abilitata[i] = modello.Valore(kTabelle[i].Blocco, 30) != 0;
+  for (size_t i = 0; i < kTabelle.size(); ++i) stato.Abilitata[i] = modello.Valore(kTabelle[i].Blocco, ElementiBlocchi::Compensazione::ABILITAZIONE) != 0;
   stato.SogliaSmagrimento.reset();
-  const int32_t soglia = modello.Valore(BLOCCO_COMP_SMAGRIMENTO, 31);
+  const int32_t soglia = modello.Valore(BLOCCO_COMP_SMAGRIMENTO, ElementiBlocchi::Compensazione::CHIUSURA);
   for (int32_t voce : VociSogliaSmagrimento()) {
     if (voce == soglia) {
       stato.SogliaSmagrimento = voce;
@@ -143,11 +144,11 @@ bool CostruisciTrame(const ModelloEcu& modello, const StatoCompensazioni& stato,
       }
     }
     const int32_t abil = stato.Abilitata[i] ? 1 : 0;
-    copia.ImpostaValore(30, abil);
+    copia.ImpostaValore(ElementiBlocchi::Compensazione::ABILITAZIONE, abil);
     if (t.Numero == TABELLA_TEMP_GAS || t.Numero == TABELLA_TEMP_RIDUTTORE || t.Numero == TABELLA_MULTIAIR)
-      copia.ImpostaValore(31, abil);
+      copia.ImpostaValore(ElementiBlocchi::Compensazione::CHIUSURA, abil);
     else if (t.Numero == TABELLA_SMAGRIMENTO && stato.SogliaSmagrimento)
-      copia.ImpostaValore(31, *stato.SogliaSmagrimento);
+      copia.ImpostaValore(ElementiBlocchi::Compensazione::CHIUSURA, *stato.SogliaSmagrimento);
     // A block without its 32 values, or one that cannot be encoded, is never framed:
     // a short frame would write a corrupt table.
     EsitoCodifica esito;

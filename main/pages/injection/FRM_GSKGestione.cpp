@@ -248,6 +248,24 @@ void FRM_GSKGestione::CreaControlli() {
   cmbValoreContr = Combo(this, "cmbValoreContr", 9660, 4860, 1875, 405, true);
   LblTempoMortoBenz = Etichetta(this, "LblTempoMortoBenz", 6300, 5460, 3255, 435);
   CmbTempoMortoBenz = Combo(this, "CmbTempoMortoBenz", 9660, 5460, 1875, 405, true);
+  // The dead-time buttons share the combo's place (the page entry shows the combo).
+  LblTDeadB = Etichetta(this, "LblTDeadB", 6300, 5460, 3255, 435);
+  LblTDeadBenz = Etichetta(this, "LblTDeadBenz", 10080, 5460, 615, 405);
+  LblTDeadBenz->setAlignment(Qt::AlignCenter);
+  {
+    const char* nomi[3] = {"CmdTDeadB(0)", "CmdTDeadB(1)", "CmdTDeadB(2)"};
+    const char* testi[3] = {"+", "-", "D"};
+    const int sinistra[3] = {10710, 9660, 11130};
+    for (size_t k = 0; k < 3; ++k) {
+      CmdTDeadB[k] = new PulsanteGsk(this);
+      CmdTDeadB[k]->setObjectName(nomi[k]);
+      CmdTDeadB[k]->Caption(testi[k]);
+      CmdTDeadB[k]->BackColor(0xE0E0E0);
+      scala_.Aggiungi(*CmdTDeadB[k], sinistra[k], 5460, 405, 405, false);
+      const int i = static_cast<int>(k);
+      connect(CmdTDeadB[k], &PulsanteGsk::Click, this, [this, i] { CmdTDeadB_Click(i); });
+    }
+  }
   const char* nomiLamp[4] = {"LblMaxMinCon(0)", "LblMaxMinCon(1)", "LblMaxMinCon(2)", "LblMaxMinCon(3)"};
   for (size_t k = 0; k < 4; ++k) {
     LblMaxMinCon[k] = Etichetta(this, nomiLamp[k], etichetteL[k], 6240, 2400, 375);
@@ -365,6 +383,7 @@ void FRM_GSKGestione::CaricaLingua() {
   Testo(laboptionLow[2], p(12));
   Testo(LblTempoMortoGas, p(13));
   Testo(LblTempoMortoBenz, p(14));
+  Testo(LblTDeadB, p(14));
   Testo(LblNumIniettateRientro, p(15));
   Testo(lbl_maxduty_enter, p(17));
   Testo(lbl_maxduty_time, p(18));
@@ -518,6 +537,7 @@ void FRM_GSKGestione::AggiornaAltiGiri() {
     const std::string t = TestoPasso32(b[10], sep);
     Seleziona(cmbValoreContr, Passo32(VociCombo(cmbValoreContr), b[10], sep), &t);
   }
+  Testo(LblTDeadBenz, TestoPasso32(b[1], sep));
   {
     const std::string t = TestoPasso32(b[1], sep);
     Seleziona(CmbTempoMortoBenz, Passo32(VociCombo(CmbTempoMortoBenz), b[1], sep), &t);
@@ -584,6 +604,9 @@ void FRM_GSKGestione::PreparaPagina() {
                                                     LAB_ADVPAR, CMDAdvanced, lblIsteresi, CmbSwtchIsteresi,
                                                     CmbTempoMortoBenz, LblTempoMortoBenz})
     w->show();
+  // The entry shows the dead-time combo in the buttons' place (Part 0.5 of piece 02).
+  for (QWidget* w : std::initializer_list<QWidget*>{CmdTDeadB[0], CmdTDeadB[1], CmdTDeadB[2], LblTDeadB, LblTDeadBenz})
+    w->hide();
   SHP[5].visibile = true;
   update();
 }
@@ -708,6 +731,18 @@ void FRM_GSKGestione::CmbTempoMortoBenz_Click() {
   const std::string& sep = ModGlobFunct::SeparatoreDecimale();
   if (auto b = ConByte(amb_.Modello.ByteConfig, 1, ByteTempo32(VoceScelta(CmbTempoMortoBenz), sep)))
     ScriviConfigurazione(*b);
+}
+
+void FRM_GSKGestione::CmdTDeadB_Click(int indice) {
+  if (Occupato()) return;
+  std::optional<uint8_t> predefinito;
+  if (indice == TDEAD_DEFAULT && FileConfigurazioneDefault) predefinito = TempoMortoBenzDaFile(FileConfigurazioneDefault());
+  const ByteConfigurazione& attuale = amb_.Modello.ByteConfig;
+  const std::optional<uint8_t> nuovo = PassoTempoMortoBenz(attuale[1], indice, Default, predefinito);
+  if (!nuovo) return;
+  ByteConfigurazione b = attuale;
+  b[1] = *nuovo;
+  ScriviConfigurazione(b);
 }
 
 void FRM_GSKGestione::cmbGiriMinimo_Click() {

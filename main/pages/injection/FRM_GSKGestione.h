@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,9 @@ class FRM_GSKGestione final : public FormPagina {
   std::string TestoSequenzaAnticipata;
   std::string TestoSequenzaNormale;
   LogicaGestione::DefaultGestione Default;
+  // The ECU's default configuration file (ModMain::TrovaFileConfigurazioneDefault),
+  // bound by the program: the dead-time default button reads byte 1 from it.
+  std::function<std::string()> FileConfigurazioneDefault;
 
   // ---- Controls, by their design names
   QLineEdit* lblAnticipo = nullptr;
@@ -101,6 +105,11 @@ class FRM_GSKGestione final : public FormPagina {
   QComboBox* cmbValoreContr = nullptr;
   QLabel* LblTempoMortoBenz = nullptr;
   QComboBox* CmbTempoMortoBenz = nullptr;
+  // The petrol dead-time step buttons (0 plus, 1 minus, 2 the default calibration's
+  // value), their label and the dead time they show, in the place of the combo.
+  std::array<PulsanteGsk*, 3> CmdTDeadB{};
+  QLabel* LblTDeadB = nullptr;
+  QLabel* LblTDeadBenz = nullptr;
   std::array<QLabel*, 4> LblMaxMinCon{};
   // The lamps: filled circles painted on the page (visible flag and fill colour).
   std::array<Disegno::Forma, 4> ImgMaxMinCon{};
@@ -132,6 +141,7 @@ class FRM_GSKGestione final : public FormPagina {
   // ---- Events
   void CMDAdvanced_Click();
   void CmdSeqInj_Click();
+  void CmdTDeadB_Click(int indice);
   void optionHigh_Click(int indice);
   void optionLow_Click(int indice);
   void cmbGiriDa_Click(int indice);

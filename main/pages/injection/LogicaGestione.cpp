@@ -1,9 +1,11 @@
 #include "main/pages/injection/LogicaGestione.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
 #include "common/Numeri.h"
+#include "main/startup/FileConfigurazione.h"
 
 namespace LogicaGestione {
 
@@ -271,6 +273,44 @@ Lampade StatoLampade(uint8_t byte15, int32_t flag01, int32_t tabSmag, int32_t el
   l.Mostrata = {(byte15 & 0x30) != 0, (byte15 & 0x40) != 0, (byte15 & 0x80) != 0, (elemento5Blocco15 & 0x01) != 0};
   l.Accesa = {(flag01 & 0x40) != 0, (flag01 & 0x20) != 0, (tabSmag & 0x40) != 0, (tabSmag & 0x10) != 0};
   return l;
+}
+
+// ---- Petrol dead-time buttons ------------------------------------------------------
+
+std::optional<uint8_t> PassoTempoMortoBenz(uint8_t byte1, int indice, const DefaultGestione& d,
+                                           std::optional<uint8_t> predefinito) {
+  const int32_t minimo = std::clamp<int32_t>(d.MinTempoMortoBenz, 0, 255);
+  const int32_t massimo = std::clamp<int32_t>(d.MaxTempoMortoBenz, minimo, 255);
+  const int32_t attuale = byte1;
+  int32_t nuovo = attuale;
+  switch (indice) {
+    case TDEAD_PIU:
+      if (attuale >= massimo) return std::nullopt;
+      nuovo = std::clamp(attuale + 1, minimo, massimo);
+      break;
+    case TDEAD_MENO:
+      if (attuale <= minimo) return std::nullopt;
+      nuovo = std::clamp(attuale - 1, minimo, massimo);
+      break;
+    case TDEAD_DEFAULT:
+      if (!predefinito) return std::nullopt;
+      nuovo = std::clamp<int32_t>(*predefinito, minimo, massimo);
+      break;
+    default: return std::nullopt;
+  }
+  if (nuovo == attuale) return std::nullopt;
+  return static_cast<uint8_t>(nuovo);
+}
+
+std::optional<uint8_t> TempoMortoBenzDaFile(std::string_view percorso) {
+  std::string riga;
+  if (!ModMain::LeggiRigaDopoChiave(percorso, "[BLK_5]", riga)) return std::nullopt;
+  const int sezione = FileConfigurazione::TrovaSezione("[BLK_5]");
+  if (sezione < 0 || riga.empty() || !FileConfigurazione::VerificaSezione(sezione, riga, nullptr, false).empty())
+    return std::nullopt;
+  const std::string dati = FileConfigurazione::DatiSezione(riga);
+  if (dati.size() != 16) return std::nullopt;
+  return static_cast<uint8_t>(dati[1]);
 }
 
 }  // namespace LogicaGestione

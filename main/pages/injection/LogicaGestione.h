@@ -74,6 +74,25 @@ ByteConfigurazione OpzioneAltiGiri(const ByteConfigurazione& config, int indice,
 // The low-rpm option: bits 4-5 of byte 15 for index 0, 1 (0x10) or 2 (0x20).
 ByteConfigurazione OpzioneBassiGiri(const ByteConfigurazione& config, int indice);
 
+// ---- Petrol dead-time buttons (CmdTDeadB) ------------------------------------------
+
+inline constexpr int TDEAD_PIU = 0;      // one step (32 µs) up
+inline constexpr int TDEAD_MENO = 1;     // one step down
+inline constexpr int TDEAD_DEFAULT = 2;  // the default calibration's value
+
+// Byte 1 after a press of CmdTDeadB(indice): plus and minus step by one and the
+// default takes `predefinito` (byte 1 of the ECU's default calibration), always held
+// within MinTempoMortoBenz..MaxTempoMortoBenz (and 0..255). Nothing, so nothing is
+// written, when the press would not move the byte the way it says (plus at the
+// maximum or above it, minus at the minimum or below it, the default already there
+// or unknown, an index outside 0..2).
+std::optional<uint8_t> PassoTempoMortoBenz(uint8_t byte1, int indice, const DefaultGestione& d,
+                                           std::optional<uint8_t> predefinito);
+
+// Byte 1 of a configuration file's configuration bytes ("[BLK_5]"); nothing when
+// the file cannot be read, the section is missing or is no good 16-byte frame.
+std::optional<uint8_t> TempoMortoBenzDaFile(std::string_view percorso);
+
 // ---- Injection-mode label --------------------------------------------------------
 
 // True when the channel-to-output table (block 15 elements 6.., given from element 6)

@@ -15,10 +15,12 @@
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
 #include "common/ui/PulsanteGsk.h"
+#include "common/ui/Segnale.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "main/link/ComandiPendenti.h"
 #include "main/pages/map/FrmChangeAxis.h"
+#include "main/pages/map/LogicaRetta.h"
 #include "main/pages/shared/FrmEnterValue.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/ModLingue.h"
@@ -29,7 +31,6 @@ constexpr int TASTO_INVIO = 13;
 constexpr int TASTO_C = 67;
 constexpr int TASTO_V = 86;
 constexpr uint8_t BIT_SPIANA = 0x01;    // byte 15 bit 0
-constexpr uint8_t BIT_RETTA = 0x04;     // byte 15 bit 2
 constexpr uint8_t BIT_PICCOLA = 0x08;   // byte 15 bit 3
 
 // A tag that is not a number counts as 1 (an empty one before the first command).
@@ -47,6 +48,7 @@ FRM_GSKCarburazione::FRM_GSKCarburazione(const AmbientePagina& ambiente, QWidget
       amb_(ambiente),
       scala_(LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO) {
   Twips::Posiziona(*this, 0, 0, LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO);
+  Beep = [](int frequenza, int durata) { Segnale::Beep(frequenza, durata); };
   CreaControlli();
   Form_Load();
   hide();
@@ -273,7 +275,7 @@ void FRM_GSKCarburazione::VisualizzaPuntoMatrice(int32_t t, int32_t r) {
   const LogicaCarburazione::RisultatoLettura esito = LogicaCarburazione::AggiornaLettura(Lettura, in, Tolleranze);
   if (esito.Beep) {
     ++BeepSuonati;
-    QApplication::beep();
+    if (Beep) Beep(FREQUENZA_AVVISO, DURATA_AVVISO);
   }
   if (PROG_BEN->value() != esito.ValoreBenzina) PROG_BEN->setValue(esito.ValoreBenzina);
   if (PROG_GAS->value() != esito.ValoreGas) PROG_GAS->setValue(esito.ValoreGas);
@@ -444,7 +446,9 @@ std::string FRM_GSKCarburazione::VoceM(int k) const {
   return ModLingue::VoceDopoMarcatore(amb_.Lingue.Dizionario, m, k);
 }
 
-void FRM_GSKCarburazione::AggiornaUndo() { LogicaCarburazione::AggiornaUndo(amb_.Memorie, mappa_->UndoDisponibile); }
+void FRM_GSKCarburazione::AggiornaUndo() {
+  LogicaCarburazione::AggiornaUndo(amb_.Memorie, mappa_->UndoDisponibile, amb_.Modello.ByteConfig);
+}
 
 void FRM_GSKCarburazione::Disabilita() {
   CmdUndo->setEnabled(false);
@@ -531,7 +535,10 @@ void FRM_GSKCarburazione::AbilitaTasti() {
 void FRM_GSKCarburazione::CmdResetMap_Click() {
   if (Messaggi::Mostra(Voce(63), PulsantiMessaggio::SiNo) != RispostaMessaggio::Si) return;
   if (!FileConfigurazioneDefault) return;
-  const std::string f = LogicaCarburazione::FileResetMappa(FileConfigurazioneDefault(), false, "");
+  // Brand B: a default without "-RETTA" names the brand-A map file (".xbm") beside it.
+  const bool marcaB = amb_.Marchio.Emblema == EmblemaMarchio::Tessaro;
+  const std::string f =
+      LogicaCarburazione::FileResetMappa(FileConfigurazioneDefault(), marcaB, amb_.Marchio.Nomi.EstensionePreset);
   if (!ModGlobFunct::EsisteFile(f)) return;
   amb_.Comandi.FileDaCaricare = f;
   Posta(CP_CARICA_CALIBRAZIONE);
@@ -546,12 +553,10 @@ void FRM_GSKCarburazione::CmdSwitch2Retta_Click() {
   if (Messaggi::Mostra(CmdSwitch2Retta->Tag(), PulsantiMessaggio::SiNo, IconaMessaggio::Nessuna,
                        TestoQt::AByte(amb_.Principale()->windowTitle())) != RispostaMessaggio::Si)
     return;
-  // The line from the map, as the line editor would take it over.
-  ModRetta::CalcolaTabellaDaRetta(amb_.Memorie.TabellaRetta, mappa_->Retta, amb_.Comandi.ListaScritturaBlocco15);
-  ModRetta::CalcolaRettaDaMappa(amb_.Memorie.AsseTempoInj, amb_.Memorie.MappaGas, amb_.Memorie.TabellaRetta);
-  amb_.Modello.ByteConfigModificati = amb_.Modello.ByteConfig;
-  amb_.Modello.ByteConfigModificati[15] = static_cast<uint8_t>(amb_.Modello.ByteConfigModificati[15] | BIT_RETTA);
-  amb_.Comandi.ListaScritturaBlocco15 = ListaScrittura{RecScrittura{0, ModRetta::ELEMENTO_OFFSET, 0}};
+  // The same preparation as the full editor's switch, through the same routine and
+  // the same line-editor steps: the line the executor writes is the map on screen.
+  LogicaRetta::PreparaPassaggioRetta(amb_.Memorie, mappa_->Retta, amb_.Modello, amb_.Comandi.ListaScritturaBlocco15,
+                                     {RettaDisponiDefault, RettaDaTabella});
   Posta(CP_SCRIVI_RETTA_CARBURAZIONE);
 }
 
@@ -646,8 +651,8 @@ void FRM_GSKCarburazione::GrdSmall_KeyUp(int tasto, Qt::KeyboardModifiers modifi
       } else {
         CaricaDaMappa();
       }
-    } else {
-      QApplication::beep();
+    } else if (Beep) {
+      Beep(FREQUENZA_ANNULLA, DURATA_ANNULLA);
     }
     if (isVisible()) GrdSmall->setFocus();
     return;

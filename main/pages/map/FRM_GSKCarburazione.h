@@ -55,6 +55,10 @@ class FRM_GSKCarburazione final : public FormPagina {
   std::function<bool()> VerificaSospensioneAdattivita;
   std::function<void(int32_t visualizza)> ApriCompensazioni;
   std::function<void()> ApriObdMobile;
+  // The line editor's steps of the switch to the line correction, as the full
+  // editor has them (LogicaRetta::PassiEditorRetta; empty: the model part alone).
+  std::function<void()> RettaDisponiDefault;
+  std::function<void()> RettaDaTabella;
 
   // ---- The page role.
   void CaricaLingua() override;
@@ -109,8 +113,16 @@ class FRM_GSKCarburazione final : public FormPagina {
   LogicaCarburazione::StatoLettura Lettura;
   LogicaCarburazione::Tolleranze Tolleranze;
   std::string TagProgBen = "0", TagProgGas = "0";
-  // Beeps of the out-of-window warning (the system beep; tests count them).
+  // Beeps of the out-of-window warning (tests count them).
   int32_t BeepSuonati = 0;
+  // The fixed-pitch beeps: the out-of-window warning and a cancelled value dialog.
+  static constexpr int FREQUENZA_AVVISO = 800;  // Hz
+  static constexpr int DURATA_AVVISO = 40;      // ms
+  static constexpr int FREQUENZA_ANNULLA = 600;
+  static constexpr int DURATA_ANNULLA = 100;
+  // The beep (frequency Hz, duration ms); defaults to a generated tone, the system
+  // beep where none can sound (Segnale::Beep).
+  std::function<void(int, int)> Beep;
   bool TrascinamentoInCorso = false;
   bool SelezioneInCorso = false;
   LogicaCarburazione::SelezioneCarburazione SelezionePrecedente{-1, -1, -1, -1};

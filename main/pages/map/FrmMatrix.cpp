@@ -15,10 +15,12 @@
 #include "common/ModGlobFunct.h"
 #include "common/ui/Colori.h"
 #include "common/ui/PulsanteGsk.h"
+#include "common/ui/Segnale.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "main/link/ServiziModulo.h"
 #include "main/pages/map/FrmChangeAxis.h"
+#include "main/pages/map/LogicaRetta.h"
 #include "main/startup/ApplicaFont.h"
 
 using namespace LogicaMatrice;
@@ -57,8 +59,8 @@ FrmMatrix::FrmMatrix(const AmbientePagina& ambiente, QWidget* genitore, ModelloM
       amb_(ambiente),
       mappa_(mappa ? *mappa : propria_) {
   ChiediValore = [this](const SoglieValore& s) { return FrmEnterValue::Chiedi(amb_.Principale(), amb_.Lingue, s); };
-  // The desktop offers no tone of a chosen pitch: the system's own beep stands in.
-  Beep = [](int, int) { QApplication::beep(); };
+  // A generated tone of the pitch, or the system's own beep where none can sound.
+  Beep = [](int frequenza, int durata) { Segnale::Beep(frequenza, durata); };
   LeggiAppunti = [] { return TestoQt::AByte(QGuiApplication::clipboard()->text()); };
   ScriviAppunti = [](const std::string& t) {
     QGuiApplication::clipboard()->clear();
@@ -289,6 +291,9 @@ void FrmMatrix::CambiaTipoGriglia(int32_t idScheda) {
   ColoraMatriceVuota();
   modoSelezione_ = 8;
   TipoMat = 1;
+  // The undo starts from what the editor shows: an undo before the first edit has
+  // nothing to exchange and writes nothing.
+  AggiornaUndo();
   CaricaMatriceInGriglia(1);
   AbilitaTasti();
 }
@@ -321,9 +326,11 @@ void FrmMatrix::Passo(PulsanteGsk* premuto, float valore) {
 void FrmMatrix::CmdUp_Click() { Passo(CmdUp, 1.0f); }
 void FrmMatrix::CmdDw_Click() { Passo(CmdDw, -1.0f); }
 
-void FrmMatrix::AggiornaUndo() { LogicaMatrice::AggiornaUndo(amb_.Memorie, mappa_); }
+void FrmMatrix::AggiornaUndo() { LogicaMatrice::AggiornaUndo(amb_.Memorie, mappa_, amb_.Modello.ByteConfig); }
 
 void FrmMatrix::ReplaceUndo() {
+  // Nothing to undo: nothing is exchanged, posted or disabled.
+  if (!LogicaMatrice::UndoDaFare(amb_.Memorie, amb_.Modello.ByteConfig)) return;
   CmdUndo->Enabled(false);
   CmdUp->Enabled(false);
   CmdDw->Enabled(false);
@@ -426,15 +433,9 @@ void FrmMatrix::GrdInj_Click() {
 }
 
 void FrmMatrix::CmdSwictMap_Click() {
-  if (RettaDisponiDefault) RettaDisponiDefault();
   ComandiPendenti& comandi = Comandi();
-  ModRetta::CalcolaTabellaDaRetta(amb_.Memorie.TabellaRetta, mappa_.Retta, comandi.ListaScritturaBlocco15);
-  ModRetta::CalcolaRettaDaMappa(amb_.Memorie.AsseTempoInj, amb_.Memorie.MappaGas, amb_.Memorie.TabellaRetta);
-  if (RettaDaTabella) RettaDaTabella();
-  amb_.Modello.ByteConfigModificati = amb_.Modello.ByteConfig;
-  amb_.Modello.ByteConfigModificati[15] |= 0x04;
-  // The line offset starts at 0.
-  comandi.ListaScritturaBlocco15 = ListaScrittura{RecScrittura{0, ModRetta::ELEMENTO_OFFSET, 0}};
+  LogicaRetta::PreparaPassaggioRetta(amb_.Memorie, mappa_.Retta, amb_.Modello, comandi.ListaScritturaBlocco15,
+                                     {RettaDisponiDefault, RettaDaTabella});
   comandi.RichiediComando(CP_SCRIVI_RETTA_CARBURAZIONE, true);
 }
 

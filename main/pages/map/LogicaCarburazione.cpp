@@ -152,9 +152,10 @@ void SpianaInterpolazionedellaMappa(MappaLong& mappa) {
     for (int t = 0; t <= 20; t += 2) mappa[t + 1][r] = mappa[t][r];
 }
 
-void AggiornaUndo(MemorieEcu& memorie, uint8_t& undoDisponibile) {
+void AggiornaUndo(MemorieEcu& memorie, uint8_t& undoDisponibile, const ByteConfigurazione& byteConfig) {
   undoDisponibile = 1;
   memorie.MappaGasUndo = memorie.MappaGas;
+  memorie.ByteConfigUndo = byteConfig;
 }
 
 void ScambiaUndo(MemorieEcu& memorie, uint8_t& undoDisponibile) {

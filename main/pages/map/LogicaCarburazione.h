@@ -59,8 +59,10 @@ std::string LimitaGuadagno(std::string_view testo, std::string_view separatore);
 // own values.
 void SpianaInterpolazionedellaMappa(MappaLong& mappa);
 
-// The undo copy: MappaGasUndo := MappaGas; undoDisponibile := 1.
-void AggiornaUndo(MemorieEcu& memorie, uint8_t& undoDisponibile);
+// The undo copy: MappaGasUndo := MappaGas, ByteConfigUndo := the configuration
+// bytes (the map write compares the configuration with it and leaves it alone when
+// unchanged); undoDisponibile := 1.
+void AggiornaUndo(MemorieEcu& memorie, uint8_t& undoDisponibile, const ByteConfigurazione& byteConfig);
 // The undo exchange, its own inverse: MappaGas <-> MappaGasUndo; undoDisponibile := 1.
 void ScambiaUndo(MemorieEcu& memorie, uint8_t& undoDisponibile);
 

@@ -130,15 +130,25 @@ int IncollaDaAppunti(TestiGriglia& griglia, int riga, int colonna, const std::st
   return scritte;
 }
 
-void AggiornaUndo(MemorieEcu& memorie, ModelloMappaGas& mappa) {
+void AggiornaUndo(MemorieEcu& memorie, ModelloMappaGas& mappa, const ByteConfigurazione& byteConfig) {
   mappa.UndoDisponibile = 1;
   memorie.MappaGasUndo = memorie.MappaGas;
+  memorie.ByteConfigUndo = byteConfig;
 }
 
-void ReplaceUndo(MemorieEcu& memorie, ModelloMappaGas& mappa, ByteConfigurazione& byteConfig) {
+bool UndoDaFare(const MemorieEcu& memorie, const ByteConfigurazione& byteConfig) {
+  if (memorie.MappaGas != memorie.MappaGasUndo) return true;
+  for (size_t i = 0; i < 4; ++i)
+    if (byteConfig[i] != memorie.ByteConfigUndo[i]) return true;
+  return false;
+}
+
+bool ReplaceUndo(MemorieEcu& memorie, ModelloMappaGas& mappa, ByteConfigurazione& byteConfig) {
   mappa.UndoDisponibile = 1;
+  if (!UndoDaFare(memorie, byteConfig)) return false;
   std::swap(memorie.MappaGas, memorie.MappaGasUndo);
   for (size_t i = 0; i < 4; ++i) std::swap(byteConfig[i], memorie.ByteConfigUndo[i]);
+  return true;
 }
 
 std::string TestoAsseTempo(uint8_t punto, const std::string& separatore) {

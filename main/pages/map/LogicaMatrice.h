@@ -60,12 +60,21 @@ int IncollaDaAppunti(TestiGriglia& griglia, int riga, int colonna, const std::st
 
 // ---- Undo ----------------------------------------------------------------------
 
-// The copy taken before an edit: UndoDisponibile 1, MappaGasUndo := MappaGas.
-void AggiornaUndo(MemorieEcu& memorie, ModelloMappaGas& mappa);
+// The copy taken when the editor opens and before an edit: UndoDisponibile 1,
+// MappaGasUndo := MappaGas and ByteConfigUndo := the configuration bytes, so that an
+// undo exchanges the map and bytes 0..3 only with what they held at that moment
+// (never with a copy nobody took), and the map write that follows an edit finds the
+// configuration unchanged and leaves it alone.
+void AggiornaUndo(MemorieEcu& memorie, ModelloMappaGas& mappa, const ByteConfigurazione& byteConfig);
+
+// True when an undo would change something: the map differs from its copy, or
+// bytes 0..3 of the configuration from those of ByteConfigUndo.
+bool UndoDaFare(const MemorieEcu& memorie, const ByteConfigurazione& byteConfig);
 
 // The undo: the map exchanged cell by cell with its copy and bytes 0..3 of the
 // configuration with those of ByteConfigUndo (a second undo restores the edit).
-void ReplaceUndo(MemorieEcu& memorie, ModelloMappaGas& mappa, ByteConfigurazione& byteConfig);
+// False, and nothing exchanged, when there is nothing to undo (UndoDaFare).
+bool ReplaceUndo(MemorieEcu& memorie, ModelloMappaGas& mappa, ByteConfigurazione& byteConfig);
 
 // ---- Headings ------------------------------------------------------------------
 

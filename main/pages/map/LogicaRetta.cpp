@@ -216,6 +216,26 @@ void PreparaPassaggioMappa(MemorieEcu& memorie, ModelloEcu& modello, ListaScritt
   lista15 = ListaScrittura{RecScrittura{0, ModRetta::ELEMENTO_OFFSET, 0}};
 }
 
+void PreparaPassaggioRetta(MemorieEcu& memorie, ParametriRetta& retta, ModelloEcu& modello, ListaScrittura& lista15,
+                           const PassiEditorRetta& passi) {
+  if (passi.DisponiDefault)
+    passi.DisponiDefault();
+  else
+    DisponiMatriceModDefault(retta);
+  ModRetta::CalcolaTabellaDaRetta(memorie.TabellaRetta, retta, lista15);
+  ModRetta::CalcolaRettaDaMappa(memorie.AsseTempoInj, memorie.MappaGas, memorie.TabellaRetta);
+  if (passi.DaTabella) {
+    passi.DaTabella();
+  } else {
+    CalcolaPuntiDaTabellaCorrezioni(memorie.TabellaRetta, retta, modello);
+    ControllaScavalcamentoPunti(retta);
+  }
+  modello.ByteConfigModificati = modello.ByteConfig;
+  modello.ByteConfigModificati[15] |= 0x04;
+  // The line offset starts at 0.
+  lista15 = ListaScrittura{RecScrittura{0, ModRetta::ELEMENTO_OFFSET, 0}};
+}
+
 bool CompensazioniAttive(const ModelloEcu& modello) {
   for (int32_t blocco : {8, 7, 9, 13}) {
     if (blocco >= static_cast<int32_t>(modello.TabellaBlocchi.size())) continue;

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -103,6 +104,26 @@ std::string NomeFileRetta(std::string_view predefinito, std::string_view estensi
 // offset), ByteConfigModificati = ByteConfig with byte 15 bit 2 cleared and bit 3
 // set, and the block-15 list clearing the offset. The caller posts the code.
 void PreparaPassaggioMappa(MemorieEcu& memorie, ModelloEcu& modello, ListaScrittura& lista15);
+
+// The line editor's steps that the switch to the line runs (the program binds
+// them to FrmRetta): its default points before the table is rebuilt, and its points
+// from the table after (kept in order, plotted, read-outs refreshed, selection
+// cleared). A step left empty runs its model part alone (DisponiMatriceModDefault;
+// CalcolaPuntiDaTabellaCorrezioni and ControllaScavalcamentoPunti), so that the
+// line record follows the map even without the editor.
+struct PassiEditorRetta {
+  std::function<void()> DisponiDefault;
+  std::function<void()> DaTabella;
+};
+
+// The switch to the line correction as both map editors prepare it (code 51, Part
+// 8.102 steps 1 to 5): the default points; the table from them, then from the map
+// on screen (a factor per breakpoint); the nine points from that table; then
+// ByteConfigModificati = ByteConfig with byte 15 bit 2 set, and the block-15 list
+// that starts the offset at 0. The executor's code 51 rebuilds the table from these
+// points, so the ECU's table is the one taken from the map. The caller posts.
+void PreparaPassaggioRetta(MemorieEcu& memorie, ParametriRetta& retta, ModelloEcu& modello, ListaScrittura& lista15,
+                           const PassiEditorRetta& passi);
 
 // Any of the four compensation tables (blocks 7, 8, 9, 13) enabled: its
 // next-to-last element is 1.

@@ -1,5 +1,6 @@
 #include "main/pages/obd/FrmObd.h"
 
+#include "common/ui/Passi.h"
 #include "main/pages/obd/GraficiCorrezioniObd.h"
 #include "main/pages/obd/ProposteObd.h"
 #include "main/pages/shared/ModRetta.h"
@@ -36,12 +37,10 @@ namespace {
 // A block or element the table does not hold: the step that read it is skipped.
 struct ElementoMancante {};
 
+// Runs one statement of a refresh: a failure skips it only.
 template <typename F>
 void Passo(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
+  Passi::EseguiOSalta(std::forward<F>(f));
 }
 
 constexpr int ALTEZZA_COMBO = 315;
@@ -135,6 +134,8 @@ void FrmObd::CreaControlli() {
   CmdWizSIOBDMin = Pulsante("CmdWizSIOBDMin", 2460, 2820, 2040, 435);
   CmdScanTool = Pulsante("CmdScanTool", 240, 3360, 2040, 435);
   CmdMil = Pulsante("CmdMil", 2460, 3360, 2040, 435);
+  CmdMappetta = Pulsante("CmdMappetta", 10500, 6240, 1260, 435);
+  CmdMappetta->setText("|||||");
 
   // Upper right: the live read-outs.
   LabOBDStatusConnection = Etichetta("LabOBDStatusConnection", 4800, 240, 2400, 315);
@@ -183,6 +184,10 @@ void FrmObd::CreaControlli() {
   LAB_ADVPAR->setReadOnly(true);
   LAB_ADVPAR->setFocusPolicy(Qt::NoFocus);  // a caption: never a caret
   LAB_ADVPAR->setAlignment(Qt::AlignCenter);
+  // The view toggle at the end of the advanced parameters' heading.
+  CMDAdvanced = Pulsante("CMDAdvanced", 11340, 3975, 390, 330);
+  CMDAdvanced->setText(QStringLiteral("\u25B6"));
+  CMDAdvanced->raise();
   struct Riga {
     QLabel** etichetta;
     const char* nomeE;
@@ -293,6 +298,9 @@ void FrmObd::CreaControlli() {
   connect(CmdInfoSogliaVac, &QPushButton::clicked, this, [this] { CmdInfoSogliaVac_Click(); });
   connect(CmdInfoSogliaRpm, &QPushButton::clicked, this, [this] { CmdInfoSogliaRpm_Click(); });
   connect(CmdWizNOOBDMin, &QPushButton::clicked, this, [this] { CmdWizNOOBDMin_Click(); });
+  connect(CMDAdvanced, &QPushButton::clicked, this, [this] { CMDAdvanced_Click(); });
+  connect(CmdMappetta, &QPushButton::clicked, this, [this] { CmdMappetta_Click(); });
+  connect(CmdScanTool, &QPushButton::clicked, this, [this] { CmdScanTool_Click(); });
   for (QWidget* w : std::initializer_list<QWidget*>{LblNumEcuObdDIDA, LBLPIC_OBD, CmdCancIsto}) w->installEventFilter(this);
 }
 
@@ -592,12 +600,14 @@ void FrmObd::VerificaProtocolloGenerico() {
   if (!LogicaObd::RichiedeProtocolloGenerico(V(BLOCCO_STATO, 2), V(BLOCCO_COLLAUDO, 6), V(BLOCCO_OBD_DATA, 1)))
     return;
   Messaggi::Mostra(VoceMapObd(9), PulsantiMessaggio::Ok);
-  amb_.Comandi.ListaScritturaBlocco12 = {{LogicaObd::PROTOCOLLO_GENERICO, 1, 0}};
+  amb_.Comandi.ListaScritturaBlocco12 = LogicaObd::ScritturaProtocollo(LogicaObd::PROTOCOLLO_GENERICO);
   ImpostaTag(*CmbTipoObd, "1");
 }
 
-void FrmObd::InviaAbilitazioneObd() {
-  const bool modificata = Marcato(*CmbAbilObd);
+void FrmObd::InviaAbilitazioneObd(bool modificata) {
+  // The position the installer chose: the refresh after an earlier write (a stop
+  // served first) may have put the combo back to what the ECU held meanwhile.
+  const int32_t posizione = PosizioneAbilitazioneScelta >= 0 ? PosizioneAbilitazioneScelta : CmbAbilObd->currentIndex();
   int32_t massima = 0, minima = 0;
   Passo([&] { massima = V(BLOCCO_CONFIGURAZIONE, 49); });
   Passo([&] { minima = V(BLOCCO_CONFIGURAZIONE, 51); });
@@ -607,7 +617,7 @@ void FrmObd::InviaAbilitazioneObd() {
     // An hours item that is no number writes "no limit", as the first item does.
     if (n) ore = Numeri::InteroPari32(*n);
   }
-  const auto s = LogicaObd::ScritturaAbilitazione(modificata, CmbAbilObd->currentIndex(), massima, minima, ore);
+  const auto s = LogicaObd::ScritturaAbilitazione(modificata, posizione, massima, minima, ore);
   amb_.Comandi.ListaScritturaBlocco3 = s.Blocco3;
   amb_.Comandi.ListaScritturaBlocco2 = s.Blocco2;
   amb_.Comandi.ListaScritturaObd = s.Obd;
@@ -624,7 +634,7 @@ void FrmObd::ChkSpegnispia_Click() {
     AggiornaSelezioniObd();
     return;
   }
-  amb_.Comandi.ListaScritturaBlocco12 = {{ChkSpegnispia->isChecked() ? 1 : 0, 25, 0}};
+  amb_.Comandi.ListaScritturaBlocco12 = LogicaObd::ScritturaSpegniSpia(ChkSpegnispia->isChecked());
   ImpostaTag(*ChkSpegnispia, "1");
 }
 
@@ -638,10 +648,10 @@ void FrmObd::ChkBankB2_Click() {
 
 void FrmObd::CmbTipoObd_Click() {
   if (SelezioniInCorso) return;
-  const int p = CmbTipoObd->currentIndex();
   // No item chosen names no protocol: nothing to write.
-  if (p < 0 || p >= static_cast<int>(ElencoProtocolliObd.size())) return;
-  amb_.Comandi.ListaScritturaBlocco12 = {{ElencoProtocolliObd[static_cast<size_t>(p)].Codice, 1, 0}};
+  const auto lista = LogicaObd::ScritturaProtocolloScelto(ElencoProtocolliObd, CmbTipoObd->currentIndex());
+  if (!lista) return;
+  amb_.Comandi.ListaScritturaBlocco12 = *lista;
   ImpostaTag(*CmbTipoObd, "1");
 }
 
@@ -665,6 +675,7 @@ void FrmObd::CmbAbilObd_Click() {
     AggiornaSelezioniObd();
     return;
   }
+  PosizioneAbilitazioneScelta = p;
   ImpostaTag(*CmbAbilObd, "1");
 }
 
@@ -708,14 +719,15 @@ void FrmObd::Servi() {
     Posta(CP_RICERCA_PROTOCOLLO_OBD, false);
     ImpostaTag(*CmdRunObd, "0");
   } else if (Marcato(*CmdStopObd)) {
-    // A stop while the enable combo is also marked writes the stop: the combo's
-    // mark is cleared first so that every bit goes out as 0.
-    ImpostaTag(*CmbAbilObd, "0");
-    InviaAbilitazioneObd();
+    // Each edit as the dispatcher orders them: the stop goes out as a stop (every
+    // bit 0) even while the enable combo is marked too; the combo keeps its mark and
+    // its chosen position, and its enable goes out on the next free pass.
+    InviaAbilitazioneObd(false);
     ImpostaTag(*CmdStopObd, "0");
   } else if (Marcato(*CmbAbilObd)) {
-    InviaAbilitazioneObd();
+    InviaAbilitazioneObd(true);
     ImpostaTag(*CmbAbilObd, "0");
+    PosizioneAbilitazioneScelta = -1;
   } else if (Marcato(*CmbGestObd)) {
     ImpostaTag(*CmbGestObd, "0");
     Posta(CP_SCRIVI_TEMPI_OBD_BLOCCO3, true);
@@ -746,10 +758,10 @@ double FrmObd::NumeroScelto(const QComboBox& combo) const {
   return *n;
 }
 
-void FrmObd::ScriviByteConfig(int indice, uint8_t valore) {
-  auto& m = amb_.Modello;
-  m.ByteConfigModificati = m.ByteConfig;
-  m.ByteConfigModificati[static_cast<size_t>(indice)] = valore;
+void FrmObd::ScriviConfigurazione(const std::optional<ByteConfigurazione>& nuova) {
+  // No value the rule accepts (no position, a number no byte holds): the edit is dropped.
+  if (!nuova) throw ElementoMancante{};
+  amb_.Modello.ByteConfigModificati = *nuova;
   Posta(CP_SCRIVI_CONFIG_MAPPA, true);
 }
 
@@ -766,35 +778,26 @@ bool FrmObd::ServiParametri() {
   if (servi(*ChkAdatStat, [&] { ScriviMappaStatica(); }))
     return true;
   if (servi(*CmdCancIsto, [&] { Posta(CP_CANCELLA_STORICO, true); })) return true;
-  if (servi(*CmbPeriodAcq, [&] { ScriviByteConfig(12, Numeri::BytePari(NumeroScelto(*CmbPeriodAcq))); })) return true;
-  if (servi(*CmbSogliaVac, [&] {
-        if (CmbSogliaVac->currentIndex() < 0) throw ElementoMancante{};
-        ScriviByteConfig(11, static_cast<uint8_t>(CmbSogliaVac->currentIndex()));
-      }))
+  const ByteConfigurazione& config = amb_.Modello.ByteConfig;
+  if (servi(*CmbPeriodAcq, [&] { ScriviConfigurazione(LogicaObd::ConfigPeriodoAcquisizione(config, NumeroScelto(*CmbPeriodAcq))); }))
+    return true;
+  if (servi(*CmbSogliaVac, [&] { ScriviConfigurazione(LogicaObd::ConfigSogliaVuoto(config, CmbSogliaVac->currentIndex())); }))
     return true;
   if (Marcato(*CmdWizSIOBDMin)) {
     ImpostaTag(*CmdWizSIOBDMin, "0");
-    auto& m = amb_.Modello;
-    m.ByteConfigModificati = m.ByteConfig;
-    m.ByteConfigModificati[11] = 0;
-    m.ByteConfigModificati[5] = 0;
-    Posta(CP_SCRIVI_CONFIG_MAPPA, true);
+    ScriviConfigurazione(LogicaObd::ConfigSenzaSoglieMinimo(config));
     CmdWizSIOBDMin->setEnabled(true);
     return true;
   }
-  if (servi(*CmbTarget, [&] {
-        const int32_t v = Numeri::InteroPari32(NumeroScelto(*CmbTarget));
-        if (v < -128 || v > 127) throw ElementoMancante{};  // no signed byte holds it
-        ScriviByteConfig(13, static_cast<uint8_t>(v < 0 ? v + 256 : v));
-      }))
+  if (servi(*CmbTarget, [&] { ScriviConfigurazione(LogicaObd::ConfigTarget(config, NumeroScelto(*CmbTarget))); }))
     return true;
   if (servi(*CmbMaxValCorr, [&] {
-        k.ListaScritturaBlocco3 = {{Numeri::InteroPari32(NumeroScelto(*CmbMaxValCorr)), 49, 0}};
+        k.ListaScritturaBlocco3 = LogicaObd::ScritturaMassimaCorrezione(NumeroScelto(*CmbMaxValCorr));
         Posta(CP_SCRIVI_BLOCCO3, true);
       }))
     return true;
   if (servi(*CmbMiDiff, [&] {
-        k.ListaScritturaBlocco3 = {{Numeri::InteroPari32(NumeroScelto(*CmbMiDiff)), 51, 0}};
+        k.ListaScritturaBlocco3 = LogicaObd::ScritturaMinimaDifferenza(NumeroScelto(*CmbMiDiff));
         Posta(CP_SCRIVI_BLOCCO3, true);
       }))
     return true;
@@ -810,27 +813,24 @@ bool FrmObd::ServiParametri() {
     return true;
   }
   if (servi(*CmbClosedLoopDelay, [&] {
-        k.ListaScritturaObd = {{static_cast<int32_t>(Numeri::Tronca(NumeroScelto(*CmbClosedLoopDelay) * 1000.0)), 2, 0}};
+        k.ListaScritturaObd = LogicaObd::ScritturaRitardoAnelloChiuso(NumeroScelto(*CmbClosedLoopDelay));
         Posta(CP_SCRIVI_TEMPI_OBD, true);
       }))
     return true;
   if (servi(*CmbOreAdat, [&] {
-        const int32_t ore =
-            CmbOreAdat->currentIndex() > 0 ? Numeri::InteroPari32(NumeroScelto(*CmbOreAdat)) : 0xFFFF;
-        k.ListaScritturaObd = {{ore, 3, 0}, {0xFFFF, 4, 0}};
+        const int32_t posizione = CmbOreAdat->currentIndex();
+        k.ListaScritturaObd = LogicaObd::ScritturaOreAdattamento(posizione, posizione > 0 ? NumeroScelto(*CmbOreAdat) : 0);
         Posta(CP_SCRIVI_TEMPI_OBD, true);
       }))
     return true;
   if (!Tag(*CmdMil).empty()) {
     ImpostaTag(*CmdMil, "");
-    k.ListaScritturaBlocco2 = {{64, 2, 64}};
+    k.ListaScritturaBlocco2 = LogicaObd::ScritturaRichiestaMil();
     Posta(CP_SCRIVI_BLOCCO2, true);
     return true;
   }
-  if (servi(*CmbSOH_RPM_ADAT, [&] {
-        if (CmbSOH_RPM_ADAT->currentIndex() < 0) throw ElementoMancante{};
-        ScriviByteConfig(5, static_cast<uint8_t>(CmbSOH_RPM_ADAT->currentIndex()));
-      }))
+  if (servi(*CmbSOH_RPM_ADAT,
+            [&] { ScriviConfigurazione(LogicaObd::ConfigSogliaGiri(config, CmbSOH_RPM_ADAT->currentIndex())); }))
     return true;
   if (Marcato(*CmbTempAdat)) {
     ImpostaTag(*CmbTempAdat, "");
@@ -895,7 +895,7 @@ void FrmObd::AggiornaParametri() {
     CmdWizSIOBDMin->setEnabled(impostate);
     for (QWidget* w : std::initializer_list<QWidget*>{LblSogliaVac, LblSOH_RPM_ADAT, CmbSogliaVac, CmbSOH_RPM_ADAT,
                                                        CmdInfoSogliaVac, CmdInfoSogliaRpm})
-      w->setVisible(true);
+      MostraAvanzato(*w);
   }
   riga(RifTarget, [&] { return cfg[13] > 127 ? cfg[13] - 256 : static_cast<int32_t>(cfg[13]); },
        [&](int32_t v) { PrimaVoce(*CmbTarget, v); });
@@ -1130,13 +1130,10 @@ bool FrmObd::ServiCancellazioneSelettiva() {
     bool offerta = false, accesa = false;
     Passo([&] { offerta = (V(BLOCCO_OBD_DATA, 84) & 0x80) != 0; });
     Passo([&] { accesa = V(BLOCCO_OBD_DATA, 25) == 1; });
-    int32_t codice = CP_SCRIVI_ERRORI_SELETTIVI;
-    if (p == 0 || (offerta && !accesa)) {
-      k.ListaScritturaBlocco12 = {{p != 0 ? 1 : 0, 25, 0}};
-      codice = CP_SCRIVI_DATI_OBD_ERRORI_SELETTIVI;
-    }
-    k.ListaErroriSelettivi = LogicaObd::ScritturaTipoCancellazione(p);
-    Posta(codice, true);
+    const auto s = LogicaObd::ScritturaTipoCancellazioneObd(p, offerta, accesa);
+    if (s.Blocco12) k.ListaScritturaBlocco12 = *s.Blocco12;
+    k.ListaErroriSelettivi = s.Errori;
+    Posta(s.Codice, true);
     return true;
   }
   auto slot = [&](int32_t cercato) {
@@ -1160,7 +1157,7 @@ bool FrmObd::ServiCancellazioneSelettiva() {
     else if (slot(*codice) >= 0) voce = 49;
     else if (const int32_t libero = slot(0); libero < 0) voce = 50;
     else {
-      k.ListaErroriSelettivi = {{*codice, libero, 0}};
+      k.ListaErroriSelettivi = LogicaObd::ScritturaAggiungiErrore(*codice, libero);
       Posta(CP_SCRIVI_ERRORI_SELETTIVI, true);
     }
     if (voce != 0) MessaggioTuning(voce);
@@ -1177,7 +1174,7 @@ bool FrmObd::ServiCancellazioneSelettiva() {
     else if (const int32_t e = slot(*codice); e < 0 || *codice == 0)
       voce = 53;
     else {
-      k.ListaErroriSelettivi = {{0, e, 0}};
+      k.ListaErroriSelettivi = LogicaObd::ScritturaTogliErrore(e);
       Posta(CP_SCRIVI_ERRORI_SELETTIVI, true);
     }
     if (voce != 0) MessaggioTuning(voce);
@@ -1191,14 +1188,14 @@ bool FrmObd::ServiCancellazioneSelettiva() {
     if (vietato && chkEraseKeyOff->isChecked()) {
       MessaggioTuning(38);
     } else {
-      k.ListaErroriSelettivi = {{chkEraseKeyOff->isChecked() ? 2 : 0, 0, 2}};
+      k.ListaErroriSelettivi = LogicaObd::ScritturaCancellazioneChiaveOff(chkEraseKeyOff->isChecked());
       Posta(CP_SCRIVI_ERRORI_SELETTIVI, true);
     }
     return true;
   }
   if (!Tag(*chkEraseKeyOn).empty()) {
     ImpostaTag(*chkEraseKeyOn, "");
-    k.ListaErroriSelettivi = {{chkEraseKeyOn->isChecked() ? 16 : 0, 0, 16}};
+    k.ListaErroriSelettivi = LogicaObd::ScritturaCancellazioneChiaveOn(chkEraseKeyOn->isChecked());
     Posta(CP_SCRIVI_ERRORI_SELETTIVI, true);
     return true;
   }
@@ -1287,12 +1284,55 @@ void FrmObd::AggiornaStatoErroriObd() {
 void FrmObd::ScriviMappaStatica() {
   // A grayed box (partially checked) writes 0, as an unchecked one.
   const bool spuntata = ChkAdatStat->checkState() == Qt::Checked;
-  amb_.Comandi.ListaScritturaBlocco2 = {{spuntata ? 1 : 0, 2, 8}, {0, 2, 0x20}};
+  amb_.Comandi.ListaScritturaBlocco2 = LogicaObd::ScritturaMappaStatica(spuntata);
   Posta(CP_SCRIVI_BLOCCO2, true);
 }
 
 void FrmObd::CmdWizNOOBDMin_Click() {
   if (AvviaWizardEsclusioneMinimo) AvviaWizardEsclusioneMinimo();
+}
+
+// ---- Buttons that act at once ---------------------------------------------------------
+
+std::vector<QWidget*> FrmObd::ControlliAvanzati() const {
+  // The advanced parameters (FRM_OBDADV_1), the correction charts with their frames
+  // and labels, the history erase.
+  return {LblPeriodAcq, CmbPeriodAcq, LblMaxValCorr, CmbMaxValCorr, LblMinDiff,      CmbMiDiff,
+          LblTarget,    CmbTarget,    LblSogliaVac,  CmbSogliaVac,  LblClosedLoopDelay, CmbClosedLoopDelay,
+          LblOreAdat,   CmbOreAdat,   LblTempAdat,   CmbTempAdat,   LblSOH_RPM_ADAT, CmbSOH_RPM_ADAT,
+          CmdInfoMinDiff, CmdInfoTarget, CmdInfoSogliaVac, CmdInfoSogliaRpm, ChkAdatStat, Grafici,
+          CmdCancIsto,  LBL_Corrections, LBL_LOAD, LblRpmH, LblRpmL};
+}
+
+void FrmObd::MostraAvanzato(QWidget& controllo) {
+  if (!VistaAvanzata && visibiliAvanzati_.count(&controllo)) {
+    visibiliAvanzati_[&controllo] = true;
+    return;
+  }
+  controllo.setVisible(true);
+}
+
+void FrmObd::CMDAdvanced_Click() {
+  VistaAvanzata = !VistaAvanzata;
+  for (QWidget* w : ControlliAvanzati()) {
+    if (!VistaAvanzata) {
+      visibiliAvanzati_[w] = !w->isHidden();
+      w->hide();
+    } else {
+      w->setVisible(visibiliAvanzati_[w]);
+    }
+  }
+  if (VistaAvanzata) visibiliAvanzati_.clear();
+  // The arrow points the way the view goes next.
+  CMDAdvanced->setText(VistaAvanzata ? QStringLiteral("\u25B6") : QStringLiteral("\u25C0"));
+}
+
+void FrmObd::CmdMappetta_Click() {
+  if (ApriMappetta) ApriMappetta();
+}
+
+void FrmObd::CmdScanTool_Click() {
+  if (ApriScanTool) ApriScanTool();
 }
 
 void FrmObd::LblNumEcuObdDIDA_Click() { GestoEtichetta = true; }

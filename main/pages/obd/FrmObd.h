@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -131,6 +132,20 @@ class FrmObd final : public FormPagina {
       CaricaMessaggioCalcoloVacuum;
   std::function<void(const std::string& titolo)> MostraObdMobile;
   std::function<void()> AvviaWizardEsclusioneMinimo;
+  // The small-map window FrmMappetta and the scan tool FrmTester, shown modeless over
+  // the main window (the program says so while they are not built).
+  std::function<void()> ApriMappetta;
+  std::function<void()> ApriScanTool;
+
+  // The buttons that act at once: the basic / advanced view (the advanced
+  // parameters, the correction charts and their labels, the history erase shown or
+  // hidden together, each coming back as it was), the small-map window, the scan tool.
+  void CMDAdvanced_Click();
+  void CmdMappetta_Click();
+  void CmdScanTool_Click();
+  bool VistaAvanzata = true;
+  // The controls the view toggle shows and hides.
+  std::vector<QWidget*> ControlliAvanzati() const;
   // Shared with the floating OBD window and the main window's tick: which proposal
   // waits for samples (0 none, 1 minimum difference, 2 target), the window opened
   // by the installer, enough samples learnt.
@@ -154,6 +169,8 @@ class FrmObd final : public FormPagina {
   bool RidimensionamentoInCorso = false;
   bool SelezioniInCorso = false;
   bool ImpostazioneInCorso = false;
+  // The enable position the installer chose, until its edit is served (-1 none).
+  int32_t PosizioneAbilitazioneScelta = -1;
   int32_t TipoCancellazioneMostrato = -1;
   std::string TestoCampioniMostrato;
   double ProssimaLetturaCampioni = 0;  // µs of ModGlobFunct::LeggiTempoMicrosecondi; 0 = at once
@@ -186,7 +203,7 @@ class FrmObd final : public FormPagina {
   QCheckBox *ChkSpegnispia, *ChkBankB2, *ChkAdatStat, *CHK_AggiungiErrore, *CHK_TogliErrore, *chkEraseKeyOff,
       *chkEraseKeyOn;
   QPushButton *CmdRunObd, *CmdStopObd, *CmdWizNOOBDMin, *CmdWizSIOBDMin, *CmdScanTool, *CmdCancIsto,
-      *CMD_StatusOBDInfo, *CmdMil;
+      *CMD_StatusOBDInfo, *CmdMil, *CMDAdvanced, *CmdMappetta;
   QListWidget* LST_Selettivo;
   QFrame* FrmCodiceErrore;
   QComboBox *CmbAbilObd, *CmbGestObd, *CmbTipoObd, *CmbPeriodAcq, *CmbMaxValCorr, *CmbMiDiff, *CmbSogliaVac,
@@ -216,16 +233,22 @@ class FrmObd final : public FormPagina {
   void AggiornaCaselleChiave();
   void MessaggioTuning(int k);
   void Riabilita(QCheckBox& casella);
+  // Shows a control of the advanced view; in the basic view it shows when the view
+  // comes back.
+  void MostraAvanzato(QWidget& controllo);
+  std::map<QWidget*, bool> visibiliAvanzati_;
   int32_t rifChiaveOn_ = 0, rifChiaveOff_ = 0;
   void PosizionaScalaMedia();
   int32_t puntoTop_ = 0, bandaTop_ = 0, bandaAltezza_ = 0;
   void AggiornaTipoCancellazione();
-  void InviaAbilitazioneObd();
+  // The enable write (code 36): modificata for the combo's edit, false for the stop.
+  void InviaAbilitazioneObd(bool modificata);
   void VerificaProtocolloGenerico();
   void RiempiCmbTipoObd();
   bool ServiParametri();      // the second dispatcher's marks and periodic reads
   void AggiornaParametri();   // the parameter controls from the ECU's values
-  void ScriviByteConfig(int indice, uint8_t valore);
+  // Posts code 28 with the configuration copy a rule built; none drops the edit.
+  void ScriviConfigurazione(const std::optional<ByteConfigurazione>& nuova);
   // The selected item's number (rounded to whole when intero); throws when none.
   double NumeroScelto(const QComboBox& combo) const;
   static std::optional<double> NumeroVoce(const QComboBox& combo, int i);

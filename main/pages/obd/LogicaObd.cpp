@@ -153,6 +153,114 @@ ListaScrittura ScritturaSecondoBanco(bool offerto, bool spuntato) {
   return {{acceso ? 8 : 0, 21, 0}, {acceso ? 9 : 0, 22, 0}};
 }
 
+namespace {
+
+// The block elements and configuration bytes the page's edits write (to be named in
+// main/link/ElementiBlocchi.h once it exists).
+constexpr int32_t B12_PROTOCOLLO = 1;       // block 12 OBD data
+constexpr int32_t B12_SPEGNI_SPIA = 25;
+constexpr int32_t B2_STATO = 2;             // block 2, element 2 bits
+constexpr int32_t BIT_MAPPA_STATICA = 0x08;
+constexpr int32_t BIT_ADATTIVITA_MAP = 0x20;
+constexpr int32_t BIT_RICHIESTA_MIL = 0x40;
+constexpr int32_t B3_MASSIMA_CORREZIONE = 49;  // block 3 configuration
+constexpr int32_t B3_MINIMA_DIFFERENZA = 51;
+constexpr int32_t B14_RITARDO_ANELLO = 2;      // block 14 OBD times
+constexpr int32_t B14_ORE = 3;
+constexpr int32_t B14_ORE_RESIDUE = 4;
+constexpr int32_t B20_OPZIONI = 0;             // block 20 selective erase, element 0 bits
+constexpr int32_t BIT_CHIAVE_OFF = 0x02;
+constexpr int32_t BIT_CHIAVE_ON = 0x10;
+constexpr size_t CFG_SOGLIA_GIRI = 5;          // configuration bytes
+constexpr size_t CFG_SOGLIA_VUOTO = 11;
+constexpr size_t CFG_PERIODO = 12;
+constexpr size_t CFG_TARGET = 13;
+constexpr int32_t NESSUN_LIMITE = 0xFFFF;
+
+ByteConfigurazione ConByte(ByteConfigurazione c, size_t indice, uint8_t valore) {
+  c[indice] = valore;
+  return c;
+}
+
+}  // namespace
+
+ListaScrittura ScritturaSpegniSpia(bool acceso) { return {{acceso ? 1 : 0, B12_SPEGNI_SPIA, 0}}; }
+
+ListaScrittura ScritturaProtocollo(int32_t codice) { return {{codice, B12_PROTOCOLLO, 0}}; }
+
+std::optional<ListaScrittura> ScritturaProtocolloScelto(const std::vector<VoceProtocolloObd>& elenco, int32_t posizione) {
+  if (posizione < 0 || posizione >= static_cast<int32_t>(elenco.size())) return std::nullopt;
+  return ScritturaProtocollo(elenco[static_cast<size_t>(posizione)].Codice);
+}
+
+ListaScrittura ScritturaMappaStatica(bool spuntata) {
+  return {{spuntata ? 1 : 0, B2_STATO, BIT_MAPPA_STATICA}, {0, B2_STATO, BIT_ADATTIVITA_MAP}};
+}
+
+ListaScrittura ScritturaRichiestaMil() { return {{BIT_RICHIESTA_MIL, B2_STATO, BIT_RICHIESTA_MIL}}; }
+
+ListaScrittura ScritturaMassimaCorrezione(double voce) {
+  return {{Numeri::InteroPari32(voce), B3_MASSIMA_CORREZIONE, 0}};
+}
+
+ListaScrittura ScritturaMinimaDifferenza(double voce) { return {{Numeri::InteroPari32(voce), B3_MINIMA_DIFFERENZA, 0}}; }
+
+ListaScrittura ScritturaRitardoAnelloChiuso(double voce) {
+  return {{static_cast<int32_t>(Numeri::Tronca(voce * 1000.0)), B14_RITARDO_ANELLO, 0}};
+}
+
+ListaScrittura ScritturaOreAdattamento(int32_t posizione, double voce) {
+  const int32_t ore = posizione > 0 ? Numeri::InteroPari32(voce) : NESSUN_LIMITE;
+  return {{ore, B14_ORE, 0}, {NESSUN_LIMITE, B14_ORE_RESIDUE, 0}};
+}
+
+ByteConfigurazione ConfigPeriodoAcquisizione(const ByteConfigurazione& config, double voce) {
+  return ConByte(config, CFG_PERIODO, Numeri::BytePari(voce));
+}
+
+std::optional<ByteConfigurazione> ConfigSogliaVuoto(const ByteConfigurazione& config, int32_t posizione) {
+  if (posizione < 0 || posizione > 255) return std::nullopt;
+  return ConByte(config, CFG_SOGLIA_VUOTO, static_cast<uint8_t>(posizione));
+}
+
+std::optional<ByteConfigurazione> ConfigSogliaGiri(const ByteConfigurazione& config, int32_t posizione) {
+  if (posizione < 0 || posizione > 255) return std::nullopt;
+  return ConByte(config, CFG_SOGLIA_GIRI, static_cast<uint8_t>(posizione));
+}
+
+ByteConfigurazione ConfigSenzaSoglieMinimo(const ByteConfigurazione& config) {
+  return ConByte(ConByte(config, CFG_SOGLIA_VUOTO, 0), CFG_SOGLIA_GIRI, 0);
+}
+
+std::optional<ByteConfigurazione> ConfigTarget(const ByteConfigurazione& config, double voce) {
+  const int32_t v = Numeri::InteroPari32(voce);
+  if (v < -128 || v > 127) return std::nullopt;  // no signed byte holds it
+  return ConByte(config, CFG_TARGET, static_cast<uint8_t>(v < 0 ? v + 256 : v));
+}
+
+ListaScrittura ScritturaAggiungiErrore(uint16_t codice, int32_t slot) { return {{codice, slot, 0}}; }
+
+ListaScrittura ScritturaTogliErrore(int32_t slot) { return {{0, slot, 0}}; }
+
+ListaScrittura ScritturaCancellazioneChiaveOff(bool spuntata) {
+  return {{spuntata ? BIT_CHIAVE_OFF : 0, B20_OPZIONI, BIT_CHIAVE_OFF}};
+}
+
+ListaScrittura ScritturaCancellazioneChiaveOn(bool spuntata) {
+  return {{spuntata ? BIT_CHIAVE_ON : 0, B20_OPZIONI, BIT_CHIAVE_ON}};
+}
+
+ScrittureTipoCancellazioneObd ScritturaTipoCancellazioneObd(int32_t posizione, bool spegniSpiaOfferto,
+                                                            bool spegniSpiaAcceso) {
+  ScrittureTipoCancellazioneObd s;
+  if (posizione == 0 || (spegniSpiaOfferto && !spegniSpiaAcceso)) {
+    s.Blocco12 = ScritturaSpegniSpia(posizione != 0);
+    s.Codice = CP_SCRIVI_DATI_OBD_ERRORI_SELETTIVI;
+  }
+  s.Errori = ScritturaTipoCancellazione(posizione);
+  return s;
+}
+
 }  // namespace LogicaObd
 
 #include "main/session/ModEvoObd.h"

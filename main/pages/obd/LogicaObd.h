@@ -12,6 +12,7 @@
 
 #include "main/link/CodiciDtc.h"
 #include "main/link/ComandiPendenti.h"
+#include "main/link/MemorieEcu.h"
 
 class ModelloEcu;
 
@@ -89,6 +90,62 @@ ScrittureGestione ScritturaGestione(int32_t posizione, int32_t massimaCorrezione
 // The block-12 list of the second-bank box: elements 21 and 22, 8 and 9 when the ECU
 // offers the second bank and the box is checked, else 0 and 0.
 ListaScrittura ScritturaSecondoBanco(bool offerto, bool spuntato);
+
+// ---- What every other edit of the page writes --------------------------------------
+// The page reads its controls (a box's state, a combo's position, the number of its
+// chosen item) and these rules turn them into the write list or the configuration
+// copy that its code sends. Item numbers are rounded to whole numbers with halves to
+// even unless said otherwise.
+
+// Block 12: the lamp switch-off option (element 25, 1 on, 0 off) and the OBD protocol
+// (element 1); the chosen protocol item's code, nothing for no item.
+ListaScrittura ScritturaSpegniSpia(bool acceso);
+ListaScrittura ScritturaProtocollo(int32_t codice);
+std::optional<ListaScrittura> ScritturaProtocolloScelto(const std::vector<VoceProtocolloObd>& elenco, int32_t posizione);
+
+// Block 2 element 2: the static-map box (bit 3 as the box, bit 5 cleared; code 27)
+// and the MIL request (bit 6 set).
+ListaScrittura ScritturaMappaStatica(bool spuntata);
+ListaScrittura ScritturaRichiestaMil();
+
+// Block 3: the maximum correction (element 49) and the minimum difference (51).
+ListaScrittura ScritturaMassimaCorrezione(double voce);
+ListaScrittura ScritturaMinimaDifferenza(double voce);
+
+// Block 14: the closed-loop delay (element 2: the item's number x 1000, truncated
+// toward zero) and the adaptation hours (element 3: the item's number from position 1
+// on, 65535 for the first item, "no limit"; element 4 always 65535).
+ListaScrittura ScritturaRitardoAnelloChiuso(double voce);
+ListaScrittura ScritturaOreAdattamento(int32_t posizione, double voce);
+
+// The configuration bytes code 28 writes: ByteConfig as last read with only the
+// control's bytes changed. Period (byte 12, the number as a byte); vacuum and rpm
+// thresholds (bytes 11 and 5, the combo's position; nothing for no position); the
+// idle-threshold wizard's reset (bytes 11 and 5 both 0); the target (byte 13, signed:
+// value + 256 when negative; nothing for a value no signed byte holds).
+ByteConfigurazione ConfigPeriodoAcquisizione(const ByteConfigurazione& config, double voce);
+std::optional<ByteConfigurazione> ConfigSogliaVuoto(const ByteConfigurazione& config, int32_t posizione);
+std::optional<ByteConfigurazione> ConfigSogliaGiri(const ByteConfigurazione& config, int32_t posizione);
+ByteConfigurazione ConfigSenzaSoglieMinimo(const ByteConfigurazione& config);
+std::optional<ByteConfigurazione> ConfigTarget(const ByteConfigurazione& config, double voce);
+
+// Block 20, the selective fault erase: a trouble code into a free slot, a slot
+// emptied, the key-off (bit 1) and key-on (bit 4) erase options of element 0.
+ListaScrittura ScritturaAggiungiErrore(uint16_t codice, int32_t slot);
+ListaScrittura ScritturaTogliErrore(int32_t slot);
+ListaScrittura ScritturaCancellazioneChiaveOff(bool spuntata);
+ListaScrittura ScritturaCancellazioneChiaveOn(bool spuntata);
+
+// The erase-type edit: position 0, or an ECU that offers the lamp switch-off while it
+// is off, also writes the lamp switch-off option (on for any position but 0) with
+// code 102; otherwise code 99 with the erase type alone.
+struct ScrittureTipoCancellazioneObd {
+  int32_t Codice = CP_SCRIVI_ERRORI_SELETTIVI;
+  std::optional<ListaScrittura> Blocco12;
+  ListaScrittura Errori;
+};
+ScrittureTipoCancellazioneObd ScritturaTipoCancellazioneObd(int32_t posizione, bool spegniSpiaOfferto,
+                                                            bool spegniSpiaAcceso);
 
 }  // namespace LogicaObd
 

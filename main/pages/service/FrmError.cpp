@@ -398,7 +398,7 @@ void FrmError::RichiediAggiornamentoErrori() {
   if (CmdErrInjCanc->Tag() == "1") {
     if (comandi.SlotComandoPendente != 0) return;
     CmdErrInjCanc->Tag("0");
-    if (amb_.Modello.Valore(BLOCCO_TEMPO_REALE, 37) & 1)
+    if (amb_.Modello.Valore(BLOCCO_TEMPO_REALE, ElementiBlocchi::TempoReale::FLAG01_0) & 1)
       comandi.RichiediComando(CP_CANCELLA_ERRORI, true);
     else
       Messaggi::Mostra(amb_.Lingue.Voce(VOCE_QUADRO_SPENTO), PulsantiMessaggio::Ok, IconaMessaggio::Critico);
@@ -426,7 +426,7 @@ void FrmError::AggiornaVisualizzazioni(bool tutto) {
   TxtToService->setText(QString::fromStdString(t.AlService));
   if (!tutto) return;
   InAggiornamento = -1;
-  const std::optional<int32_t> indice = IndiceIntervallo(b2.Valore(9), intervalli_);
+  const std::optional<int32_t> indice = IndiceIntervallo(b2.Valore(ElementiBlocchi::Stato::INTERVALLO_SERVICE), intervalli_);
   CmbService->setCurrentIndex(indice && *indice < CmbService->count() ? *indice : -1);
   if (isVisible()) LblTitolo->setFocus();
   InAggiornamento = 0;
@@ -443,7 +443,7 @@ void FrmError::CmdTGas_Click() { ScriviBlocco2(ScritturaRiavvioGas()); }
 void FrmError::CmdTPetrol_Click() { ScriviBlocco2(ScritturaRiavvioBenzina()); }
 void FrmError::CmdToService_Click() {
   if (amb_.Comandi.SlotComandoPendente != 0 || !BloccoLetto(BLOCCO_STATO)) return;
-  ScriviBlocco2(ScritturaRiavvioService(amb_.Modello.Valore(BLOCCO_STATO, 9)));
+  ScriviBlocco2(ScritturaRiavvioService(amb_.Modello.Valore(BLOCCO_STATO, ElementiBlocchi::Stato::INTERVALLO_SERVICE)));
 }
 
 void FrmError::CmbService_Click() {

@@ -8,6 +8,9 @@ namespace LogicaErrori {
 
 namespace {
 
+namespace E2 = ElementiBlocchi::Stato;
+namespace E4 = ElementiBlocchi::Errori;
+
 std::string_view Rifila(std::string_view t) {
   while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
   while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
@@ -74,7 +77,8 @@ std::array<std::string, 2> TestiStatoFault(int32_t fault, const RecBloccoEcu& bl
                                            const std::array<std::string, 3>& stati) {
   if (fault < 0 || fault >= FAULT_CON_STATI || fault + FAULT_CON_STATI >= blocco4.NumeroVariabili())
     return {std::string(TESTO_NON_DISPONIBILE), std::string(TESTO_NON_DISPONIBILE)};
-  return {TestoStato(fault, blocco4.Valore(fault), stati), TestoStato(fault, blocco4.Valore(fault + 32), stati)};
+  return {TestoStato(fault, blocco4.Valore(E4::STATO + fault), stati),
+          TestoStato(fault, blocco4.Valore(E4::STATO_MEMORIZZATO + fault), stati)};
 }
 
 std::optional<int32_t> ElementoFlag(int32_t fault, const RecBloccoEcu& blocco15) {
@@ -104,13 +108,13 @@ std::string TestoTempo(int32_t minuti) { return std::to_string(minuti / 60) + ".
 
 TestiContatori Contatori(const RecBloccoEcu& b) {
   TestiContatori t;
-  t.Gas = " " + TestoTempo(b.Valore(3) * 60 + b.Valore(10));
-  t.Benzina = " " + TestoTempo(b.Valore(4) * 60 + b.Valore(11));
-  const int32_t intervallo = b.Valore(9);
+  t.Gas = " " + TestoTempo(b.Valore(E2::ORE_GAS) * 60 + b.Valore(E2::MINUTI_GAS));
+  t.Benzina = " " + TestoTempo(b.Valore(E2::ORE_BENZINA) * 60 + b.Valore(E2::MINUTI_BENZINA));
+  const int32_t intervallo = b.Valore(E2::INTERVALLO_SERVICE);
   if (intervallo == 0) {
     t.AlService = " - - ";
   } else {
-    const int32_t resto = intervallo * 60 - (b.Valore(7) * 60 + b.Valore(10));
+    const int32_t resto = intervallo * 60 - (b.Valore(E2::ORE_DAL_SERVICE) * 60 + b.Valore(E2::MINUTI_GAS));
     t.AlService = resto >= 0 ? " " + TestoTempo(resto) : " - " + TestoTempo(-resto);
   }
   return t;
@@ -142,11 +146,11 @@ std::optional<int32_t> IndiceIntervallo(int32_t elemento9, const std::vector<std
   return std::nullopt;
 }
 
-ListaScrittura ScritturaRiavvioGas() { return Una(RIAVVIO_CONTATORE, 3); }
-ListaScrittura ScritturaRiavvioBenzina() { return Una(RIAVVIO_CONTATORE, 4); }
+ListaScrittura ScritturaRiavvioGas() { return Una(RIAVVIO_CONTATORE, E2::ORE_GAS); }
+ListaScrittura ScritturaRiavvioBenzina() { return Una(RIAVVIO_CONTATORE, E2::ORE_BENZINA); }
 ListaScrittura ScritturaRiavvioService(int32_t elemento9) {
-  return Una((elemento9 & 0x7FFF) | BIT_NUOVO_INTERVALLO, 9);
+  return Una((elemento9 & ~BIT_NUOVO_INTERVALLO) | BIT_NUOVO_INTERVALLO, E2::INTERVALLO_SERVICE);
 }
-ListaScrittura ScritturaIntervallo(int32_t ore) { return Una(ore + BIT_NUOVO_INTERVALLO, 9); }
+ListaScrittura ScritturaIntervallo(int32_t ore) { return Una(ore + BIT_NUOVO_INTERVALLO, E2::INTERVALLO_SERVICE); }
 
 }  // namespace LogicaErrori

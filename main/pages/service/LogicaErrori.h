@@ -18,6 +18,7 @@
 
 #include "main/link/BloccoEcu.h"
 #include "main/link/ComandiPendenti.h"
+#include "main/link/ElementiBlocchi.h"
 #include "main/startup/ClsLingue.h"
 
 namespace LogicaErrori {
@@ -31,8 +32,8 @@ inline constexpr std::string_view CHIAVE_INTERVALLI = "[CmbService]";
 inline constexpr std::string_view TESTO_NON_DISPONIBILE = "n/a";
 
 inline constexpr int32_t FAULT_INIETTORE = 20;    // row 21: states 1..8 name an injector
-inline constexpr int32_t FAULT_CON_STATI = 32;    // faults 0..31 have their states in block 4
-inline constexpr int32_t ELEMENTO_PRIMO_FLAG = 15;  // block 15: flag byte of fault 0
+inline constexpr int32_t FAULT_CON_STATI = ElementiBlocchi::Errori::STATO_MEMORIZZATO;  // faults 0..31
+inline constexpr int32_t ELEMENTO_PRIMO_FLAG = ElementiBlocchi::Servizio::GUASTI;
 inline constexpr int32_t COLONNE_GRIGLIA = 9;
 inline constexpr int32_t COLONNA_FLAG_BIT1 = 7;
 inline constexpr int32_t COLONNA_FLAG_BIT0 = 8;
@@ -45,7 +46,7 @@ inline constexpr int16_t VOCE_QUADRO_SPENTO = 42;
 
 // Values the counter buttons send, and the mark of a new service interval.
 inline constexpr int32_t RIAVVIO_CONTATORE = 65535;
-inline constexpr int32_t BIT_NUOVO_INTERVALLO = 0x8000;
+inline constexpr int32_t BIT_NUOVO_INTERVALLO = ElementiBlocchi::Stato::BIT_NUOVO_INTERVALLO;
 
 // One entry of the table: "description?state0|state1|state2".
 struct VoceErrore {

@@ -7,6 +7,7 @@
 AmbientePagina::AmbientePagina(MDIFrm& finestra)
     : Modello(finestra.Contesto().Modello),
       Memorie(finestra.Contesto().Memorie),
+      Estese(finestra.Contesto().Estese),
       Lingue(finestra.Contesto().Lingue),
       Tabelle(finestra.Contesto().Tabelle),
       Pagine(finestra.Contesto().Pagine),

@@ -20,6 +20,7 @@
 #include "main/link/RegistroPagine.h"
 #include "main/link/ServiziModulo.h"
 #include "main/link/StatoSessioneCondiviso.h"
+#include "main/link/TabelleEstese.h"
 #include "main/session/DatiConnessione.h"
 #include "main/session/DatiSessione.h"
 #include "main/session/EsecutoreComandiEcu.h"
@@ -46,6 +47,7 @@ class AmbientePagina {
   // ---- The program's state. ----
   ModelloEcu& Modello;
   MemorieEcu& Memorie;
+  TabelleEstese& Estese;  // the adaptive map's tables and lock bits
   ContestoLingue& Lingue;
   TabelleFile& Tabelle;
   RegistroPagine& Pagine;

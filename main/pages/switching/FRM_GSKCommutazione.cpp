@@ -19,6 +19,7 @@
 #include "common/ui/Colori.h"
 #include "common/ui/DisegnoQt.h"
 #include "common/ui/ModGlobFunctUi.h"
+#include "common/ui/Passi.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
@@ -29,6 +30,8 @@
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/ModLingue.h"
 #include "main/pages/switching/TabellaRitardi.h"
+
+using Passi::EseguiOSalta;
 
 using namespace ElementiBlocchi;
 using LogicaCommutazione::NumeroVoce;
@@ -46,15 +49,6 @@ struct ElementoMancante {
   std::string Cosa;
   bool SenzaDefinizione = false;
 };
-
-// Runs one statement of a refresh or a layout: a failure skips it only.
-template <typename F>
-void Passo(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
-}
 
 std::vector<std::string> Voci(const QComboBox& combo) {
   std::vector<std::string> v;
@@ -513,7 +507,7 @@ void FRM_GSKCommutazione::CaricaLingua() {
     if (auto* lbl = gestione->findChild<QLabel*>("LblMonoFuel")) mono = lbl->text();
   LblMonoFuel->setText(mono);
   ModMain::ApplicaFontForm(*this, amb_.Lingue.Font.Charset, amb_.Lingue.Font.Nome);
-  Passo([&] { Ritardi->CaricaLingua(); });
+  EseguiOSalta([&] { Ritardi->CaricaLingua(); });
 }
 
 void FRM_GSKCommutazione::RiempiComboMillisecondi(const std::string& elenco, QComboBox& combo) {
@@ -665,7 +659,7 @@ void FRM_GSKCommutazione::RiempiCmbTipoInj() {
 }
 
 void FRM_GSKCommutazione::PreparaPagina() {
-  Passo([&] { RiempiCmbTipoInj(); });
+  EseguiOSalta([&] { RiempiCmbTipoInj(); });
   const bool nuovo = amb_.Globali.FwNuovoHw3;
   for (QComboBox* cb : {cmbStartStop, cmbValvetronik, cmbMultiAir, cmbPartenzaCaldo, cmbRiscaInj})
     cb->setEnabled(nuovo);
@@ -680,19 +674,19 @@ void FRM_GSKCommutazione::PreparaPagina() {
 
 void FRM_GSKCommutazione::AggiornaSelezioni() {
   InAggiornamento = -1;
-  Passo([&] { Ritardi->AggiornaDaBlocco(CmbSwtchRitardo); });
+  EseguiOSalta([&] { Ritardi->AggiornaDaBlocco(CmbSwtchRitardo); });
   AggiornaCondizioni();
   AggiornaSegnali();
   AggiornaOpzioni();
   AggiornaPannello();
   AggiornaConfigurazione();
-  Passo([&] { Ritardi->AggiornaCelle(); });
-  Passo([&] { LblTipoAlim->setFocus(); });
+  EseguiOSalta([&] { Ritardi->AggiornaCelle(); });
+  EseguiOSalta([&] { LblTipoAlim->setFocus(); });
   InAggiornamento = 0;
 }
 
 void FRM_GSKCommutazione::AggiornaCondizioni() {
-  Passo([&] {
+  EseguiOSalta([&] {
     const float k = ModBlck::CalcolaCostanteGiri(V(3, 1), V(3, 0));
     const int32_t giri = LogicaCommutazione::GiriDaPeriodo(k, V(3, 3));
     const auto voci = Voci(*CmbSwtchRpm);
@@ -703,13 +697,13 @@ void FRM_GSKCommutazione::AggiornaCondizioni() {
     }
     ScegliVoce(*CmbSwtchRpm, indice);
   });
-  Passo([&] {
+  EseguiOSalta([&] {
     if ((V(3, 33) & 4) != 0)
       ScegliVoce(*CmbSwtchTemp, PrimaNonMinore(Voci(*CmbSwtchTemp), V(3, 2)));
     else
       ScegliVoce(*CmbSwtchTemp, 0);
   });
-  Passo([&] {
+  EseguiOSalta([&] {
     const int32_t v = V(3, 37);
     if (v == 1638375) {
       ScegliVoce(*CmbSwtchForce, 0);
@@ -723,13 +717,13 @@ void FRM_GSKCommutazione::AggiornaCondizioni() {
     }
     ScegliVoce(*CmbSwtchForce, indice);
   });
-  Passo([&] { ScegliVoce(*CmbSwitchSovrap, PrimaNonMinore(Voci(*CmbSwitchSovrap), V(3, 5))); });
-  Passo([&] { ScegliVoce(*CmbTempoSeqInj, PrimaNonMinore(Voci(*CmbTempoSeqInj), V(3, 41))); });
-  Passo([&] { ScegliVoce(*CmbswitchDir, (V(3, 33) & 2) != 0 ? 1 : 0); });
+  EseguiOSalta([&] { ScegliVoce(*CmbSwitchSovrap, PrimaNonMinore(Voci(*CmbSwitchSovrap), V(3, 5))); });
+  EseguiOSalta([&] { ScegliVoce(*CmbTempoSeqInj, PrimaNonMinore(Voci(*CmbTempoSeqInj), V(3, 41))); });
+  EseguiOSalta([&] { ScegliVoce(*CmbswitchDir, (V(3, 33) & 2) != 0 ? 1 : 0); });
 }
 
 void FRM_GSKCommutazione::AggiornaSegnali() {
-  Passo([&] {
+  EseguiOSalta([&] {
     const int32_t minimo = V(3, 36);
     const auto voci = Voci(*CmbMinOn);
     int indice = -1;
@@ -739,7 +733,7 @@ void FRM_GSKCommutazione::AggiornaSegnali() {
     }
     ScegliVoce(*CmbMinOn, indice);
   });
-  Passo([&] {
+  EseguiOSalta([&] {
     const int32_t v = V(15, 71);
     if (v == 127) {
       ScegliVoce(*cmbRiscaInj, 0);
@@ -749,15 +743,15 @@ void FRM_GSKCommutazione::AggiornaSegnali() {
       ScegliVoce(*cmbRiscaInj, PrimaUguale(Voci(*cmbRiscaInj), v, 1));
     }
   });
-  Passo([&] {
+  EseguiOSalta([&] {
     const int32_t scelte = std::min(V(5, 6), 8);
     const int32_t cilindri = V(3, 1);
     CmbNumCilindri->clear();
     for (int i = 1; i <= scelte; ++i) CmbNumCilindri->addItem(QString::number(i));
     ScegliVoce(*CmbNumCilindri, PrimaNonMinore(Voci(*CmbNumCilindri), cilindri));
   });
-  Passo([&] { ScegliVoce(*CmbNumBobine, PrimaNonMinore(Voci(*CmbNumBobine), V(3, 0))); });
-  Passo([&] {
+  EseguiOSalta([&] { ScegliVoce(*CmbNumBobine, PrimaNonMinore(Voci(*CmbNumBobine), V(3, 0))); });
+  EseguiOSalta([&] {
     const bool daIniettori = (V(3, 33) & 1) != 0;
     CmbNumBobine->setEnabled(!daIniettori);
     CmbSogliaTensRpm->setEnabled(!daIniettori);
@@ -766,7 +760,7 @@ void FRM_GSKCommutazione::AggiornaSegnali() {
     else
       ScegliVoce(*CmbInjx12FiloRpm, 0);
   });
-  Passo([&] {
+  EseguiOSalta([&] {
     const int32_t opzioni2 = V(2, 5);
     const int32_t opzioni3 = V(3, 33);
     CmbServizi->clear();
@@ -786,8 +780,8 @@ void FRM_GSKCommutazione::AggiornaSegnali() {
 }
 
 void FRM_GSKCommutazione::AggiornaOpzioni() {
-  Passo([&] { CmdTempRiscalda->Picture(frmRiscaldatore->isVisibleTo(this) ? PIC_RIGHT : PIC_LEFT); });
-  Passo([&] {
+  EseguiOSalta([&] { CmdTempRiscalda->Picture(frmRiscaldatore->isVisibleTo(this) ? PIC_RIGHT : PIC_LEFT); });
+  EseguiOSalta([&] {
     if (CmbServizi->currentIndex() == 2) {
       CmdTempRiscalda->show();
     } else {
@@ -795,22 +789,22 @@ void FRM_GSKCommutazione::AggiornaOpzioni() {
       frmRiscaldatore->hide();
     }
   });
-  Passo([&] { ScegliVoce(*cmbRiscaldatoreIn, PrimaNonMinore(Voci(*cmbRiscaldatoreIn), V(3, 44))); });
-  Passo([&] { ScegliVoce(*cmbRiscaldatoreOut, PrimaNonMinore(Voci(*cmbRiscaldatoreOut), V(3, 45))); });
-  Passo([&] { ScegliVoce(*CmbMonoFuel, (V(2, 2) & 0x80) != 0 ? 1 : 0); });
-  Passo([&] { ScegliVoce(*CmbEmergenza, (V(3, 50) & 0x04) != 0 ? 1 : 0); });
-  Passo([&] {
+  EseguiOSalta([&] { ScegliVoce(*cmbRiscaldatoreIn, PrimaNonMinore(Voci(*cmbRiscaldatoreIn), V(3, 44))); });
+  EseguiOSalta([&] { ScegliVoce(*cmbRiscaldatoreOut, PrimaNonMinore(Voci(*cmbRiscaldatoreOut), V(3, 45))); });
+  EseguiOSalta([&] { ScegliVoce(*CmbMonoFuel, (V(2, 2) & 0x80) != 0 ? 1 : 0); });
+  EseguiOSalta([&] { ScegliVoce(*CmbEmergenza, (V(3, 50) & 0x04) != 0 ? 1 : 0); });
+  EseguiOSalta([&] {
     CmbTempoAutoCalda->setCurrentIndex(-1);
     const int32_t v = V(3, 43);
     ScegliVoce(*CmbTempoAutoCalda, v == 0 ? 0 : PrimaNonMinore(Voci(*CmbTempoAutoCalda), v, 1));
   });
-  Passo([&] {
+  EseguiOSalta([&] {
     cmbDelayOpenEv->setCurrentIndex(-1);
     const int32_t v = V(12, 83);
     ScegliVoce(*cmbDelayOpenEv, v == 0 ? 0 : PrimaNonMinore(Voci(*cmbDelayOpenEv), v, 1));
   });
   AggiornaTecnologie();
-  Passo([&] {
+  EseguiOSalta([&] {
     if ((V(15, 5) & 0x80) != 0)
       ScegliVoce(*cmbPartenzaCaldo, PrimaNonMinore(Voci(*cmbPartenzaCaldo), V(15, 70), 1));
     else
@@ -819,7 +813,7 @@ void FRM_GSKCommutazione::AggiornaOpzioni() {
 }
 
 void FRM_GSKCommutazione::AggiornaTecnologie() {
-  Passo([&] {
+  EseguiOSalta([&] {
     const int32_t id = V(3, 4);
     for (size_t k = 0; k < IdVociTipoInj.size(); ++k) {
       if (IdVociTipoInj[k] == id && static_cast<int>(k) < CmbTipoInj->count()) {
@@ -828,13 +822,13 @@ void FRM_GSKCommutazione::AggiornaTecnologie() {
       }
     }
   });
-  Passo([&] {
+  EseguiOSalta([&] {
     ScegliVoce(*CmbTipoAlim, (V(3, 33) & 0x20) != 0 ? 1 : 0);
     TxtTipoAlim->setText(CmbTipoAlim->currentText());
   });
-  Passo([&] { ScegliVoce(*cmbStartStop, (V(3, 50) & 0x08) != 0 ? 1 : 0); });
-  Passo([&] { ScegliVoce(*cmbValvetronik, (V(15, 5) & 0x08) != 0 ? 1 : 0); });
-  Passo([&] {
+  EseguiOSalta([&] { ScegliVoce(*cmbStartStop, (V(3, 50) & 0x08) != 0 ? 1 : 0); });
+  EseguiOSalta([&] { ScegliVoce(*cmbValvetronik, (V(15, 5) & 0x08) != 0 ? 1 : 0); });
+  EseguiOSalta([&] {
     cmbMultiAir->clear();
     const int32_t famiglia = amb_.Globali.FamigliaEcu;
     std::string elenco = Voce(VOCE_SPENTO) + "|" + VoceM(69);
@@ -853,18 +847,18 @@ void FRM_GSKCommutazione::AggiornaTecnologie() {
 
 void FRM_GSKCommutazione::AggiornaPannello() {
   auto bit = [&](std::array<QCheckBox*, 8>& caselle, int32_t b, int32_t e) {
-    for (int i = 0; i < 8; ++i) Passo([&] { caselle[i]->setChecked((V(b, e) & (1 << i)) != 0); });
+    for (int i = 0; i < 8; ++i) EseguiOSalta([&] { caselle[i]->setChecked((V(b, e) & (1 << i)) != 0); });
   };
   bit(Check3, 2, 2);
-  Passo([&] { Check5[0]->setChecked((V(2, 5) & 0x20) != 0); });
-  Passo([&] { Check5[1]->setChecked((V(2, 5) & 0x40) != 0); });
+  EseguiOSalta([&] { Check5[0]->setChecked((V(2, 5) & 0x20) != 0); });
+  EseguiOSalta([&] { Check5[1]->setChecked((V(2, 5) & 0x40) != 0); });
   bit(Check2, 3, 33);
   bit(Check4, 3, 50);
-  Passo([&] { Text1->setText(QString::number(V(3, 4))); });
+  EseguiOSalta([&] { Text1->setText(QString::number(V(3, 4))); });
 }
 
 void FRM_GSKCommutazione::AggiornaConfigurazione() {
-  Passo([&] {
+  EseguiOSalta([&] {
     const int32_t famiglia = amb_.Globali.FamigliaEcu;
     const bool nuova = famiglia == 1 || famiglia == 2;
     auto visibile = [&](QWidget* w, bool v) {
@@ -875,15 +869,15 @@ void FRM_GSKCommutazione::AggiornaConfigurazione() {
     visibile(CmbSogliaTensRpmOLD, !nuova);
     visibile(lblSogliaTensRpmOLD, !nuova);
   });
-  Passo([&] {
+  EseguiOSalta([&] {
     const int32_t v = V(15, 72);
     int indice = -1;
     for (size_t i = 0; i < ValoriSensibilitaRpm.size() && indice < 0; ++i)
       if (ValoriSensibilitaRpm[i] == v) indice = static_cast<int>(i);
     ScegliVoce(*CmbSogliaTensRpm, indice);
   });
-  Passo([&] { ScegliVoce(*CmbSogliaTensRpmOLD, (V(15, 5) & 4) != 0 ? 1 : 0); });
-  Passo([&] {
+  EseguiOSalta([&] { ScegliVoce(*CmbSogliaTensRpmOLD, (V(15, 5) & 4) != 0 ? 1 : 0); });
+  EseguiOSalta([&] {
     const int32_t v = V(15, 47);
     int indice = -1;
     for (int i = 0; i < CmbConfSistemaId->count() && indice < 0; ++i) {
@@ -897,7 +891,7 @@ void FRM_GSKCommutazione::AggiornaConfigurazione() {
 }
 
 void FRM_GSKCommutazione::MonitorRiscInj() {
-  Passo([&] {
+  EseguiOSalta([&] {
     const uint32_t colore = (V(1, 37) & 128) != 0 ? COLORE_LAMPADA_ACCESA : COLORE_LAMPADA_SPENTA;
     if (colore != coloreLampada_) LampadaColore(colore);
   });
@@ -958,7 +952,7 @@ void FRM_GSKCommutazione::CMD_Close_Click() { FrmRitardoCommutazione->hide(); }
 
 void FRM_GSKCommutazione::CmbSwtchRitardo_Click() {
   if (InAggiornamento != 0) return;
-  Passo([&] { Ritardi->CmbSwtchRitardo_Click(TestoQt::AByte(CmbSwtchRitardo->currentText())); });
+  EseguiOSalta([&] { Ritardi->CmbSwtchRitardo_Click(TestoQt::AByte(CmbSwtchRitardo->currentText())); });
 }
 
 void FRM_GSKCommutazione::CmdTempRiscalda_Click() {
@@ -976,44 +970,42 @@ void FRM_GSKCommutazione::CmdTempRiscalda_Click() {
 
 void FRM_GSKCommutazione::CmbSwtchRpm_Click() {
   if (Bloccato()) return;
-  Passo([&] {
-    const int32_t r = RiduciGiri(Numeri::InteroPari32(NumeroScelto(*CmbSwtchRpm)));
-    const float k = ModBlck::CalcolaCostanteGiri(V(3, 1), V(3, 0));
-    const int32_t t = ModBlck::CalcolaCostanteTimer(V(3, 42));
-    Comandi().ListaScritturaBlocco3 = {RecScrittura{PeriodoLimitato(k, r), Configurazione::SOGLIA_GIRI_FILO, 0},
-                                       RecScrittura{PeriodoLimitato(t, r), Configurazione::SOGLIA_GIRI_INIETTORI, 0}};
+  EseguiOSalta([&] {
+    Comandi().ListaScritturaBlocco3 = LogicaCommutazione::ListaSogliaGiri(
+        ModBlck::CalcolaCostanteGiri(V(3, 1), V(3, 0)), ModBlck::CalcolaCostanteTimer(V(3, 42)),
+        Numeri::InteroPari32(NumeroScelto(*CmbSwtchRpm)));
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
 
 void FRM_GSKCommutazione::CmbSwtchTemp_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     const int32_t temperatura = Numeri::InteroPari32(NumeroScelto(*CmbSwtchTemp));
-    Comandi().ListaScritturaBlocco3 = {RecScrittura{Configurazione::BIT_CONDIZIONE_TEMPERATURA, Configurazione::OPZIONI,
-                                                    Configurazione::BIT_CONDIZIONE_TEMPERATURA},
-                                       RecScrittura{temperatura, Configurazione::TEMPERATURA_COMMUTAZIONE, 0}};
+    Comandi().ListaScritturaBlocco3 = LogicaCommutazione::ListaTemperatura(temperatura);
     // The reference column takes the new switching temperature; the others keep
     // their distance from it. Only the block table changes: the delay table's next
     // write carries the shift to the ECU.
-    Passo([&] { Ritardi->TraslaTabellaTemperature(temperatura, amb_.Modello.TabellaBlocchi.at(BLOCCO_RITARDO_COMMUTAZIONE)); });
+    EseguiOSalta([&] {
+      Ritardi->TraslaTabellaTemperature(temperatura, amb_.Modello.TabellaBlocchi.at(BLOCCO_RITARDO_COMMUTAZIONE));
+    });
     Posta(CP_SCRIVI_TEMPERATURA_COMMUTAZIONE);
   });
 }
 
 void FRM_GSKCommutazione::CmbSwtchForce_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     const int indice = CmbSwtchForce->currentIndex();
-    const int32_t v = indice > 0 ? Numeri::InteroPari32(NumeroScelto(*CmbSwtchForce) * 1000.0) : 1638375;
-    Comandi().ListaScritturaBlocco3 = {RecScrittura{v, Configurazione::COMMUTAZIONE_FORZATA, 0}};
+    Comandi().ListaScritturaBlocco3 =
+        LogicaCommutazione::ListaCommutazioneForzata(indice, indice > 0 ? NumeroScelto(*CmbSwtchForce) : 0.0);
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
 
 void FRM_GSKCommutazione::CmbSwitchSovrap_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     Comandi().ListaScritturaBlocco3 = {RecScrittura{Numeri::InteroPari32(NumeroScelto(*CmbSwitchSovrap)),
                                                     Configurazione::SOVRAPPOSIZIONE, 0}};
     Posta(CP_SCRIVI_BLOCCO3);
@@ -1022,7 +1014,7 @@ void FRM_GSKCommutazione::CmbSwitchSovrap_Click() {
 
 void FRM_GSKCommutazione::CmbTempoSeqInj_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     Comandi().ListaScritturaBlocco3 = {RecScrittura{Numeri::InteroPari32(NumeroScelto(*CmbTempoSeqInj)),
                                                     Configurazione::RITARDO_SINGOLI, 0}};
     Posta(CP_SCRIVI_BLOCCO3);
@@ -1031,8 +1023,7 @@ void FRM_GSKCommutazione::CmbTempoSeqInj_Click() {
 
 void FRM_GSKCommutazione::CmbswitchDir_Click() {
   if (Bloccato()) return;
-  Comandi().ListaScritturaBlocco3 = {RecScrittura{CmbswitchDir->currentIndex() == 1 ? 1 : 0, Configurazione::OPZIONI,
-                                                  Configurazione::BIT_DIREZIONE}};
+  Comandi().ListaScritturaBlocco3 = LogicaCommutazione::ListaDirezione(CmbswitchDir->currentIndex() == 1);
   Posta(CP_SCRIVI_BLOCCO3);
 }
 
@@ -1040,7 +1031,7 @@ void FRM_GSKCommutazione::CmbswitchDir_Click() {
 
 void FRM_GSKCommutazione::CmbNumCilindri_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     if ((V(1, 37) & 1) != 0) {
       Rifiuto(Voce(17));
       AggiornaSelezioni();
@@ -1074,40 +1065,28 @@ void FRM_GSKCommutazione::CmbNumCilindri_Click() {
 
 void FRM_GSKCommutazione::CmbNumBobine_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     const int32_t n = Numeri::InteroPari32(NumeroScelto(*CmbNumBobine));
-    ListaScrittura lista{RecScrittura{n, Configurazione::NUMERO_BOBINE, 0}};
-    // Without a chosen switching rpm the stored threshold is left as it is.
     double giri = 0;
-    if (Numero(*CmbSwtchRpm, giri)) {
-      const int32_t r = RiduciGiri(Numeri::InteroPari32(giri));
-      lista.push_back(RecScrittura{PeriodoLimitato(ModBlck::CalcolaCostanteGiri(V(3, 1), n), r),
-                                   Configurazione::SOGLIA_GIRI_FILO, 0});
-    }
-    Comandi().ListaScritturaBlocco3 = lista;
+    const bool conGiri = Numero(*CmbSwtchRpm, giri);
+    Comandi().ListaScritturaBlocco3 =
+        LogicaCommutazione::ListaBobine(n, V(3, 1), conGiri ? std::optional<double>(giri) : std::nullopt);
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
 
 void FRM_GSKCommutazione::CmbInjx12FiloRpm_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     if ((V(2, 0) == 3 || V(2, 1) == 3) && (V(1, 37) & 1) != 0) {
       Rifiuto(Voce(16));
       AggiornaSelezioni();
       return;
     }
-    const int indice = CmbInjx12FiloRpm->currentIndex();
-    int32_t m = 1, b = 0;
-    if (indice == 1) b = 1;
-    if (indice == 2) m = 2, b = 1;
-    ListaScrittura lista{RecScrittura{m, Configurazione::MOLTIPLICATORE_SEGNALE, 0}};
     double giri = 0;
-    if (Numero(*CmbSwtchRpm, giri))
-      lista.push_back(RecScrittura{PeriodoLimitato(ModBlck::CalcolaCostanteTimer(m), Numeri::InteroPari32(giri)),
-                                   Configurazione::SOGLIA_GIRI_INIETTORI, 0});
-    lista.push_back(RecScrittura{b, Configurazione::OPZIONI, Configurazione::BIT_NO_FILO_RPM});
-    Comandi().ListaScritturaBlocco3 = lista;
+    const bool conGiri = Numero(*CmbSwtchRpm, giri);
+    Comandi().ListaScritturaBlocco3 = LogicaCommutazione::ListaSegnaleGiri(
+        CmbInjx12FiloRpm->currentIndex(), conGiri ? std::optional<double>(giri) : std::nullopt);
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
@@ -1123,33 +1102,29 @@ void FRM_GSKCommutazione::CmbSogliaTensRpm_Click() {
 
 void FRM_GSKCommutazione::cmbRiscaInj_Click() {
   if (Bloccato()) return;
-  Passo([&] {
-    const int32_t v = cmbRiscaInj->currentIndex() == 0 ? 127 : Numeri::InteroPari32(NumeroScelto(*cmbRiscaInj));
-    Comandi().ListaScritturaBlocco15 = {RecScrittura{v, Servizio::RISCALDAMENTO_INIETTORI, 0}};
+  EseguiOSalta([&] {
+    const int indice = cmbRiscaInj->currentIndex();
+    Comandi().ListaScritturaBlocco15 =
+        LogicaCommutazione::ListaRiscaldamentoIniettori(indice, indice == 0 ? 0.0 : NumeroScelto(*cmbRiscaInj));
     Posta(CP_SCRIVI_BLOCCO15);
   });
 }
 
 void FRM_GSKCommutazione::CmbMinOn_Click() {
   if (Bloccato()) return;
-  Passo([&] {
-    // The ECU counts the opening time in steps of 8 us.
-    const double us = Numeri::ArrotondaPari(NumeroScelto(*CmbMinOn) * 1000.0);
-    const int32_t v = static_cast<int32_t>(std::trunc(us / 8.0)) * 8;
-    Comandi().ListaScritturaBlocco3 = {RecScrittura{v, Configurazione::TEMPO_MINIMO_APERTURA, 0}};
+  EseguiOSalta([&] {
+    Comandi().ListaScritturaBlocco3 = LogicaCommutazione::ListaTempoMinimoApertura(NumeroScelto(*CmbMinOn));
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
 
 void FRM_GSKCommutazione::CmbServizi_Click() {
   if (Bloccato()) return;
-  const int indice = CmbServizi->currentIndex();
-  const int32_t s = indice == 1 ? 1 : 0;
-  const int32_t h = indice == 2 ? 1 : 0;
+  const LogicaCommutazione::ListeServizi l = LogicaCommutazione::ListeUscitaServizi(CmbServizi->currentIndex());
   ComandiPendenti& k = Comandi();
-  k.ListaScritturaBlocco2 = {RecScrittura{h, Stato::FLAG_ADATTIVITA, Stato::BIT_SERVIZIO_RISCALDATORE}};
-  k.ListaScritturaBlocco3 = {RecScrittura{s, Configurazione::OPZIONI, Configurazione::BIT_USCITA_SERVIZI}};
-  k.ListaScritturaBlocco15 = {RecScrittura{0, Servizio::GUASTI + 18, 0}};
+  k.ListaScritturaBlocco2 = l.Blocco2;
+  k.ListaScritturaBlocco3 = l.Blocco3;
+  k.ListaScritturaBlocco15 = l.Blocco15;
   Posta(CP_SCRIVI_SERVIZI);
 }
 
@@ -1157,19 +1132,12 @@ void FRM_GSKCommutazione::CmbServizi_Click() {
 
 void FRM_GSKCommutazione::Riscaldatore(bool daIngresso) {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     // A combo without a choice keeps the temperature the ECU holds.
     double n = 0;
-    int32_t in = Numero(*cmbRiscaldatoreIn, n) ? Numeri::InteroPari32(n) : V(3, 44);
-    int32_t out = Numero(*cmbRiscaldatoreOut, n) ? Numeri::InteroPari32(n) : V(3, 45);
-    if (out < in) {
-      if (daIngresso)
-        out = in + 5;
-      else
-        in = out - 5;
-    }
-    Comandi().ListaScritturaBlocco3 = {RecScrittura{in, Configurazione::RISCALDATORE_IN, 0},
-                                       RecScrittura{out, Configurazione::RISCALDATORE_OUT, 0}};
+    const int32_t in = Numero(*cmbRiscaldatoreIn, n) ? Numeri::InteroPari32(n) : V(3, 44);
+    const int32_t out = Numero(*cmbRiscaldatoreOut, n) ? Numeri::InteroPari32(n) : V(3, 45);
+    Comandi().ListaScritturaBlocco3 = LogicaCommutazione::ListaRiscaldatore(in, out, daIngresso);
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
@@ -1200,7 +1168,7 @@ void FRM_GSKCommutazione::CmbEmergenza_Click() {
 
 void FRM_GSKCommutazione::CmbTempoAutoCalda_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     const int32_t v =
         CmbTempoAutoCalda->currentIndex() == 0 ? 0 : Numeri::InteroPari32(NumeroScelto(*CmbTempoAutoCalda));
     Comandi().ListaScritturaBlocco3 = {RecScrittura{v, Configurazione::MOTORE_CALDO, 0}};
@@ -1210,22 +1178,20 @@ void FRM_GSKCommutazione::CmbTempoAutoCalda_Click() {
 
 void FRM_GSKCommutazione::cmbDelayOpenEv_Click() {
   if (Bloccato()) return;
-  Passo([&] {
-    const int32_t v = cmbDelayOpenEv->currentIndex() == 0 ? 0 : Numeri::InteroPari32(NumeroScelto(*cmbDelayOpenEv));
-    Comandi().ListaScritturaBlocco12 = {RecScrittura{v, ObdData::CICLI_BENZINA, 0}};
+  EseguiOSalta([&] {
+    const int indice = cmbDelayOpenEv->currentIndex();
+    Comandi().ListaScritturaBlocco12 =
+        LogicaCommutazione::ListaCicliBenzina(indice, indice == 0 ? 0.0 : NumeroScelto(*cmbDelayOpenEv));
     Posta(CP_SCRIVI_DATI_OBD);
   });
 }
 
 void FRM_GSKCommutazione::cmbPartenzaCaldo_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     const int indice = cmbPartenzaCaldo->currentIndex();
-    const int32_t valore = indice > 0 ? Numeri::InteroPari32(NumeroScelto(*cmbPartenzaCaldo)) : V(15, 70);
-    Comandi().ListaScritturaBlocco15 = {
-        RecScrittura{indice > 0 ? Servizio::BIT_PARTENZA_A_CALDO : 0, Servizio::OPZIONI,
-                     Servizio::BIT_PARTENZA_A_CALDO},
-        RecScrittura{valore, Servizio::PARTENZA_A_CALDO, 0}};
+    const int32_t valore = indice > 0 ? Numeri::InteroPari32(NumeroScelto(*cmbPartenzaCaldo)) : 0;
+    Comandi().ListaScritturaBlocco15 = LogicaCommutazione::ListaPartenzaACaldo(indice, valore, V(15, 70));
     Posta(CP_SCRIVI_BLOCCO15);
   });
 }
@@ -1234,7 +1200,7 @@ void FRM_GSKCommutazione::cmbPartenzaCaldo_Click() {
 
 void FRM_GSKCommutazione::CmbTipoInj_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     if ((V(1, 37) & 1) != 0) {
       const RispostaMessaggio r =
           Messaggi::Mostra(Voce(25), PulsantiMessaggio::SiNo, IconaMessaggio::Domanda, amb_.Titolo());
@@ -1254,13 +1220,10 @@ void FRM_GSKCommutazione::CmbTipoInj_Click() {
     const auto& tabella = amb_.Tabelle.TabellaTipiInj;
     const auto it = std::find_if(tabella.begin(), tabella.end(), [&](const RecTipoInj& r) { return r.Id == id; });
     if (it == tabella.end()) return;
+    const LogicaCommutazione::Liste3e15 l = LogicaCommutazione::ListeTipoIniettore(*it);
     ComandiPendenti& k = Comandi();
-    k.ListaScritturaBlocco3 = {RecScrittura{id, Configurazione::TIPO_INIETTORE, 0},
-                               RecScrittura{it->Dato1, Configurazione::PILOTAGGIO_1, 0},
-                               RecScrittura{it->Dato2, Configurazione::PILOTAGGIO_2, 0},
-                               RecScrittura{it->Dato3, Configurazione::PILOTAGGIO_3, 0},
-                               RecScrittura{it->Dato6, Configurazione::TEMPO_MINIMO_APERTURA, 0}};
-    k.ListaScritturaBlocco15 = {RecScrittura{it->Dato7, Servizio::TEMPO_MORTO_INIETTORE, 0}};
+    k.ListaScritturaBlocco3 = l.Blocco3;
+    k.ListaScritturaBlocco15 = l.Blocco15;
     Posta(CP_SCRIVI_TIPO_INIETTORI);
   });
 }
@@ -1273,7 +1236,7 @@ void FRM_GSKCommutazione::cmbStartStop_Click() {
 
 void FRM_GSKCommutazione::cmbValvetronik_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     if ((V(3, 50) & 0x10) != 0) {
       AggiornaSelezioni();
       Messaggi::Mostra(VoceM(70), PulsantiMessaggio::Ok);
@@ -1297,7 +1260,7 @@ void FRM_GSKCommutazione::cmbValvetronik_Click() {
 void FRM_GSKCommutazione::cmbMultiAir_Click() {
   // The second option does not go with a turbo engine: it is written as off.
   bool mostrato = false;
-  Passo([&] {
+  EseguiOSalta([&] {
     if (cmbMultiAir->currentIndex() == 2 && (V(3, 33) & 0x40) != 0) {
       Messaggi::Mostra(VoceM(70), PulsantiMessaggio::Ok);
       mostrato = true;
@@ -1305,11 +1268,10 @@ void FRM_GSKCommutazione::cmbMultiAir_Click() {
   });
   if (Bloccato()) return;
   const int indice = mostrato ? 0 : cmbMultiAir->currentIndex();
+  const LogicaCommutazione::Liste3e15 l = LogicaCommutazione::ListeMultiAir(indice);
   ComandiPendenti& k = Comandi();
-  k.ListaScritturaBlocco15 = {
-      RecScrittura{indice == 1 ? Servizio::BIT_MULTIAIR_1 : 0, Servizio::OPZIONI, Servizio::BIT_MULTIAIR_1}};
-  k.ListaScritturaBlocco3 = {RecScrittura{indice == 2 ? Configurazione::BIT_MULTIAIR_2 : 0, Configurazione::FLAG,
-                                           Configurazione::BIT_MULTIAIR_2}};
+  k.ListaScritturaBlocco15 = l.Blocco15;
+  k.ListaScritturaBlocco3 = l.Blocco3;
   Posta(CP_SCRIVI_TIPO_INIETTORI);
 }
 
@@ -1346,7 +1308,7 @@ void FRM_GSKCommutazione::CmbSogliaTensRpmOLD_Click() {
 
 void FRM_GSKCommutazione::CmbConfSistemaId_Click() {
   if (Bloccato()) return;
-  Passo([&] {
+  EseguiOSalta([&] {
     bool ok = false;
     int32_t id = CmbConfSistemaId->currentText().toInt(&ok);
     if (!ok) return;

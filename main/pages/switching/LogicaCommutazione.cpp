@@ -4,6 +4,8 @@
 
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
+#include "main/link/ElementiBlocchi.h"
+#include "main/link/ModBlck.h"
 
 namespace LogicaCommutazione {
 
@@ -101,6 +103,110 @@ std::vector<int> RifiutoValvetronik(int32_t stato2, int32_t opzioni50) {
   if (obd8 && obd4 && (opzioni50 & 0x01) == 0) return {74, 75};
   if ((stato2 & 0x20) != 0) return {76};
   return {};
+}
+
+using namespace ElementiBlocchi;
+
+ListaScrittura ListaSogliaGiri(double costanteGiri, double costanteTimer, int32_t giri) {
+  const int32_t r = RiduciGiri(giri);
+  return {RecScrittura{PeriodoLimitato(costanteGiri, r), Configurazione::SOGLIA_GIRI_FILO, 0},
+          RecScrittura{PeriodoLimitato(costanteTimer, r), Configurazione::SOGLIA_GIRI_INIETTORI, 0}};
+}
+
+ListaScrittura ListaTemperatura(int32_t temperatura) {
+  return {RecScrittura{Configurazione::BIT_CONDIZIONE_TEMPERATURA, Configurazione::OPZIONI,
+                       Configurazione::BIT_CONDIZIONE_TEMPERATURA},
+          RecScrittura{temperatura, Configurazione::TEMPERATURA_COMMUTAZIONE, 0}};
+}
+
+ListaScrittura ListaCommutazioneForzata(int indice, double secondi) {
+  const int32_t v = indice > 0 ? Numeri::InteroPari32(secondi * 1000.0) : 1638375;
+  return {RecScrittura{v, Configurazione::COMMUTAZIONE_FORZATA, 0}};
+}
+
+ListaScrittura ListaDirezione(bool decelerazione) {
+  return {RecScrittura{decelerazione ? 1 : 0, Configurazione::OPZIONI, Configurazione::BIT_DIREZIONE}};
+}
+
+ListaScrittura ListaBobine(int32_t bobine, int32_t cilindri, std::optional<double> giri) {
+  ListaScrittura lista{RecScrittura{bobine, Configurazione::NUMERO_BOBINE, 0}};
+  if (giri) {
+    const int32_t r = RiduciGiri(Numeri::InteroPari32(*giri));
+    lista.push_back(RecScrittura{PeriodoLimitato(ModBlck::CalcolaCostanteGiri(cilindri, bobine), r),
+                                 Configurazione::SOGLIA_GIRI_FILO, 0});
+  }
+  return lista;
+}
+
+ListaScrittura ListaSegnaleGiri(int indice, std::optional<double> giri) {
+  const int32_t moltiplicatore = indice == 2 ? 2 : 1;
+  const int32_t senzaFilo = indice == 1 || indice == 2 ? 1 : 0;
+  ListaScrittura lista{RecScrittura{moltiplicatore, Configurazione::MOLTIPLICATORE_SEGNALE, 0}};
+  if (giri)
+    lista.push_back(RecScrittura{
+        PeriodoLimitato(ModBlck::CalcolaCostanteTimer(moltiplicatore), Numeri::InteroPari32(*giri)),
+        Configurazione::SOGLIA_GIRI_INIETTORI, 0});
+  lista.push_back(RecScrittura{senzaFilo, Configurazione::OPZIONI, Configurazione::BIT_NO_FILO_RPM});
+  return lista;
+}
+
+ListaScrittura ListaTempoMinimoApertura(double millisecondi) {
+  const double us = Numeri::ArrotondaPari(millisecondi * 1000.0);
+  const int32_t v = static_cast<int32_t>(std::trunc(us / 8.0)) * 8;
+  return {RecScrittura{v, Configurazione::TEMPO_MINIMO_APERTURA, 0}};
+}
+
+ListaScrittura ListaRiscaldamentoIniettori(int indice, double valore) {
+  const int32_t v = indice == 0 ? 127 : Numeri::InteroPari32(valore);
+  return {RecScrittura{v, Servizio::RISCALDAMENTO_INIETTORI, 0}};
+}
+
+ListaScrittura ListaRiscaldatore(int32_t ingresso, int32_t uscita, bool sceltoIngresso) {
+  if (uscita < ingresso) {
+    if (sceltoIngresso)
+      uscita = ingresso + 5;
+    else
+      ingresso = uscita - 5;
+  }
+  return {RecScrittura{ingresso, Configurazione::RISCALDATORE_IN, 0},
+          RecScrittura{uscita, Configurazione::RISCALDATORE_OUT, 0}};
+}
+
+ListaScrittura ListaPartenzaACaldo(int indice, int32_t valore, int32_t memorizzato) {
+  const int32_t bit = indice > 0 ? Servizio::BIT_PARTENZA_A_CALDO : 0;
+  return {RecScrittura{bit, Servizio::OPZIONI, Servizio::BIT_PARTENZA_A_CALDO},
+          RecScrittura{indice > 0 ? valore : memorizzato, Servizio::PARTENZA_A_CALDO, 0}};
+}
+
+ListaScrittura ListaCicliBenzina(int indice, double valore) {
+  return {RecScrittura{indice == 0 ? 0 : Numeri::InteroPari32(valore), ObdData::CICLI_BENZINA, 0}};
+}
+
+Liste3e15 ListeTipoIniettore(const RecTipoInj& tipo) {
+  Liste3e15 l;
+  l.Blocco3 = {RecScrittura{tipo.Id, Configurazione::TIPO_INIETTORE, 0},
+               RecScrittura{tipo.Dato1, Configurazione::PILOTAGGIO_1, 0},
+               RecScrittura{tipo.Dato2, Configurazione::PILOTAGGIO_2, 0},
+               RecScrittura{tipo.Dato3, Configurazione::PILOTAGGIO_3, 0},
+               RecScrittura{tipo.Dato6, Configurazione::TEMPO_MINIMO_APERTURA, 0}};
+  l.Blocco15 = {RecScrittura{tipo.Dato7, Servizio::TEMPO_MORTO_INIETTORE, 0}};
+  return l;
+}
+
+Liste3e15 ListeMultiAir(int indice) {
+  Liste3e15 l;
+  l.Blocco15 = {RecScrittura{indice == 1 ? Servizio::BIT_MULTIAIR_1 : 0, Servizio::OPZIONI, Servizio::BIT_MULTIAIR_1}};
+  l.Blocco3 = {RecScrittura{indice == 2 ? Configurazione::BIT_MULTIAIR_2 : 0, Configurazione::FLAG,
+                            Configurazione::BIT_MULTIAIR_2}};
+  return l;
+}
+
+ListeServizi ListeUscitaServizi(int indice) {
+  ListeServizi l;
+  l.Blocco2 = {RecScrittura{indice == 2 ? 1 : 0, Stato::FLAG_ADATTIVITA, Stato::BIT_SERVIZIO_RISCALDATORE}};
+  l.Blocco3 = {RecScrittura{indice == 1 ? 1 : 0, Configurazione::OPZIONI, Configurazione::BIT_USCITA_SERVIZI}};
+  l.Blocco15 = {RecScrittura{0, Servizio::GUASTI + 18, 0}};
+  return l;
 }
 
 }  // namespace LogicaCommutazione

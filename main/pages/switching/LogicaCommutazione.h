@@ -1,13 +1,17 @@
 #pragma once
 // The arithmetic of the switching page, free of widgets: how a list entry is found for
 // a block value, how an rpm threshold becomes a signal period and back, how the
-// rpm-signal threshold list is laid out, and which refusal a Valvetronic choice meets.
+// rpm-signal threshold list is laid out, which refusal a Valvetronic choice meets, and
+// the write list each choice of the page's lists posts.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "main/link/ComandiPendenti.h"
+#include "main/startup/FileTabelle.h"
 
 namespace LogicaCommutazione {
 
@@ -50,5 +54,52 @@ std::string TestoSensibilita(int32_t grezzo, float fattore, float passo);
 // the offsets after the page marker of the texts to show, joined with CR LF; empty
 // when the choice may go on.
 std::vector<int> RifiutoValvetronik(int32_t stato2, int32_t opzioni50);
+
+// ---- What a choice writes ----
+
+// The switching rpm (reduced by RiduciGiri) as block 3's two thresholds: the rpm-wire
+// period for the coil constant and the injector-signal period for the timer constant.
+ListaScrittura ListaSogliaGiri(double costanteGiri, double costanteTimer, int32_t giri);
+// The switching temperature, with the temperature condition switched on.
+ListaScrittura ListaTemperatura(int32_t temperatura);
+// The forced change-over: the chosen seconds in ms, or off (1638375) for entry 0.
+ListaScrittura ListaCommutazioneForzata(int indice, double secondi);
+// Switching on deceleration (true) or on acceleration.
+ListaScrittura ListaDirezione(bool decelerazione);
+// The coil count, with the rpm-wire threshold for the chosen switching rpm recomputed
+// for the new count; without a chosen rpm the stored threshold stays.
+ListaScrittura ListaBobine(int32_t bobine, int32_t cilindri, std::optional<double> giri);
+// Where the rpm comes from (entry 0 the rpm wire, 1 the injectors, 2 the injectors
+// with multiplier 2): the multiplier, the injector-signal threshold for the chosen
+// rpm (not reduced) when there is one, and the no-rpm-wire bit.
+ListaScrittura ListaSegnaleGiri(int indice, std::optional<double> giri);
+// The minimum opening time in ms, stored in whole steps of 8 us.
+ListaScrittura ListaTempoMinimoApertura(double millisecondi);
+// The injector heating: entry 0 off (127), else the entry's value.
+ListaScrittura ListaRiscaldamentoIniettori(int indice, double valore);
+// The heater's in and out temperatures: out never below in; the one just chosen
+// stays and the other moves 5 degrees away from it.
+ListaScrittura ListaRiscaldatore(int32_t ingresso, int32_t uscita, bool sceltoIngresso);
+// The hot start: entry 0 switches it off and keeps the stored value, another entry
+// switches it on with its value.
+ListaScrittura ListaPartenzaACaldo(int indice, int32_t valore, int32_t memorizzato);
+// The petrol cycles before gas: entry 0 none (0), else the entry's value.
+ListaScrittura ListaCicliBenzina(int indice, double valore);
+// What a choice writes into blocks 3 and 15 together.
+struct Liste3e15 {
+  ListaScrittura Blocco3, Blocco15;
+};
+// The injector type: its id, its three drive values and minimum opening time into
+// block 3, its dead time into block 15.
+Liste3e15 ListeTipoIniettore(const RecTipoInj& tipo);
+// MultiAir: entry 1 the first option (block 15), entry 2 the second (block 3), entry 0
+// neither.
+Liste3e15 ListeMultiAir(int indice);
+// The services output (entry 1) or the heater service (entry 2), and fault 18's flag
+// cleared; entry 0 switches both off.
+struct ListeServizi {
+  ListaScrittura Blocco2, Blocco3, Blocco15;
+};
+ListeServizi ListeUscitaServizi(int indice);
 
 }  // namespace LogicaCommutazione

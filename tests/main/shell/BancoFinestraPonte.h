@@ -38,9 +38,12 @@ inline bool GiraFinche(const std::function<bool()>& condizione, int ms) {
 }
 
 struct BancoPonteVero {
-  // fabbrica: the page forms (none: the bench's recording ones).
-  explicit BancoPonteVero(FabbricaForm* fabbrica = nullptr)
-      : porte(cartella),
+  // fabbrica: the page forms (none: the bench's recording ones); attese: the bridge's
+  // settings file times (a longer reply window keeps a busy machine from failing a
+  // write that the test then looks for in the ECU).
+  explicit BancoPonteVero(FabbricaForm* fabbrica = nullptr, SupportoEcu::Tempi attese = {})
+      : tempi(attese),
+        porte(cartella),
         sim(SupportoEcu::Sim(porte.Com, 3)),
         b(BancoFinestra::Opzioni{true, [](std::vector<RecPorta>& e) { e = {{3, TIPO_PORTA_SERIALE}}; },
                                  [this](BancoFinestra& banco) { AvviaPonte(banco); }, fabbrica}) {}
@@ -51,7 +54,7 @@ struct BancoPonteVero {
     std::error_code ec;
     std::filesystem::create_hard_link(std::string(GSK_BIN_DIR) + "/CordBrm", ponte, ec);
     if (ec) std::filesystem::copy_file(std::string(GSK_BIN_DIR) + "/CordBrm", ponte);
-    banco.t.Scrivi("gsk/bin/SetCom.ini", SupportoEcu::SetCom(SupportoEcu::Tempi{}, SupportoEcu::VociInstallate()));
+    banco.t.Scrivi("gsk/bin/SetCom.ini", SupportoEcu::SetCom(tempi, SupportoEcu::VociInstallate()));
     ModPipe::CreaProcessoPipe(banco.c->Pipe, ponte);
     banco.c->Globali.InAvvio = false;
     // The window's own page services, as in the program (they show the live strip).
@@ -62,6 +65,7 @@ struct BancoPonteVero {
     sim->Accedi([&](SimEcu::ModelloEcu& m) { EXPECT_TRUE(m.ImpostaElemento(blocco, elemento, valore)); });
   }
 
+  SupportoEcu::Tempi tempi;
   CartellaTemporanea cartella;
   CartellePorte porte;
   std::unique_ptr<SimEcu::SimulatoreEcu> sim;

@@ -212,3 +212,42 @@ TEST(MotoreSimulato, SenzaDefinizioniNessunMotore) {
   EXPECT_EQ(fermo.Esegui(Richiesta(0x0C)).Dati, std::string(95, '\0')) << "without the engine block 1 stays 0";
   EXPECT_EQ(fermo.Elemento(2, 1), 0);
 }
+
+// The sampling option: the flag bits come on one by one while the point stays in its
+// cell, the cell gets its two samples after 3 s (never overwriting one it has), and a
+// move to another cell starts again.
+TEST(MotoreSimulato, CampionamentoAlPuntoDiLavoro) {
+  Banco b;
+  StatoCampionamento stato;
+  auto punto = [&](int64_t map, int64_t periodo, int64_t benzina) {
+    ASSERT_TRUE(b.m.ImpostaElemento(1, 48, map));
+    ASSERT_TRUE(b.m.ImpostaElemento(1, 32, periodo));
+    ASSERT_TRUE(b.m.ImpostaElemento(1, 15, benzina));
+  };
+  const std::string vuota(240, '\0');
+  ASSERT_TRUE(b.m.ImpostaDatiZona(Zona::ExtBenzina, 0, vuota));
+  ASSERT_TRUE(b.m.ImpostaDatiZona(Zona::ExtGas, 0, vuota));
+  punto(448, 10000, 5000);  // MAP row 6; 1500 rpm: column 3 (cell 99)
+  struct Passo {
+    int64_t t;
+    int64_t flag;
+  } passi[] = {{0, 0x01}, {S + S / 2, 0x03}, {2 * S + S / 2, 0x07}, {3 * S + S / 2, 0x0F}, {5 * S, 0x07}};
+  for (const auto& p : passi) {
+    CampionaMappa(b.m, p.t, stato);
+    EXPECT_EQ(b.m.Elemento(1, 52), p.flag) << p.t;
+  }
+  const std::string benzina = b.m.DatiZona(Zona::ExtBenzina);
+  const std::string gas = b.m.DatiZona(Zona::ExtGas);
+  EXPECT_EQ(static_cast<uint8_t>(benzina[99]), 50);
+  EXPECT_NE(gas[99], '\0');
+  EXPECT_EQ(benzina.substr(0, 99) + benzina.substr(100), std::string(239, '\0'));  // only its own cell
+  // Another cell: bit 0 alone again.
+  punto(448, 5000, 5000);  // 3000 rpm: column 8
+  CampionaMappa(b.m, 5 * S + S / 2, stato);
+  EXPECT_EQ(b.m.Elemento(1, 52), 0x01);
+  // Back to the first cell: its samples stay as they were.
+  punto(448, 10000, 9000);
+  CampionaMappa(b.m, 6 * S, stato);
+  CampionaMappa(b.m, 9 * S + S / 2, stato);
+  EXPECT_EQ(static_cast<uint8_t>(b.m.DatiZona(Zona::ExtBenzina)[99]), 50);
+}

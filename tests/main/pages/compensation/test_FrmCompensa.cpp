@@ -32,10 +32,10 @@
 #include "main/FabbricaPagine.h"
 #include "main/link/BloccoEcu.h"
 #include "main/pages/map/FRM_GSKCarburazione.h"
-#include "main/pages/shared/FrmEnterValue.h"
 #include "main/pages/map/FrmMatrix.h"
 #include "main/pages/map/FrmRetta.h"
 #include "main/pages/obd/FrmAbilAutoAdat.h"
+#include "main/pages/shared/FrmEnterValue.h"
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoFinestra.h"
 
@@ -52,7 +52,7 @@ class Compensa : public ::testing::Test {
     o.Fabbrica = &fabbrica;
     o.TabelleInstallate = true;
     banco = std::make_unique<BancoFinestra>(o);
-    servizi = std::make_unique<ServiziPagineProgramma>(*banco->finestra, fabbrica.Mappa);
+    servizi = std::make_unique<ServiziPagineProgramma>(*banco->finestra, fabbrica);
     banco->c->Pagine.ImpostaServizi(servizi.get());
     for (int k = 0; k < 15; ++k) {
       B(BLOCCO_COMP_GAS, 2 * k, -20 + 10 * k);
@@ -91,9 +91,7 @@ class Compensa : public ::testing::Test {
     QKeyEvent e(tipo, tasto, m);
     QApplication::sendEvent(w, &e);
   }
-  void Libera() {
-    K().SlotComandoPendente = 0;
-  }
+  void Libera() { K().SlotComandoPendente = 0; }
   // The word k of a pending frame's data.
   static int32_t Parola(const std::string& t, int k) {
     return static_cast<int16_t>(static_cast<uint8_t>(t[static_cast<size_t>(4 + 2 * k)]) |
@@ -198,7 +196,7 @@ TEST_F(Compensa, RiempimentoEtichetteEModifichePerTabella) {
   pagina->AggiornaRealTime();
   EXPECT_EQ(pagina->ChkGrdTemp->text(), "Abilitata");
   EXPECT_EQ(pagina->ChkGrdPres->text(), "Disabilitata");
-  EXPECT_TRUE(pagina->ChkGrdPres->styleSheet().contains("rgb(255,0,0)"));   // red, white text
+  EXPECT_TRUE(pagina->ChkGrdPres->styleSheet().contains("rgb(255,0,0)"));  // red, white text
   EXPECT_TRUE(pagina->ChkGrdTemp->styleSheet().contains("rgb(0,255,0)"));
   EXPECT_EQ(pagina->GrdPres->item(0, 0)->text(), "Press. (bar)");
   EXPECT_EQ(pagina->LblSens->text(), QString::fromUtf8("Sensibilità adattività"));
@@ -257,7 +255,7 @@ TEST_F(Compensa, TastoTenutoRipeteSulCicloDegliEventiEScriveAlRilascio) {
   Apri();
   GrigliaFlex* g = pagina->GrdTemp;
   g->setFocus();
-  g->setCurrentCell(1, 2);  // -4
+  g->setCurrentCell(1, 2);                      // -4
   EXPECT_EQ(g->ColoreSfondo(1, 2), 0x00FFFFu);  // the current cell is highlighted
   int32_t slotAlRilascio = -1;
   QTimer::singleShot(500, g, [&] {
@@ -335,7 +333,8 @@ TEST_F(Compensa, PuntoDiLavoroBarraESensibilita) {
     int ColSmag, ColRid, ColGas, ColPre, Barra;
   };
   // 0x35 gives the lean-out index 5; -3 the first point; beyond the table the last point.
-  const Caso casi[] = {{0x35, -3, 2, 20, 5, 0, 2, 14, 525 * 6 - 15}, {0x0F, 16, 0, 14, 14, 14, 0, 14, 525 * 15 - 15},
+  const Caso casi[] = {{0x35, -3, 2, 20, 5, 0, 2, 14, 525 * 6 - 15},
+                       {0x0F, 16, 0, 14, 14, 14, 0, 14, 525 * 15 - 15},
                        {0x00, 1, 1, 1, 0, 1, 1, 1, 510}};
   B(BLOCCO_TEMPO_REALE, 37, 1);
   for (const Caso& c : casi) {
@@ -351,7 +350,8 @@ TEST_F(Compensa, PuntoDiLavoroBarraESensibilita) {
     EXPECT_EQ(pagina->PctGrdMultiAir->x(), pagina->PctGrdPres->x());
     // The bar stays inside its frame.
     EXPECT_NEAR(Twips::GeometriaTwips(*pagina->SHP_Interno).width(), c.Barra, 15);
-    EXPECT_LE(Twips::GeometriaTwips(*pagina->SHP_Interno).right(), Twips::GeometriaTwips(*pagina->SHP_Contorno).width());
+    EXPECT_LE(Twips::GeometriaTwips(*pagina->SHP_Interno).right(),
+              Twips::GeometriaTwips(*pagina->SHP_Contorno).width());
     EXPECT_FALSE(pagina->SHP_Interno->isHidden());
   }
   EXPECT_EQ(pagina->SHP_Interno->property("Colore").toUInt(), 0x60u);  // dark red at index 0, no gas
@@ -415,6 +415,19 @@ TEST_F(Compensa, BarreDelMonitorESoglie) {
   EXPECT_EQ(pagina->GrdSmag->Testo(1, 15), "45");
   EXPECT_EQ(pagina->TXT_Correzione->text(), "+ 30 %");
 
+  // The table file's lists: a key given twice keeps its last list; a key on the last
+  // line is reported and the other keys are still read.
+  {
+    const int vuoto = pagina->cmbVacSoh->count();
+    pagina->RiempiComboSwitch({"[Rpm Compensazione]", "1|2", "[rpm compensazione]", "9", "[Rpm Compensazione]", "3|4|5",
+                               "[Vacuum Compensazione]"});
+    EXPECT_EQ(pagina->CmbRpmSoh->count(), 3);
+    EXPECT_EQ(pagina->CmbRpmSoh->itemText(0), "3");
+    EXPECT_EQ(pagina->cmbVacSoh->count(), vuoto);
+    ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(banco->messaggi.Mostrati()[0].Testo, "Error:  RiempiComboSwitch_Err");
+    pagina->RiempiCmbSwtch();
+  }
   pagina->CmbRpmSoh->setCurrentIndex(1);
   emit pagina->CmbRpmSoh->activated(1);
   EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_BLOCCO15);
@@ -441,7 +454,6 @@ TEST_F(Compensa, BarreDelMonitorESoglie) {
   EXPECT_EQ(pagina->TXT_Permanenza->text(), "12");
   EXPECT_EQ(Parola(K().TramaScritturaBlocco13, 31), 12);
   EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_COMPENSAZIONI);
-  EXPECT_TRUE(banco->messaggi.Mostrati().empty());
 }
 
 TEST_F(Compensa, UnaModificaRifiutataPerLAdattivitaRimetteTutto) {

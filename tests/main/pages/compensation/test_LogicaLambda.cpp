@@ -65,10 +65,10 @@ TEST(LogicaLambda, SelezioneTipoSonda) {
     const ListeSonda l = ListeSondaSel(c.posizione, t);
     EXPECT_EQ(l.Blocco3, (ListaScrittura{{c.posizione, 38, 0}}));
     ASSERT_EQ(l.Lambda.size(), 52u);
-    EXPECT_EQ(l.Lambda[0], (RecScrittura{40, 65, 0}));
-    EXPECT_EQ(l.Lambda[1], (RecScrittura{9, 66, 0}));
-    EXPECT_EQ(l.Lambda[2], (RecScrittura{35, 67, 0}));
-    EXPECT_EQ(l.Lambda[3], (RecScrittura{4, 68, 0}));
+    EXPECT_EQ(l.Lambda[0], (RecScrittura{40, ElementiBlocchi::Emulazione::LIVELLO_ALTO_ANTE, 0}));
+    EXPECT_EQ(l.Lambda[1], (RecScrittura{9, ElementiBlocchi::Emulazione::LIVELLO_BASSO_ANTE, 0}));
+    EXPECT_EQ(l.Lambda[2], (RecScrittura{35, ElementiBlocchi::Emulazione::LIVELLO_ALTO_POST, 0}));
+    EXPECT_EQ(l.Lambda[3], (RecScrittura{4, ElementiBlocchi::Emulazione::LIVELLO_BASSO_POST, 0}));
     for (size_t i = 4; i < 52; ++i) {
       EXPECT_EQ(l.Lambda[i].Elemento, static_cast<int32_t>(12 + i));
       EXPECT_EQ(l.Lambda[i].Valore, c.soglia) << c.posizione;

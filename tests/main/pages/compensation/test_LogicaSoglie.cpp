@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Numeri.h"
+#include "main/link/ElementiBlocchi.h"
 #include "main/pages/compensation/LogicaLambda.h"
 #include "main/pages/compensation/LogicaSoglie.h"
 
@@ -63,8 +64,8 @@ TEST(LogicaSoglie, ListeDiScrittura) {
   g[1][2] = 10;
   const ListaScrittura l = ListaSoglie(g, true);
   ASSERT_EQ(l.size(), 48u);
-  EXPECT_EQ(l[9], (RecScrittura{137, 25, 0}));
-  EXPECT_EQ(l[0], (RecScrittura{127, 16, 0}));
+  EXPECT_EQ(l[9], (RecScrittura{137, ElementiBlocchi::Emulazione::Soglia(2, 1), 0}));
+  EXPECT_EQ(l[0], (RecScrittura{127, ElementiBlocchi::Emulazione::Soglia(0, 0), 0}));
   EXPECT_EQ(l[47].Elemento, 63);
   // Every count 0..255 survives being shown and written back.
   for (int32_t n = 0; n <= 255; ++n) {
@@ -73,6 +74,6 @@ TEST(LogicaSoglie, ListeDiScrittura) {
   }
   std::array<int32_t, 12> giri{};
   giri[11] = 6000;
-  EXPECT_EQ(ListaGiri(giri)[11], (RecScrittura{6000, 11, 0}));
-  EXPECT_EQ(ListaMap({1, 2, 3, 4})[3], (RecScrittura{4, 15, 0}));
+  EXPECT_EQ(ListaGiri(giri)[11], (RecScrittura{6000, ElementiBlocchi::Emulazione::GIRI + 11, 0}));
+  EXPECT_EQ(ListaMap({1, 2, 3, 4})[3], (RecScrittura{4, ElementiBlocchi::Emulazione::PRESSIONI + 3, 0}));
 }

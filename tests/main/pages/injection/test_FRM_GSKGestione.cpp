@@ -15,13 +15,16 @@
 #include <functional>
 #include <memory>
 
+#include "common/ComandoEcu.h"
 #include "common/ModGlobFunct.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
 #include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/session/SessioneProgramma.h"
+#include "main/startup/FileConfigurazione.h"
 #include "main/startup/FileTabelle.h"
 #include "tests/support/BancoFinestra.h"
+#include "tests/support/CartellaTemporanea.h"
 
 namespace {
 
@@ -429,6 +432,50 @@ TEST_F(Gestione, PulsantiAvanzateSequenzaEsc) {
   QKeyEvent rilascio(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(pagina->cmbGiriMinimo, &rilascio);
   EXPECT_EQ(chieste, (std::vector<int32_t>{SCHEDA_MENU}));
+}
+
+TEST_F(Gestione, PulsantiDelTempoMortoBenzina) {
+  // Byte 1 = 46 (1,472 ms): the range of the installed table file bounds the steps.
+  pagina->AggiornaSelezioni();
+  EXPECT_EQ(pagina->LblTDeadBenz->text().toStdString(), "1,472");
+  const int32_t massimo = pagina->Default.MaxTempoMortoBenz;
+  ASSERT_GT(massimo, 46);
+  pagina->CmdTDeadB[0]->Clicca();
+  EXPECT_EQ(Comandi().SlotComandoPendente, CP_SCRIVI_CONFIG_MAPPA);
+  EXPECT_EQ(Modello().ByteConfigModificati[1], 47);
+  EXPECT_EQ(Modello().ByteConfigModificati[15], 0x40);  // the rest as last read
+  // A waiting command holds the buttons back.
+  pagina->CmdTDeadB[1]->Clicca();
+  EXPECT_EQ(Modello().ByteConfigModificati[1], 47);
+  Comandi().SlotComandoPendente = 0;
+  pagina->CmdTDeadB[1]->Clicca();
+  EXPECT_EQ(Modello().ByteConfigModificati[1], 45);
+  // At the top of the range plus writes nothing.
+  Comandi().SlotComandoPendente = 0;
+  Modello().ByteConfig[1] = static_cast<uint8_t>(massimo);
+  pagina->CmdTDeadB[0]->Clicca();
+  EXPECT_EQ(Comandi().SlotComandoPendente, 0);
+  // The default: byte 1 of the ECU's default calibration file.
+  CartellaTemporanea t;
+  std::string config(16, '\0');
+  config[1] = 20;
+  const std::string file = t.Scrivi(
+      "d.xbm", "[BLK_5]\r\n" +
+                   ModGlobFunct::ConvertiTestoInEsadecimale(FileConfigurazione::TramaRisposta(CMD_READ_MEM5, config)) +
+                   "\r\n");
+  pagina->FileConfigurazioneDefault = [&] { return file; };
+  pagina->CmdTDeadB[2]->Clicca();
+  EXPECT_EQ(Comandi().SlotComandoPendente, CP_SCRIVI_CONFIG_MAPPA);
+  EXPECT_EQ(Modello().ByteConfigModificati[1], 20);
+  // Without a default file the default button writes nothing.
+  Comandi().SlotComandoPendente = 0;
+  pagina->FileConfigurazioneDefault = nullptr;
+  pagina->CmdTDeadB[2]->Clicca();
+  EXPECT_EQ(Comandi().SlotComandoPendente, 0);
+  // The page entry shows the combo in the buttons' place.
+  pagina->PreparaPagina();
+  for (PulsanteGsk* p : pagina->CmdTDeadB) EXPECT_TRUE(p->isHidden());
+  EXPECT_FALSE(pagina->CmbTempoMortoBenz->isHidden());
 }
 
 TEST_F(Gestione, RidimensionamentoEFoto) {

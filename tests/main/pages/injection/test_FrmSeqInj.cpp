@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "common/ui/Twips.h"
+#include "main/link/ElementiBlocchi.h"
 #include "main/pages/injection/LogicaSequenza.h"
 #include "tests/main/pages/injection/BancoIniezione.h"
 
@@ -184,7 +185,7 @@ TEST(FrmSeqInj, RipristinoScriveGliOttoCanali) {
   p.CmdResetSeq->click();
   ASSERT_EQ(b.Comandi().SlotComandoPendente, CP_SCRIVI_BLOCCO15);
   ListaScrittura atteso;
-  for (int c = 0; c < 8; ++c) atteso.push_back(RecScrittura{c, 6 + c, 0});
+  for (int c = 0; c < 8; ++c) atteso.push_back(RecScrittura{c, ElementiBlocchi::Servizio::TABELLA_USCITE + c, 0});
   EXPECT_EQ(b.Comandi().ListaScritturaBlocco15, atteso);
 
   // Refused with the running condition's message; a pending command: nothing.
@@ -217,7 +218,8 @@ TEST(FrmSeqInj, UnCanaleAMano) {
   ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
   EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, b.Voce(M, 18) + "\r\n\r\n" + b.Voce(M, 19));
   EXPECT_EQ(b.Comandi().SlotComandoPendente, CP_SCRIVI_BLOCCO15);
-  EXPECT_EQ(b.Comandi().ListaScritturaBlocco15, (ListaScrittura{RecScrittura{2, 7, 0}}));
+  EXPECT_EQ(b.Comandi().ListaScritturaBlocco15,
+            (ListaScrittura{RecScrittura{2, ElementiBlocchi::Servizio::TABELLA_USCITE + 1, 0}}));
 
   // No repeat: no warning. A pending command or a refresh: nothing written.
   b.Comandi().SlotComandoPendente = 0;
@@ -226,7 +228,8 @@ TEST(FrmSeqInj, UnCanaleAMano) {
   p.CmbNInj[3]->setCurrentIndex(1);  // "2" on channel 4 (was "2"): still one each
   p.CmbNInj_Click(3);
   EXPECT_TRUE(b.messaggi.Mostrati().empty());
-  EXPECT_EQ(b.Comandi().ListaScritturaBlocco15, (ListaScrittura{RecScrittura{1, 9, 0}}));
+  EXPECT_EQ(b.Comandi().ListaScritturaBlocco15,
+            (ListaScrittura{RecScrittura{1, ElementiBlocchi::Servizio::TABELLA_USCITE + 3, 0}}));
   b.Comandi().ListaScritturaBlocco15 = ListaVuota();
   p.CmbNInj_Click(0);  // the slot still holds code 54
   EXPECT_EQ(b.Comandi().ListaScritturaBlocco15, ListaVuota());
@@ -238,7 +241,8 @@ TEST(FrmSeqInj, UnCanaleAMano) {
   // The user's pick through the combo itself.
   p.CmbNInj[0]->setCurrentIndex(0);
   emit p.CmbNInj[0]->activated(0);
-  EXPECT_EQ(b.Comandi().ListaScritturaBlocco15, (ListaScrittura{RecScrittura{0, 6, 0}}));
+  EXPECT_EQ(b.Comandi().ListaScritturaBlocco15,
+            (ListaScrittura{RecScrittura{0, ElementiBlocchi::Servizio::TABELLA_USCITE, 0}}));
 }
 
 TEST(FrmSeqInj, LaCasellaSoloRidisegna) {

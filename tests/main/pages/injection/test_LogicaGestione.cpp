@@ -3,7 +3,11 @@
 // the table-file lists and the lamps.
 #include <gtest/gtest.h>
 
+#include "common/ComandoEcu.h"
+#include "common/ModGlobFunct.h"
 #include "main/pages/injection/LogicaGestione.h"
+#include "main/startup/FileConfigurazione.h"
+#include "tests/support/CartellaTemporanea.h"
 
 using namespace LogicaGestione;
 
@@ -124,6 +128,44 @@ TEST(LogicaGestione, DefaultDalFileTabelle) {
   // keeps all three values held.
   EXPECT_EQ(SettaDeffoInit({"[contridef]", "21", "51"}).ContriDef, (std::array<int32_t, 3>{20, 50, 31}));
   EXPECT_EQ(SettaDeffoInit({"[contridef]", "21", "x", "3"}).ContriDef, (std::array<int32_t, 3>{20, 50, 31}));
+}
+
+TEST(LogicaGestione, PulsantiTempoMortoBenzinaNelCampo) {
+  DefaultGestione d;
+  d.MinTempoMortoBenz = 10;
+  d.MaxTempoMortoBenz = 40;
+  EXPECT_EQ(PassoTempoMortoBenz(20, TDEAD_PIU, d, std::nullopt), 21);
+  EXPECT_EQ(PassoTempoMortoBenz(20, TDEAD_MENO, d, std::nullopt), 19);
+  // At a limit the press writes nothing; outside the range it comes back in.
+  EXPECT_EQ(PassoTempoMortoBenz(40, TDEAD_PIU, d, std::nullopt), std::nullopt);
+  EXPECT_EQ(PassoTempoMortoBenz(10, TDEAD_MENO, d, std::nullopt), std::nullopt);
+  EXPECT_EQ(PassoTempoMortoBenz(3, TDEAD_PIU, d, std::nullopt), 10);
+  EXPECT_EQ(PassoTempoMortoBenz(60, TDEAD_MENO, d, std::nullopt), 40);
+  EXPECT_EQ(PassoTempoMortoBenz(60, TDEAD_PIU, d, std::nullopt), std::nullopt);
+  // The default: the default calibration's byte, held to the range; nothing unknown.
+  EXPECT_EQ(PassoTempoMortoBenz(20, TDEAD_DEFAULT, d, 31), 31);
+  EXPECT_EQ(PassoTempoMortoBenz(20, TDEAD_DEFAULT, d, 90), 40);
+  EXPECT_EQ(PassoTempoMortoBenz(31, TDEAD_DEFAULT, d, 31), std::nullopt);
+  EXPECT_EQ(PassoTempoMortoBenz(20, TDEAD_DEFAULT, d, std::nullopt), std::nullopt);
+  EXPECT_EQ(PassoTempoMortoBenz(20, 3, d, 31), std::nullopt);
+  // The built-in range 0..48.
+  EXPECT_EQ(PassoTempoMortoBenz(48, TDEAD_PIU, DefaultGestione{}, std::nullopt), std::nullopt);
+  EXPECT_EQ(PassoTempoMortoBenz(0, TDEAD_PIU, DefaultGestione{}, std::nullopt), 1);
+}
+
+TEST(LogicaGestione, TempoMortoBenzinaDelFilePredefinito) {
+  CartellaTemporanea t;
+  // "[BLK_5]" holds the reply frame of the 16 configuration bytes.
+  std::string config(16, '\0');
+  config[1] = 0x1F;
+  const std::string riga =
+      ModGlobFunct::ConvertiTestoInEsadecimale(FileConfigurazione::TramaRisposta(CMD_READ_MEM5, config));
+  EXPECT_EQ(TempoMortoBenzDaFile(t.Scrivi("a.xbm", "[INFO]\r\nx\r\n[BLK_5]\r\n" + riga + "\r\n")), 0x1F);
+  EXPECT_EQ(TempoMortoBenzDaFile(t.File("manca.xbm")), std::nullopt);
+  EXPECT_EQ(TempoMortoBenzDaFile(t.Scrivi("b.xbm", "[BLK_5]\r\n4201\r\n")), std::nullopt);
+  EXPECT_EQ(TempoMortoBenzDaFile(t.Scrivi("c.xbm", "[BLK_3]\r\n\r\n")), std::nullopt);
+  // The shipped LPG default holds 0 there.
+  EXPECT_EQ(TempoMortoBenzDaFile(std::string(GSK_SOURCE_DIR) + "/data/lng/06 LPG_LVR21-MAPPA.xbm"), 0);
 }
 
 TEST(LogicaGestione, ListeDalFileTabelle) {

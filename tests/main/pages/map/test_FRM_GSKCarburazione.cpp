@@ -15,11 +15,14 @@
 #include <memory>
 
 #include "common/ModGlobFunct.h"
+#include "common/Numeri.h"
 #include "common/platform/File.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
+#include "main/link/ElementiBlocchi.h"
 #include "main/pages/map/FRM_GSKCarburazione.h"
+#include "main/pages/map/LogicaRetta.h"
 #include "common/Numeri.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/ModLingue.h"
@@ -170,7 +173,7 @@ TEST_F(Carburazione, SwitchToLineAndMapReset) {
   EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_RETTA_CARBURAZIONE);
   EXPECT_EQ(banco->c->Modello.ByteConfigModificati[15], 0x0C);
   ASSERT_EQ(K().ListaScritturaBlocco15.size(), 1u);
-  EXPECT_EQ(K().ListaScritturaBlocco15[0], (RecScrittura{0, 73, 0}));
+  EXPECT_EQ(K().ListaScritturaBlocco15[0], (RecScrittura{0, ElementiBlocchi::Servizio::OFFSET_RETTA, 0}));
 
   K().SlotComandoPendente = 0;
   CartellaTemporanea cartella;
@@ -180,6 +183,94 @@ TEST_F(Carburazione, SwitchToLineAndMapReset) {
   banco->messaggi.Rispondi(RispostaMessaggio::No);
   pagina->CmdResetMap->Click();
   EXPECT_EQ(K().SlotComandoPendente, 0);
+  banco->messaggi.Rispondi(RispostaMessaggio::Si);
+  pagina->CmdResetMap->Click();
+  EXPECT_EQ(K().SlotComandoPendente, CP_CARICA_CALIBRAZIONE);
+  EXPECT_EQ(K().FileDaCaricare, mappaFile);
+}
+
+TEST_F(Carburazione, SwitchToLineTakesTheLineFromTheMapOnScreen) {
+  // A map with one factor per injection-time column, and a line record left over
+  // from before (the full editor's steps would replace it; the small page skipped them).
+  MemorieEcu& m = banco->c->Memorie;
+  for (int t = 0; t < COLONNE_MAPPA; ++t) {
+    m.AsseTempoInj[t] = static_cast<uint8_t>(t * 7);
+    for (int r = 0; r < RIGHE_MAPPA; ++r) M()[t][r] = static_cast<uint8_t>(110 + t);
+  }
+  mappa.Retta.PosizioniPivot = {0, 10, 20, 30, 40, 50, 60, 70, 80, 0};
+  mappa.Retta.ValoriPivot.fill(200);
+  mappa.Retta.AlfaRetta = 90;
+  // What the full editor's steps give from the same map.
+  ParametriRetta attesa;
+  attesa.OffsetRetta = mappa.Retta.OffsetRetta;
+  TabellaCorrezioni tabella = m.TabellaRetta;
+  ListaScrittura lista;
+  LogicaRetta::DisponiMatriceModDefault(attesa);
+  ModRetta::CalcolaTabellaDaRetta(tabella, attesa, lista);
+  ModRetta::CalcolaRettaDaMappa(m.AsseTempoInj, M(), tabella);
+  LogicaRetta::CalcolaPuntiDaTabellaCorrezioni(tabella, attesa, banco->c->Modello);
+  LogicaRetta::ControllaScavalcamentoPunti(attesa);
+
+  int passi = 0;
+  pagina->RettaDisponiDefault = [&] {
+    passi += 1;
+    LogicaRetta::DisponiMatriceModDefault(mappa.Retta);
+  };
+  pagina->RettaDaTabella = [&] {
+    passi += 10;
+    LogicaRetta::CalcolaPuntiDaTabellaCorrezioni(m.TabellaRetta, mappa.Retta, banco->c->Modello);
+    LogicaRetta::ControllaScavalcamentoPunti(mappa.Retta);
+  };
+  banco->messaggi.Rispondi(RispostaMessaggio::Si);
+  pagina->CmdSwitch2Retta_Click();
+  EXPECT_EQ(passi, 11);  // the line editor's steps, in the full editor's order
+  EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_RETTA_CARBURAZIONE);
+  EXPECT_EQ(mappa.Retta.PosizioniPivot, attesa.PosizioniPivot);
+  EXPECT_EQ(mappa.Retta.ValoriPivot, attesa.ValoriPivot);
+  EXPECT_EQ(mappa.Retta.AlfaRetta, attesa.AlfaRetta);
+  EXPECT_EQ(m.TabellaRetta, tabella);
+
+  // Without the line editor the model part of its steps runs alone: the same line.
+  K().SlotComandoPendente = 0;
+  mappa.Retta.PosizioniPivot = {0, 10, 20, 30, 40, 50, 60, 70, 80, 0};
+  mappa.Retta.ValoriPivot.fill(200);
+  pagina->RettaDisponiDefault = nullptr;
+  pagina->RettaDaTabella = nullptr;
+  banco->messaggi.Rispondi(RispostaMessaggio::Si);
+  pagina->CmdSwitch2Retta_Click();
+  EXPECT_EQ(mappa.Retta.PosizioniPivot, attesa.PosizioniPivot);
+  EXPECT_EQ(mappa.Retta.ValoriPivot, attesa.ValoriPivot);
+}
+
+TEST_F(Carburazione, TheOutOfWindowWarningBeepsAt800HzFor40Ms) {
+  std::vector<std::pair<int, int>> beep;
+  pagina->Beep = [&](int f, int d) { beep.push_back({f, d}); };
+  ModelloEcu& e = banco->c->Modello;
+  ASSERT_TRUE(e.ImpostaValore(1, 37, 1));  // engine running
+  ASSERT_TRUE(e.ImpostaValore(2, 1, 3));   // on gas
+  ASSERT_TRUE(e.ImpostaValore(1, 48, 100));
+  ASSERT_TRUE(e.ImpostaValore(1, 32, 100));
+  ASSERT_TRUE(e.ImpostaValore(1, 15, 100));
+  pagina->CHK_Audio->setChecked(true);
+  // The reference taken on petrol lies far from the working point now.
+  pagina->Lettura = {100, 100, 100, 100, 5000, 5000, false};
+  pagina->VisualizzaPuntoMatrice(0, 0);
+  EXPECT_EQ(pagina->BeepSuonati, 1);
+  EXPECT_EQ(beep, (std::vector<std::pair<int, int>>{{800, 40}}));
+}
+
+TEST_F(Carburazione, BrandBMapResetLoadsTheBrandAMapFileBesideItsDefault) {
+  CartellaTemporanea cartella;
+  const std::string mappaFile = cartella.Percorso() + "/06 LPG.xbm";
+  ASSERT_TRUE(Piattaforma::ScriviFileAtomico(mappaFile, "x"));
+  pagina->FileConfigurazioneDefault = [&] { return cartella.Percorso() + "/06 LPG.xtz"; };
+  // Brand A: a default without "-RETTA" is loaded as it is (here: not there).
+  banco->messaggi.Rispondi(RispostaMessaggio::Si);
+  pagina->CmdResetMap->Click();
+  EXPECT_EQ(K().SlotComandoPendente, 0);
+  // Brand B: its preset extension traded for the brand-A one.
+  banco->marchio.Emblema = EmblemaMarchio::Tessaro;
+  banco->marchio.Nomi.EstensionePreset = "xtz";
   banco->messaggi.Rispondi(RispostaMessaggio::Si);
   pagina->CmdResetMap->Click();
   EXPECT_EQ(K().SlotComandoPendente, CP_CARICA_CALIBRAZIONE);

@@ -17,6 +17,7 @@
 #include "common/Numeri.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
+#include "main/link/ElementiBlocchi.h"
 #include "main/pages/map/FrmMatrix.h"
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoFinestra.h"
@@ -224,11 +225,36 @@ TEST_F(Matrice, UndoScambiaMappaEByteConfigEUnSecondoLoRifa) {
   EXPECT_EQ(Modello().ByteConfig[0], 1);
 }
 
+TEST_F(Matrice, IlPrimoUndoNonAzzeraIByteDiConfigurazione) {
+  // The ECU's configuration arrives after the page was loaded and opened.
+  Modello().ByteConfig = {90, 31, 10, 17, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0};
+  pagina->PreparaPagina();  // the installer opens the editor
+  const ByteConfigurazione letta = Modello().ByteConfig;
+  // An undo before any edit has nothing to undo: nothing exchanged, nothing posted.
+  pagina->CmdUndo->Clicca();
+  EXPECT_EQ(Comandi().SlotComandoPendente, 0);
+  EXPECT_EQ(Modello().ByteConfig, letta);
+  EXPECT_TRUE(ControlliAbilitati());
+  // Edit, undo, redo, undo: bytes 0..3 always what the ECU sent.
+  pagina->ImpostaSelezione(1, 1, 1, 1);
+  pagina->CmdUp->Clicca();
+  EXPECT_EQ(Memorie().ByteConfigUndo, letta);  // taken with the map's copy
+  Servito();
+  for (int i = 0; i < 3; ++i) {
+    pagina->CmdUndo->Clicca();
+    EXPECT_EQ(Comandi().SlotComandoPendente, CP_SCRIVI_MAPPA);
+    EXPECT_EQ(Modello().ByteConfig, letta) << i;
+    EXPECT_EQ(Memorie().MappaGas[0][0], i % 2 == 0 ? 100 : 101) << i;
+    Servito();
+  }
+}
+
 TEST_F(Matrice, PassaggioAllaRettaPrepara51) {
   for (int c = 0; c < COLONNE_MAPPA; ++c)
     for (int r = 0; r < RIGHE_MAPPA; ++r) Memorie().MappaGas[c][r] = static_cast<uint8_t>(120 + c);
   Modello().ByteConfig[15] = 0x01;
-  Comandi().ListaScritturaBlocco15 = {RecScrittura{900, 73, 0}, RecScrittura{1, 2, 3}};
+  Comandi().ListaScritturaBlocco15 = {RecScrittura{900, ElementiBlocchi::Servizio::OFFSET_RETTA, 0},
+                                      RecScrittura{1, 2, 3}};
   int passi = 0;
   pagina->RettaDisponiDefault = [&] { passi += 1; };
   pagina->RettaDaTabella = [&] { passi += 10; };
@@ -237,7 +263,8 @@ TEST_F(Matrice, PassaggioAllaRettaPrepara51) {
   EXPECT_EQ(Comandi().SlotComandoPendente, CP_SCRIVI_RETTA_CARBURAZIONE);
   EXPECT_EQ(Modello().ByteConfigModificati[15], 0x05);
   EXPECT_EQ(Modello().ByteConfig[15], 0x01);
-  EXPECT_EQ(Comandi().ListaScritturaBlocco15, (ListaScrittura{RecScrittura{0, 73, 0}}));
+  EXPECT_EQ(Comandi().ListaScritturaBlocco15,
+            (ListaScrittura{RecScrittura{0, ElementiBlocchi::Servizio::OFFSET_RETTA, 0}}));
   // The table follows the map's factor per breakpoint (column c at step 6c).
   EXPECT_EQ(Memorie().TabellaRetta[0], 120);
   EXPECT_EQ(Memorie().TabellaRetta[6], 121);

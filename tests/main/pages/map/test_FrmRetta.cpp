@@ -15,6 +15,7 @@
 #include "common/ui/Colori.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
+#include "main/link/ElementiBlocchi.h"
 #include "main/pages/map/FrmRetta.h"
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoFinestra.h"
@@ -209,7 +210,7 @@ TEST_F(Retta, PassaggioAllaMappaPiccola) {
     const bool inviato = c.attesoSlot == CP_RILEGGI_MAPPA;
     EXPECT_EQ(Modello().ByteConfigModificati[15], inviato ? 0x08 : 0x00) << c.nome;
     EXPECT_EQ(Comandi().ListaScritturaBlocco15,
-              inviato ? (ListaScrittura{RecScrittura{0, 73, 0}}) : ListaVuota())
+              inviato ? (ListaScrittura{RecScrittura{0, ElementiBlocchi::Servizio::OFFSET_RETTA, 0}}) : ListaVuota())
         << c.nome;
     if (c.flag) {
       EXPECT_EQ(banco.messaggi.Mostrati()[0].Testo, banco.c->Lingue.Voce(17)) << c.nome;

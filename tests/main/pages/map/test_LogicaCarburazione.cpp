@@ -157,8 +157,10 @@ TEST(CarburazioneUndo, ExchangeIsItsOwnInverse) {
   MemorieEcu memorie{};
   uint8_t undo = 0;
   memorie.MappaGas = MappaPiena(128);
-  AggiornaUndo(memorie, undo);
+  const ByteConfigurazione config{1, 2, 3, 4, 5};
+  AggiornaUndo(memorie, undo, config);
   EXPECT_EQ(undo, 1);
+  EXPECT_EQ(memorie.ByteConfigUndo, config);  // the map write then leaves the bytes alone
   memorie.MappaGas[3][4] = 200;
   const MatriceMappa modificata = memorie.MappaGas;
   ScambiaUndo(memorie, undo);

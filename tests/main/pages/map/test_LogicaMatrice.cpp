@@ -114,18 +114,51 @@ TEST(LogicaMatrice, DueUndoDiSeguitoRipristinanoMappaEByteConfig) {
   ModelloMappaGas modello;
   ByteConfigurazione config{1, 2, 3, 4, 5};
   memorie.MappaGas[3][4] = 100;
-  AggiornaUndo(memorie, modello);
+  AggiornaUndo(memorie, modello, config);
   EXPECT_EQ(modello.UndoDisponibile, 1);
+  EXPECT_EQ(memorie.ByteConfigUndo, config);
   memorie.MappaGas[3][4] = 101;  // the edit
   memorie.ByteConfigUndo = {9, 8, 7, 6, 55};
   const MatriceMappa modificata = memorie.MappaGas;
-  ReplaceUndo(memorie, modello, config);
+  EXPECT_TRUE(ReplaceUndo(memorie, modello, config));
   EXPECT_EQ(memorie.MappaGas[3][4], 100);
   EXPECT_EQ(memorie.MappaGasUndo[3][4], 101);
   EXPECT_EQ(config, (ByteConfigurazione{9, 8, 7, 6, 5}));  // bytes 0..3 only
-  ReplaceUndo(memorie, modello, config);
+  EXPECT_TRUE(ReplaceUndo(memorie, modello, config));
   EXPECT_EQ(memorie.MappaGas, modificata);
   EXPECT_EQ(config, (ByteConfigurazione{1, 2, 3, 4, 5}));
+}
+
+TEST(LogicaMatrice, LaCopiaDiUndoPrendeIByteDiConfigurazioneConLaMappa) {
+  // Before the mend the copy took the map only: the first undo exchanged bytes 0..3
+  // (band end, petrol dead time, band rows) with the zeros of a copy never taken.
+  MemorieEcu memorie;
+  ModelloMappaGas modello;
+  ByteConfigurazione config{90, 31, 10, 17, 5};
+  memorie.MappaGas[0][0] = 128;
+  AggiornaUndo(memorie, modello, config);
+  memorie.MappaGas[0][0] = 129;  // the edit
+  EXPECT_TRUE(ReplaceUndo(memorie, modello, config));
+  EXPECT_EQ(config, (ByteConfigurazione{90, 31, 10, 17, 5}));
+  EXPECT_EQ(memorie.MappaGas[0][0], 128);
+}
+
+TEST(LogicaMatrice, UnUndoSenzaNullaDaAnnullareNonScambiaNulla) {
+  MemorieEcu memorie;
+  ModelloMappaGas modello;
+  ByteConfigurazione config{90, 31, 10, 17, 5};
+  memorie.MappaGas[2][2] = 140;
+  AggiornaUndo(memorie, modello, config);
+  EXPECT_FALSE(UndoDaFare(memorie, config));
+  EXPECT_FALSE(ReplaceUndo(memorie, modello, config));
+  EXPECT_EQ(memorie.MappaGas[2][2], 140);
+  EXPECT_EQ(config, (ByteConfigurazione{90, 31, 10, 17, 5}));
+  // A difference in bytes 0..3 alone is something to undo; beyond them it is not.
+  memorie.ByteConfigUndo[3] = 18;
+  EXPECT_TRUE(UndoDaFare(memorie, config));
+  memorie.ByteConfigUndo[3] = 17;
+  memorie.ByteConfigUndo[4] = 6;
+  EXPECT_FALSE(UndoDaFare(memorie, config));
 }
 
 TEST(LogicaMatrice, IntestazioniDegliAssi) {

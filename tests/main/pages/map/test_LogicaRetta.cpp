@@ -4,6 +4,7 @@
 // and the live marker's trail.
 #include <gtest/gtest.h>
 
+#include "main/link/ElementiBlocchi.h"
 #include "main/pages/map/LogicaRetta.h"
 #include "tests/main/shell/EcuDiProva.h"
 
@@ -174,7 +175,7 @@ TEST(LogicaRetta, PassaggioAllaMappaPiccola) {
   EXPECT_EQ(ecu.ByteConfigModificati[15], 0x08 | 0x01);
   EXPECT_EQ(ecu.ByteConfigModificati[3], 77);
   EXPECT_EQ(ecu.ByteConfig[15], 0x05);  // the read copy stays
-  EXPECT_EQ(l, (ListaScrittura{RecScrittura{0, 73, 0}}));
+  EXPECT_EQ(l, (ListaScrittura{RecScrittura{0, ElementiBlocchi::Servizio::OFFSET_RETTA, 0}}));
   // 1.024 ms breakpoint (8 steps) with 0.512 ms offset: factor 192.
   for (int c = 0; c < COLONNE_MAPPA; ++c) {
     if (m.AsseTempoInj[c] == 10) {

@@ -216,6 +216,73 @@ TEST_F(PaginaObd, EditsPostOneCodePerPassWithTheirLists) {
   }
 }
 
+TEST_F(PaginaObd, AStopAndAnEnableEditAreServedEachInTheDispatchersOrder) {
+  B(3, 49, 20);
+  B(3, 51, 4);
+  B(3, 50, 1);
+  B(2, 2, 0);
+  pagina->AggiornaSelezioniObd();
+  Libera();
+  Scegli(pagina->CmbAbilObd, 1);  // the installer enables ...
+  pagina->CmdStopObd->click();    // ... and presses stop before a free pass
+  // First pass: the stop, written as a stop (every bit 0); the enable keeps its mark.
+  pagina->AggiornaVisualizzazione();
+  EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_ABILITAZIONE_OBD);
+  EXPECT_EQ(K().ListaScritturaBlocco2, (Lista{{0, 2, 4}, {0, 2, 0x20}, {0, 2, 8}}));
+  EXPECT_EQ(K().ListaScritturaBlocco3, (Lista{{4, 51, 0}, {20, 49, 0}, {0, 50, 1}}));
+  EXPECT_EQ(FrmObd::Tag(*pagina->CmdStopObd), "0");
+  EXPECT_EQ(FrmObd::Tag(*pagina->CmbAbilObd), "1");
+  // The executor's refresh after the stop shows what the ECU now holds (position 0).
+  Libera();
+  pagina->AggiornaSelezioniObd();
+  EXPECT_EQ(pagina->CmbAbilObd->currentIndex(), 0);
+  // Next free pass: the enable the installer chose (position 1).
+  pagina->AggiornaVisualizzazione();
+  EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_ABILITAZIONE_OBD);
+  EXPECT_EQ(K().ListaScritturaBlocco2, (Lista{{1, 2, 4}, {0, 2, 0x20}, {1, 2, 8}}));
+  EXPECT_EQ(K().ListaScritturaBlocco3, (Lista{{4, 51, 0}, {20, 49, 0}, {1, 50, 1}}));
+  EXPECT_EQ(FrmObd::Tag(*pagina->CmbAbilObd), "0");
+  Libera();
+  pagina->AggiornaVisualizzazione();
+  EXPECT_EQ(K().SlotComandoPendente, 0);
+}
+
+TEST_F(PaginaObd, AdvancedViewToggleAndTheWindowButtons) {
+  pagina->resize(Twips::InPixel(12000), Twips::InPixel(7005));
+  pagina->show();
+  std::vector<bool> prima;
+  for (QWidget* w : pagina->ControlliAvanzati()) prima.push_back(w->isVisibleTo(pagina.get()));
+  EXPECT_FALSE(pagina->CmdInfoSogliaVac->isVisibleTo(pagina.get()));  // hidden until the thresholds are known
+  // Basic view: every advanced control hidden.
+  pagina->CMDAdvanced->click();
+  EXPECT_FALSE(pagina->VistaAvanzata);
+  for (QWidget* w : pagina->ControlliAvanzati()) EXPECT_FALSE(w->isVisibleTo(pagina.get())) << T(w->objectName());
+  // A refresh that knows the thresholds meanwhile shows their buttons only in the
+  // advanced view.
+  B(2, 2, 0);
+  banco->c->Modello.ByteConfig[11] = 2;
+  pagina->AggiornaVisualizzazioni();
+  EXPECT_FALSE(pagina->CmdInfoSogliaVac->isVisibleTo(pagina.get()));
+  // Pressed again: everything as it was, and the buttons the refresh asked for.
+  pagina->CMDAdvanced->click();
+  EXPECT_TRUE(pagina->VistaAvanzata);
+  size_t i = 0;
+  for (QWidget* w : pagina->ControlliAvanzati()) {
+    const bool atteso = prima[i++] || w == pagina->CmdInfoSogliaVac || w == pagina->CmdInfoSogliaRpm;
+    EXPECT_EQ(w->isVisibleTo(pagina.get()), atteso) << T(w->objectName());
+  }
+  // The small-map window and the scan tool through their hooks.
+  int mappetta = 0, tester = 0;
+  pagina->ApriMappetta = [&] { ++mappetta; };
+  pagina->ApriScanTool = [&] { ++tester; };
+  pagina->CmdMappetta->click();
+  EXPECT_EQ(mappetta, 1);
+  pagina->CmdScanTool->setEnabled(true);
+  pagina->CmdScanTool->click();
+  EXPECT_EQ(tester, 1);
+  EXPECT_EQ(K().SlotComandoPendente, CP_LEGGI_CAMPIONI);  // the refresh's own sample read only
+}
+
 TEST_F(PaginaObd, RefusalsAndGuards) {
   // Enable positions 2 and 3 forbidden by block 15 element 5 bit 3.
   B(15, 5, 8);

@@ -144,3 +144,76 @@ TEST(LogicaObd, EraseTypeWrites) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LogicaObd, SettingsAndMilWrites) {
+  EXPECT_EQ(ScritturaSpegniSpia(true), (Lista{{1, 25, 0}}));
+  EXPECT_EQ(ScritturaSpegniSpia(false), (Lista{{0, 25, 0}}));
+  EXPECT_EQ(ScritturaProtocollo(PROTOCOLLO_GENERICO), (Lista{{11, 1, 0}}));
+  const std::vector<VoceProtocolloObd> elenco{{"A", 1}, {"B", 3}};
+  EXPECT_EQ(ScritturaProtocolloScelto(elenco, 1), (Lista{{3, 1, 0}}));
+  EXPECT_EQ(ScritturaProtocolloScelto(elenco, -1), std::nullopt);  // no item: nothing to write
+  EXPECT_EQ(ScritturaProtocolloScelto(elenco, 2), std::nullopt);
+  EXPECT_EQ(ScritturaMappaStatica(true), (Lista{{1, 2, 8}, {0, 2, 0x20}}));
+  EXPECT_EQ(ScritturaMappaStatica(false), (Lista{{0, 2, 8}, {0, 2, 0x20}}));
+  EXPECT_EQ(ScritturaRichiestaMil(), (Lista{{64, 2, 64}}));
+}
+
+TEST(LogicaObd, ParameterWrites) {
+  EXPECT_EQ(ScritturaMassimaCorrezione(20.5), (Lista{{20, 49, 0}}));  // halves to even
+  EXPECT_EQ(ScritturaMinimaDifferenza(3.5), (Lista{{4, 51, 0}}));
+  EXPECT_EQ(ScritturaRitardoAnelloChiuso(0.5), (Lista{{500, 2, 0}}));
+  EXPECT_EQ(ScritturaRitardoAnelloChiuso(1.0009), (Lista{{1000, 2, 0}}));  // truncated
+  EXPECT_EQ(ScritturaOreAdattamento(0, 0), (Lista{{65535, 3, 0}, {65535, 4, 0}}));  // the first item: no limit
+  EXPECT_EQ(ScritturaOreAdattamento(2, 48), (Lista{{48, 3, 0}, {65535, 4, 0}}));
+}
+
+TEST(LogicaObd, ConfigurationByteWrites) {
+  const ByteConfigurazione letta{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  auto solo = [&](size_t i, uint8_t v) {
+    ByteConfigurazione c = letta;
+    c[i] = v;
+    return c;
+  };
+  EXPECT_EQ(ConfigPeriodoAcquisizione(letta, 40), solo(12, 40));
+  EXPECT_EQ(ConfigPeriodoAcquisizione(letta, 300), solo(12, 255));  // held to a byte
+  EXPECT_EQ(ConfigSogliaVuoto(letta, 3), solo(11, 3));
+  EXPECT_EQ(ConfigSogliaVuoto(letta, -1), std::nullopt);
+  EXPECT_EQ(ConfigSogliaGiri(letta, 2), solo(5, 2));
+  EXPECT_EQ(ConfigSogliaGiri(letta, -1), std::nullopt);
+  ByteConfigurazione azzerate = letta;
+  azzerate[11] = 0;
+  azzerate[5] = 0;
+  EXPECT_EQ(ConfigSenzaSoglieMinimo(letta), azzerate);
+  EXPECT_EQ(ConfigTarget(letta, -5), solo(13, 251));
+  EXPECT_EQ(ConfigTarget(letta, 7), solo(13, 7));
+  EXPECT_EQ(ConfigTarget(letta, -128), solo(13, 128));
+  EXPECT_EQ(ConfigTarget(letta, 128), std::nullopt);
+  EXPECT_EQ(ConfigTarget(letta, -129), std::nullopt);
+}
+
+TEST(LogicaObd, SelectiveEraseWrites) {
+  EXPECT_EQ(ScritturaAggiungiErrore(0x0123, 4), (Lista{{0x0123, 4, 0}}));
+  EXPECT_EQ(ScritturaTogliErrore(7), (Lista{{0, 7, 0}}));
+  EXPECT_EQ(ScritturaCancellazioneChiaveOff(true), (Lista{{2, 0, 2}}));
+  EXPECT_EQ(ScritturaCancellazioneChiaveOff(false), (Lista{{0, 0, 2}}));
+  EXPECT_EQ(ScritturaCancellazioneChiaveOn(true), (Lista{{16, 0, 16}}));
+  EXPECT_EQ(ScritturaCancellazioneChiaveOn(false), (Lista{{0, 0, 16}}));
+  // Position 0 switches the lamp option off with the erase type (code 102).
+  auto s = ScritturaTipoCancellazioneObd(0, false, true);
+  EXPECT_EQ(s.Codice, CP_SCRIVI_DATI_OBD_ERRORI_SELETTIVI);
+  EXPECT_EQ(s.Blocco12, (Lista{{0, 25, 0}}));
+  EXPECT_EQ(s.Errori, ScritturaTipoCancellazione(0));
+  // Offered and off: switched on with it.
+  s = ScritturaTipoCancellazioneObd(2, true, false);
+  EXPECT_EQ(s.Codice, CP_SCRIVI_DATI_OBD_ERRORI_SELETTIVI);
+  EXPECT_EQ(s.Blocco12, (Lista{{1, 25, 0}}));
+  // Otherwise the erase type alone (code 99).
+  s = ScritturaTipoCancellazioneObd(1, true, true);
+  EXPECT_EQ(s.Codice, CP_SCRIVI_ERRORI_SELETTIVI);
+  EXPECT_EQ(s.Blocco12, std::nullopt);
+  EXPECT_EQ(s.Errori, ScritturaTipoCancellazione(1));
+}
+
+}  // namespace

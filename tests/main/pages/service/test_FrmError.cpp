@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <chrono>
 
@@ -39,7 +40,7 @@ class PaginaErrori : public ::testing::Test {
     o.Fabbrica = &fabbrica;
     o.TabelleInstallate = true;
     banco = std::make_unique<BancoFinestra>(o);
-    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica.Mappa);
+    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica);
     C().Pagine.ImpostaServizi(servizi.get());
     pagina = dynamic_cast<FrmError*>(F().Form(IdForm::FrmError));
     ASSERT_NE(pagina, nullptr);
@@ -270,6 +271,11 @@ TEST_F(PaginaErrori, FinestraArchivio) {
   F().SelezioneScheda(SCHEDA_ERRORI);
   EXPECT_FALSE(pagina->cmd_history->Visible());
   EXPECT_TRUE(banco->messaggi.Mostrati().empty());
+
+  // Esc goes back to the home menu.
+  QKeyEvent esc(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(pagina, &esc);
+  EXPECT_EQ(C().Pagine.SchedaCorrente, SCHEDA_MENU);
 }
 
 TEST_F(PaginaErrori, AggiornamentoSenzaNovitaCostaPoco) {

@@ -62,7 +62,9 @@ TEST(LogicaErrori, TabellaTraIMarcatori) {
     d.LoadDizionario();
     const auto tabella = TabellaErroriEcu(d);
     ASSERT_EQ(tabella.has_value(), c.righe.has_value()) << c.voci;
-    if (tabella) EXPECT_EQ(tabella->size(), *c.righe) << c.voci;
+    if (tabella) {
+      EXPECT_EQ(tabella->size(), *c.righe) << c.voci;
+    }
   }
 }
 

@@ -43,7 +43,7 @@ class ErroriSimulatore : public ::testing::Test {
     });
     p->Imposta(BLOCCO_TEMPO_REALE, 37, 1);
     ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", C().Tabelle.RigheFileTabelle);
-    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica.Mappa);
+    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica);
     C().Pagine.ImpostaServizi(servizi.get());
     pagina = dynamic_cast<FrmError*>(F().Form(IdForm::FrmError));
     ASSERT_NE(pagina, nullptr);
@@ -211,10 +211,12 @@ TEST_F(ErroriSimulatore, ArchivioScrittoCancellatoERifiutatoSeLaScritturaFallisc
 
   // Erase the row shown first; then all.
   const int32_t mostrato = a->OrdineRighe[0];
+  ASSERT_TRUE(Attendi([&] { return Libero(); }));  // an erase click waits for no code
   Premi(a->cmd_erase[0]);
   ASSERT_TRUE(Attendi([&] { return Libero() && ArchivioEcu()[static_cast<size_t>(mostrato)].Tipo == ARCHIVIO_VUOTO; }));
   ASSERT_TRUE(Attendi([&] { return a->lab_pccode[1]->text().toStdString() == " --- "; }, 2000));
   EXPECT_NE(a->lab_pccode[0]->text().toStdString(), " --- ");
+  ASSERT_TRUE(Attendi([&] { return Libero(); }));  // an erase click waits for no code
   Premi(a->cmd_erase_all);
   ASSERT_TRUE(Attendi([&] {
     if (!Libero()) return false;
@@ -235,5 +237,16 @@ TEST_F(ErroriSimulatore, ArchivioScrittoCancellatoERifiutatoSeLaScritturaFallisc
   ASSERT_TRUE(Attendi([&] { return Libero() && !Avvisi().empty(); }));
   EXPECT_EQ(Avvisi(), std::vector<std::string>{C().Lingue.Voce(9)});
   EXPECT_EQ(DatiEcu(BLOCCO_ARCHIVIO_INSTALLATORE), archivio);
+  // The program's archive is what the ECU holds, so the next write files no record the
+  // ECU refused; and so for a refused erase.
+  EXPECT_EQ(C().ArchivioInstallatore, ArchivioEcu());
+  F().SelezioneScheda(SCHEDA_ERRORI);
+  Premi(pagina->cmd_history);
+  ASSERT_TRUE(Attendi([&] { return pagina->Archivio()->isVisible(); }, 3000));
+  ASSERT_TRUE(Attendi([&] { return Libero(); }));  // an erase click waits for no code
+  Premi(pagina->Archivio()->cmd_erase_all);
+  ASSERT_TRUE(Attendi([&] { return Libero() && Avvisi().size() == 2; }));
+  EXPECT_EQ(DatiEcu(BLOCCO_ARCHIVIO_INSTALLATORE), archivio);
+  EXPECT_EQ(C().ArchivioInstallatore, ArchivioEcu());
   p->sim->RimuoviGuasti();
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "main/link/ElementiBlocchi.h"
 #include "main/pages/shared/ModRetta.h"
 #include "tests/main/shell/EcuDiProva.h"
 
@@ -35,7 +36,7 @@ TEST(ModRetta, TabellaDaRettaPiattaEMappaPiatta) {
   EXPECT_EQ(t[165], 128.0f);
   EXPECT_EQ(t[166], 0.0f);
   EXPECT_EQ(t[174], 156.0f);
-  EXPECT_EQ(lista, (ListaScrittura{RecScrittura{0, 73, 0}}));
+  EXPECT_EQ(lista, (ListaScrittura{RecScrittura{0, ElementiBlocchi::Servizio::OFFSET_RETTA, 0}}));
 
   MatriceMappa m{};
   ModRetta::CalcolaMappaDaRetta(AsseTempi(7), m, t, 0);
@@ -82,7 +83,7 @@ TEST(ModRetta, LimitiDiAlfaEOffset) {
     EXPECT_EQ(r.AlfaRetta, c.alfaAtteso);
     EXPECT_EQ(t[165], static_cast<float>(c.alfaAtteso));
     EXPECT_EQ(r.OffsetRetta, c.offsetAtteso);
-    EXPECT_EQ(lista, (ListaScrittura{RecScrittura{c.offsetAtteso, 73, 0}}));
+    EXPECT_EQ(lista, (ListaScrittura{RecScrittura{c.offsetAtteso, ElementiBlocchi::Servizio::OFFSET_RETTA, 0}}));
   }
 }
 
@@ -238,7 +239,8 @@ TEST(ModRetta, ServiziDelProgrammaSulloStato) {
   mappa.Retta.OffsetRetta = 256;
   ServiziRetta s{memorie, mappa, comandi, ecu};
   s.CalcolaTabellaDaRetta();
-  EXPECT_EQ(comandi.ListaScritturaBlocco15, (ListaScrittura{RecScrittura{256, 73, 0}}));
+  EXPECT_EQ(comandi.ListaScritturaBlocco15,
+            (ListaScrittura{RecScrittura{256, ElementiBlocchi::Servizio::OFFSET_RETTA, 0}}));
   s.CompattaTabellaInMatrice();
   memorie.TabellaRetta.fill(0.0f);
   s.EstraiTabellaDaMatrice();

@@ -18,6 +18,7 @@
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
+#include "main/link/ElementiBlocchi.h"
 #include "main/pages/switching/LogicaCommutazione.h"
 #include "main/pages/switching/TabellaRitardi.h"
 #include "main/session/SessioneProgramma.h"
@@ -106,6 +107,85 @@ TEST(LogicaCommutazione, RpmPeriodsAndSearches) {
   EXPECT_EQ(PrimaNonMinore(voci, 0, 1), 1);
   EXPECT_EQ(PrimaUguale(voci, 10), 2);
   EXPECT_EQ(PrimaUguale(voci, 11), -1);
+}
+
+// What each list choice writes, without the page: thresholds, off values, steps and
+// the bits that go with them.
+TEST(LogicaCommutazione, WriteListsOfTheChoices) {
+  using namespace LogicaCommutazione;
+  using namespace ElementiBlocchi;
+  using L = ListaScrittura;
+  struct Caso {
+    const char* nome;
+    L lista, attesa;
+  } casi[] = {
+      {"rpm 1500, 4 x 4", ListaSogliaGiri(15000000.0, 7500000.0, 1500),
+       L{{10013, Configurazione::SOGLIA_GIRI_FILO, 0}, {5006, Configurazione::SOGLIA_GIRI_INIETTORI, 0}}},
+      {"rpm 0: no threshold", ListaSogliaGiri(15000000.0, 7500000.0, 0),
+       L{{65535, Configurazione::SOGLIA_GIRI_FILO, 0}, {65535, Configurazione::SOGLIA_GIRI_INIETTORI, 0}}},
+      {"temperature", ListaTemperatura(35),
+       L{{Configurazione::BIT_CONDIZIONE_TEMPERATURA, Configurazione::OPZIONI,
+          Configurazione::BIT_CONDIZIONE_TEMPERATURA},
+         {35, Configurazione::TEMPERATURA_COMMUTAZIONE, 0}}},
+      {"forced off", ListaCommutazioneForzata(0, 99), L{{1638375, Configurazione::COMMUTAZIONE_FORZATA, 0}}},
+      {"forced 2.5 s", ListaCommutazioneForzata(3, 2.5), L{{2500, Configurazione::COMMUTAZIONE_FORZATA, 0}}},
+      {"deceleration", ListaDirezione(true), L{{1, Configurazione::OPZIONI, Configurazione::BIT_DIREZIONE}}},
+      {"acceleration", ListaDirezione(false), L{{0, Configurazione::OPZIONI, Configurazione::BIT_DIREZIONE}}},
+      {"coils with rpm", ListaBobine(4, 4, 1500.0),
+       L{{4, Configurazione::NUMERO_BOBINE, 0}, {10013, Configurazione::SOGLIA_GIRI_FILO, 0}}},
+      {"coils, no rpm", ListaBobine(2, 4, std::nullopt), L{{2, Configurazione::NUMERO_BOBINE, 0}}},
+      {"rpm wire, no rpm", ListaSegnaleGiri(0, std::nullopt),
+       L{{1, Configurazione::MOLTIPLICATORE_SEGNALE, 0},
+         {0, Configurazione::OPZIONI, Configurazione::BIT_NO_FILO_RPM}}},
+      {"injectors x 2, 1500 not reduced", ListaSegnaleGiri(2, 1500.0),
+       L{{2, Configurazione::MOLTIPLICATORE_SEGNALE, 0},
+         {5000, Configurazione::SOGLIA_GIRI_INIETTORI, 0},
+         {1, Configurazione::OPZIONI, Configurazione::BIT_NO_FILO_RPM}}},
+      {"opening 1.5 ms in 8 us steps", ListaTempoMinimoApertura(1.5),
+       L{{1496, Configurazione::TEMPO_MINIMO_APERTURA, 0}}},
+      {"opening 0.5 ms", ListaTempoMinimoApertura(0.5), L{{496, Configurazione::TEMPO_MINIMO_APERTURA, 0}}},
+      {"heating off", ListaRiscaldamentoIniettori(0, 20), L{{127, Servizio::RISCALDAMENTO_INIETTORI, 0}}},
+      {"heating 20", ListaRiscaldamentoIniettori(2, 20), L{{20, Servizio::RISCALDAMENTO_INIETTORI, 0}}},
+      {"heater in above out, in chosen", ListaRiscaldatore(40, 30, true),
+       L{{40, Configurazione::RISCALDATORE_IN, 0}, {45, Configurazione::RISCALDATORE_OUT, 0}}},
+      {"heater in above out, out chosen", ListaRiscaldatore(40, 30, false),
+       L{{25, Configurazione::RISCALDATORE_IN, 0}, {30, Configurazione::RISCALDATORE_OUT, 0}}},
+      {"heater in order", ListaRiscaldatore(20, 30, true),
+       L{{20, Configurazione::RISCALDATORE_IN, 0}, {30, Configurazione::RISCALDATORE_OUT, 0}}},
+      {"hot start off keeps the value", ListaPartenzaACaldo(0, 9, 4),
+       L{{0, Servizio::OPZIONI, Servizio::BIT_PARTENZA_A_CALDO}, {4, Servizio::PARTENZA_A_CALDO, 0}}},
+      {"hot start on", ListaPartenzaACaldo(2, 9, 4),
+       L{{Servizio::BIT_PARTENZA_A_CALDO, Servizio::OPZIONI, Servizio::BIT_PARTENZA_A_CALDO},
+         {9, Servizio::PARTENZA_A_CALDO, 0}}},
+  };
+  for (const Caso& c : casi) EXPECT_EQ(c.lista, c.attesa) << c.nome;
+
+  RecTipoInj tipo;
+  tipo.Id = 104;
+  tipo.Dato1 = 11, tipo.Dato2 = 22, tipo.Dato3 = 33, tipo.Dato4 = 44, tipo.Dato5 = 55, tipo.Dato6 = 66, tipo.Dato7 = 77;
+  const Liste3e15 iniettore = ListeTipoIniettore(tipo);
+  EXPECT_EQ(iniettore.Blocco3, (L{{104, Configurazione::TIPO_INIETTORE, 0},
+                                  {11, Configurazione::PILOTAGGIO_1, 0},
+                                  {22, Configurazione::PILOTAGGIO_2, 0},
+                                  {33, Configurazione::PILOTAGGIO_3, 0},
+                                  {66, Configurazione::TEMPO_MINIMO_APERTURA, 0}}));
+  EXPECT_EQ(iniettore.Blocco15, (L{{77, Servizio::TEMPO_MORTO_INIETTORE, 0}}));
+
+  EXPECT_EQ(ListaCicliBenzina(0, 12), (L{{0, ObdData::CICLI_BENZINA, 0}}));
+  EXPECT_EQ(ListaCicliBenzina(3, 12), (L{{12, ObdData::CICLI_BENZINA, 0}}));
+  // MultiAir: one option on clears the other.
+  const Liste3e15 primo = ListeMultiAir(1), secondo = ListeMultiAir(2);
+  EXPECT_EQ(primo.Blocco15, (L{{0x40, Servizio::OPZIONI, 0x40}}));
+  EXPECT_EQ(primo.Blocco3, (L{{0, Configurazione::FLAG, 0x10}}));
+  EXPECT_EQ(secondo.Blocco15, (L{{0, Servizio::OPZIONI, 0x40}}));
+  EXPECT_EQ(secondo.Blocco3, (L{{0x10, Configurazione::FLAG, 0x10}}));
+
+  for (int indice : {0, 1, 2}) {
+    const ListeServizi l = ListeUscitaServizi(indice);
+    EXPECT_EQ(l.Blocco2, (L{{indice == 2 ? 1 : 0, Stato::FLAG_ADATTIVITA, Stato::BIT_SERVIZIO_RISCALDATORE}}));
+    EXPECT_EQ(l.Blocco3, (L{{indice == 1 ? 1 : 0, Configurazione::OPZIONI, Configurazione::BIT_USCITA_SERVIZI}}));
+    EXPECT_EQ(l.Blocco15, (L{{0, Servizio::GUASTI + 18, 0}}));
+  }
 }
 
 TEST(LogicaCommutazione, ThresholdListAndValvetronicRefusals) {

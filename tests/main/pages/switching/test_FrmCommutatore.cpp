@@ -12,6 +12,7 @@
 
 #include "common/ui/Colori.h"
 #include "common/ui/Twips.h"
+#include "main/link/ElementiBlocchi.h"
 #include "main/pages/switching/FrmCommutatore.h"
 #include "main/pages/switching/LogicaCommutatore.h"
 #include "main/session/SessioneProgramma.h"
@@ -141,7 +142,10 @@ TEST_F(Commutatore, PressPostsByShiftFlagAndSlot) {
     EXPECT_EQ(f.ImgLogoS->Appearance(), c.premuto ? 1 : 0);
     EXPECT_EQ(f.ShpLevelS.coloreRiempimento, c.premuto ? Colori::FACCIA_PULSANTE : NERO);
     if (c.postato == CP_SCRIVI_BLOCCO15)
-      EXPECT_EQ(Comandi().ListaScritturaBlocco15, (ListaScrittura{RecScrittura{16, 5, 16}}));
+      EXPECT_EQ(
+          Comandi().ListaScritturaBlocco15,
+          (ListaScrittura{RecScrittura{ElementiBlocchi::Servizio::BIT_COMMUTATORE, ElementiBlocchi::Servizio::OPZIONI,
+                                       ElementiBlocchi::Servizio::BIT_COMMUTATORE}}));
     else
       EXPECT_EQ(Comandi().ListaScritturaBlocco15, ListaVuota());
     // The release always puts the rest look back.
