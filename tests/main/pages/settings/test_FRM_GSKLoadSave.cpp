@@ -35,7 +35,7 @@ class PaginaLoadSave : public ::testing::Test {
       b.marchio.Nomi.EstensionePreset = "xbm";
     };
     banco = std::make_unique<BancoFinestra>(o);
-    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica.Mappa);
+    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica);
     C().Pagine.ImpostaServizi(servizi.get());
     dati = banco->t.File("dati") + "/";
     fs::create_directories(dati);

@@ -29,7 +29,7 @@ class PaginaSensori : public ::testing::Test {
       ModBlck::LeggiTipo_Inj_SensLevel_Lambda(b.c->Tabelle.RigheFileTabelle, b.c->Tabelle, "", "ConfigScBrm.ini");
     };
     banco = std::make_unique<BancoFinestra>(o);
-    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica.Mappa);
+    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica);
     C().Pagine.ImpostaServizi(servizi.get());
     pagina = dynamic_cast<FRM_GSKSensori*>(F().Form(IdForm::FRM_GSKSensori));
     ASSERT_NE(pagina, nullptr);

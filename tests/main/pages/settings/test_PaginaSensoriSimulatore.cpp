@@ -32,7 +32,7 @@ class SensoriSimulatore : public ::testing::Test {
     });
     ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", C().Tabelle.RigheFileTabelle);
     ModBlck::LeggiTipo_Inj_SensLevel_Lambda(C().Tabelle.RigheFileTabelle, C().Tabelle, "", "ConfigScBrm.ini");
-    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica.Mappa);
+    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica);
     C().Pagine.ImpostaServizi(servizi.get());
     pagina = dynamic_cast<FRM_GSKSensori*>(F().Form(IdForm::FRM_GSKSensori));
     ASSERT_NE(pagina, nullptr);
@@ -79,7 +79,9 @@ class SensoriSimulatore : public ::testing::Test {
       }
     });
     for (size_t i = 0; i < dopo.size(); ++i)
-      if (!libero[i]) EXPECT_EQ(prima[i], dopo[i]) << "byte " << i << " of block " << blocco;
+      if (!libero[i]) {
+        EXPECT_EQ(prima[i], dopo[i]) << "byte " << i << " of block " << blocco;
+      }
   }
   // Chooses an entry as the user does and waits for the write to end.
   void Scegli(QComboBox* c, int indice) {
