@@ -17,6 +17,8 @@
 #include "main/pages/obd/FrmCalcoloVacuum.h"
 #include "main/pages/obd/FrmObd.h"
 #include "main/pages/service/FrmError.h"
+#include "main/pages/settings/FRM_GSKLoadSave.h"
+#include "main/pages/settings/FRM_GSKSensori.h"
 #include "main/pages/shared/AmbientePagina.h"
 #include "main/pages/shared/FrmEnterValue.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
@@ -316,6 +318,8 @@ FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genit
     case IdForm::FrmObd: return PaginaObd(ambiente, finestra, genitore, Obd);
     case IdForm::FrmCompensa: return PaginaCompensazioni(ambiente, genitore);
     case IdForm::FrmError: return new FrmError(ambiente, genitore);
+    case IdForm::FRM_GSKSensori: return new FRM_GSKSensori(ambiente, genitore);
+    case IdForm::FRM_GSKLoadSave: return new FRM_GSKLoadSave(ambiente, genitore);
     case IdForm::FRM_GSKMap: return PaginaMappaAdattativa(ambiente, finestra, genitore, Mappa);
     default: return nullptr;
   }
@@ -493,4 +497,8 @@ void ServiziPagineProgramma::ModArchivioDatiInstallatore_ConvertiArchivio(bool d
       {c.ArchivioInstallatore, c.Modello.TabellaBlocchi[BLOCCO_ARCHIVIO_INSTALLATORE],
        finestra_.Sessione().Comandi.ListaScritturaBlocco17, c.Globali.CodicePc},
       decodifica);
+}
+
+void ServiziPagineProgramma::FRM_GSKSensori_CaricaSoglieLivello() {
+  if (auto* f = Form<FRM_GSKSensori>(IdForm::FRM_GSKSensori)) f->CaricaSoglieLivello();
 }

@@ -148,6 +148,8 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void FrmArchivioDatiInstallatore_AggiornaInfo() override;
   void FrmArchivioDatiInstallatore_Unload() override;
   void ModArchivioDatiInstallatore_ConvertiArchivio(bool decodifica) override;
+  // The sensors page's level thresholds.
+  void FRM_GSKSensori_CaricaSoglieLivello() override;
 
  private:
   template <typename F>

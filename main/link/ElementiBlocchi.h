@@ -13,6 +13,9 @@ namespace ElementiBlocchi {
 namespace TempoReale {
 inline constexpr int32_t GIRI = 32;
 inline constexpr int32_t FLAG01_0 = 37;      // status bits
+inline constexpr int32_t BIT_LIVELLO_FILTRATO = 0x01;  // the filtered level reading is valid
+inline constexpr int32_t VAL_LEVEL_RC = 40;  // filtered level reading, counts of 5/1024 V
+inline constexpr int32_t VAL_LEVEL = 41;     // unfiltered level reading, counts
 inline constexpr int32_t MAP = 48;           // manifold pressure, the load maps' row
 inline constexpr int32_t STATO_LED_SW = 49;  // the fuel switch's seven 2-bit LED codes
 // The compensation tables' points in use (index from 0); the lean-out one in bits 0..3.
@@ -62,26 +65,35 @@ inline constexpr int32_t PILOTAGGIO_2 = 7;
 inline constexpr int32_t PILOTAGGIO_3 = 8;
 inline constexpr int32_t STATO_INIETTORE = 16;      // 16 - k, injector k (0-based)
 inline constexpr int32_t CORREZIONE_INIETTORE = 24; // 24 - k, injector k's time offset
+inline constexpr int32_t TIPO_SENSORE_LIVELLO = 25;
+inline constexpr int32_t OPZIONI_SENSORE_LIVELLO = 26;  // bit 0x20: falling output
+inline constexpr int32_t LIVELLO_0 = 27;  // 27..32, the six level words; 28..31 the thresholds
 inline constexpr int32_t OPZIONI = 33;
 inline constexpr int32_t BIT_NO_FILO_RPM = 0x01;
 inline constexpr int32_t BIT_DIREZIONE = 0x02;     // switching on acceleration / deceleration
 inline constexpr int32_t BIT_CONDIZIONE_TEMPERATURA = 0x04;
 inline constexpr int32_t BIT_USCITA_SERVIZI = 0x08;
+inline constexpr int32_t BIT_TURBO = 0x40;
+inline constexpr int32_t BIT_FINE_GAS_PRESSIONE = 0x80;  // end of gas detected by pressure
 inline constexpr int32_t ISTERESI_DECELERAZIONE = 34;
 inline constexpr int32_t SOGLIA_GIRI_INIETTORI = 35;  // the switching rpm as an injector period
 inline constexpr int32_t TEMPO_MINIMO_APERTURA = 36;
 inline constexpr int32_t COMMUTAZIONE_FORZATA = 37;
 inline constexpr int32_t TIPO_SONDA_LAMBDA = 38;
+inline constexpr int32_t PRESSIONE_FINE_GAS = 39;  // millibar
+inline constexpr int32_t TEMPO_FINE_GAS = 40;      // ms
 inline constexpr int32_t RITARDO_SINGOLI = 41;        // delay between injectors at switching
 inline constexpr int32_t MOLTIPLICATORE_SEGNALE = 42;
 inline constexpr int32_t MOTORE_CALDO = 43;
 inline constexpr int32_t RISCALDATORE_IN = 44;
 inline constexpr int32_t RISCALDATORE_OUT = 45;
+inline constexpr int32_t TIPO_SENSORE_TEMPERATURA = 46;  // the sensor's code
+inline constexpr int32_t TIPO_SENSORE_PRESSIONE = 47;
 inline constexpr int32_t SENSIBILITA = 48;  // the adaptivity sensitivity, in tenths
 inline constexpr int32_t FLAG = 50;
 inline constexpr int32_t BIT_AVVIO_EMERGENZA = 0x04;
 inline constexpr int32_t BIT_START_STOP = 0x08;
-inline constexpr int32_t BIT_MULTIAIR_2 = 0x10;
+inline constexpr int32_t BIT_MULTIAIR_2 = 0x10;  // also: the turbo choice is refused while set
 }  // namespace Configurazione
 
 // Block 11, the lambda emulation: a 4 x 12 threshold map with its axes, the delay,
@@ -105,6 +117,7 @@ inline constexpr int32_t Soglia(int32_t colonna, int32_t riga) { return SOGLIE +
 
 // Block 12, the OBD data.
 namespace ObdData {
+inline constexpr int32_t TEMPO_RALLENTAMENTO = 82;  // slowing time, shown as value x 5 + 5
 inline constexpr int32_t CICLI_BENZINA = 83;  // petrol cycles before switching to gas
 }  // namespace ObdData
 
@@ -113,8 +126,11 @@ namespace Servizio {
 inline constexpr int32_t TEMPO_MORTO_INIETTORE = 0;
 inline constexpr int32_t MAXDUTY_TEMPO = 1;
 inline constexpr int32_t MAXDUTY_ISTERESI = 2;
+inline constexpr int32_t TEMPERATURA_MINIMA_GAS = 3;
+inline constexpr int32_t DELTA_TEMPERATURA_MINIMA = 4;
 inline constexpr int32_t OPZIONI = 5;
 inline constexpr int32_t BIT_MAXDUTY = 0x01;
+inline constexpr int32_t BIT_TEMPERATURA_MINIMA = 0x02;
 inline constexpr int32_t BIT_SOGLIA_SEGNALE_GIRI = 0x04;
 inline constexpr int32_t BIT_VALVETRONIC = 0x08;
 inline constexpr int32_t BIT_COMMUTATORE = 0x10;

@@ -19,6 +19,8 @@ AmbientePagina::AmbientePagina(MDIFrm& finestra)
       CartellaProgramma(finestra.Contesto().CartellaProgramma),
       CartellaRadice(finestra.Contesto().CartellaRadice),
       ArchivioInstallatore(finestra.Contesto().ArchivioInstallatore),
+      CartellaDati(finestra.Contesto().CartellaDati),
+      Sessione(finestra.Contesto().Sessione),
       Comandi(finestra.Sessione().Comandi),
       Dati(finestra.Sessione().Dati),
       Connessione(finestra.Sessione().Connessione),
@@ -28,6 +30,8 @@ AmbientePagina::AmbientePagina(MDIFrm& finestra)
       finestra_(&finestra) {}
 
 std::string AmbientePagina::Titolo() const { return finestra_->Titolo(); }
+
+void AmbientePagina::ImpostaTitolo(const std::string& titolo) const { finestra_->ImpostaTitolo(titolo); }
 
 void AmbientePagina::SelezioneScheda(int32_t id) const { finestra_->SelezioneScheda(id); }
 

@@ -19,6 +19,7 @@
 #include "main/link/ModelloEcu.h"
 #include "main/link/RegistroPagine.h"
 #include "main/link/ServiziModulo.h"
+#include "main/link/StatoSessioneCondiviso.h"
 #include "main/link/TabelleEstese.h"
 #include "main/session/DatiConnessione.h"
 #include "main/session/DatiSessione.h"
@@ -58,6 +59,8 @@ class AmbientePagina {
   const std::string& CartellaProgramma;
   const std::string& CartellaRadice;
   ModArchivioDatiInstallatore::ArchivioInstallatore& ArchivioInstallatore;
+  std::string& CartellaDati;           // the data folder, with its final "\"
+  StatoSessioneCondiviso& Sessione;    // StatoSessioneAttuale
 
   // ---- The session's. ----
   ComandiPendenti& Comandi;
@@ -69,6 +72,7 @@ class AmbientePagina {
 
   // ---- The main window. ----
   std::string Titolo() const;
+  void ImpostaTitolo(const std::string& titolo) const;
   void SelezioneScheda(int32_t id) const;
   void AbilitaDisabilitaForm(bool stato) const;
   // The font size in points the layout chose for the window's width.

@@ -1,0 +1,159 @@
+// The sensors page as the program builds it, connected through the real bridge to the
+// simulated ECU: every control's write changes in the ECU's memory exactly the element
+// asked, and a write the ECU refuses leaves the page showing what the ECU holds.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollBar>
+
+#include "common/ui/PulsanteGsk.h"
+#include "main/FabbricaPagine.h"
+#include "main/link/ElementiBlocchi.h"
+#include "main/pages/settings/FRM_GSKSensori.h"
+#include "main/session/SessioneProgramma.h"
+#include "main/startup/FileTabelle.h"
+#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tools/ecusim/ConfigurazioneEcu.h"
+
+using namespace BancoPonte;
+using namespace ElementiBlocchi;
+
+namespace {
+
+class SensoriSimulatore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string lng = std::string(GSK_SOURCE_DIR) + "/data/lng/";
+    p = std::make_unique<BancoPonteVero>(&fabbrica);
+    p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
+      const SimEcu::EsitoConfigurazione e = SimEcu::CaricaConfigurazione(m, lng + "06 LPG_LVR21-MAPPA.xbm");
+      EXPECT_TRUE(e.Rifiutate.empty()) << e.Riassunto();
+    });
+    ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", C().Tabelle.RigheFileTabelle);
+    ModBlck::LeggiTipo_Inj_SensLevel_Lambda(C().Tabelle.RigheFileTabelle, C().Tabelle, "", "ConfigScBrm.ini");
+    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica);
+    C().Pagine.ImpostaServizi(servizi.get());
+    pagina = dynamic_cast<FRM_GSKSensori*>(F().Form(IdForm::FRM_GSKSensori));
+    ASSERT_NE(pagina, nullptr);
+    pagina->CaricaLingua();
+    pagina->RiempiCmbSwtch();
+    F().resize(1280, 900);
+    F().show();
+    ASSERT_TRUE(GiraFinche([&] { return C().Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));
+    // A rising Hall sensor (id 3) with ordered thresholds, written into the ECU first.
+    K().ListaScritturaBlocco3 = LogicaSensori::TipoLivello(C().Tabelle.TabellaSensLevelHw3[2]);
+    ASSERT_TRUE(K().RichiediComando(CP_SCRIVI_BLOCCO3, false));
+    ASSERT_TRUE(Libera());
+    F().SelezioneScheda(SCHEDA_SENSORI);
+    ASSERT_TRUE(Libera());
+  }
+  void TearDown() override {
+    p->sim->RimuoviGuasti();
+    C().Pagine.ImpostaServizi(nullptr);
+    p.reset();
+  }
+  MDIFrm& F() { return *p->b.finestra; }
+  ContestoPrincipale& C() { return *p->b.c; }
+  ComandiPendenti& K() { return F().Sessione().Comandi; }
+  int64_t Ecu(int blocco, int elemento) {
+    int64_t v = -1;
+    p->sim->Accedi([&](SimEcu::ModelloEcu& m) { v = m.Elemento(blocco, elemento).value_or(-1); });
+    return v;
+  }
+  std::string DatiEcu(int blocco) {
+    std::string d;
+    p->sim->Accedi([&](SimEcu::ModelloEcu& m) { d = m.DatiBlocco(blocco); });
+    return d;
+  }
+  bool Libera() { return GiraFinche([&] { return K().SlotComandoPendente == 0; }, 10000); }
+  // The other bytes of the block are as they were.
+  void SoloElementi(int blocco, const std::string& prima, std::vector<int> elementi) {
+    const std::string dopo = DatiEcu(blocco);
+    ASSERT_EQ(prima.size(), dopo.size());
+    std::vector<bool> libero(dopo.size(), false);
+    p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
+      for (int e : elementi) {
+        const SimEcu::Variabile& v = m.Blocco(blocco)->Variabili.at(static_cast<size_t>(e));
+        for (int i = 0; i < ::TipoVariabile::Larghezza(v.Tipo); ++i) libero[static_cast<size_t>(v.Offset - 6 + i)] = true;
+      }
+    });
+    for (size_t i = 0; i < dopo.size(); ++i)
+      if (!libero[i]) {
+        EXPECT_EQ(prima[i], dopo[i]) << "byte " << i << " of block " << blocco;
+      }
+  }
+  // Chooses an entry as the user does and waits for the write to end.
+  void Scegli(QComboBox* c, int indice) {
+    c->setCurrentIndex(indice);
+    ASSERT_NE(K().SlotComandoPendente, 0) << c->objectName().toStdString();
+    ASSERT_TRUE(Libera());
+  }
+
+  FabbricaPagine fabbrica;
+  std::unique_ptr<BancoPonteVero> p;
+  std::unique_ptr<ServiziPagineProgramma> servizi;
+  FRM_GSKSensori* pagina = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SensoriSimulatore, OgniControlloScriveIlSuoElementoNellaCentralina) {
+  using namespace Configurazione;
+  std::string prima = DatiEcu(3);
+  const int64_t opzioni = Ecu(3, OPZIONI);
+  Scegli(pagina->CmbFineGas, (opzioni & BIT_FINE_GAS_PRESSIONE) ? 0 : 1);
+  EXPECT_EQ(Ecu(3, OPZIONI), opzioni ^ BIT_FINE_GAS_PRESSIONE);
+  SoloElementi(3, prima, {OPZIONI});
+
+  for (const auto& [combo, elemento, atteso] : std::vector<std::tuple<QComboBox*, int, int64_t>>{
+           {pagina->CmbSwtchBar, PRESSIONE_FINE_GAS, 1200},
+           {pagina->CmbSwtchDelayPress, TEMPO_FINE_GAS, 2000},
+           {pagina->CmbTipoSensTemp, TIPO_SENSORE_TEMPERATURA, 1},
+           {pagina->CmbTipoSensMap, TIPO_SENSORE_PRESSIONE, 2}}) {
+    SCOPED_TRACE(combo->objectName().toStdString());
+    prima = DatiEcu(3);
+    const int indice = combo == pagina->CmbSwtchBar ? 6 : combo == pagina->CmbSwtchDelayPress ? 1
+                       : combo == pagina->CmbTipoSensTemp                                     ? 1
+                                                                                               : 2;
+    Scegli(combo, indice);
+    EXPECT_EQ(Ecu(3, elemento), atteso);
+    SoloElementi(3, prima, {elemento});
+    EXPECT_EQ(combo->currentIndex(), indice);  // shown back from the ECU
+  }
+
+  // A threshold bar: row 1 of a rising sensor is element 30.
+  prima = DatiEcu(3);
+  pagina->HScrLevel[1]->setValue(650);
+  ASSERT_TRUE(Libera());
+  EXPECT_EQ(Ecu(3, LIVELLO_0 + 3), 650);
+  SoloElementi(3, prima, {LIVELLO_0 + 3});
+
+  // Slowing time in block 12, minimum temperature in block 15.
+  prima = DatiEcu(12);
+  Scegli(pagina->CMB_SlowingTime, 3);  // "20"
+  EXPECT_EQ(Ecu(12, ObdData::TEMPO_RALLENTAMENTO), 3);
+  SoloElementi(12, prima, {ObdData::TEMPO_RALLENTAMENTO});
+  prima = DatiEcu(15);
+  const int64_t opzioni15 = Ecu(15, Servizio::OPZIONI);
+  Scegli(pagina->CmbMinTempGas, 6);  // "15"
+  EXPECT_EQ(Ecu(15, Servizio::TEMPERATURA_MINIMA_GAS), 15);
+  EXPECT_EQ(Ecu(15, Servizio::OPZIONI), opzioni15 | Servizio::BIT_TEMPERATURA_MINIMA);
+  SoloElementi(15, prima, {Servizio::TEMPERATURA_MINIMA_GAS, Servizio::OPZIONI});
+  EXPECT_EQ(pagina->CmbMinTempGas->currentIndex(), 6);
+}
+
+TEST_F(SensoriSimulatore, UnaScritturaRifiutataLasciaLaPaginaSuiValoriDellaCentralina) {
+  const std::string prima = DatiEcu(3);
+  const int mostrato = pagina->CmbTipoSensTemp->currentIndex();
+  p->sim->GuastoComando(0x11, SimEcu::Guasto::ConEsito(254));
+  pagina->CmbTipoSensTemp->setCurrentIndex(mostrato == 0 ? 2 : 0);
+  ASSERT_TRUE(Libera());
+  EXPECT_EQ(DatiEcu(3), prima);
+  EXPECT_TRUE(GiraFinche([&] { return pagina->CmbTipoSensTemp->currentIndex() == mostrato; }, 2000));
+  const int32_t soglia = pagina->HScrLevel[2]->value();
+  pagina->HScrLevel[2]->setValue(soglia + 10);
+  ASSERT_TRUE(Libera());
+  EXPECT_EQ(DatiEcu(3), prima);
+  EXPECT_TRUE(GiraFinche([&] { return pagina->HScrLevel[2]->value() == soglia; }, 2000));
+}
