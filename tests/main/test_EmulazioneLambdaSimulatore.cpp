@@ -108,3 +108,24 @@ TEST_F(EmulazioneLambdaSimulatore, Codice41SenzaSondaSpegneLEmulazione) {
   for (int k = 16; k < 64; ++k) EXPECT_EQ(emula.at(k), 127) << k;
   EXPECT_EQ(p->b.c->Modello.Valore(BLOCCO_STATO, 2) & 0x10, 0);
 }
+
+// A probe with a record: block 3 element 38 first, then block 11 takes the record's
+// levels and the thresholds between the front pair; the emulation stays on.
+TEST_F(EmulazioneLambdaSimulatore, Codice41ScriveSondaELivelliDelRecord) {
+  const MemoriaBlocco prima = Memoria(BLOCCO_EMULA_LAMBDA, 71);
+  const LogicaLambda::ListeSonda liste = LogicaLambda::ListeSondaSel(4, p->b.c->Tabelle);
+  K().ListaScritturaBlocco3 = liste.Blocco3;
+  K().ListaScritturaLambda = liste.Lambda;
+  ASSERT_TRUE(ModMain::RichiediComando(K(), CP_SCRIVI_SONDA_LAMBDA, true));
+  ASSERT_TRUE(GiraFinche([&] { return K().SlotComandoPendente == 0 && Memoria(BLOCCO_CONFIGURAZIONE, 39)[38] == 4; },
+                         10000))
+      << Messaggi();
+  ASSERT_TRUE(GiraFinche([&] { return Memoria(BLOCCO_EMULA_LAMBDA, 71) != prima; }, 10000)) << Messaggi();
+  MemoriaBlocco atteso{{65, 45}, {66, 55}, {67, 65}, {68, 76}};
+  for (int k = 16; k < 64; ++k) atteso[k] = 50;
+  MemoriaBlocco cambiati = Differenze(prima, Memoria(BLOCCO_EMULA_LAMBDA, 71));
+  for (const auto& [k, v] : atteso)
+    if (prima.at(k) == v) cambiati[k] = v;  // already so in the ECU
+  EXPECT_EQ(cambiati, atteso);
+  EXPECT_NE(Memoria(BLOCCO_STATO, 3)[2] & 0x10, 0);
+}
