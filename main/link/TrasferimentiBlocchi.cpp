@@ -67,6 +67,17 @@ void TrasferimentiBlocchi::AggiornaPagineBlocco3() {
   if (scheda == SCHEDA_OBD) s.FrmObd_AggiornaSelezioniObd();
 }
 
+bool TrasferimentiBlocchi::RichiestaDiLettura(int32_t blocco, uint8_t comando) const {
+  // The request comes from the settings file as it stands: anything but a well-formed
+  // request frame with the block's read command would have the ECU do something else
+  // before the write, or the write go out on a read that never was.
+  const std::string r =
+      ModGlobFunct::ConvertiEsadecimaleInTesto(modello_.TabellaBlocchi[static_cast<size_t>(blocco)].Richiesta);
+  return TramaEcu::Byte(r, TramaEcu::POS_INIZIO) == TramaEcu::INIZIO_RICHIESTA &&
+         TramaEcu::Byte(r, TramaEcu::POS_INDIRIZZO) == TramaEcu::INDIRIZZO_RICHIESTA &&
+         TramaEcu::Byte(r, TramaEcu::POS_COMANDO) == comando && TramaEcu::IntegraTrama(r);
+}
+
 bool TrasferimentiBlocchi::ScriviLista(const Scrittura& s, ListaScrittura& lista) {
   // The transfer works on its own copy: the pages keep running while it waits.
   const ListaScrittura voci = lista;
@@ -95,6 +106,10 @@ bool TrasferimentiBlocchi::EseguiScrittura(const Scrittura& s, const ListaScritt
       modello_.TabellaBlocchi[static_cast<size_t>(s.Blocco)].NumeroVariabili() == 0 ||
       modello_.TabellaBlocchi[static_cast<size_t>(s.Blocco)].Richiesta.empty())
     return Fallito(s.Blocco, "not defined in the settings file");
+
+  if (s.ComandoLettura != 0 && !RichiestaDiLettura(s.Blocco, s.ComandoLettura))
+    return Fallito(s.Blocco, "the settings file's request is not a read with command " +
+                                 std::to_string(s.ComandoLettura) + " (nothing sent)");
 
   ModTrasferimento::ModoDiretto modo(ponte_);
   if (!modo.Attivo()) return Fallito(s.Blocco, "direct mode refused");
@@ -186,7 +201,7 @@ bool TrasferimentiBlocchi::ScriviListaBlocco20() {
 
 bool TrasferimentiBlocchi::ScriviListaEmulazione() {
   return ScriviLista({BLOCCO_EMULA_LAMBDA, CMD_WRIT_EMUS, RegolaMaschera::ImpostaAzzera, -1, 0, 0,
-                      ListaDopoErrore::Conservata},
+                      ListaDopoErrore::Conservata, CMD_READ_EMUS},
                      comandi_.ListaScritturaLambda);
 }
 

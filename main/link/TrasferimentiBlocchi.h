@@ -81,7 +81,9 @@ class TrasferimentiBlocchi {
     int32_t BloccoSpecchio;  // read again when a record touches the mirrored elements; -1 none
     int32_t DaElemento, AElemento;
     ListaDopoErrore DopoErrore = ListaDopoErrore::ARiposo;
+    uint8_t ComandoLettura = 0;  // when set, the block's request must be this read; else nothing is sent
   };
+  bool RichiestaDiLettura(int32_t blocco, uint8_t comando) const;
   bool ScriviLista(const Scrittura& s, ListaScrittura& lista);
   bool EseguiScrittura(const Scrittura& s, const ListaScrittura& voci);
   bool EseguiSalvaFlash(const std::string& trama);

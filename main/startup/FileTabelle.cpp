@@ -436,6 +436,20 @@ std::vector<std::string> LeggiTipo_Inj_SensLevel_Lambda(const std::vector<std::s
     problemi.push_back(motivo + ": the injector, level sensor, lambda probe and temperature sensor lists are empty");
   }
 
+  // The probe type combo lists the records in file order and block 3 element 38
+  // holds the id: the page takes one for the other, so a record whose id is not its
+  // position would show and write another probe's defaults.
+  std::string fuoriPosto;
+  for (size_t k = 0; k < t.TabellaLambda.size(); ++k) {
+    // An id that could not be read has been reported with its entry.
+    if (t.TabellaLambda[k].Id == static_cast<int32_t>(k) || t.TabellaLambda[k].Id < 0) continue;
+    if (!fuoriPosto.empty()) fuoriPosto += ", ";
+    fuoriPosto += "id " + std::to_string(t.TabellaLambda[k].Id) + " at position " + std::to_string(k);
+  }
+  if (!fuoriPosto.empty())
+    problemi.push_back("[Lambda_ entries must be numbered 00, 01, 02 ... in file order (" + fuoriPosto +
+                       "): the lambda probe types do not match the ECU's");
+
   TogliRiserva(t.TabellaTipiInj);
   TogliRiserva(t.TabellaSensLevelHw3);
   TogliRiserva(t.TabellaSensLevelHw5);

@@ -1,5 +1,7 @@
 #include "main/pages/compensation/LogicaLambda.h"
 
+#include <algorithm>
+
 #include "common/Numeri.h"
 #include "main/link/BloccoEcu.h"
 #include "main/link/ElementiBlocchi.h"
@@ -26,7 +28,9 @@ std::string TestoVolt(int32_t conteggio, std::string_view separatore) {
   return Numeri::TestoBreve(static_cast<double>(centesimi) / 100.0, separatore);
 }
 
-int32_t ConteggioDaDefault(int32_t millivolt) { return Pari((millivolt - 19.6) / 19.6); }
+// A level is one byte: a default of 0 mV would give -1, which the ECU would take as 255
+// (4.998 V); one past 4998 mV would wrap to 0.
+int32_t ConteggioDaDefault(int32_t millivolt) { return std::clamp(Pari((millivolt - 19.6) / 19.6), 0, 255); }
 int32_t ConteggioDaVoltLivello(double volt) { return Pari(Pari(volt * 1000.0) / 19.6); }
 int32_t ConteggioDaVoltSoglia(double volt) { return Pari(volt * 1000.0 / 19.6); }
 

@@ -204,3 +204,18 @@ TEST(ComandiOffline, LoggerDopoLaConfigurazione) {
   b.Tick();
   EXPECT_EQ(b.registro, (Registro{"FrmLogger_ApriFileLogger"}));
 }
+
+// Code 40 offline: block 11 takes the level and its stored reply (command 0x41) decodes
+// to it; the list stays (the lambda page's next filler replaces it whole).
+TEST(ComandiOffline, EmulazioneLambdaCambiaBlocco11ELaSuaRisposta) {
+  Banco b;
+  const std::string prima = b.B(11).UltimaRisposta;
+  b.comandi.ListaScritturaLambda = {{23, 65, 0}};
+  b.Esegui(CP_SCRIVI_EMULAZIONE_LAMBDA);
+  EXPECT_EQ(b.B(11).Valori[65], 23);
+  EXPECT_NE(b.B(11).UltimaRisposta, prima);
+  EXPECT_TRUE(RispostaDeiValori(b.B(11), 0x41));
+  EXPECT_EQ(b.comandi.ListaScritturaLambda, (ListaScrittura{{23, 65, 0}}));
+  EXPECT_EQ(b.comandi.SlotComandoPendente, 0);
+  EXPECT_TRUE(b.Richieste().empty());
+}

@@ -97,6 +97,32 @@ TEST(TrasferimentiBlocchi, ScritturaVerificataEmulazione) {
   EXPECT_TRUE(b.T().UltimoErrore().empty());
 }
 
+// Block 11's request comes from the settings file as written: a frame that is not a
+// well-formed read of the emulation block sends nothing and keeps the page's list.
+TEST(TrasferimentiBlocchi, EmulazioneSoloConLaSuaRichiestaDiLettura) {
+  const char* richieste[] = {
+      "4102034400",    // another read command (checksum right)
+      "4102034102",    // checksum wrong
+      "41020341",      // cut short
+      "4202034100",    // a reply's start byte
+      "4101034103",    // wrong address
+      "410204410100",  // length byte says more than there is
+      "zz",            // not hexadecimal
+  };
+  for (const char* richiesta : richieste) {
+    Banco b;
+    b.B(11).Richiesta = richiesta;
+    const ListaScrittura lista = {{0x32, 70, 0}};
+    b.comandi.ListaScritturaLambda = lista;
+    const std::string prima = b.ecu->Dati(11);
+    EXPECT_FALSE(b.T().ScriviListaEmulazione()) << richiesta;
+    EXPECT_NE(b.T().UltimoErrore().find("not a read"), std::string::npos) << b.T().UltimoErrore();
+    EXPECT_TRUE(b.Richieste().empty()) << richiesta;
+    EXPECT_EQ(b.ecu->Dati(11), prima) << richiesta;
+    EXPECT_EQ(b.comandi.ListaScritturaLambda, lista) << richiesta;
+  }
+}
+
 TEST(TrasferimentiBlocchi, RegoleDelleVoci) {
   struct Caso {
     ListaScrittura lista;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "common/ModCript.h"
@@ -92,7 +93,7 @@ TEST(FileTabelle, TabelleDeiSensori) {
                      Iniettore("[InjType_007]", "Keihin", 200, 2) + Iniettore("[InjType_103]", "Hana", 300, 0) +
                      Livello("[GasLevel_01]", 1, 0) + Livello("[GasLevel_02]", 2, 1) + Livello("[GasLevel_03]", 3, 2) +
                      Livello("[GasLevel_04]", 4, 3) +
-                     "[Lambda_07]\nZirconia\n0\n1000\n100\n450\n550\n900\n"
+                     "[Lambda_00]\nZirconia\n0\n1000\n100\n450\n550\n900\n"
                      "[SensTemp_03]\nNTC 4k7\n2\n"
                      "[SommaTempoInj_usec]\n12.5\n"
                      "[Path Default]\n\\lng\\mio LPG.xbm\n"
@@ -127,7 +128,7 @@ TEST(FileTabelle, TabelleDeiSensori) {
   EXPECT_EQ(t.TabellaSensLevelHw3[0].Opzioni, 32);
 
   ASSERT_EQ(t.TabellaLambda.size(), 1u);
-  EXPECT_EQ(t.TabellaLambda[0].Id, 7);
+  EXPECT_EQ(t.TabellaLambda[0].Id, 0);
   EXPECT_EQ(t.TabellaLambda[0].ScalaB, 1000);
   EXPECT_EQ(t.TabellaLambda[0].Livello, (std::array<int32_t, 4>{100, 450, 550, 900}));
   EXPECT_EQ(t.TabellaSensTemp[0].Id, 3);
@@ -137,8 +138,8 @@ TEST(FileTabelle, TabelleDeiSensori) {
   EXPECT_EQ(t.PercorsoDefaultCng, "/opt/gskrelativo.xbm");  // no separator added
   EXPECT_TRUE(t.ChiediSospensioneAdattivita);
 
-  EXPECT_EQ(ModBlck::TrovaIndiceSondaLambda(t, 7), 0);
-  EXPECT_EQ(ModBlck::TrovaIndiceSondaLambda(t, 8), -1);
+  EXPECT_EQ(ModBlck::TrovaIndiceSondaLambda(t, 0), 0);
+  EXPECT_EQ(ModBlck::TrovaIndiceSondaLambda(t, 1), -1);
   EXPECT_EQ(ModBlck::TrovaIndiceSensoreLivello(t.TabellaSensLevelHw5, 3), 1);
 
   // No entries: one empty record each, which no id finds.
@@ -167,7 +168,7 @@ TEST(FileTabelle, VociDifettoseInUnSoloMessaggio) {
   MessaggiFinti messaggi;
   TabelleFile t;
   std::string file = "[InjType_0x5]\nSenza id\n1\n2\n3\n4\n5\n6\n7\n1\n"
-                     "[Lambda_07]\nZirconia\n0\nmille\n100\n450\n550\n900\n"
+                     "[Lambda_00]\nZirconia\n0\nmille\n100\n450\n550\n900\n"
                      "[SommaTempoInj_usec]\ndodici\n"
                      "[SensTemp_04]\nTroncato";
   auto problemi = ModBlck::LeggiTipo_Inj_SensLevel_Lambda(Righe(file), t, "", "/root/lng/ConfigScBrm.ini");
@@ -177,7 +178,7 @@ TEST(FileTabelle, VociDifettoseInUnSoloMessaggio) {
   EXPECT_EQ(m.Titolo, "Config sensor error");
   EXPECT_EQ(m.Icona, IconaMessaggio::Critico);
   EXPECT_EQ(m.Testo.rfind("LeggiTipo_Inj_SensLevel_Lambda: /root/lng/ConfigScBrm.ini", 0), 0u);
-  for (const char* voce : {"[InjType_0x5] (line 1)", "[Lambda_07] (line 11)", "\"mille\"", "[SommaTempoInj_usec]",
+  for (const char* voce : {"[InjType_0x5] (line 1)", "[Lambda_00] (line 11)", "\"mille\"", "[SommaTempoInj_usec]",
                            "[SensTemp_04] (line 21): value line 2 is missing"})
     EXPECT_NE(m.Testo.find(voce), std::string::npos) << voce;
 
@@ -196,7 +197,7 @@ TEST(FileTabelle, VociDifettoseInUnSoloMessaggio) {
 // left. The walk stops at the end of the lines and the entry says what it misses.
 TEST(FileTabelle, UltimaVoceTroncata) {
   const std::string davanti = "[SensTemp_01]\r\nNTC\r\n3\r\n";
-  const std::string chiavi[] = {"[InjType_005]", "[GasLevel_05]", "[Lambda_05]", "[SensTemp_05]", "[Lambda_"};
+  const std::string chiavi[] = {"[InjType_005]", "[GasLevel_05]", "[Lambda_00]", "[SensTemp_05]", "[Lambda_"};
   for (const std::string& chiave : chiavi) {
     for (const char* coda : {"", "\r\n", "\r\nNome", "\nNome"}) {
       MessaggiFinti messaggi;
@@ -219,6 +220,40 @@ TEST(FileTabelle, UltimaVoceTroncata) {
   auto problemi = ModBlck::LeggiTipo_Inj_SensLevel_Lambda({"[Lambda_"}, t, "", "ConfigScBrm.ini");
   EXPECT_EQ(problemi.size(), 1u);
   EXPECT_EQ(t.TabellaLambda.size(), 1u);
+}
+
+// The page takes a probe's id (block 3 element 38) for its position in the list: a
+// table that numbers its records otherwise is reported once, and still read.
+TEST(FileTabelle, IdDelleSondeLambdaUgualiAllaPosizione) {
+  auto sonda = [](const char* chiave) { return std::string(chiave) + "\nSonda\n0\n1000\n100\n450\n550\n900\n"; };
+  struct Caso {
+    std::string file;
+    std::vector<std::string> fuoriPosto;
+  } casi[] = {
+      {sonda("[Lambda_00]") + sonda("[Lambda_01]") + sonda("[Lambda_02]"), {}},
+      {sonda("[Lambda_00]") + sonda("[Lambda_02]"), {"id 2 at position 1"}},
+      {sonda("[Lambda_01]") + sonda("[Lambda_00]"), {"id 1 at position 0", "id 0 at position 1"}},
+      {sonda("[Lambda_07]"), {"id 7 at position 0"}},
+      // An id that cannot be read is that entry's own fault, told once.
+      {sonda("[Lambda_00]") + sonda("[Lambda_0x]"), {"[Lambda_0x]"}},
+  };
+  for (const Caso& c : casi) {
+    MessaggiFinti messaggi;
+    TabelleFile t;
+    auto problemi = ModBlck::LeggiTipo_Inj_SensLevel_Lambda(Righe(c.file), t, "", "ConfigScBrm.ini");
+    std::string tutti;
+    for (const std::string& p : problemi) tutti += p + "\n";
+    if (c.fuoriPosto.empty()) {
+      EXPECT_TRUE(problemi.empty()) << tutti;
+      EXPECT_TRUE(messaggi.Mostrati().empty());
+      continue;
+    }
+    EXPECT_EQ(messaggi.Mostrati().size(), 1u) << c.file;
+    for (const std::string& f : c.fuoriPosto) EXPECT_NE(tutti.find(f), std::string::npos) << f << " in " << tutti;
+    EXPECT_NE(tutti.find("[Lambda_"), std::string::npos) << tutti;
+    // The records stay as read: the probe type selection finds what the table holds.
+    EXPECT_EQ(t.TabellaLambda.size(), static_cast<size_t>(std::count(c.file.begin(), c.file.end(), '[')));
+  }
 }
 
 TEST(FileTabelle, ElenchiDiTraduzione) {

@@ -42,6 +42,11 @@ TEST(LogicaLambda, Conversioni) {
   EXPECT_EQ(TestoVolt(0, ","), "0");
   EXPECT_EQ(ConteggioDaDefault(800), 40);
   EXPECT_EQ(ConteggioDaDefault(200), 9);
+  // A default stays one byte: 0 mV (the "no probe" record) is count 0, not -1.
+  EXPECT_EQ(ConteggioDaDefault(0), 0);
+  EXPECT_EQ(ConteggioDaDefault(10), 0);
+  EXPECT_EQ(ConteggioDaDefault(5000), 254);
+  EXPECT_EQ(ConteggioDaDefault(60000), 255);
   EXPECT_EQ(ConteggioDaVoltLivello(0.8), 41);
   EXPECT_EQ(ConteggioDaVoltSoglia(2.48), 127);
 }
