@@ -40,7 +40,7 @@ class EmulazioneLambdaSimulatore : public ::testing::Test {
     ContestoPrincipale& c = *p->b.c;
     ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", c.Tabelle.RigheFileTabelle);
     ModBlck::LeggiTipo_Inj_SensLevel_Lambda(c.Tabelle.RigheFileTabelle, c.Tabelle, "", "ConfigScBrm.ini");
-    servizi = std::make_unique<ServiziPagineProgramma>(f, fabbrica.Mappa);
+    servizi = std::make_unique<ServiziPagineProgramma>(f, fabbrica);
     c.Pagine.ImpostaServizi(servizi.get());
     f.resize(1280, 860);
     f.show();
