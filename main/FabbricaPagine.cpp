@@ -11,6 +11,8 @@
 #include "main/pages/obd/FrmAbilAutoAdat.h"
 #include "main/pages/obd/FrmObd.h"
 #include "main/pages/service/FrmError.h"
+#include "main/pages/settings/misc/FrmExpert.h"
+#include "main/pages/settings/misc/FrmMisc.h"
 #include "main/pages/shared/AmbientePagina.h"
 #include "main/pages/shared/FrmEnterValue.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
@@ -144,6 +146,7 @@ FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genit
     case IdForm::FrmObd: return new FrmObd(ambiente, genitore);
     case IdForm::FrmCompensa: return PaginaCompensazioni(ambiente, genitore);
     case IdForm::FrmError: return new FrmError(ambiente, genitore);
+    case IdForm::FrmMisc: return new FrmMisc(ambiente, genitore);
     case IdForm::FRM_GSKMap: return PaginaMappaAdattativa(ambiente, finestra, genitore, Mappa);
     default: return nullptr;
   }
@@ -305,4 +308,35 @@ void ServiziPagineProgramma::ModArchivioDatiInstallatore_ConvertiArchivio(bool d
       {c.ArchivioInstallatore, c.Modello.TabellaBlocchi[BLOCCO_ARCHIVIO_INSTALLATORE],
        finestra_.Sessione().Comandi.ListaScritturaBlocco17, c.Globali.CodicePc},
       decodifica);
+}
+
+void ServiziPagineProgramma::FrmMisc_VisualizzaDatiCentralina(const std::string& identita, const std::string& atteso) {
+  if (auto* f = Form<FrmMisc>(IdForm::FrmMisc)) f->VisualizzaDatiCentralina(identita, atteso);
+}
+
+void ServiziPagineProgramma::FrmMisc_ElencaPorteDisponibili(std::vector<RecPorta>& elenco, uint8_t& avvisoMostrato) {
+  if (auto* f = Form<FrmMisc>(IdForm::FrmMisc)) f->ElencaPorteDisponibili(elenco, avvisoMostrato);
+}
+
+void ServiziPagineProgramma::FrmMisc_ElencaSelezionaLingue() {
+  if (auto* f = Form<FrmMisc>(IdForm::FrmMisc)) f->ElencaSelezionaLingue();
+}
+
+void ServiziPagineProgramma::FrmMisc_OtpSelLng_Click() {
+  if (auto* f = Form<FrmMisc>(IdForm::FrmMisc)) f->OtpSelLng_Click();
+}
+
+void ServiziPagineProgramma::FrmExpert_Show() {
+  if (!datiLive_) datiLive_ = new FrmExpert(AmbientePagina(finestra_), &finestra_);
+  datiLive_->Mostra();
+}
+
+void ServiziPagineProgramma::FrmExpert_AggiornaValori() {
+  if (datiLive_) datiLive_->AggiornaValori();
+}
+
+void ServiziPagineProgramma::FrmExpert_Unload() {
+  if (!datiLive_) return;
+  datiLive_->close();
+  delete datiLive_.data();
 }

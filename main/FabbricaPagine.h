@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <string>
 
+#include "main/pages/settings/misc/FrmExpert.h"
 #include "main/pages/shared/ModRetta.h"
 #include "main/shell/FabbricaForm.h"
 #include "main/shell/MDIFrm.h"
@@ -80,6 +81,16 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void FrmArchivioDatiInstallatore_AggiornaInfo() override;
   void FrmArchivioDatiInstallatore_Unload() override;
   void ModArchivioDatiInstallatore_ConvertiArchivio(bool decodifica) override;
+  // The misc settings page: the ECU data text, the port options, the languages.
+  void FrmMisc_VisualizzaDatiCentralina(const std::string& identita, const std::string& atteso) override;
+  void FrmMisc_ElencaPorteDisponibili(std::vector<RecPorta>& elenco, uint8_t& avvisoMostrato) override;
+  void FrmMisc_ElencaSelezionaLingue() override;
+  void FrmMisc_OtpSelLng_Click() override;
+  // The live variables window (made at its first showing, over the main window).
+  void FrmExpert_Show() override;
+  void FrmExpert_AggiornaValori() override;
+  void FrmExpert_Unload() override;
+  FrmExpert* FinestraDatiLive() const { return datiLive_; }
 
  private:
   template <typename F>
@@ -89,4 +100,5 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   MDIFrm& finestra_;
   ServiziRetta retta_;
   QPointer<FrmAbilAutoAdat> sospensione_;
+  QPointer<FrmExpert> datiLive_;
 };

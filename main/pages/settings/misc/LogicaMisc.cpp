@@ -195,7 +195,11 @@ std::optional<int32_t> ValoreCollaudo(const RecBloccoEcu& collaudo, int32_t k, s
 }
 
 std::string TramaCollaudo(const RecBloccoEcu& collaudo, int32_t k, int32_t valore) {
+  // The other elements go back as the ECU sent them: the table's values passed the
+  // read's own step (a cylinder count the ECU does not report reads 8), and writing
+  // those would change production data the installer never touched.
   RecBloccoEcu copia = collaudo;
+  if (!ModBlck::DecodificaVariabili(copia.UltimaRisposta, copia).Completa()) return {};
   if (!copia.ImpostaValore(k, valore)) return {};
   EsitoCodifica esito;
   const std::string dati = ModBlck::CodificaBlocco(copia, &esito);

@@ -88,8 +88,9 @@ std::string TestoDatoCollaudo(const RecBloccoEcu& collaudo, int32_t k);
 std::optional<int32_t> ValoreCollaudo(const RecBloccoEcu& collaudo, int32_t k, std::string_view testo,
                                       std::string_view separatore, std::string& errore);
 
-// The frame that writes block 5 with element k = valore: 0x41, 0x02, length, 0x2C, the
-// encoded copy, XOR. Empty when the copy cannot be encoded whole.
+// The frame that writes block 5 with element k = valore and every other element as
+// the ECU's last reply holds it: 0x41, 0x02, length, 0x2C, the encoded copy, XOR.
+// Empty when the last reply does not cover the block or the copy cannot be encoded.
 std::string TramaCollaudo(const RecBloccoEcu& collaudo, int32_t k, int32_t valore);
 
 // ---- Live variables window -------------------------------------------------------

@@ -19,6 +19,7 @@ RecBloccoEcu BloccoCollaudo() {
     offset += TipoVariabile::Larghezza(t);
   }
   b.Valori = {512, 5, 18, 9, 20, 25, 8, 37, 6, 4};
+  b.UltimaRisposta = ModBlck::CodificaBloccoComeRisposta(b, 0x30);
   return b;
 }
 
@@ -162,6 +163,19 @@ TEST(LogicaMiscCollaudo, TramaDiScritturaDelBlocco5) {
   EXPECT_EQ(static_cast<uint8_t>(trama[4 + 4]), 12);  // elements 0 and 1 take two bytes each
   EXPECT_EQ(b.Valori[2], 18);                         // the block itself is not changed
   EXPECT_TRUE(TramaCollaudo(b, 12, 1).empty());
+
+  // The other elements go back as the ECU sent them, not as the read's own step left
+  // them in the table (an unreported cylinder count reads 8).
+  RecBloccoEcu letto = b;
+  letto.Valori[6] = 0;
+  letto.UltimaRisposta = ModBlck::CodificaBloccoComeRisposta(letto, 0x30);
+  letto.Valori[6] = 8;
+  const std::string t2 = TramaCollaudo(letto, 2, 12);
+  ASSERT_EQ(t2.size(), 21u);
+  EXPECT_EQ(static_cast<uint8_t>(t2[4 + 10]), 0);
+  // No reply that covers the block: no frame.
+  letto.UltimaRisposta.resize(10);
+  EXPECT_TRUE(TramaCollaudo(letto, 2, 12).empty());
 }
 
 TEST(LogicaMiscVariabiliLive, CinquantaquattroRighe) {
