@@ -33,6 +33,8 @@ FrmMisc::FrmMisc(const AmbientePagina& ambiente, QWidget* genitore)
     : FormPagina(genitore, "FrmMisc"), amb_(ambiente) {
   setStyleSheet("FrmMisc { background-color: #dddddd; }");
   setAttribute(Qt::WA_StyledBackground, true);
+  // The page's keys (the production-data gesture, Esc) reach it from any click on it.
+  setFocusPolicy(Qt::ClickFocus);
   auto* contorno = new QFrame(this);
   contorno->setObjectName("SHP_Contorno");
   contorno->setStyleSheet("QFrame#SHP_Contorno { border: 3px solid #999999; }");
