@@ -19,6 +19,8 @@
 #include "main/pages/service/FrmError.h"
 #include "main/pages/settings/FRM_GSKLoadSave.h"
 #include "main/pages/settings/FRM_GSKSensori.h"
+#include "main/pages/settings/misc/FrmExpert.h"
+#include "main/pages/settings/misc/FrmMisc.h"
 #include "main/pages/shared/AmbientePagina.h"
 #include "main/pages/shared/FrmEnterValue.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
@@ -320,6 +322,7 @@ FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genit
     case IdForm::FrmError: return new FrmError(ambiente, genitore);
     case IdForm::FRM_GSKSensori: return new FRM_GSKSensori(ambiente, genitore);
     case IdForm::FRM_GSKLoadSave: return new FRM_GSKLoadSave(ambiente, genitore);
+    case IdForm::FrmMisc: return new FrmMisc(ambiente, genitore);
     case IdForm::FRM_GSKMap: return PaginaMappaAdattativa(ambiente, finestra, genitore, Mappa);
     default: return nullptr;
   }
@@ -501,4 +504,33 @@ void ServiziPagineProgramma::ModArchivioDatiInstallatore_ConvertiArchivio(bool d
 
 void ServiziPagineProgramma::FRM_GSKSensori_CaricaSoglieLivello() {
   if (auto* f = Form<FRM_GSKSensori>(IdForm::FRM_GSKSensori)) f->CaricaSoglieLivello();
+void ServiziPagineProgramma::FrmMisc_VisualizzaDatiCentralina(const std::string& identita, const std::string& atteso) {
+  if (auto* f = Form<FrmMisc>(IdForm::FrmMisc)) f->VisualizzaDatiCentralina(identita, atteso);
+}
+
+void ServiziPagineProgramma::FrmMisc_ElencaPorteDisponibili(std::vector<RecPorta>& elenco, uint8_t& avvisoMostrato) {
+  if (auto* f = Form<FrmMisc>(IdForm::FrmMisc)) f->ElencaPorteDisponibili(elenco, avvisoMostrato);
+}
+
+void ServiziPagineProgramma::FrmMisc_ElencaSelezionaLingue() {
+  if (auto* f = Form<FrmMisc>(IdForm::FrmMisc)) f->ElencaSelezionaLingue();
+}
+
+void ServiziPagineProgramma::FrmMisc_OtpSelLng_Click() {
+  if (auto* f = Form<FrmMisc>(IdForm::FrmMisc)) f->OtpSelLng_Click();
+}
+
+void ServiziPagineProgramma::FrmExpert_Show() {
+  if (!datiLive_) datiLive_ = new FrmExpert(AmbientePagina(finestra_), &finestra_);
+  datiLive_->Mostra();
+}
+
+void ServiziPagineProgramma::FrmExpert_AggiornaValori() {
+  if (datiLive_) datiLive_->AggiornaValori();
+}
+
+void ServiziPagineProgramma::FrmExpert_Unload() {
+  if (!datiLive_) return;
+  datiLive_->close();
+  delete datiLive_.data();
 }

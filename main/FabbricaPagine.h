@@ -10,6 +10,7 @@
 
 #include "main/pages/obd/FrmCalcoloVacuum.h"
 #include "main/pages/obd/Frm_OBD_Mobile.h"
+#include "main/pages/settings/misc/FrmExpert.h"
 #include "main/pages/shared/ModRetta.h"
 #include "main/shell/FabbricaForm.h"
 #include "main/shell/MDIFrm.h"
@@ -150,6 +151,16 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void ModArchivioDatiInstallatore_ConvertiArchivio(bool decodifica) override;
   // The sensors page's level thresholds.
   void FRM_GSKSensori_CaricaSoglieLivello() override;
+  // The misc settings page: the ECU data text, the port options, the languages.
+  void FrmMisc_VisualizzaDatiCentralina(const std::string& identita, const std::string& atteso) override;
+  void FrmMisc_ElencaPorteDisponibili(std::vector<RecPorta>& elenco, uint8_t& avvisoMostrato) override;
+  void FrmMisc_ElencaSelezionaLingue() override;
+  void FrmMisc_OtpSelLng_Click() override;
+  // The live variables window (made at its first showing, over the main window).
+  void FrmExpert_Show() override;
+  void FrmExpert_AggiornaValori() override;
+  void FrmExpert_Unload() override;
+  FrmExpert* FinestraDatiLive() const { return datiLive_; }
 
  private:
   template <typename F>
@@ -160,4 +171,5 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   FinestreObd& obd_;
   ServiziRetta retta_;
   QPointer<FrmAbilAutoAdat> sospensione_;
+  QPointer<FrmExpert> datiLive_;
 };

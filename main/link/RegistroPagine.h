@@ -24,6 +24,10 @@ class ServiziPagine {
   // Pages whose routine is their role's AggiornaSelezioni (switching 17, sensors 18,
   // petrol management 20, lambda 14) are reached through the role instead.
   virtual void FrmMisc_VisualizzaDatiCentralina(const std::string& identita, const std::string& atteso) {}
+  // The ECU page's ECU data title and text (FrmFirmware's FrmInfo and LblInfo).
+  virtual void FrmFirmware_MostraDatiCentralina(const std::string& titolo, const std::string& testo) {}
+  // The log replay window shown over the main window; false when it is not available.
+  virtual bool FrmReplay_Show() { return false; }
   virtual void FrmRetta_CalcolaPuntiDaTabellaCorrezioni() {}
   virtual void FrmRetta_Ridisponi_TabMod() {}
   virtual void FrmRetta_DeselezionaPuntiMod() {}

@@ -27,6 +27,9 @@ AmbientePagina::AmbientePagina(MDIFrm& finestra)
       Configurazione(finestra.Sessione().Configurazione),
       ServiziConfigurazione(finestra.Sessione().ServiziConfigurazione),
       Esecuzione(finestra.Sessione().Esecuzione),
+      Stato(finestra.Contesto().Sessione),
+      Percorsi(finestra.Contesto().Percorsi),
+      StatoPonte(finestra.Contesto().Pipe.StatoPonte),
       finestra_(&finestra) {}
 
 std::string AmbientePagina::Titolo() const { return finestra_->Titolo(); }

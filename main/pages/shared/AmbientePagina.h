@@ -16,6 +16,7 @@
 #include "main/link/ComandiPendenti.h"
 #include "main/link/ImpostazioniProgramma.h"
 #include "main/link/MemorieEcu.h"
+#include "main/link/ModPipe.h"
 #include "main/link/ModelloEcu.h"
 #include "main/link/RegistroPagine.h"
 #include "main/link/ServiziModulo.h"
@@ -32,6 +33,7 @@
 #include "main/startup/ModArchivioDatiInstallatore.h"
 #include "main/startup/ModLingue.h"
 #include "main/startup/NomiMarchio.h"
+#include "main/startup/PercorsiProgramma.h"
 #include "main/startup/ServiziConfigurazioneEcu.h"
 
 class FormPagina;
@@ -69,6 +71,9 @@ class AmbientePagina {
   ContestoConfigurazione& Configurazione;
   ServiziConfigurazioneEcu& ServiziConfigurazione;
   DatiEsecutore& Esecuzione;  // the executor's inputs (the archive record to erase)
+  StatoSessioneCondiviso& Stato;  // the main loop's requests (connect, offline)
+  const PercorsiProgramma& Percorsi;
+  const RecStatoPonte& StatoPonte;  // the bridge's last reply (its current port)
 
   // ---- The main window. ----
   std::string Titolo() const;
