@@ -50,7 +50,7 @@ class PaginaMisc : public ::testing::Test {
     o.Fabbrica = &fabbrica;
     o.TabelleInstallate = true;
     banco = std::make_unique<BancoFinestra>(o);
-    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica.Mappa);
+    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica);
     C().Pagine.ImpostaServizi(servizi.get());
     pagina = dynamic_cast<FrmMisc*>(F().Form(IdForm::FrmMisc));
     ASSERT_NE(pagina, nullptr);

@@ -22,7 +22,7 @@ class MiscSimulatore : public ::testing::Test {
  protected:
   void SetUp() override {
     p = std::make_unique<BancoPonteVero>(&fabbrica);
-    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica.Mappa);
+    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica);
     C().Pagine.ImpostaServizi(servizi.get());
     pagina = dynamic_cast<FrmMisc*>(F().Form(IdForm::FrmMisc));
     ASSERT_NE(pagina, nullptr);
