@@ -12,6 +12,7 @@
 #include "main/shell/MDIFrm.h"
 
 class FrmAbilAutoAdat;
+class FrmMappetta;
 
 class FabbricaPagine final : public FabbricaForm {
  public:
@@ -72,6 +73,11 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   // The adaptivity suspension window (made at its first showing, over the main window).
   bool FrmAbilAutoAdat_Mostra() override;
   void FrmAbilAutoAdat_Lampeggio() override;
+  // The OBD small-map window (owned by the main window, made when it is closed).
+  void FrmMappetta_Mostra() override;
+  void FrmMappetta_AggiornaVariabiliMappettaSatellite() override;
+  void FrmMappetta_AggiornaParametriObdMappettaSatellite() override;
+  void FrmMappetta_DisponiRegioniCarico() override;
   // The fault page, its hour counters, and the installer archive window it opens; the
   // archive decoded from block 17 (or encoded into its write list).
   void FrmError_VisualizzaErrori() override;
@@ -89,4 +95,5 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   MDIFrm& finestra_;
   ServiziRetta retta_;
   QPointer<FrmAbilAutoAdat> sospensione_;
+  QPointer<FrmMappetta> mappetta_;
 };

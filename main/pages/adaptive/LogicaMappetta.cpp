@@ -103,21 +103,6 @@ int32_t DimensioneFont(int32_t larghezza) {
   return 9;
 }
 
-std::string TestoAppunti(const std::vector<std::string>& colonne, const std::vector<std::string>& righe,
-                         const std::vector<std::vector<std::string>>& celle) {
-  std::string t = "\t";
-  for (size_t c = 0; c < colonne.size(); ++c) t += colonne[c] + (c + 1 < colonne.size() ? "\t" : "\r\n");
-  for (size_t r = 0; r < righe.size(); ++r) {
-    t += righe[r] + "\t";
-    const auto& riga = celle[r];
-    for (size_t c = 0; c < riga.size(); ++c) {
-      const bool fineRiga = c + 1 == riga.size();
-      t += riga[c] + (fineRiga && r + 1 < righe.size() ? "\r\n" : "\t");
-    }
-  }
-  return t;
-}
-
 // ---- The request server ------------------------------------------------------------
 
 bool ServerRichieste::Posta() {

@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the OBD small-map window FrmMappetta, free of widgets: the cells of the
 // OBD correction map, the grid headings, the bank statuses and fuel trims of block 12,
-// the load-region strips, the font steps, the clipboard text, and the request server
+// the load-region strips, the font steps, and the request server
 // that turns the save, open and reset buttons into pending commands.
 
 #include <array>
@@ -89,12 +89,6 @@ std::array<Striscia, 3> CalcolaStrisce(uint8_t confine1, uint8_t confine2, int32
 // The font size for the window width in twips: 12 from 19001, 11 from 17626, 10
 // from 15766, else 9.
 int32_t DimensioneFont(int32_t larghezza);
-
-// The clipboard text of the data area with its headings: TAB, the column headings
-// 1..8 (TAB between, CR LF after), then each row's heading, TAB and its cells, each
-// followed by a TAB except the last of every row but the last (CR LF).
-std::string TestoAppunti(const std::vector<std::string>& colonne, const std::vector<std::string>& righe,
-                         const std::vector<std::vector<std::string>>& celle);
 
 // ---- The request server ------------------------------------------------------------
 

@@ -19,6 +19,7 @@
 #include "main/link/ModelloEcu.h"
 #include "main/link/RegistroPagine.h"
 #include "main/link/ServiziModulo.h"
+#include "main/link/StatoSessioneCondiviso.h"
 #include "main/link/TabelleEstese.h"
 #include "main/session/DatiConnessione.h"
 #include "main/session/DatiSessione.h"
@@ -57,11 +58,13 @@ class AmbientePagina {
   const DatiMarchio& Marchio;
   const std::string& CartellaProgramma;
   const std::string& CartellaRadice;
+  const std::string& CartellaDati;  // the installer's data folder, where file dialogs open
   ModArchivioDatiInstallatore::ArchivioInstallatore& ArchivioInstallatore;
 
   // ---- The session's. ----
   ComandiPendenti& Comandi;
   DatiSessione& Dati;
+  StatoSessioneCondiviso& StatoSessione;  // the session state (offline, connected, ...)
   DatiConnessione& Connessione;
   ContestoConfigurazione& Configurazione;
   ServiziConfigurazioneEcu& ServiziConfigurazione;

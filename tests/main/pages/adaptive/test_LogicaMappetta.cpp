@@ -1,5 +1,5 @@
 // The small-map window's rules: cells, headings, statuses and trims, strips, font
-// steps and clipboard text; and the request server on a plain pending-command slot.
+// steps; and the request server on a plain pending-command slot.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -133,11 +133,6 @@ TEST(LogicaMappetta, PassiDelCarattere) {
   for (const Caso& c : {Caso{19001, 12}, Caso{19000, 11}, Caso{17626, 11}, Caso{17625, 10}, Caso{15766, 10},
                         Caso{15765, 9}, Caso{5850, 9}})
     EXPECT_EQ(L::DimensioneFont(c.w), c.punti) << c.w;
-}
-
-TEST(LogicaMappetta, TestoAppuntiFinisceConTab) {
-  const std::string t = L::TestoAppunti({"0", "512"}, {"64 1", "128 2"}, {{"1", "-2"}, {"3", "4"}});
-  EXPECT_EQ(t, "\t0\t512\r\n64 1\t1\t-2\r\n128 2\t3\t4\t");
 }
 
 // ---- The request server on a plain slot ------------------------------------------------
