@@ -88,7 +88,7 @@ class FrmMappetta final : public QWidget {
   std::unique_ptr<LogicaMappetta::ServerRichieste> server_;
   double prossimaLetturaCampioni_ = 0;
   std::pair<int, int> punto_{-1, -1};
-  std::string mappaMostrata_;
+  std::string mappaMostrata_ = " ";  // differs from any map: the first refresh draws
   int32_t offsetDizionario_ = 0;
   int32_t font_ = 9;
   bool chiuso_ = false;

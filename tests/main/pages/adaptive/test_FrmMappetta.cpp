@@ -197,7 +197,8 @@ TEST_F(FinestraMappetta, StatiCorrezioniEStrisce) {
   EXPECT_EQ(w->DimensioneCarattere(), 12);
   w->resize(5850 / 15, w->height());
   EXPECT_EQ(w->DimensioneCarattere(), 9);
-  banco->Fotografa("finestra_mappetta");
+  QApplication::processEvents();
+  w->grab().save(QString::fromStdString(std::string(GSK_TEST_OUTPUT_DIR) + "/finestra_mappetta.png"));
 }
 
 TEST_F(FinestraMappetta, TastiPassanoDalServerDiRichieste) {
