@@ -9,6 +9,8 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QTableWidget>
+#include <chrono>
+#include <cstdio>
 #include <deque>
 
 #include "common/DialoghiFile.h"
@@ -150,6 +152,15 @@ TEST_F(FinestraMappetta, CelleCampioniEPuntoDiLavoro) {
   for (int r = 1; r <= 15; ++r)
     for (int c = 1; c <= 8; ++c) gialle += Gialla(r, c);
   EXPECT_EQ(gialle, 1);
+
+  // A refresh with the map unchanged stays far below the 100 ms tick.
+  const auto inizio = std::chrono::steady_clock::now();
+  for (int i = 0; i < 100; ++i) servizi->FrmMappetta_AggiornaVariabiliMappettaSatellite();
+  const double medio =
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - inizio).count() / 100.0;
+  RecordProperty("refresh_us", std::to_string(medio));
+  std::printf("small-map refresh, map unchanged: %.1f us\n", medio);
+  EXPECT_LT(medio, 2000.0);
 
   // The clipboard holds the data area with its headings, ending with a TAB.
   w->CmdClipMatrix->Clicca();
