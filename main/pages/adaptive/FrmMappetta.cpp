@@ -160,13 +160,12 @@ FrmMappetta::FrmMappetta(const AmbientePagina& ambiente, QWidget* proprietario)
   Disponi();
 }
 
-FrmMappetta::~FrmMappetta() {
-  if (!chiuso_) amb_.Dati.MappettaAperta = 0;
-}
+// Deleted with the main window, the session may be gone already: only the close
+// touches the program's state. The page services hold the window weakly.
+FrmMappetta::~FrmMappetta() = default;
 
 void FrmMappetta::closeEvent(QCloseEvent* evento) {
   // Unload: no caller touches the window any more, its requests are gone.
-  chiuso_ = true;
   Timer1->stop();
   amb_.Dati.MappettaAperta = 0;
   evento->accept();

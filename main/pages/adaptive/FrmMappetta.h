@@ -91,5 +91,4 @@ class FrmMappetta final : public QWidget {
   std::string mappaMostrata_ = " ";  // differs from any map: the first refresh draws
   int32_t offsetDizionario_ = 0;
   int32_t font_ = 9;
-  bool chiuso_ = false;
 };
