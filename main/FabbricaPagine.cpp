@@ -6,6 +6,7 @@
 #include "common/ServizioMessaggi.h"
 #include "main/link/ServiziModulo.h"
 #include "main/pages/adaptive/FRM_GSKMap.h"
+#include "main/pages/adaptive/FrmMappetta.h"
 #include "main/pages/compensation/FrmCompensa.h"
 #include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/pages/injection/FrmInjSetPopUp.h"
@@ -472,6 +473,24 @@ void ServiziPagineProgramma::FrmObd_CmdInfoTarget_Click() {
     f->CmdInfoTarget_Click();
     f->InfoObdInAttesa = 0;
   }
+void ServiziPagineProgramma::FrmMappetta_Mostra() {
+  // Modeless, owned by the main window; a closed window is loaded afresh.
+  if (!mappetta_ || finestra_.Sessione().Dati.MappettaAperta != 1) mappetta_ = new FrmMappetta(AmbientePagina(finestra_), &finestra_);
+  mappetta_->show();
+  mappetta_->raise();
+  mappetta_->activateWindow();
+}
+
+void ServiziPagineProgramma::FrmMappetta_AggiornaVariabiliMappettaSatellite() {
+  if (mappetta_) mappetta_->AggiornaVariabiliMappettaSatellite();
+}
+
+void ServiziPagineProgramma::FrmMappetta_AggiornaParametriObdMappettaSatellite() {
+  if (mappetta_) mappetta_->AggiornaParametriObdMappettaSatellite();
+}
+
+void ServiziPagineProgramma::FrmMappetta_DisponiRegioniCarico() {
+  if (mappetta_) mappetta_->DisponiRegioniCarico();
 }
 
 void ServiziPagineProgramma::FrmError_VisualizzaErrori() {

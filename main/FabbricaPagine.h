@@ -16,6 +16,7 @@
 #include "main/shell/MDIFrm.h"
 
 class FrmAbilAutoAdat;
+class FrmMappetta;
 
 // A page service whose window is not built into this program yet (the small-map
 // window, the scan tool, the installation wizard): a named stand-in that tells the
@@ -141,6 +142,11 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void Frm_OBD_Mobile_Sbiancante() override { obd_.Sbianca(); }
   void FrmObd_CmdInfoMinDiff_Click() override;
   void FrmObd_CmdInfoTarget_Click() override;
+  // The OBD small-map window (owned by the main window, made when it is closed).
+  void FrmMappetta_Mostra() override;
+  void FrmMappetta_AggiornaVariabiliMappettaSatellite() override;
+  void FrmMappetta_AggiornaParametriObdMappettaSatellite() override;
+  void FrmMappetta_DisponiRegioniCarico() override;
   // The fault page, its hour counters, and the installer archive window it opens; the
   // archive decoded from block 17 (or encoded into its write list).
   void FrmError_VisualizzaErrori() override;
@@ -172,4 +178,5 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   ServiziRetta retta_;
   QPointer<FrmAbilAutoAdat> sospensione_;
   QPointer<FrmExpert> datiLive_;
+  QPointer<FrmMappetta> mappetta_;
 };

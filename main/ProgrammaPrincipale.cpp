@@ -9,6 +9,7 @@
 #include "common/PompaMessaggi.h"
 #include "common/ServizioMessaggi.h"
 #include "common/platform/RichiestaUscita.h"
+#include "common/ui/DialoghiFileQt.h"
 #include "common/ui/PompaMessaggiQt.h"
 #include "common/ui/ServizioMessaggiQt.h"
 #include "main/FabbricaPagine.h"
@@ -46,6 +47,8 @@ int EseguiProgramma(int argc, char** argv, const DatiMarchio& marchio) {
   ServizioMessaggiQt servizio;
   const char* suStderr = std::getenv("GSK_MESSAGGI_STDERR");
   if (!suStderr || !*suStderr) Messaggi::ImpostaServizio(&servizio);
+  DialoghiFileQt dialoghi;
+  DialoghiFile::ImpostaServizio(&dialoghi);
 
   int codice = 1;
   {
@@ -71,7 +74,9 @@ int EseguiProgramma(int argc, char** argv, const DatiMarchio& marchio) {
     });
     if (esito == EsitoMain::Avviato) {
       servizio.ImpostaGenitore(finestra.get());
+      dialoghi.ImpostaGenitore(finestra.get());
       codice = app.exec();
+      dialoghi.ImpostaGenitore(nullptr);
       servizio.ImpostaGenitore(nullptr);
     }
     c.Pagine.ImpostaServizi(nullptr);
@@ -80,6 +85,7 @@ int EseguiProgramma(int argc, char** argv, const DatiMarchio& marchio) {
     if (c.Prima) delete c.Prima.data();
   }
   Messaggi::ImpostaServizio(nullptr);
+  DialoghiFile::ImpostaServizio(nullptr);
   Pompa::Imposta(nullptr);
   return codice;
 }

@@ -136,6 +136,10 @@ class ServiziPagine {
   virtual void FrmExpert_Show() {}
   virtual void FRM_GSKCarburazione_AggiornaXY() {}
   virtual void FrmMappetta_AggiornaVariabiliMappettaSatellite() {}
+  // The small-map window: its OBD values (the log replay, after a block-12 frame), and
+  // its showing from the OBD page (loaded first when closed).
+  virtual void FrmMappetta_AggiornaParametriObdMappettaSatellite() {}
+  virtual void FrmMappetta_Mostra() {}
   virtual void FrmWizard_TMR_Wizard_Proc() {}
   virtual void FrmAbilAutoAdat_Lampeggio() {}
   virtual void FrmTester_AggiornaRealTime() {}

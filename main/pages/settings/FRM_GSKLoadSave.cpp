@@ -13,7 +13,7 @@
 #include "common/ServizioMessaggi.h"
 #include "common/platform/File.h"
 #include "common/ui/Colori.h"
-#include "common/ui/DialoghiFile.h"
+#include "common/DialoghiFile.h"
 #include "common/ui/DisegnoQt.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/TestoQt.h"
@@ -397,12 +397,12 @@ void FRM_GSKLoadSave::Apri() {
 
 void FRM_GSKLoadSave::CmdCerca_Click() {
   const std::string e = amb_.Marchio.Nomi.EstensioneConfigurazione;
-  DialoghiFile::Richiesta r;
+  RichiestaDialogoFile r;
   r.Salva = ModoArchivio == 1;
-  r.Filtro = "Config Files  (*." + e + ")|*." + e + "|All Files  (*.*)|*.*";
-  r.Cartella = Piattaforma::PercorsoNativo(CartellaDati());
-  const std::optional<std::string> scelto = DialoghiFile::Chiedi(this, r);
-  if (!scelto || scelto->empty()) return;
+  r.Filtro = "Config Files|*." + e;
+  r.Cartella = CartellaDati();
+  const std::optional<std::string> scelto = DialoghiFile::Scegli(r);
+  if (scelto->empty()) return;
   const size_t barra = scelto->find_last_of("/\\");
   const std::string titolo = " - [" + (barra == std::string::npos ? *scelto : scelto->substr(barra + 1)) + "] ";
   if (r.Salva) {
@@ -490,11 +490,11 @@ void FRM_GSKLoadSave::CmdReset_Click() {
 }
 
 void FRM_GSKLoadSave::CmdExport_Click() {
-  DialoghiFile::Richiesta r;
+  RichiestaDialogoFile r;
   r.Salva = true;
-  r.Filtro = "Text Files  (*.txt)|*.txt|All Files  (*.*)|*.*";
-  const std::optional<std::string> scelto = DialoghiFile::Chiedi(this, r);
-  if (!scelto || scelto->empty()) return;
+  r.Filtro = "Text Files|*.txt";
+  const std::optional<std::string> scelto = DialoghiFile::Scegli(r);
+  if (scelto->empty()) return;
   Piattaforma::ScriviFileAtomico(*scelto, TestoDump(amb_.Modello.TabellaBlocchi, amb_.Modello.ByteConfig));
 }
 

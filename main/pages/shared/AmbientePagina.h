@@ -60,6 +60,7 @@ class AmbientePagina {
   const DatiMarchio& Marchio;
   const std::string& CartellaProgramma;
   const std::string& CartellaRadice;
+  const std::string& CartellaDati;  // the installer's data folder, where file dialogs open
   ModArchivioDatiInstallatore::ArchivioInstallatore& ArchivioInstallatore;
   std::string& CartellaDati;           // the data folder, with its final "\"
   StatoSessioneCondiviso& Sessione;    // StatoSessioneAttuale
@@ -67,6 +68,7 @@ class AmbientePagina {
   // ---- The session's. ----
   ComandiPendenti& Comandi;
   DatiSessione& Dati;
+  StatoSessioneCondiviso& StatoSessione;  // the session state (offline, connected, ...)
   DatiConnessione& Connessione;
   ContestoConfigurazione& Configurazione;
   ServiziConfigurazioneEcu& ServiziConfigurazione;
