@@ -130,7 +130,7 @@ FrmObd* PaginaObd(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* gen
   pagina->AvviaWizardEsclusioneMinimo = [&finestra] {
     ServiziNonDisponibili::Mostra(finestra, ServiziNonDisponibili::WIZARD);
   };
-  pagina->ApriMappetta = [&finestra] { ServiziNonDisponibili::Mostra(finestra, ServiziNonDisponibili::MAPPETTA); };
+  pagina->ApriMappetta = [&finestra] { finestra.Contesto().Pagine.Servizi().FrmMappetta_Mostra(); };
   pagina->ApriScanTool = [&finestra] { ServiziNonDisponibili::Mostra(finestra, ServiziNonDisponibili::SCAN_TOOL); };
   return pagina;
 }
@@ -473,6 +473,8 @@ void ServiziPagineProgramma::FrmObd_CmdInfoTarget_Click() {
     f->CmdInfoTarget_Click();
     f->InfoObdInAttesa = 0;
   }
+}
+
 void ServiziPagineProgramma::FrmMappetta_Mostra() {
   // Modeless, owned by the main window; a closed window is loaded afresh.
   if (!mappetta_ || finestra_.Sessione().Dati.MappettaAperta != 1) mappetta_ = new FrmMappetta(AmbientePagina(finestra_), &finestra_);
@@ -523,6 +525,8 @@ void ServiziPagineProgramma::ModArchivioDatiInstallatore_ConvertiArchivio(bool d
 
 void ServiziPagineProgramma::FRM_GSKSensori_CaricaSoglieLivello() {
   if (auto* f = Form<FRM_GSKSensori>(IdForm::FRM_GSKSensori)) f->CaricaSoglieLivello();
+}
+
 void ServiziPagineProgramma::FrmMisc_VisualizzaDatiCentralina(const std::string& identita, const std::string& atteso) {
   if (auto* f = Form<FrmMisc>(IdForm::FrmMisc)) f->VisualizzaDatiCentralina(identita, atteso);
 }

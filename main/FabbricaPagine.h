@@ -24,7 +24,6 @@ class FrmMappetta;
 // silently dead. The message names the function and says TESTO_NON_DISPONIBILE.
 namespace ServiziNonDisponibili {
 inline constexpr const char* TESTO_NON_DISPONIBILE = "is not available in this version of the program";
-inline constexpr const char* MAPPETTA = "The small map window";        // FrmMappetta (the OBD page's CmdMappetta)
 inline constexpr const char* SCAN_TOOL = "The OBD scan tool";          // FrmTester (CmdScanTool)
 inline constexpr const char* WIZARD = "The installation wizard";       // FrmWizard (CmdWizNOOBDMin)
 void Mostra(MDIFrm& finestra, const char* funzione);

@@ -5,6 +5,8 @@
 // or says that its function is not available; none does nothing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -203,8 +205,13 @@ TEST(FabbricaPagine, PaginaObdIPulsantiNelProgramma) {
   obd->CmdWizNOOBDMin->setEnabled(true);
   obd->CmdWizNOOBDMin->click();
   EXPECT_TRUE(p.NonDisponibile(p.Messaggio(), ServiziNonDisponibili::WIZARD));
+  // The small-map window, shown over the main window.
   obd->CmdMappetta->click();
-  EXPECT_TRUE(p.NonDisponibile(p.Messaggio(), ServiziNonDisponibili::MAPPETTA));
+  QWidget* mappetta = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "FrmMappetta" && w->isVisible()) mappetta = w;
+  ASSERT_NE(mappetta, nullptr);
+  mappetta->close();
   ASSERT_TRUE(obd->CmdScanTool->isEnabled());
   obd->CmdScanTool->click();
   EXPECT_TRUE(p.NonDisponibile(p.Messaggio(), ServiziNonDisponibili::SCAN_TOOL));

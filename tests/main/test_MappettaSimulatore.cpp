@@ -56,7 +56,7 @@ TEST(MappettaSimulatore, SalvaApriEResetArrivanoAllaCentralina) {
   });
   MDIFrm& f = *p.b.finestra;
   ContestoPrincipale& c = *p.b.c;
-  ServiziPagineProgramma servizi(f, fabbrica.Mappa);
+  ServiziPagineProgramma servizi(f, fabbrica);
   c.Pagine.ImpostaServizi(&servizi);
   f.resize(1280, 800);
   f.show();

@@ -383,7 +383,7 @@ L::AzioniRichieste FrmMappetta::Azioni() {
     return Messaggi::Mostra(n + " already exists. Replace it?", PulsantiMessaggio::SiNo, IconaMessaggio::Domanda) ==
            RispostaMessaggio::Si;
   };
-  a.Offline = [this] { return amb_.StatoSessione.StatoSessioneAttuale == SESSIONE_OFFLINE; };
+  a.Offline = [this] { return amb_.Sessione.StatoSessioneAttuale == SESSIONE_OFFLINE; };
   a.SalvaDaMemoria = [this](const std::string& n) {
     return ModMain::SalvaConfigurazioneDaMemoria(amb_.Configurazione, n);
   };

@@ -60,20 +60,18 @@ class AmbientePagina {
   const DatiMarchio& Marchio;
   const std::string& CartellaProgramma;
   const std::string& CartellaRadice;
-  const std::string& CartellaDati;  // the installer's data folder, where file dialogs open
   ModArchivioDatiInstallatore::ArchivioInstallatore& ArchivioInstallatore;
   std::string& CartellaDati;           // the data folder, with its final "\"
-  StatoSessioneCondiviso& Sessione;    // StatoSessioneAttuale
+  // The session state (offline, connected, ...) and the main loop's requests.
+  StatoSessioneCondiviso& Sessione;
 
   // ---- The session's. ----
   ComandiPendenti& Comandi;
   DatiSessione& Dati;
-  StatoSessioneCondiviso& StatoSessione;  // the session state (offline, connected, ...)
   DatiConnessione& Connessione;
   ContestoConfigurazione& Configurazione;
   ServiziConfigurazioneEcu& ServiziConfigurazione;
   DatiEsecutore& Esecuzione;  // the executor's inputs (the archive record to erase)
-  StatoSessioneCondiviso& Stato;  // the main loop's requests (connect, offline)
   const PercorsiProgramma& Percorsi;
   const RecStatoPonte& StatoPonte;  // the bridge's last reply (its current port)
 

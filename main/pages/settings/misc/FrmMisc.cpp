@@ -308,15 +308,15 @@ void FrmMisc::OptCom_MouseDown(int i) {
   if (i < 0 || i >= LogicaMisc::NUMERO_OPZIONI_PORTA) return;
   if (!ScriviFilePorta(LogicaMisc::RigaFilePorta(TagCom[i]))) return;
   for (int j = 0; j < LogicaMisc::NUMERO_OPZIONI_PORTA; ++j) OptCom[j]->setChecked(j == i);
-  amb_.Stato.RichiestaConnessione = 1;
+  amb_.Sessione.RichiestaConnessione = 1;
 }
 
 void FrmMisc::CmdSearchCom_Click() {
   if (!ScriviFilePorta(LogicaMisc::RigaFilePorta(""))) return;
-  amb_.Stato.RichiestaConnessione = 1;
+  amb_.Sessione.RichiestaConnessione = 1;
 }
 
-void FrmMisc::CmdRun_Click() { amb_.Stato.RichiestaStop = 1; }
+void FrmMisc::CmdRun_Click() { amb_.Sessione.RichiestaStop = 1; }
 
 void FrmMisc::CmdReplay_Click() {
   // The replay window is not part of this program yet: say so and leave the session.

@@ -51,7 +51,7 @@ class FinestraMappetta : public ::testing::Test {
     o.Fabbrica = &fabbrica;
     o.TabelleInstallate = true;
     banco = std::make_unique<BancoFinestra>(o);
-    servizi = std::make_unique<ServiziPagineProgramma>(*banco->finestra, fabbrica.Mappa);
+    servizi = std::make_unique<ServiziPagineProgramma>(*banco->finestra, fabbrica);
     banco->c->Pagine.ImpostaServizi(servizi.get());
     banco->finestra->setWindowTitle("Brimora test");
     banco->c->Pagine.Servizi().FrmMappetta_Mostra();
