@@ -70,7 +70,7 @@ FRM_GSKGestione* PaginaGestione(const AmbientePagina& ambiente, MDIFrm& finestra
 // The line editor's steps the map pages run when the ECU goes over to the line.
 FrmRetta* Retta(MDIFrm& finestra) { return dynamic_cast<FrmRetta*>(finestra.Form(IdForm::FrmRetta)); }
 
-// Both map editors' switch to the line runs these same steps (Part 8.102 steps 1 and 3).
+// Both map editors' switch to the line runs these same steps: the line's default points, then its points from the table.
 template <typename Pagina>
 void LegaPassiRetta(Pagina& pagina, MDIFrm& finestra) {
   pagina.RettaDisponiDefault = [&finestra] {
@@ -206,8 +206,7 @@ Frm_OBD_Mobile& FinestreObd::Crea(MDIFrm& finestra) {
   };
   f.StringaTBenz = [&finestra] { return finestra.Contesto().Memorie.CampioniBenzina; };
   f.OrologioUs = [] { return ModGlobFunct::LeggiTempoMicrosecondi(); };
-  // The correction charts on the window come with piece 05; the window reads the
-  // samples meanwhile.
+  // The window reads the samples; its correction charts are still to come.
   obdMobile_ = new Frm_OBD_Mobile(AmbientePagina(finestra), Stato, std::move(f), &finestra);
   return *obdMobile_;
 }

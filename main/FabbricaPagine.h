@@ -36,7 +36,7 @@ void Mostra(MDIFrm& finestra, const char* funzione);
 // OBD page waiting for samples) and whether enough samples came, kept in step with
 // the session's flags that the main window's tick reads (ObdMobileDaPaginaObd,
 // ObdMobileDaCarburazione, ObdMobileChiusura) and with the OBD page's own
-// (InfoObdInAttesa, ObdMobileManuale). Piece 05 finishes the windows themselves.
+// (InfoObdInAttesa, ObdMobileManuale).
 class FinestreObd {
  public:
   StatoObdMobile Stato;

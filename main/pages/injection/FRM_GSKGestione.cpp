@@ -604,7 +604,7 @@ void FRM_GSKGestione::PreparaPagina() {
                                                     LAB_ADVPAR, CMDAdvanced, lblIsteresi, CmbSwtchIsteresi,
                                                     CmbTempoMortoBenz, LblTempoMortoBenz})
     w->show();
-  // The entry shows the dead-time combo in the buttons' place (Part 0.5 of piece 02).
+  // The entry shows the dead-time combo in the buttons' place, as the page always has.
   for (QWidget* w : std::initializer_list<QWidget*>{CmdTDeadB[0], CmdTDeadB[1], CmdTDeadB[2], LblTDeadB, LblTDeadBenz})
     w->hide();
   SHP[5].visibile = true;
