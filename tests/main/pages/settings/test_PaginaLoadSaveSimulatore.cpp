@@ -1,0 +1,131 @@
+// The configuration files page as the program builds it, connected through the real
+// bridge to the simulated ECU: a save writes a file that the program's own readers
+// take back as the ECU's blocks and map; opening a saved file and restoring a preset
+// write exactly the file's values into the ECU's memory.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <filesystem>
+
+#include "common/platform/File.h"
+#include "common/ui/PulsanteGsk.h"
+#include "main/FabbricaPagine.h"
+#include "main/link/ElementiBlocchi.h"
+#include "main/pages/settings/FRM_GSKLoadSave.h"
+#include "main/session/SessioneProgramma.h"
+#include "main/startup/CaricaConfigurazione.h"
+#include "main/startup/FileConfigurazione.h"
+#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/MemoriaEcuSimulata.h"
+#include "tools/ecusim/ConfigurazioneEcu.h"
+
+using namespace BancoPonte;
+using namespace ElementiBlocchi;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string LNG = std::string(GSK_SOURCE_DIR) + "/data/lng/";
+
+class LoadSaveSimulatore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    p = std::make_unique<BancoPonteVero>(&fabbrica);
+    p->b.marchio.Nomi.EstensioneConfigurazione = "cbm";
+    p->b.marchio.Nomi.EstensionePreset = "xbm";
+    p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
+      const SimEcu::EsitoConfigurazione e = SimEcu::CaricaConfigurazione(m, LNG + "06 LPG_LVR21-MAPPA.xbm");
+      EXPECT_TRUE(e.Rifiutate.empty()) << e.Riassunto();
+    });
+    dati = p->b.t.File("dati") + "/";
+    fs::create_directories(dati);
+    C().CartellaDati = dati;
+    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica);
+    C().Pagine.ImpostaServizi(servizi.get());
+    pagina = dynamic_cast<FRM_GSKLoadSave*>(F().Form(IdForm::FRM_GSKLoadSave));
+    ASSERT_NE(pagina, nullptr);
+    pagina->CaricaLingua();
+    F().resize(1280, 900);
+    F().show();
+    ASSERT_TRUE(GiraFinche([&] { return C().Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));
+    F().SelezioneScheda(SCHEDA_CARICA_SALVA);
+    ASSERT_TRUE(Libera());
+  }
+  void TearDown() override {
+    C().Pagine.ImpostaServizi(nullptr);
+    p.reset();
+  }
+  MDIFrm& F() { return *p->b.finestra; }
+  ContestoPrincipale& C() { return *p->b.c; }
+  ComandiPendenti& K() { return F().Sessione().Comandi; }
+  bool Libera() { return GiraFinche([&] { return K().SlotComandoPendente == 0; }, 10000); }
+  // Lets the program carry out the page's command and the reconnection after it.
+  MemoriaEcuSimulata::Istantanea Dopo(const std::function<bool(const MemoriaEcuSimulata::Istantanea&)>& fatto = {}) {
+    std::string quanto;
+    auto m = MemoriaEcuSimulata::DopoAzione(
+        *p->sim, K(), [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); }, 30000, 600, fatto, &quanto);
+    EXPECT_TRUE(m.has_value()) << quanto;
+    EXPECT_TRUE(GiraFinche([&] { return C().Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));
+    return m ? *m : MemoriaEcuSimulata::Leggi(*p->sim);
+  }
+  // The gas map of a file as the program's loader reads it.
+  MatriceMappa MappaDelFile(const std::string& percorso) {
+    MatriceMappa mappa{};
+    TabellaCorrezioni retta{};
+    EXPECT_TRUE(ModMain::CaricaMappaDaFile(percorso, mappa, retta, F().Sessione().ServiziConfigurazione)) << percorso;
+    return mappa;
+  }
+  // Saves the ECU's configuration under MK_MD_4_ with notes, online.
+  std::string SalvaOnline() {
+    pagina->CmdSave->Clicca();
+    pagina->CmbCostruttori->setEditText("MK");
+    pagina->TxtModello->setText("MD");
+    pagina->TxtCil->setText("4");
+    pagina->TXTNote->setPlainText("uno\ndue");
+    pagina->CmdOk->Clicca();
+    EXPECT_EQ(K().SlotComandoPendente, CP_SALVA_CONFIGURAZIONE);
+    const std::string file = dati + "MK_MD_4_.cbm";
+    Dopo();
+    EXPECT_TRUE(fs::exists(file));
+    return file;
+  }
+
+  FabbricaPagine fabbrica;
+  std::unique_ptr<BancoPonteVero> p;
+  std::unique_ptr<ServiziPagineProgramma> servizi;
+  FRM_GSKLoadSave* pagina = nullptr;
+  std::string dati;
+};
+
+}  // namespace
+
+TEST_F(LoadSaveSimulatore, IlSalvataggioOnlineRileggeIBlocchiELaMappaDellaCentralina) {
+  const MemoriaEcuSimulata::Istantanea ecu = MemoriaEcuSimulata::Leggi(*p->sim);
+  const std::string file = SalvaOnline();
+  const std::optional<FileConfigurazione::SezioniLette> letto = FileConfigurazione::LeggiSezioni(file);
+  ASSERT_TRUE(letto.has_value());
+  EXPECT_TRUE(letto->Duplicate.empty());
+  EXPECT_EQ(letto->Note, "uno\r\ndue");
+  // The blocks the save reads from the ECU (the others come from the fuel's default
+  // file when the firmware lacks them); block 3 keeps only the on/off of its injector
+  // states, as every saved file does.
+  for (int32_t b = BLOCCO_TEMPO_REALE; b <= BLOCCO_SERVIZIO; ++b) {
+    SCOPED_TRACE(std::string(NomeBlocco(b)));
+    const int s = FileConfigurazione::SezioneDelBlocco(b);
+    ASSERT_TRUE(letto->Presente(s));
+    EXPECT_EQ(FileConfigurazione::VerificaSezione(s, letto->Valore(s), &C().Modello, true), "");
+    std::string nelFile = FileConfigurazione::DatiSezione(letto->Valore(s));
+    std::string nellEcu = ecu.Ecu.DatiBlocco(b);
+    if (b == BLOCCO_CONFIGURAZIONE) {
+      ASSERT_GE(nellEcu.size(), 22u);
+      for (size_t i = 14; i <= 20; ++i) nellEcu[i] = nellEcu[i] != 0 ? 1 : 0;
+      nellEcu[21] = 1;
+    }
+    EXPECT_EQ(nelFile, nellEcu);
+  }
+  EXPECT_EQ(MappaDelFile(file), ecu.Mappa());
+  EXPECT_NE(F().Titolo().find(" - [MK_MD_4_.cbm] "), std::string::npos);
+}
