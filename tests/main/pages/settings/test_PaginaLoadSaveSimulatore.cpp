@@ -129,3 +129,40 @@ TEST_F(LoadSaveSimulatore, IlSalvataggioOnlineRileggeIBlocchiELaMappaDellaCentra
   EXPECT_EQ(MappaDelFile(file), ecu.Mappa());
   EXPECT_NE(F().Titolo().find(" - [MK_MD_4_.cbm] "), std::string::npos);
 }
+
+TEST_F(LoadSaveSimulatore, AprireUnFileSalvatoScriveNellaCentralinaIValoriDelFile) {
+  const std::string file = SalvaOnline();
+  const std::optional<FileConfigurazione::SezioniLette> letto = FileConfigurazione::LeggiSezioni(file);
+  ASSERT_TRUE(letto.has_value());
+  const MatriceMappa mappaFile = MappaDelFile(file);
+  // The ECU moves away from the file: a configuration element, a service element,
+  // and the whole gas map.
+  const int64_t pressione = *MemoriaEcuSimulata::Leggi(*p->sim).Elemento(3, Configurazione::PRESSIONE_FINE_GAS);
+  const int64_t temperatura = *MemoriaEcuSimulata::Leggi(*p->sim).Elemento(15, Servizio::TEMPERATURA_MINIMA_GAS);
+  p->Imposta(3, Configurazione::PRESSIONE_FINE_GAS, pressione == 1200 ? 1400 : 1200);
+  p->Imposta(15, Servizio::TEMPERATURA_MINIMA_GAS, temperatura == 15 ? 20 : 15);
+  p->sim->Accedi([](SimEcu::ModelloEcu& m) {
+    std::string mappa = m.DatiZona(SimEcu::Zona::MappaGas);
+    for (char& c : mappa) c = static_cast<char>(static_cast<uint8_t>(c) ^ 0x21);
+    EXPECT_TRUE(m.ImpostaDatiZona(SimEcu::Zona::MappaGas, 0, mappa));
+  });
+  ASSERT_NE(MemoriaEcuSimulata::Leggi(*p->sim).Mappa(), mappaFile);
+
+  pagina->CmdApriTutto->Clicca();
+  ASSERT_EQ(pagina->LstFile->count(), 1);
+  pagina->LstFile->setCurrentRow(0);
+  pagina->LstFile_Click();
+  const size_t messaggi = p->b.messaggi.Mostrati().size();
+  pagina->CmdOk->Clicca();
+  ASSERT_EQ(K().SlotComandoPendente, CP_CARICA_CONFIGURAZIONE);
+  const MemoriaEcuSimulata::Istantanea ecu = Dopo();
+  EXPECT_EQ(ecu.Mappa(), mappaFile);
+  EXPECT_EQ(ecu.Elemento(3, Configurazione::PRESSIONE_FINE_GAS), pressione);
+  EXPECT_EQ(ecu.Elemento(15, Servizio::TEMPERATURA_MINIMA_GAS), temperatura);
+  for (int32_t b : {BLOCCO_CONFIGURAZIONE, BLOCCO_SERVIZIO}) {
+    SCOPED_TRACE(std::string(NomeBlocco(b)));
+    EXPECT_EQ(ecu.Ecu.DatiBlocco(b), FileConfigurazione::DatiSezione(letto->Valore(FileConfigurazione::SezioneDelBlocco(b))));
+  }
+  for (size_t i = messaggi; i < p->b.messaggi.Mostrati().size(); ++i) ADD_FAILURE() << p->b.messaggi.Mostrati()[i].Testo;
+  EXPECT_TRUE(pagina->CmdApriTutto->isVisibleTo(pagina));  // Open released
+}
