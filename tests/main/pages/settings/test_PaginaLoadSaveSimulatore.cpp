@@ -146,7 +146,7 @@ TEST_F(LoadSaveSimulatore, AprireUnFileSalvatoScriveNellaCentralinaIValoriDelFil
     for (char& c : mappa) c = static_cast<char>(static_cast<uint8_t>(c) ^ 0x21);
     EXPECT_TRUE(m.ImpostaDatiZona(SimEcu::Zona::MappaGas, 0, mappa));
   });
-  ASSERT_NE(MemoriaEcuSimulata::Leggi(*p->sim).Mappa(), mappaFile);
+  ASSERT_FALSE(MemoriaEcuSimulata::Leggi(*p->sim).Mappa() == mappaFile);
 
   pagina->CmdApriTutto->Clicca();
   ASSERT_EQ(pagina->LstFile->count(), 1);
@@ -156,7 +156,7 @@ TEST_F(LoadSaveSimulatore, AprireUnFileSalvatoScriveNellaCentralinaIValoriDelFil
   pagina->CmdOk->Clicca();
   ASSERT_EQ(K().SlotComandoPendente, CP_CARICA_CONFIGURAZIONE);
   const MemoriaEcuSimulata::Istantanea ecu = Dopo();
-  EXPECT_EQ(ecu.Mappa(), mappaFile);
+  EXPECT_TRUE(ecu.Mappa() == mappaFile);
   EXPECT_EQ(ecu.Elemento(3, Configurazione::PRESSIONE_FINE_GAS), pressione);
   EXPECT_EQ(ecu.Elemento(15, Servizio::TEMPERATURA_MINIMA_GAS), temperatura);
   for (int32_t b : {BLOCCO_CONFIGURAZIONE, BLOCCO_SERVIZIO}) {
@@ -165,4 +165,44 @@ TEST_F(LoadSaveSimulatore, AprireUnFileSalvatoScriveNellaCentralinaIValoriDelFil
   }
   for (size_t i = messaggi; i < p->b.messaggi.Mostrati().size(); ++i) ADD_FAILURE() << p->b.messaggi.Mostrati()[i].Testo;
   EXPECT_TRUE(pagina->CmdApriTutto->isVisibleTo(pagina));  // Open released
+}
+
+TEST_F(LoadSaveSimulatore, IlRipristinoCaricaNellaCentralinaIlPresetScelto) {
+  for (const char* n : {"06 LPG_LVR21-MAPPA", "10 LPG_TURBO"}) {
+    fs::create_directories(p->b.t.File("gsk/lng"));
+    fs::copy_file(LNG + n + ".xbm", p->b.t.File(std::string("gsk/lng/") + n + ".xbm"), fs::copy_options::overwrite_existing);
+    C().Preset.ElencoNomiPreset.push_back(n);
+  }
+  const std::string preset = p->b.t.File("gsk/lng/10 LPG_TURBO.xbm");
+  const MatriceMappa mappaPreset = MappaDelFile(preset);
+  const std::optional<FileConfigurazione::SezioniLette> letto = FileConfigurazione::LeggiSezioni(preset);
+  ASSERT_TRUE(letto.has_value());
+  // The ECU moves away from the preset: the map and a configuration element.
+  p->sim->Accedi([](SimEcu::ModelloEcu& m) {
+    std::string mappa = m.DatiZona(SimEcu::Zona::MappaGas);
+    for (size_t i = 0; i < mappa.size(); ++i) mappa[i] = static_cast<char>(i % 200);
+    EXPECT_TRUE(m.ImpostaDatiZona(SimEcu::Zona::MappaGas, 0, mappa));
+  });
+  const int64_t pressione = *MemoriaEcuSimulata::Leggi(*p->sim).Elemento(3, Configurazione::PRESSIONE_FINE_GAS);
+  p->Imposta(3, Configurazione::PRESSIONE_FINE_GAS, pressione == 1200 ? 1400 : 1200);
+  ASSERT_FALSE(MemoriaEcuSimulata::Leggi(*p->sim).Mappa() == mappaPreset);
+
+  pagina->CmdRipristinaTutto->Clicca();
+  ASSERT_EQ(pagina->CmbAlim->count(), 2);
+  const QList<QListWidgetItem*> scelti = pagina->CmbAlim->findItems("10 LPG_TURBO", Qt::MatchExactly);
+  ASSERT_EQ(scelti.size(), 1);
+  pagina->CmbAlim->setCurrentItem(scelti[0]);
+  pagina->CmbAlim_Click();
+  const size_t messaggi = p->b.messaggi.Mostrati().size();
+  pagina->CmdReset->Clicca();
+  ASSERT_EQ(K().SlotComandoPendente, CP_CARICA_CONFIGURAZIONE);
+  EXPECT_EQ(K().FileDaCaricare, C().CartellaRadice + "\\lng\\10 LPG_TURBO.xbm");
+  const MemoriaEcuSimulata::Istantanea ecu = Dopo();
+  EXPECT_TRUE(ecu.Mappa() == mappaPreset);
+  for (int32_t b : {BLOCCO_CONFIGURAZIONE, BLOCCO_SERVIZIO}) {
+    SCOPED_TRACE(std::string(NomeBlocco(b)));
+    EXPECT_EQ(ecu.Ecu.DatiBlocco(b), FileConfigurazione::DatiSezione(letto->Valore(FileConfigurazione::SezioneDelBlocco(b))));
+  }
+  for (size_t i = messaggi; i < p->b.messaggi.Mostrati().size(); ++i) ADD_FAILURE() << p->b.messaggi.Mostrati()[i].Testo;
+  EXPECT_TRUE(pagina->CmdRipristinaTutto->isVisibleTo(pagina));  // Restore released
 }
