@@ -8,8 +8,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <deque>
 #include <filesystem>
 
+#include "common/DialoghiFile.h"
+#include "common/ModGlobFunct.h"
 #include "common/platform/File.h"
 #include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
@@ -27,6 +30,19 @@ using namespace ElementiBlocchi;
 namespace fs = std::filesystem;
 
 namespace {
+
+class DialoghiFinti final : public ServizioDialoghiFile {
+ public:
+  DialoghiFinti() { DialoghiFile::ImpostaServizio(this); }
+  ~DialoghiFinti() override { DialoghiFile::ImpostaServizio(nullptr); }
+  std::string Scegli(const RichiestaDialogoFile&) override {
+    if (risposte.empty()) return {};
+    std::string n = risposte.front();
+    risposte.pop_front();
+    return n;
+  }
+  std::deque<std::string> risposte;
+};
 
 const std::string LNG = std::string(GSK_SOURCE_DIR) + "/data/lng/";
 
@@ -205,4 +221,42 @@ TEST_F(LoadSaveSimulatore, IlRipristinoCaricaNellaCentralinaIlPresetScelto) {
   }
   for (size_t i = messaggi; i < p->b.messaggi.Mostrati().size(); ++i) ADD_FAILURE() << p->b.messaggi.Mostrati()[i].Testo;
   EXPECT_TRUE(pagina->CmdRipristinaTutto->isVisibleTo(pagina));  // Restore released
+}
+
+TEST_F(LoadSaveSimulatore, IlDumpRiportaLeRisposteEIByteDiConfigurazioneDellaCentralina) {
+  const MemoriaEcuSimulata::Istantanea ecu = MemoriaEcuSimulata::Leggi(*p->sim);
+  DialoghiFinti dialoghi;
+  const std::string file = dati + "dump.txt";
+  dialoghi.risposte.push_back(file);
+  pagina->CmdExport_Click();
+  std::string testo;
+  ASSERT_TRUE(Piattaforma::LeggiFile(file, testo));
+  ASSERT_GE(testo.size(), 2u);
+  EXPECT_EQ(testo.substr(testo.size() - 2), "\r\n");
+  std::vector<std::string> righe;
+  for (size_t da = 0; da < testo.size();) {
+    const size_t a = testo.find("\r\n", da);
+    ASSERT_NE(a, std::string::npos) << "a line without CR LF at " << da;
+    righe.push_back(testo.substr(da, a - da));
+    da = a + 2;
+  }
+  // Each block: a blank line, its id and name, its last reply, its values.
+  std::vector<size_t> inizi;
+  for (size_t i = 0; i < righe.size(); ++i)
+    if (righe[i] == " ") inizi.push_back(i);
+  ASSERT_EQ(inizi.size(), C().Modello.TabellaBlocchi.size() + 1);
+  for (int32_t b : {BLOCCO_STATO, BLOCCO_CONFIGURAZIONE, BLOCCO_SERVIZIO}) {
+    SCOPED_TRACE(std::string(NomeBlocco(b)));
+    const size_t i = inizi[static_cast<size_t>(b)];
+    const std::string trama = ModGlobFunct::ConvertiTestoInEsadecimale(C().Modello.TabellaBlocchi[static_cast<size_t>(b)].UltimaRisposta);
+    EXPECT_EQ(righe[i + 2], trama);
+    EXPECT_EQ(FileConfigurazione::DatiSezione(righe[i + 2]), ecu.Ecu.DatiBlocco(b));
+  }
+  // Then the 16 configuration bytes, as the ECU holds them.
+  const size_t coda = inizi.back();
+  ASSERT_EQ(righe.size(), coda + 3 + 16);
+  EXPECT_EQ(righe[coda + 1], "# MatSoglie blocco 5");
+  EXPECT_EQ(righe[coda + 2], "???");
+  const ByteConfigurazione config = ecu.Configurazione();
+  for (size_t k = 0; k < 16; ++k) EXPECT_EQ(righe[coda + 3 + k], std::to_string(config[k])) << "byte " << k;
 }
