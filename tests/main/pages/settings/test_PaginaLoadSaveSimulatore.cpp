@@ -1,0 +1,262 @@
+// The configuration files page as the program builds it, connected through the real
+// bridge to the simulated ECU: a save writes a file that the program's own readers
+// take back as the ECU's blocks and map; opening a saved file and restoring a preset
+// write exactly the file's values into the ECU's memory.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <deque>
+#include <filesystem>
+
+#include "common/DialoghiFile.h"
+#include "common/ModGlobFunct.h"
+#include "common/platform/File.h"
+#include "common/ui/PulsanteGsk.h"
+#include "main/FabbricaPagine.h"
+#include "main/link/ElementiBlocchi.h"
+#include "main/pages/settings/FRM_GSKLoadSave.h"
+#include "main/session/SessioneProgramma.h"
+#include "main/startup/CaricaConfigurazione.h"
+#include "main/startup/FileConfigurazione.h"
+#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/MemoriaEcuSimulata.h"
+#include "tools/ecusim/ConfigurazioneEcu.h"
+
+using namespace BancoPonte;
+using namespace ElementiBlocchi;
+namespace fs = std::filesystem;
+
+namespace {
+
+class DialoghiFinti final : public ServizioDialoghiFile {
+ public:
+  DialoghiFinti() { DialoghiFile::ImpostaServizio(this); }
+  ~DialoghiFinti() override { DialoghiFile::ImpostaServizio(nullptr); }
+  std::string Scegli(const RichiestaDialogoFile&) override {
+    if (risposte.empty()) return {};
+    std::string n = risposte.front();
+    risposte.pop_front();
+    return n;
+  }
+  std::deque<std::string> risposte;
+};
+
+const std::string LNG = std::string(GSK_SOURCE_DIR) + "/data/lng/";
+
+class LoadSaveSimulatore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    p = std::make_unique<BancoPonteVero>(&fabbrica);
+    p->b.marchio.Nomi.EstensioneConfigurazione = "cbm";
+    p->b.marchio.Nomi.EstensionePreset = "xbm";
+    p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
+      const SimEcu::EsitoConfigurazione e = SimEcu::CaricaConfigurazione(m, LNG + "06 LPG_LVR21-MAPPA.xbm");
+      EXPECT_TRUE(e.Rifiutate.empty()) << e.Riassunto();
+    });
+    dati = p->b.t.File("dati") + "/";
+    fs::create_directories(dati);
+    C().CartellaDati = dati;
+    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica);
+    C().Pagine.ImpostaServizi(servizi.get());
+    pagina = dynamic_cast<FRM_GSKLoadSave*>(F().Form(IdForm::FRM_GSKLoadSave));
+    ASSERT_NE(pagina, nullptr);
+    pagina->CaricaLingua();
+    F().resize(1280, 900);
+    F().show();
+    ASSERT_TRUE(GiraFinche([&] { return C().Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));
+    F().SelezioneScheda(SCHEDA_CARICA_SALVA);
+    ASSERT_TRUE(Libera());
+  }
+  void TearDown() override {
+    C().Pagine.ImpostaServizi(nullptr);
+    p.reset();
+  }
+  MDIFrm& F() { return *p->b.finestra; }
+  ContestoPrincipale& C() { return *p->b.c; }
+  ComandiPendenti& K() { return F().Sessione().Comandi; }
+  bool Libera() { return GiraFinche([&] { return K().SlotComandoPendente == 0; }, 10000); }
+  // Lets the program carry out the page's command and the reconnection after it.
+  MemoriaEcuSimulata::Istantanea Dopo(const std::function<bool(const MemoriaEcuSimulata::Istantanea&)>& fatto = {}) {
+    std::string quanto;
+    auto m = MemoriaEcuSimulata::DopoAzione(
+        *p->sim, K(), [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); }, 30000, 600, fatto, &quanto);
+    EXPECT_TRUE(m.has_value()) << quanto;
+    EXPECT_TRUE(GiraFinche([&] { return C().Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));
+    return m ? *m : MemoriaEcuSimulata::Leggi(*p->sim);
+  }
+  // The gas map of a file as the program's loader reads it.
+  MatriceMappa MappaDelFile(const std::string& percorso) {
+    MatriceMappa mappa{};
+    TabellaCorrezioni retta{};
+    EXPECT_TRUE(ModMain::CaricaMappaDaFile(percorso, mappa, retta, F().Sessione().ServiziConfigurazione)) << percorso;
+    return mappa;
+  }
+  // Saves the ECU's configuration under MK_MD_4_ with notes, online.
+  std::string SalvaOnline() {
+    pagina->CmdSave->Clicca();
+    pagina->CmbCostruttori->setEditText("MK");
+    pagina->TxtModello->setText("MD");
+    pagina->TxtCil->setText("4");
+    pagina->TXTNote->setPlainText("uno\ndue");
+    pagina->CmdOk->Clicca();
+    EXPECT_EQ(K().SlotComandoPendente, CP_SALVA_CONFIGURAZIONE);
+    const std::string file = dati + "MK_MD_4_.cbm";
+    Dopo();
+    EXPECT_TRUE(fs::exists(file));
+    return file;
+  }
+
+  FabbricaPagine fabbrica;
+  std::unique_ptr<BancoPonteVero> p;
+  std::unique_ptr<ServiziPagineProgramma> servizi;
+  FRM_GSKLoadSave* pagina = nullptr;
+  std::string dati;
+};
+
+}  // namespace
+
+TEST_F(LoadSaveSimulatore, IlSalvataggioOnlineRileggeIBlocchiELaMappaDellaCentralina) {
+  const MemoriaEcuSimulata::Istantanea ecu = MemoriaEcuSimulata::Leggi(*p->sim);
+  const std::string file = SalvaOnline();
+  const std::optional<FileConfigurazione::SezioniLette> letto = FileConfigurazione::LeggiSezioni(file);
+  ASSERT_TRUE(letto.has_value());
+  EXPECT_TRUE(letto->Duplicate.empty());
+  EXPECT_EQ(letto->Note, "uno\r\ndue");
+  // The blocks the save reads from the ECU (the others come from the fuel's default
+  // file when the firmware lacks them); block 3 keeps only the on/off of its injector
+  // states, as every saved file does.
+  for (int32_t b = BLOCCO_TEMPO_REALE; b <= BLOCCO_SERVIZIO; ++b) {
+    SCOPED_TRACE(std::string(NomeBlocco(b)));
+    const int s = FileConfigurazione::SezioneDelBlocco(b);
+    ASSERT_TRUE(letto->Presente(s));
+    EXPECT_EQ(FileConfigurazione::VerificaSezione(s, letto->Valore(s), &C().Modello, true), "");
+    std::string nelFile = FileConfigurazione::DatiSezione(letto->Valore(s));
+    std::string nellEcu = ecu.Ecu.DatiBlocco(b);
+    if (b == BLOCCO_CONFIGURAZIONE) {
+      ASSERT_GE(nellEcu.size(), 22u);
+      for (size_t i = 14; i <= 20; ++i) nellEcu[i] = nellEcu[i] != 0 ? 1 : 0;
+      nellEcu[21] = 1;
+    }
+    EXPECT_EQ(nelFile, nellEcu);
+  }
+  EXPECT_EQ(MappaDelFile(file), ecu.Mappa());
+  EXPECT_NE(F().Titolo().find(" - [MK_MD_4_.cbm] "), std::string::npos);
+}
+
+TEST_F(LoadSaveSimulatore, AprireUnFileSalvatoScriveNellaCentralinaIValoriDelFile) {
+  const std::string file = SalvaOnline();
+  const std::optional<FileConfigurazione::SezioniLette> letto = FileConfigurazione::LeggiSezioni(file);
+  ASSERT_TRUE(letto.has_value());
+  const MatriceMappa mappaFile = MappaDelFile(file);
+  // The ECU moves away from the file: a configuration element, a service element,
+  // and the whole gas map.
+  const int64_t pressione = *MemoriaEcuSimulata::Leggi(*p->sim).Elemento(3, Configurazione::PRESSIONE_FINE_GAS);
+  const int64_t temperatura = *MemoriaEcuSimulata::Leggi(*p->sim).Elemento(15, Servizio::TEMPERATURA_MINIMA_GAS);
+  p->Imposta(3, Configurazione::PRESSIONE_FINE_GAS, pressione == 1200 ? 1400 : 1200);
+  p->Imposta(15, Servizio::TEMPERATURA_MINIMA_GAS, temperatura == 15 ? 20 : 15);
+  p->sim->Accedi([](SimEcu::ModelloEcu& m) {
+    std::string mappa = m.DatiZona(SimEcu::Zona::MappaGas);
+    for (char& c : mappa) c = static_cast<char>(static_cast<uint8_t>(c) ^ 0x21);
+    EXPECT_TRUE(m.ImpostaDatiZona(SimEcu::Zona::MappaGas, 0, mappa));
+  });
+  ASSERT_FALSE(MemoriaEcuSimulata::Leggi(*p->sim).Mappa() == mappaFile);
+
+  pagina->CmdApriTutto->Clicca();
+  ASSERT_EQ(pagina->LstFile->count(), 1);
+  pagina->LstFile->setCurrentRow(0);
+  pagina->LstFile_Click();
+  const size_t messaggi = p->b.messaggi.Mostrati().size();
+  pagina->CmdOk->Clicca();
+  ASSERT_EQ(K().SlotComandoPendente, CP_CARICA_CONFIGURAZIONE);
+  const MemoriaEcuSimulata::Istantanea ecu = Dopo();
+  EXPECT_TRUE(ecu.Mappa() == mappaFile);
+  EXPECT_EQ(ecu.Elemento(3, Configurazione::PRESSIONE_FINE_GAS), pressione);
+  EXPECT_EQ(ecu.Elemento(15, Servizio::TEMPERATURA_MINIMA_GAS), temperatura);
+  for (int32_t b : {BLOCCO_CONFIGURAZIONE, BLOCCO_SERVIZIO}) {
+    SCOPED_TRACE(std::string(NomeBlocco(b)));
+    EXPECT_EQ(ecu.Ecu.DatiBlocco(b), FileConfigurazione::DatiSezione(letto->Valore(FileConfigurazione::SezioneDelBlocco(b))));
+  }
+  for (size_t i = messaggi; i < p->b.messaggi.Mostrati().size(); ++i) ADD_FAILURE() << p->b.messaggi.Mostrati()[i].Testo;
+  EXPECT_TRUE(pagina->CmdApriTutto->isVisibleTo(pagina));  // Open released
+}
+
+TEST_F(LoadSaveSimulatore, IlRipristinoCaricaNellaCentralinaIlPresetScelto) {
+  for (const char* n : {"06 LPG_LVR21-MAPPA", "10 LPG_TURBO"}) {
+    fs::create_directories(p->b.t.File("gsk/lng"));
+    fs::copy_file(LNG + n + ".xbm", p->b.t.File(std::string("gsk/lng/") + n + ".xbm"), fs::copy_options::overwrite_existing);
+    C().Preset.ElencoNomiPreset.push_back(n);
+  }
+  const std::string preset = p->b.t.File("gsk/lng/10 LPG_TURBO.xbm");
+  const MatriceMappa mappaPreset = MappaDelFile(preset);
+  const std::optional<FileConfigurazione::SezioniLette> letto = FileConfigurazione::LeggiSezioni(preset);
+  ASSERT_TRUE(letto.has_value());
+  // The ECU moves away from the preset: the map and a configuration element.
+  p->sim->Accedi([](SimEcu::ModelloEcu& m) {
+    std::string mappa = m.DatiZona(SimEcu::Zona::MappaGas);
+    for (size_t i = 0; i < mappa.size(); ++i) mappa[i] = static_cast<char>(i % 200);
+    EXPECT_TRUE(m.ImpostaDatiZona(SimEcu::Zona::MappaGas, 0, mappa));
+  });
+  const int64_t pressione = *MemoriaEcuSimulata::Leggi(*p->sim).Elemento(3, Configurazione::PRESSIONE_FINE_GAS);
+  p->Imposta(3, Configurazione::PRESSIONE_FINE_GAS, pressione == 1200 ? 1400 : 1200);
+  ASSERT_FALSE(MemoriaEcuSimulata::Leggi(*p->sim).Mappa() == mappaPreset);
+
+  pagina->CmdRipristinaTutto->Clicca();
+  ASSERT_EQ(pagina->CmbAlim->count(), 2);
+  const QList<QListWidgetItem*> scelti = pagina->CmbAlim->findItems("10 LPG_TURBO", Qt::MatchExactly);
+  ASSERT_EQ(scelti.size(), 1);
+  pagina->CmbAlim->setCurrentItem(scelti[0]);
+  pagina->CmbAlim_Click();
+  const size_t messaggi = p->b.messaggi.Mostrati().size();
+  pagina->CmdReset->Clicca();
+  ASSERT_EQ(K().SlotComandoPendente, CP_CARICA_CONFIGURAZIONE);
+  EXPECT_EQ(K().FileDaCaricare, C().CartellaRadice + "\\lng\\10 LPG_TURBO.xbm");
+  const MemoriaEcuSimulata::Istantanea ecu = Dopo();
+  EXPECT_TRUE(ecu.Mappa() == mappaPreset);
+  for (int32_t b : {BLOCCO_CONFIGURAZIONE, BLOCCO_SERVIZIO}) {
+    SCOPED_TRACE(std::string(NomeBlocco(b)));
+    EXPECT_EQ(ecu.Ecu.DatiBlocco(b), FileConfigurazione::DatiSezione(letto->Valore(FileConfigurazione::SezioneDelBlocco(b))));
+  }
+  for (size_t i = messaggi; i < p->b.messaggi.Mostrati().size(); ++i) ADD_FAILURE() << p->b.messaggi.Mostrati()[i].Testo;
+  EXPECT_TRUE(pagina->CmdRipristinaTutto->isVisibleTo(pagina));  // Restore released
+}
+
+TEST_F(LoadSaveSimulatore, IlDumpRiportaLeRisposteEIByteDiConfigurazioneDellaCentralina) {
+  const MemoriaEcuSimulata::Istantanea ecu = MemoriaEcuSimulata::Leggi(*p->sim);
+  DialoghiFinti dialoghi;
+  const std::string file = dati + "dump.txt";
+  dialoghi.risposte.push_back(file);
+  pagina->CmdExport_Click();
+  std::string testo;
+  ASSERT_TRUE(Piattaforma::LeggiFile(file, testo));
+  ASSERT_GE(testo.size(), 2u);
+  EXPECT_EQ(testo.substr(testo.size() - 2), "\r\n");
+  std::vector<std::string> righe;
+  for (size_t da = 0; da < testo.size();) {
+    const size_t a = testo.find("\r\n", da);
+    ASSERT_NE(a, std::string::npos) << "a line without CR LF at " << da;
+    righe.push_back(testo.substr(da, a - da));
+    da = a + 2;
+  }
+  // Each block: a blank line, its id and name, its last reply, its values.
+  std::vector<size_t> inizi;
+  for (size_t i = 0; i < righe.size(); ++i)
+    if (righe[i] == " ") inizi.push_back(i);
+  ASSERT_EQ(inizi.size(), C().Modello.TabellaBlocchi.size() + 1);
+  for (int32_t b : {BLOCCO_STATO, BLOCCO_CONFIGURAZIONE, BLOCCO_SERVIZIO}) {
+    SCOPED_TRACE(std::string(NomeBlocco(b)));
+    const size_t i = inizi[static_cast<size_t>(b)];
+    const std::string trama = ModGlobFunct::ConvertiTestoInEsadecimale(C().Modello.TabellaBlocchi[static_cast<size_t>(b)].UltimaRisposta);
+    EXPECT_EQ(righe[i + 2], trama);
+    EXPECT_EQ(FileConfigurazione::DatiSezione(righe[i + 2]), ecu.Ecu.DatiBlocco(b));
+  }
+  // Then the 16 configuration bytes, as the ECU holds them.
+  const size_t coda = inizi.back();
+  ASSERT_EQ(righe.size(), coda + 3 + 16);
+  EXPECT_EQ(righe[coda + 1], "# MatSoglie blocco 5");
+  EXPECT_EQ(righe[coda + 2], "???");
+  const ByteConfigurazione config = ecu.Configurazione();
+  for (size_t k = 0; k < 16; ++k) EXPECT_EQ(righe[coda + 3 + k], std::to_string(config[k])) << "byte " << k;
+}
