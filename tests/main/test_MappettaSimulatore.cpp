@@ -8,12 +8,14 @@
 #include <QTableWidget>
 #include <deque>
 
+#include "common/ComandoEcu.h"
 #include "common/DialoghiFile.h"
 #include "common/platform/File.h"
 #include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
 #include "main/pages/adaptive/FrmMappetta.h"
 #include "main/session/SessioneProgramma.h"
+#include "main/startup/FileConfigurazione.h"
 #include "tests/main/shell/BancoFinestraPonte.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
@@ -38,6 +40,14 @@ std::string Celle(int seme) {  // the unused first byte, then 120 signed cells
   std::string t(121, '\0');
   for (int i = 1; i < 121; ++i) t[static_cast<size_t>(i)] = static_cast<char>((i * 11 + seme) % 256);
   return t;
+}
+
+// The ECU commands of the exchanges the simulator received, in order.
+std::vector<uint8_t> Comandi(const SimEcu::SimulatoreEcu& sim) {
+  std::vector<uint8_t> v;
+  for (const SimEcu::Scambio& s : sim.Scambi())
+    if (s.Richiesta.size() >= 4) v.push_back(static_cast<uint8_t>(s.Richiesta[3]));
+  return v;
 }
 
 }  // namespace
@@ -89,6 +99,27 @@ TEST(MappettaSimulatore, SalvaApriEResetArrivanoAllaCentralina) {
   std::string salvata;
   ASSERT_TRUE(Piattaforma::LeggiFile(file, salvata));
   ASSERT_NE(salvata.find("[TRisult]"), std::string::npos);
+  // Read back as the configuration loader reads it, the file holds what the ECU holds:
+  // the state and configuration blocks, every other block it carries (some only for
+  // some firmware) and the result samples.
+  {
+    const auto lette = FileConfigurazione::LeggiSezioni(file);
+    ASSERT_TRUE(lette.has_value());
+    EXPECT_TRUE(lette->Duplicate.empty());
+    int blocchi = 0;
+    for (int n = 1; n <= 21; ++n) {
+      const int i = FileConfigurazione::SezioneDelBlocco(n);
+      const std::string nellaEcu = p.sim->DatiBlocco(n);
+      if (i < 0 || nellaEcu.empty() || (!lette->Presente(i) && n != BLOCCO_STATO && n != BLOCCO_CONFIGURAZIONE))
+        continue;
+      ++blocchi;
+      EXPECT_EQ(FileConfigurazione::DatiSezione(lette->Valore(i)), nellaEcu) << "block " << n;
+    }
+    EXPECT_GE(blocchi, 3);
+    const int r = FileConfigurazione::TrovaSezione("[TRisult]");
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(FileConfigurazione::DatiSezione(lette->Valore(r)), zona(SimEcu::Zona::CampioniRisultato));
+  }
 
   // Another map in the ECU; open loads the saved cells back and clears the samples.
   p.sim->Accedi([&](SimEcu::ModelloEcu& m) {
@@ -97,10 +128,19 @@ TEST(MappettaSimulatore, SalvaApriEResetArrivanoAllaCentralina) {
   });
   dialoghi.risposte = {file};
   ASSERT_TRUE(libero());
+  p.sim->AzzeraScambi();
   w->CmdMappaOpen->Clicca();
   ASSERT_TRUE(GiraFinche([&] { return zona(SimEcu::Zona::CampioniRisultato).substr(1) == Celle(3).substr(1); }, 20000));
   ASSERT_TRUE(libero());
   EXPECT_EQ(zona(SimEcu::Zona::CampioniGas).substr(1), std::string(120, '\0'));
+  // The writes in the order the ECU needs them: the block-2 flags, the gas samples
+  // cleared, the table, the history cleared; each once.
+  {
+    std::vector<uint8_t> scritture;
+    for (uint8_t x : Comandi(*p.sim))
+      if (x == CMD_WRT_MEM2 || x == CMD_CANC_SMPL_GAS || x == CMD_WRIT_ADAT || x == CMD_CANC_ISTO) scritture.push_back(x);
+    EXPECT_EQ(scritture, (std::vector<uint8_t>{CMD_WRT_MEM2, CMD_CANC_SMPL_GAS, CMD_WRIT_ADAT, CMD_CANC_ISTO}));
+  }
 
   // A damaged map line writes nothing and says so.
   const size_t riga = salvata.find("[TRisult]\r\n") + 11;
@@ -127,9 +167,25 @@ TEST(MappettaSimulatore, SalvaApriEResetArrivanoAllaCentralina) {
   EXPECT_EQ(zona(SimEcu::Zona::CampioniGas).substr(1), std::string(120, '\0'));
   ASSERT_TRUE(GiraFinche([&] { return cella(1, 1) == "0"; }, 10000));
 
-  // Closing the window stops its reads.
+  // Open, the window reads the samples every 2 s; closed, none of its reads reach the
+  // ECU any more.
+  const auto letture = [&] {
+    int n = 0;
+    for (uint8_t x : Comandi(*p.sim))
+      n += x == CMD_READ_SMPL_BNZ || x == CMD_READ_SMPL_GAS || x == CMD_READ_SMPL_GAS1 || x == CMD_READ_SMPL_BNZ1;
+    return n;
+  };
+  ASSERT_TRUE(libero());
+  p.sim->AzzeraScambi();
+  GiraFinche([] { return false; }, 5000);
+  EXPECT_GE(letture(), 8);
   w->close();
   QApplication::processEvents();
   EXPECT_EQ(f.Sessione().Dati.MappettaAperta, 0);
+  ASSERT_TRUE(libero());
+  p.sim->AzzeraScambi();
+  GiraFinche([] { return false; }, 5000);
+  EXPECT_EQ(letture(), 0);
+  EXPECT_GT(p.sim->NumeroScambi(), 0u);  // the session kept talking to the ECU
   c.Pagine.ImpostaServizi(nullptr);
 }
