@@ -170,3 +170,14 @@ TEST_F(MiscPorte, PortaSceltaRicordataEConnessa) {
   EXPECT_EQ(FilePorta(), " 5 \r\n");
   EXPECT_GT(SupportoEcu::Ricevute(*sim5, 0x21), 0u);
 }
+
+TEST_F(MiscPorte, RicercaDimenticaLaPortaERiparteDallaPrima) {
+  Premi(Opzione("Com 05"));
+  ASSERT_TRUE(ConnessaA(5, 30000));
+  Premi(pagina->CmdSearchCom);
+  EXPECT_EQ(FilePorta(), "\r\n");
+  EXPECT_EQ(C().Sessione.RichiestaConnessione, 1);
+  // No remembered port: the list from its first entry, COM3, although COM5 still answers.
+  ASSERT_TRUE(ConnessaA(3, 30000));
+  EXPECT_EQ(FilePorta(), " 3 \r\n");
+}
