@@ -13,6 +13,7 @@
 
 #include "common/platform/Orologio.h"
 #include "main/link/ModPipe.h"
+#include "main/startup/PercorsiProgramma.h"
 #include "tests/bridge/CartellePorte.h"
 #include "tests/bridge/SupportoEcu.h"
 #include "tests/support/BancoFinestra.h"
@@ -40,12 +41,14 @@ inline bool GiraFinche(const std::function<bool()>& condizione, int ms) {
 struct BancoPonteVero {
   // fabbrica: the page forms (none: the bench's recording ones); attese: the bridge's
   // settings file times (a longer reply window keeps a busy machine from failing a
-  // write that the test then looks for in the ECU).
-  explicit BancoPonteVero(FabbricaForm* fabbrica = nullptr, SupportoEcu::Tempi attese = {})
+  // write that the test then looks for in the ECU); elenco: the ports each connect
+  // lists (the simulated ECU is on COM3).
+  explicit BancoPonteVero(FabbricaForm* fabbrica = nullptr, SupportoEcu::Tempi attese = {},
+                          std::vector<RecPorta> elenco = {{3, TIPO_PORTA_SERIALE}})
       : tempi(attese),
         porte(cartella),
         sim(SupportoEcu::Sim(porte.Com, 3)),
-        b(BancoFinestra::Opzioni{true, [](std::vector<RecPorta>& e) { e = {{3, TIPO_PORTA_SERIALE}}; },
+        b(BancoFinestra::Opzioni{true, [elenco](std::vector<RecPorta>& e) { e = elenco; },
                                  [this](BancoFinestra& banco) { AvviaPonte(banco); }, fabbrica}) {}
 
   // The bridge beside the program, started as start-up starts it.
@@ -55,6 +58,9 @@ struct BancoPonteVero {
     std::filesystem::create_hard_link(std::string(GSK_BIN_DIR) + "/CordBrm", ponte, ec);
     if (ec) std::filesystem::copy_file(std::string(GSK_BIN_DIR) + "/CordBrm", ponte);
     banco.t.Scrivi("gsk/bin/SetCom.ini", SupportoEcu::SetCom(tempi, SupportoEcu::VociInstallate()));
+    // The port file the bridge writes beside itself, read and written by the program.
+    banco.c->Percorsi.PercorsoPortCom =
+        ModMain::CostruisciPercorsi(banco.c->CartellaRadice, banco.c->Marchio.Nomi).PercorsoPortCom;
     ModPipe::CreaProcessoPipe(banco.c->Pipe, ponte);
     banco.c->Globali.InAvvio = false;
     // The window's own page services, as in the program (they show the live strip).

@@ -1,12 +1,18 @@
 // The misc settings page's production-data editor as the program builds it, through
 // the real bridge to the simulated ECU: a confirmed edit writes block 5 (0x2C), saves
-// the flash (0x15) and reads the block back, changing only the element asked.
+// the flash (0x15) and reads the block back, changing only the element asked. Its port
+// options, with ECUs on COM3 and COM5: a chosen port is remembered and connected to,
+// the search forgets it and connects to the first port that answers.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
 
+#include "common/platform/File.h"
+#include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
 #include "main/pages/settings/misc/FrmMisc.h"
 #include "main/session/SessioneProgramma.h"
@@ -58,6 +64,67 @@ class MiscSimulatore : public ::testing::Test {
   FrmMisc* pagina = nullptr;
 };
 
+// Two ECUs told apart by their production week: 11 on COM3, 33 on COM5.
+class MiscPorte : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    p = std::make_unique<BancoPonteVero>(&fabbrica, SupportoEcu::Tempi{},
+                                         std::vector<RecPorta>{{5, TIPO_PORTA_SERIALE}, {3, TIPO_PORTA_SERIALE}});
+    sim5 = SupportoEcu::Sim(p->porte.Com, 5);
+    p->Imposta(BLOCCO_COLLAUDO, 2, 11);
+    sim5->Accedi([](SimEcu::ModelloEcu& m) { EXPECT_TRUE(m.ImpostaElemento(BLOCCO_COLLAUDO, 2, 33)); });
+    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica);
+    C().Pagine.ImpostaServizi(servizi.get());
+    pagina = dynamic_cast<FrmMisc*>(F().Form(IdForm::FrmMisc));
+    ASSERT_NE(pagina, nullptr);
+    F().resize(1280, 900);
+    F().show();
+    ASSERT_TRUE(ConnessaA(3, 30000));
+    F().SelezioneScheda(SCHEDA_AVANZATE);
+  }
+  void TearDown() override {
+    C().Pagine.ImpostaServizi(nullptr);
+    p.reset();
+    sim5.reset();
+  }
+  MDIFrm& F() { return *p->b.finestra; }
+  ContestoPrincipale& C() { return *p->b.c; }
+  // Connected through the bridge on that port, with that ECU's block 5 loaded.
+  bool ConnessaA(int com, int ms) {
+    const int settimana = com == 5 ? 33 : 11;
+    return GiraFinche(
+        [&] {
+          return C().Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA && C().Pipe.StatoPonte.Porta == com &&
+                 C().Modello.TabellaBlocchi[BLOCCO_COLLAUDO].Valore(2) == settimana;
+        },
+        ms);
+  }
+  std::string FilePorta() {
+    std::string s;
+    Piattaforma::LeggiFile(C().Percorsi.PercorsoPortCom, s);
+    return s;
+  }
+  QRadioButton* Opzione(const char* didascalia) {
+    for (QRadioButton* o : pagina->OptCom)
+      if (o->isVisibleTo(pagina) && o->text() == didascalia) return o;
+    ADD_FAILURE() << "no option " << didascalia;
+    return nullptr;
+  }
+  static void Premi(QWidget* w) {
+    const QPointF c = QRectF(w->rect()).center();
+    QMouseEvent giu(QEvent::MouseButtonPress, c, w->mapToGlobal(c), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &giu);
+    QMouseEvent su(QEvent::MouseButtonRelease, c, w->mapToGlobal(c), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &su);
+  }
+
+  FabbricaPagine fabbrica;
+  std::unique_ptr<BancoPonteVero> p;
+  std::unique_ptr<SimEcu::SimulatoreEcu> sim5;
+  std::unique_ptr<ServiziPagineProgramma> servizi;
+  FrmMisc* pagina = nullptr;
+};
+
 }  // namespace
 
 TEST_F(MiscSimulatore, DatoDiProduzioneScrittoSalvatoERiletto) {
@@ -87,4 +154,30 @@ TEST_F(MiscSimulatore, SalvataggioRifiutatoDallaCentralina) {
   EXPECT_GE(p->b.messaggi.Mostrati().size(), 2u);
   ASSERT_GE(p->b.messaggi.Mostrati().size(), 2u);
   EXPECT_NE(p->b.messaggi.Mostrati()[1].Testo, p->b.messaggi.Mostrati()[0].Testo);
+}
+
+TEST_F(MiscPorte, PortaSceltaRicordataEConnessa) {
+  // The first connect searched the list in port order and the bridge remembered COM3.
+  EXPECT_EQ(FilePorta(), " 3 \r\n");
+  QRadioButton* com5 = Opzione("Com 05");
+  ASSERT_NE(com5, nullptr);
+  Premi(com5);
+  // Exactly the option's Tag, before the main loop's next tick acts on the request.
+  EXPECT_EQ(FilePorta(), "5\r\n");
+  EXPECT_EQ(C().Sessione.RichiestaConnessione, 1);
+  EXPECT_TRUE(com5->isChecked());
+  ASSERT_TRUE(ConnessaA(5, 30000));
+  EXPECT_EQ(FilePorta(), " 5 \r\n");
+  EXPECT_GT(SupportoEcu::Ricevute(*sim5, 0x21), 0u);
+}
+
+TEST_F(MiscPorte, RicercaDimenticaLaPortaERiparteDallaPrima) {
+  Premi(Opzione("Com 05"));
+  ASSERT_TRUE(ConnessaA(5, 30000));
+  Premi(pagina->CmdSearchCom);
+  EXPECT_EQ(FilePorta(), "\r\n");
+  EXPECT_EQ(C().Sessione.RichiestaConnessione, 1);
+  // No remembered port: the list from its first entry, COM3, although COM5 still answers.
+  ASSERT_TRUE(ConnessaA(3, 30000));
+  EXPECT_EQ(FilePorta(), " 3 \r\n");
 }
