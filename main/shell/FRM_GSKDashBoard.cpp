@@ -295,11 +295,7 @@ void FRM_GSKDashBoard::Sincronizza() {
 void FRM_GSKDashBoard::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  auto disegna = [&](const Disegno::Forma& f) {
-    Disegno::Forma scalata = f;
-    scalata.posto = scala_.Scala(f.posto);
-    DisegnoQt::DisegnaForma(p, scalata);
-  };
+  auto disegna = [&](const Disegno::Forma& f) { scala_.Disegna(p, f); };
   for (const auto& s : SPCH) disegna(s);
   disegna(SHPC);
   disegna(SHP_Contorno);

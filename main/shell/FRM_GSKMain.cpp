@@ -483,11 +483,7 @@ void FRM_GSKMain::Sincronizza() {
 }
 
 void FRM_GSKMain::paintEvent(QPaintEvent* evento) {
-  auto disegna = [&](QPainter& p, const Disegno::Forma& f) {
-    Disegno::Forma scalata = f;
-    scalata.posto = scala_.Scala(f.posto);
-    DisegnoQt::DisegnaForma(p, scalata);
-  };
+  auto disegna = [&](QPainter& p, const Disegno::Forma& f) { scala_.Disegna(p, f); };
   // The boxes and frames change only with the size: they are drawn once into a
   // picture, and every refresh only copies the part it needs and draws the lamps.
   const qreal dpr = devicePixelRatioF();

@@ -162,11 +162,7 @@ void FRM_GSKPortSearch::Sincronizza() {
 void FRM_GSKPortSearch::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  auto disegna = [&](const Disegno::Forma& f) {
-    Disegno::Forma scalata = f;
-    scalata.posto = scala_.Scala(f.posto);
-    DisegnoQt::DisegnaForma(p, scalata);
-  };
+  auto disegna = [&](const Disegno::Forma& f) { scala_.Disegna(p, f); };
   disegna(SHP_Evidenz);
   disegna(SHP_ABB);
   disegna(SHP_Contorno);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/Numeri.h"
+#include "common/ui/DisegnoQt.h"
 #include "common/ui/Twips.h"
 
 ScalaControlli::ScalaControlli(int larghezzaProgetto, int altezzaProgetto)
@@ -50,4 +51,10 @@ void ScalaControlli::Posiziona(const Voce& v) const {
     f.setPointSizeF(std::max(1.0, punti));
     v.controllo->setFont(f);
   }
+}
+
+void ScalaControlli::Disegna(QPainter& p, const Disegno::Forma& forma) const {
+  Disegno::Forma scalata = forma;
+  scalata.posto = Scala(forma.posto);
+  DisegnoQt::DisegnaForma(p, scalata);
 }

@@ -9,6 +9,8 @@
 // the last layout (there is no ratio to take).
 
 #include <QRectF>
+
+class QPainter;
 #include <vector>
 
 #include "common/ui/ElementiDisegno.h"
@@ -36,6 +38,8 @@ class ScalaControlli {
 
   // A design place at the current ratios, still in twips (for painted shapes).
   Disegno::Rettangolo Scala(const Disegno::Rettangolo& progetto) const;
+  // Draws a shape of the design at its scaled place (nothing when it is hidden).
+  void Disegna(QPainter& p, const Disegno::Forma& forma) const;
 
  private:
   struct Voce {

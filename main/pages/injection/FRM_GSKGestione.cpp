@@ -853,12 +853,7 @@ void FRM_GSKGestione::Sincronizza() {
 void FRM_GSKGestione::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  auto disegna = [&](const Disegno::Forma& f) {
-    if (!f.visibile) return;
-    Disegno::Forma scalata = f;
-    scalata.posto = scala_.Scala(f.posto);
-    DisegnoQt::DisegnaForma(p, scalata);
-  };
+  auto disegna = [&](const Disegno::Forma& f) { scala_.Disegna(p, f); };
   for (size_t k : {size_t{0}, size_t{5}, size_t{1}, size_t{3}, size_t{4}, size_t{2}}) disegna(SHP[k]);
   for (const Disegno::Forma& f : ImgMaxMinCon) disegna(f);
   disegna(SHP_Contorno);

@@ -667,12 +667,7 @@ void FRM_GSKSensori::Sincronizza() {
 void FRM_GSKSensori::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  auto disegna = [&](const Disegno::Forma& f) {
-    if (!f.visibile) return;
-    Disegno::Forma scalata = f;
-    scalata.posto = scala_.Scala(f.posto);
-    DisegnoQt::DisegnaForma(p, scalata);
-  };
+  auto disegna = [&](const Disegno::Forma& f) { scala_.Disegna(p, f); };
   disegna(SHP[1]);
   disegna(SHP[0]);
   disegna(SHP_Contorno);

@@ -933,11 +933,7 @@ void FRM_GSKCommutazione::Sincronizza() {
 void FRM_GSKCommutazione::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  auto disegna = [&](const Disegno::Forma& f) {
-    Disegno::Forma scalata = f;
-    scalata.posto = scala_.Scala(f.posto);
-    DisegnoQt::DisegnaForma(p, scalata);
-  };
+  auto disegna = [&](const Disegno::Forma& f) { scala_.Disegna(p, f); };
   for (const auto& f : forme_) disegna(f);
   disegna(contorno_);
 }
