@@ -25,6 +25,7 @@
 #include "common/platform/Processi.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 #include "tools/ecusim/LatoObd.h"
+#include "tools/ecusim/IniettoriSimulati.h"
 #include "tools/ecusim/MotoreSimulato.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
@@ -57,6 +58,7 @@ const char* const USO =
     "                       not check out are reported and keep their defaults\n"
     "  --motore             a running engine on gas: block 1 follows it over time\n"
     "  --campionamento      with --motore: the adaptive map samples at its working point\n"
+    "  --iniettori          an injector written 1 then 2 in block 3 reports 3 shortly after\n"
     "  --resta              keep running at the end of standard input\n"
     "control commands on standard input (PORT as printed, * for all where it fits):\n"
     "  porte | guasto PORT RULE | nessun-guasto PORT | muto PORT si|no\n"
@@ -263,6 +265,7 @@ int main(int argc, char** argv) {
   long protocolloObd = 0;
   std::string configurazione;
   bool motore = false;
+  bool iniettori = false;
   bool campionamento = false;
 
   for (int i = 1; i < argc; ++i) {
@@ -312,6 +315,8 @@ int main(int argc, char** argv) {
       configurazione = v;
     } else if (a == "--motore") {
       motore = true;
+    } else if (a == "--iniettori") {
+      iniettori = true;
     } else if (a == "--campionamento") {
       campionamento = true;
     } else if (a == "--resta") {
@@ -386,6 +391,10 @@ int main(int argc, char** argv) {
         ok = AvviaMotore(m, [avvio] { return Piattaforma::MicrosecondiMonotoni() - avvio; }, campionamento);
       });
       if (!ok) std::fprintf(stderr, "ecusim: %s: no engine: the settings file lacks block 1 or 2\n", nome.c_str());
+    }
+    if (iniettori) {
+      const int64_t avvio = Piattaforma::MicrosecondiMonotoni();
+      sim->Accedi([&](ModelloEcu& m) { AvviaIniettori(m, [avvio] { return Piattaforma::MicrosecondiMonotoni() - avvio; }); });
     }
     for (const auto& g : guasti) sim->AggiungiGuasto(g);
     if (boot) sim->Accedi([](ModelloEcu& m) { m.ImpostaStato(StatoEcu::BootLoader); });
