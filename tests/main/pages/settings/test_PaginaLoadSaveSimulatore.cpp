@@ -24,6 +24,7 @@
 #include "main/startup/FileConfigurazione.h"
 #include "tests/main/shell/BancoFinestraPonte.h"
 #include "tests/support/MemoriaEcuSimulata.h"
+#include "tests/support/DialoghiFinti.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
 using namespace BancoPonte;
@@ -31,19 +32,6 @@ using namespace ElementiBlocchi;
 namespace fs = std::filesystem;
 
 namespace {
-
-class DialoghiFinti final : public ServizioDialoghiFile {
- public:
-  DialoghiFinti() { DialoghiFile::ImpostaServizio(this); }
-  ~DialoghiFinti() override { DialoghiFile::ImpostaServizio(nullptr); }
-  std::string Scegli(const RichiestaDialogoFile&) override {
-    if (risposte.empty()) return {};
-    std::string n = risposte.front();
-    risposte.pop_front();
-    return n;
-  }
-  std::deque<std::string> risposte;
-};
 
 const std::string LNG = std::string(GSK_SOURCE_DIR) + "/data/lng/";
 
@@ -206,6 +194,10 @@ TEST_F(LoadSaveSimulatore, IlRipristinoCaricaNellaCentralinaIlPresetScelto) {
 
   pagina->CmdRipristinaTutto->Clicca();
   ASSERT_EQ(pagina->CmbAlim->count(), 2);
+  // The choice offered first is the switching page's system configuration.
+  const QComboBox* sistema = F().Form(IdForm::FRM_GSKCommutazione)->findChild<QComboBox*>("CmbConfSistema");
+  ASSERT_NE(sistema, nullptr);
+  EXPECT_EQ(pagina->CmbAlim->currentRow(), sistema->currentIndex() < 2 ? sistema->currentIndex() : -1);
   const QList<QListWidgetItem*> scelti = pagina->CmbAlim->findItems("10 LPG_TURBO", Qt::MatchExactly);
   ASSERT_EQ(scelti.size(), 1);
   pagina->CmbAlim->setCurrentItem(scelti[0]);
@@ -351,4 +343,30 @@ TEST_F(LoadSaveSimulatore, UnCaricamentoRifiutatoAMetaLoDiceEPoiRiesce) {
     SCOPED_TRACE(std::string(NomeBlocco(b)));
     EXPECT_EQ(ecu.Ecu.DatiBlocco(b), FileConfigurazione::DatiSezione(letto->Valore(FileConfigurazione::SezioneDelBlocco(b))));
   }
+}
+
+// Offline, a save through the save dialog writes the file at once, from what the
+// program holds, with an empty note; the dialog is asked for a file of the brand.
+TEST_F(LoadSaveSimulatore, OfflineIlSalvataggioDalDialogoScriveSubitoConNotaVuota) {
+  C().Sessione.RichiestaStop = 1;
+  ASSERT_TRUE(GiraFinche([&] { return C().Sessione.StatoSessioneAttuale == SESSIONE_OFFLINE; }, 10000));
+  ASSERT_TRUE(Libera());
+  DialoghiFinti dialoghi;
+  const std::string file = dati + "scelto.cbm";
+  dialoghi.risposte.push_back(file);
+  const size_t messaggi = p->b.messaggi.Mostrati().size();
+  pagina->CmdSave->Clicca();
+  pagina->CmdCerca->Clicca();
+  ASSERT_EQ(dialoghi.chieste.size(), 1u);
+  EXPECT_TRUE(dialoghi.chieste[0].Salva);
+  EXPECT_EQ(dialoghi.chieste[0].Filtro, "Config Files|*.cbm");
+  ASSERT_TRUE(Libera());
+  for (size_t i = messaggi; i < p->b.messaggi.Mostrati().size(); ++i) ADD_FAILURE() << p->b.messaggi.Mostrati()[i].Testo;
+  std::string testo;
+  ASSERT_TRUE(Piattaforma::LeggiFile(file, testo));
+  EXPECT_NE(testo.find("[NOTE]\r\n\r\n["), std::string::npos);
+  EXPECT_EQ(FileConfigurazione::LeggiNote(file), std::optional<std::string>(""));
+  EXPECT_NE(F().Titolo().find(" - [scelto.cbm] "), std::string::npos);
+  // The file holds the ECU's map as the program read it.
+  EXPECT_EQ(MappaDelFile(file), MemoriaEcuSimulata::Leggi(*p->sim).Mappa());
 }
