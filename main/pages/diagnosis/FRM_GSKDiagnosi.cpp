@@ -218,7 +218,6 @@ FRM_GSKDiagnosi::FRM_GSKDiagnosi(const AmbientePagina& ambiente, QWidget* genito
     scala_.Aggiungi(*PicCarburante[i], 6720, y, 615, 675, false);
   }
   CaricaLingua();
-  PredisponiDiagnosi();
 }
 
 FRM_GSKDiagnosi::~FRM_GSKDiagnosi() { delete wizard_.data(); }
@@ -226,6 +225,11 @@ FRM_GSKDiagnosi::~FRM_GSKDiagnosi() { delete wizard_.data(); }
 // ---- Texts and table-file sections -------------------------------------------------------
 
 void FRM_GSKDiagnosi::CaricaLingua() {
+  CaricaTesti();
+  PredisponiDiagnosi();
+}
+
+void FRM_GSKDiagnosi::CaricaTesti() {
   const ClsLingue& d = amb_.Lingue.Dizionario;
   const FontProgramma& font = amb_.Lingue.Font;
   auto testo = [&](std::string_view t) { return ModLingue::TestoSchermo(font, t); };

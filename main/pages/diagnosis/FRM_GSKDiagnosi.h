@@ -43,6 +43,7 @@ class FRM_GSKDiagnosi final : public FormPagina {
   ~FRM_GSKDiagnosi() override;
 
   // ---- The page role.
+  // The texts, then the table-file sections (their pictures take the new tool tips).
   void CaricaLingua() override;
   // Entry: outcomes, guided tests 3 to 6 by the firmware.
   void PreparaPagina() override;
@@ -119,6 +120,7 @@ class FRM_GSKDiagnosi final : public FormPagina {
   void paintEvent(QPaintEvent* evento) override;
 
  private:
+  void CaricaTesti();
   void Copia(QLabel* destinazione, const QLabel* riferimento, bool confronta = true);
   std::string Testo(int n) const;  // "[Frm_Wizard]" text +n
   LogicaWizard::Ambiente AmbienteWizard();
