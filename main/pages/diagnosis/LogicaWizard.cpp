@@ -28,6 +28,7 @@ void Macchina::Carica(int32_t step, const std::string& titolo) {
   blocco15Cambiato_ = false;
   ripristinoPostato_ = false;
   nonEseguito_ = false;
+  senzaDati_ = false;
   attesaTick_ = 0;
   attesaFinita_ = false;
   Res = false;
@@ -372,8 +373,23 @@ void Macchina::Stato31() {
 }
 
 // Test 4, ECU routine 3, then the gas pressure.
+bool Macchina::SenzaBlocco15(int testoAbbandono) {
+  if (azioneDovuta_ && Libero() && a_.Modello.TabellaBlocchi[BLOCCO_SERVIZIO].UltimaRisposta.empty()) {
+    // The values to save and write back would not be the ECU's.
+    azioneDovuta_ = false;
+    senzaDati_ = true;
+    istruzioni_ = T(TESTO_DATI_NON_LETTI);
+  }
+  if (!senzaDati_) return false;
+  Pulsanti(false, false, true);
+  vista_.Etichetta = istruzioni_;
+  if (premutoEsci_) Abbandona(testoAbbandono);
+  return true;
+}
+
 void Macchina::Stato40() {
   const RecBloccoEcu& b15 = a_.Modello.TabellaBlocchi[BLOCCO_SERVIZIO];
+  if (SenzaBlocco15(56)) return;
   vista_.Etichetta = istruzioni_;
   if (azioneDovuta_) {
     Pulsanti(false, false, false);
@@ -523,6 +539,7 @@ void Macchina::Stato52() {
 
 // Test 6, ECU routine 2, one result per cylinder.
 void Macchina::Stato60() {
+  if (SenzaBlocco15(72)) return;
   vista_.Etichetta = istruzioni_;
   if (azioneDovuta_) {
     Pulsanti(false, false, false);

@@ -15,7 +15,8 @@
 //  - a reply shorter than the bytes a test reads fails the test; no reply for
 //    ATTESA_RISPOSTA_TICK ticks after the command slot was free again ends the wait
 //    with a message on the dialog (Exit leaves with "not run");
-//  - test 4 without a pressure row for the configuration ends "not run".
+//  - test 4 without a pressure row for the configuration ends "not run";
+//  - tests 4 and 6 change nothing while block 15 was never read.
 
 #include <array>
 #include <cstdint>
@@ -41,6 +42,7 @@ inline constexpr int STATO_SOGLIE_MINIMO = 150;
 inline constexpr int TESTO_NESSUNA_RISPOSTA = 83;
 inline constexpr int TESTO_RISPOSTA_CORTA = 84;
 inline constexpr int TESTO_PRESSIONE_NON_PREVISTA = 85;
+inline constexpr int TESTO_DATI_NON_LETTI = 86;
 
 // What the machine reads and asks outside itself.
 struct Ambiente {
@@ -130,6 +132,8 @@ class Macchina {
   void Chiudi();
   // Exit in tests 4 and 6: the restore is posted first, on a tick with the slot free.
   bool EsciConRipristino();
+  // Tests 4 and 6 before their first write: block 15 never read; true while so.
+  bool SenzaBlocco15(int testoAbbandono);
   // The reply once it is there: status and data bytes; nullopt while none came.
   struct Risposta {
     bool Corta = false;
@@ -176,6 +180,7 @@ class Macchina {
   bool ripristinoPostato_ = false;
   RecScrittura scritturaMap_{};
   bool nonEseguito_ = false;
+  bool senzaDati_ = false;
   int attesaTick_ = 0;
   bool attesaFinita_ = false;
   int32_t mediaRiga_ = 0, mediaFascia_ = 0;

@@ -183,6 +183,8 @@ TEST_F(PaginaDiagnosi, IniettoriLetturaBlocco3EOffline) {
 }
 
 TEST_F(PaginaDiagnosi, OgniTestGuidatoApreIlWizardEUnSecondoERifiutato) {
+  // Block 15 as if read from an ECU: tests 4 and 6 save and change it.
+  C().Modello.TabellaBlocchi[BLOCCO_SERVIZIO].UltimaRisposta = std::string(10, 'x');
   for (int n = 0; n < 6; ++n) {
     SCOPED_TRACE(n);
     K().SlotComandoPendente = 0;

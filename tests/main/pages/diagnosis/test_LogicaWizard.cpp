@@ -35,6 +35,7 @@ class Wizard : public ::testing::Test {
     limiti.Soglie = {CoppiaSoglie{130, 132}, CoppiaSoglie{20, 90}, CoppiaSoglie{20, 70}, CoppiaSoglie{71, 95}};
     limiti.Pressione = {{6, 100, 140}, {2, 150, 250}};
     m.ByteConfig.fill(7);
+    m.TabellaBlocchi[BLOCCO_SERVIZIO].UltimaRisposta = "letto";
   }
   Ambiente A() {
     return Ambiente{m,
@@ -580,4 +581,21 @@ TEST_F(Wizard, IniettoriPerCilindro) {
   EXPECT_EQ(k.ListaScritturaBlocco15, ripristino);
   EXPECT_EQ(esiti[5], ESITO_TEST_NON_ESEGUITO);
   EXPECT_EQ(suggerimento, "T72");
+}
+
+TEST_F(Wizard, SenzaIlBlocco15LettoNessunaScrittura) {
+  m.TabellaBlocchi[BLOCCO_SERVIZIO].UltimaRisposta.clear();
+  for (int32_t step : {40, 60}) {
+    Apri(step);
+    Tick(3);
+    EXPECT_EQ(k.SlotComandoPendente, 0);
+    EXPECT_EQ(V().Etichetta, "T86");
+    EXPECT_TRUE(V().Esci && !V().Si && !V().No);
+    EXPECT_FALSE(w->RipristinoDovuto());
+    w->Esci();
+    Tick();
+    EXPECT_TRUE(w->Chiuso());
+    EXPECT_EQ(k.SlotComandoPendente, 0);
+    EXPECT_EQ(esiti[static_cast<size_t>(step / 10 - 1)], ESITO_TEST_NON_ESEGUITO);
+  }
 }
