@@ -450,6 +450,10 @@ bool FRM_GSKDiagnosi::ApriWizard(int32_t step, const std::string& titolo) {
   }
   if (!wizard_) {
     wizard_ = new FrmWizard(AmbienteWizard(), amb_.Principale());
+    wizard_->ApplicaFont = [this](QWidget& w) {
+      ModMain::ApplicaFontForm(w, amb_.Lingue.Font.Charset, amb_.Lingue.Font.Nome);
+    };
+    wizard_->TestoSchermo = [this](const std::string& t) { return ModLingue::TestoSchermo(amb_.Lingue.Font, t); };
     connect(wizard_, &FrmWizard::Chiuso, this, [this] { amb_.Dati.WizardAperto = 0; });
   }
   wizard_->Form_Load(step, titolo);

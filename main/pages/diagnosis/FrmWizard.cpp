@@ -56,6 +56,7 @@ void FrmWizard::Form_Load(int32_t step, const std::string& titolo) {
     setWindowIcon(principale_->windowIcon());
     setWindowTitle(principale_->windowTitle());
   }
+  if (ApplicaFont) ApplicaFont(*this);
   aperto_ = true;
   Prog_Bar->setValue(0);
   Mostra();
@@ -77,13 +78,14 @@ void FrmWizard::Mostra() {
   abilita(CMD_Si, v.Si);
   abilita(CMD_No, v.No);
   abilita(CMD_Ex, v.Esci);
-  const QString etichetta = TestoQt::DaByte(v.Etichetta);
+  auto schermo = [this](const std::string& t) { return TestoSchermo ? TestoSchermo(t) : TestoQt::DaByte(t); };
+  const QString etichetta = schermo(v.Etichetta);
   if (TXT_Istruzioni->text() != etichetta) TXT_Istruzioni->setText(etichetta);
   if (Prog_Bar->value() != v.Barra) Prog_Bar->setValue(std::clamp(v.Barra, 0, 100));
   CMD_Si->Caption(v.DidascaliaSi);
   CMD_No->Caption(v.DidascaliaNo);
   CMD_Ex->Caption(v.DidascaliaEsci);
-  if (!v.Titolo.empty()) setWindowTitle(TestoQt::DaByte(v.Titolo));
+  if (!v.Titolo.empty()) setWindowTitle(schermo(v.Titolo));
 }
 
 void FrmWizard::TMR_Wizard_Proc() {

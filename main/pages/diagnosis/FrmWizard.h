@@ -6,7 +6,9 @@
 // refused with a beep until the machine allows it.
 
 #include <QDialog>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "main/pages/diagnosis/LogicaWizard.h"
 
@@ -28,6 +30,11 @@ class FrmWizard final : public QDialog {
   void TMR_Wizard_Proc();
   // The program's exit: closed without a tick (AbletoExit set first).
   void ChiudiPerUscita();
+
+  // The program's font on the dialog, and a text of the dictionary as the screen
+  // shows it (the page sets both; by default the code page's conversion).
+  std::function<void(QWidget&)> ApplicaFont;
+  std::function<QString(const std::string&)> TestoSchermo;
 
   LogicaWizard::Macchina& Macchina() { return *macchina_; }
   bool Aperto() const { return aperto_; }
