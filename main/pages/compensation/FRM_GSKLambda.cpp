@@ -365,23 +365,29 @@ void FRM_GSKLambda::AggiornaSelezioni() {
   CmbSonda2->setEnabled(s.SondeAbilitate);
   CmbFiltro->setEnabled(s.SondeAbilitate);
   CmbRitardo->setEnabled(s.RitardoAbilitato);
-  // What the grids were filled from: a grid write is built only over these values.
-  const std::vector<RecBloccoEcu>& t = amb_.Modello.TabellaBlocchi;
-  if (static_cast<size_t>(BLOCCO_EMULA_LAMBDA) < t.size() &&
-      t[BLOCCO_EMULA_LAMBDA].Valori.size() > static_cast<size_t>(Emulazione::Soglia(Emulazione::COLONNE - 1, 3)))
-    riempimento_ = t[BLOCCO_EMULA_LAMBDA].Valori;
-  else
-    riempimento_.reset();
+  // What the page was filled from: a grid write is built only over these values.
+  riempimento_ = Istantanea();
   LblTipoSonda->setFocus();
   AggiornamentoInCorso = 0;
 }
 
-bool FRM_GSKLambda::PaginaAttuale() {
+std::optional<std::vector<int32_t>> FRM_GSKLambda::Istantanea() const {
   const std::vector<RecBloccoEcu>& t = amb_.Modello.TabellaBlocchi;
-  const bool attuale = riempimento_ && static_cast<size_t>(BLOCCO_EMULA_LAMBDA) < t.size() &&
-                       t[BLOCCO_EMULA_LAMBDA].Valori == *riempimento_;
+  if (static_cast<size_t>(BLOCCO_EMULA_LAMBDA) >= t.size() ||
+      t[BLOCCO_EMULA_LAMBDA].Valori.size() <= static_cast<size_t>(Emulazione::FILTRO_SONDA2))
+    return std::nullopt;
+  std::vector<int32_t> v = t[BLOCCO_EMULA_LAMBDA].Valori;
+  for (auto [b, e] : {std::pair{BLOCCO_STATO, Stato::FLAG}, std::pair{BLOCCO_CONFIGURAZIONE, Configurazione::TIPO_SONDA_LAMBDA},
+                      std::pair{BLOCCO_OBD_DATA, 1}})
+    v.push_back(Valore(b, e).value_or(-1));
+  return v;
+}
+
+bool FRM_GSKLambda::PaginaAttuale() {
+  const std::optional<std::vector<int32_t>> ora = Istantanea();
+  const bool attuale = ora && riempimento_ && *ora == *riempimento_;
   if (!attuale) AggiornaSelezioni();
-  return attuale && riempimento_.has_value();
+  return attuale;
 }
 
 void FRM_GSKLambda::PreparaPagina() {
@@ -397,6 +403,12 @@ void FRM_GSKLambda::PreparaPagina() {
 }
 
 void FRM_GSKLambda::AggiornaVisualizzazioniLambda() {
+  // The blocks were read again since the fill (a reconnection after a failed write, a
+  // poll): the page shows them, unless the installer is in the middle of an edit.
+  if (riempimento_ && AggiornamentoInCorso == 0 && TastoPremuto == 0 && amb_.Comandi.SlotComandoPendente == 0 &&
+      std::none_of(Livelli.begin(), Livelli.end(), [](const QLineEdit* b) { return b->hasFocus(); }) &&
+      Istantanea() != riempimento_)
+    AggiornaSelezioni();
   const std::optional<int32_t> stato = Valore(BLOCCO_STATO, Stato::FLAG);
   if (stato && (*stato & Stato::BIT_EMULAZIONE_LAMBDA) != 0) {
     const std::vector<int32_t>& f = amb_.TempoRealeFiltrato.Valori;

@@ -14,7 +14,8 @@
 // A grid write carries the whole grid as the page shows it: it is built only from a
 // page filled from the current block 11. When the block was re-read with other values
 // since the last fill (a reconnect, a configuration load), the edit refills the page
-// instead and writes nothing.
+// instead and writes nothing; the 100 ms refresh also refills a page whose blocks
+// changed, unless an edit is under way.
 
 #include <array>
 #include <cstdint>
@@ -122,7 +123,9 @@ class FRM_GSKLambda final : public FormPagina {
   std::vector<std::string> Voci(const QComboBox* combo) const;
   bool Occupato() const;
   void Posta(ListaScrittura& lista, ListaScrittura nuova, int32_t codice);
-  // True when the grids hold the current block 11; otherwise the page is refilled.
+  // Block 11 and the settings of other blocks the page shows, as the table holds them.
+  std::optional<std::vector<int32_t>> Istantanea() const;
+  // True when the page holds the current blocks; otherwise the page is refilled.
   bool PaginaAttuale();
   void EvidenziaCellaGriglia(GrigliaFlex* g);
   void RipristinaCellaGriglia(GrigliaFlex* g, int riga, int colonna);
@@ -145,6 +148,6 @@ class FRM_GSKLambda final : public FormPagina {
   int larghezzaRiferimento_ = LARGHEZZA_PROGETTO;
   int altezzaRiferimento_ = ALTEZZA_PROGETTO;
   LogicaPaginaLambda::Geometria geometria_;
-  // Block 11 as the last fill showed it; empty before the first fill.
+  // The blocks as the last fill showed them; empty before the first fill.
   std::optional<std::vector<int32_t>> riempimento_;
 };
