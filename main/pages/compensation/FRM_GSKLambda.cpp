@@ -248,8 +248,10 @@ void FRM_GSKLambda::CreaControlli() {
   PctGrdLambda = new QLabel(FrmEmulation);
   PctGrdLambda->setObjectName("PctGrdLambda");
   PctGrdLambda->setPixmap(ImmagineCursore());
-  PctGrdLambda->setEnabled(false);
+  // A marker, never a control: the mouse goes through it (a disabled label would draw
+  // it grey).
   PctGrdLambda->setAttribute(Qt::WA_TransparentForMouseEvents);
+  PctGrdLambda->setFocusPolicy(Qt::NoFocus);
   PctGrdLambda->resize(Px(LATO_CURSORE), Px(LATO_CURSORE));
   PctGrdLambda->hide();
 }
