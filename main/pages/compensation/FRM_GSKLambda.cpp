@@ -198,16 +198,16 @@ void FRM_GSKLambda::CreaControlli() {
     u->setPalette(pal);
     return u;
   };
-  LblLambdaOut1 = Etichetta(this, "LblLambdaOut1", 8220, 300, 1620, 375);
+  LblLambdaOut1 = Etichetta(this, "LblLambdaOut1", 8220, 210, 1620, 480);
   TxtLambdaOut1 = uscita("TxtLambdaOut1", 8220);
-  LblLambdaOut2 = Etichetta(this, "LblLambdaOut2", 10020, 300, 1620, 375);
+  LblLambdaOut2 = Etichetta(this, "LblLambdaOut2", 10020, 210, 1620, 480);
   TxtLambdaOut2 = uscita("TxtLambdaOut2", 10020);
   for (QLabel* l : {LblLambdaOut1, LblLambdaOut2}) l->setAlignment(Qt::AlignCenter);
-  LblAnte = Etichetta(this, "LblAnte", 9300, 1380, 1140, 375);
-  LblPost = Etichetta(this, "LblPost", 10500, 1380, 1140, 375);
+  LblAnte = Etichetta(this, "LblAnte", 9780, 1380, 900, 375);
+  LblPost = Etichetta(this, "LblPost", 10740, 1380, 900, 375);
   for (QLabel* l : {LblAnte, LblPost}) l->setAlignment(Qt::AlignCenter);
-  LblEmulLevAlto = Etichetta(this, "LblEmulLevAlto", 8220, 1860, 1020, 405);
-  LblEmulLevBasso = Etichetta(this, "LblEmulLevBasso", 8220, 2460, 1020, 405);
+  LblEmulLevAlto = Etichetta(this, "LblEmulLevAlto", 8220, 1860, 1500, 405);
+  LblEmulLevBasso = Etichetta(this, "LblEmulLevBasso", 8220, 2460, 1500, 405);
   auto livello = [this](const char* nome, int l, int t) {
     auto* b = new QLineEdit(this);
     b->setObjectName(nome);
@@ -215,14 +215,14 @@ void FRM_GSKLambda::CreaControlli() {
     b->setText("0");
     Sfondo(*b, COLORE_CAMPO);
     b->setEnabled(false);
-    scala_.Aggiungi(*b, l, t, 1140, 405);
+    scala_.Aggiungi(*b, l, t, 900, 405);
     b->installEventFilter(this);
     return b;
   };
-  TxtEmulLevAltoAnte = livello("TxtEmulLevAltoAnte", 9300, 1860);
-  TxtEmulLevBassoAnte = livello("TxtEmulLevBassoAnte", 9300, 2460);
-  TxtEmulLevAltoPost = livello("TxtEmulLevAltoPost", 10500, 1860);
-  TxtEmulLevBassoPost = livello("TxtEmulLevBassoPost", 10500, 2460);
+  TxtEmulLevAltoAnte = livello("TxtEmulLevAltoAnte", 9780, 1860);
+  TxtEmulLevBassoAnte = livello("TxtEmulLevBassoAnte", 9780, 2460);
+  TxtEmulLevAltoPost = livello("TxtEmulLevAltoPost", 10740, 1860);
+  TxtEmulLevBassoPost = livello("TxtEmulLevBassoPost", 10740, 2460);
   Livelli = {TxtEmulLevAltoAnte, TxtEmulLevBassoAnte, TxtEmulLevAltoPost, TxtEmulLevBassoPost};
   for (int i = 0; i < 4; ++i)
     connect(Livelli[static_cast<size_t>(i)], &QLineEdit::textChanged, this, [this, i] { Livello_Change(i); });
