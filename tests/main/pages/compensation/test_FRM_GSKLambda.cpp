@@ -27,6 +27,10 @@
 #include "main/link/ElementiBlocchi.h"
 #include "main/pages/shared/FrmEnterValue.h"
 #include "main/session/SessioneProgramma.h"
+#include "main/shell/FRM_GSKLanguage.h"
+#include "main/shell/MDIFrm.h"
+#include "main/startup/ApplicaFont.h"
+#include "main/startup/ModLingue.h"
 #include "tests/support/BancoFinestra.h"
 
 using namespace ElementiBlocchi;
@@ -588,4 +592,32 @@ TEST_F(Lambda, GeometriaDelleGriglieEdEsc) {
     Tasto(w, QEvent::KeyRelease, Qt::Key_Escape);
     EXPECT_EQ(banco->c->Pagine.SchedaCorrente, SCHEDA_MENU) << w->objectName().toStdString();
   }
+}
+
+// A language change from the language bar: the captions and the lists in the new
+// language, and the open page selected again, its positions from the blocks.
+TEST_F(Lambda, IlCambioDiLinguaRifaDidascalieEListe) {
+  Apri();
+  const ClsLingue& d = banco->c->Lingue.Dizionario;
+  ASSERT_GE(d.UboundLingue(), 1);
+  const int16_t altra = d.IdLingua() == 0 ? 1 : 0;
+  const int16_t m = ModLingue::TrovaMarcatore(d, "[Frm_ConfLambda]");
+  ASSERT_GE(m, 0);
+  Libera();
+  banco->finestra->BarraLingue()->BUT_Lang_Click(altra);
+  ASSERT_EQ(d.IdLingua(), altra);
+  auto schermo = [&](const std::string& t) { return ModLingue::TestoSchermo(banco->c->Lingue.Font, t); };
+  EXPECT_EQ(pagina->LblTipoSonda->text(), schermo(d.VoceDizionario(altra, int16_t(m + 1))));
+  EXPECT_EQ(pagina->LblLambdaOut2->text(), schermo(d.VoceDizionario(altra, int16_t(m + 16))));
+  EXPECT_EQ(pagina->GrdTitolo->item(0, 0)->text(), schermo(d.VoceDizionario(altra, int16_t(m + 12))));
+  EXPECT_EQ(pagina->CmbAbilEmula->itemText(1), schermo(d.VoceDizionario(altra, 18)));
+  EXPECT_EQ(pagina->CmbSonda1->itemText(2), schermo(d.VoceDizionario(altra, 53)));
+  EXPECT_EQ(pagina->CmbSondaSel->itemText(0), schermo(d.VoceDizionario(altra, 19)));
+  // The page is reselected: the positions are back, and nothing was written.
+  EXPECT_EQ(banco->c->Pagine.SchedaCorrente, SCHEDA_LAMBDA);
+  EXPECT_EQ(pagina->CmbSondaSel->currentIndex(), 2);
+  EXPECT_EQ(pagina->CmbFiltro->currentIndex(), 1);
+  EXPECT_EQ(pagina->CmbAbilEmula->currentIndex(), 1);
+  EXPECT_EQ(K().SlotComandoPendente, 0);
+  EXPECT_EQ(K().ListaScritturaLambda, ListaVuota());
 }
