@@ -369,7 +369,8 @@ void FRM_GSKLambda::AggiornaSelezioni() {
   CmbRitardo->setEnabled(s.RitardoAbilitato);
   // What the page was filled from: a grid write is built only over these values.
   riempimento_ = Istantanea();
-  LblTipoSonda->setFocus();
+  // No combo keeps the focus (a hidden page takes none from the open one).
+  if (isVisible()) LblTipoSonda->setFocus();
   AggiornamentoInCorso = 0;
 }
 

@@ -442,6 +442,7 @@ TEST_F(Lambda, LivelliDigitati) {
       {2, 0, "0,456", 23, "0,45"},
       {2, 0, "0,10", 5, "0,09"},
       {2, 1, "0,05", 3, "0,05"},
+      {2, 0, "0,78", 40, "0,78"},           // unchanged: still written
   };
   for (const Caso& c : casi) {
     B(BLOCCO_CONFIGURAZIONE, 38, c.Sonda);
@@ -479,6 +480,10 @@ TEST_F(Lambda, LivelliDigitati) {
     EXPECT_EQ(pagina->TxtEmulLevAltoAnte->text(), "0,78") << t;
     EXPECT_EQ(K().SlotComandoPendente, 0);
   }
+  // With the caret at the start of an empty box it stays at the start.
+  pagina->TxtEmulLevAltoAnte->setText("");
+  Tasto(pagina->TxtEmulLevAltoAnte, QEvent::KeyRelease, Qt::Key_Return);
+  EXPECT_EQ(pagina->TxtEmulLevAltoAnte->cursorPosition(), 0);
   // A separator fix on every key release.
   pagina->TxtEmulLevBassoPost->setText("1.2");
   Tasto(pagina->TxtEmulLevBassoPost, QEvent::KeyRelease, Qt::Key_2);
