@@ -111,8 +111,10 @@ QComboBox* FRM_GSKLambda::Combo(const char* nome, int l, int t, int w, void (FRM
   auto* c = new QComboBox(this);
   c->setObjectName(nome);
   c->setMaxVisibleItems(16);
-  Sfondo(*c, COLORE_CAMPO);
-  c->setAutoFillBackground(false);
+  QPalette pal = c->palette();
+  pal.setColor(QPalette::Base, Colori::ColoreQt(COLORE_CAMPO));
+  pal.setColor(QPalette::Button, Colori::ColoreQt(COLORE_CAMPO));
+  c->setPalette(pal);
   scala_.Aggiungi(*c, l, t, w, 405);
   altezzeCombo_.emplace_back(c, 405);
   // A position set by code raises the same event as the installer's choice: the

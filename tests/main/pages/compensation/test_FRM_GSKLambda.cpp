@@ -626,3 +626,27 @@ TEST_F(Lambda, IlCambioDiLinguaRifaDidascalieEListe) {
   EXPECT_EQ(K().SlotComandoPendente, 0);
   EXPECT_EQ(K().ListaScritturaLambda, ListaVuota());
 }
+
+// The cell being edited is yellow; leaving it restores the rest colours (the whole
+// threshold grid, or the one axis cell).
+TEST_F(Lambda, EvidenziaERipristinaLeCelle) {
+  Apri();
+  auto sfondo = [](GrigliaFlex* g, int r, int c) { return g->ColoreSfondo(r, c); };
+  pagina->GrdEmul->setFocus();
+  pagina->GrdEmul->setCurrentCell(1, 1);
+  pagina->GrdEmul->setCurrentCell(2, 3);
+  EXPECT_EQ(sfondo(pagina->GrdEmul, 2, 3), FRM_GSKLambda::COLORE_EVIDENZA);
+  EXPECT_EQ(sfondo(pagina->GrdEmul, 1, 1), FRM_GSKLambda::COLORE_CAMPO);
+  pagina->GrdRpm->setFocus();
+  QApplication::processEvents();
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 12; ++c) EXPECT_EQ(sfondo(pagina->GrdEmul, r, c), FRM_GSKLambda::COLORE_CAMPO) << r << c;
+  pagina->GrdRpm->setCurrentCell(0, 4);
+  pagina->GrdRpm->setCurrentCell(0, 5);
+  EXPECT_EQ(sfondo(pagina->GrdRpm, 0, 4), FRM_GSKLambda::COLORE_ASSE);
+  EXPECT_EQ(sfondo(pagina->GrdRpm, 0, 5), FRM_GSKLambda::COLORE_EVIDENZA);
+  // A fill paints nothing.
+  pagina->AggiornaSelezioni();
+  EXPECT_EQ(sfondo(pagina->GrdRpm, 0, 5), FRM_GSKLambda::COLORE_EVIDENZA);
+  EXPECT_EQ(sfondo(pagina->GrdTitolo, 0, 0), FRM_GSKLambda::COLORE_ASSE);
+}
