@@ -7,6 +7,7 @@
 #include "main/link/ServiziModulo.h"
 #include "main/pages/adaptive/FRM_GSKMap.h"
 #include "main/pages/adaptive/FrmMappetta.h"
+#include "main/pages/compensation/FRM_GSKLambda.h"
 #include "main/pages/compensation/FrmCompensa.h"
 #include "main/pages/diagnosis/FRM_GSKDiagnosi.h"
 #include "main/pages/injection/FRM_GSKGestione.h"
@@ -325,6 +326,7 @@ FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genit
     }
     case IdForm::FrmObd: return PaginaObd(ambiente, finestra, genitore, Obd);
     case IdForm::FrmCompensa: return PaginaCompensazioni(ambiente, genitore);
+    case IdForm::FRM_GSKLambda: return new FRM_GSKLambda(ambiente, genitore);
     case IdForm::FrmError: return new FrmError(ambiente, genitore);
     case IdForm::FRM_GSKSensori: return new FRM_GSKSensori(ambiente, genitore);
     case IdForm::FRM_GSKLoadSave: return new FRM_GSKLoadSave(ambiente, genitore);

@@ -16,6 +16,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
+#include "main/pages/compensation/FRM_GSKLambda.h"
 #include "main/pages/compensation/FrmCompensa.h"
 #include "main/pages/diagnosis/FRM_GSKDiagnosi.h"
 #include "main/pages/injection/FRM_GSKGestione.h"
@@ -53,8 +54,7 @@ TEST(FabbricaPagine, LePagineDelProgrammaNellaFinestraEIServiziLeRaggiungono) {
   EXPECT_NE(dynamic_cast<FrmRetta*>(f.Form(IdForm::FrmRetta)), nullptr);
   EXPECT_NE(dynamic_cast<FrmObd*>(f.Form(IdForm::FrmObd)), nullptr);
   EXPECT_NE(dynamic_cast<FrmCompensa*>(f.Form(IdForm::FrmCompensa)), nullptr);
-  // The rest are still the window's placeholders.
-  EXPECT_NE(dynamic_cast<FormSegnaposto*>(f.Form(IdForm::FRM_GSKLambda)), nullptr);
+  EXPECT_NE(dynamic_cast<FRM_GSKLambda*>(f.Form(IdForm::FRM_GSKLambda)), nullptr);
 
   // The program's services over the window's own.
   ServiziPagineProgramma servizi(f, fabbrica);
