@@ -322,10 +322,11 @@ void FRM_GSKDiagnosi::AggiornaCondizioniReali() {
     amb_.Globali.WizardConcluso = false;
     if (AllarmeDiagnosi(amb_.Modello)) {
       const int16_t m = ModLingue::TrovaMarcatore(amb_.Lingue.Dizionario, MARCATORE);
-      const RispostaMessaggio r = Messaggi::Mostra(ModLingue::VoceDopoMarcatore(amb_.Lingue.Dizionario, m, VOCE_CANCELLA_ERRORI),
-                                                   PulsantiMessaggio::SiNo, IconaMessaggio::Domanda, amb_.Titolo());
+      const RispostaMessaggio risposta =
+          Messaggi::Mostra(ModLingue::VoceDopoMarcatore(amb_.Lingue.Dizionario, m, VOCE_CANCELLA_ERRORI),
+                           PulsantiMessaggio::SiNo, IconaMessaggio::Domanda, amb_.Titolo());
       // The box lets ticks run: the slot is looked at again.
-      if (r == RispostaMessaggio::Si && amb_.Comandi.SlotComandoPendente == 0)
+      if (risposta == RispostaMessaggio::Si && amb_.Comandi.SlotComandoPendente == 0)
         amb_.Comandi.RichiediComando(CP_CANCELLA_ERRORI, true);
     }
   }
