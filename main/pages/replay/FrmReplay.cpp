@@ -150,14 +150,20 @@ void FrmReplay::Ferma() {
 }
 
 void FrmReplay::Timer1_Timer() {
-  // Window messages run inside the tick: a tick of this clock that comes meanwhile
+  // Timed play checks the clock once per tick; the event loop that runs the tick lets
+  // the window messages through between two ticks. Fast play lets them through
+  // between two frames, inside this tick: a tick of this clock that comes meanwhile
   // finds this one still running and returns.
   if (nelTick_) return;
   nelTick_ = true;
   QPointer<FrmReplay> vivo(this);
-  for (;;) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (!vivo) return;
+  for (bool primo = true;; primo = false) {
+    if (!primo) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+      if (!vivo) return;
+      // Stopped, or the list ended, meanwhile: the position stays where it was.
+      if (CmdSpeed->Enabled()) break;
+    }
     if (!caricata_) break;
     const ModReplay::EsitoPasso esito = riproduttore_.Passo(Orologio(), Slider1->value());
     if (esito == ModReplay::EsitoPasso::Fine) {
