@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "common/ModGlobFunct.h"
-#include "common/TramaEcu.h"
 #include "common/platform/File.h"
 #include "main/link/BloccoEcu.h"
 #include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
+#include "main/link/TrameLog.h"
 
 namespace ModReplay {
 
@@ -40,12 +40,10 @@ double Scadenza(double adessoUs, int32_t cursore, int32_t t0, int32_t t1) {
 }
 
 std::string TramaVerificata(std::string_view esadecimale) {
-  // An odd count of digits is no frame the recorder wrote.
-  if (esadecimale.empty() || esadecimale.size() % 2 != 0) return {};
-  std::string t = ModGlobFunct::ConvertiEsadecimaleInTesto(esadecimale);
-  if (TramaEcu::Byte(t, TramaEcu::POS_INIZIO) != TramaEcu::INIZIO_RISPOSTA ||
-      TramaEcu::Byte(t, TramaEcu::POS_INDIRIZZO) != TramaEcu::INDIRIZZO_RISPOSTA || !TramaEcu::IntegraTrama(t))
-    return {};
+  // The head of a reply to the tool (0x42 0x01), then the recorder's own check.
+  if (esadecimale.substr(0, 4) != "4201") return {};
+  std::string t;
+  if (TrameLog::ControllaTrama(esadecimale, esadecimale.substr(0, 4), &t) != TrameLog::EsitoTrama::Valida) return {};
   return t;
 }
 

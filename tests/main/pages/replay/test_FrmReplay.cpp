@@ -10,7 +10,6 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QTimer>
-#include <deque>
 
 #include "common/DialoghiFile.h"
 #include "common/ModGlobFunct.h"
@@ -24,6 +23,7 @@
 #include "main/pages/settings/misc/FrmMisc.h"
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoFinestra.h"
+#include "tests/support/DialoghiFinti.h"
 
 namespace {
 
@@ -43,21 +43,6 @@ bool Attendi(const std::function<bool()>& condizione, int ms) {
   }
   return condizione();
 }
-
-class DialoghiFinti final : public ServizioDialoghiFile {
- public:
-  DialoghiFinti() { DialoghiFile::ImpostaServizio(this); }
-  ~DialoghiFinti() override { DialoghiFile::ImpostaServizio(nullptr); }
-  std::string Scegli(const RichiestaDialogoFile& r) override {
-    chieste.push_back(r);
-    if (risposte.empty()) return {};
-    std::string n = risposte.front();
-    risposte.pop_front();
-    return n;
-  }
-  std::deque<std::string> risposte;
-  std::vector<RichiestaDialogoFile> chieste;
-};
 
 class FinestraReplay : public ::testing::Test {
  protected:

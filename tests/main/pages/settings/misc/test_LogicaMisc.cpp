@@ -84,6 +84,11 @@ TEST(LogicaMiscReplay, SoloLeRigheDiRisposta) {
   ASSERT_TRUE(r.has_value()) << errore;
   EXPECT_EQ(r->Trame, (std::vector<std::string>{"", "4201"}));
   EXPECT_EQ(r->Tempi, (std::vector<int32_t>{0, 50}));
+
+  // Older recordings wrote a blank before the time.
+  r = LeggiReplay(" 0 R 4201\r\n 40 T 4102\r\n 40 R 4202\r\n", errore);
+  ASSERT_TRUE(r.has_value()) << errore;
+  EXPECT_EQ(r->Tempi, (std::vector<int32_t>{0, 40}));
 }
 
 TEST(LogicaMiscReplay, UnaRigaCattivaNonCaricaNulla) {
