@@ -118,8 +118,6 @@ void FrmReplay::closeEvent(QCloseEvent* evento) {
   evento->accept();
 }
 
-bool FrmReplay::VeloceInCorso() const { return !CmdSpeed->Enabled(); }
-
 void FrmReplay::MostraTempo() { setWindowTitle(QString::number(riproduttore_.TempoCorrente())); }
 
 void FrmReplay::CmdP_Click() {

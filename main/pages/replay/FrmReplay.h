@@ -47,7 +47,6 @@ class FrmReplay final : public QWidget {
   std::function<double()> Orologio;
 
   const ModReplay::Riproduttore& Riproduttore() const { return riproduttore_; }
-  bool VeloceInCorso() const;
 
   // ---- Controls, by their design names.
   PulsanteGsk* CmdP = nullptr;

@@ -214,7 +214,7 @@ TEST_F(FinestraReplay, StopTieneLaPosizioneELaMappa) {
   const int64_t inizio = Piattaforma::MicrosecondiMonotoni();
   Premi(w->CmdSpeed);
   EXPECT_FALSE(w->CmdSpeed->Enabled());
-  // The first wait is the recorded distance, then the rest at once.
+  // No frame waits for its time.
   ASSERT_TRUE(Attendi([&] { return w->CmdSpeed->Enabled(); }, 3000));
   EXPECT_LT(Piattaforma::MicrosecondiMonotoni() - inizio, 1000000);
   EXPECT_EQ(B(BLOCCO_TEMPO_REALE).Valori[0], 4);
