@@ -83,14 +83,18 @@ class LoadSaveSimulatore : public ::testing::Test {
     EXPECT_TRUE(ModMain::CaricaMappaDaFile(percorso, mappa, retta, F().Sessione().ServiziConfigurazione)) << percorso;
     return mappa;
   }
-  // Saves the ECU's configuration under MK_MD_4_ with notes, online.
-  std::string SalvaOnline() {
+  // Fills the save function's fields as the installer does and confirms them.
+  void Salva(const char* cilindri) {
     pagina->CmdSave->Clicca();
     pagina->CmbCostruttori->setEditText("MK");
     pagina->TxtModello->setText("MD");
-    pagina->TxtCil->setText("4");
+    pagina->TxtCil->setText(cilindri);
     pagina->TXTNote->setPlainText("uno\ndue");
     pagina->CmdOk->Clicca();
+  }
+  // Saves the ECU's configuration under MK_MD_4_ with notes, online.
+  std::string SalvaOnline() {
+    Salva("4");
     EXPECT_EQ(K().SlotComandoPendente, CP_SALVA_CONFIGURAZIONE);
     const std::string file = dati + "MK_MD_4_.cbm";
     Dopo();
@@ -264,12 +268,7 @@ TEST_F(LoadSaveSimulatore, OfflineSalvaLoStessoFileEApreNellaTabellaBlocchi) {
   ASSERT_TRUE(Libera());
 
   const size_t messaggi = p->b.messaggi.Mostrati().size();
-  pagina->CmdSave->Clicca();
-  pagina->CmbCostruttori->setEditText("MK");
-  pagina->TxtModello->setText("MD");
-  pagina->TxtCil->setText("5");
-  pagina->TXTNote->setPlainText("uno\ndue");
-  pagina->CmdOk->Clicca();
+  Salva("5");
   ASSERT_TRUE(Libera());
   const std::string offline = dati + "MK_MD_5_.cbm";
   for (size_t i = messaggi; i < p->b.messaggi.Mostrati().size(); ++i) ADD_FAILURE() << p->b.messaggi.Mostrati()[i].Testo;
