@@ -19,6 +19,7 @@
 #include "main/pages/obd/FrmAbilAutoAdat.h"
 #include "main/pages/obd/FrmCalcoloVacuum.h"
 #include "main/pages/obd/FrmObd.h"
+#include "main/pages/replay/FrmReplay.h"
 #include "main/pages/service/FrmError.h"
 #include "main/pages/settings/FRM_GSKLoadSave.h"
 #include "main/pages/settings/FRM_GSKSensori.h"
@@ -589,4 +590,22 @@ void ServiziPagineProgramma::FrmWizard_Unload() {
     s.Esecutore().EseguiComandoPendente();
   }
   f->ChiudiWizardPerUscita();
+}
+
+bool ServiziPagineProgramma::FrmReplay_Show() {
+  // Modeless over the main window; a closed window is loaded again (a new trace).
+  if (!replay_)
+    replay_ = new FrmReplay(AmbientePagina(finestra_), &finestra_);
+  else if (!replay_->Caricata())
+    replay_->Carica();
+  replay_->show();
+  replay_->raise();
+  replay_->activateWindow();
+  return true;
+}
+
+FrmReplay* ServiziPagineProgramma::FinestraReplay() const { return replay_; }
+
+void ServiziPagineProgramma::FrmReplay_Unload() {
+  if (replay_) replay_->close();
 }

@@ -17,6 +17,7 @@
 
 class FrmAbilAutoAdat;
 class FrmMappetta;
+class FrmReplay;
 
 // A page service whose window is not built into this program yet (the small-map
 // window, the scan tool, the installation wizard): a named stand-in that tells the
@@ -170,6 +171,10 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   // the program's exit.
   void FrmWizard_TMR_Wizard_Proc() override;
   void FrmWizard_Unload() override;
+  // The log replay window (owned by the main window, loaded again when closed).
+  bool FrmReplay_Show() override;
+  void FrmReplay_Unload() override;
+  FrmReplay* FinestraReplay() const;
 
  private:
   template <typename F>
@@ -182,4 +187,5 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   QPointer<FrmAbilAutoAdat> sospensione_;
   QPointer<FrmExpert> datiLive_;
   QPointer<FrmMappetta> mappetta_;
+  QPointer<FrmReplay> replay_;
 };

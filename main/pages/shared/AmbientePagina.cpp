@@ -22,6 +22,7 @@ AmbientePagina::AmbientePagina(MDIFrm& finestra)
       CartellaDati(finestra.Contesto().CartellaDati),
       Sessione(finestra.Contesto().Sessione),
       TempoRealeFiltrato(finestra.Contesto().TempoRealeFiltrato),
+      Replay(finestra.Contesto().Replay),
       Comandi(finestra.Sessione().Comandi),
       Dati(finestra.Sessione().Dati),
       Connessione(finestra.Sessione().Connessione),
