@@ -220,6 +220,9 @@ void FrmFirmware::CmdOk_Click() {
   }
   const int prima = UltimoEsito == EsitoAggiornamento::A ? 15 : UltimoEsito == EsitoAggiornamento::B ? 17 : 19;
   LblMsg->setText(Schermo(amb_.Lingue.Font, "\r\n" + Voce(prima) + "\r\n" + Voce(prima + 1)));
+  // Failed: the session stays in the update, and only Cancel leads on.
+  CmdOk->Enabled(false);
+  CmdUpdate->Enabled(false);
   CmdCancel->Enabled(true);
 }
 
