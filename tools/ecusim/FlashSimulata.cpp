@@ -1,5 +1,6 @@
 #include "tools/ecusim/FlashSimulata.h"
 
+#include <chrono>
 #include <fstream>
 
 #include "common/ComandoEcu.h"
@@ -79,7 +80,10 @@ std::optional<std::vector<SettoreFlash>> LeggiSettoriFlash(const std::string& pe
 }
 
 void InstallaFlash(ModelloEcu& modello, std::shared_ptr<StatoFlash> stato) {
-  auto registra = [stato](uint8_t cmd, uint32_t a = 0) { stato->Registro.push_back({cmd, a}); };
+  auto registra = [stato](uint8_t cmd, uint32_t a = 0) {
+    const auto ora = std::chrono::steady_clock::now().time_since_epoch();
+    stato->Registro.push_back({cmd, a, std::chrono::duration_cast<std::chrono::microseconds>(ora).count()});
+  };
   modello.ImpostaGestore(CMD_SET_ECU_PRG, [registra](ModelloEcu&, std::string_view) -> std::optional<RispostaEcu> {
     registra(CMD_SET_ECU_PRG);
     return std::nullopt;

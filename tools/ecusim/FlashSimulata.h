@@ -45,6 +45,7 @@ struct StatoFlash {
   struct Frame {
     uint8_t Comando;
     uint32_t Indirizzo;  // write frames only
+    int64_t TempoUs;     // arrival, steady clock
   };
   std::vector<Frame> Registro;  // 0x06, 0x07, 0x08, 0x0A in order of arrival
   int FrameScritti = 0;

@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "common/ComandoEcu.h"
+#include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
 #include "common/platform/File.h"
 #include "common/ui/PulsanteGsk.h"
@@ -34,7 +35,7 @@ class AggiornamentoSimulatore : public ::testing::Test {
              const std::function<void(std::vector<std::string>&)>& immagine = {}) {
     p = std::make_unique<BancoPonteVero>(&fabbrica);
     flash = std::make_shared<SimEcu::StatoFlash>();
-    for (const auto& s : kSettori) flash->Settori.push_back({s.Inizio, s.Fine});
+    for (const auto& s : settori) flash->Settori.push_back({s.Inizio, s.Fine});
     if (guasto) guasto(*flash);
 
     // The ECU's data before the update; its identity names the same product the image does.
@@ -52,7 +53,7 @@ class AggiornamentoSimulatore : public ::testing::Test {
     });
     prima = Memoria();
     id = GeneraFirmware::Identita(0x01, 0x07, 15, 5, 2015, vecchia.substr(6));
-    opzioni = GeneraFirmware::ImmaginePiena(kSettori, id, 0xFFE000, 11);
+    opzioni = GeneraFirmware::ImmaginePiena(settori, id, 0xFFE000, 11);
     auto righe = GeneraFirmware::Righe(opzioni);
     if (immagine) immagine(righe);
 
@@ -60,7 +61,7 @@ class AggiornamentoSimulatore : public ::testing::Test {
     ContestoPrincipale& c = C();
     c.Percorsi = ModMain::CostruisciPercorsi(c.CartellaRadice, Nomi());
     c.Percorsi.PercorsoPortCom = ModMain::CostruisciPercorsi(c.CartellaRadice, c.Marchio.Nomi).PercorsoPortCom;
-    Scrivi(c.Percorsi.PercorsoFlash, GeneraFirmware::TestoSettori(kSettori));
+    Scrivi(c.Percorsi.PercorsoFlash, GeneraFirmware::TestoSettori(settori));
     Scrivi(c.Percorsi.PercorsoFirmwareHw3, GeneraFirmware::TestoInChiaro(righe));
     std::string predefinito;
     ASSERT_TRUE(Piattaforma::LeggiFile(std::string(GSK_SOURCE_DIR) + "/data/lng/06 LPG_LVR21-MAPPA.xbm", predefinito));
@@ -151,6 +152,7 @@ class AggiornamentoSimulatore : public ::testing::Test {
     EXPECT_TRUE(GiraFinche([&] { return C().Sessione.StatoSessioneAttuale != SESSIONE_AGGIORNAMENTO_FW; }, 5000));
   }
 
+  std::vector<GeneraFirmware::Settore> settori = kSettori;
   FabbricaPagine fabbrica;
   std::unique_ptr<BancoPonteVero> p;
   std::unique_ptr<ServiziPagineProgramma> servizi;
@@ -280,4 +282,37 @@ TEST_F(AggiornamentoSimulatore, ImmagineDanneggiataRifiutataPrimaDellaCancellazi
   EXPECT_TRUE(flash->Registro.empty());
   EXPECT_EQ(Memoria().DatiBlocco(BLOCCO_COLLAUDO), prima.DatiBlocco(BLOCCO_COLLAUDO));
   SoloAnnulla(17);
+}
+
+// The shipped Hw3 sector table's 128 KiB, no frame all 0xFF: the writing takes no more
+// than the frames' time on the wire, the bridge's configured gaps between the bytes
+// sent, and 2 ms a frame.
+TEST_F(AggiornamentoSimulatore, TempoDiScrittura128KiB) {
+  auto righe = ModCript::LeggiFileInChiaro(std::string(GSK_SOURCE_DIR) + "/data/bin/Flash.ini");
+  ASSERT_TRUE(righe);
+  settori.clear();
+  for (const std::string& r : *righe)
+    if (r.size() >= 18)
+      settori.push_back({static_cast<uint32_t>(std::stoul(r.substr(1, 8), nullptr, 16)),
+                         static_cast<uint32_t>(std::stoul(r.substr(r.size() - 8), nullptr, 16))});
+  Avvia(false);
+  ASSERT_EQ(Aggiorna(), EsitoAggiornamento::Riuscito) << pagina->UltimoErrore;
+  EXPECT_EQ(flash->FrameScritti, 1024);
+  EXPECT_EQ(Memoria().LeggiFlash(0xFE0000, 0x20000), GeneraFirmware::ImmagineAttesa(opzioni, 0xFE0000, 0xFFFFFF));
+  int64_t primo = -1, ultimo = -1;
+  for (const auto& f : flash->Registro)
+    if (f.Comando == CMD_WRT_FLASH_ZONE) {
+      if (primo < 0) primo = f.TempoUs;
+      ultimo = f.TempoUs;
+    }
+  // 1023 frame periods between the first frame's arrival and the last's.
+  const SupportoEcu::Tempi t = p->tempi;
+  const double bitPerByte = 10.0, baud = 38400.0;
+  const double filo = (137 + 6) * bitPerByte / baud * 1e6;  // request and reply on the wire
+  const double pause = 137.0 * t.ByteTx;                    // the bridge's gap after each byte sent
+  const double limite = 1023 * (filo + pause + 2000.0);
+  const double misurato = static_cast<double>(ultimo - primo);
+  std::printf("128 KiB: %.1f s for 1023 frame periods (%.2f ms a frame; limit %.2f ms: wire %.2f, gaps %.2f, 2)\n",
+              misurato / 1e6, misurato / 1023 / 1000, limite / 1023 / 1000, filo / 1000, pause / 1000);
+  EXPECT_LE(misurato, limite);
 }
