@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "common/ComandoEcu.h"
 #include "common/ModGlobFunct.h"
@@ -94,7 +95,10 @@ bool ProgrammazioneFlash::EraseAllFlash() {
       p_.Avviso(c_.Voce(VOCE_IMMAGINE_SENZA_RECORD));
       return Fallisce("the firmware image holds no record");
     }
-    const uint32_t indirizzo = static_cast<uint32_t>(std::stoul(a, nullptr, 16));
+    char* fine = nullptr;
+    const unsigned long v = std::strtoul(a.c_str(), &fine, 16);
+    if (fine == a.c_str() || *fine != '\0') return Fallisce("the record address \"" + a + "\" is not hexadecimal");
+    const auto indirizzo = static_cast<uint32_t>(v);
     for (size_t r = 0; r < segnati.size(); ++r) {
       const RecSettoreFlash& s = c_.Firmware.SettoriFlash[r];
       if (s.Usato && s.Inizio <= indirizzo && indirizzo <= s.Fine) {

@@ -248,6 +248,20 @@ TEST_F(AggiornamentoSimulatore, EsitoBCancellazioneOFrameRifiutati) {
   }
 }
 
+TEST_F(AggiornamentoSimulatore, LineaTagliataDuranteLaScrittura) {
+  // The line drops at the 30th frame and the ECU restarts in its boot loader: outcome
+  // B, and the reconnection after Cancel finds the boot loader and offers the update.
+  Avvia(false, [](SimEcu::StatoFlash& f) { f.TaglioAlFrame = 30; });
+  EXPECT_EQ(Aggiorna(), EsitoAggiornamento::B);
+  EXPECT_EQ(flash->FrameScritti, 29);
+  EXPECT_EQ(Memoria().Stato(), SimEcu::StatoEcu::BootLoader);
+  SoloAnnulla(17);
+  ASSERT_TRUE(GiraFinche(
+      [&] { return C().Modello.TabellaBlocchi[BLOCCO_IDENTITA].UltimaRisposta == C().Globali.IdBootLoader; }, 30000));
+  ASSERT_TRUE(GiraFinche([&] { return C().Pagine.SchedaCorrente == SCHEDA_CENTRALINA && pagina->CmdUpdate->Enabled(); }, 10000));
+  EXPECT_EQ(Messaggio(), "\r\n" + Voce(26));
+}
+
 TEST_F(AggiornamentoSimulatore, EsitoCSenzaIdentitaORifiutoProduzione) {
   for (bool identita : {true, false}) {
     SCOPED_TRACE(identita ? "no identity" : "production data refused");
