@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -27,6 +28,8 @@
 #include "tools/ecusim/ConfigurazioneEcu.h"
 #include "tools/ecusim/FlashSimulata.h"
 #include "tools/ecusim/LatoObd.h"
+#include "tools/ecusim/IniettoriSimulati.h"
+#include "tools/ecusim/MotoreScriptato.h"
 #include "tools/ecusim/MotoreSimulato.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
@@ -59,6 +62,9 @@ const char* const USO =
     "                       not check out are reported and keep their defaults\n"
     "  --motore             a running engine on gas: block 1 follows it over time\n"
     "  --campionamento      with --motore: the adaptive map samples at its working point\n"
+    "  --iniettori          an injector written 1 then 2 in block 3 reports 3 shortly after\n"
+    "  --motore-scriptato ITEMS  an engine whose readings are set (items as the motore\n"
+    "                       command; \"-\" for its defaults: warm, idling, on petrol)\n"
     "  --resta              keep running at the end of standard input\n"
     "  --flash FILE         the flash range of that sector file: writes outside it or onto\n"
     "                       bytes not erased refused; the erase also wipes the data blocks\n"
@@ -69,6 +75,9 @@ const char* const USO =
     "  porte | guasto PORT RULE | nessun-guasto PORT | muto PORT si|no\n"
     "  blocco PORT N | scrivi-blocco PORT N HEX | elemento PORT B K | scrivi-elemento PORT B K V\n"
     "  identita PORT HEX | stato PORT app|boot | scambi PORT | ultimo PORT | esci\n"
+    "  motore PORT ITEMS    the scripted engine: comma-separated giri= acceso= temp=\n"
+    "                       tempgas= gas= map= batteria= benzina= ritardo= (us)\n"
+    "                       carburante= (at once) richiesta= (switched after ritardo) eK=\n"
     "  carica PORT FILE     a configuration file, as --configurazione (FILE may hold\n"
     "                       blanks; with --motore the engine stays on gas)\n"
     "  RULE: comma-separated items: silenzio esito=N xor eco=HH testa=HH indirizzo=HH boot\n"
@@ -86,6 +95,7 @@ void AlSegnale(int) {
 struct Porta {
   std::string Nome;
   std::unique_ptr<SimulatoreEcu> Sim;
+  std::shared_ptr<MotoreScriptato> Scriptato;
 };
 
 bool Famiglia(const std::string& s, FamigliaEcu& f) {
@@ -232,6 +242,14 @@ class Controllo {
       s.Accedi([&](ModelloEcu& m) { m.ImpostaStato(a[1] == "app" ? StatoEcu::Applicazione : StatoEcu::BootLoader); });
       return Ok("");
     }
+    if (cmd == "motore" && a.size() == 2) {
+      auto& p = *std::find_if(porte_.begin(), porte_.end(), [&](const Porta& x) { return x.Sim.get() == &s; });
+      if (!p.Scriptato) return Errore("no scripted engine on " + p.Nome);
+      std::string e;
+      if (!ApplicaComandoMotore(*p.Scriptato, a[1], e)) return Errore(e);
+      s.Accedi([&](ModelloEcu& m) { p.Scriptato->Aggiorna(m); });
+      return Ok("");
+    }
     if (cmd == "scambi" && a.size() == 1) return Ok(std::to_string(s.NumeroScambi()));
     if (cmd == "ultimo" && a.size() == 1) {
       auto sc = s.Scambi();
@@ -306,8 +324,10 @@ int main(int argc, char** argv) {
   long protocolloObd = 0;
   std::string configurazione;
   bool motore = false;
+  bool iniettori = false;
   bool campionamento = false;
   std::optional<StatoFlash> flash;
+  std::optional<std::string> scriptato;
 
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -356,8 +376,12 @@ int main(int argc, char** argv) {
       configurazione = v;
     } else if (a == "--motore") {
       motore = true;
+    } else if (a == "--iniettori") {
+      iniettori = true;
     } else if (a == "--campionamento") {
       campionamento = true;
+    } else if (a == "--motore-scriptato" && valore(v)) {
+      scriptato = v == "-" ? "" : v;
     } else if (a == "--resta") {
       resta = true;
     } else if (a == "--flash" && valore(v)) {
@@ -435,6 +459,22 @@ int main(int argc, char** argv) {
       });
       if (!ok) std::fprintf(stderr, "ecusim: %s: no engine: the settings file lacks block 1 or 2\n", nome.c_str());
     }
+    if (iniettori) {
+      const int64_t avvio = Piattaforma::MicrosecondiMonotoni();
+      sim->Accedi([&](ModelloEcu& m) { AvviaIniettori(m, [avvio] { return Piattaforma::MicrosecondiMonotoni() - avvio; }); });
+    }
+    std::shared_ptr<MotoreScriptato> motoreScriptato;
+    if (scriptato) {
+      motoreScriptato = std::make_shared<MotoreScriptato>([] { return Piattaforma::MicrosecondiMonotoni(); });
+      std::string e2;
+      bool ok = ApplicaComandoMotore(*motoreScriptato, *scriptato, e2);
+      if (!ok) {
+        std::fprintf(stderr, "ecusim: --motore-scriptato: %s\n", e2.c_str());
+        return 2;
+      }
+      sim->Accedi([&](ModelloEcu& m) { ok = motoreScriptato->Collega(m); });
+      if (!ok) std::fprintf(stderr, "ecusim: %s: no engine: the settings file lacks block 1 or 2\n", nome.c_str());
+    }
     for (const auto& g : guasti) sim->AggiungiGuasto(g);
     if (boot) sim->Accedi([](ModelloEcu& m) { m.ImpostaStato(StatoEcu::BootLoader); });
     if (flash) sim->Accedi([&](ModelloEcu& m) { InstallaFlash(m, std::make_shared<StatoFlash>(*flash)); });
@@ -444,7 +484,7 @@ int main(int argc, char** argv) {
       lati.push_back(std::move(lato));
     }
     std::printf("%s %s\n", nome.c_str(), sim->PercorsoPorta().c_str());
-    porte.push_back({nome, std::move(sim)});
+    porte.push_back({nome, std::move(sim), std::move(motoreScriptato)});
   }
   std::printf("PRONTO\n");
   std::fflush(stdout);
