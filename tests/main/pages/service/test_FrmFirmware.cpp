@@ -129,6 +129,11 @@ TEST_F(PaginaFirmware, ConfrontoDelleVersioni) {
     EXPECT_EQ(pagina->LblRelFle_Val->text().toStdString(), "01.04 - 15/05/2015");
   }
 
+  // An ECU identity too short for its fields reads them as 0: an older release.
+  Apri(std::string("\x01\x09", 2), file);  // version 01, the minor part missing
+  EXPECT_EQ(pagina->LblRelEcu_Val->text().toStdString(), "00.00 - 00/00/0000");
+  EXPECT_EQ(Messaggio(), "\r\n" + Voce(26));
+
   // A newer ECU release leaves the page as it was; no image, or no ECU identity: "---".
   pagina->LblMsg->setText("prima");
   pagina->CmdUpdate->Enabled(true);
