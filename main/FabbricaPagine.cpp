@@ -21,6 +21,7 @@
 #include "main/pages/obd/FrmObd.h"
 #include "main/pages/replay/FrmReplay.h"
 #include "main/pages/service/FrmError.h"
+#include "main/pages/service/FrmFirmware.h"
 #include "main/pages/settings/FRM_GSKLoadSave.h"
 #include "main/pages/settings/FRM_GSKSensori.h"
 #include "main/pages/settings/misc/FrmExpert.h"
@@ -329,6 +330,7 @@ FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genit
     case IdForm::FrmCompensa: return PaginaCompensazioni(ambiente, genitore);
     case IdForm::FRM_GSKLambda: return new FRM_GSKLambda(ambiente, genitore);
     case IdForm::FrmError: return new FrmError(ambiente, genitore);
+    case IdForm::FrmFirmware: return new FrmFirmware(ambiente, genitore);
     case IdForm::FRM_GSKSensori: return new FRM_GSKSensori(ambiente, genitore);
     case IdForm::FRM_GSKLoadSave: return new FRM_GSKLoadSave(ambiente, genitore);
     case IdForm::FrmMisc: return new FrmMisc(ambiente, genitore);
@@ -565,6 +567,23 @@ void ServiziPagineProgramma::FrmExpert_Unload() {
   if (!datiLive_) return;
   datiLive_->close();
   delete datiLive_.data();
+}
+
+bool ServiziPagineProgramma::ModMain_VerificaCondizioniAggiornamento() {
+  auto* f = Form<FrmFirmware>(IdForm::FrmFirmware);
+  return f && f->VerificaCondizioniAggiornamento();
+}
+
+void ServiziPagineProgramma::FrmFirmware_AggiornamentoPronto(const std::string& messaggio) {
+  if (auto* f = Form<FrmFirmware>(IdForm::FrmFirmware)) f->AggiornamentoPronto(messaggio);
+}
+
+void ServiziPagineProgramma::FrmFirmware_AggiornamentoConcluso() {
+  if (auto* f = Form<FrmFirmware>(IdForm::FrmFirmware)) f->AggiornamentoConcluso();
+}
+
+void ServiziPagineProgramma::FrmFirmware_MostraDatiCentralina(const std::string& titolo, const std::string& testo) {
+  if (auto* f = Form<FrmFirmware>(IdForm::FrmFirmware)) f->MostraDatiCentralina(titolo, testo);
 }
 
 void ServiziPagineProgramma::FrmWizard_TMR_Wizard_Proc() {

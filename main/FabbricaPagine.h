@@ -162,6 +162,11 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void FrmMisc_ElencaPorteDisponibili(std::vector<RecPorta>& elenco, uint8_t& avvisoMostrato) override;
   void FrmMisc_ElencaSelezionaLingue() override;
   void FrmMisc_OtpSelLng_Click() override;
+  // The firmware page: the update's start check, its arming and end, the ECU data text.
+  bool ModMain_VerificaCondizioniAggiornamento() override;
+  void FrmFirmware_AggiornamentoPronto(const std::string& messaggio) override;
+  void FrmFirmware_AggiornamentoConcluso() override;
+  void FrmFirmware_MostraDatiCentralina(const std::string& titolo, const std::string& testo) override;
   // The live variables window (made at its first showing, over the main window).
   void FrmExpert_Show() override;
   void FrmExpert_AggiornaValori() override;

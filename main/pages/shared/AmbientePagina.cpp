@@ -31,6 +31,8 @@ AmbientePagina::AmbientePagina(MDIFrm& finestra)
       Esecuzione(finestra.Sessione().Esecuzione),
       Percorsi(finestra.Contesto().Percorsi),
       StatoPonte(finestra.Contesto().Pipe.StatoPonte),
+      Ponte(finestra.Contesto().Collegamento),
+      Firmware(finestra.Contesto().Firmware),
       finestra_(&finestra) {}
 
 std::string AmbientePagina::Titolo() const { return finestra_->Titolo(); }

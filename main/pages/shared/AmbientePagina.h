@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "main/link/CollegamentoPonte.h"
 #include "main/link/ComandiPendenti.h"
 #include "main/link/DatiReplay.h"
 #include "main/link/ImpostazioniProgramma.h"
@@ -31,6 +32,7 @@
 #include "main/startup/FilePreset.h"
 #include "main/startup/FileTabelle.h"
 #include "main/startup/GlobaliAvvio.h"
+#include "main/startup/IdentitaFirmware.h"
 #include "main/startup/ModArchivioDatiInstallatore.h"
 #include "main/startup/ModLingue.h"
 #include "main/startup/NomiMarchio.h"
@@ -79,6 +81,10 @@ class AmbientePagina {
   DatiEsecutore& Esecuzione;  // the executor's inputs (the archive record to erase)
   const PercorsiProgramma& Percorsi;
   const RecStatoPonte& StatoPonte;  // the bridge's last reply (its current port)
+  // The bridge itself, for the one page that talks to it (the firmware update), and
+  // the family's firmware image that update writes.
+  CollegamentoPonte& Ponte;
+  DatiFirmware& Firmware;
 
   // ---- The main window. ----
   std::string Titolo() const;
