@@ -111,10 +111,7 @@ FRM_GSKCarburazione* PaginaCarburazione(const AmbientePagina& ambiente, MDIFrm& 
     ContestoPrincipale& c = finestra.Contesto();
     ComandiPendenti& comandi = finestra.Sessione().Comandi;
     return ModMain::VerificaSospensioneAdattivita(c.Modello, c.ServiziModulo, c.Pagine,
-                                                  c.Tabelle.ChiediSospensioneAdattivita, [&comandi] {
-                                                    ModMain::PreparaSospensioneAdattivita(comandi.ListaScritturaBlocco2);
-                                                    comandi.RichiediComando(CP_SCRIVI_BLOCCO2, true);
-                                                  });
+                                                  c.Tabelle.ChiediSospensioneAdattivita, comandi);
   };
   return pagina;
 }
@@ -457,6 +454,16 @@ bool ServiziPagineProgramma::FrmAbilAutoAdat_Mostra() {
 
 void ServiziPagineProgramma::FrmAbilAutoAdat_Lampeggio() {
   if (sospensione_) sospensione_->Lampeggio();
+}
+
+void ServiziPagineProgramma::FrmAbilAutoAdat_Scarica() {
+  if (sospensione_) sospensione_->Scarica();
+  finestra_.Contesto().ServiziModulo.StatoSospensioneAdattivita = SOSPENSIONE_CHIUSA;
+}
+
+int32_t ServiziPagineProgramma::FrmAbilAutoAdat_BitDaRipristinare() {
+  const DatiServiziModulo& d = finestra_.Contesto().ServiziModulo;
+  return sospensione_ && d.StatoSospensioneAdattivita == SOSPENSIONE_ATTIVA ? d.BitAdattivitaSospeso : 0;
 }
 
 // The tick re-runs the proposal that waited for samples, then clears the wait.

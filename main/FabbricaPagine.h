@@ -132,6 +132,8 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   // The adaptivity suspension window (made at its first showing, over the main window).
   bool FrmAbilAutoAdat_Mostra() override;
   void FrmAbilAutoAdat_Lampeggio() override;
+  void FrmAbilAutoAdat_Scarica() override;
+  int32_t FrmAbilAutoAdat_BitDaRipristinare() override;
   // The floating OBD window (the main window's tick, the language switch, the
   // samples' clear) and the OBD page's proposals it goes back to.
   bool Frm_OBD_Mobile_Visibile() override { return obd_.Visibile(finestra_); }
