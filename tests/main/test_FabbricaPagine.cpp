@@ -136,9 +136,7 @@ TEST(FabbricaPagine, PagineMappaIPulsantiNelProgramma) {
   Frm_OBD_Mobile* obd = p.fabbrica.Obd.ObdMobile();
   ASSERT_NE(obd, nullptr);
   EXPECT_TRUE(obd->isVisible());
-  EXPECT_TRUE(p.fabbrica.Obd.Stato.ObdMobileAttivo);  // the correction mode
-  EXPECT_EQ(p.D().ObdMobileDaCarburazione, -1);
-  EXPECT_TRUE(p.Pagina<FrmObd>(IdForm::FrmObd)->ObdMobileManuale);
+  EXPECT_TRUE(p.D().ObdMobile.ObdMobileAttivo);  // the correction mode
   EXPECT_TRUE(p.servizi.Frm_OBD_Mobile_Visibile());
   p.f().Timer2_Timer();  // the tick refreshes it: its first sample read
   EXPECT_EQ(p.K().SlotComandoPendente, CP_LEGGI_CAMPIONI);
@@ -149,13 +147,12 @@ TEST(FabbricaPagine, PagineMappaIPulsantiNelProgramma) {
   // Closed by the installer: nobody waits on it, and the button opens it again.
   obd->close();
   EXPECT_FALSE(p.servizi.Frm_OBD_Mobile_Visibile());
-  EXPECT_EQ(p.D().ObdMobileDaCarburazione, 0);
-  EXPECT_FALSE(p.Pagina<FrmObd>(IdForm::FrmObd)->ObdMobileManuale);
+  EXPECT_FALSE(p.D().ObdMobile.ObdMobileAttivo);
   piccola->CmdOBDMobile->Clicca();
   EXPECT_TRUE(obd->isVisible());
   p.servizi.Frm_OBD_Mobile_Unload();
   EXPECT_FALSE(obd->isVisible());
-  EXPECT_EQ(p.D().ObdMobileDaCarburazione, 0);
+  EXPECT_FALSE(p.D().ObdMobile.ObdMobileAttivo);
 
   // The line switch runs the program's line editor's steps: the editor's points are
   // the ones taken from the map on screen.
@@ -230,12 +227,12 @@ TEST(FabbricaPagine, PaginaObdIPulsantiNelProgramma) {
   Frm_OBD_Mobile* mobile = p.fabbrica.Obd.ObdMobile();
   ASSERT_NE(mobile, nullptr);
   EXPECT_TRUE(mobile->isVisible());
-  EXPECT_FALSE(p.fabbrica.Obd.Stato.ObdMobileAttivo);
-  EXPECT_EQ(p.D().ObdMobileDaPaginaObd, 1);
+  EXPECT_FALSE(p.D().ObdMobile.ObdMobileAttivo);
+  EXPECT_EQ(p.D().ObdMobile.ModoRaccoltaCampioni, RACCOLTA_DIFFERENZA_MINIMA);
   EXPECT_EQ(mobile->LBL_Corrections->text(), obd->LblMinDiff->text());
   // ... the small map's button is refused meanwhile ...
   p.fabbrica.Obd.ApriManuale(p.f());
-  EXPECT_EQ(p.D().ObdMobileDaCarburazione, 0);
+  EXPECT_FALSE(p.D().ObdMobile.ObdMobileAttivo);
   // ... and once enough samples are learnt the tick closes it and runs the proposal
   // again, which shows its value in the program's dialog.
   std::string campioni(127, '\0');
@@ -244,8 +241,7 @@ TEST(FabbricaPagine, PaginaObdIPulsantiNelProgramma) {
   p.K().SlotComandoPendente = 0;
   p.f().Timer2_Timer();
   EXPECT_FALSE(mobile->isVisible());
-  EXPECT_EQ(p.D().ObdMobileDaPaginaObd, 0);
-  EXPECT_EQ(obd->InfoObdInAttesa, 0);
+  EXPECT_EQ(p.D().ObdMobile.ModoRaccoltaCampioni, RACCOLTA_NESSUNA);
   EXPECT_TRUE(dialogo->isVisible());
   EXPECT_FALSE(dialogo->LblVaccumSuggerito->isVisibleTo(dialogo));  // a result, no suggestion
   EXPECT_NE(dialogo->LblMessaggio->text().toStdString().find(obd->LblMinDiff->text().toStdString()), std::string::npos);

@@ -1244,9 +1244,11 @@ void FrmObd::Proposta(bool differenza) {
   }
   Messaggi::Mostra(ProposteObd::TestoCampioniInsufficienti(VoceTuning(31)), PulsantiMessaggio::Ok,
                    IconaMessaggio::Informazione, amb_.Lingue.Voce(0));
-  // The installer's own floating window keeps its caption and nothing waits on it.
-  if (ObdMobileManuale) return;
-  InfoObdInAttesa = differenza ? 1 : 2;
+  // The installer's own floating window (correction mode) is not taken over.
+  StatoObdMobile& obd = amb_.Dati.ObdMobile;
+  if (obd.ObdMobileAttivo) return;
+  obd.ModoRaccoltaCampioni = differenza ? RACCOLTA_DIFFERENZA_MINIMA : RACCOLTA_TARGET;
+  obd.CampioniSufficienti = false;
   if (MostraObdMobile) MostraObdMobile(etichetta);
 }
 
