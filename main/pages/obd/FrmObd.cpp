@@ -463,9 +463,9 @@ void FrmObd::CaricaLingua() {
 }
 
 void FrmObd::AzzeraRiferimenti() {
-  RifPeriodAcq = RifMaxValCorr = RifMiDiff = RifSogliaVac = RifSohRpm = RifAdatStat = 255;
-  RifTarget = 125;
-  RifClosedLoopDelay = RifOreAdat = RifTempAdat = 0xFFFFF;
+  for (std::optional<int32_t>* r : {&RifPeriodAcq, &RifMaxValCorr, &RifMiDiff, &RifSogliaVac, &RifSohRpm, &RifAdatStat,
+                                    &RifTarget, &RifClosedLoopDelay, &RifOreAdat, &RifTempAdat})
+    r->reset();
   GestoEtichetta = GestoPassaggio = GestoImmagine = false;
 }
 
@@ -868,10 +868,10 @@ void FrmObd::ColoraMil(uint32_t colore) {
 void FrmObd::AggiornaParametri() {
   const auto& cfg = amb_.Modello.ByteConfig;
   // Sets a control from its source only when the source changed.
-  auto riga = [&](int32_t& rif, auto&& fonte, auto&& imposta) {
+  auto riga = [&](std::optional<int32_t>& rif, auto&& fonte, auto&& imposta) {
     Passo([&] {
       const int32_t v = fonte();
-      if (v == rif) return;
+      if (rif && v == *rif) return;
       ImpostazioneInCorso = true;
       rif = v;
       Passo([&] { imposta(v); });

@@ -182,10 +182,11 @@ class FrmObd final : public FormPagina {
   std::string TestoOre;             // "[Frm_Tuning]" entry 21
   std::vector<LogicaObd::VoceProtocolloObd> ElencoProtocolliObd;
   bool CancellazioneSelettivaDisponibile = false;
-  // Kept values of the parameter controls (AzzeraRiferimenti).
-  int32_t RifPeriodAcq = 255, RifMaxValCorr = 255, RifMiDiff = 255, RifSogliaVac = 255, RifSohRpm = 255,
-          RifAdatStat = 255, RifTarget = 125, RifClosedLoopDelay = 0xFFFFF, RifOreAdat = 0xFFFFF,
-          RifTempAdat = 0xFFFFF;
+  // Kept values of the parameter controls: the value each control shows, unset after
+  // AzzeraRiferimenti so that the next refresh redraws it whatever the ECU holds (no
+  // ordinary value stands for "redraw": a target of 125 is drawn like any other).
+  std::optional<int32_t> RifPeriodAcq, RifMaxValCorr, RifMiDiff, RifSogliaVac, RifSohRpm, RifAdatStat, RifTarget,
+      RifClosedLoopDelay, RifOreAdat, RifTempAdat;
 
   // ---- Controls.
   QLabel *LblRpmL, *LblRpmH, *LblNumEcuObd, *LblShortTerm, *LblLongTerm, *LblAbilObd, *LblTipoObd, *LblStatusB1,

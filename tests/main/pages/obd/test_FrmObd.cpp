@@ -449,6 +449,17 @@ TEST_F(PaginaObd, ParameterControlsFromTheEcu) {
   pagina->AzzeraRiferimenti();
   pagina->AggiornaVisualizzazioni();
   EXPECT_EQ(T(pagina->CmbPeriodAcq->currentText()), "8");
+  // After a reset every control is drawn again, also for a value that was once a
+  // "redraw" marker: a target of 125 (past the list: no item) and a period of 255.
+  pagina->CmbTarget->setCurrentIndex(0);
+  pagina->CmbPeriodAcq->setCurrentIndex(0);
+  banco->c->Modello.ByteConfig[13] = 125;
+  banco->c->Modello.ByteConfig[12] = 255;
+  pagina->AzzeraRiferimenti();
+  K().SlotComandoPendente = 0;
+  pagina->AggiornaVisualizzazioni();
+  EXPECT_EQ(pagina->CmbTarget->currentIndex(), -1);
+  EXPECT_EQ(pagina->CmbPeriodAcq->currentIndex(), -1);
   // The MIL button: refused without a running engine.
   banco->messaggi.Svuota();
   pagina->CmdMil->click();
