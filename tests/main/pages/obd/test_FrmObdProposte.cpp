@@ -210,6 +210,25 @@ TEST_F(ProposteFrmObd, IdleButtonsAndTheLampOffGesture) {
   pagina->AzzeraRiferimenti();
   pagina->LBLPIC_OBD_Click();
   EXPECT_NE(pagina->ChkSpegnispia->isChecked(), prima);
+
+  // The ECU does not offer the lamp-off (bit 7 clear, the box disabled) and it is
+  // off: the whole gesture cannot switch it on; the box shows the ECU's value again.
+  B(BLOCCO_OBD_DATA, 84, 0);
+  B(BLOCCO_OBD_DATA, 25, 0);
+  pagina->AggiornaSelezioniObd();
+  ASSERT_FALSE(pagina->ChkSpegnispia->isEnabled());
+  ASSERT_FALSE(pagina->ChkSpegnispia->isChecked());
+  FrmObd::ImpostaTag(*pagina->ChkSpegnispia, "0");
+  K().ListaScritturaBlocco12 = ListaVuota();
+  pagina->LblNumEcuObdDIDA_Click();
+  pagina->CmdCancIsto_MouseOnButton();
+  pagina->LBLPIC_OBD_Click();
+  EXPECT_FALSE(pagina->ChkSpegnispia->isChecked());
+  EXPECT_EQ(FrmObd::Tag(*pagina->ChkSpegnispia), "0");
+  EXPECT_EQ(K().ListaScritturaBlocco12, ListaVuota());
+  K().SlotComandoPendente = 0;
+  pagina->AggiornaVisualizzazione();
+  EXPECT_NE(K().SlotComandoPendente, CP_SCRIVI_DATI_OBD);
 }
 
 }  // namespace
