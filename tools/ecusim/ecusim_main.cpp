@@ -25,6 +25,7 @@
 #include "common/platform/Processi.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 #include "tools/ecusim/LatoObd.h"
+#include "tools/ecusim/CampioniBenzinaMotore.h"
 #include "tools/ecusim/MotoreSimulato.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
@@ -57,6 +58,7 @@ const char* const USO =
     "                       not check out are reported and keep their defaults\n"
     "  --motore             a running engine on gas: block 1 follows it over time\n"
     "  --campionamento      with --motore: the adaptive map samples at its working point\n"
+    "  --campioni-benzina   with --motore: a petrol sample at the working point every 3 s\n"
     "  --resta              keep running at the end of standard input\n"
     "control commands on standard input (PORT as printed, * for all where it fits):\n"
     "  porte | guasto PORT RULE | nessun-guasto PORT | muto PORT si|no\n"
@@ -264,6 +266,7 @@ int main(int argc, char** argv) {
   std::string configurazione;
   bool motore = false;
   bool campionamento = false;
+  bool campioniBenzina = false;
 
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -314,6 +317,8 @@ int main(int argc, char** argv) {
       motore = true;
     } else if (a == "--campionamento") {
       campionamento = true;
+    } else if (a == "--campioni-benzina") {
+      campioniBenzina = true;
     } else if (a == "--resta") {
       resta = true;
     } else if (!a.empty() && a[0] != '-') {
@@ -384,6 +389,7 @@ int main(int argc, char** argv) {
       bool ok = false;
       sim->Accedi([&](ModelloEcu& m) {
         ok = AvviaMotore(m, [avvio] { return Piattaforma::MicrosecondiMonotoni() - avvio; }, campionamento);
+        if (ok && campioniBenzina) AvviaCampioniBenzina(m, [avvio] { return Piattaforma::MicrosecondiMonotoni() - avvio; });
       });
       if (!ok) std::fprintf(stderr, "ecusim: %s: no engine: the settings file lacks block 1 or 2\n", nome.c_str());
     }
