@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <chrono>
+#include <cstdio>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +29,7 @@
 #include "main/pages/obd/FrmCalcoloVacuum.h"
 #include "main/pages/obd/Frm_OBD_Mobile.h"
 #include "main/pages/obd/FrmObd.h"
+#include "main/pages/obd/GraficiCorrezioniObd.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
 #include "main/pages/switching/FrmCommutatore.h"
 #include "main/session/SessioneProgramma.h"
@@ -245,6 +248,43 @@ TEST(FabbricaPagine, PaginaObdIPulsantiNelProgramma) {
   EXPECT_TRUE(dialogo->isVisible());
   EXPECT_FALSE(dialogo->LblVaccumSuggerito->isVisibleTo(dialogo));  // a result, no suggestion
   EXPECT_NE(dialogo->LblMessaggio->text().toStdString().find(obd->LblMinDiff->text().toStdString()), std::string::npos);
+}
+
+// The OBD page's refresh with the floating window open in correction mode (both draw
+// the three charts of a learnt table) stays far below the 100 ms tick: under 5 ms.
+TEST(FabbricaPagine, AggiornamentoPaginaObdConFinestraMobileAperta) {
+  Programma p;
+  std::string risultato(127, '\0');
+  for (int i = 6; i < 126; ++i) risultato[static_cast<size_t>(i)] = static_cast<char>((i * 37) % 41 - 20);
+  p.c().Memorie.CampioniRisultato = risultato;
+  ASSERT_TRUE(p.c().Modello.ImpostaValore(BLOCCO_CONFIGURAZIONE, 49, 15));
+  p.f().resize(1280, 800);
+  p.f().show();
+  p.f().SelezioneScheda(SCHEDA_CARBURAZIONE);
+  p.Pagina<FRM_GSKCarburazione>(IdForm::FRM_GSKCarburazione)->CmdOBDMobile->Clicca();
+  p.f().SelezioneScheda(SCHEDA_OBD);
+  Frm_OBD_Mobile* w = p.fabbrica.Obd.ObdMobile();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->isVisible());
+  auto misura = [&](bool ridisegno) {
+    constexpr int GIRI = 100;
+    const auto inizio = std::chrono::steady_clock::now();
+    for (int i = 0; i < GIRI; ++i) {
+      p.K().SlotComandoPendente = 0;  // every refresh may post its reads
+      p.f().Timer2_Timer();
+      if (ridisegno) QApplication::processEvents();
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio).count() / GIRI;
+  };
+  misura(true);  // the first layout and paint
+  const double aggiornamento = misura(false);
+  const double conRidisegno = misura(true);
+  EXPECT_EQ(w->Grafici->Grafici[0].Etichette[0]->text().isEmpty(), false);
+  RecordProperty("AggiornamentoMs", std::to_string(aggiornamento));
+  RecordProperty("ConRidisegnoMs", std::to_string(conRidisegno));
+  std::printf("OBD page refresh with the floating window open: %.3f ms (%.3f ms with the repaint)\n", aggiornamento,
+              conRidisegno);
+  EXPECT_LT(aggiornamento, 5.0);
 }
 
 TEST(FabbricaPagine, PaginaGestioneIPulsantiNelProgramma) {
