@@ -25,7 +25,8 @@ constexpr int CIMA_RIGHE = 700;
 constexpr int PASSO_RIGA = 240;
 constexpr int ALTEZZA_RIGA = 200;
 
-int CimaRiga(int riga) { return CIMA_RIGHE + (RIGHE - 1 - riga) * PASSO_RIGA; }
+// Row 0, the lowest load, at the top, as on the charts.
+int CimaRiga(int riga) { return CIMA_RIGHE + riga * PASSO_RIGA; }
 
 void Sfondo(QWidget& w, uint32_t colore) {
   w.setAutoFillBackground(true);
