@@ -478,6 +478,15 @@ TEST_F(PaginaObd, SelectiveFaultErase) {
   pagina->CancellazioneSelettivaDisponibile = true;
   pagina->RiempiCmbSwtch();
   ASSERT_EQ(pagina->CmbTypeEraseErr->count(), 2);
+  // The third erase kind is offered exactly while the selective erase is not: the
+  // resize that finds the ECU without it (no identity here) fills the list again.
+  pagina->Form_Resize();
+  EXPECT_FALSE(pagina->CancellazioneSelettivaDisponibile);
+  ASSERT_EQ(pagina->CmbTypeEraseErr->count(), 3);
+  EXPECT_EQ(T(pagina->CmbTypeEraseErr->itemText(2)), Tu(43));
+  pagina->CancellazioneSelettivaDisponibile = true;
+  pagina->RiempiCmbSwtch();
+  ASSERT_EQ(pagina->CmbTypeEraseErr->count(), 2);
   for (QCheckBox* c : {pagina->CHK_AggiungiErrore, pagina->CHK_TogliErrore}) c->setEnabled(true);
   pagina->AggiornaVisualizzazioni();  // the sample read, then the fault information
   K().SlotComandoPendente = 0;
