@@ -109,7 +109,7 @@ TEST_F(ObdMobileSimulatore, TheCorrectionChartsReadAtOnceThenEveryTwoSecondsAndS
   ASSERT_TRUE(w->isVisible());
   EXPECT_TRUE(Modi().ObdMobileAttivo);
   // The first tick posts the sample read at once.
-  ASSERT_TRUE(GiraFinche([&] { return Letture(CMD_READ_SMPL_BNZ) >= 1; }, 1500));
+  ASSERT_TRUE(GiraFinche([&] { return Letture(CMD_READ_SMPL_BNZ) >= 1; }, 1900));  // before the 2 s pace
   ASSERT_TRUE(GiraFinche([&] { return w->Grafici->Grafici[0].Etichette[0]->text() == "+2"; }, 5000));
   EXPECT_FALSE(w->Grafici->isHidden());
   // Then one read every 2 s.

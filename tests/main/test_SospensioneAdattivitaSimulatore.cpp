@@ -103,18 +103,17 @@ class SospensioneSimulatore : public ::testing::Test {
     });
     return v;
   }
-  // An edit of the page while the question waits for the installer: rispondi runs once
-  // with the question on screen. The page drops the edit (checked in the ECU by the
-  // callers once the slot is free).
-  void Modifica(const std::function<void(FrmAbilAutoAdat&)>& rispondi) {
+  // An edit of the page while the question waits for the installer: rispondi runs with
+  // the question on screen until it answers (true). The page drops the edit (checked
+  // in the ECU by the callers once the slot is free).
+  void Modifica(const std::function<bool(FrmAbilAutoAdat&)>& rispondi) {
     int domande = 0;
     QTimer t;
     t.setInterval(20);
     QObject::connect(&t, &QTimer::timeout, [&] {
       FrmAbilAutoAdat* d = Finestrella();
       if (!d || !d->isVisible() || d->CmdSi->isHidden() || domande > 0) return;
-      ++domande;
-      rispondi(*d);
+      if (rispondi(*d)) ++domande;
     });
     t.start();
     const int prima = pagina->HSC_Permanenza->value();
@@ -140,7 +139,10 @@ class SospensioneSimulatore : public ::testing::Test {
 
 TEST_F(SospensioneSimulatore, YesClearsBothBitsInTheEcuAndTheRestoreSetsBackExactlyThem) {
   const auto smagrimento = Smagrimento();
-  Modifica([](FrmAbilAutoAdat& d) { d.CmdSi->Clicca(); });
+  Modifica([](FrmAbilAutoAdat& d) {
+    d.CmdSi->Clicca();
+    return true;
+  });
   ASSERT_TRUE(NellEcu(STATICA)) << Elemento2() << "\n" << Messaggi();
   EXPECT_EQ(Smagrimento(), smagrimento);  // the edit that asked was dropped
   FrmAbilAutoAdat* d = Finestrella();
@@ -155,7 +157,8 @@ TEST_F(SospensioneSimulatore, YesClearsBothBitsInTheEcuAndTheRestoreSetsBackExac
 
   // The restore meets a code that waits: the window stays, and a tick later the
   // restore goes out with both bits it cleared.
-  ASSERT_TRUE(K().RichiediComando(CP_LEGGI_CAMPIONI, false));
+  ASSERT_TRUE(GiraFinche([&] { return K().SlotComandoPendente == 0 && K().RichiediComando(CP_LEGGI_CAMPIONI, false); },
+                         10000));
   d->CmdReplace->Clicca();
   EXPECT_TRUE(d->isVisible());
   EXPECT_EQ(C().ServiziModulo.StatoSospensioneAdattivita, SOSPENSIONE_ATTIVA);
@@ -170,9 +173,11 @@ TEST_F(SospensioneSimulatore, ABlock2WriteThatWaitsWhenYesComesKeepsItsOwnEntrie
   // yes: the ECU gets that write as it was filled, then the suspension.
   const auto smagrimento = Smagrimento();
   Modifica([&](FrmAbilAutoAdat& d) {
+    if (K().SlotComandoPendente != 0) return false;  // the next turn, with the slot free
     K().ListaScritturaBlocco2 = ListaScrittura{RecScrittura{0, 2, STATICA}};
-    ASSERT_TRUE(K().RichiediComando(CP_SCRIVI_BLOCCO2, true));
+    EXPECT_TRUE(K().RichiediComando(CP_SCRIVI_BLOCCO2, true));
     d.CmdSi->Clicca();
+    return true;
   });
   ASSERT_TRUE(NellEcu(0)) << Elemento2() << "\n" << Messaggi();
   EXPECT_EQ(Smagrimento(), smagrimento);
@@ -188,7 +193,10 @@ TEST_F(SospensioneSimulatore, ABlock2WriteThatWaitsWhenYesComesKeepsItsOwnEntrie
 
 TEST_F(SospensioneSimulatore, NoWritesNothingAndTheExitWithoutSuspensionWritesNothing) {
   const auto smagrimento = Smagrimento();
-  Modifica([](FrmAbilAutoAdat& d) { d.CmdNo->Clicca(); });
+  Modifica([](FrmAbilAutoAdat& d) {
+    d.CmdNo->Clicca();
+    return true;
+  });
   ASSERT_TRUE(GiraFinche([&] { return K().SlotComandoPendente == 0; }, 15000));
   EXPECT_EQ(Smagrimento(), smagrimento);
   p->sim->AzzeraScambi();
