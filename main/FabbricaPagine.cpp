@@ -409,8 +409,8 @@ void ServiziPagineProgramma::FRM_GSKMap_AggiornaSelezioniUnaTantum() {
 }
 
 bool ServiziPagineProgramma::FrmAbilAutoAdat_Mostra() {
-  // A child of the main window: it goes with it, and its unload at the close writes
-  // no restore.
+  // A child of the main window: it goes with it. Its unload at the close writes no
+  // restore itself: the session's exit has written it before the bridge went.
   if (!sospensione_) sospensione_ = new FrmAbilAutoAdat(AmbientePagina(finestra_), &finestra_);
   return sospensione_->Mostra();
 }

@@ -248,6 +248,11 @@ TEST(FabbricaPagine, PaginaObdIPulsantiNelProgramma) {
   EXPECT_TRUE(dialogo->isVisible());
   EXPECT_FALSE(dialogo->LblVaccumSuggerito->isVisibleTo(dialogo));  // a result, no suggestion
   EXPECT_NE(dialogo->LblMessaggio->text().toStdString().find(obd->LblMinDiff->text().toStdString()), std::string::npos);
+  // Esc closes it and writes nothing.
+  p.K().SlotComandoPendente = 0;
+  dialogo->CmdEsc->click();
+  EXPECT_FALSE(dialogo->isVisible());
+  EXPECT_EQ(p.K().SlotComandoPendente, 0);
 }
 
 // The OBD page's refresh with the floating window open in correction mode (both draw
