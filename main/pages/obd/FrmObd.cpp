@@ -507,6 +507,8 @@ void FrmObd::RiempiCmbSwtch(const std::vector<std::string>& righe) {
   CmbTypeEraseErr->clear();
   CmbTypeEraseErr->addItem(TestoQt::DaByte(amb_.Lingue.Voce(19)));
   CmbTypeEraseErr->addItem(TestoQt::DaByte(VoceTuning(44)));
+  // The third kind exactly while the ECU has no selective erase; Form_Resize fills the
+  // list again whenever that changes, so a shown list never carries it.
   if (!CancellazioneSelettivaDisponibile) CmbTypeEraseErr->addItem(TestoQt::DaByte(VoceTuning(43)));
   CmbTypeEraseErr->setCurrentIndex(-1);
   // The lists changed: the next refresh sets every position again.
