@@ -64,6 +64,8 @@ class AmbientePagina {
   std::string& CartellaDati;           // the data folder, with its final "\"
   // The session state (offline, connected, ...) and the main loop's requests.
   StatoSessioneCondiviso& Sessione;
+  // The smoothed display copy of block 1 (the live lambda signals).
+  const RecBloccoEcu& TempoRealeFiltrato;
 
   // ---- The session's. ----
   ComandiPendenti& Comandi;
