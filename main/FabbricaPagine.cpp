@@ -116,10 +116,7 @@ FRM_GSKCarburazione* PaginaCarburazione(const AmbientePagina& ambiente, MDIFrm& 
     ContestoPrincipale& c = finestra.Contesto();
     ComandiPendenti& comandi = finestra.Sessione().Comandi;
     return ModMain::VerificaSospensioneAdattivita(c.Modello, c.ServiziModulo, c.Pagine,
-                                                  c.Tabelle.ChiediSospensioneAdattivita, [&comandi] {
-                                                    ModMain::PreparaSospensioneAdattivita(comandi.ListaScritturaBlocco2);
-                                                    comandi.RichiediComando(CP_SCRIVI_BLOCCO2, true);
-                                                  });
+                                                  c.Tabelle.ChiediSospensioneAdattivita, comandi);
   };
   return pagina;
 }
@@ -214,83 +211,46 @@ Frm_OBD_Mobile& FinestreObd::Crea(MDIFrm& finestra) {
     return p ? p->ElencoSogliaVuoto() : std::vector<std::string>{};
   };
   f.StringaTBenz = [&finestra] { return finestra.Contesto().Memorie.CampioniBenzina; };
+  f.StringaTRisult = [&finestra] { return finestra.Contesto().Memorie.CampioniRisultato; };
+  f.MassimaCorrezione = [&finestra] { return finestra.Contesto().Modello.Valore(BLOCCO_CONFIGURAZIONE, 49); };
   f.OrologioUs = [] { return ModGlobFunct::LeggiTempoMicrosecondi(); };
-  // The window reads the samples; its correction charts are still to come.
-  obdMobile_ = new Frm_OBD_Mobile(AmbientePagina(finestra), Stato, std::move(f), &finestra);
+  // Without an owner, as the original shows it; deleted with the main window.
+  obdMobile_ = new Frm_OBD_Mobile(AmbientePagina(finestra), finestra.Sessione().Dati.ObdMobile, std::move(f), &finestra);
   return *obdMobile_;
 }
 
 void FinestreObd::Mostra() {
-  mostrata_ = true;
   obdMobile_->show();
   obdMobile_->raise();
 }
 
-void FinestreObd::Sincronizza(MDIFrm& finestra) {
-  if (!mostrata_ || (obdMobile_ && obdMobile_->isVisible())) return;
-  mostrata_ = false;
-  DatiSessione& d = finestra.Sessione().Dati;
-  d.ObdMobileDaCarburazione = 0;
-  d.ObdMobileDaPaginaObd = 0;
-  d.ObdMobileChiusura = 0;
-  Stato.ObdMobileAttivo = false;
-  Stato.CampioniSufficienti = false;
-  Stato.ModoRaccoltaCampioni = LogicaObdMobile::RACCOLTA_NESSUNA;
-  if (FrmObd* p = PaginaObdDi(finestra)) {
-    p->ObdMobileManuale = false;
-    p->InfoObdInAttesa = 0;
-  }
-}
-
 void FinestreObd::ApriManuale(MDIFrm& finestra) {
-  Sincronizza(finestra);
-  DatiSessione& d = finestra.Sessione().Dati;
-  if (d.ObdMobileDaCarburazione == -1 || d.ObdMobileDaPaginaObd != 0) return;
-  d.ObdMobileDaCarburazione = -1;
-  if (FrmObd* p = PaginaObdDi(finestra)) p->ObdMobileManuale = true;
-  Stato.ObdMobileAttivo = true;
-  Stato.CampioniSufficienti = false;
+  StatoObdMobile& s = finestra.Sessione().Dati.ObdMobile;
+  if (s.ModoRaccoltaCampioni != RACCOLTA_NESSUNA || s.ObdMobileAttivo) return;
+  s.ObdMobileAttivo = true;
   Frm_OBD_Mobile& w = Crea(finestra);
   w.CaricaLingua();  // the correction mode's own title
   Mostra();
 }
 
 void FinestreObd::ApriPerProposta(MDIFrm& finestra, const std::string& titolo) {
-  Sincronizza(finestra);
-  DatiSessione& d = finestra.Sessione().Dati;
-  FrmObd* p = PaginaObdDi(finestra);
-  const uint8_t attesa = p ? p->InfoObdInAttesa : LogicaObdMobile::RACCOLTA_DIFFERENZA_MINIMA;
-  d.ObdMobileDaPaginaObd = attesa;
-  d.ObdMobileChiusura = 0;
-  Stato.ObdMobileAttivo = false;
-  Stato.ModoRaccoltaCampioni = attesa;
-  Stato.CampioniSufficienti = false;
+  StatoObdMobile& s = finestra.Sessione().Dati.ObdMobile;
+  if (s.ObdMobileAttivo) return;
+  s.CampioniSufficienti = false;
   Frm_OBD_Mobile& w = Crea(finestra);
-  w.Sbiancante();
   w.LBL_Corrections->setText(ModLingue::TestoSchermo(finestra.Contesto().Lingue.Font, titolo));
   Mostra();
 }
 
-bool FinestreObd::Visibile(MDIFrm& finestra) {
-  Sincronizza(finestra);
-  return obdMobile_ && obdMobile_->isVisible();
-}
+bool FinestreObd::Visibile(MDIFrm&) { return obdMobile_ && obdMobile_->isVisible(); }
 
-void FinestreObd::Aggiorna(MDIFrm& finestra) {
-  if (!obdMobile_) return;
-  obdMobile_->AggiornaOBDMobile();
-  DatiSessione& d = finestra.Sessione().Dati;
-  if (!Stato.ObdMobileAttivo && Stato.CampioniSufficienti && d.ObdMobileDaPaginaObd != 0) d.ObdMobileChiusura = -1;
+void FinestreObd::Aggiorna(MDIFrm&) {
+  if (obdMobile_) obdMobile_->AggiornaOBDMobile();
 }
 
 void FinestreObd::Scarica(MDIFrm& finestra) {
   if (obdMobile_) obdMobile_->hide();
-  mostrata_ = false;
-  Stato.ObdMobileAttivo = false;
-  Stato.CampioniSufficienti = false;
-  Stato.ModoRaccoltaCampioni = LogicaObdMobile::RACCOLTA_NESSUNA;
-  finestra.Sessione().Dati.ObdMobileDaCarburazione = 0;
-  if (FrmObd* p = PaginaObdDi(finestra)) p->ObdMobileManuale = false;
+  finestra.Sessione().Dati.ObdMobile = StatoObdMobile{};
 }
 
 void FinestreObd::CaricaLingua(MDIFrm& finestra) { Crea(finestra).CaricaLingua(); }
@@ -461,8 +421,8 @@ void ServiziPagineProgramma::FRM_GSKMap_AggiornaSelezioniUnaTantum() {
 }
 
 bool ServiziPagineProgramma::FrmAbilAutoAdat_Mostra() {
-  // A child of the main window: it goes with it, and its unload at the close writes
-  // no restore.
+  // A child of the main window: it goes with it. Its unload at the close writes no
+  // restore itself: the session's exit has written it before the bridge went.
   if (!sospensione_) sospensione_ = new FrmAbilAutoAdat(AmbientePagina(finestra_), &finestra_);
   return sospensione_->Mostra();
 }
@@ -471,19 +431,23 @@ void ServiziPagineProgramma::FrmAbilAutoAdat_Lampeggio() {
   if (sospensione_) sospensione_->Lampeggio();
 }
 
-// The tick re-runs the proposal that waited for samples, then clears the wait.
+void ServiziPagineProgramma::FrmAbilAutoAdat_Scarica() {
+  if (sospensione_) sospensione_->Scarica();
+  finestra_.Contesto().ServiziModulo.StatoSospensioneAdattivita = SOSPENSIONE_CHIUSA;
+}
+
+int32_t ServiziPagineProgramma::FrmAbilAutoAdat_BitDaRipristinare() {
+  const DatiServiziModulo& d = finestra_.Contesto().ServiziModulo;
+  return sospensione_ && d.StatoSospensioneAdattivita == SOSPENSIONE_ATTIVA ? d.BitAdattivitaSospeso : 0;
+}
+
+// The tick re-runs the proposal that waited for samples.
 void ServiziPagineProgramma::FrmObd_CmdInfoMinDiff_Click() {
-  if (auto* f = Form<FrmObd>(IdForm::FrmObd)) {
-    f->CmdInfoMinDiff_Click();
-    f->InfoObdInAttesa = 0;
-  }
+  if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->CmdInfoMinDiff_Click();
 }
 
 void ServiziPagineProgramma::FrmObd_CmdInfoTarget_Click() {
-  if (auto* f = Form<FrmObd>(IdForm::FrmObd)) {
-    f->CmdInfoTarget_Click();
-    f->InfoObdInAttesa = 0;
-  }
+  if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->CmdInfoTarget_Click();
 }
 
 void ServiziPagineProgramma::FrmMappetta_Mostra() {

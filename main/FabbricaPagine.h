@@ -32,26 +32,22 @@ void Mostra(MDIFrm& finestra, const char* funzione);
 
 // The OBD windows that are no page of the main window: the floating OBD window
 // Frm_OBD_Mobile and the threshold and proposal dialog FrmCalcoloVacuum. The program
-// creates them at their first showing, over the main window, and owns their state:
-// who opened the floating window (the small map page's button, or a proposal of the
-// OBD page waiting for samples) and whether enough samples came, kept in step with
-// the session's flags that the main window's tick reads (ObdMobileDaPaginaObd,
-// ObdMobileDaCarburazione, ObdMobileChiusura) and with the OBD page's own
-// (InfoObdInAttesa, ObdMobileManuale).
+// creates them at their first showing, over the main window. The floating window's
+// modes are the session's StatoObdMobile (DatiSessione::ObdMobile), the one copy the
+// window, the OBD page, the small map page and the main window's tick share.
 class FinestreObd {
  public:
-  StatoObdMobile Stato;
-
-  // The small map page's button: the window in correction mode, at the installer's
-  // request; nothing while it is open that way or a proposal waits for samples.
+  // The small map page's button: the window in correction mode; nothing while either
+  // mode runs.
   void ApriManuale(MDIFrm& finestra);
-  // A proposal of the OBD page with too few samples (its InfoObdInAttesa set): the
-  // window collects samples, titled with the proposal's label.
+  // An information button of the OBD page with too few samples (it has set the
+  // collection mode): the window collects samples, titled with the button's label.
   void ApriPerProposta(MDIFrm& finestra, const std::string& titolo);
   bool Visibile(MDIFrm& finestra);
-  // The main window's tick: the window's refresh; enough samples for the waiting
-  // proposal ask the tick to close it (ObdMobileChiusura -1).
+  // The main window's tick: the window's refresh.
   void Aggiorna(MDIFrm& finestra);
+  // Unloaded (the tick once enough samples came, the main window's close): hidden,
+  // both modes cleared.
   void Scarica(MDIFrm& finestra);
   void CaricaLingua(MDIFrm& finestra);
   void Sbianca();
@@ -64,12 +60,9 @@ class FinestreObd {
 
  private:
   Frm_OBD_Mobile& Crea(MDIFrm& finestra);
-  // A window the installer closed himself: nobody waits on it any more.
-  void Sincronizza(MDIFrm& finestra);
   void Mostra();
   QPointer<Frm_OBD_Mobile> obdMobile_;
   QPointer<FrmCalcoloVacuum> calcolo_;
-  bool mostrata_ = false;
 };
 
 class FabbricaPagine final : public FabbricaForm {
@@ -133,6 +126,8 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   // The adaptivity suspension window (made at its first showing, over the main window).
   bool FrmAbilAutoAdat_Mostra() override;
   void FrmAbilAutoAdat_Lampeggio() override;
+  void FrmAbilAutoAdat_Scarica() override;
+  int32_t FrmAbilAutoAdat_BitDaRipristinare() override;
   // The floating OBD window (the main window's tick, the language switch, the
   // samples' clear) and the OBD page's proposals it goes back to.
   bool Frm_OBD_Mobile_Visibile() override { return obd_.Visibile(finestra_); }

@@ -28,6 +28,7 @@
 #include "tools/ecusim/ConfigurazioneEcu.h"
 #include "tools/ecusim/FlashSimulata.h"
 #include "tools/ecusim/LatoObd.h"
+#include "tools/ecusim/CampioniBenzinaMotore.h"
 #include "tools/ecusim/IniettoriSimulati.h"
 #include "tools/ecusim/MotoreScriptato.h"
 #include "tools/ecusim/MotoreSimulato.h"
@@ -62,6 +63,7 @@ const char* const USO =
     "                       not check out are reported and keep their defaults\n"
     "  --motore             a running engine on gas: block 1 follows it over time\n"
     "  --campionamento      with --motore: the adaptive map samples at its working point\n"
+    "  --campioni-benzina   with --motore: a petrol sample at the working point every 3 s\n"
     "  --iniettori          an injector written 1 then 2 in block 3 reports 3 shortly after\n"
     "  --motore-scriptato ITEMS  an engine whose readings are set (items as the motore\n"
     "                       command; \"-\" for its defaults: warm, idling, on petrol)\n"
@@ -327,6 +329,7 @@ int main(int argc, char** argv) {
   bool iniettori = false;
   bool campionamento = false;
   std::optional<StatoFlash> flash;
+  bool campioniBenzina = false;
   std::optional<std::string> scriptato;
 
   for (int i = 1; i < argc; ++i) {
@@ -380,6 +383,8 @@ int main(int argc, char** argv) {
       iniettori = true;
     } else if (a == "--campionamento") {
       campionamento = true;
+    } else if (a == "--campioni-benzina") {
+      campioniBenzina = true;
     } else if (a == "--motore-scriptato" && valore(v)) {
       scriptato = v == "-" ? "" : v;
     } else if (a == "--resta") {
@@ -456,6 +461,7 @@ int main(int argc, char** argv) {
       bool ok = false;
       sim->Accedi([&](ModelloEcu& m) {
         ok = AvviaMotore(m, [avvio] { return Piattaforma::MicrosecondiMonotoni() - avvio; }, campionamento);
+        if (ok && campioniBenzina) AvviaCampioniBenzina(m, [avvio] { return Piattaforma::MicrosecondiMonotoni() - avvio; });
       });
       if (!ok) std::fprintf(stderr, "ecusim: %s: no engine: the settings file lacks block 1 or 2\n", nome.c_str());
     }
