@@ -59,7 +59,10 @@ std::string Indirizzo(const ModelloEcu& m) {
   return a;
 }
 
-int32_t Numero(const std::string& testo) {
+// A grid cell's whole number (blanks around it allowed: the PID column is written "12 ").
+int32_t Numero(std::string testo) {
+  while (!testo.empty() && testo.back() == ' ') testo.pop_back();
+  while (!testo.empty() && testo.front() == ' ') testo.erase(0, 1);
   size_t fine = 0;
   int32_t n = 0;
   try {
@@ -67,7 +70,7 @@ int32_t Numero(const std::string& testo) {
   } catch (...) {
     throw Guasto("cell \"" + testo + "\" is no number");
   }
-  if (fine != testo.size()) throw Guasto("cell \"" + testo + "\" is no number");
+  if (fine != testo.size() || testo.empty()) throw Guasto("cell \"" + testo + "\" is no number");
   return n;
 }
 

@@ -141,7 +141,7 @@ struct Banco {
     int i = 0;
     for (int p : pids) {
       pid.push_back(Pid(p));
-      griglia.celle[{griglia.righe, 0}] = std::to_string(p);
+      griglia.celle[{griglia.righe, 0}] = std::to_string(p) + " ";  // as the PID grid writes it
       griglia.celle[{griglia.righe, 3}] = std::to_string(i++);
       ++griglia.righe;
     }
