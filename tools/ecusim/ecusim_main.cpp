@@ -52,6 +52,11 @@ const char* const USO =
     "  --ritardo US         time between a request and its reply\n"
     "  --guasto RULE        a fault rule for every port (see the control command)\n"
     "  --obd N              a car on the OBD line that answers on protocol N (1-8)\n"
+    "  --auto               with --obd: the car's freeze frame, trouble codes and vehicle\n"
+    "                       information, and the blocks the gas ECU keeps of them\n"
+    "  --freeze LIST | --codici LIST | --pendenti LIST | --vin TEXT   (with --obd)\n"
+    "                       the car's freeze frame (2=03010000,12=0C800000), stored and\n"
+    "                       pending codes (P0301,P0420) and VIN\n"
     "  --configurazione FILE  the ECU's memory from a configuration file of the\n"
     "                       main tool (.cbm, .xbm, .ctz, .xtz); sections that do\n"
     "                       not check out are reported and keep their defaults\n"
@@ -264,6 +269,8 @@ int main(int argc, char** argv) {
   std::string configurazione;
   bool motore = false;
   bool campionamento = false;
+  ServiziAuto servizi;
+  std::string errore;
 
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -314,6 +321,11 @@ int main(int argc, char** argv) {
       motore = true;
     } else if (a == "--campionamento") {
       campionamento = true;
+    } else if ((a == "--auto" || (OpzioneAutoConValore(a) && valore(v))) && OpzioneAuto(a, v, servizi, errore)) {
+      if (!errore.empty()) {
+        std::fprintf(stderr, "ecusim: %s\n", errore.c_str());
+        return 2;
+      }
     } else if (a == "--resta") {
       resta = true;
     } else if (!a.empty() && a[0] != '-') {
@@ -391,6 +403,7 @@ int main(int argc, char** argv) {
     if (boot) sim->Accedi([](ModelloEcu& m) { m.ImpostaStato(StatoEcu::BootLoader); });
     if (protocolloObd != 0) {
       auto lato = std::make_unique<LatoObd>(LatoObd::AutoTipica(static_cast<uint8_t>(protocolloObd)));
+      lato->Servizi = servizi;
       sim->Accedi([&](ModelloEcu& m) { lato->Collega(m); });
       lati.push_back(std::move(lato));
     }
