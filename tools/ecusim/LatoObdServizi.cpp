@@ -256,6 +256,17 @@ bool OpzioneAuto(const std::string& nome, const std::string& valore, ServiziAuto
   return true;
 }
 
+void SupportaFreezeFrame(LatoObd& lato) {
+  for (CentralinaObd& c : lato.Centraline)
+    for (const auto& [pid, dati] : lato.Servizi.FreezeFrame) {
+      if (pid == 0 || pid % 0x20 == 0) continue;
+      auto& supporto = c.Supporto[static_cast<size_t>((pid - 1) / 0x20)];
+      if (!supporto) continue;
+      const int k = (pid - 1) % 0x20;
+      (*supporto)[static_cast<size_t>(k / 8)] |= static_cast<uint8_t>(0x80 >> (k % 8));
+    }
+}
+
 void CollegaBlocchiObd(ModelloEcu& ecu, LatoObd& lato) {
   const DefinizioneBlocco* b19 = ecu.Blocco(BLOCCO_DAT3);
   const DefinizioneBlocco* b18 = ecu.Blocco(BLOCCO_DATI_VAR);

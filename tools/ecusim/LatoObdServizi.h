@@ -78,6 +78,10 @@ bool OpzioneAutoConValore(const std::string& nome);
 // The answer data to a request of services 02 .. 09 (the request's data bytes).
 std::string RispostaServizio(const LatoObd& lato, ServiziAuto& s, const std::string& dati);
 
+// Every freeze-frame PID (PID 2 included) marked supported in the engine ECUs' ranges
+// that exist, as a car that stores them reports.
+void SupportaFreezeFrame(LatoObd& lato);
+
 // Block 19's bitmap, block 18's live values and the clear-MIL bit (see above).
 void CollegaBlocchiObd(ModelloEcu& ecu, LatoObd& lato);
 

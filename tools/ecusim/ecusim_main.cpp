@@ -404,6 +404,7 @@ int main(int argc, char** argv) {
     if (protocolloObd != 0) {
       auto lato = std::make_unique<LatoObd>(LatoObd::AutoTipica(static_cast<uint8_t>(protocolloObd)));
       lato->Servizi = servizi;
+      if (servizi.AggiornaBlocchi) SupportaFreezeFrame(*lato);
       sim->Accedi([&](ModelloEcu& m) { lato->Collega(m); });
       lati.push_back(std::move(lato));
     }
