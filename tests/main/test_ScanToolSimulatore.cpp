@@ -120,7 +120,6 @@ TEST(ScanToolSimulatore, DallaPaginaObdOgniPulsanteFinoAllEcu) {
   s.f().SelezioneScheda(SCHEDA_OBD);
   auto* obd = dynamic_cast<FrmObd*>(s.f().Form(IdForm::FrmObd));
   ASSERT_NE(obd, nullptr);
-  s.servizi->FrmObd_Form_Resize();  // the page asks the firmware check on its resize
   EXPECT_TRUE(obd->CmdScanTool->isVisible()) << "the ECU's firmware has the scan-tool data";
   obd->CmdScanTool->click();
   FrmTester* t = s.servizi->Tester();

@@ -212,6 +212,7 @@ bool OpzioneAuto(const std::string& nome, const std::string& valore, ServiziAuto
   if (nome == "--auto") {
     const ServiziAuto t = ServiziAuto::Tipici();
     s = t;
+    s.Trovata = true;
   } else if (nome == "--freeze") {
     std::map<uint8_t, std::array<uint8_t, 4>> f;
     for (const std::string& voce : Voci(valore)) {
@@ -265,6 +266,24 @@ void SupportaFreezeFrame(LatoObd& lato) {
       const int k = (pid - 1) % 0x20;
       (*supporto)[static_cast<size_t>(k / 8)] |= static_cast<uint8_t>(0x80 >> (k % 8));
     }
+}
+
+void ImpostaAutoTrovata(ModelloEcu& ecu, const LatoObd& lato) {
+  if (lato.Centraline.empty() || lato.Protocollo == 0) return;
+  const CentralinaObd& c = lato.Centraline.front();
+  ecu.ImpostaElemento(BLOCCO_STATO, 2, ecu.Elemento(BLOCCO_STATO, 2).value_or(0) | BIT_OBD);
+  ecu.ImpostaElemento(12, 0, 1);
+  ecu.ImpostaElemento(12, 1, lato.Protocollo);
+  ecu.ImpostaElemento(14, 1, lato.Protocollo);
+  for (int i = 0; i < 4; ++i) ecu.ImpostaElemento(12, 14 + i, c.Indirizzo[static_cast<size_t>(i)]);
+  constexpr int FISSI[8] = {0x03, 0x06, 0x07, 0x08, 0x09, 0x04, 0, 0x01};
+  for (int s = 0; s < 8; ++s) {
+    const int pid = FISSI[s];
+    const auto& r = c.Supporto[0];
+    const bool ha = pid > 0 && r && ((*r)[static_cast<size_t>((pid - 1) / 8)] & (0x80 >> ((pid - 1) % 8))) != 0;
+    ecu.ImpostaElemento(BLOCCO_DAT3, s, ha ? pid : 0);
+    ecu.ImpostaElemento(12, 18 + s, ha ? pid : 0);
+  }
 }
 
 void CollegaBlocchiObd(ModelloEcu& ecu, LatoObd& lato) {

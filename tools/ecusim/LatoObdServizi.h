@@ -55,6 +55,7 @@ struct ServiziAuto {
   // PID -> A, B, C, D of its live value (block 18).
   std::map<uint8_t, std::array<uint8_t, 4>> Valori;
   bool AggiornaBlocchi = false;
+  bool Trovata = false;    // --auto: the ECU starts as after a search for the car
   int Cancellazioni = 0;  // clears carried out (service 04 and the clear-MIL bit)
 
   // A car with a stored code (P0301, freeze frame of rpm, speed, coolant, load), one
@@ -64,7 +65,8 @@ struct ServiziAuto {
 };
 
 // The ecusim options of the car's services (each also switches AggiornaBlocchi on):
-//   --auto          the usual car of Tipici()
+//   --auto          the usual car of Tipici(), which the gas ECU has found
+//                   (ImpostaAutoTrovata)
 //   --freeze LIST   the freeze frame: PID=AABBCCDD items, comma-separated (hexadecimal
 //                   data bytes; PID decimal or 0x..), e.g. 2=03010000,12=0C800000
 //   --codici LIST   the stored trouble codes, e.g. P0301,P0420 (an empty list: none)
@@ -81,6 +83,13 @@ std::string RispostaServizio(const LatoObd& lato, ServiziAuto& s, const std::str
 // Every freeze-frame PID (PID 2 included) marked supported in the engine ECUs' ranges
 // that exist, as a car that stores them reports.
 void SupportaFreezeFrame(LatoObd& lato);
+
+// The gas ECU as after a successful OBD search for this car: OBD on (block 2 element
+// 2 bit 2), one OBD ECU (block 12 element 0), the car's protocol (block 12 element 1,
+// block 14 element 1), the first engine ECU's address (block 12 elements 14..17) and
+// the fixed PIDs the car has in the ECU's slots (block 19 elements 0..7, block 12
+// elements 18..25).
+void ImpostaAutoTrovata(ModelloEcu& ecu, const LatoObd& lato);
 
 // Block 19's bitmap, block 18's live values and the clear-MIL bit (see above).
 void CollegaBlocchiObd(ModelloEcu& ecu, LatoObd& lato);

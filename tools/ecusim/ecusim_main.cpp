@@ -53,7 +53,8 @@ const char* const USO =
     "  --guasto RULE        a fault rule for every port (see the control command)\n"
     "  --obd N              a car on the OBD line that answers on protocol N (1-8)\n"
     "  --auto               with --obd: the car's freeze frame, trouble codes and vehicle\n"
-    "                       information, and the blocks the gas ECU keeps of them\n"
+    "                       information, and the blocks the gas ECU keeps of them; the\n"
+    "                       ECU starts as after a search that found the car\n"
     "  --freeze LIST | --codici LIST | --pendenti LIST | --vin TEXT   (with --obd)\n"
     "                       the car's freeze frame (2=03010000,12=0C800000), stored and\n"
     "                       pending codes (P0301,P0420) and VIN\n"
@@ -405,7 +406,10 @@ int main(int argc, char** argv) {
       auto lato = std::make_unique<LatoObd>(LatoObd::AutoTipica(static_cast<uint8_t>(protocolloObd)));
       lato->Servizi = servizi;
       if (servizi.AggiornaBlocchi) SupportaFreezeFrame(*lato);
-      sim->Accedi([&](ModelloEcu& m) { lato->Collega(m); });
+      sim->Accedi([&](ModelloEcu& m) {
+        lato->Collega(m);
+        if (servizi.Trovata) ImpostaAutoTrovata(m, *lato);
+      });
       lati.push_back(std::move(lato));
     }
     std::printf("%s %s\n", nome.c_str(), sim->PercorsoPorta().c_str());
