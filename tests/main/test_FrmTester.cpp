@@ -172,7 +172,7 @@ TEST(FrmTester, SceltaDeiPidConLoSpazio) {
   // A fixed PID: its message, the list rebuilt all the same.
   int r = s.Riga(0x03);
   ASSERT_GT(r, 0);
-  t.GrdPid->setCurrentCell(r, 0);
+  t.Griglia().Seleziona(r, 0, r, 0);
   s.Tasto(t.GrdPid, Qt::Key_Space);
   EXPECT_EQ(s.Messaggio(), t.Voce(LogicaTester::VOCE_PID_FISSO));
   EXPECT_EQ(t.Tag.GrdPid, "1");
@@ -182,7 +182,7 @@ TEST(FrmTester, SceltaDeiPidConLoSpazio) {
   for (int i = 0; i < 9; ++i) {
     r = s.Riga(scelti[i]);
     ASSERT_GT(r, 0) << scelti[i];
-    t.GrdPid->setCurrentCell(r, 0);
+    t.Griglia().Seleziona(r, 0, r, 0);
     s.Tasto(t.GrdPid, Qt::Key_Space);
     EXPECT_EQ(s.Messaggio(), i < 8 ? "" : t.Voce(LogicaTester::VOCE_NESSUNO_SLOT)) << i;
   }
@@ -191,13 +191,13 @@ TEST(FrmTester, SceltaDeiPidConLoSpazio) {
   for (int j = 8; j < 16; ++j) EXPECT_EQ(lista[static_cast<size_t>(j)].Valore, scelti[j - 8]);
   // A double click unchooses.
   r = s.Riga(0x0A);
-  t.GrdPid->setCurrentCell(r, 0);
+  t.Griglia().Seleziona(r, 0, r, 0);
   emit t.GrdPid->cellDoubleClicked(r, 0);
   EXPECT_EQ(s.K().ListaScritturaBlocco19[8].Valore, 0x0B);
   // In view 2 the space only goes on to the window: Shift+P there toggles the fields.
   t.CmdvalPid->click();
   t.Tag.GrdPid.clear();
-  t.GrdPid->setCurrentCell(1, 0);
+  t.Griglia().Seleziona(1, 0, 1, 0);
   s.Tasto(t.GrdPid, Qt::Key_Space);
   EXPECT_TRUE(t.Tag.GrdPid.empty());
   EXPECT_FALSE(t.TxtTarget->isVisibleTo(&t));
@@ -247,7 +247,7 @@ TEST(FrmTester, GruppiRidimensionamentoEReport) {
   EXPECT_EQ(visibili, 1);
   const int testa = s.Riga(0x01);
   ASSERT_GT(testa, 0);
-  t.GrdPid->setCurrentCell(testa, 0);
+  t.Griglia().Seleziona(testa, 0, testa, 0);
   t.GrdPid_MouseDown(30);
   visibili = 0;
   for (int r = 1; r < t.Griglia().NumeroRighe(); ++r)

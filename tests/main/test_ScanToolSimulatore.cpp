@@ -141,7 +141,7 @@ TEST(ScanToolSimulatore, DallaPaginaObdOgniPulsanteFinoAllEcu) {
   // Space on engine speed: block 19 gets it in the first installer slot, nothing else
   // of the block changes.
   const std::vector<int64_t> prima = s.Blocco(BLOCCO_OBD_DAT3);
-  t->GrdPid->setCurrentCell(giri, 0);
+  t->Griglia().Seleziona(giri, 0, giri, 0);
   s.Tasto(t->GrdPid, Qt::Key_Space);
   ASSERT_TRUE(s.Fatto(*t));
   std::vector<int64_t> atteso = prima;

@@ -79,11 +79,17 @@ Qt::Alignment Allineamento(ModTester::AllineamentoCella a) {
 
 // ---- The grid and the boxes -------------------------------------------------------------
 
-// The flex grid over a QTableWidget: row 0 is the header row, drawn as such.
+// The flex grid over a QTableWidget. Grid row 0, the fixed header row, is the table's
+// header, so it stays in view while the rows scroll; grid row r >= 1 is table row r - 1.
 class FrmTester::Griglia_ final : public ModTester::GrigliaRisultati {
  public:
   Griglia_(QTableWidget& t, const FontProgramma& f) : t_(t), font_(f) {}
   void Svuota() override {
+    for (int c = 0; c < t_.columnCount(); ++c)
+      if (QTableWidgetItem* i = t_.horizontalHeaderItem(c)) {
+        i->setText({});
+        i->setIcon({});
+      }
     for (int r = 0; r < t_.rowCount(); ++r)
       for (int c = 0; c < t_.columnCount(); ++c)
         if (QTableWidgetItem* i = t_.item(r, c)) {
@@ -95,62 +101,67 @@ class FrmTester::Griglia_ final : public ModTester::GrigliaRisultati {
   void ImpostaColonne(int32_t n) override { t_.setColumnCount(n); }
   void ImpostaRighe(int32_t n) override {
     const int prima = t_.rowCount();
-    t_.setRowCount(n);
-    for (int r = prima; r < n; ++r) t_.setRowHidden(r, false);
-    if (n > 0) {
-      for (int c = 0; c < t_.columnCount(); ++c) Cella(0, c).setBackground(QColor(212, 208, 200));
-    }
+    t_.setRowCount(std::max(0, n - 1));
+    for (int r = prima; r < t_.rowCount(); ++r) t_.setRowHidden(r, false);
   }
-  int32_t NumeroRighe() const override { return t_.rowCount(); }
+  int32_t NumeroRighe() const override { return t_.rowCount() + 1; }
   int32_t NumeroColonne() const override { return t_.columnCount(); }
   int32_t Larghezza() const override { return Twips::DaPixel(t_.width()); }
   void LarghezzaColonna(int32_t c, int32_t twips) override { t_.setColumnWidth(c, Twips::InPixel(twips)); }
   void Testo(int32_t r, int32_t c, const std::string& testo, ModTester::AllineamentoCella a) override {
-    if (!Valida(r, c)) return;
-    QTableWidgetItem& i = Cella(r, c);
-    i.setText(ModLingue::TestoSchermo(font_, testo));
-    i.setTextAlignment(Allineamento(a));
-    if (r == 0) {
-      QFont f = i.font();
-      f.setBold(true);
-      i.setFont(f);
-      i.setBackground(QColor(212, 208, 200));
-    }
+    QTableWidgetItem* i = Cella(r, c);
+    if (!i) return;
+    i->setText(ModLingue::TestoSchermo(font_, testo));
+    i->setTextAlignment(Allineamento(a));
   }
   void Immagine(int32_t r, int32_t c, ModTester::ImmagineCella im, ModTester::AllineamentoCella) override {
-    if (!Valida(r, c)) return;
-    Cella(r, c).setIcon(im == ModTester::ImmagineCella::Nessuna ? QIcon() : QIcon(::Immagine(im)));
+    if (QTableWidgetItem* i = Cella(r, c))
+      i->setIcon(im == ModTester::ImmagineCella::Nessuna ? QIcon() : QIcon(::Immagine(im)));
   }
-  void NascondiRiga(int32_t r) override { t_.setRowHidden(r, true); }
-  int32_t RigaCorrente() const override { return std::max(0, t_.currentRow()); }
+  void NascondiRiga(int32_t r) override {
+    if (r >= 1) t_.setRowHidden(r - 1, true);
+  }
+  // Before any choice the current row is the first below the header, as in a flex grid.
+  int32_t RigaCorrente() const override { return t_.currentRow() < 0 ? 1 : t_.currentRow() + 1; }
   int32_t RigaFineSelezione() const override {
     const auto s = t_.selectedRanges();
-    return s.isEmpty() ? RigaCorrente() : s.front().bottomRow();
+    return s.isEmpty() ? RigaCorrente() : s.front().bottomRow() + 1;
   }
   void Seleziona(int32_t r, int32_t c, int32_t rf, int32_t cf) override {
-    if (!Valida(r, c)) return;
-    t_.setCurrentCell(r, c, QItemSelectionModel::NoUpdate);
+    if (r < 1 || r > t_.rowCount() || c < 0 || c >= t_.columnCount()) return;
+    t_.setCurrentCell(r - 1, c, QItemSelectionModel::NoUpdate);
     t_.clearSelection();
-    if (Valida(rf, cf)) t_.setRangeSelected(QTableWidgetSelectionRange(std::min(r, rf), std::min(c, cf),
-                                                                       std::max(r, rf), std::max(c, cf)),
-                                            true);
+    rf = std::clamp(rf, 1, t_.rowCount());
+    cf = std::clamp(cf, 0, t_.columnCount() - 1);
+    t_.setRangeSelected(QTableWidgetSelectionRange(std::min(r, rf) - 1, std::min(c, cf), std::max(r, rf) - 1,
+                                                   std::max(c, cf)),
+                        true);
   }
   std::string TestoCella(int32_t r, int32_t c) const override {
-    const QTableWidgetItem* i = Valida(r, c) ? t_.item(r, c) : nullptr;
+    const QTableWidgetItem* i = nullptr;
+    if (c >= 0 && c < t_.columnCount()) i = r == 0 ? t_.horizontalHeaderItem(c) : r <= t_.rowCount() ? t_.item(r - 1, c) : nullptr;
     return i ? ModLingue::TestoDaSchermo(font_, i->text()) : std::string();
   }
-  bool RigaVisibile(int32_t r) const override { return r >= 0 && r < t_.rowCount() && !t_.isRowHidden(r); }
+  bool RigaVisibile(int32_t r) const override { return r == 0 || (r >= 1 && r <= t_.rowCount() && !t_.isRowHidden(r - 1)); }
 
  private:
-  bool Valida(int32_t r, int32_t c) const { return r >= 0 && c >= 0 && r < t_.rowCount() && c < t_.columnCount(); }
-  QTableWidgetItem& Cella(int32_t r, int32_t c) {
-    QTableWidgetItem* i = t_.item(r, c);
+  QTableWidgetItem* Cella(int32_t r, int32_t c) {
+    if (c < 0 || c >= t_.columnCount() || r < 0 || r > t_.rowCount()) return nullptr;
+    if (r == 0) {
+      QTableWidgetItem* i = t_.horizontalHeaderItem(c);
+      if (!i) {
+        i = new QTableWidgetItem;
+        t_.setHorizontalHeaderItem(c, i);
+      }
+      return i;
+    }
+    QTableWidgetItem* i = t_.item(r - 1, c);
     if (!i) {
       i = new QTableWidgetItem;
       i->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-      t_.setItem(r, c, i);
+      t_.setItem(r - 1, c, i);
     }
-    return *i;
+    return i;
   }
   QTableWidget& t_;
   const FontProgramma& font_;
@@ -239,7 +250,9 @@ FrmTester::FrmTester(const AmbientePagina& ambiente, QWidget* principale)
 
   GrdPid = new QTableWidget(this);
   GrdPid->setObjectName("GrdPid");
-  GrdPid->horizontalHeader()->hide();
+  GrdPid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  GrdPid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  GrdPid->horizontalHeader()->setHighlightSections(false);
   GrdPid->verticalHeader()->hide();
   GrdPid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   GrdPid->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -667,7 +680,8 @@ void FrmTester::Form_Resize() {
     for (int32_t r = 0; r < griglia_->NumeroRighe() && static_cast<size_t>(r) < copia.size(); ++r) {
       const auto& riga = copia[static_cast<size_t>(r)];
       for (int32_t c = 0; c < griglia_->NumeroColonne() && static_cast<size_t>(c) < riga.size(); ++c)
-        if (QTableWidgetItem* i = GrdPid->item(r, c)) i->setText(ModLingue::TestoSchermo(amb_.Lingue.Font, riga[static_cast<size_t>(c)]));
+        if (griglia_->TestoCella(r, c) != riga[static_cast<size_t>(c)])
+          griglia_->Testo(r, c, riga[static_cast<size_t>(c)], ModTester::AllineamentoCella::Sinistra);
     }
     griglia_->Ridisegno(true);
     const QRect g = Twips::GeometriaTwips(*GrdPid);
