@@ -126,6 +126,20 @@ TEST(FrmTester, AperturaTestiECancelli) {
   EXPECT_TRUE(t.Command1->isEnabled());
 }
 
+TEST(FrmTester, SenzaIlMarcatoreITestiRestanoVuoti) {
+  Tester s;
+  ASSERT_NE(s.t, nullptr);
+  FrmTester& t = *s.t;
+  ClsLingue& d = s.b.c->Lingue.Dizionario;
+  ASSERT_GT(t.OffsetLinguaTester, 0);
+  d.VoceDizionario(d.IdLingua(), static_cast<int16_t>(t.OffsetLinguaTester - 1), "[Other]");
+  t.CaricaLingua();
+  EXPECT_EQ(t.OffsetLinguaTester, -1);
+  for (QPushButton* p : {t.CmdSelPid, t.CmdvalPid, t.CmdFreeze, t.CmdError, t.CmdHide, t.CmdVin, t.CmdClearMil})
+    EXPECT_TRUE(p->text().isEmpty()) << p->text().toStdString();
+  EXPECT_EQ(t.Voce(12), "");
+}
+
 TEST(FrmTester, UnaRichiestaPerTickELaFinestraAttende) {
   Tester s;
   ASSERT_NE(s.t, nullptr);

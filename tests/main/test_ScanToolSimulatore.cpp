@@ -12,6 +12,7 @@
 #include <QTableWidget>
 
 #include "common/platform/File.h"
+#include "common/platform/Orologio.h"
 #include "main/FabbricaPagine.h"
 #include "main/pages/obd/FrmObd.h"
 #include "main/pages/scantool/FrmTester.h"
@@ -159,12 +160,24 @@ TEST(ScanToolSimulatore, DallaPaginaObdOgniPulsanteFinoAllEcu) {
       << t->Griglia().TestoCella(riga, 2);
 
   // Freeze frame: the code that stored it, the answered PIDs, the silent one hidden.
+  // One exchange's round trip, from a stored-code read (one request) less its 100 ms
+  // start pause: an upper bound, as it also holds the bridge's mode and wait requests.
+  t->CmdError->click();
+  int64_t inizio = Piattaforma::MicrosecondiMonotoni();
+  ASSERT_TRUE(s.Fatto(*t));
+  const double giro = static_cast<double>(Piattaforma::MicrosecondiMonotoni() - inizio) - 100000;
+  const size_t primaFreeze = s.lato.Richieste().size();
   t->CmdFreeze->click();
   // The request step as the main window's tick runs it: posted, the window waits.
   for (int i = 0; i < 3 && s.K().SlotComandoPendente == 0; ++i) t->GestioneRichieste();
   EXPECT_EQ(s.K().SlotComandoPendente, 90);
   EXPECT_FALSE(t->isEnabled()) << "no input while the request runs";
+  inizio = Piattaforma::MicrosecondiMonotoni();
   ASSERT_TRUE(s.Fatto(*t, 30000));
+  const double durata = static_cast<double>(Piattaforma::MicrosecondiMonotoni() - inizio);
+  const double chiesti = static_cast<double>(s.lato.Richieste().size() - primaFreeze);
+  EXPECT_GT(chiesti, 10);
+  EXPECT_LE(durata, 1.1 * chiesti * (giro + 25000)) << chiesti << " PIDs, round trip " << giro << " us";
   const int codice = s.Riga(*t, 0x02), rpm = s.Riga(*t, 0x0C), velocita = s.Riga(*t, 0x0D);
   ASSERT_GT(codice, 0);
   EXPECT_EQ(t->Griglia().TestoCella(codice, 2).substr(0, 5), "P0301");
