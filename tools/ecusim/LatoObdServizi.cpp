@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include "tools/ecusim/LatoObd.h"
 #include "tools/ecusim/ModelloEcu.h"
@@ -287,41 +288,45 @@ void ImpostaAutoTrovata(ModelloEcu& ecu, const LatoObd& lato) {
 }
 
 void CollegaBlocchiObd(ModelloEcu& ecu, LatoObd& lato) {
+  // Each handler goes before the one already set for its command (the engine's, ...).
+  auto davanti = [&ecu](uint8_t comando, std::function<void(ModelloEcu&, std::string_view)> passo) {
+    ModelloEcu::Gestore dopo = ecu.GestoreDi(comando);
+    ecu.ImpostaGestore(comando, [passo, dopo](ModelloEcu& m, std::string_view richiesta) -> std::optional<RispostaEcu> {
+      passo(m, richiesta);
+      return dopo ? dopo(m, richiesta) : std::nullopt;
+    });
+  };
   const DefinizioneBlocco* b19 = ecu.Blocco(BLOCCO_DAT3);
   const DefinizioneBlocco* b18 = ecu.Blocco(BLOCCO_DATI_VAR);
   if (b19 && b19->ComandoLettura) {
-    ecu.ImpostaGestore(*b19->ComandoLettura, [&lato](ModelloEcu& m, std::string_view) -> std::optional<RispostaEcu> {
-      if (!lato.Centraline.empty() && lato.Protocollo != 0) {
-        const CentralinaObd& c = lato.Centraline.front();
-        for (size_t r = 0; r < c.Supporto.size(); ++r)
-          for (size_t i = 0; i < 4; ++i)
-            m.ImpostaElemento(BLOCCO_DAT3, static_cast<int>(20 + 4 * r + i), c.Supporto[r] ? (*c.Supporto[r])[i] : 0);
-      }
-      return std::nullopt;
+    davanti(*b19->ComandoLettura, [&lato](ModelloEcu& m, std::string_view) {
+      if (lato.Centraline.empty() || lato.Protocollo == 0) return;
+      const CentralinaObd& c = lato.Centraline.front();
+      for (size_t r = 0; r < c.Supporto.size(); ++r)
+        for (size_t i = 0; i < 4; ++i)
+          m.ImpostaElemento(BLOCCO_DAT3, static_cast<int>(20 + 4 * r + i), c.Supporto[r] ? (*c.Supporto[r])[i] : 0);
     });
   }
   if (b18 && b18->ComandoLettura) {
-    ecu.ImpostaGestore(*b18->ComandoLettura, [&lato](ModelloEcu& m, std::string_view) -> std::optional<RispostaEcu> {
+    davanti(*b18->ComandoLettura, [&lato](ModelloEcu& m, std::string_view) {
       const bool obd = (m.Elemento(BLOCCO_STATO, 2).value_or(0) & BIT_OBD) != 0 && lato.Protocollo != 0;
       for (int s = 0; s < 16; ++s) {
         const auto pid = static_cast<uint8_t>(m.Elemento(BLOCCO_DAT3, s).value_or(0));
         auto v = lato.Servizi.Valori.find(pid);
         const bool c = obd && pid != 0 && v != lato.Servizi.Valori.end();
-        for (int i = 0; i < 4; ++i) m.ImpostaElemento(BLOCCO_DATI_VAR, 3 + 4 * s + i, c ? v->second[static_cast<size_t>(i)] : 0);
+        for (int i = 0; i < 4; ++i)
+          m.ImpostaElemento(BLOCCO_DATI_VAR, 3 + 4 * s + i, c ? v->second[static_cast<size_t>(i)] : 0);
       }
-      return std::nullopt;
     });
   }
   if (const auto scrittura = ecu.ComandoScrittura(BLOCCO_STATO)) {
-    ecu.ImpostaGestore(*scrittura, [&lato](ModelloEcu& m, std::string_view richiesta) -> std::optional<RispostaEcu> {
-      // The written element 2: the clear-MIL request goes to the car.
+    davanti(*scrittura, [&lato](ModelloEcu& m, std::string_view richiesta) {
+      // The written element 2: a clear-MIL request that comes on goes to the car.
       const std::string prima = m.DatiBlocco(BLOCCO_STATO);
       const bool eraChiesta = (m.Elemento(BLOCCO_STATO, 2).value_or(0) & BIT_CANCELLA_MIL) != 0;
-      if (richiesta.size() >= 5 && m.ImpostaDatiBlocco(BLOCCO_STATO, richiesta.substr(4, richiesta.size() - 5))) {
-        if (!eraChiesta && (m.Elemento(BLOCCO_STATO, 2).value_or(0) & BIT_CANCELLA_MIL) != 0) lato.Servizi.Cancella();
-        m.ImpostaDatiBlocco(BLOCCO_STATO, prima);  // the ECU's own write follows
-      }
-      return std::nullopt;
+      if (richiesta.size() < 5 || !m.ImpostaDatiBlocco(BLOCCO_STATO, richiesta.substr(4, richiesta.size() - 5))) return;
+      if (!eraChiesta && (m.Elemento(BLOCCO_STATO, 2).value_or(0) & BIT_CANCELLA_MIL) != 0) lato.Servizi.Cancella();
+      m.ImpostaDatiBlocco(BLOCCO_STATO, prima);  // the ECU's own write follows
     });
   }
 }

@@ -130,3 +130,28 @@ TEST(LatoObdServizi, Opzioni) {
   }
   EXPECT_FALSE(OpzioneAuto("--obd", "6", s, e));
 }
+
+TEST(LatoObdServizi, IGestoriGiaPostiRestanoDopo) {
+  ModelloEcu m;
+  std::string errore;
+  auto d = CaricaDefinizioni(SupportoSim::FileImpostazioni(), errore);
+  ASSERT_TRUE(d) << errore;
+  m.ImpostaDefinizioni(*d);
+  const auto scrittura = m.ComandoScrittura(2);
+  ASSERT_TRUE(scrittura);
+  int motore = 0;
+  m.ImpostaGestore(*scrittura, [&](ModelloEcu&, std::string_view) -> std::optional<RispostaEcu> {
+    ++motore;  // the engine's own handler of the block-2 write
+    return std::nullopt;
+  });
+  LatoObd lato = LatoObd::AutoTipica(6);
+  lato.Servizi = ServiziAuto::Tipici();
+  lato.Servizi.AggiornaBlocchi = true;
+  lato.Collega(m);
+  m.ImpostaElemento(2, 2, 0x40);
+  const std::string conBit = m.DatiBlocco(2);
+  m.ImpostaElemento(2, 2, 0);
+  EXPECT_EQ(m.Esegui(Richiesta(*scrittura, conBit)).Esito, 0);
+  EXPECT_EQ(motore, 1);
+  EXPECT_EQ(lato.Servizi.Cancellazioni, 1);
+}
