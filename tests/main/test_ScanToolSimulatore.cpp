@@ -149,6 +149,22 @@ TEST(ScanToolSimulatore, DallaPaginaObdOgniPulsanteFinoAllEcu) {
   atteso[8] = 0x0C;
   EXPECT_EQ(s.Blocco(BLOCCO_OBD_DAT3), atteso);
 
+  // A choice the ECU refuses to write: the failure box, the ECU as it was, and the
+  // block table back to what the ECU holds (no choice left that the ECU never took).
+  s.p.sim->AggiungiGuasto({static_cast<uint8_t>(0x93), -1, SimEcu::Guasto::ConEsito(254)});
+  const int velocita1 = s.Riga(*t, 0x0D);
+  ASSERT_GT(velocita1, 0);
+  t->Griglia().Seleziona(velocita1, 0, velocita1, 0);
+  s.Tasto(t->GrdPid, Qt::Key_Space);
+  EXPECT_EQ(s.K().ListaScritturaBlocco19[9].Valore, 0x0D);
+  ASSERT_TRUE(s.Fatto(*t));
+  EXPECT_EQ(s.p.b.messaggi.Mostrati().size(), 1u) << "the write-failure box";
+  s.p.b.messaggi.Svuota();
+  EXPECT_EQ(s.Blocco(BLOCCO_OBD_DAT3), atteso);
+  EXPECT_EQ(s.c().Modello.TabellaBlocchi[BLOCCO_OBD_DAT3].Valore(9), 0);
+  EXPECT_EQ(s.c().Modello.TabellaBlocchi[BLOCCO_OBD_DAT3].Valore(8), 0x0C);
+  s.p.sim->RimuoviGuasti();
+
   // View 2: the live value follows block 18 as the ECU polls it.
   t->CmdvalPid->click();
   const int riga = s.Riga(*t, 0x0C);

@@ -227,6 +227,7 @@ TEST(RichiesteTester, FreezeFrameConCodiceMemorizzato) {
     const int p = static_cast<uint8_t>(q.Dati[5]);
     if (p == 2) r.Dati = Risposta({0x42, 2, 0, 0x01, 0x23, 0, 0});
     else if (p == 13) r.Dati = Risposta({0x7F, 0x02, 0x12});
+    else if (p == 5) r.Dati = Byte({0x42, 0x01, 0x03, 0x0B, 0xFE, 0x42 ^ 0x01 ^ 0x03 ^ 0x0B ^ 0xFE});  // status 254
     else r.Dati = Risposta({0x42, p, 0, 100, 0, 0, 0});
     return r;
   };
@@ -236,6 +237,8 @@ TEST(RichiesteTester, FreezeFrameConCodiceMemorizzato) {
   for (const std::string& o : b.Obd()) chiesti.push_back(static_cast<uint8_t>(o[1]));
   // PID 2 first, then every supported PID in order, never a range PID (32, 64).
   EXPECT_EQ(chiesti, (std::vector<int>{2, 2, 5, 12, 13}));
+  EXPECT_EQ(b.griglia.TestoCella(2, 2), "v14");  // the gas ECU refused the request: no data
+  EXPECT_FALSE(b.griglia.RigaVisibile(2));
   EXPECT_EQ(b.griglia.TestoCella(3, 2), "60 km/h");  // 100 - 40
   EXPECT_EQ(b.griglia.TestoCella(4, 2), "v13");
   EXPECT_FALSE(b.griglia.RigaVisibile(4));
