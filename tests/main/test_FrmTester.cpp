@@ -99,6 +99,12 @@ TEST(FrmTester, AperturaTestiECancelli) {
   EXPECT_FALSE(t.CmdHide->text().isEmpty());
   EXPECT_GT(s.Riga(0x0C), 0) << "view 1 lists what block 19 marks supported";
   EXPECT_LT(s.Riga(0x21), 0);
+  // The message box stays in front of its backing box, in whichever order they show.
+  t.Casella(0).Visibile(true);
+  t.Casella(1).Visibile(true);
+  EXPECT_GT(t.children().indexOf(t.TxtMsg[0]), t.children().indexOf(t.TxtMsg[1]));
+  t.Casella(0).Visibile(false);
+  t.Casella(1).Visibile(false);
   // The selection file is written at the opening.
   EXPECT_TRUE(Piattaforma::FileLeggibile(t.FileSelezionePid));
 

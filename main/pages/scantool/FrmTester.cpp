@@ -169,7 +169,9 @@ class FrmTester::Griglia_ final : public ModTester::GrigliaRisultati {
 
 class FrmTester::Casella_ final : public ModTester::CasellaTester {
  public:
-  Casella_(QLabel& l, const FontProgramma& f, uint32_t sfondo, uint32_t testo) : l_(l), font_(f), sfondo_(sfondo) {
+  // davanti: the box that stays in front of this one (the message over its backing box).
+  Casella_(QLabel& l, const FontProgramma& f, uint32_t sfondo, uint32_t testo, QWidget* davanti = nullptr)
+      : l_(l), font_(f), sfondo_(sfondo), davanti_(davanti) {
     l_.setAutoFillBackground(true);
     QPalette p = l_.palette();
     p.setColor(QPalette::WindowText, Colore(testo));
@@ -182,7 +184,9 @@ class FrmTester::Casella_ final : public ModTester::CasellaTester {
   }
   void Visibile(bool v) override {
     l_.setVisible(v);
-    if (v) l_.raise();
+    if (!v) return;
+    l_.raise();
+    if (davanti_) davanti_->raise();
   }
   uint32_t Sfondo() const override { return sfondo_; }
   void Sfondo(uint32_t c) override {
@@ -197,6 +201,7 @@ class FrmTester::Casella_ final : public ModTester::CasellaTester {
   QLabel& l_;
   const FontProgramma& font_;
   uint32_t sfondo_;
+  QWidget* davanti_;
 };
 
 // ---- Helpers of the module --------------------------------------------------------------
@@ -291,7 +296,7 @@ FrmTester::FrmTester(const AmbientePagina& ambiente, QWidget* principale)
   const FontProgramma& font = amb_.Lingue.Font;
   griglia_ = std::make_unique<Griglia_>(*GrdPid, font);
   caselle_[0] = std::make_unique<Casella_>(*TxtMsg[0], font, SFONDO_MESSAGGIO, TESTO_MESSAGGIO);
-  caselle_[1] = std::make_unique<Casella_>(*TxtMsg[1], font, CORNICE_MESSAGGIO, CORNICE_MESSAGGIO);
+  caselle_[1] = std::make_unique<Casella_>(*TxtMsg[1], font, CORNICE_MESSAGGIO, CORNICE_MESSAGGIO, TxtMsg[0]);
 
   connect(CmdSelPid, &QPushButton::clicked, this, [this] { CmdSelPid_Click(); });
   connect(CmdvalPid, &QPushButton::clicked, this, [this] { CmdvalPid_Click(); });
@@ -325,10 +330,9 @@ FrmTester::FrmTester(const AmbientePagina& ambiente, QWidget* principale)
   amb_.Dati.TesterAperto = -1;
 }
 
-FrmTester::~FrmTester() {
-  // Deleted with the main window or replaced by a new opening: it is closed then.
-  amb_.Dati.TesterAperto = 0;
-}
+// Only its close lowers the open flag: deleted with the main window, the session it
+// would write to may be gone already.
+FrmTester::~FrmTester() = default;
 
 ModTester::GrigliaRisultati& FrmTester::Griglia() { return *griglia_; }
 ModTester::CasellaTester& FrmTester::Casella(int indice) { return *caselle_[indice == 0 ? 0 : 1]; }
