@@ -18,6 +18,7 @@
 class FrmAbilAutoAdat;
 class FrmMappetta;
 class FrmTester;
+class FrmReplay;
 
 // A page service whose window is not built into this program yet (the small-map
 // window, the installation wizard): a named stand-in that tells the
@@ -179,6 +180,14 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void ModTester_CancellaCodiciDtc() override;
   void FrmTester_Abilita() override;
   FrmTester* Tester() const;
+  // The installation-check wizard of the diagnosis page: its tick, and its close at
+  // the program's exit.
+  void FrmWizard_TMR_Wizard_Proc() override;
+  void FrmWizard_Unload() override;
+  // The log replay window (owned by the main window, loaded again when closed).
+  bool FrmReplay_Show() override;
+  void FrmReplay_Unload() override;
+  FrmReplay* FinestraReplay() const;
 
  private:
   template <typename F>
@@ -192,4 +201,5 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   QPointer<FrmExpert> datiLive_;
   QPointer<FrmMappetta> mappetta_;
   QPointer<FrmTester> tester_;
+  QPointer<FrmReplay> replay_;
 };
