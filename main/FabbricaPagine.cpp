@@ -20,6 +20,7 @@
 #include "main/pages/obd/FrmCalcoloVacuum.h"
 #include "main/pages/obd/FrmObd.h"
 #include "main/pages/replay/FrmReplay.h"
+#include "main/pages/scantool/FrmTester.h"
 #include "main/pages/service/FrmError.h"
 #include "main/pages/service/FrmFirmware.h"
 #include "main/pages/settings/FRM_GSKLoadSave.h"
@@ -137,7 +138,7 @@ FrmObd* PaginaObd(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* gen
   };
   // The windows of pages not built yet.
   pagina->ApriMappetta = [&finestra] { finestra.Contesto().Pagine.Servizi().FrmMappetta_Mostra(); };
-  pagina->ApriScanTool = [&finestra] { ServiziNonDisponibili::Mostra(finestra, ServiziNonDisponibili::SCAN_TOOL); };
+  pagina->ApriScanTool = [&finestra] { finestra.Contesto().Pagine.Servizi().FrmTester_Mostra(); };
   return pagina;
 }
 
@@ -516,6 +517,60 @@ void ServiziPagineProgramma::FrmMisc_ElencaSelezionaLingue() {
 
 void ServiziPagineProgramma::FrmMisc_OtpSelLng_Click() {
   if (auto* f = Form<FrmMisc>(IdForm::FrmMisc)) f->OtpSelLng_Click();
+}
+
+void ServiziPagineProgramma::FrmTester_Mostra() {
+  // Modeless, owned by the main window; a closed window is loaded afresh.
+  if (tester_ && finestra_.Sessione().Dati.TesterAperto != -1) {
+    tester_->hide();
+    tester_->deleteLater();
+    tester_ = nullptr;
+  }
+  if (!tester_) tester_ = new FrmTester(AmbientePagina(finestra_), &finestra_);
+  tester_->show();
+  tester_->raise();
+  tester_->activateWindow();
+}
+
+FrmTester* ServiziPagineProgramma::Tester() const {
+  return tester_ && finestra_.Sessione().Dati.TesterAperto == -1 ? tester_.data() : nullptr;
+}
+
+void ServiziPagineProgramma::FrmTester_AggiornaRealTime() {
+  if (FrmTester* t = Tester()) t->AggiornaRealTime();
+}
+
+void ServiziPagineProgramma::FrmTester_GestioneRichieste() {
+  if (FrmTester* t = Tester()) t->GestioneRichieste();
+}
+
+void ServiziPagineProgramma::ModTester_LeggiFreezeFrame() {
+  if (FrmTester* t = Tester()) t->LeggiFreezeFrame(finestra_.Sessione().Trasferimenti.Ponte, finestra_.Sessione().Sessione.Orologio());
+}
+
+void ServiziPagineProgramma::ModTester_AggiornaPidSupportati() {
+  if (FrmTester* t = Tester()) t->AggiornaPidSupportati();
+}
+
+void ServiziPagineProgramma::ModTester_RiempiGrigliaPid() {
+  if (FrmTester* t = Tester()) t->RiempiGrigliaPid();
+}
+
+void ServiziPagineProgramma::ModTester_LeggiCodiciDtc(int32_t codice) {
+  if (FrmTester* t = Tester())
+    t->LeggiCodiciDtc(finestra_.Sessione().Trasferimenti.Ponte, finestra_.Sessione().Sessione.Orologio(), codice);
+}
+
+void ServiziPagineProgramma::ModTester_LeggiInfoVeicolo() {
+  if (FrmTester* t = Tester()) t->LeggiInfoVeicolo(finestra_.Sessione().Trasferimenti.Ponte, finestra_.Sessione().Sessione.Orologio());
+}
+
+void ServiziPagineProgramma::ModTester_CancellaCodiciDtc() {
+  if (FrmTester* t = Tester()) t->CancellaCodiciDtc(finestra_.Sessione().Trasferimenti.Ponte, finestra_.Sessione().Sessione.Orologio());
+}
+
+void ServiziPagineProgramma::FrmTester_Abilita() {
+  if (tester_) tester_->Abilita();
 }
 
 void ServiziPagineProgramma::FrmExpert_Show() {

@@ -17,15 +17,15 @@
 
 class FrmAbilAutoAdat;
 class FrmMappetta;
+class FrmTester;
 class FrmReplay;
 
 // A page service whose window is not built into this program yet (the small-map
-// window, the scan tool, the installation wizard): a named stand-in that tells the
+// window, the installation wizard): a named stand-in that tells the
 // installer the function is not available, so that no button of the program is
 // silently dead. The message names the function and says TESTO_NON_DISPONIBILE.
 namespace ServiziNonDisponibili {
 inline constexpr const char* TESTO_NON_DISPONIBILE = "is not available in this version of the program";
-inline constexpr const char* SCAN_TOOL = "The OBD scan tool";          // FrmTester (CmdScanTool)
 inline constexpr const char* WIZARD = "The installation wizard";       // FrmWizard (CmdWizNOOBDMin)
 void Mostra(MDIFrm& finestra, const char* funzione);
 }  // namespace ServiziNonDisponibili
@@ -167,6 +167,19 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void FrmExpert_AggiornaValori() override;
   void FrmExpert_Unload() override;
   FrmExpert* FinestraDatiLive() const { return datiLive_; }
+  // The scan tool window (null when closed), opened by the OBD page; the executor's
+  // requests run in it.
+  void FrmTester_Mostra() override;
+  void FrmTester_AggiornaRealTime() override;
+  void FrmTester_GestioneRichieste() override;
+  void ModTester_LeggiFreezeFrame() override;
+  void ModTester_AggiornaPidSupportati() override;
+  void ModTester_RiempiGrigliaPid() override;
+  void ModTester_LeggiCodiciDtc(int32_t codice) override;
+  void ModTester_LeggiInfoVeicolo() override;
+  void ModTester_CancellaCodiciDtc() override;
+  void FrmTester_Abilita() override;
+  FrmTester* Tester() const;
   // The installation-check wizard of the diagnosis page: its tick, and its close at
   // the program's exit.
   void FrmWizard_TMR_Wizard_Proc() override;
@@ -187,5 +200,6 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   QPointer<FrmAbilAutoAdat> sospensione_;
   QPointer<FrmExpert> datiLive_;
   QPointer<FrmMappetta> mappetta_;
+  QPointer<FrmTester> tester_;
   QPointer<FrmReplay> replay_;
 };
