@@ -4,12 +4,13 @@
 // One object, owned by the main tool; the logger page starts and stops recordings,
 // the block decoder feeds samples (see PassiDecodifica.h).
 //
-// Recording file (bytes, CR LF line ends), three lines per sample:
+// Recording file (bytes, CR LF line ends): the logger page's header line, then three
+// lines per sample in the record form of TrameLog.h:
 //   <name line>                          e.g. CMD_READ_MEM1
-//   <elapsed> T <request as hex text>    e.g.  1250 T 4102030C4C
-//   <elapsed> R <reply as hex text>      e.g.  1250 R 42010C...
-// The elapsed time is the sample's time in ms minus the start of the recording,
-// written with one leading blank when it is not negative (a minus sign otherwise).
+//   <elapsed> T <request as hex text>    e.g. 1250 T 4102032161
+//   <elapsed> R <reply as hex text>      e.g. 1250 R 4201630C00...
+// The elapsed time is the sample's time in ms minus the start of the recording, a
+// plain whole number with no blank before it.
 
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "main/link/BloccoEcu.h"
+#include "main/link/TrameLog.h"
 
 // Slots 0 to 5000 of each ring.
 inline constexpr int32_t CAMPIONI_LOGGER = 5001;

@@ -90,9 +90,11 @@ std::optional<Replay> LeggiReplay(std::string_view contenuto, std::string& error
   int riga = 0;
   while (inizio <= contenuto.size()) {
     size_t fine = contenuto.find("\r\n", inizio);
-    const std::string_view linea =
+    std::string_view linea =
         contenuto.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio);
     ++riga;
+    // Recorders that wrote a blank before the time are read alike.
+    while (!linea.empty() && (linea.front() == ' ' || linea.front() == '\t')) linea.remove_prefix(1);
     std::array<std::string_view, 3> campi{};
     size_t pos = 0;
     for (size_t c = 0; c < campi.size() && pos <= linea.size(); ++c) {

@@ -77,6 +77,12 @@ TEST(LogicaMiscReplay, SoloLeRigheDiRisposta) {
   ASSERT_EQ(r->Trame.size(), 1u);
   EXPECT_EQ(r->Trame[0], "F0");
   EXPECT_EQ(r->Tempi[0], 135);
+
+  // A blank before the time (older recordings) reads the same.
+  r = LeggiReplay("CMD_READ_MEM1\r\n 0 T 4102032161\r\n 0 R 42\r\n 50 R F0\r\n", errore);
+  ASSERT_TRUE(r.has_value()) << errore;
+  EXPECT_EQ(r->Trame, (std::vector<std::string>{"42", "F0"}));
+  EXPECT_EQ(r->Tempi, (std::vector<int32_t>{0, 50}));
 }
 
 TEST(LogicaMiscReplay, UnaRigaCattivaNonCaricaNulla) {
