@@ -11,6 +11,7 @@
 #include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/pages/injection/FrmInjSetPopUp.h"
 #include "main/pages/injection/FrmSeqInj.h"
+#include "main/pages/logger/FrmLogger.h"
 #include "main/pages/map/FRM_GSKCarburazione.h"
 #include "main/pages/map/FrmMatrix.h"
 #include "main/pages/map/FrmRetta.h"
@@ -324,6 +325,7 @@ FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genit
     case IdForm::FRM_GSKLoadSave: return new FRM_GSKLoadSave(ambiente, genitore);
     case IdForm::FrmMisc: return new FrmMisc(ambiente, genitore);
     case IdForm::FRM_GSKMap: return PaginaMappaAdattativa(ambiente, finestra, genitore, Mappa);
+    case IdForm::FrmLogger: return new FrmLogger(ambiente, genitore);
     default: return nullptr;
   }
 }
@@ -555,4 +557,12 @@ void ServiziPagineProgramma::FrmExpert_Unload() {
   if (!datiLive_) return;
   datiLive_->close();
   delete datiLive_.data();
+}
+
+void ServiziPagineProgramma::FrmLogger_ApriFileLogger() {
+  if (auto* f = Form<FrmLogger>(IdForm::FrmLogger)) f->ApriFileLogger();
+}
+
+void ServiziPagineProgramma::FrmLogger_DrawLineeRunMode() {
+  if (auto* f = Form<FrmLogger>(IdForm::FrmLogger)) f->DrawLineeRunMode();
 }

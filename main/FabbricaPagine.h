@@ -166,6 +166,9 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void FrmExpert_AggiornaValori() override;
   void FrmExpert_Unload() override;
   FrmExpert* FinestraDatiLive() const { return datiLive_; }
+  // The logger page: a log opened offline, and the live sweep of a recording.
+  void FrmLogger_ApriFileLogger() override;
+  void FrmLogger_DrawLineeRunMode() override;
 
  private:
   template <typename F>

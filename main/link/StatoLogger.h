@@ -25,9 +25,12 @@
 // Slots 0 to 5000 of each ring.
 inline constexpr int32_t CAMPIONI_LOGGER = 5001;
 
-// Recorder states.
+// Recorder states: no run pending (nothing recorded, saved, or a log opened for
+// review), recording, stopped and not saved yet.
+inline constexpr uint8_t REGISTRAZIONE_NESSUNA = 0;
 inline constexpr uint8_t REGISTRAZIONE_IN_CORSO = 1;
-inline constexpr uint8_t REGISTRAZIONE_FERMA = 2;
+inline constexpr uint8_t REGISTRAZIONE_FERMATA = 2;
+inline constexpr uint8_t REGISTRAZIONE_FERMA = REGISTRAZIONE_FERMATA;
 
 // Which sample of a feed the file lines describe (its time and its reply).
 enum class RigaCampione { Blocco1, Blocco12 };

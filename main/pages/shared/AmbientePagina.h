@@ -18,8 +18,10 @@
 #include "main/link/MemorieEcu.h"
 #include "main/link/ModPipe.h"
 #include "main/link/ModelloEcu.h"
+#include "main/link/PassiDecodifica.h"
 #include "main/link/RegistroPagine.h"
 #include "main/link/ServiziModulo.h"
+#include "main/link/StatoLogger.h"
 #include "main/link/StatoSessioneCondiviso.h"
 #include "main/link/TabelleEstese.h"
 #include "main/session/DatiConnessione.h"
@@ -64,6 +66,12 @@ class AmbientePagina {
   std::string& CartellaDati;           // the data folder, with its final "\"
   // The session state (offline, connected, ...) and the main loop's requests.
   StatoSessioneCondiviso& Sessione;
+  // The logger's recording state and rings, the decoder's display copy of block 1
+  // (its last reply starts a recording) and the block decode steps (their clock and
+  // conversion factors).
+  StatoLogger& Logger;
+  RecBloccoEcu& TempoRealeFiltrato;
+  PassiDecodifica& Decodifica;
 
   // ---- The session's. ----
   ComandiPendenti& Comandi;
