@@ -215,16 +215,14 @@ TEST_F(LoggerSimulatore, RegistraSalvaERiapreConLaConfigurazione) {
 TEST_F(LoggerSimulatore, UnaRegistrazioneCheHaPersoIlCollegamentoSiApreFinoAlTaglio) {
   pagina->OptRun[0]->Clicca();
   Gira(1500);
-  // The ECU falls silent: the session goes offline, the run goes on without samples.
-  p->sim->ImpostaMuto(true);
-  ASSERT_TRUE(GiraFinche([&] { return C().Sessione.StatoSessioneAttuale != SESSIONE_CONNESSA; }, 20000));
+  // The link goes (the session goes offline halfway): no more samples, the run goes on.
+  C().Sessione.RichiestaStop = 1;
+  ASSERT_TRUE(GiraFinche([&] { return C().Sessione.StatoSessioneAttuale == SESSIONE_OFFLINE; }, 10000));
   const int32_t campioni = C().Logger.IndiceCampioneLogger;
   Gira(500);
   EXPECT_EQ(C().Logger.StatoRegistrazione, REGISTRAZIONE_IN_CORSO);
   EXPECT_EQ(C().Logger.IndiceCampioneLogger, campioni);
-  // Entering the page offline stops the run.
-  C().Sessione.RichiestaConnessione = 0;
-  C().Sessione.StatoSessioneAttuale = SESSIONE_OFFLINE;
+  // Entering the logger page offline stops the run.
   F().SelezioneScheda(SCHEDA_MENU);
   F().SelezioneScheda(SCHEDA_LOGGER);
   ASSERT_EQ(C().Logger.StatoRegistrazione, REGISTRAZIONE_FERMATA);
