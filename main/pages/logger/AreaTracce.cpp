@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "common/ui/Colori.h"
 #include "common/ui/Twips.h"
@@ -44,9 +46,24 @@ void AreaTracce::Punto(double x, double y, uint32_t colore) {
 
 void AreaTracce::Linea(double x1, double y1, double x2, double y2, uint32_t colore) {
   Registra({Tipo::Linea, x1, y1, x2, y2, colore});
-  QPainter p(&immagine_);
-  p.setPen(QPen(Colori::ColoreQt(colore), 1));
-  p.drawLine(QPointF(Pixel(x1), Pixel(y1)), QPointF(Pixel(x2), Pixel(y2)));
+  if (x1 == x2 || y1 == y2) {
+    // The traces are steps: horizontal and vertical runs straight into the image.
+    const int a = static_cast<int>(std::floor(Pixel(std::min(x1, x2))));
+    const int b = static_cast<int>(std::floor(Pixel(std::max(x1, x2))));
+    const int c = static_cast<int>(std::floor(Pixel(std::min(y1, y2))));
+    const int d = static_cast<int>(std::floor(Pixel(std::max(y1, y2))));
+    const int x0 = std::max(a, 0), x9 = std::min(b, immagine_.width() - 1);
+    const int y0 = std::max(c, 0), y9 = std::min(d, immagine_.height() - 1);
+    const QRgb rgb = Colori::ColoreQt(colore).rgb();
+    for (int y = y0; y <= y9; ++y) {
+      auto* riga = reinterpret_cast<QRgb*>(immagine_.scanLine(y));
+      for (int x = x0; x <= x9; ++x) riga[x] = rgb;
+    }
+  } else {
+    QPainter p(&immagine_);
+    p.setPen(QPen(Colori::ColoreQt(colore), 1));
+    p.drawLine(QPointF(Pixel(x1), Pixel(y1)), QPointF(Pixel(x2), Pixel(y2)));
+  }
   update();
 }
 

@@ -1054,6 +1054,8 @@ std::string FrmLogger::TestoCanale(int32_t canale, int32_t valore) const {
 void FrmLogger::MostraValoriCursore(double x) {
   XCursore = x;
   LneCursor->setGeometry(Twips::InPixel(Arrotonda(x)), 0, 1, Pct->height());
+  // Left of the traces (the cursor parked after a save) nothing lies under the line.
+  if (x < XSinistraTracce) return;
   const bool revisione = Revisione();
   const StatoLogger& logger = amb_.Logger;
   auto testo = [&](const std::string& t) { return ModLingue::TestoSchermo(amb_.Lingue.Font, t); };

@@ -14,6 +14,9 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <deque>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "common/DialoghiFile.h"
@@ -574,4 +577,130 @@ TEST_F(PaginaLogger, LetturaAlCursore) {
   pagina->MostraValoriCursore(150);
   EXPECT_NE(Testo(pagina->LblSignal[2]).find("\r\n1,01 bar"), std::string::npos);
   EXPECT_EQ(Testo(pagina->LblTime2), "Time: 0'0\"0");
+}
+
+namespace {
+
+// Lines of one colour, in drawing order.
+std::vector<AreaTracce::Operazione> Linee(const AreaTracce& a, uint32_t colore) {
+  std::vector<AreaTracce::Operazione> v;
+  for (const auto& o : a.Operazioni())
+    if (o.Cosa == AreaTracce::Tipo::Linea && o.Colore == colore) v.push_back(o);
+  return v;
+}
+
+}  // namespace
+
+TEST_F(PaginaLogger, GeometriaDelleTracce) {
+  // Records 50 ms apart; channel 0 at gain 100 shows 0, 1000, -500, 0, 0.
+  for (auto& c : pagina->CanaliOscillo) c.Visibile = false;
+  RecCanaleOscillo& c0 = pagina->CanaliOscillo[0];
+  c0.Visibile = true;
+  c0.Zoom = 100;
+  const uint32_t colore = static_cast<uint32_t>(c0.Colore) & 0xFFFFFF;
+  const int32_t valori[] = {0, 1000, -500, 0, 0};
+  pagina->SerieLog.clear();
+  for (int r = 0; r < 5; ++r) {
+    pagina->SerieLog.push_back(50 * r);
+    pagina->SerieLog.push_back(valori[r]);
+    pagina->SerieLog.insert(pagina->SerieLog.end(), 7, 0);
+  }
+  pagina->SerieObd.assign(pagina->SerieLog.size(), 0);
+  pagina->InizioFinestraMs = 0;
+  pagina->IndiceInizioFinestra = 0;
+  const double y0 = pagina->LblFreccia[0]->y() * 15.0 + 135.0;
+
+  struct Caso {
+    int32_t zoom;
+    double passo;  // twips between records
+  };
+  for (const Caso& caso : {Caso{100, 50}, Caso{50, 25}, Caso{20, 10}, Caso{10, 5}}) {
+    pagina->ZoomTempo = caso.zoom;
+    pagina->PlottaFinestra();
+    const std::vector<AreaTracce::Operazione> l = Linee(*pagina->Pct, colore);
+    // The first record from the left edge, then a horizontal and a vertical per record;
+    // the last record (the fifth) is not drawn.
+    ASSERT_EQ(l.size(), 1u + 2u * 3u) << caso.zoom;
+    EXPECT_EQ(l[0], (AreaTracce::Operazione{AreaTracce::Tipo::Linea, 150, std::round(y0), 150, std::round(y0), colore}));
+    for (int r = 1; r <= 3; ++r) {
+      const double xp = 150 + caso.passo * (r - 1);
+      const double xn = 150 + caso.passo * r;
+      const double yn = std::round(y0 - valori[r] / 10.0);  // gain 100: 1000 is 100 twips up
+      const double yp = std::round(y0 - valori[r - 1] / 10.0);
+      EXPECT_EQ(l[2 * r - 1], (AreaTracce::Operazione{AreaTracce::Tipo::Linea, xp, yn, xn, yn, colore})) << r;
+      EXPECT_EQ(l[2 * r], (AreaTracce::Operazione{AreaTracce::Tipo::Linea, xp, yp, xp, yn, colore})) << r;
+    }
+    EXPECT_EQ(pagina->XCampioni, (std::vector<int32_t>{150, 150, static_cast<int32_t>(150 + caso.passo),
+                                                       static_cast<int32_t>(150 + 2 * caso.passo)}));
+  }
+  // A hidden channel draws nothing and its arrow is hidden.
+  c0.Visibile = false;
+  pagina->PlottaFinestra();
+  EXPECT_TRUE(Linee(*pagina->Pct, colore).empty());
+  EXPECT_TRUE(pagina->LblFreccia[0]->isHidden());
+}
+
+TEST_F(PaginaLogger, SpazzataDalVivo) {
+  for (auto& c : pagina->CanaliOscillo) c.Visibile = false;
+  RecCanaleOscillo& c2 = pagina->CanaliOscillo[2];  // gas pressure
+  c2.Visibile = true;
+  c2.Zoom = 100;
+  const uint32_t colore = static_cast<uint32_t>(c2.Colore) & 0xFFFFFF;
+  pagina->OptRun[0]->Clicca();
+  ASSERT_EQ(C().Pagine.SchedaCorrente, SCHEDA_LOGGER);
+  Campione(50, 1000);
+  EXPECT_EQ(pagina->NumeroColonneRun, 0);  // one sample: nothing drawn
+  Campione(50, 2000);
+  ASSERT_EQ(pagina->NumeroColonneRun, 1);
+  EXPECT_EQ(pagina->XCampioni[0], 200);
+  EXPECT_EQ(pagina->IndiciRunPerX[0], 1);
+  EXPECT_EQ(pagina->XCorrenteRun, 200);
+  const double y0 = pagina->LblFreccia[2]->y() * 15.0 + 135.0;
+  std::vector<AreaTracce::Operazione> l = Linee(*pagina->Pct, colore);
+  ASSERT_GE(l.size(), 2u);
+  EXPECT_EQ(l[l.size() - 2], (AreaTracce::Operazione{AreaTracce::Tipo::Linea, 200, y0 - 200, 150, y0 - 200, colore}));
+  EXPECT_EQ(l.back(), (AreaTracce::Operazione{AreaTracce::Tipo::Linea, 150, y0 - 200, 150, y0 - 100, colore}));
+  // The cursor over the sweep reads the ring slot of the column under it.
+  pagina->MostraValoriCursore(180);
+  EXPECT_NE(Testo(pagina->LblSignal[2]).find("\r\n2 bar"), std::string::npos);
+  EXPECT_EQ(Testo(pagina->LblTime2), "Time: 0'0\"100");
+
+  // Past the picture's width the next sample starts a new sweep at the left edge.
+  pagina->XCorrenteRun = pagina->Pct->Larghezza() + 1;
+  Campione(300, 1500);
+  EXPECT_EQ(pagina->NumeroColonneRun, 1);
+  EXPECT_EQ(pagina->XCampioni[0], 450);
+  EXPECT_EQ(pagina->XCorrenteRun, 450);
+  pagina->OptRun[1]->Clicca();
+}
+
+TEST_F(PaginaLogger, TempiDelCampioneEDelRidisegno) {
+  // One live sample: the decoder's block-1 step, the rings, the file and the sweep.
+  pagina->OptRun[0]->Clicca();
+  for (int k = 0; k < 50; ++k) Campione(50, 1000 + k);
+  const int n = 2000;
+  auto inizio = std::chrono::steady_clock::now();
+  for (int k = 0; k < n; ++k) Campione(50, 1000 + k % 300, 20000);
+  const double msCampione = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio).count() / n;
+  pagina->OptRun[1]->Clicca();
+  std::printf("one recorded and drawn sample: %.3f ms\n", msCampione);
+  EXPECT_LT(msCampione, 1.0);
+
+  // A full window at time zoom 10: as many records as fit (50 ms apart).
+  Salvato("pieno.vfl", 10);
+  pagina->ApriFileLogger();
+  pagina->SerieLog.clear();
+  for (int r = 0; r < 4000; ++r) {
+    pagina->SerieLog.push_back(50 * r);
+    for (int c = 0; c < 8; ++c) pagina->SerieLog.push_back((r * 37 + c * 101) % 3000);
+  }
+  pagina->SerieObd.assign(pagina->SerieLog.size(), 0);
+  pagina->ZoomTempo = 10;
+  pagina->PlottaFinestra();
+  inizio = std::chrono::steady_clock::now();
+  pagina->PlottaFinestra();
+  const double msFinestra = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio).count();
+  std::printf("full window at zoom 10 (%zu records): %.1f ms\n", pagina->XCampioni.size(), msFinestra);
+  EXPECT_GT(pagina->XCampioni.size(), 1000u);
+  EXPECT_LT(msFinestra, 50.0);
 }
