@@ -14,7 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "common/platform/Processi.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 #include "tools/ecusim/LatoObd.h"
+#include "tools/ecusim/MotoreScriptato.h"
 #include "tools/ecusim/MotoreSimulato.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
@@ -57,11 +60,16 @@ const char* const USO =
     "                       not check out are reported and keep their defaults\n"
     "  --motore             a running engine on gas: block 1 follows it over time\n"
     "  --campionamento      with --motore: the adaptive map samples at its working point\n"
+    "  --motore-scriptato ITEMS  an engine whose readings are set (items as the motore\n"
+    "                       command; \"-\" for its defaults: warm, idling, on petrol)\n"
     "  --resta              keep running at the end of standard input\n"
     "control commands on standard input (PORT as printed, * for all where it fits):\n"
     "  porte | guasto PORT RULE | nessun-guasto PORT | muto PORT si|no\n"
     "  blocco PORT N | scrivi-blocco PORT N HEX | elemento PORT B K | scrivi-elemento PORT B K V\n"
     "  identita PORT HEX | stato PORT app|boot | scambi PORT | ultimo PORT | esci\n"
+    "  motore PORT ITEMS    the scripted engine: comma-separated giri= acceso= temp=\n"
+    "                       tempgas= gas= map= batteria= benzina= ritardo= (us)\n"
+    "                       carburante= (at once) richiesta= (switched after ritardo) eK=\n"
     "  carica PORT FILE     a configuration file, as --configurazione (FILE may hold\n"
     "                       blanks; with --motore the engine stays on gas)\n"
     "  RULE: comma-separated items: silenzio esito=N xor eco=HH testa=HH indirizzo=HH boot\n"
@@ -79,6 +87,7 @@ void AlSegnale(int) {
 struct Porta {
   std::string Nome;
   std::unique_ptr<SimulatoreEcu> Sim;
+  std::shared_ptr<MotoreScriptato> Scriptato;
 };
 
 bool Famiglia(const std::string& s, FamigliaEcu& f) {
@@ -225,6 +234,14 @@ class Controllo {
       s.Accedi([&](ModelloEcu& m) { m.ImpostaStato(a[1] == "app" ? StatoEcu::Applicazione : StatoEcu::BootLoader); });
       return Ok("");
     }
+    if (cmd == "motore" && a.size() == 2) {
+      auto& p = *std::find_if(porte_.begin(), porte_.end(), [&](const Porta& x) { return x.Sim.get() == &s; });
+      if (!p.Scriptato) return Errore("no scripted engine on " + p.Nome);
+      std::string e;
+      if (!ApplicaComandoMotore(*p.Scriptato, a[1], e)) return Errore(e);
+      s.Accedi([&](ModelloEcu& m) { p.Scriptato->Aggiorna(m); });
+      return Ok("");
+    }
     if (cmd == "scambi" && a.size() == 1) return Ok(std::to_string(s.NumeroScambi()));
     if (cmd == "ultimo" && a.size() == 1) {
       auto sc = s.Scambi();
@@ -264,6 +281,7 @@ int main(int argc, char** argv) {
   std::string configurazione;
   bool motore = false;
   bool campionamento = false;
+  std::optional<std::string> scriptato;
 
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -314,6 +332,8 @@ int main(int argc, char** argv) {
       motore = true;
     } else if (a == "--campionamento") {
       campionamento = true;
+    } else if (a == "--motore-scriptato" && valore(v)) {
+      scriptato = v == "-" ? "" : v;
     } else if (a == "--resta") {
       resta = true;
     } else if (!a.empty() && a[0] != '-') {
@@ -387,6 +407,18 @@ int main(int argc, char** argv) {
       });
       if (!ok) std::fprintf(stderr, "ecusim: %s: no engine: the settings file lacks block 1 or 2\n", nome.c_str());
     }
+    std::shared_ptr<MotoreScriptato> motoreScriptato;
+    if (scriptato) {
+      motoreScriptato = std::make_shared<MotoreScriptato>([] { return Piattaforma::MicrosecondiMonotoni(); });
+      std::string e2;
+      bool ok = ApplicaComandoMotore(*motoreScriptato, *scriptato, e2);
+      if (!ok) {
+        std::fprintf(stderr, "ecusim: --motore-scriptato: %s\n", e2.c_str());
+        return 2;
+      }
+      sim->Accedi([&](ModelloEcu& m) { ok = motoreScriptato->Collega(m); });
+      if (!ok) std::fprintf(stderr, "ecusim: %s: no engine: the settings file lacks block 1 or 2\n", nome.c_str());
+    }
     for (const auto& g : guasti) sim->AggiungiGuasto(g);
     if (boot) sim->Accedi([](ModelloEcu& m) { m.ImpostaStato(StatoEcu::BootLoader); });
     if (protocolloObd != 0) {
@@ -395,7 +427,7 @@ int main(int argc, char** argv) {
       lati.push_back(std::move(lato));
     }
     std::printf("%s %s\n", nome.c_str(), sim->PercorsoPorta().c_str());
-    porte.push_back({nome, std::move(sim)});
+    porte.push_back({nome, std::move(sim), std::move(motoreScriptato)});
   }
   std::printf("PRONTO\n");
   std::fflush(stdout);

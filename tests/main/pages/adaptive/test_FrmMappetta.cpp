@@ -25,23 +25,9 @@
 #include "main/startup/ClsLingue.h"
 #include "main/startup/ModLingue.h"
 #include "tests/support/BancoFinestra.h"
+#include "tests/support/DialoghiFinti.h"
 
 namespace {
-
-class DialoghiFinti final : public ServizioDialoghiFile {
- public:
-  DialoghiFinti() { DialoghiFile::ImpostaServizio(this); }
-  ~DialoghiFinti() override { DialoghiFile::ImpostaServizio(nullptr); }
-  std::string Scegli(const RichiestaDialogoFile& r) override {
-    chieste.push_back(r);
-    if (risposte.empty()) return {};
-    std::string n = risposte.front();
-    risposte.pop_front();
-    return n;
-  }
-  std::deque<std::string> risposte;
-  std::vector<RichiestaDialogoFile> chieste;
-};
 
 class FinestraMappetta : public ::testing::Test {
  protected:

@@ -1,0 +1,204 @@
+#include "tools/ecusim/MotoreScriptato.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "common/Numeri.h"
+
+namespace SimEcu {
+namespace {
+
+constexpr int BLOCCO_TEMPO_REALE = 1;
+constexpr int BLOCCO_STATO = 2;
+constexpr int BLOCCO_CONFIGURAZIONE = 3;
+constexpr int ELEMENTI_TEMPO_REALE = 54;
+constexpr int GAS = 3;
+constexpr int RIGHE_MAPPA = 24;
+constexpr int COLONNE_MAPPA = 23;
+constexpr int LED_LIVELLO = 0x00FC;
+constexpr int LED_GAS = 0x0C00;
+
+int64_t Intero(double v) { return static_cast<int64_t>(Numeri::ArrotondaPari(v)); }
+
+int64_t Elemento(const ModelloEcu& m, int b, int k, int64_t altrimenti) {
+  auto v = m.Elemento(b, k);
+  return v ? *v : altrimenti;
+}
+
+// The period the main tool turns back into this rpm (see MotoreSimulato).
+int64_t Periodo(const ModelloEcu& m, double rpm) {
+  double costante = 15000000.0;
+  const int64_t a = Elemento(m, BLOCCO_CONFIGURAZIONE, 1, 4);
+  const int64_t b = Elemento(m, BLOCCO_CONFIGURAZIONE, 0, 4);
+  const int64_t passo = Elemento(m, BLOCCO_CONFIGURAZIONE, 42, 0);
+  if ((Elemento(m, BLOCCO_CONFIGURAZIONE, 33, 0) & 1) != 0 && passo > 0)
+    costante = 15000000.0 / static_cast<double>(passo);
+  else if (a >= 1 && a <= 8 && b >= 1 && b <= 8)
+    costante = static_cast<double>(b) * 240000000.0 / (static_cast<double>(a) * 16.0);
+  return std::clamp<int64_t>(Intero(costante / rpm), 1, 65535);
+}
+
+int Punto(const std::string& vettore, double valore, double passo, int massimo) {
+  if (vettore.empty()) return 0;
+  const size_t i = std::min(static_cast<size_t>(std::max(valore, 0.0) / passo), vettore.size() - 1);
+  return std::min(static_cast<int>(static_cast<uint8_t>(vettore[i])), massimo);
+}
+
+}  // namespace
+
+MotoreScriptato::MotoreScriptato(std::function<int64_t()> orologio) : orologio_(std::move(orologio)) {}
+
+bool MotoreScriptato::Collega(ModelloEcu& m) {
+  const DefinizioneBlocco* b1 = m.Blocco(BLOCCO_TEMPO_REALE);
+  const DefinizioneBlocco* b2 = m.Blocco(BLOCCO_STATO);
+  const auto scrittura2 = m.ComandoScrittura(BLOCCO_STATO);
+  if (!b1 || !b1->ComandoLettura || b1->Variabili.size() < static_cast<size_t>(ELEMENTI_TEMPO_REALE) || !b2 ||
+      !b2->ComandoLettura || b2->Variabili.size() < 7 || !scrittura2)
+    return false;
+  std::weak_ptr<MotoreScriptato> debole = weak_from_this();
+  auto lettura = [debole](ModelloEcu& e, std::string_view) -> std::optional<RispostaEcu> {
+    if (auto motore = debole.lock(); motore && e.Stato() == StatoEcu::Applicazione) motore->Aggiorna(e);
+    return std::nullopt;  // the ECU answers the block as it now stands
+  };
+  m.ImpostaGestore(*b1->ComandoLettura, lettura);
+  m.ImpostaGestore(*b2->ComandoLettura, lettura);
+  m.ImpostaGestore(*scrittura2, [debole](ModelloEcu& e, std::string_view richiesta) -> std::optional<RispostaEcu> {
+    auto motore = debole.lock();
+    if (!motore || e.Stato() != StatoEcu::Applicazione || richiesta.size() < 5) return std::nullopt;
+    motore->Aggiorna(e);
+    const int64_t inUso = Elemento(e, BLOCCO_STATO, 1, 0);
+    if (!e.ImpostaDatiBlocco(BLOCCO_STATO, richiesta.substr(4, richiesta.size() - 5)))
+      return std::nullopt;  // refused as usual
+    e.ImpostaElemento(BLOCCO_STATO, 1, inUso);
+    motore->Aggiorna(e);
+    return RispostaEcu{};
+  });
+  Aggiorna(m);
+  return true;
+}
+
+void MotoreScriptato::Imposta(const std::function<void(LettureMotore&)>& cambia) {
+  std::lock_guard lock(mutex_);
+  cambia(letture_);
+}
+
+LettureMotore MotoreScriptato::Letture() const {
+  std::lock_guard lock(mutex_);
+  return letture_;
+}
+
+void MotoreScriptato::ChiediCarburante(int64_t carburante) {
+  std::lock_guard lock(mutex_);
+  richiestaEsterna_ = carburante;
+}
+
+void MotoreScriptato::ImpostaCarburante(int64_t carburante) {
+  std::lock_guard lock(mutex_);
+  carburanteImposto_ = carburante;
+}
+
+void MotoreScriptato::Aggiorna(ModelloEcu& m) {
+  std::lock_guard lock(mutex_);
+  const int64_t ora = orologio_();
+  const LettureMotore& l = letture_;
+
+  // Fuel: a request that has stood long enough becomes the fuel in use.
+  if (carburanteImposto_) {
+    m.ImpostaElemento(BLOCCO_STATO, 0, *carburanteImposto_);
+    m.ImpostaElemento(BLOCCO_STATO, 1, *carburanteImposto_);
+    ultimaRichiesta_ = *carburanteImposto_;
+    richiestaDa_ = ora;
+    carburanteImposto_.reset();
+  }
+  if (richiestaEsterna_) {
+    m.ImpostaElemento(BLOCCO_STATO, 0, *richiestaEsterna_);
+    richiestaEsterna_.reset();
+  }
+  const int64_t richiesta = Elemento(m, BLOCCO_STATO, 0, 0);
+  if (richiesta != ultimaRichiesta_) {
+    ultimaRichiesta_ = richiesta;
+    richiestaDa_ = ora;
+  }
+  if ((richiesta == 0 || richiesta == GAS) && l.Acceso && Elemento(m, BLOCCO_STATO, 1, 0) != richiesta &&
+      ora - richiestaDa_ >= l.RitardoCommutazioneUs)
+    m.ImpostaElemento(BLOCCO_STATO, 1, richiesta);
+  const bool aGas = Elemento(m, BLOCCO_STATO, 1, 0) == GAS;
+
+  // Block 1.
+  const int cilindri = static_cast<int>(std::clamp<int64_t>(Elemento(m, BLOCCO_CONFIGURAZIONE, 1, 4), 1, 8));
+  const std::string mappa = m.DatiZona(Zona::MappaGas);
+  const int riga = Punto(m.DatiZona(Zona::VettoreRpm), static_cast<double>(l.Giri), 64.0, RIGHE_MAPPA - 1);
+  const int colonna =
+      Punto(m.DatiZona(Zona::VettoreTempoInj), static_cast<double>(l.TempoBenzinaUs), 128.0, COLONNE_MAPPA - 1);
+  const size_t cella = static_cast<size_t>(riga * COLONNE_MAPPA + colonna);
+  const double fattore = cella < mappa.size() ? static_cast<uint8_t>(mappa[cella]) / 128.0 : 1.0;
+  const int64_t correzione = Elemento(m, BLOCCO_STATO, 6, 0);
+  auto metti = [&](int k, int64_t v) { m.ImpostaElemento(BLOCCO_TEMPO_REALE, k, v); };
+  for (int c = 0; c < 8; ++c) {
+    const bool presente = c < cilindri;
+    const double gas = std::max(0.0, (static_cast<double>(l.TempoBenzinaUs) * 1.18 + 350.0 +
+                                      static_cast<double>(correzione)) * fattore);
+    metti(15 - c, presente ? l.TempoBenzinaUs : 0);
+    metti(7 - c, presente && aGas ? Intero(gas) : 0);
+    metti(23 - c, presente && aGas ? Intero(static_cast<double>(l.TempoBenzinaUs) * 1.18 + 350.0) : 0);
+    metti(31 - c, presente && aGas ? Intero(gas) : 0);
+  }
+  metti(32, l.Giri > 0 ? Periodo(m, static_cast<double>(l.Giri)) : 0);
+  metti(33, l.PressioneGas);
+  metti(34, Intero(l.Batteria * 1000.0 * 1024.0 / (5.0 * 6720.0)));
+  metti(37, l.Acceso ? 0x01 : 0x00);
+  metti(42, l.TempMotore);
+  metti(43, l.TempGas);
+  metti(48, l.PressioneMap);
+  metti(49, LED_LIVELLO | (aGas ? LED_GAS : 0));
+  metti(50, riga);
+  metti(51, colonna);
+  for (const auto& [k, v] : l.Extra) metti(k, v);
+}
+
+bool ApplicaComandoMotore(MotoreScriptato& motore, const std::string& testo, std::string& errore) {
+  LettureMotore l = motore.Letture();
+  std::optional<int64_t> carburante, richiesta;
+  std::istringstream in(testo);
+  for (std::string voce; std::getline(in, voce, ',');) {
+    const size_t uguale = voce.find('=');
+    if (uguale == std::string::npos) {
+      errore = "engine item without '=': " + voce;
+      return false;
+    }
+    const std::string chiave = voce.substr(0, uguale), valore = voce.substr(uguale + 1);
+    char* fine = nullptr;
+    const double v = std::strtod(valore.c_str(), &fine);
+    if (valore.empty() || *fine != '\0') {
+      errore = "engine item not a number: " + voce;
+      return false;
+    }
+    const int64_t n = static_cast<int64_t>(v);
+    if (chiave == "giri") l.Giri = n;
+    else if (chiave == "acceso") l.Acceso = n != 0;
+    else if (chiave == "temp") l.TempMotore = n;
+    else if (chiave == "tempgas") l.TempGas = n;
+    else if (chiave == "gas") l.PressioneGas = n;
+    else if (chiave == "map") l.PressioneMap = n;
+    else if (chiave == "batteria") l.Batteria = v;
+    else if (chiave == "benzina") l.TempoBenzinaUs = n;
+    else if (chiave == "ritardo") l.RitardoCommutazioneUs = n;
+    else if (chiave == "carburante") carburante = n;
+    else if (chiave == "richiesta") richiesta = n;
+    else if (long k = chiave.size() > 1 && chiave[0] == 'e' ? std::strtol(chiave.c_str() + 1, &fine, 10) : -1;
+             k >= 0 && k < 256 && *fine == '\0')
+      l.Extra[static_cast<int>(k)] = n;
+    else {
+      errore = "unknown engine item: " + chiave;
+      return false;
+    }
+  }
+  motore.Imposta([&](LettureMotore& x) { x = l; });
+  if (carburante) motore.ImpostaCarburante(*carburante);
+  if (richiesta) motore.ChiediCarburante(*richiesta);
+  return true;
+}
+
+}  // namespace SimEcu
