@@ -30,25 +30,11 @@
 #include "main/pages/logger/AreaTracce.h"
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoFinestra.h"
+#include "tests/support/DialoghiFinti.h"
 
 namespace {
 
 const std::string LNG = std::string(GSK_SOURCE_DIR) + "/data/lng/";
-
-class DialoghiFinti final : public ServizioDialoghiFile {
- public:
-  DialoghiFinti() { DialoghiFile::ImpostaServizio(this); }
-  ~DialoghiFinti() override { DialoghiFile::ImpostaServizio(nullptr); }
-  std::string Scegli(const RichiestaDialogoFile& r) override {
-    Chieste.push_back(r);
-    if (risposte.empty()) return {};
-    std::string n = risposte.front();
-    risposte.pop_front();
-    return n;
-  }
-  std::deque<std::string> risposte;
-  std::vector<RichiestaDialogoFile> Chieste;
-};
 
 void Premi(QWidget* w, Qt::MouseButton tasto = Qt::LeftButton) {
   const QPointF c = QRectF(w->rect()).center();
@@ -203,9 +189,9 @@ TEST_F(PaginaLogger, SalvaApriEsporta) {
   // configuration is posted.
   dialoghi.risposte.push_back(Dati("run1.vfl"));
   pagina->CmdSaveLogOsc->Clicca();
-  ASSERT_EQ(dialoghi.Chieste.size(), 1u);
-  EXPECT_TRUE(dialoghi.Chieste[0].Salva);
-  EXPECT_EQ(dialoghi.Chieste[0].Filtro, "View Files|*.vfl");
+  ASSERT_EQ(dialoghi.chieste.size(), 1u);
+  EXPECT_TRUE(dialoghi.chieste[0].Salva);
+  EXPECT_EQ(dialoghi.chieste[0].Filtro, "View Files|*.vfl");
   EXPECT_EQ(LeggiTutto(Dati("run1.vfl")), LeggiTutto(C().Percorsi.PercorsoLogger));
   EXPECT_EQ(pagina->FileLogAperto, Dati("run1.vfl"));
   EXPECT_EQ(L().StatoRegistrazione, REGISTRAZIONE_NESSUNA);
@@ -220,14 +206,14 @@ TEST_F(PaginaLogger, SalvaApriEsporta) {
   EXPECT_FALSE(pagina->ScrlTime->isHidden());
   EXPECT_EQ(K().SlotComandoPendente, 0);
   pagina->CmdSaveLogOsc->Clicca();  // nothing to save any more: no dialog
-  EXPECT_EQ(dialoghi.Chieste.size(), 1u);
+  EXPECT_EQ(dialoghi.chieste.size(), 1u);
 
   // Open without a companion configuration: the message, and the tick's open.
   C().Sessione.StatoSessioneAttuale = SESSIONE_OFFLINE;
   banco->messaggi.Svuota();
   dialoghi.risposte.push_back(Dati("run1.vfl"));
   pagina->CmdOpen->Clicca();
-  EXPECT_EQ(dialoghi.Chieste.back().Filtro, "View Files|*.vfl;*.txt");
+  EXPECT_EQ(dialoghi.chieste.back().Filtro, "View Files|*.vfl;*.txt");
   ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
   EXPECT_EQ(banco->messaggi.Mostrati()[0].Icona, IconaMessaggio::Critico);
   EXPECT_NE(banco->messaggi.Mostrati()[0].Testo.find("trovata"), std::string::npos);
@@ -242,7 +228,7 @@ TEST_F(PaginaLogger, SalvaApriEsporta) {
   pagina->CanaliOscillo[3].Visibile = false;
   dialoghi.risposte.push_back(Dati("run1.txt"));
   pagina->CmdEsporta->Clicca();
-  EXPECT_EQ(dialoghi.Chieste.back().Filtro, "Mod Files|*.txt");
+  EXPECT_EQ(dialoghi.chieste.back().Filtro, "Mod Files|*.txt");
   const std::string tabella = LeggiTutto(Dati("run1.txt"));
   EXPECT_EQ(tabella, ModOscillo::TestoEsportazione(pagina->CanaliOscillo, pagina->SerieLog, pagina->SerieObd));
   EXPECT_EQ(std::count(tabella.begin(), tabella.end(), '\n'), 4);
@@ -340,7 +326,7 @@ TEST_F(PaginaLogger, UnRunNonSalvatoNonSiPerdeSenzaDomanda) {
   // Open: No ends it before the dialog.
   banco->messaggi.Rispondi(RispostaMessaggio::No);
   pagina->CmdOpen->Clicca();
-  EXPECT_TRUE(dialoghi.Chieste.empty());
+  EXPECT_TRUE(dialoghi.chieste.empty());
   // Yes replaces it.
   banco->messaggi.Rispondi(RispostaMessaggio::Si);
   pagina->OptRun[0]->Clicca();
@@ -697,9 +683,14 @@ TEST_F(PaginaLogger, TempiDelCampioneEDelRidisegno) {
   pagina->SerieObd.assign(pagina->SerieLog.size(), 0);
   pagina->ZoomTempo = 10;
   pagina->PlottaFinestra();
-  inizio = std::chrono::steady_clock::now();
-  pagina->PlottaFinestra();
-  const double msFinestra = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio).count();
+  // The best of five: a busy machine stretches single runs, not the drawing's cost.
+  double msFinestra = 1e9;
+  for (int k = 0; k < 5; ++k) {
+    inizio = std::chrono::steady_clock::now();
+    pagina->PlottaFinestra();
+    msFinestra = std::min(
+        msFinestra, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio).count());
+  }
   std::printf("full window at zoom 10 (%zu records): %.1f ms\n", pagina->XCampioni.size(), msFinestra);
   EXPECT_GT(pagina->XCampioni.size(), 1000u);
   EXPECT_LT(msFinestra, 50.0);

@@ -22,25 +22,13 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileConfigurazione.h"
 #include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/DialoghiFinti.h"
 #include "tests/support/MemoriaEcuSimulata.h"
 
 using namespace BancoPonte;
 namespace fs = std::filesystem;
 
 namespace {
-
-class DialoghiFinti final : public ServizioDialoghiFile {
- public:
-  DialoghiFinti() { DialoghiFile::ImpostaServizio(this); }
-  ~DialoghiFinti() override { DialoghiFile::ImpostaServizio(nullptr); }
-  std::string Scegli(const RichiestaDialogoFile&) override {
-    if (risposte.empty()) return {};
-    std::string n = risposte.front();
-    risposte.pop_front();
-    return n;
-  }
-  std::deque<std::string> risposte;
-};
 
 struct RecordLetti {
   int Blocco1 = 0;
