@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -286,6 +287,10 @@ FrmLogger::FrmLogger(const AmbientePagina& ambiente, QWidget* genitore)
   LstVar->hide();
   connect(LstVar, &QListWidget::itemClicked, this, [this](QListWidgetItem*) { LstVar_Click(); });
 
+  attesaSlot_ = new QTimer(this);
+  attesaSlot_->setInterval(100);
+  connect(attesaSlot_, &QTimer::timeout, this, [this] { AggiornaRealTime(); });
+
   // ---- Load.
   CanaliOscillo = ModOscillo::CanaliDefault();
   XCampioni.assign(1, 0);
@@ -409,6 +414,9 @@ void FrmLogger::AggiornaRealTime() {
       k.FileDaCaricare.clear();
     }
   }
+  const bool attesa = !ConfigurazioneDaSalvare.empty() || !ConfigurazioneDaCaricare.empty();
+  if (attesa && !attesaSlot_->isActive()) attesaSlot_->start();
+  if (!attesa && attesaSlot_->isActive()) attesaSlot_->stop();
 }
 
 // ---- Run, stop, save, open, export --------------------------------------------------------

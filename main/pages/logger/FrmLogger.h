@@ -31,6 +31,7 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class QScrollBar;
+class QTimer;
 
 class FrmLogger final : public FormPagina {
   Q_OBJECT
@@ -48,7 +49,8 @@ class FrmLogger final : public FormPagina {
   // Entry: run buttons only with an ECU; offline the stop is selected (which stops a
   // run in progress); the export button shown.
   void PreparaPagina() override;
-  // The 100 ms tick: serves the configuration save or load that waits for the slot.
+  // Serves the configuration save or load that waits for the command slot; run every
+  // 100 ms by the page's own timer while one waits (also when the page is hidden).
   void AggiornaRealTime() override;
 
   // ---- Public members of the page.
@@ -185,6 +187,7 @@ class FrmLogger final : public FormPagina {
   uint8_t& Stato();
 
   AmbientePagina amb_;
+  QTimer* attesaSlot_ = nullptr;
   bool guardiaScorrimento_ = false;
   bool guardiaLista_ = false;
   int32_t valoreScorrimento_ = 0;

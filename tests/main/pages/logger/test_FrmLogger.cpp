@@ -22,6 +22,7 @@
 #include "common/DialoghiFile.h"
 #include "common/ModGlobFunct.h"
 #include "common/platform/File.h"
+#include "common/platform/Orologio.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/TestoQt.h"
 #include "main/FabbricaPagine.h"
@@ -275,10 +276,15 @@ TEST_F(PaginaLogger, ConfigurazioneDellaCentralinaAccantoAlLog) {
   EXPECT_TRUE(K().FileDaSalvare.empty());
   pagina->AggiornaRealTime();
   EXPECT_EQ(K().SlotComandoPendente, CP_LEGGI_BLOCCO3);
+  // Served by the page's own timer, also with another page open.
+  F().SelezioneScheda(SCHEDA_MENU);
   K().SlotComandoPendente = 0;
-  pagina->AggiornaRealTime();
+  const int64_t fine = Piattaforma::MicrosecondiMonotoni() + 2'000'000;
+  while (K().SlotComandoPendente == 0 && Piattaforma::MicrosecondiMonotoni() < fine)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_EQ(K().SlotComandoPendente, CP_SALVA_CONFIGURAZIONE);
   EXPECT_EQ(K().FileDaSalvare, Dati("run3.vfl") + ".cbm");
+  F().SelezioneScheda(SCHEDA_LOGGER);
   K().SlotComandoPendente = 0;
 
   Registra(2);
