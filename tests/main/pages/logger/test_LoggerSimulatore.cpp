@@ -14,6 +14,8 @@
 #include "common/ModGlobFunct.h"
 #include "common/platform/File.h"
 #include "common/ui/PulsanteGsk.h"
+#include "common/ui/TestoQt.h"
+#include <QLabel>
 #include "main/FabbricaPagine.h"
 #include "main/link/ElementiBlocchi.h"
 #include "main/link/TrameLog.h"
@@ -145,8 +147,19 @@ class LoggerSimulatore : public ::testing::Test {
 }  // namespace
 
 TEST_F(LoggerSimulatore, RegistraSalvaERiapreConLaConfigurazione) {
-  // ---- A run of three seconds.
-  Registra(3000);
+  // ---- A run of three seconds; the cursor over the sweep reads the ring.
+  RecCanaleOscillo& pressione = pagina->CanaliOscillo[0];
+  pressione.Nome = "P";
+  pressione.Unita = "bar";
+  pressione.Scala = 0.001f;
+  pressione.Zoom = 100;
+  pagina->OptRun[0]->Clicca();
+  Gira(3000);
+  ASSERT_GE(pagina->XCampioni.size(), 3u);
+  pagina->MostraValoriCursore(pagina->XCampioni[1] - 1);
+  EXPECT_EQ(TestoQt::AByte(pagina->LblSignal[0]->text()), "P [x100]\r\n1,23 bar");
+  pagina->OptRun[1]->Clicca();
+  ASSERT_EQ(C().Logger.StatoRegistrazione, REGISTRAZIONE_FERMATA);
   const std::string registrato = LeggiTutto(C().Percorsi.PercorsoLogger);
   const RecordLetti r = Conta(registrato);
   EXPECT_EQ(r.Scartati, 0);  // the start's record too: the decoder's last block-1 reply
