@@ -351,7 +351,12 @@ void FrmLogger::CaricaLingua() {
       break;
     }
   }
-  for (int32_t i = 0; i < NUMERO_CANALI_OSCILLO; ++i) AggiornaCanale(i);
+  for (int32_t i = 0; i < NUMERO_CANALI_OSCILLO; ++i) {
+    AggiornaCanale(i);
+    // Every label in its channel's colour; only a later selection highlights one.
+    if (static_cast<size_t>(i) < CanaliOscillo.size())
+      ColoraEtichetta(i, false);
+  }
   ModMain::ApplicaFontForm(*this, amb_.Lingue.Font.Charset, amb_.Lingue.Font.Nome);
 }
 
@@ -360,10 +365,6 @@ void FrmLogger::AggiornaCanale(int32_t i) {
   const RecCanaleOscillo& c = CanaliOscillo[static_cast<size_t>(i)];
   const auto k = static_cast<size_t>(i);
   const uint32_t colore = static_cast<uint32_t>(c.Colore) & 0xFFFFFF;
-  if (i == CanaleSelezionato)
-    Colora(LblSignal[k], NERO, colore);
-  else
-    Colora(LblSignal[k], colore, NERO);
   QPalette pf = LblFreccia[k]->palette();
   pf.setColor(QPalette::WindowText, C(colore));
   LblFreccia[k]->setPalette(pf);
@@ -635,10 +636,18 @@ void FrmLogger::SelezionaCanale(int32_t canale) {
   if (canale < 0 || canale >= NUMERO_CANALI_OSCILLO) return;
   const int32_t prima = CanaleSelezionato;
   CanaleSelezionato = canale;
-  if (static_cast<size_t>(canale) < CanaliOscillo.size()) {
-    AggiornaCanale(prima);
-    AggiornaCanale(canale);
+  if (static_cast<size_t>(canale) < CanaliOscillo.size() && static_cast<size_t>(prima) < CanaliOscillo.size()) {
+    ColoraEtichetta(prima, false);
+    ColoraEtichetta(canale, true);
   }
+}
+
+void FrmLogger::ColoraEtichetta(int32_t canale, bool selezionato) {
+  const uint32_t colore = static_cast<uint32_t>(CanaliOscillo[static_cast<size_t>(canale)].Colore) & 0xFFFFFF;
+  if (selezionato)
+    Colora(LblSignal[static_cast<size_t>(canale)], NERO, colore);
+  else
+    Colora(LblSignal[static_cast<size_t>(canale)], colore, NERO);
 }
 
 void FrmLogger::CmdZoomIn_Click() {

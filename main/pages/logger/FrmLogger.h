@@ -177,7 +177,8 @@ class FrmLogger final : public FormPagina {
   AvanzamentoFile Barra();
   void CaricaLog();  // parse FileLogAperto with the bar
   void DopoCaricamento(double xCursore);
-  void AggiornaCanale(int32_t canale);  // label colours, tick, arrow, text
+  void AggiornaCanale(int32_t canale);  // tick, arrow and its colour, label text
+  void ColoraEtichetta(int32_t canale, bool selezionato);
   bool Revisione() const;               // review mode (no run pending)
   double Y0(int32_t canale) const;
   double Riga(int32_t canale, double valore) const;

@@ -136,6 +136,12 @@ TEST_F(PaginaLogger, CaricamentoDaiFileSpediti) {
   EXPECT_EQ(Testo(pagina->LblSignal[2]), "Pressione gas");
   EXPECT_EQ(pagina->LstVar->count(), static_cast<int>(pagina->ListaVariabiliOscillo.size()));
   EXPECT_EQ(pagina->CanaleSelezionato, 0);
+  // Channel 0 is selected but looks like the others until a label is pressed.
+  const auto sfondo = [&](int i) { return pagina->LblSignal[static_cast<size_t>(i)]->palette().color(QPalette::Window); };
+  EXPECT_EQ(sfondo(0), QColor(Qt::black));
+  Premi(pagina->LblSignal[1]);
+  EXPECT_NE(sfondo(1), QColor(Qt::black));
+  EXPECT_EQ(sfondo(0), QColor(Qt::black));
   // Texts by the dictionary's section.
   EXPECT_GE(pagina->IndiceVoceLogger, 0);
   EXPECT_EQ(TestoQt::AByte(pagina->CmdOpen->toolTip()), "Apri una registrazione");
