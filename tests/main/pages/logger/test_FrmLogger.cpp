@@ -415,6 +415,15 @@ TEST_F(PaginaLogger, GuadagnoLineaDiZeroEAzzeramento) {
   for (auto& c : pagina->CanaliOscillo) c.Visibile = true;
   pagina->CmdReset->Clicca();
   for (size_t i = 0; i < 8; ++i) EXPECT_EQ(pagina->CanaliOscillo[i].OffsetAltezza, 11 * static_cast<int>(i + 1));
+
+  // A set-up file that cannot be written is told once; the settings stay in force.
+  C().Percorsi.PercorsoOsciSet = banco->t.File("manca/OsciSetBM.ini");
+  banco->messaggi.Svuota();
+  pagina->CmdZoomIn->Clicca();
+  pagina->CmdZoomIn->Clicca();
+  ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
+  EXPECT_NE(banco->messaggi.Mostrati()[0].Testo.find(FrmLogger::TESTO_IMPOSTAZIONI), std::string::npos);
+  EXPECT_EQ(pagina->CanaliOscillo[3].Zoom, 120);
 }
 
 TEST_F(PaginaLogger, AsseDeiTempiEFinestre) {
@@ -447,7 +456,11 @@ TEST_F(PaginaLogger, AsseDeiTempiEFinestre) {
   EXPECT_GT(pagina->SerieLog[r], atteso);
   EXPECT_LE(pagina->SerieLog[r - 9], atteso);
   EXPECT_EQ(pagina->ScrlTime->value(), pagina->IndiceInizioFinestra / 90);
+  // The first time label: the window start in whole seconds since the first record.
+  EXPECT_EQ(Testo(pagina->LblRifTempo[0]), std::to_string((atteso - primo + 500) / 1000) + "s");
+  EXPECT_EQ(Testo(pagina->LblRifTempo[1]), "+1s");
   for (int k = 0; k < 5; ++k) pagina->CmdPrev->Clicca();
+  EXPECT_EQ(Testo(pagina->LblRifTempo[0]), "0s");
   EXPECT_EQ(pagina->InizioFinestraMs, primo);
   EXPECT_EQ(pagina->IndiceInizioFinestra, 0);
   // The next button goes off once the drawing reaches the end of the log; the last
