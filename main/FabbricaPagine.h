@@ -166,6 +166,10 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void FrmExpert_AggiornaValori() override;
   void FrmExpert_Unload() override;
   FrmExpert* FinestraDatiLive() const { return datiLive_; }
+  // The installation-check wizard of the diagnosis page: its tick, and its close at
+  // the program's exit.
+  void FrmWizard_TMR_Wizard_Proc() override;
+  void FrmWizard_Unload() override;
   // The logger page: a log opened offline, and the live sweep of a recording.
   void FrmLogger_ApriFileLogger() override;
   void FrmLogger_DrawLineeRunMode() override;

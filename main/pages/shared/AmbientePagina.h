@@ -66,11 +66,12 @@ class AmbientePagina {
   std::string& CartellaDati;           // the data folder, with its final "\"
   // The session state (offline, connected, ...) and the main loop's requests.
   StatoSessioneCondiviso& Sessione;
-  // The logger's recording state and rings, the decoder's display copy of block 1
-  // (its last reply starts a recording) and the block decode steps (their clock and
-  // conversion factors).
+  // The logger's recording state and rings, and the block decode steps (their clock
+  // and conversion factors).
   StatoLogger& Logger;
-  RecBloccoEcu& TempoRealeFiltrato;
+  // The smoothed display copy of block 1 (the live lambda signals; its last reply
+  // starts a recording).
+  const RecBloccoEcu& TempoRealeFiltrato;
   PassiDecodifica& Decodifica;
 
   // ---- The session's. ----
