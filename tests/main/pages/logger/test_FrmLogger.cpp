@@ -282,12 +282,16 @@ TEST_F(PaginaLogger, ConfigurazioneDellaCentralinaAccantoAlLog) {
   EXPECT_TRUE(K().FileDaSalvare.empty());
   pagina->AggiornaRealTime();
   EXPECT_EQ(K().SlotComandoPendente, CP_LEGGI_BLOCCO3);
-  // Served by the page's own timer, also with another page open.
+  // Served by the page's own timer, also with another page open (the session neither
+  // offline nor idle, so that no tick of the main loop carries the code out meanwhile).
   F().SelezioneScheda(SCHEDA_MENU);
+  C().Sessione.RichiestaConnessione = 0;
+  C().Sessione.StatoSessioneAttuale = SESSIONE_RICERCA;
   K().SlotComandoPendente = 0;
-  const int64_t fine = Piattaforma::MicrosecondiMonotoni() + 2'000'000;
-  while (K().SlotComandoPendente == 0 && Piattaforma::MicrosecondiMonotoni() < fine)
+  const int64_t fine = Piattaforma::MicrosecondiMonotoni() + 5'000'000;
+  while (!pagina->ConfigurazioneDaSalvare.empty() && Piattaforma::MicrosecondiMonotoni() < fine)
     QApplication::processEvents(QEventLoop::AllEvents, 20);
+  C().Sessione.StatoSessioneAttuale = SESSIONE_CONNESSA;
   EXPECT_EQ(K().SlotComandoPendente, CP_SALVA_CONFIGURAZIONE);
   EXPECT_EQ(K().FileDaSalvare, Dati("run3.vfl") + ".cbm");
   F().SelezioneScheda(SCHEDA_LOGGER);
