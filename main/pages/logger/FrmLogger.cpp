@@ -288,6 +288,7 @@ FrmLogger::FrmLogger(const AmbientePagina& ambiente, QWidget* genitore)
   connect(LstVar, &QListWidget::itemClicked, this, [this](QListWidgetItem*) { LstVar_Click(); });
 
   attesaSlot_ = new QTimer(this);
+  attesaSlot_->setObjectName("TmrAttesaSlot");
   attesaSlot_->setInterval(100);
   connect(attesaSlot_, &QTimer::timeout, this, [this] { AggiornaRealTime(); });
 
@@ -977,7 +978,12 @@ void FrmLogger::PlottaFinestra() {
   auto xTempo = [&](size_t k) {
     return Arrotonda(XSinistraTracce + ZoomTempo / 100.0 * (static_cast<double>(SerieLog[k]) - InizioFinestraMs));
   };
-  auto riga = [&](int32_t c, size_t k) { return Arrotonda(Riga(c, SerieLog[k + 1 + static_cast<size_t>(c)])); };
+  double zero[NUMERO_CANALI_OSCILLO];
+  for (int32_t c = 0; c < NUMERO_CANALI_OSCILLO; ++c) zero[c] = Y0(c);
+  auto riga = [&](int32_t c, size_t k) {
+    const double v = SerieLog[k + 1 + static_cast<size_t>(c)];
+    return Arrotonda(zero[c] - CanaliOscillo[static_cast<size_t>(c)].Zoom / 1000.0 * v);
+  };
   const bool completo = i + 8 < SerieLog.size();
   bool fine = !completo;
   if (completo) {
