@@ -267,7 +267,10 @@ TEST_F(PaginaLogger, SalvaApriEsporta) {
 TEST_F(PaginaLogger, ConfigurazioneDellaCentralinaAccantoAlLog) {
   // Online save: code 8 with the companion's name; with the slot busy it waits for the
   // first free tick; once offline it can no longer be read, and the installer is told.
-  C().Sessione.StatoSessioneAttuale = SESSIONE_CONNESSA;
+  // Connected, with a command under way: the main loop's ticks, which the parse lets
+  // run, carry out no command of this bench.
+  C().Sessione.RichiestaConnessione = 0;
+  C().Sessione.StatoSessioneAttuale = SESSIONE_OCCUPATA;
   Registra(2);
   dialoghi.risposte.push_back(Dati("run2.vfl"));
   pagina->CmdSaveLogOsc->Clicca();
@@ -313,7 +316,7 @@ TEST_F(PaginaLogger, ConfigurazioneDellaCentralinaAccantoAlLog) {
   // Open of a log with its companion, online: the stop, then code 18 on a free slot,
   // the log's open raised with it (never before the configuration is posted).
   K().SlotComandoPendente = 0;
-  C().Sessione.StatoSessioneAttuale = SESSIONE_CONNESSA;
+  C().Sessione.StatoSessioneAttuale = SESSIONE_OCCUPATA;
   ASSERT_TRUE(Piattaforma::ScriviFileAtomico(Dati("run2.vfl.cbm"), "x"));
   EXPECT_FALSE(ModGlobFunct::EsisteFile(Dati("run2.cbm")));
   K().SlotComandoPendente = CP_LEGGI_BLOCCO3;
