@@ -17,6 +17,7 @@
 
 class FrmAbilAutoAdat;
 class FrmMappetta;
+class FrmReplay;
 
 // A page service whose window is not built into this program yet (the small-map
 // window, the scan tool, the installation wizard): a named stand-in that tells the
@@ -31,26 +32,22 @@ void Mostra(MDIFrm& finestra, const char* funzione);
 
 // The OBD windows that are no page of the main window: the floating OBD window
 // Frm_OBD_Mobile and the threshold and proposal dialog FrmCalcoloVacuum. The program
-// creates them at their first showing, over the main window, and owns their state:
-// who opened the floating window (the small map page's button, or a proposal of the
-// OBD page waiting for samples) and whether enough samples came, kept in step with
-// the session's flags that the main window's tick reads (ObdMobileDaPaginaObd,
-// ObdMobileDaCarburazione, ObdMobileChiusura) and with the OBD page's own
-// (InfoObdInAttesa, ObdMobileManuale).
+// creates them at their first showing, over the main window. The floating window's
+// modes are the session's StatoObdMobile (DatiSessione::ObdMobile), the one copy the
+// window, the OBD page, the small map page and the main window's tick share.
 class FinestreObd {
  public:
-  StatoObdMobile Stato;
-
-  // The small map page's button: the window in correction mode, at the installer's
-  // request; nothing while it is open that way or a proposal waits for samples.
+  // The small map page's button: the window in correction mode; nothing while either
+  // mode runs.
   void ApriManuale(MDIFrm& finestra);
-  // A proposal of the OBD page with too few samples (its InfoObdInAttesa set): the
-  // window collects samples, titled with the proposal's label.
+  // An information button of the OBD page with too few samples (it has set the
+  // collection mode): the window collects samples, titled with the button's label.
   void ApriPerProposta(MDIFrm& finestra, const std::string& titolo);
   bool Visibile(MDIFrm& finestra);
-  // The main window's tick: the window's refresh; enough samples for the waiting
-  // proposal ask the tick to close it (ObdMobileChiusura -1).
+  // The main window's tick: the window's refresh.
   void Aggiorna(MDIFrm& finestra);
+  // Unloaded (the tick once enough samples came, the main window's close): hidden,
+  // both modes cleared.
   void Scarica(MDIFrm& finestra);
   void CaricaLingua(MDIFrm& finestra);
   void Sbianca();
@@ -63,12 +60,9 @@ class FinestreObd {
 
  private:
   Frm_OBD_Mobile& Crea(MDIFrm& finestra);
-  // A window the installer closed himself: nobody waits on it any more.
-  void Sincronizza(MDIFrm& finestra);
   void Mostra();
   QPointer<Frm_OBD_Mobile> obdMobile_;
   QPointer<FrmCalcoloVacuum> calcolo_;
-  bool mostrata_ = false;
 };
 
 class FabbricaPagine final : public FabbricaForm {
@@ -132,6 +126,8 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   // The adaptivity suspension window (made at its first showing, over the main window).
   bool FrmAbilAutoAdat_Mostra() override;
   void FrmAbilAutoAdat_Lampeggio() override;
+  void FrmAbilAutoAdat_Scarica() override;
+  int32_t FrmAbilAutoAdat_BitDaRipristinare() override;
   // The floating OBD window (the main window's tick, the language switch, the
   // samples' clear) and the OBD page's proposals it goes back to.
   bool Frm_OBD_Mobile_Visibile() override { return obd_.Visibile(finestra_); }
@@ -161,6 +157,11 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void FrmMisc_ElencaPorteDisponibili(std::vector<RecPorta>& elenco, uint8_t& avvisoMostrato) override;
   void FrmMisc_ElencaSelezionaLingue() override;
   void FrmMisc_OtpSelLng_Click() override;
+  // The firmware page: the update's start check, its arming and end, the ECU data text.
+  bool ModMain_VerificaCondizioniAggiornamento() override;
+  void FrmFirmware_AggiornamentoPronto(const std::string& messaggio) override;
+  void FrmFirmware_AggiornamentoConcluso() override;
+  void FrmFirmware_MostraDatiCentralina(const std::string& titolo, const std::string& testo) override;
   // The live variables window (made at its first showing, over the main window).
   void FrmExpert_Show() override;
   void FrmExpert_AggiornaValori() override;
@@ -170,6 +171,10 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   // the program's exit.
   void FrmWizard_TMR_Wizard_Proc() override;
   void FrmWizard_Unload() override;
+  // The log replay window (owned by the main window, loaded again when closed).
+  bool FrmReplay_Show() override;
+  void FrmReplay_Unload() override;
+  FrmReplay* FinestraReplay() const;
   // The logger page: a log opened offline, and the live sweep of a recording.
   void FrmLogger_ApriFileLogger() override;
   void FrmLogger_DrawLineeRunMode() override;
@@ -185,4 +190,5 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   QPointer<FrmAbilAutoAdat> sospensione_;
   QPointer<FrmExpert> datiLive_;
   QPointer<FrmMappetta> mappetta_;
+  QPointer<FrmReplay> replay_;
 };

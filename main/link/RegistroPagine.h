@@ -68,6 +68,13 @@ class ServiziPagine {
   // Shows the adaptivity suspension window modeless over the main window; it sets
   // StatoSospensioneAdattivita when answered or closed. False when it cannot be shown.
   virtual bool FrmAbilAutoAdat_Mostra() { return false; }
+  // Closes the suspension window without writing a restore (its state becomes
+  // closed): the suspension was not posted, or the exit wrote the restore itself.
+  virtual void FrmAbilAutoAdat_Scarica() {}
+  // The exit: the bits of block 2 element 2 the restore window would set again while
+  // the adaptivity is suspended (StatoSospensioneAdattivita SOSPENSIONE_ATTIVA); 0
+  // when nothing waits to be restored.
+  virtual int32_t FrmAbilAutoAdat_BitDaRipristinare() { return 0; }
   // Refills the injector-type combos of the switching and auto-calibration pages and
   // ElencoIdTipoIniettore (ModMain::RiempiCmbTipoIniettore, main/shell); the session
   // asks for it after a connect.

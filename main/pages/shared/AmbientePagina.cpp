@@ -24,6 +24,7 @@ AmbientePagina::AmbientePagina(MDIFrm& finestra)
       Logger(finestra.Contesto().Logger),
       TempoRealeFiltrato(finestra.Contesto().TempoRealeFiltrato),
       Decodifica(finestra.Contesto().Decodifica),
+      Replay(finestra.Contesto().Replay),
       Comandi(finestra.Sessione().Comandi),
       Dati(finestra.Sessione().Dati),
       Connessione(finestra.Sessione().Connessione),
@@ -32,6 +33,8 @@ AmbientePagina::AmbientePagina(MDIFrm& finestra)
       Esecuzione(finestra.Sessione().Esecuzione),
       Percorsi(finestra.Contesto().Percorsi),
       StatoPonte(finestra.Contesto().Pipe.StatoPonte),
+      Ponte(finestra.Contesto().Collegamento),
+      Firmware(finestra.Contesto().Firmware),
       finestra_(&finestra) {}
 
 std::string AmbientePagina::Titolo() const { return finestra_->Titolo(); }
