@@ -13,6 +13,7 @@
 #include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/pages/injection/FrmInjSetPopUp.h"
 #include "main/pages/injection/FrmSeqInj.h"
+#include "main/pages/logger/FrmLogger.h"
 #include "main/pages/map/FRM_GSKCarburazione.h"
 #include "main/pages/map/FrmMatrix.h"
 #include "main/pages/map/FrmRetta.h"
@@ -297,6 +298,7 @@ FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genit
     case IdForm::FrmMisc: return new FrmMisc(ambiente, genitore);
     case IdForm::FRM_GSKMap: return PaginaMappaAdattativa(ambiente, finestra, genitore, Mappa);
     case IdForm::FRM_GSKDiagnosi: return new FRM_GSKDiagnosi(ambiente, genitore);
+    case IdForm::FrmLogger: return new FrmLogger(ambiente, genitore);
     default: return nullptr;
   }
 }
@@ -646,4 +648,12 @@ FrmReplay* ServiziPagineProgramma::FinestraReplay() const { return replay_; }
 
 void ServiziPagineProgramma::FrmReplay_Unload() {
   if (replay_) replay_->close();
+}
+
+void ServiziPagineProgramma::FrmLogger_ApriFileLogger() {
+  if (auto* f = Form<FrmLogger>(IdForm::FrmLogger)) f->ApriFileLogger();
+}
+
+void ServiziPagineProgramma::FrmLogger_DrawLineeRunMode() {
+  if (auto* f = Form<FrmLogger>(IdForm::FrmLogger)) f->DrawLineeRunMode();
 }

@@ -188,6 +188,9 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   bool FrmReplay_Show() override;
   void FrmReplay_Unload() override;
   FrmReplay* FinestraReplay() const;
+  // The logger page: a log opened offline, and the live sweep of a recording.
+  void FrmLogger_ApriFileLogger() override;
+  void FrmLogger_DrawLineeRunMode() override;
 
  private:
   template <typename F>
