@@ -189,6 +189,7 @@ void MotoreTaratura::EseguiAutoTaratura() {
     for (int32_t n = 1; n <= NUMERO_FASI && esito == ESITO_PROSEGUI; ++n) {
       Stato.FaseTaratura = n;
       esito = Fasi[static_cast<size_t>(n - 1)]();
+      if (esito != ESITO_PROSEGUI) NotaFallimento();
     }
     if (esito == ESITO_PROSEGUI) {
       t.UltimoCodice = 0;
