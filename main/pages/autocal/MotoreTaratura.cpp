@@ -1,5 +1,6 @@
 #include "main/pages/autocal/MotoreTaratura.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -67,8 +68,10 @@ std::string MotoreTaratura::VerificaAvvio() {
     const ModTaratura::EsitoParametri e = ModTaratura::LeggiParametriTaratura(c_.FileParametri, cng, prova);
     if (!e.Letto) return e.Errore;
   }
-  if (c_.Tabelle.TabellaTipiInj.empty() || c_.ServiziModulo.ElencoIdTipoIniettore.empty())
-    return "the table file holds no injector type to choose";
+  // A table file without types holds one empty record: nothing to choose.
+  const auto& tipi = c_.Tabelle.TabellaTipiInj;
+  const bool tipo = std::any_of(tipi.begin(), tipi.end(), [](const RecTipoInj& r) { return !r.Nome.empty() || r.Id != 0; });
+  if (!tipo || c_.ServiziModulo.ElencoIdTipoIniettore.empty()) return "the table file holds no injector type to choose";
   return {};
 }
 

@@ -91,6 +91,8 @@ class MotoreTaratura final : public AutoTaratura {
   void AggiungiRapporto(const std::string& riga);
   const std::string& Rapporto() const { return rapporto_; }
 
+  FinestraTaratura& Finestra() { return finestra_; }
+
   // Entry +k after the page's marker, and absolute entry k, in the current language.
   std::string Voce(int k) const;
   std::string VoceAssoluta(int16_t k) const;
