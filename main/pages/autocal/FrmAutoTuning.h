@@ -66,6 +66,8 @@ class FrmAutoTuning final : public FormPagina, public Taratura::PaginaTaratura {
   void AggiornaRealTime() override { VisualizzaDatiTune(); }
 
   void PresettaLaFinestra();
+  // The proportional layout for the current size (also on every resize).
+  void Form_Resize() { Sincronizza(); }
   void VisualizzaDatiTune();
   void VisualizzaTempiCampionamentoBenzina(int32_t tempoUs, bool attivo);
   void VisualizzaTempiCampionamentoGas(int32_t tempoUs, bool attivo);
