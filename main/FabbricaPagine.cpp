@@ -208,7 +208,6 @@ FrmAutoTuning* PaginaAutoTaratura(const AmbientePagina& ambiente, MDIFrm& finest
   if (!fabbrica.OrologioTaratura) fabbrica.OrologioTaratura = std::make_shared<OrologioProgramma>();
   OrologioSessione& orologio =
       sessione.Collegamenti().Orologio ? *sessione.Collegamenti().Orologio : *fabbrica.OrologioTaratura;
-  const PercorsiProgramma& p = c.Percorsi;
   Taratura::ContestoTaratura contesto{sessione.Trasferimenti,
                                       c.Sessione,
                                       sessione.Dati,
@@ -218,9 +217,9 @@ FrmAutoTuning* PaginaAutoTaratura(const AmbientePagina& ambiente, MDIFrm& finest
                                       c.Tabelle,
                                       c.ServiziModulo,
                                       orologio,
-                                      p.PercorsoParametriTaratura,
-                                      {p.PercorsoStatoTaratura, p.PercorsoStatoTaratura1, p.PercorsoStatoTaratura2,
-                                       p.PercorsoStatoTaratura3, p.PercorsoStatoTaratura4},
+                                      {},
+                                      {},
+                                      &c.Percorsi,
                                       FileConfigurazioneDefault(finestra),
                                       {}};
   auto* pagina = new FrmAutoTuning(ambiente, genitore, std::move(contesto), *fabbrica.FinestraTaratura);

@@ -60,12 +60,23 @@ int32_t MotoreTaratura::FaseNonDisponibile(int32_t fase) {
   return ESITO_INTERROTTA;
 }
 
+std::string MotoreTaratura::FileParametri() const {
+  return c_.Percorsi ? c_.Percorsi->PercorsoParametriTaratura : c_.FileParametri;
+}
+
+std::array<std::string, 5> MotoreTaratura::FileRapporto() const {
+  if (!c_.Percorsi) return c_.FileRapporto;
+  const PercorsiProgramma& p = *c_.Percorsi;
+  return {p.PercorsoStatoTaratura, p.PercorsoStatoTaratura1, p.PercorsoStatoTaratura2, p.PercorsoStatoTaratura3,
+          p.PercorsoStatoTaratura4};
+}
+
 // ---- Checks and exchanges -------------------------------------------------------------
 
 std::string MotoreTaratura::VerificaAvvio() {
   ModTaratura::ParametriTaratura prova = Stato.Parametri;
   for (bool cng : {false, true}) {
-    const ModTaratura::EsitoParametri e = ModTaratura::LeggiParametriTaratura(c_.FileParametri, cng, prova);
+    const ModTaratura::EsitoParametri e = ModTaratura::LeggiParametriTaratura(FileParametri(), cng, prova);
     if (!e.Letto) return e.Errore;
   }
   // A table file without types holds one empty record: nothing to choose.
@@ -76,7 +87,7 @@ std::string MotoreTaratura::VerificaAvvio() {
 }
 
 void MotoreTaratura::LeggiParametri(bool cng) {
-  const ModTaratura::EsitoParametri e = ModTaratura::LeggiParametriTaratura(c_.FileParametri, cng, Stato.Parametri);
+  const ModTaratura::EsitoParametri e = ModTaratura::LeggiParametriTaratura(FileParametri(), cng, Stato.Parametri);
   parametriLetti_ = e.Letto;
   if (!e.Letto) Stato.Motivo = e.Errore;
 }
@@ -141,14 +152,15 @@ void MotoreTaratura::ControlloMotore(int32_t& esito) {
 void MotoreTaratura::ApriRapporto() {
   rapporto_.clear();
   rapportoAperto_ = false;
-  percorsoRapporto_ = c_.FileRapporto[0];
+  const std::array<std::string, 5> file = FileRapporto();
+  percorsoRapporto_ = file[0];
   if (percorsoRapporto_.empty()) return;
   const std::string cartella = ModGlobFunct::EstraiCartellaPadre(percorsoRapporto_);
   if (!cartella.empty() && !ModGlobFunct::EsisteCartella(cartella)) ModGlobFunct::CreaCartella(cartella);
   // Oldest first, each step only from a file that is there; the sources stay.
-  for (size_t k = c_.FileRapporto.size() - 1; k >= 1; --k) {
-    const std::string& da = c_.FileRapporto[k - 1];
-    const std::string& a = c_.FileRapporto[k];
+  for (size_t k = file.size() - 1; k >= 1; --k) {
+    const std::string& da = file[k - 1];
+    const std::string& a = file[k];
     if (!da.empty() && !a.empty() && ModGlobFunct::EsisteFile(da)) Piattaforma::CopiaFile(da, a, true);
   }
   rapportoAperto_ = true;

@@ -40,6 +40,7 @@
 #include "main/startup/ClsLingue.h"
 #include "main/startup/FileTabelle.h"
 #include "main/startup/GlobaliAvvio.h"
+#include "main/startup/PercorsiProgramma.h"
 
 namespace Taratura {
 
@@ -56,6 +57,8 @@ struct ContestoTaratura {
   std::string FileParametri;               // lng\BrimTun.Txt / lng\TessTun.Txt
   // The run report Tune\StatoTun.Txt and its four predecessors StatoTun1..4.Txt.
   std::array<std::string, 5> FileRapporto;
+  // When given, both come from the program's paths at each use instead.
+  const PercorsiProgramma* Percorsi = nullptr;
   // The vehicle's preset configuration file (the pressure recentring of phase 6).
   std::function<std::string()> FileConfigurazioneDefault;
   // The date and time of the report's first line; the system's when empty.
@@ -99,6 +102,8 @@ class MotoreTaratura final : public AutoTaratura {
 
  private:
   int32_t FaseNonDisponibile(int32_t fase);
+  std::string FileParametri() const;
+  std::array<std::string, 5> FileRapporto() const;
   void ApriRapporto();
   void ChiudiRapporto();
   void Intestazione();

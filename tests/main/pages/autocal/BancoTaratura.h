@@ -161,7 +161,7 @@ struct Banco {
 
   void Ricrea() {
     Taratura::ContestoTaratura c{trasferimenti, stato, dati, esecutore, globali, dizionario, tabelle, servizi,
-                                 orologio, fileParametri, {}, {}, [] { return std::string("19/12/2026 10:00:00"); }};
+                                 orologio, fileParametri, {}, nullptr, {}, [] { return std::string("19/12/2026 10:00:00"); }};
     for (size_t k = 0; k < 5; ++k)
       c.FileRapporto[k] = cartella.File("Tune/StatoTun" + (k == 0 ? std::string() : std::to_string(k)) + ".Txt");
     m = std::make_unique<Taratura::MotoreTaratura>(std::move(c), pagina, finestra);
