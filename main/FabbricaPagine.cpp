@@ -7,6 +7,7 @@
 #include "main/link/ServiziModulo.h"
 #include "main/pages/adaptive/FRM_GSKMap.h"
 #include "main/pages/adaptive/FrmMappetta.h"
+#include "main/pages/autocal/FrmAutoTuning.h"
 #include "main/pages/compensation/FRM_GSKLambda.h"
 #include "main/pages/compensation/FrmCompensa.h"
 #include "main/pages/diagnosis/FRM_GSKDiagnosi.h"
@@ -14,6 +15,7 @@
 #include "main/pages/injection/FrmInjSetPopUp.h"
 #include "main/pages/injection/FrmSeqInj.h"
 #include "main/pages/logger/FrmLogger.h"
+#include "main/pages/injection/LogicaSequenza.h"
 #include "main/pages/map/FRM_GSKCarburazione.h"
 #include "main/pages/map/FrmMatrix.h"
 #include "main/pages/map/FrmRetta.h"
@@ -180,6 +182,68 @@ FRM_GSKMap* PaginaMappaAdattativa(const AmbientePagina& ambiente, MDIFrm& finest
   return pagina;
 }
 
+// The main window as the auto-calibration engine drives it.
+class FinestraTaraturaProgramma final : public Taratura::FinestraTaratura {
+ public:
+  explicit FinestraTaraturaProgramma(MDIFrm& finestra) : f_(finestra) {}
+  std::string Titolo() const override { return f_.Titolo(); }
+  void AbilitaMenu(bool abilitati) override {
+    for (IdForm id : {IdForm::MenuParametri, IdForm::FRM_GSKMenuTop2, IdForm::FrmCommutatore})
+      if (QWidget* w = f_.Finestra(id)) w->setEnabled(abilitati);
+  }
+  void CaricaEditori(bool retta) override {
+    ServiziPagine& s = f_.Contesto().Pagine.Servizi();
+    if (retta) {
+      s.ModRetta_EstraiTabellaDaMatrice();
+      return;
+    }
+    s.FrmMatrix_CaricaMatriceInGriglia();
+    s.FRM_GSKCarburazione_CaricaMatriceInGriglia();
+    s.FRM_GSKCarburazione_CaricaMatriceInTextEasy();
+  }
+  void ApriEditoreMappa() override { f_.MenuParametri_BUT_Menu_Click(2); }
+
+ private:
+  MDIFrm& f_;
+};
+
+// The auto-calibration page with its engine, which the session runs from here on.
+FrmAutoTuning* PaginaAutoTaratura(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* genitore,
+                                  FabbricaPagine& fabbrica) {
+  SessioneProgramma& sessione = finestra.Sessione();
+  ContestoPrincipale& c = finestra.Contesto();
+  if (!fabbrica.FinestraTaratura) fabbrica.FinestraTaratura = std::make_shared<FinestraTaraturaProgramma>(finestra);
+  if (!fabbrica.OrologioTaratura) fabbrica.OrologioTaratura = std::make_shared<OrologioProgramma>();
+  OrologioSessione& orologio =
+      sessione.Collegamenti().Orologio ? *sessione.Collegamenti().Orologio : *fabbrica.OrologioTaratura;
+  Taratura::ContestoTaratura contesto{sessione.Trasferimenti,
+                                      c.Sessione,
+                                      sessione.Dati,
+                                      sessione.Esecuzione,
+                                      c.Globali,
+                                      c.Lingue.Dizionario,
+                                      c.Tabelle,
+                                      c.ServiziModulo,
+                                      orologio,
+                                      {},
+                                      {},
+                                      &c.Percorsi,
+                                      FileConfigurazioneDefault(finestra),
+                                      {}};
+  auto* pagina = new FrmAutoTuning(ambiente, genitore, std::move(contesto), *fabbrica.FinestraTaratura);
+  pagina->SonoAnticipato = [&finestra] {
+    auto* f = dynamic_cast<FrmSeqInj*>(finestra.Form(IdForm::FrmSeqInj));
+    return f ? f->SonoAnticipato() : LogicaSequenza::SequenzaAnticipata(finestra.Contesto().Modello);
+  };
+  sessione.Collegamenti().Taratura = &pagina->Motore();
+  sessione.ApplicaCollegamenti();
+  pagina->AlloScarico = [&sessione] {
+    sessione.Collegamenti().Taratura = nullptr;
+    sessione.ApplicaCollegamenti();
+  };
+  return pagina;
+}
+
 }  // namespace
 
 // ---- Functions not built yet ----------------------------------------------------------
@@ -299,6 +363,7 @@ FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genit
     case IdForm::FRM_GSKMap: return PaginaMappaAdattativa(ambiente, finestra, genitore, Mappa);
     case IdForm::FRM_GSKDiagnosi: return new FRM_GSKDiagnosi(ambiente, genitore);
     case IdForm::FrmLogger: return new FrmLogger(ambiente, genitore);
+    case IdForm::FrmAutoTuning: return PaginaAutoTaratura(ambiente, finestra, genitore, *this);
     default: return nullptr;
   }
 }

@@ -5,6 +5,7 @@
 // window's placeholder, and its services do nothing.
 
 #include <QPointer>
+#include <memory>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,10 @@
 #include "main/shell/MDIFrm.h"
 
 class FrmAbilAutoAdat;
+class OrologioSessione;
+namespace Taratura {
+class FinestraTaratura;
+}
 class FrmMappetta;
 class FrmTester;
 class FrmReplay;
@@ -74,6 +79,10 @@ class FabbricaPagine final : public FabbricaForm {
   ModelloMappaGas Mappa;
   // The OBD windows and their state, for the pages' hooks and the page services.
   FinestreObd Obd;
+  // The main window as the auto-calibration engine sees it, and the engine's clock
+  // when the session names none.
+  std::shared_ptr<Taratura::FinestraTaratura> FinestraTaratura;
+  std::shared_ptr<OrologioSessione> OrologioTaratura;
 };
 
 // The main window's own services plus those of the program's pages.
