@@ -134,7 +134,7 @@ bool VerificaEcoComando(std::string_view risposta, std::string_view inviata) {
 }
 
 void ImpostaScadenzaRisposta(ContestoPonte& c) {
-  c.Scambio.ScadenzaRisposta = Ora() + c.AttesaGlobaleCorrente + c.Impostazioni.Idle_usec;
+  c.Scambio.ScadenzaRisposta = c.Scambio.FineInvio + c.AttesaGlobaleCorrente + c.Impostazioni.Idle_usec;
 }
 
 bool VerificaScadenzaRisposta(const ContestoPonte& c) { return !(Ora() > c.Scambio.ScadenzaRisposta); }
@@ -176,12 +176,22 @@ bool InviaTrama(ContestoPonte& c, std::string_view trama) {
       break;
     }
     // Also after a failed write.
-    AttendiLinea(std::max(primo + intervallo * static_cast<double>(i + 1), scritto + intervallo) - Ora());
+    const double fineIntervallo = std::max(primo + intervallo * static_cast<double>(i + 1), scritto + intervallo);
+    if (e == PortaEcu::EsitoByte::Scritto && i + 1 == trama.size()) {
+      // The send is over with the last gap; but no reply's head can be whole before
+      // that byte has crossed the line and three have come back, so the port is first
+      // looked at then, in the same sleep.
+      x.FineInvio = fineIntervallo;
+      AttendiLinea(std::max(fineIntervallo, scritto + 4 * TempoByte(c)) - Ora());
+      break;
+    }
+    AttendiLinea(fineIntervallo - Ora());
     if (e == PortaEcu::EsitoByte::Fallito) {
       x.EsitoInvio = 2;
       break;
     }
   }
+  if (x.EsitoInvio != 0 || trama.empty()) x.FineInvio = Ora();
   switch (x.EsitoInvio) {
     case 1:
       ScriviLogRxTx(c, "ERR_DISAL ", " # " + std::to_string(x.ContaInterruzioni) + " " + Hex(trama));
@@ -212,7 +222,7 @@ bool InviaRiceviEcu(ContestoPonte& c, std::string_view trama, std::string& rispo
     x.InvioInterrotto = false;
     x.ErroreIO = 0;
     InviaTrama(c, richiesta);
-    if (Ora() > x.LimiteScambio) {
+    if (x.FineInvio > x.LimiteScambio) {
       // Past the overall limit: this try is the last and waits for nothing.
       x.ScadenzaRisposta = 0;
       x.ContaResend = s.NumResend;
