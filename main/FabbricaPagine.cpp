@@ -19,7 +19,10 @@
 #include "main/pages/obd/FrmAbilAutoAdat.h"
 #include "main/pages/obd/FrmCalcoloVacuum.h"
 #include "main/pages/obd/FrmObd.h"
+#include "main/pages/replay/FrmReplay.h"
+#include "main/pages/scantool/FrmTester.h"
 #include "main/pages/service/FrmError.h"
+#include "main/pages/service/FrmFirmware.h"
 #include "main/pages/settings/FRM_GSKLoadSave.h"
 #include "main/pages/settings/FRM_GSKSensori.h"
 #include "main/pages/settings/misc/FrmExpert.h"
@@ -114,10 +117,7 @@ FRM_GSKCarburazione* PaginaCarburazione(const AmbientePagina& ambiente, MDIFrm& 
     ContestoPrincipale& c = finestra.Contesto();
     ComandiPendenti& comandi = finestra.Sessione().Comandi;
     return ModMain::VerificaSospensioneAdattivita(c.Modello, c.ServiziModulo, c.Pagine,
-                                                  c.Tabelle.ChiediSospensioneAdattivita, [&comandi] {
-                                                    ModMain::PreparaSospensioneAdattivita(comandi.ListaScritturaBlocco2);
-                                                    comandi.RichiediComando(CP_SCRIVI_BLOCCO2, true);
-                                                  });
+                                                  c.Tabelle.ChiediSospensioneAdattivita, comandi);
   };
   return pagina;
 }
@@ -138,7 +138,7 @@ FrmObd* PaginaObd(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* gen
   };
   // The windows of pages not built yet.
   pagina->ApriMappetta = [&finestra] { finestra.Contesto().Pagine.Servizi().FrmMappetta_Mostra(); };
-  pagina->ApriScanTool = [&finestra] { ServiziNonDisponibili::Mostra(finestra, ServiziNonDisponibili::SCAN_TOOL); };
+  pagina->ApriScanTool = [&finestra] { finestra.Contesto().Pagine.Servizi().FrmTester_Mostra(); };
   return pagina;
 }
 
@@ -212,83 +212,46 @@ Frm_OBD_Mobile& FinestreObd::Crea(MDIFrm& finestra) {
     return p ? p->ElencoSogliaVuoto() : std::vector<std::string>{};
   };
   f.StringaTBenz = [&finestra] { return finestra.Contesto().Memorie.CampioniBenzina; };
+  f.StringaTRisult = [&finestra] { return finestra.Contesto().Memorie.CampioniRisultato; };
+  f.MassimaCorrezione = [&finestra] { return finestra.Contesto().Modello.Valore(BLOCCO_CONFIGURAZIONE, 49); };
   f.OrologioUs = [] { return ModGlobFunct::LeggiTempoMicrosecondi(); };
-  // The window reads the samples; its correction charts are still to come.
-  obdMobile_ = new Frm_OBD_Mobile(AmbientePagina(finestra), Stato, std::move(f), &finestra);
+  // Without an owner, as the original shows it; deleted with the main window.
+  obdMobile_ = new Frm_OBD_Mobile(AmbientePagina(finestra), finestra.Sessione().Dati.ObdMobile, std::move(f), &finestra);
   return *obdMobile_;
 }
 
 void FinestreObd::Mostra() {
-  mostrata_ = true;
   obdMobile_->show();
   obdMobile_->raise();
 }
 
-void FinestreObd::Sincronizza(MDIFrm& finestra) {
-  if (!mostrata_ || (obdMobile_ && obdMobile_->isVisible())) return;
-  mostrata_ = false;
-  DatiSessione& d = finestra.Sessione().Dati;
-  d.ObdMobileDaCarburazione = 0;
-  d.ObdMobileDaPaginaObd = 0;
-  d.ObdMobileChiusura = 0;
-  Stato.ObdMobileAttivo = false;
-  Stato.CampioniSufficienti = false;
-  Stato.ModoRaccoltaCampioni = LogicaObdMobile::RACCOLTA_NESSUNA;
-  if (FrmObd* p = PaginaObdDi(finestra)) {
-    p->ObdMobileManuale = false;
-    p->InfoObdInAttesa = 0;
-  }
-}
-
 void FinestreObd::ApriManuale(MDIFrm& finestra) {
-  Sincronizza(finestra);
-  DatiSessione& d = finestra.Sessione().Dati;
-  if (d.ObdMobileDaCarburazione == -1 || d.ObdMobileDaPaginaObd != 0) return;
-  d.ObdMobileDaCarburazione = -1;
-  if (FrmObd* p = PaginaObdDi(finestra)) p->ObdMobileManuale = true;
-  Stato.ObdMobileAttivo = true;
-  Stato.CampioniSufficienti = false;
+  StatoObdMobile& s = finestra.Sessione().Dati.ObdMobile;
+  if (s.ModoRaccoltaCampioni != RACCOLTA_NESSUNA || s.ObdMobileAttivo) return;
+  s.ObdMobileAttivo = true;
   Frm_OBD_Mobile& w = Crea(finestra);
   w.CaricaLingua();  // the correction mode's own title
   Mostra();
 }
 
 void FinestreObd::ApriPerProposta(MDIFrm& finestra, const std::string& titolo) {
-  Sincronizza(finestra);
-  DatiSessione& d = finestra.Sessione().Dati;
-  FrmObd* p = PaginaObdDi(finestra);
-  const uint8_t attesa = p ? p->InfoObdInAttesa : LogicaObdMobile::RACCOLTA_DIFFERENZA_MINIMA;
-  d.ObdMobileDaPaginaObd = attesa;
-  d.ObdMobileChiusura = 0;
-  Stato.ObdMobileAttivo = false;
-  Stato.ModoRaccoltaCampioni = attesa;
-  Stato.CampioniSufficienti = false;
+  StatoObdMobile& s = finestra.Sessione().Dati.ObdMobile;
+  if (s.ObdMobileAttivo) return;
+  s.CampioniSufficienti = false;
   Frm_OBD_Mobile& w = Crea(finestra);
-  w.Sbiancante();
   w.LBL_Corrections->setText(ModLingue::TestoSchermo(finestra.Contesto().Lingue.Font, titolo));
   Mostra();
 }
 
-bool FinestreObd::Visibile(MDIFrm& finestra) {
-  Sincronizza(finestra);
-  return obdMobile_ && obdMobile_->isVisible();
-}
+bool FinestreObd::Visibile(MDIFrm&) { return obdMobile_ && obdMobile_->isVisible(); }
 
-void FinestreObd::Aggiorna(MDIFrm& finestra) {
-  if (!obdMobile_) return;
-  obdMobile_->AggiornaOBDMobile();
-  DatiSessione& d = finestra.Sessione().Dati;
-  if (!Stato.ObdMobileAttivo && Stato.CampioniSufficienti && d.ObdMobileDaPaginaObd != 0) d.ObdMobileChiusura = -1;
+void FinestreObd::Aggiorna(MDIFrm&) {
+  if (obdMobile_) obdMobile_->AggiornaOBDMobile();
 }
 
 void FinestreObd::Scarica(MDIFrm& finestra) {
   if (obdMobile_) obdMobile_->hide();
-  mostrata_ = false;
-  Stato.ObdMobileAttivo = false;
-  Stato.CampioniSufficienti = false;
-  Stato.ModoRaccoltaCampioni = LogicaObdMobile::RACCOLTA_NESSUNA;
-  finestra.Sessione().Dati.ObdMobileDaCarburazione = 0;
-  if (FrmObd* p = PaginaObdDi(finestra)) p->ObdMobileManuale = false;
+  finestra.Sessione().Dati.ObdMobile = StatoObdMobile{};
 }
 
 void FinestreObd::CaricaLingua(MDIFrm& finestra) { Crea(finestra).CaricaLingua(); }
@@ -328,6 +291,7 @@ FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genit
     case IdForm::FrmCompensa: return PaginaCompensazioni(ambiente, genitore);
     case IdForm::FRM_GSKLambda: return new FRM_GSKLambda(ambiente, genitore);
     case IdForm::FrmError: return new FrmError(ambiente, genitore);
+    case IdForm::FrmFirmware: return new FrmFirmware(ambiente, genitore);
     case IdForm::FRM_GSKSensori: return new FRM_GSKSensori(ambiente, genitore);
     case IdForm::FRM_GSKLoadSave: return new FRM_GSKLoadSave(ambiente, genitore);
     case IdForm::FrmMisc: return new FrmMisc(ambiente, genitore);
@@ -458,8 +422,8 @@ void ServiziPagineProgramma::FRM_GSKMap_AggiornaSelezioniUnaTantum() {
 }
 
 bool ServiziPagineProgramma::FrmAbilAutoAdat_Mostra() {
-  // A child of the main window: it goes with it, and its unload at the close writes
-  // no restore.
+  // A child of the main window: it goes with it. Its unload at the close writes no
+  // restore itself: the session's exit has written it before the bridge went.
   if (!sospensione_) sospensione_ = new FrmAbilAutoAdat(AmbientePagina(finestra_), &finestra_);
   return sospensione_->Mostra();
 }
@@ -468,19 +432,23 @@ void ServiziPagineProgramma::FrmAbilAutoAdat_Lampeggio() {
   if (sospensione_) sospensione_->Lampeggio();
 }
 
-// The tick re-runs the proposal that waited for samples, then clears the wait.
+void ServiziPagineProgramma::FrmAbilAutoAdat_Scarica() {
+  if (sospensione_) sospensione_->Scarica();
+  finestra_.Contesto().ServiziModulo.StatoSospensioneAdattivita = SOSPENSIONE_CHIUSA;
+}
+
+int32_t ServiziPagineProgramma::FrmAbilAutoAdat_BitDaRipristinare() {
+  const DatiServiziModulo& d = finestra_.Contesto().ServiziModulo;
+  return sospensione_ && d.StatoSospensioneAdattivita == SOSPENSIONE_ATTIVA ? d.BitAdattivitaSospeso : 0;
+}
+
+// The tick re-runs the proposal that waited for samples.
 void ServiziPagineProgramma::FrmObd_CmdInfoMinDiff_Click() {
-  if (auto* f = Form<FrmObd>(IdForm::FrmObd)) {
-    f->CmdInfoMinDiff_Click();
-    f->InfoObdInAttesa = 0;
-  }
+  if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->CmdInfoMinDiff_Click();
 }
 
 void ServiziPagineProgramma::FrmObd_CmdInfoTarget_Click() {
-  if (auto* f = Form<FrmObd>(IdForm::FrmObd)) {
-    f->CmdInfoTarget_Click();
-    f->InfoObdInAttesa = 0;
-  }
+  if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->CmdInfoTarget_Click();
 }
 
 void ServiziPagineProgramma::FrmMappetta_Mostra() {
@@ -551,6 +519,60 @@ void ServiziPagineProgramma::FrmMisc_OtpSelLng_Click() {
   if (auto* f = Form<FrmMisc>(IdForm::FrmMisc)) f->OtpSelLng_Click();
 }
 
+void ServiziPagineProgramma::FrmTester_Mostra() {
+  // Modeless, owned by the main window; a closed window is loaded afresh.
+  if (tester_ && finestra_.Sessione().Dati.TesterAperto != -1) {
+    tester_->hide();
+    tester_->deleteLater();
+    tester_ = nullptr;
+  }
+  if (!tester_) tester_ = new FrmTester(AmbientePagina(finestra_), &finestra_);
+  tester_->show();
+  tester_->raise();
+  tester_->activateWindow();
+}
+
+FrmTester* ServiziPagineProgramma::Tester() const {
+  return tester_ && finestra_.Sessione().Dati.TesterAperto == -1 ? tester_.data() : nullptr;
+}
+
+void ServiziPagineProgramma::FrmTester_AggiornaRealTime() {
+  if (FrmTester* t = Tester()) t->AggiornaRealTime();
+}
+
+void ServiziPagineProgramma::FrmTester_GestioneRichieste() {
+  if (FrmTester* t = Tester()) t->GestioneRichieste();
+}
+
+void ServiziPagineProgramma::ModTester_LeggiFreezeFrame() {
+  if (FrmTester* t = Tester()) t->LeggiFreezeFrame(finestra_.Sessione().Trasferimenti.Ponte, finestra_.Sessione().Sessione.Orologio());
+}
+
+void ServiziPagineProgramma::ModTester_AggiornaPidSupportati() {
+  if (FrmTester* t = Tester()) t->AggiornaPidSupportati();
+}
+
+void ServiziPagineProgramma::ModTester_RiempiGrigliaPid() {
+  if (FrmTester* t = Tester()) t->RiempiGrigliaPid();
+}
+
+void ServiziPagineProgramma::ModTester_LeggiCodiciDtc(int32_t codice) {
+  if (FrmTester* t = Tester())
+    t->LeggiCodiciDtc(finestra_.Sessione().Trasferimenti.Ponte, finestra_.Sessione().Sessione.Orologio(), codice);
+}
+
+void ServiziPagineProgramma::ModTester_LeggiInfoVeicolo() {
+  if (FrmTester* t = Tester()) t->LeggiInfoVeicolo(finestra_.Sessione().Trasferimenti.Ponte, finestra_.Sessione().Sessione.Orologio());
+}
+
+void ServiziPagineProgramma::ModTester_CancellaCodiciDtc() {
+  if (FrmTester* t = Tester()) t->CancellaCodiciDtc(finestra_.Sessione().Trasferimenti.Ponte, finestra_.Sessione().Sessione.Orologio());
+}
+
+void ServiziPagineProgramma::FrmTester_Abilita() {
+  if (tester_) tester_->Abilita();
+}
+
 void ServiziPagineProgramma::FrmExpert_Show() {
   if (!datiLive_) datiLive_ = new FrmExpert(AmbientePagina(finestra_), &finestra_);
   datiLive_->Mostra();
@@ -564,6 +586,23 @@ void ServiziPagineProgramma::FrmExpert_Unload() {
   if (!datiLive_) return;
   datiLive_->close();
   delete datiLive_.data();
+}
+
+bool ServiziPagineProgramma::ModMain_VerificaCondizioniAggiornamento() {
+  auto* f = Form<FrmFirmware>(IdForm::FrmFirmware);
+  return f && f->VerificaCondizioniAggiornamento();
+}
+
+void ServiziPagineProgramma::FrmFirmware_AggiornamentoPronto(const std::string& messaggio) {
+  if (auto* f = Form<FrmFirmware>(IdForm::FrmFirmware)) f->AggiornamentoPronto(messaggio);
+}
+
+void ServiziPagineProgramma::FrmFirmware_AggiornamentoConcluso() {
+  if (auto* f = Form<FrmFirmware>(IdForm::FrmFirmware)) f->AggiornamentoConcluso();
+}
+
+void ServiziPagineProgramma::FrmFirmware_MostraDatiCentralina(const std::string& titolo, const std::string& testo) {
+  if (auto* f = Form<FrmFirmware>(IdForm::FrmFirmware)) f->MostraDatiCentralina(titolo, testo);
 }
 
 void ServiziPagineProgramma::FrmWizard_TMR_Wizard_Proc() {
@@ -589,4 +628,22 @@ void ServiziPagineProgramma::FrmWizard_Unload() {
     s.Esecutore().EseguiComandoPendente();
   }
   f->ChiudiWizardPerUscita();
+}
+
+bool ServiziPagineProgramma::FrmReplay_Show() {
+  // Modeless over the main window; a closed window is loaded again (a new trace).
+  if (!replay_)
+    replay_ = new FrmReplay(AmbientePagina(finestra_), &finestra_);
+  else if (!replay_->Caricata())
+    replay_->Carica();
+  replay_->show();
+  replay_->raise();
+  replay_->activateWindow();
+  return true;
+}
+
+FrmReplay* ServiziPagineProgramma::FinestraReplay() const { return replay_; }
+
+void ServiziPagineProgramma::FrmReplay_Unload() {
+  if (replay_) replay_->close();
 }

@@ -17,40 +17,37 @@
 
 class FrmAbilAutoAdat;
 class FrmMappetta;
+class FrmTester;
+class FrmReplay;
 
 // A page service whose window is not built into this program yet (the small-map
-// window, the scan tool, the installation wizard): a named stand-in that tells the
+// window, the installation wizard): a named stand-in that tells the
 // installer the function is not available, so that no button of the program is
 // silently dead. The message names the function and says TESTO_NON_DISPONIBILE.
 namespace ServiziNonDisponibili {
 inline constexpr const char* TESTO_NON_DISPONIBILE = "is not available in this version of the program";
-inline constexpr const char* SCAN_TOOL = "The OBD scan tool";          // FrmTester (CmdScanTool)
 inline constexpr const char* WIZARD = "The installation wizard";       // FrmWizard (CmdWizNOOBDMin)
 void Mostra(MDIFrm& finestra, const char* funzione);
 }  // namespace ServiziNonDisponibili
 
 // The OBD windows that are no page of the main window: the floating OBD window
 // Frm_OBD_Mobile and the threshold and proposal dialog FrmCalcoloVacuum. The program
-// creates them at their first showing, over the main window, and owns their state:
-// who opened the floating window (the small map page's button, or a proposal of the
-// OBD page waiting for samples) and whether enough samples came, kept in step with
-// the session's flags that the main window's tick reads (ObdMobileDaPaginaObd,
-// ObdMobileDaCarburazione, ObdMobileChiusura) and with the OBD page's own
-// (InfoObdInAttesa, ObdMobileManuale).
+// creates them at their first showing, over the main window. The floating window's
+// modes are the session's StatoObdMobile (DatiSessione::ObdMobile), the one copy the
+// window, the OBD page, the small map page and the main window's tick share.
 class FinestreObd {
  public:
-  StatoObdMobile Stato;
-
-  // The small map page's button: the window in correction mode, at the installer's
-  // request; nothing while it is open that way or a proposal waits for samples.
+  // The small map page's button: the window in correction mode; nothing while either
+  // mode runs.
   void ApriManuale(MDIFrm& finestra);
-  // A proposal of the OBD page with too few samples (its InfoObdInAttesa set): the
-  // window collects samples, titled with the proposal's label.
+  // An information button of the OBD page with too few samples (it has set the
+  // collection mode): the window collects samples, titled with the button's label.
   void ApriPerProposta(MDIFrm& finestra, const std::string& titolo);
   bool Visibile(MDIFrm& finestra);
-  // The main window's tick: the window's refresh; enough samples for the waiting
-  // proposal ask the tick to close it (ObdMobileChiusura -1).
+  // The main window's tick: the window's refresh.
   void Aggiorna(MDIFrm& finestra);
+  // Unloaded (the tick once enough samples came, the main window's close): hidden,
+  // both modes cleared.
   void Scarica(MDIFrm& finestra);
   void CaricaLingua(MDIFrm& finestra);
   void Sbianca();
@@ -63,12 +60,9 @@ class FinestreObd {
 
  private:
   Frm_OBD_Mobile& Crea(MDIFrm& finestra);
-  // A window the installer closed himself: nobody waits on it any more.
-  void Sincronizza(MDIFrm& finestra);
   void Mostra();
   QPointer<Frm_OBD_Mobile> obdMobile_;
   QPointer<FrmCalcoloVacuum> calcolo_;
-  bool mostrata_ = false;
 };
 
 class FabbricaPagine final : public FabbricaForm {
@@ -132,6 +126,8 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   // The adaptivity suspension window (made at its first showing, over the main window).
   bool FrmAbilAutoAdat_Mostra() override;
   void FrmAbilAutoAdat_Lampeggio() override;
+  void FrmAbilAutoAdat_Scarica() override;
+  int32_t FrmAbilAutoAdat_BitDaRipristinare() override;
   // The floating OBD window (the main window's tick, the language switch, the
   // samples' clear) and the OBD page's proposals it goes back to.
   bool Frm_OBD_Mobile_Visibile() override { return obd_.Visibile(finestra_); }
@@ -161,15 +157,37 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void FrmMisc_ElencaPorteDisponibili(std::vector<RecPorta>& elenco, uint8_t& avvisoMostrato) override;
   void FrmMisc_ElencaSelezionaLingue() override;
   void FrmMisc_OtpSelLng_Click() override;
+  // The firmware page: the update's start check, its arming and end, the ECU data text.
+  bool ModMain_VerificaCondizioniAggiornamento() override;
+  void FrmFirmware_AggiornamentoPronto(const std::string& messaggio) override;
+  void FrmFirmware_AggiornamentoConcluso() override;
+  void FrmFirmware_MostraDatiCentralina(const std::string& titolo, const std::string& testo) override;
   // The live variables window (made at its first showing, over the main window).
   void FrmExpert_Show() override;
   void FrmExpert_AggiornaValori() override;
   void FrmExpert_Unload() override;
   FrmExpert* FinestraDatiLive() const { return datiLive_; }
+  // The scan tool window (null when closed), opened by the OBD page; the executor's
+  // requests run in it.
+  void FrmTester_Mostra() override;
+  void FrmTester_AggiornaRealTime() override;
+  void FrmTester_GestioneRichieste() override;
+  void ModTester_LeggiFreezeFrame() override;
+  void ModTester_AggiornaPidSupportati() override;
+  void ModTester_RiempiGrigliaPid() override;
+  void ModTester_LeggiCodiciDtc(int32_t codice) override;
+  void ModTester_LeggiInfoVeicolo() override;
+  void ModTester_CancellaCodiciDtc() override;
+  void FrmTester_Abilita() override;
+  FrmTester* Tester() const;
   // The installation-check wizard of the diagnosis page: its tick, and its close at
   // the program's exit.
   void FrmWizard_TMR_Wizard_Proc() override;
   void FrmWizard_Unload() override;
+  // The log replay window (owned by the main window, loaded again when closed).
+  bool FrmReplay_Show() override;
+  void FrmReplay_Unload() override;
+  FrmReplay* FinestraReplay() const;
 
  private:
   template <typename F>
@@ -182,4 +200,6 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   QPointer<FrmAbilAutoAdat> sospensione_;
   QPointer<FrmExpert> datiLive_;
   QPointer<FrmMappetta> mappetta_;
+  QPointer<FrmTester> tester_;
+  QPointer<FrmReplay> replay_;
 };

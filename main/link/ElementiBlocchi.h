@@ -124,6 +124,9 @@ inline constexpr int32_t Soglia(int32_t colonna, int32_t riga) { return SOGLIE +
 
 // Block 12, the OBD data.
 namespace ObdData {
+// 26..33: the live PIDs 0x03, 0x06, 0x07, 0x08, 0x09, 0x11, 0x14, 0x15 in this order.
+inline constexpr int32_t PID_VIVI = 26;
+inline constexpr int32_t NUMERO_PID_VIVI = 8;
 inline constexpr int32_t TEMPO_RALLENTAMENTO = 82;  // slowing time, shown as value x 5 + 5
 inline constexpr int32_t CICLI_BENZINA = 83;  // petrol cycles before switching to gas
 }  // namespace ObdData

@@ -68,6 +68,13 @@ class ServiziPagine {
   // Shows the adaptivity suspension window modeless over the main window; it sets
   // StatoSospensioneAdattivita when answered or closed. False when it cannot be shown.
   virtual bool FrmAbilAutoAdat_Mostra() { return false; }
+  // Closes the suspension window without writing a restore (its state becomes
+  // closed): the suspension was not posted, or the exit wrote the restore itself.
+  virtual void FrmAbilAutoAdat_Scarica() {}
+  // The exit: the bits of block 2 element 2 the restore window would set again while
+  // the adaptivity is suspended (StatoSospensioneAdattivita SOSPENSIONE_ATTIVA); 0
+  // when nothing waits to be restored.
+  virtual int32_t FrmAbilAutoAdat_BitDaRipristinare() { return 0; }
   // Refills the injector-type combos of the switching and auto-calibration pages and
   // ElencoIdTipoIniettore (ModMain::RiempiCmbTipoIniettore, main/shell); the session
   // asks for it after a connect.
@@ -144,6 +151,17 @@ class ServiziPagine {
   virtual void FrmAbilAutoAdat_Lampeggio() {}
   virtual void FrmTester_AggiornaRealTime() {}
   virtual void FrmTester_GestioneRichieste() {}
+  // The scan tool window: its showing from the OBD page (loaded first when closed), and
+  // the executor's codes 90..95 in its grid and boxes (nothing when it is closed),
+  // after which the window takes input again.
+  virtual void FrmTester_Mostra() {}
+  virtual void ModTester_LeggiFreezeFrame() {}
+  virtual void ModTester_AggiornaPidSupportati() {}
+  virtual void ModTester_RiempiGrigliaPid() {}
+  virtual void ModTester_LeggiCodiciDtc(int32_t codice) {}
+  virtual void ModTester_LeggiInfoVeicolo() {}
+  virtual void ModTester_CancellaCodiciDtc() {}
+  virtual void FrmTester_Abilita() {}
   // The map editor the compensation page was opened from (2, 12 or 19; 0 none).
   virtual int32_t FrmCompensa_Parito() { return 0; }
   // The language switch: the floating OBD window's texts (loaded, not shown, when it

@@ -4,8 +4,10 @@
 
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
+#include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
 #include "common/platform/Shell.h"
+#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
 #include "main/link/TrasferimentoEcu.h"
 
@@ -13,6 +15,8 @@ namespace {
 
 constexpr uint8_t CMD_SCRIVI_COMP_PRESSIONE = 0x3B;
 constexpr int64_t kAttesaRispostaUs = 150000;
+constexpr int64_t kPassoSlotUs = 50000;
+constexpr int kPassiSlot = 20;  // a second for a waiting code to be carried out
 
 bool Bit(int32_t valore, int n) { return (valore & (1 << n)) != 0; }
 
@@ -96,22 +100,44 @@ bool VerificaIndirizzoFlash(int64_t indirizzo, std::span<const IntervalloFlash> 
 }
 
 bool VerificaSospensioneAdattivita(const ModelloEcu& modello, DatiServiziModulo& dati, RegistroPagine& pagine,
-                                   bool chiediSospensione, const std::function<void()>& richiediSospensione) {
+                                   bool chiediSospensione, ComandiPendenti& comandi) {
+  // An edit that arrives while the question waits (messages keep flowing) is dropped.
+  if (dati.DomandaSospensioneAperta) return true;
   if (dati.SospensioneRifiutata == 1 || !chiediSospensione) return false;
   const int32_t stato = modello.Valore(BLOCCO_STATO, 2);
-  if (!Bit(stato, 2) && !Bit(stato, 5)) return false;
+  if ((stato & BIT_ADATTIVITA) == 0) return false;
   if (Bit(modello.Valore(BLOCCO_CONFIGURAZIONE, 50), 0)) return false;
   if (pagine.SchedaCorrente == SCHEDA_MATRICE) pagine.Servizi().FrmMatrix_ColoraMatriceVuota();
-  dati.BitAdattivitaSospeso = Bit(stato, 2) ? 4 : 32;
+  dati.BitAdattivitaSospeso = stato & BIT_ADATTIVITA;
   dati.StatoSospensioneAdattivita = SOSPENSIONE_IN_ATTESA;
   if (!pagine.Servizi().FrmAbilAutoAdat_Mostra()) {
     // Nobody can be asked: the edit goes on as if no adaptivity ran.
     dati.StatoSospensioneAdattivita = SOSPENSIONE_CHIUSA;
     return false;
   }
+  dati.DomandaSospensioneAperta = true;
   while (dati.StatoSospensioneAdattivita == SOSPENSIONE_IN_ATTESA) ModLingue::AttendiMicrosecondi(kAttesaRispostaUs);
-  if (dati.StatoSospensioneAdattivita == SOSPENSIONE_ATTIVA && richiediSospensione) richiediSospensione();
+  if (dati.StatoSospensioneAdattivita == SOSPENSIONE_ATTIVA) {
+    // The list is ours only with the slot free: a code that waits may be a block-2
+    // write whose own list must go out as it was filled.
+    for (int i = 0; i < kPassiSlot && comandi.SlotComandoPendente != 0; ++i) ModLingue::AttendiMicrosecondi(kPassoSlotUs);
+    bool postata = false;
+    if (comandi.SlotComandoPendente == 0 && dati.StatoSospensioneAdattivita == SOSPENSIONE_ATTIVA) {
+      PreparaSospensioneAdattivita(comandi.ListaScritturaBlocco2);
+      postata = comandi.RichiediComando(CP_SCRIVI_BLOCCO2, true);
+    }
+    if (!postata && dati.StatoSospensioneAdattivita == SOSPENSIONE_ATTIVA) {
+      pagine.Servizi().FrmAbilAutoAdat_Scarica();
+      dati.StatoSospensioneAdattivita = SOSPENSIONE_CHIUSA;
+      Messaggi::Mostra(TestiSospensione::NON_SOSPESA, PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
+    }
+  }
+  dati.DomandaSospensioneAperta = false;
   return true;
+}
+
+ListaScrittura ListaRipristinoAdattivita(int32_t bit) {
+  return ListaScrittura{RecScrittura{1, ElementiBlocchi::Stato::FLAG, bit}};
 }
 
 }  // namespace ModMain

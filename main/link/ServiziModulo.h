@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "main/link/CollegamentoPonte.h"
+#include "main/link/ComandiPendenti.h"
 #include "main/link/ModelloEcu.h"
 #include "main/link/RegistroPagine.h"
 
@@ -40,10 +41,26 @@ struct DatiServiziModulo {
   // next page change (1 after the installer answered no).
   uint8_t StatoSospensioneAdattivita = SOSPENSIONE_IN_ATTESA;  // as the start-up sets it
   uint8_t SospensioneRifiutata = 0;
-  // The block-2 element-2 bit the restore button sets again: 4 when bit 2 was on at
-  // the question, else 32.
+  // The bits of block 2 element 2 the suspension cleared and the restore sets again:
+  // those of BIT_ADATTIVITA that were on at the question (4, 32 or both).
   int32_t BitAdattivitaSospeso = 32;
+  // The question is on screen: an edit that comes in meanwhile (a key's auto-repeat,
+  // a click, a timer) is dropped at once instead of asking again.
+  bool DomandaSospensioneAperta = false;
 };
+
+// The two automatic adaptivity switches of block 2 element 2 (bits 2 and 5).
+inline constexpr int32_t BIT_ADATTIVITA = 4 | 32;
+
+// What the installer is told when the suspension or its restore could not be written.
+namespace TestiSospensione {
+inline constexpr const char* NON_SOSPESA =
+    "The automatic adaptivity was not suspended: another command was waiting for the ECU. "
+    "Repeat the change to be asked again.";
+inline constexpr const char* RESTA_SOSPESA =
+    "The automatic adaptivity of the ECU could not be switched on again and stays off. "
+    "Switch it on again on the OBD page when the ECU is connected.";
+}  // namespace TestiSospensione
 
 // One range of a flash sector table: start and end address, both included. A range
 // whose start or end is 0 is not in use.
@@ -86,22 +103,26 @@ bool PreparaCompensazionePressione(const ModelloEcu& modello, int32_t valore, st
 bool VerificaIndirizzoFlash(int64_t indirizzo, std::span<const IntervalloFlash> intervalli);
 
 // Asked by every map and compensation editor before it applies an edit; true means
-// the caller drops the edit. False at once when the refusal holds, when
+// the caller drops the edit. True at once while the question is already open (the
+// edit came in while it waits). False at once when the refusal holds, when
 // chiediSospensione (the table file's "[FinestraDisabilitaProcessoAdattativo]" = 1)
 // is off, when no automatic adaptivity runs (neither bit 2 nor bit 5 of block 2
 // element 2) or it is suspended already (bit 0 of block 3 element 50), and when the
 // suspension window cannot be shown. Otherwise: on the map editor the map grid is
-// repainted empty; BitAdattivitaSospeso is chosen; the window is shown and the
-// answer awaited (checked every 150,000 us, window messages flowing); when the
-// installer suspended, richiediSospensione posts the block-2 write that clears bits
-// 2 and 5 of element 2 (CP_SCRIVI_BLOCCO2 with the notice). True in both outcomes.
+// repainted empty; BitAdattivitaSospeso := the adaptivity bits that are on; the
+// window is shown and the answer awaited (checked every 150,000 us, window messages
+// flowing). When the installer suspended, the block-2 write that clears bits 2 and
+// 5 of element 2 is filled and posted (CP_SCRIVI_BLOCCO2 with the notice) only once
+// the slot is free, waiting up to a second for a code in it to be carried out; so a
+// block-2 write of somebody else never carries the suspension's entries. When the
+// slot stays busy nothing is filled, the restore window is closed without a restore
+// and the installer is told (TestiSospensione::NON_SOSPESA). True in every outcome
+// of the question.
 bool VerificaSospensioneAdattivita(const ModelloEcu& modello, DatiServiziModulo& dati, RegistroPagine& pagine,
-                                   bool chiediSospensione, const std::function<void()>& richiediSospensione);
+                                   bool chiediSospensione, ComandiPendenti& comandi);
 
 // The block-2 write list that suspends the automatic adaptivity: bits 2 and 5 of
-// element 2 cleared ({0, 2, 4} and {0, 2, 32}). For richiediSospensione above, which
-// then posts CP_SCRIVI_BLOCCO2 with the notice. Lista: a write list (a vector of
-// {value, element, mask} records).
+// element 2 cleared ({0, 2, 4} and {0, 2, 32}).
 template <class Lista>
 void PreparaSospensioneAdattivita(Lista& listaBlocco2) {
   using Voce = typename Lista::value_type;
@@ -109,6 +130,10 @@ void PreparaSospensioneAdattivita(Lista& listaBlocco2) {
   listaBlocco2.push_back(Voce{0, 2, 4});
   listaBlocco2.push_back(Voce{0, 2, 32});
 }
+
+// The one-entry restore list: the suspended bits of block 2 element 2 set again
+// ({1, 2, bits}).
+ListaScrittura ListaRipristinoAdattivita(int32_t bit);
 
 }  // namespace ModMain
 

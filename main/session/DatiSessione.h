@@ -12,6 +12,23 @@
 
 #include "main/link/BloccoEcu.h"
 
+// The floating OBD window's sample collection (ModoRaccoltaCampioni): for which
+// information button of the OBD page it collects petrol samples.
+inline constexpr uint8_t RACCOLTA_NESSUNA = 0;
+inline constexpr uint8_t RACCOLTA_DIFFERENZA_MINIMA = 1;
+inline constexpr uint8_t RACCOLTA_TARGET = 2;
+
+// The floating OBD window's modes, all clear at start and at its close. At most one
+// runs: the correction mode the small map page's button opens (ObdMobileAttivo), or
+// a sample collection an information button of the OBD page opened; each opener
+// refuses while the other mode runs. CampioniSufficienti: more than 10 sample cells
+// are filled, so the main window's tick closes the window and runs the button again.
+struct StatoObdMobile {
+  bool ObdMobileAttivo = false;
+  uint8_t ModoRaccoltaCampioni = RACCOLTA_NESSUNA;
+  bool CampioniSufficienti = false;
+};
+
 struct DatiSessione {
   // One-shot requests (raising a flag sets it to 1; the firmware page uses 1 to arm
   // an update and 2 to end or cancel it).
@@ -39,12 +56,9 @@ struct DatiSessione {
   int16_t TesterAperto = 0;
   int16_t FinestraDatiAperta = 0;
   int16_t WizardAperto = 0;
-  // The floating OBD correction window: who opened it (1 the OBD page's
-  // minimum-difference button, 2 its target button, 0 neither), -1 when the small-map
-  // page opened it, and -1 when it asks to be closed (enough cells learnt).
-  uint8_t ObdMobileDaPaginaObd = 0;
-  int16_t ObdMobileDaCarburazione = 0;
-  int16_t ObdMobileChiusura = 0;
+  // The floating OBD correction window's modes, the one copy the window, the OBD
+  // page, the small map page and the main window's tick read and set.
+  StatoObdMobile ObdMobile;
 
   // Busy guards of the main window's two timers (1 while their tick runs): the
   // main window's Timer1Occupato and Timer2Occupato.

@@ -653,7 +653,16 @@ bool EsecutoreComandiEcu::Cmd73AzzeraRisultatoExt() {
          Fallisce();
 }
 
-bool EsecutoreComandiEcu::Cmd87ObdDat3() { return c_.Blocchi.ScriviListaBlocco19(false) || Fallisce(); }
+bool EsecutoreComandiEcu::Cmd87ObdDat3() {
+  if (c_.Blocchi.ScriviListaBlocco19(false)) return true;
+  // The scan tool changed its monitored list in the block table before the post: the
+  // table takes back what the ECU holds.
+  {
+    ModTrasferimento::ModoDiretto modo(c_.Trasferimenti.Ponte);
+    if (modo.Attivo()) c_.Blocchi.LeggiBlocco(BLOCCO_OBD_DAT3);
+  }
+  return Fallisce();
+}
 
 bool EsecutoreComandiEcu::Cmd90Tester() {
   // The scan-tool routines report in the tool's own text boxes.

@@ -9,6 +9,7 @@
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
 #include "main/link/ModBlck.h"
+#include "main/link/ServiziModulo.h"
 #include "main/session/AiutiSessione.h"
 #include "main/startup/ModLingue.h"
 
@@ -95,6 +96,7 @@ void SessioneEcu::PassoTimer1() {
 
   // 5. Exit. The flag is never lowered; the window unloads once the update is over.
   if (!inAggiornamento() && s.RichiestaUscita == 1) {
+    RipristinaAdattivitaAllUscita();
     s.StatoSessioneAttuale = SESSIONE_USCITA;
     finestra_->Scarica();
   }
@@ -121,6 +123,23 @@ void SessioneEcu::PassoTimer1() {
     default:
       break;
   }
+}
+
+void SessioneEcu::RipristinaAdattivitaAllUscita() {
+  ServiziPagine& pagine = c_.Registro.Servizi();
+  const int32_t bit = pagine.FrmAbilAutoAdat_BitDaRipristinare();
+  if (bit == 0) return;
+  // Written here, while the bridge still runs: the code that may wait in the slot is
+  // never carried out any more, and its list is put back untouched.
+  bool scritto = false;
+  if (c_.Stato.StatoSessioneAttuale == SESSIONE_CONNESSA) {
+    ListaScrittura altrui = std::move(c_.Comandi.ListaScritturaBlocco2);
+    c_.Comandi.ListaScritturaBlocco2 = ModMain::ListaRipristinoAdattivita(bit);
+    scritto = trasferimenti_.ScriviListaBlocco2();
+    c_.Comandi.ListaScritturaBlocco2 = std::move(altrui);
+  }
+  pagine.FrmAbilAutoAdat_Scarica();
+  if (!scritto) Messaggi::Mostra(TestiSospensione::RESTA_SOSPESA, PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
 }
 
 void SessioneEcu::ServiConnessione() {

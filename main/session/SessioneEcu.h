@@ -88,6 +88,9 @@ class SessioneEcu {
   void PassoTimer1();
   void ServiConnessione();
   void ServiStop();
+  // The exit while the automatic adaptivity is suspended: the restore is written
+  // before the bridge goes, or the installer is told that the adaptivity stays off.
+  void RipristinaAdattivitaAllUscita();
   void ServiAggiornamentoFw();
   void RamoOffline();
   void ApplicaComandoOffline(int32_t codice);

@@ -636,18 +636,21 @@ void MDIFrm::PassiTimer2() {
   RegistroPagine& pagine = c_.Pagine;
   // 4. The connection icon.
   AggiornaIconaConnessione();
-  // 5. The floating OBD correction window; once it asks to close, the information
-  // button that opened it runs again.
-  if (servizi.Frm_OBD_Mobile_Visibile() && (d.ObdMobileDaPaginaObd != 0 || d.ObdMobileDaCarburazione == -1)) {
+  // 5. The floating OBD correction window; once a sample collection has enough
+  // samples the window goes and the information button that opened it runs again.
+  // (The modes are cleared before the button runs, which may open the window anew.)
+  StatoObdMobile& obd = d.ObdMobile;
+  if (servizi.Frm_OBD_Mobile_Visibile() && (obd.ModoRaccoltaCampioni != RACCOLTA_NESSUNA || obd.ObdMobileAttivo)) {
     servizi.Frm_OBD_Mobile_AggiornaOBDMobile();
-    if (d.ObdMobileChiusura == -1) {
+    if (obd.CampioniSufficienti) {
+      const uint8_t modo = obd.ModoRaccoltaCampioni;
       servizi.Frm_OBD_Mobile_Unload();
-      if (d.ObdMobileDaPaginaObd == 1)
+      obd.ModoRaccoltaCampioni = RACCOLTA_NESSUNA;
+      obd.CampioniSufficienti = false;
+      if (modo == RACCOLTA_DIFFERENZA_MINIMA)
         servizi.FrmObd_CmdInfoMinDiff_Click();
       else
         servizi.FrmObd_CmdInfoTarget_Click();
-      d.ObdMobileDaPaginaObd = 0;
-      d.ObdMobileChiusura = 0;
     }
   }
   // 6. The live variables window.

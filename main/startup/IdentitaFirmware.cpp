@@ -1,5 +1,6 @@
 #include "main/startup/IdentitaFirmware.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -52,14 +53,25 @@ std::vector<std::string> Righe(std::string_view testo) {
   return righe;
 }
 
+std::string Fallita(DatiFirmware& f, std::string perche) {
+  f.Errore = std::move(perche);
+  return IdentitaFirmwareAssente();
+}
+
 }  // namespace
 
 std::string IdentitaFirmwareAssente() { return std::string(36, '0'); }
 
+const std::string& PercorsoFirmware(int32_t famiglia, const PercorsiProgramma& percorsi) {
+  return famiglia == 1 ? percorsi.PercorsoFirmwareHw5 : famiglia == 2 ? percorsi.PercorsoFirmware48P : percorsi.PercorsoFirmwareHw3;
+}
+
 bool CaricaSettoriFlash(std::string_view percorso, DatiFirmware& firmware) {
-  if (!::ModGlobFunct::EsisteFile(percorso)) return true;
+  firmware.SettoriFlash.fill(RecSettoreFlash{});
+  firmware.NumeroSettori = 0;
+  firmware.DimensioneFlash = 0;
   std::string testo;
-  if (!Piattaforma::LeggiFile(percorso, testo)) return false;
+  if (!::ModGlobFunct::EsisteFile(percorso) || !Piattaforma::LeggiFile(percorso, testo)) return false;
   int n = 0;
   for (const std::string& riga : Righe(testo)) {
     if (riga.empty()) continue;
@@ -69,7 +81,7 @@ bool CaricaSettoriFlash(std::string_view percorso, DatiFirmware& firmware) {
     auto fine = IndirizzoSettore(std::string_view(riga).substr(riga.size() - 9));
     if (!inizio || !fine) return false;
     firmware.SettoriFlash[static_cast<size_t>(n)] = {true, *inizio, *fine};
-    ++n;
+    firmware.NumeroSettori = ++n;
   }
   if (n == 0) return false;
   firmware.DimensioneFlash = static_cast<int64_t>(firmware.SettoriFlash[static_cast<size_t>(n - 1)].Fine) -
@@ -77,48 +89,147 @@ bool CaricaSettoriFlash(std::string_view percorso, DatiFirmware& firmware) {
   return true;
 }
 
-std::string LeggiIdentitaFirmware(int32_t famiglia, const PercorsiProgramma& percorsi, DatiFirmware& firmware) {
-  const std::string& file = famiglia == 1   ? percorsi.PercorsoFirmwareHw5
-                            : famiglia == 2 ? percorsi.PercorsoFirmware48P
-                                            : percorsi.PercorsoFirmwareHw3;
-  if (!::ModGlobFunct::EsisteFile(file)) return IdentitaFirmwareAssente();
-  auto righe = ModCript::LeggiFileImpostazioni(file);
-  if (!righe) return IdentitaFirmwareAssente();
-  if (!CaricaSettoriFlash(famiglia == 0 ? percorsi.PercorsoFlash : percorsi.PercorsoFlashHw5, firmware)) {
-    return IdentitaFirmwareAssente();
+std::string VerificaRecordS2(std::string_view riga) {
+  if (riga.size() < 12 || riga.size() % 2 != 0) return "the record is too short or has an odd length";
+  std::vector<uint8_t> b;
+  for (size_t i = 2; i < riga.size(); i += 2) {
+    auto v = Esadecimale(riga.substr(i, 2));
+    if (!v) return "the record holds a character that is not a hexadecimal digit";
+    b.push_back(static_cast<uint8_t>(*v));
   }
-  // An image larger than the whole 24-bit address space of the ECU is no image.
-  if (firmware.DimensioneFlash < 0 || firmware.DimensioneFlash > 0x1000000) return IdentitaFirmwareAssente();
+  // b: count, three address bytes, data, checksum.
+  if (b[0] != b.size() - 1) return "the record's byte count does not match its length";
+  unsigned somma = 0;
+  for (size_t i = 0; i + 1 < b.size(); ++i) somma += b[i];
+  if (static_cast<uint8_t>(~somma & 0xFF) != b.back()) return "the record's checksum is wrong";
+  return {};
+}
+
+std::string VerificaTestoFirmware(const std::vector<std::string>& righe) {
+  int record = 0;
+  for (size_t i = 0; i < righe.size(); ++i) {
+    if (righe[i].rfind("S2", 0) != 0) continue;
+    ++record;
+    const std::string e = VerificaRecordS2(righe[i]);
+    if (!e.empty()) return "line " + std::to_string(i + 1) + ": " + e;
+  }
+  if (record == 0) return "the firmware image holds no S2 record";
+  return {};
+}
+
+std::vector<std::string> IndirizziRecord(const std::vector<std::string>& righe) {
+  std::vector<std::string> a;
+  for (const std::string& r : righe)
+    if (r.rfind("S2", 0) == 0) a.push_back(r.substr(4, 6));
+  if (a.empty()) a.emplace_back();
+  return a;
+}
+
+std::optional<std::vector<std::string>> LeggiTestoFirmware(int32_t famiglia, const PercorsiProgramma& percorsi,
+                                                           std::string& errore) {
+  const std::string& file = PercorsoFirmware(famiglia, percorsi);
+  if (::ModGlobFunct::EsisteFile(file)) {
+    auto righe = ModCript::LeggiFileImpostazioni(file);
+    if (!righe) errore = "the firmware file " + file + " cannot be read";
+    return righe;
+  }
+  const int32_t risorsa = famiglia == 1 ? 102 : famiglia == 2 ? 106 : 101;
+  auto righe = ModCript::LeggiRisorsaFirmware(risorsa, "FW");
+  if (!righe) errore = "there is no firmware file " + file;
+  return righe;
+}
+
+std::string LeggiIdentitaFirmware(int32_t famiglia, const PercorsiProgramma& percorsi, DatiFirmware& firmware) {
+  firmware.Errore.clear();
+  std::string errore;
+  auto righe = LeggiTestoFirmware(famiglia, percorsi, errore);
+  if (!righe) return Fallita(firmware, errore);
+  const std::string& settori = famiglia == 0 ? percorsi.PercorsoFlash : percorsi.PercorsoFlashHw5;
+  if (!CaricaSettoriFlash(settori, firmware)) return Fallita(firmware, "the sector file " + settori + " is missing or damaged");
+  // An image larger than the whole 24-bit address space of the ECU is no image, nor
+  // is one of a single byte.
+  if (firmware.DimensioneFlash <= 0 || firmware.DimensioneFlash > 0xFFFFFF)
+    return Fallita(firmware, "the sector file " + settori + " gives no usable flash range");
+  const std::vector<std::string>& linee = *righe;
+  // Every record is checked before the image is built: a damaged image leaves none.
+  if (std::string e = VerificaTestoFirmware(linee); !e.empty()) {
+    firmware.ImmagineFirmware.clear();
+    return Fallita(firmware, "the firmware image is damaged: " + e);
+  }
   firmware.ImmagineFirmware.assign(static_cast<size_t>(firmware.DimensioneFlash) + 1, static_cast<char>(0xFF));
   const uint32_t base = firmware.SettoriFlash[0].Inizio;
 
-  const std::vector<std::string>& linee = *righe;
   for (size_t i = 0; i < linee.size(); ++i) {
     const std::string& riga = linee[i];
     if (riga.rfind("S2", 0) != 0) {
       if (riga == "[AdrFrmwarEcu]" && i + 1 < linee.size()) firmware.AdrFrmwarEcu = linee[i + 1];
       continue;
     }
-    if (riga.size() < 12) return IdentitaFirmwareAssente();
-    auto indirizzo = Esadecimale(std::string_view(riga).substr(4, 6));
-    if (!indirizzo) return IdentitaFirmwareAssente();
-    if (!IndirizzoInSettore(firmware, *indirizzo)) continue;
+    const uint32_t indirizzo = *Esadecimale(std::string_view(riga).substr(4, 6));
+    if (!IndirizzoInSettore(firmware, indirizzo)) continue;
     std::string_view dati = std::string_view(riga).substr(10, riga.size() - 12);
     for (size_t k = 0; 2 * k + 2 <= dati.size(); ++k) {
-      auto b = Esadecimale(dati.substr(2 * k, 2));
-      if (!b) return IdentitaFirmwareAssente();
-      int64_t posto = static_cast<int64_t>(*indirizzo) - base + static_cast<int64_t>(k);
-      if (posto < 0 || posto >= static_cast<int64_t>(firmware.ImmagineFirmware.size())) {
-        return IdentitaFirmwareAssente();
-      }
-      firmware.ImmagineFirmware[static_cast<size_t>(posto)] = static_cast<char>(*b);
+      const int64_t posto = static_cast<int64_t>(indirizzo) - base + static_cast<int64_t>(k);
+      if (posto < 0 || posto >= static_cast<int64_t>(firmware.ImmagineFirmware.size()))
+        return Fallita(firmware, "line " + std::to_string(i + 1) + ": the record runs past the flash range");
+      firmware.ImmagineFirmware[static_cast<size_t>(posto)] = static_cast<char>(*Esadecimale(dati.substr(2 * k, 2)));
     }
   }
   auto adr = Esadecimale(firmware.AdrFrmwarEcu);
-  if (!adr) return IdentitaFirmwareAssente();
+  if (!adr) return Fallita(firmware, "the identity address \"" + firmware.AdrFrmwarEcu + "\" is not hexadecimal");
   int64_t da = static_cast<int64_t>(*adr) - base;
-  if (da < 0 || da + 38 > static_cast<int64_t>(firmware.ImmagineFirmware.size())) return IdentitaFirmwareAssente();
+  if (da < 0 || da + 38 > static_cast<int64_t>(firmware.ImmagineFirmware.size()))
+    return Fallita(firmware, "the identity address lies outside the flash range");
   return firmware.ImmagineFirmware.substr(static_cast<size_t>(da), 38);
 }
 
 }  // namespace ModMain
+
+namespace ModCript {
+
+bool DecriptaRiga(std::string_view riga, std::string& testo) {
+  testo.clear();
+  std::string r(riga);
+  std::reverse(r.begin(), r.end());
+  for (size_t i = 0; i < r.size(); i += 4) {
+    const std::string gruppo = r.substr(i, 4);
+    unsigned v = 0;
+    for (char c : gruppo) {
+      if (c < '0' || c > '9') {
+        testo.clear();
+        return false;
+      }
+      v = v * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (v / 2 > 255) {
+      testo.clear();
+      return false;
+    }
+    testo.push_back(static_cast<char>(v / 2));
+  }
+  return true;
+}
+
+std::vector<std::string> DividiRisorsaFirmware(std::string_view byte) {
+  std::vector<std::string> righe(1);
+  bool prima = true;
+  std::string corrente;
+  for (size_t i = 0; i + 1 < byte.size(); ++i) {
+    if (byte[i] == '\r' && byte[i + 1] == '\n') {
+      std::string testo;
+      DecriptaRiga(corrente, testo);
+      if (prima) righe[0] = std::move(testo);
+      else righe.push_back(std::move(testo));
+      prima = false;
+      corrente.clear();
+      ++i;
+    } else {
+      corrente.push_back(byte[i]);
+    }
+  }
+  return righe;
+}
+
+std::optional<std::vector<std::string>> LeggiRisorsaFirmware(int32_t, std::string_view) { return std::nullopt; }
+
+}  // namespace ModCript

@@ -175,8 +175,9 @@ TEST_F(EmulazioneLambdaSimulatore, Codice41ScriveSondaELivelliDelRecord) {
                          10000))
       << Messaggi();
   ASSERT_TRUE(GiraFinche([&] { return Memoria(BLOCCO_EMULA_LAMBDA, 71) != prima; }, 10000)) << Messaggi();
-  MemoriaBlocco atteso{{65, 45}, {66, 55}, {67, 65}, {68, 76}};
-  for (int k = 16; k < 64; ++k) atteso[k] = 50;
+  // Record 4: 1500/900 mV front and rear; the thresholds halfway between the front pair.
+  MemoriaBlocco atteso{{65, 76}, {66, 45}, {67, 76}, {68, 45}};
+  for (int k = 16; k < 64; ++k) atteso[k] = 60;
   MemoriaBlocco cambiati = Differenze(prima, Memoria(BLOCCO_EMULA_LAMBDA, 71));
   for (const auto& [k, v] : atteso)
     if (prima.at(k) == v) cambiati[k] = v;  // already so in the ECU

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <chrono>
+#include <cstdio>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +31,7 @@
 #include "main/pages/obd/FrmCalcoloVacuum.h"
 #include "main/pages/obd/Frm_OBD_Mobile.h"
 #include "main/pages/obd/FrmObd.h"
+#include "main/pages/obd/GraficiCorrezioniObd.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
 #include "main/pages/switching/FrmCommutatore.h"
 #include "main/session/SessioneProgramma.h"
@@ -137,9 +140,7 @@ TEST(FabbricaPagine, PagineMappaIPulsantiNelProgramma) {
   Frm_OBD_Mobile* obd = p.fabbrica.Obd.ObdMobile();
   ASSERT_NE(obd, nullptr);
   EXPECT_TRUE(obd->isVisible());
-  EXPECT_TRUE(p.fabbrica.Obd.Stato.ObdMobileAttivo);  // the correction mode
-  EXPECT_EQ(p.D().ObdMobileDaCarburazione, -1);
-  EXPECT_TRUE(p.Pagina<FrmObd>(IdForm::FrmObd)->ObdMobileManuale);
+  EXPECT_TRUE(p.D().ObdMobile.ObdMobileAttivo);  // the correction mode
   EXPECT_TRUE(p.servizi.Frm_OBD_Mobile_Visibile());
   p.f().Timer2_Timer();  // the tick refreshes it: its first sample read
   EXPECT_EQ(p.K().SlotComandoPendente, CP_LEGGI_CAMPIONI);
@@ -150,13 +151,12 @@ TEST(FabbricaPagine, PagineMappaIPulsantiNelProgramma) {
   // Closed by the installer: nobody waits on it, and the button opens it again.
   obd->close();
   EXPECT_FALSE(p.servizi.Frm_OBD_Mobile_Visibile());
-  EXPECT_EQ(p.D().ObdMobileDaCarburazione, 0);
-  EXPECT_FALSE(p.Pagina<FrmObd>(IdForm::FrmObd)->ObdMobileManuale);
+  EXPECT_FALSE(p.D().ObdMobile.ObdMobileAttivo);
   piccola->CmdOBDMobile->Clicca();
   EXPECT_TRUE(obd->isVisible());
   p.servizi.Frm_OBD_Mobile_Unload();
   EXPECT_FALSE(obd->isVisible());
-  EXPECT_EQ(p.D().ObdMobileDaCarburazione, 0);
+  EXPECT_FALSE(p.D().ObdMobile.ObdMobileAttivo);
 
   // The line switch runs the program's line editor's steps: the editor's points are
   // the ones taken from the map on screen.
@@ -232,7 +232,14 @@ TEST(FabbricaPagine, PaginaObdIPulsantiNelProgramma) {
   mappetta->close();
   ASSERT_TRUE(obd->CmdScanTool->isEnabled());
   obd->CmdScanTool->click();
-  EXPECT_TRUE(p.NonDisponibile(p.Messaggio(), ServiziNonDisponibili::SCAN_TOOL));
+  QWidget* tester = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "FrmTester" && w->isVisible()) tester = w;
+  ASSERT_NE(tester, nullptr);
+  EXPECT_EQ(p.D().TesterAperto, -1);
+  tester->close();
+  EXPECT_EQ(p.D().TesterAperto, 0);
+  p.b.messaggi.Svuota();  // this bench installs no scan tool description files
 
   // The view toggle.
   obd->CMDAdvanced->click();
@@ -248,12 +255,12 @@ TEST(FabbricaPagine, PaginaObdIPulsantiNelProgramma) {
   Frm_OBD_Mobile* mobile = p.fabbrica.Obd.ObdMobile();
   ASSERT_NE(mobile, nullptr);
   EXPECT_TRUE(mobile->isVisible());
-  EXPECT_FALSE(p.fabbrica.Obd.Stato.ObdMobileAttivo);
-  EXPECT_EQ(p.D().ObdMobileDaPaginaObd, 1);
+  EXPECT_FALSE(p.D().ObdMobile.ObdMobileAttivo);
+  EXPECT_EQ(p.D().ObdMobile.ModoRaccoltaCampioni, RACCOLTA_DIFFERENZA_MINIMA);
   EXPECT_EQ(mobile->LBL_Corrections->text(), obd->LblMinDiff->text());
   // ... the small map's button is refused meanwhile ...
   p.fabbrica.Obd.ApriManuale(p.f());
-  EXPECT_EQ(p.D().ObdMobileDaCarburazione, 0);
+  EXPECT_FALSE(p.D().ObdMobile.ObdMobileAttivo);
   // ... and once enough samples are learnt the tick closes it and runs the proposal
   // again, which shows its value in the program's dialog.
   std::string campioni(127, '\0');
@@ -262,11 +269,52 @@ TEST(FabbricaPagine, PaginaObdIPulsantiNelProgramma) {
   p.K().SlotComandoPendente = 0;
   p.f().Timer2_Timer();
   EXPECT_FALSE(mobile->isVisible());
-  EXPECT_EQ(p.D().ObdMobileDaPaginaObd, 0);
-  EXPECT_EQ(obd->InfoObdInAttesa, 0);
+  EXPECT_EQ(p.D().ObdMobile.ModoRaccoltaCampioni, RACCOLTA_NESSUNA);
   EXPECT_TRUE(dialogo->isVisible());
   EXPECT_FALSE(dialogo->LblVaccumSuggerito->isVisibleTo(dialogo));  // a result, no suggestion
   EXPECT_NE(dialogo->LblMessaggio->text().toStdString().find(obd->LblMinDiff->text().toStdString()), std::string::npos);
+  // Esc closes it and writes nothing.
+  p.K().SlotComandoPendente = 0;
+  dialogo->CmdEsc->click();
+  EXPECT_FALSE(dialogo->isVisible());
+  EXPECT_EQ(p.K().SlotComandoPendente, 0);
+}
+
+// The OBD page's refresh with the floating window open in correction mode (both draw
+// the three charts of a learnt table) stays far below the 100 ms tick: under 5 ms.
+TEST(FabbricaPagine, AggiornamentoPaginaObdConFinestraMobileAperta) {
+  Programma p;
+  std::string risultato(127, '\0');
+  for (int i = 6; i < 126; ++i) risultato[static_cast<size_t>(i)] = static_cast<char>((i * 37) % 41 - 20);
+  p.c().Memorie.CampioniRisultato = risultato;
+  ASSERT_TRUE(p.c().Modello.ImpostaValore(BLOCCO_CONFIGURAZIONE, 49, 15));
+  p.f().resize(1280, 800);
+  p.f().show();
+  p.f().SelezioneScheda(SCHEDA_CARBURAZIONE);
+  p.Pagina<FRM_GSKCarburazione>(IdForm::FRM_GSKCarburazione)->CmdOBDMobile->Clicca();
+  p.f().SelezioneScheda(SCHEDA_OBD);
+  Frm_OBD_Mobile* w = p.fabbrica.Obd.ObdMobile();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->isVisible());
+  auto misura = [&](bool ridisegno) {
+    constexpr int GIRI = 100;
+    const auto inizio = std::chrono::steady_clock::now();
+    for (int i = 0; i < GIRI; ++i) {
+      p.K().SlotComandoPendente = 0;  // every refresh may post its reads
+      p.f().Timer2_Timer();
+      if (ridisegno) QApplication::processEvents();
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio).count() / GIRI;
+  };
+  misura(true);  // the first layout and paint
+  const double aggiornamento = misura(false);
+  const double conRidisegno = misura(true);
+  EXPECT_EQ(w->Grafici->Grafici[0].Etichette[0]->text().isEmpty(), false);
+  RecordProperty("AggiornamentoMs", std::to_string(aggiornamento));
+  RecordProperty("ConRidisegnoMs", std::to_string(conRidisegno));
+  std::printf("OBD page refresh with the floating window open: %.3f ms (%.3f ms with the repaint)\n", aggiornamento,
+              conRidisegno);
+  EXPECT_LT(aggiornamento, 5.0);
 }
 
 TEST(FabbricaPagine, PaginaGestioneIPulsantiNelProgramma) {

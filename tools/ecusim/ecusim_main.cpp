@@ -26,7 +26,9 @@
 #include "common/platform/Orologio.h"
 #include "common/platform/Processi.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
+#include "tools/ecusim/FlashSimulata.h"
 #include "tools/ecusim/LatoObd.h"
+#include "tools/ecusim/CampioniBenzinaMotore.h"
 #include "tools/ecusim/IniettoriSimulati.h"
 #include "tools/ecusim/MotoreScriptato.h"
 #include "tools/ecusim/MotoreSimulato.h"
@@ -56,15 +58,27 @@ const char* const USO =
     "  --ritardo US         time between a request and its reply\n"
     "  --guasto RULE        a fault rule for every port (see the control command)\n"
     "  --obd N              a car on the OBD line that answers on protocol N (1-8)\n"
+    "  --auto               with --obd: the car's freeze frame, trouble codes and vehicle\n"
+    "                       information, and the blocks the gas ECU keeps of them; the\n"
+    "                       ECU starts as after a search that found the car\n"
+    "  --freeze LIST | --codici LIST | --pendenti LIST | --vin TEXT   (with --obd)\n"
+    "                       the car's freeze frame (2=03010000,12=0C800000), stored and\n"
+    "                       pending codes (P0301,P0420) and VIN\n"
     "  --configurazione FILE  the ECU's memory from a configuration file of the\n"
     "                       main tool (.cbm, .xbm, .ctz, .xtz); sections that do\n"
     "                       not check out are reported and keep their defaults\n"
     "  --motore             a running engine on gas: block 1 follows it over time\n"
     "  --campionamento      with --motore: the adaptive map samples at its working point\n"
+    "  --campioni-benzina   with --motore: a petrol sample at the working point every 3 s\n"
     "  --iniettori          an injector written 1 then 2 in block 3 reports 3 shortly after\n"
     "  --motore-scriptato ITEMS  an engine whose readings are set (items as the motore\n"
     "                       command; \"-\" for its defaults: warm, idling, on petrol)\n"
     "  --resta              keep running at the end of standard input\n"
+    "  --flash FILE         the flash range of that sector file: writes outside it or onto\n"
+    "                       bytes not erased refused; the erase also wipes the data blocks\n"
+    "  --flash-guasto RULE  with --flash: cancellazione=US (erase time) | rifiuta-cancellazione |\n"
+    "                       mute=N (identity requests unanswered after programming) |\n"
+    "                       rifiuta-frame=N | taglio-frame=N (comma-separated)\n"
     "control commands on standard input (PORT as printed, * for all where it fits):\n"
     "  porte | guasto PORT RULE | nessun-guasto PORT | muto PORT si|no\n"
     "  blocco PORT N | scrivi-blocco PORT N HEX | elemento PORT B K | scrivi-elemento PORT B K V\n"
@@ -270,6 +284,42 @@ class Controllo {
 
 }  // namespace
 
+static bool OpzioneFlash(const std::string& file, std::optional<StatoFlash>& flash) {
+  auto settori = LeggiSettoriFlash(file);
+  if (!settori) {
+    std::fprintf(stderr, "ecusim: the sector file %s cannot be read\n", file.c_str());
+    return false;
+  }
+  if (!flash) flash.emplace();
+  flash->Settori = *settori;
+  return true;
+}
+
+static bool GuastoFlash(const std::string& regola, std::optional<StatoFlash>& flash) {
+  if (!flash) flash.emplace();
+  size_t da = 0;
+  while (da <= regola.size()) {
+    size_t a = regola.find(',', da);
+    if (a == std::string::npos) a = regola.size();
+    const std::string voce = regola.substr(da, a - da);
+    const size_t uguale = voce.find('=');
+    const std::string nome = voce.substr(0, uguale);
+    long n = 0;
+    const bool numero = uguale != std::string::npos && Intero(voce.substr(uguale + 1), n) && n >= 0;
+    if (nome == "rifiuta-cancellazione" && uguale == std::string::npos) flash->CancellazioneRifiutata = true;
+    else if (nome == "cancellazione" && numero) flash->DurataCancellazioneUs = n;
+    else if (nome == "mute" && numero) flash->IdentificazioniMute = static_cast<int>(n);
+    else if (nome == "rifiuta-frame" && numero) flash->FrameRifiutato = static_cast<int>(n);
+    else if (nome == "taglio-frame" && numero) flash->TaglioAlFrame = static_cast<int>(n);
+    else {
+      std::fprintf(stderr, "ecusim: bad flash fault %s\n", voce.c_str());
+      return false;
+    }
+    da = a + 1;
+  }
+  return true;
+}
+
 int main(int argc, char** argv) {
   OpzioniSimulatore base;
   std::string cartellaPorte = std::getenv("GSK_PORTE_DIR") ? std::getenv("GSK_PORTE_DIR") : "";
@@ -284,6 +334,10 @@ int main(int argc, char** argv) {
   bool motore = false;
   bool iniettori = false;
   bool campionamento = false;
+  std::optional<StatoFlash> flash;
+  bool campioniBenzina = false;
+  ServiziAuto servizi;
+  std::string errore;
   std::optional<std::string> scriptato;
 
   for (int i = 1; i < argc; ++i) {
@@ -337,10 +391,21 @@ int main(int argc, char** argv) {
       iniettori = true;
     } else if (a == "--campionamento") {
       campionamento = true;
+    } else if (a == "--campioni-benzina") {
+      campioniBenzina = true;
+    } else if ((a == "--auto" || (OpzioneAutoConValore(a) && valore(v))) && OpzioneAuto(a, v, servizi, errore)) {
+      if (!errore.empty()) {
+        std::fprintf(stderr, "ecusim: %s\n", errore.c_str());
+        return 2;
+      }
     } else if (a == "--motore-scriptato" && valore(v)) {
       scriptato = v == "-" ? "" : v;
     } else if (a == "--resta") {
       resta = true;
+    } else if (a == "--flash" && valore(v)) {
+      if (!OpzioneFlash(v, flash)) return 2;
+    } else if (a == "--flash-guasto" && valore(v)) {
+      if (!GuastoFlash(v, flash)) return 2;
     } else if (!a.empty() && a[0] != '-') {
       nomi.push_back(a);
     } else {
@@ -409,6 +474,7 @@ int main(int argc, char** argv) {
       bool ok = false;
       sim->Accedi([&](ModelloEcu& m) {
         ok = AvviaMotore(m, [avvio] { return Piattaforma::MicrosecondiMonotoni() - avvio; }, campionamento);
+        if (ok && campioniBenzina) AvviaCampioniBenzina(m, [avvio] { return Piattaforma::MicrosecondiMonotoni() - avvio; });
       });
       if (!ok) std::fprintf(stderr, "ecusim: %s: no engine: the settings file lacks block 1 or 2\n", nome.c_str());
     }
@@ -430,9 +496,15 @@ int main(int argc, char** argv) {
     }
     for (const auto& g : guasti) sim->AggiungiGuasto(g);
     if (boot) sim->Accedi([](ModelloEcu& m) { m.ImpostaStato(StatoEcu::BootLoader); });
+    if (flash) sim->Accedi([&](ModelloEcu& m) { InstallaFlash(m, std::make_shared<StatoFlash>(*flash)); });
     if (protocolloObd != 0) {
       auto lato = std::make_unique<LatoObd>(LatoObd::AutoTipica(static_cast<uint8_t>(protocolloObd)));
-      sim->Accedi([&](ModelloEcu& m) { lato->Collega(m); });
+      lato->Servizi = servizi;
+      if (servizi.AggiornaBlocchi) SupportaFreezeFrame(*lato);
+      sim->Accedi([&](ModelloEcu& m) {
+        lato->Collega(m);
+        if (servizi.Trovata) ImpostaAutoTrovata(m, *lato);
+      });
       lati.push_back(std::move(lato));
     }
     std::printf("%s %s\n", nome.c_str(), sim->PercorsoPorta().c_str());

@@ -710,10 +710,7 @@ void FrmCompensa::AggiornaCheckBox(QCheckBox* box) {
 bool FrmCompensa::Rifiutato() {
   ComandiPendenti& comandi = amb_.Comandi;
   return ModMain::VerificaSospensioneAdattivita(amb_.Modello, amb_.ServiziModulo, amb_.Pagine,
-                                                amb_.Tabelle.ChiediSospensioneAdattivita, [&comandi] {
-                                                  ModMain::PreparaSospensioneAdattivita(comandi.ListaScritturaBlocco2);
-                                                  comandi.RichiediComando(CP_SCRIVI_BLOCCO2, true);
-                                                });
+                                                amb_.Tabelle.ChiediSospensioneAdattivita, comandi);
 }
 
 // ---- Enable boxes and restore-all -------------------------------------------------------------

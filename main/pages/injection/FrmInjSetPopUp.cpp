@@ -359,10 +359,7 @@ void FrmInjSetPopUp::Correzione(int riga, int modifica) {
   if (comandi.SlotComandoPendente != 0) return;
   // A running automatic adaptivity is asked about first; the edit is dropped either way.
   const bool sospesa = ModMain::VerificaSospensioneAdattivita(
-      c.Modello, c.ServiziModulo, c.Pagine, c.Tabelle.ChiediSospensioneAdattivita, [&comandi] {
-        ModMain::PreparaSospensioneAdattivita(comandi.ListaScritturaBlocco2);
-        comandi.RichiediComando(CP_SCRIVI_BLOCCO2, true);
-      });
+      c.Modello, c.ServiziModulo, c.Pagine, c.Tabelle.ChiediSospensioneAdattivita, comandi);
   if (sospesa) return;
   const auto k = static_cast<size_t>(riga);
   const auto m = static_cast<Modifica>(modifica);

@@ -303,10 +303,7 @@ void FrmMatrix::CambiaTipoGriglia(int32_t idScheda) {
 bool FrmMatrix::Rifiutato() {
   ComandiPendenti& comandi = Comandi();
   return ModMain::VerificaSospensioneAdattivita(
-      amb_.Modello, amb_.ServiziModulo, amb_.Pagine, amb_.Tabelle.ChiediSospensioneAdattivita, [&comandi] {
-        ModMain::PreparaSospensioneAdattivita(comandi.ListaScritturaBlocco2);
-        comandi.RichiediComando(CP_SCRIVI_BLOCCO2, true);
-      });
+      amb_.Modello, amb_.ServiziModulo, amb_.Pagine, amb_.Tabelle.ChiediSospensioneAdattivita, comandi);
 }
 
 void FrmMatrix::Passo(PulsanteGsk* premuto, float valore) {

@@ -27,9 +27,7 @@ Testi LeggiTesti(const ClsLingue& dizionario) {
   return t;
 }
 
-ListaScrittura ListaRipristino(int32_t bitAdattivita) {
-  return ListaScrittura{RecScrittura{1, Stato::FLAG, bitAdattivita}};
-}
+ListaScrittura ListaRipristino(int32_t bitAdattivita) { return ModMain::ListaRipristinoAdattivita(bitAdattivita); }
 
 uint32_t ColoreLampeggio(uint32_t attuale) { return attuale == COLORE_GIALLO ? COLORE_FACCIA_PULSANTE : COLORE_GIALLO; }
 
@@ -110,6 +108,7 @@ void FrmAbilAutoAdat::Form_Load() {
   TxtMsg->show();
   CmdReplace->hide();
   chiusuraDaCodice_ = false;
+  ripristinoInAttesa_ = false;
 }
 
 bool FrmAbilAutoAdat::Mostra() {
@@ -143,25 +142,38 @@ void FrmAbilAutoAdat::CmdNo_Click() {
   Scarica();
 }
 
-void FrmAbilAutoAdat::PostaRipristino() {
+bool FrmAbilAutoAdat::PostaRipristino() {
   ComandiPendenti& comandi = amb_.Comandi;
-  // A refused post (another code waiting) leaves the list as it was: nothing else
-  // may be carried out with this list filled for us.
-  ListaScrittura prima = comandi.ListaScritturaBlocco2;
+  // The list is filled only with the slot free: a code that waits keeps its own.
+  if (comandi.SlotComandoPendente != 0) return false;
   comandi.ListaScritturaBlocco2 = LogicaAbilAutoAdat::ListaRipristino(Dati().BitAdattivitaSospeso);
-  if (!ModMain::RichiediComando(comandi, CP_SCRIVI_BLOCCO2, true)) comandi.ListaScritturaBlocco2 = std::move(prima);
+  return ModMain::RichiediComando(comandi, CP_SCRIVI_BLOCCO2, true);
 }
 
-void FrmAbilAutoAdat::CmdReplace_Click() {
+void FrmAbilAutoAdat::Ripristina() {
+  if (!PostaRipristino()) {
+    // Still suspended: the window stays, and the tick tries again.
+    ripristinoInAttesa_ = true;
+    return;
+  }
+  ripristinoInAttesa_ = false;
   Dati().StatoSospensioneAdattivita = SOSPENSIONE_CHIUSA;
-  PostaRipristino();
   Scarica();
 }
 
-void FrmAbilAutoAdat::Lampeggio() { ImpostaSfondo(LogicaAbilAutoAdat::ColoreLampeggio(sfondo_)); }
+void FrmAbilAutoAdat::CmdReplace_Click() {
+  if (Dati().StatoSospensioneAdattivita != SOSPENSIONE_ATTIVA) return;
+  Ripristina();
+}
+
+void FrmAbilAutoAdat::Lampeggio() {
+  ImpostaSfondo(LogicaAbilAutoAdat::ColoreLampeggio(sfondo_));
+  if (ripristinoInAttesa_ && Dati().StatoSospensioneAdattivita == SOSPENSIONE_ATTIVA) Ripristina();
+}
 
 void FrmAbilAutoAdat::Scarica() {
   chiusuraDaCodice_ = true;
+  ripristinoInAttesa_ = false;
   if (isVisible()) close();
   Form_Unload();
 }
@@ -172,7 +184,17 @@ void FrmAbilAutoAdat::Form_Unload() {
 }
 
 void FrmAbilAutoAdat::closeEvent(QCloseEvent* evento) {
-  if (!chiusuraDaCodice_ && Dati().StatoSospensioneAdattivita == SOSPENSIONE_ATTIVA) PostaRipristino();
+  if (!chiusuraDaCodice_ && Dati().StatoSospensioneAdattivita == SOSPENSIONE_ATTIVA) {
+    // The close box of the restore window restores like the button; while the
+    // restore cannot be posted the window stays, so the adaptivity is not left off
+    // without a way back.
+    if (!PostaRipristino()) {
+      ripristinoInAttesa_ = true;
+      evento->ignore();
+      return;
+    }
+    ripristinoInAttesa_ = false;
+  }
   chiusuraDaCodice_ = false;
   evento->accept();
   Form_Unload();

@@ -5,7 +5,9 @@
 // installer restores the adaptivity or closes it. The question itself is asked and
 // waited for by ModMain::VerificaSospensioneAdattivita, which reads the state this
 // window sets (DatiServiziModulo::StatoSospensioneAdattivita) and posts the clearing
-// write on yes; this window posts only the restore.
+// write on yes; this window posts only the restore. The restore window stays until
+// its restore is posted: while another code waits, each 100 ms tick (the blink) tries
+// again, and the close box does not close it meanwhile.
 
 #include <QWidget>
 #include <cstdint>
@@ -36,7 +38,8 @@ struct Testi {
 // The window's texts in the current language; all empty when the marker is missing.
 Testi LeggiTesti(const ClsLingue& dizionario);
 
-// The one-entry restore list: {value 1, element 2, mask bit}.
+// The one-entry restore list: {value 1, element 2, mask bits} (the bits the
+// suspension cleared, both when both were on).
 ListaScrittura ListaRipristino(int32_t bitAdattivita);
 
 // One blink step: yellow becomes the button face, anything else yellow.
@@ -63,11 +66,16 @@ class FrmAbilAutoAdat final : public QWidget {
   // window. Always true.
   bool Mostra();
 
-  // The page service FrmAbilAutoAdat_Lampeggio: one blink step of the background.
+  // The page service FrmAbilAutoAdat_Lampeggio: one blink step of the background;
+  // a restore that could not be posted yet is tried again.
   void Lampeggio();
 
-  // Unload by code (program exit): no restore is written; the state becomes closed.
+  // Unload by code (program exit, a suspension that was not posted): no restore is
+  // written; the state becomes closed.
   void Scarica();
+
+  // A restore was asked for and waits for the slot.
+  bool RipristinoInAttesa() const { return ripristinoInAttesa_; }
 
   uint32_t ColoreSfondo() const { return sfondo_; }
 
@@ -90,11 +98,15 @@ class FrmAbilAutoAdat final : public QWidget {
  private:
   void Form_Load();
   void Form_Unload();
-  void PostaRipristino();
+  // Posts the restore; false, nothing changed, while another code waits.
+  bool PostaRipristino();
+  // The restore button and the close box: restored and closed, or left waiting.
+  void Ripristina();
   void ImpostaSfondo(uint32_t colore);
   DatiServiziModulo& Dati();
 
   AmbientePagina amb_;
   uint32_t sfondo_ = LogicaAbilAutoAdat::COLORE_SFONDO;
   bool chiusuraDaCodice_ = false;
+  bool ripristinoInAttesa_ = false;
 };

@@ -143,6 +143,10 @@ void FrmCalcoloVacuum::ImpostaColoreMessaggio(uint32_t colore) {
 
 void FrmCalcoloVacuum::CaricaMessaggio(int32_t passo, const std::string& messaggio, const std::string& suggerimento) {
   const FontProgramma& font = amb_.Lingue.Font;
+  // A stop confirmed for an earlier message (a threshold guide, where it does
+  // nothing) must not clear the samples behind a new one: the installer confirms it
+  // for this message, or not at all.
+  TagStop.clear();
   PassoCalcolo = passo;
   LblVaccumSuggerito->setVisible(!suggerimento.empty());
   LblPercVac->setVisible(!suggerimento.empty());

@@ -62,7 +62,7 @@ class FrmCalcoloVacuum final : public QDialog {
   FrmCalcoloVacuum(const AmbientePagina& ambiente, FontiCalcoloVacuum fonti, QWidget* proprietario);
 
   // Step 0 vacuum, else rpm; the message; the suggestion caption ("" = result
-  // display). Shows the dialog modeless. The stop request is kept.
+  // display). Shows the dialog modeless. A stop confirmed before is dropped.
   void CaricaMessaggio(int32_t passo, const std::string& messaggio, const std::string& suggerimento);
 
   void CaricaLingua();

@@ -463,9 +463,9 @@ void FrmObd::CaricaLingua() {
 }
 
 void FrmObd::AzzeraRiferimenti() {
-  RifPeriodAcq = RifMaxValCorr = RifMiDiff = RifSogliaVac = RifSohRpm = RifAdatStat = 255;
-  RifTarget = 125;
-  RifClosedLoopDelay = RifOreAdat = RifTempAdat = 0xFFFFF;
+  for (std::optional<int32_t>* r : {&RifPeriodAcq, &RifMaxValCorr, &RifMiDiff, &RifSogliaVac, &RifSohRpm, &RifAdatStat,
+                                    &RifTarget, &RifClosedLoopDelay, &RifOreAdat, &RifTempAdat})
+    r->reset();
   GestoEtichetta = GestoPassaggio = GestoImmagine = false;
 }
 
@@ -507,6 +507,8 @@ void FrmObd::RiempiCmbSwtch(const std::vector<std::string>& righe) {
   CmbTypeEraseErr->clear();
   CmbTypeEraseErr->addItem(TestoQt::DaByte(amb_.Lingue.Voce(19)));
   CmbTypeEraseErr->addItem(TestoQt::DaByte(VoceTuning(44)));
+  // The third kind exactly while the ECU has no selective erase; Form_Resize fills the
+  // list again whenever that changes, so a shown list never carries it.
   if (!CancellazioneSelettivaDisponibile) CmbTypeEraseErr->addItem(TestoQt::DaByte(VoceTuning(43)));
   CmbTypeEraseErr->setCurrentIndex(-1);
   // The lists changed: the next refresh sets every position again.
@@ -868,10 +870,10 @@ void FrmObd::ColoraMil(uint32_t colore) {
 void FrmObd::AggiornaParametri() {
   const auto& cfg = amb_.Modello.ByteConfig;
   // Sets a control from its source only when the source changed.
-  auto riga = [&](int32_t& rif, auto&& fonte, auto&& imposta) {
+  auto riga = [&](std::optional<int32_t>& rif, auto&& fonte, auto&& imposta) {
     Passo([&] {
       const int32_t v = fonte();
-      if (v == rif) return;
+      if (rif && v == *rif) return;
       ImpostazioneInCorso = true;
       rif = v;
       Passo([&] { imposta(v); });
@@ -943,6 +945,9 @@ void FrmObd::CmdMil_Click() {
 }
 
 void FrmObd::PreparaPagina() {
+  // The main window's placement of the page raises its resize: the scan-tool button
+  // and the selective-erase controls follow the ECU connected now.
+  Form_Resize();
   // The page comes to the front: the samples are read on the first free pass.
   ProssimaLetturaCampioni = 0;
   AzzeraRiferimenti();
@@ -1244,9 +1249,11 @@ void FrmObd::Proposta(bool differenza) {
   }
   Messaggi::Mostra(ProposteObd::TestoCampioniInsufficienti(VoceTuning(31)), PulsantiMessaggio::Ok,
                    IconaMessaggio::Informazione, amb_.Lingue.Voce(0));
-  // The installer's own floating window keeps its caption and nothing waits on it.
-  if (ObdMobileManuale) return;
-  InfoObdInAttesa = differenza ? 1 : 2;
+  // The installer's own floating window (correction mode) is not taken over.
+  StatoObdMobile& obd = amb_.Dati.ObdMobile;
+  if (obd.ObdMobileAttivo) return;
+  obd.ModoRaccoltaCampioni = differenza ? RACCOLTA_DIFFERENZA_MINIMA : RACCOLTA_TARGET;
+  obd.CampioniSufficienti = false;
   if (MostraObdMobile) MostraObdMobile(etichetta);
 }
 

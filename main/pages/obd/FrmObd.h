@@ -130,6 +130,7 @@ class FrmObd final : public FormPagina {
   // the wizard a proposal is shown in a message box.
   std::function<void(int32_t modo, const std::string& messaggio, const std::string& suggerimento)>
       CaricaMessaggioCalcoloVacuum;
+  // (the collection mode is set in the session's StatoObdMobile before it is called)
   std::function<void(const std::string& titolo)> MostraObdMobile;
   std::function<void()> AvviaWizardEsclusioneMinimo;
   // The small-map window FrmMappetta and the scan tool FrmTester, shown modeless over
@@ -146,12 +147,6 @@ class FrmObd final : public FormPagina {
   bool VistaAvanzata = true;
   // The controls the view toggle shows and hides.
   std::vector<QWidget*> ControlliAvanzati() const;
-  // Shared with the floating OBD window and the main window's tick: which proposal
-  // waits for samples (0 none, 1 minimum difference, 2 target), the window opened
-  // by the installer, enough samples learnt.
-  uint8_t InfoObdInAttesa = 0;
-  bool ObdMobileManuale = false;
-  bool CampioniBenzinaSufficienti = false;
   static constexpr uint32_t COLORE_INFO = 0xFAD5C7;
   uint32_t ColoreStatoInfo = 0xFFFFFFFF;   // the back colour CMD_StatusOBDInfo shows
   uint32_t ColoreSpiaChiave = 0xFFFFFFFF;  // the colour SHP_StatusOBDKeyOn shows
@@ -187,10 +182,11 @@ class FrmObd final : public FormPagina {
   std::string TestoOre;             // "[Frm_Tuning]" entry 21
   std::vector<LogicaObd::VoceProtocolloObd> ElencoProtocolliObd;
   bool CancellazioneSelettivaDisponibile = false;
-  // Kept values of the parameter controls (AzzeraRiferimenti).
-  int32_t RifPeriodAcq = 255, RifMaxValCorr = 255, RifMiDiff = 255, RifSogliaVac = 255, RifSohRpm = 255,
-          RifAdatStat = 255, RifTarget = 125, RifClosedLoopDelay = 0xFFFFF, RifOreAdat = 0xFFFFF,
-          RifTempAdat = 0xFFFFF;
+  // Kept values of the parameter controls: the value each control shows, unset after
+  // AzzeraRiferimenti so that the next refresh redraws it whatever the ECU holds (no
+  // ordinary value stands for "redraw": a target of 125 is drawn like any other).
+  std::optional<int32_t> RifPeriodAcq, RifMaxValCorr, RifMiDiff, RifSogliaVac, RifSohRpm, RifAdatStat, RifTarget,
+      RifClosedLoopDelay, RifOreAdat, RifTempAdat;
 
   // ---- Controls.
   QLabel *LblRpmL, *LblRpmH, *LblNumEcuObd, *LblShortTerm, *LblLongTerm, *LblAbilObd, *LblTipoObd, *LblStatusB1,

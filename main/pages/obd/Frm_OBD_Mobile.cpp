@@ -1,13 +1,16 @@
 #include "main/pages/obd/Frm_OBD_Mobile.h"
 
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QFrame>
 #include <QLabel>
 
+#include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
 #include "common/ui/Colori.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
+#include "main/pages/obd/GraficiCorrezioniObd.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/ModLingue.h"
 
@@ -22,7 +25,8 @@ constexpr int CIMA_RIGHE = 700;
 constexpr int PASSO_RIGA = 240;
 constexpr int ALTEZZA_RIGA = 200;
 
-int CimaRiga(int riga) { return CIMA_RIGHE + (RIGHE - 1 - riga) * PASSO_RIGA; }
+// Row 0, the lowest load, at the top, as on the charts.
+int CimaRiga(int riga) { return CIMA_RIGHE + riga * PASSO_RIGA; }
 
 void Sfondo(QWidget& w, uint32_t colore) {
   w.setAutoFillBackground(true);
@@ -42,22 +46,21 @@ Frm_OBD_Mobile::Frm_OBD_Mobile(const AmbientePagina& ambiente, StatoObdMobile& s
   resize(Twips::InPixel(LARGHEZZA_PROGETTO), Twips::InPixel(ALTEZZA_PROGETTO));
   Sfondo(*this, COLORE_SFONDO);
 
-  auto etichetta = [this](const char* nome, QRect r) {
-    auto* l = new QLabel(this);
-    l->setObjectName(nome);
-    l->setGeometry(r);
-    return l;
+  auto etichetta = [this](const char* nome, int l, int t, int w, int h) {
+    auto* e = new QLabel(this);
+    e->setObjectName(nome);
+    Posto(*e, l, t, w, h);
+    return e;
   };
-  LBL_Corrections = etichetta("LBL_Corrections", Twips::Rettangolo(120, 60, 5910, 300));
+  LBL_Corrections = etichetta("LBL_Corrections", 120, 60, 5910, 300);
   LBL_Corrections->setAlignment(Qt::AlignCenter);
-  LBL_LOAD = etichetta("LBL_LOAD", Twips::Rettangolo(60, 380, 520, 240));
-  LblRpmL = etichetta("LblRpmL", Twips::Rettangolo(SINISTRA_GRAFICO + PASSO_GRAFICO, 380, 1200, 240));
-  LblRpmH = etichetta("LblRpmH", Twips::Rettangolo(SINISTRA_GRAFICO + 2 * PASSO_GRAFICO, 380, 1200, 240));
+  LBL_LOAD = etichetta("LBL_LOAD", 60, 380, 520, 240);
+  LblRpmL = etichetta("LblRpmL", SINISTRA_GRAFICO + PASSO_GRAFICO, 380, 1200, 240);
+  LblRpmH = etichetta("LblRpmH", SINISTRA_GRAFICO + 2 * PASSO_GRAFICO, 380, 1200, 240);
 
   auto* FRM4 = new QFrame(this);
   FRM4->setObjectName("FRM4");
-  FRM4->setGeometry(Twips::Rettangolo(SINISTRA_GRAFICO - 60, CIMA_RIGHE - 60, 3 * PASSO_GRAFICO,
-                                      RIGHE * PASSO_RIGA + 120));
+  Posto(*FRM4, SINISTRA_GRAFICO - 60, CIMA_RIGHE - 60, 3 * PASSO_GRAFICO, RIGHE * PASSO_RIGA + 120, false);
   Sfondo(*FRM4, 0xFFFFFF);
   FRM4->lower();
 
@@ -65,36 +68,36 @@ Frm_OBD_Mobile::Frm_OBD_Mobile(const AmbientePagina& ambiente, StatoObdMobile& s
     const int sinistra = SINISTRA_GRAFICO + g * PASSO_GRAFICO;
     SHP_CONT[g] = new QFrame(this);
     SHP_CONT[g]->setObjectName(QString("SHP_CONT_%1").arg(1 + 3 * g));
-    SHP_CONT[g]->setGeometry(Twips::Rettangolo(sinistra, CIMA_RIGHE, LARGHEZZA_GRAFICO, RIGHE * PASSO_RIGA));
+    Posto(*SHP_CONT[g], sinistra, CIMA_RIGHE, LARGHEZZA_GRAFICO, RIGHE * PASSO_RIGA, false);
     SHP_CONT[g]->setFrameStyle(QFrame::Box | QFrame::Plain);
     for (int j = 0; j < RIGHE; ++j) {
       QFrame* barra = new QFrame(this);
-      barra->setGeometry(Twips::Rettangolo(sinistra, CimaRiga(j), LARGHEZZA_GRAFICO, ALTEZZA_RIGA));
+      Posto(*barra, sinistra, CimaRiga(j), LARGHEZZA_GRAFICO, ALTEZZA_RIGA, false);
       barra->hide();
       BarreRiga[g][j] = barra;
       QFrame* cornice = new QFrame(this);
-      cornice->setGeometry(Twips::Rettangolo(sinistra, CimaRiga(j), LARGHEZZA_GRAFICO, ALTEZZA_RIGA));
+      Posto(*cornice, sinistra, CimaRiga(j), LARGHEZZA_GRAFICO, ALTEZZA_RIGA, false);
       cornice->setFrameStyle(QFrame::Box | QFrame::Plain);
       cornice->setAttribute(Qt::WA_TransparentForMouseEvents);
       CorniciRiga[g][j] = cornice;
-      QLabel* media = new QLabel(this);
-      media->setGeometry(Twips::Rettangolo(sinistra + LARGHEZZA_GRAFICO - 420, CimaRiga(j), 400, ALTEZZA_RIGA));
-      Sfondo(*media, 0x00FFFF);
-      media->hide();
-      LBL_AVE[g][j] = media;
       ColoraCornice(g, j, false);
     }
   }
-  IMG_Cursor = etichetta("IMG_Cursor", Twips::Rettangolo(120, CimaRiga(0), 420, ALTEZZA_RIGA));
+  IMG_Cursor = etichetta("IMG_Cursor", 120, CimaRiga(0), 420, ALTEZZA_RIGA);
   IMG_Cursor->setText(QStringLiteral("\u25B6"));
   IMG_Cursor->setAlignment(Qt::AlignCenter);
-  LBL_CARRICO = etichetta("LBL_CARRICO", Twips::Rettangolo(60, CimaRiga(0) + ALTEZZA_RIGA, 520, 220));
+  LBL_CARRICO = etichetta("LBL_CARRICO", 60, CimaRiga(0) + ALTEZZA_RIGA, 520, 220);
+
+  // The correction mode's charts, over the same frame; shown in that mode only.
+  Grafici = new GraficiCorrezioniObd(this);
+  Posto(*Grafici, 0, CIMA_RIGHE - 60, LARGHEZZA_PROGETTO, RIGHE * PASSO_RIGA + 160);
+  Grafici->hide();
 
   CmdCancObdBenz = new PulsanteGsk(this);
   CmdCancObdBenz->setObjectName("CmdCancObdBenz");
   CmdCancObdBenz->Caption("*** Stop");
   CmdCancObdBenz->BackColor(0x00FFFF);
-  CmdCancObdBenz->setGeometry(Twips::Rettangolo(120, 4400, 1695, 360));
+  Posto(*CmdCancObdBenz, 120, 4400, 1695, 360);
   CmdCancObdBenz->hide();
   connect(CmdCancObdBenz, &PulsanteGsk::Click, this, &Frm_OBD_Mobile::CmdCancObdBenz_Click);
 
@@ -106,6 +109,18 @@ Frm_OBD_Mobile::Frm_OBD_Mobile(const AmbientePagina& ambiente, StatoObdMobile& s
   LblRpmH->setText(QString::fromStdString(TestoSogliaRpm(fonti_.SogliaRpmH ? fonti_.SogliaRpmH() : 5)));
   LblRpmL->setText(QString::fromStdString(TestoSogliaRpm(fonti_.SogliaRpmL ? fonti_.SogliaRpmL() : 3)));
   Sbiancante();
+  scala_.Applica(LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO);
+}
+
+void Frm_OBD_Mobile::Posto(QWidget& w, int l, int t, int wd, int h, bool carattere) {
+  scala_.Aggiungi(w, l, t, wd, h, carattere);
+}
+
+void Frm_OBD_Mobile::resizeEvent(QResizeEvent* evento) {
+  QWidget::resizeEvent(evento);
+  // Every control keeps its design place times the new size (fonts by the width).
+  scala_.Applica(Twips::DaPixel(width()), Twips::DaPixel(height()));
+  rigaCursore_ = -1;  // the cursor goes back to its row at the next refresh
 }
 
 void Frm_OBD_Mobile::CaricaLingua() {
@@ -182,17 +197,49 @@ void Frm_OBD_Mobile::AggiornaCampioniBenzina() {
   if (piene > CELLE_SUFFICIENTI) stato_.CampioniSufficienti = true;
 }
 
-void Frm_OBD_Mobile::AggiornaOBDMobile() {
-  const bool medie = stato_.ObdMobileAttivo;
-  for (auto& grafico : LBL_AVE)
-    for (QLabel* l : grafico)
-      if (l->isHidden() == medie) l->setVisible(medie);
-  lettura_.Passo(fonti_.OrologioUs ? fonti_.OrologioUs() : 0.0, amb_.Comandi, tagStop_);
-  if (stato_.ObdMobileAttivo) {
-    if (fonti_.DisegnaGrafici) fonti_.DisegnaGrafici();
-  } else {
-    AggiornaCampioniBenzina();
+void Frm_OBD_Mobile::MostraVista(bool correzioni) {
+  const int vista = correzioni ? 1 : 0;
+  if (vista == vista_) return;
+  vista_ = vista;
+  Grafici->setVisible(correzioni);
+  for (int g = 0; g < GRAFICI; ++g) {
+    SHP_CONT[g]->setVisible(!correzioni);
+    for (int j = 0; j < RIGHE; ++j) {
+      CorniciRiga[g][j]->setVisible(!correzioni);
+      BarreRiga[g][j]->setVisible(!correzioni && marcate_[g][j]);
+    }
   }
+  IMG_Cursor->setVisible(!correzioni);
+  LBL_CARRICO->setVisible(!correzioni);
+  if (correzioni) Grafici->raise();
+}
+
+void Frm_OBD_Mobile::DisegnaGrafico(int g, int32_t prima, int32_t fine) {
+  const int32_t riga = fonti_.RigaMap ? fonti_.RigaMap() : 0;
+  const int32_t banda = fonti_.FasciaGiri ? fonti_.FasciaGiri() : 0;
+  Grafici->Disegna(g, fonti_.StringaTRisult ? fonti_.StringaTRisult() : std::string{}, prima, fine,
+                   fonti_.MassimaCorrezione ? fonti_.MassimaCorrezione() : 0, riga, banda,
+                   fonti_.SoglieVuoto ? fonti_.SoglieVuoto() : std::vector<std::string>{},
+                   std::string(ModGlobFunct::SeparatoreDecimale()));
+}
+
+void Frm_OBD_Mobile::VISUALIZZABARREOBD(int32_t fasciaFine) { DisegnaGrafico(0, 0, fasciaFine); }
+void Frm_OBD_Mobile::VISUALIZZABARREOBD_c(int32_t prima, int32_t fine) { DisegnaGrafico(1, prima, fine); }
+void Frm_OBD_Mobile::VISUALIZZABARREOBD_h(int32_t prima, int32_t fine) { DisegnaGrafico(2, prima, fine); }
+
+void Frm_OBD_Mobile::DisegnaGrafici() {
+  const int32_t l = fonti_.SogliaRpmL ? fonti_.SogliaRpmL() : 3;
+  const int32_t h = fonti_.SogliaRpmH ? fonti_.SogliaRpmH() : 5;
+  VISUALIZZABARREOBD(l);
+  VISUALIZZABARREOBD_c(l, h);
+  VISUALIZZABARREOBD_h(h, 8);
+}
+
+void Frm_OBD_Mobile::AggiornaOBDMobile() {
+  MostraVista(stato_.ObdMobileAttivo);
+  lettura_.Passo(fonti_.OrologioUs ? fonti_.OrologioUs() : 0.0, amb_.Comandi, tagStop_);
+  if (stato_.ObdMobileAttivo) DisegnaGrafici();
+  else AggiornaCampioniBenzina();
 }
 
 void Frm_OBD_Mobile::CmdCancObdBenz_Click() {
@@ -206,6 +253,8 @@ void Frm_OBD_Mobile::CmdCancObdBenz_Click() {
 }
 
 void Frm_OBD_Mobile::closeEvent(QCloseEvent* evento) {
-  stato_.ObdMobileAttivo = false;
+  // A collection closed by the installer ends too: nobody waits on the window any
+  // more, and the small map page's button opens it again.
+  stato_ = StatoObdMobile{};
   evento->accept();
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "main/link/ComandiPendenti.h"
+#include "main/session/DatiSessione.h"
 
 namespace LogicaObdMobile {
 
@@ -18,10 +19,10 @@ inline constexpr size_t LUNGHEZZA_MINIMA_CAMPIONI = 127;  // 6 header characters
 inline constexpr int CELLE_SUFFICIENTI = 10;              // more than this completes a collection
 inline constexpr double INTERVALLO_LETTURA_US = 2000000.0;
 
-// The sample collection in progress (ModoRaccoltaCampioni).
-inline constexpr uint8_t RACCOLTA_NESSUNA = 0;
-inline constexpr uint8_t RACCOLTA_DIFFERENZA_MINIMA = 1;
-inline constexpr uint8_t RACCOLTA_TARGET = 2;
+// The sample collection in progress (ModoRaccoltaCampioni, main/session).
+using ::RACCOLTA_DIFFERENZA_MINIMA;
+using ::RACCOLTA_NESSUNA;
+using ::RACCOLTA_TARGET;
 
 // 0 low (band < L), 1 middle (band < H), 2 high.
 int Grafico(int32_t fascia, int32_t sogliaL, int32_t sogliaH);

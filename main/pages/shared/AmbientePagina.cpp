@@ -22,6 +22,7 @@ AmbientePagina::AmbientePagina(MDIFrm& finestra)
       CartellaDati(finestra.Contesto().CartellaDati),
       Sessione(finestra.Contesto().Sessione),
       TempoRealeFiltrato(finestra.Contesto().TempoRealeFiltrato),
+      Replay(finestra.Contesto().Replay),
       Comandi(finestra.Sessione().Comandi),
       Dati(finestra.Sessione().Dati),
       Connessione(finestra.Sessione().Connessione),
@@ -30,6 +31,8 @@ AmbientePagina::AmbientePagina(MDIFrm& finestra)
       Esecuzione(finestra.Sessione().Esecuzione),
       Percorsi(finestra.Contesto().Percorsi),
       StatoPonte(finestra.Contesto().Pipe.StatoPonte),
+      Ponte(finestra.Contesto().Collegamento),
+      Firmware(finestra.Contesto().Firmware),
       finestra_(&finestra) {}
 
 std::string AmbientePagina::Titolo() const { return finestra_->Titolo(); }

@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <string>
 
+#include "main/link/CollegamentoPonte.h"
 #include "main/link/ComandiPendenti.h"
+#include "main/link/DatiReplay.h"
 #include "main/link/ImpostazioniProgramma.h"
 #include "main/link/MemorieEcu.h"
 #include "main/link/ModPipe.h"
@@ -30,6 +32,7 @@
 #include "main/startup/FilePreset.h"
 #include "main/startup/FileTabelle.h"
 #include "main/startup/GlobaliAvvio.h"
+#include "main/startup/IdentitaFirmware.h"
 #include "main/startup/ModArchivioDatiInstallatore.h"
 #include "main/startup/ModLingue.h"
 #include "main/startup/NomiMarchio.h"
@@ -66,6 +69,8 @@ class AmbientePagina {
   StatoSessioneCondiviso& Sessione;
   // The smoothed display copy of block 1 (the live lambda signals).
   const RecBloccoEcu& TempoRealeFiltrato;
+  // The log replay's frames and position (the misc page loads them, the replay plays).
+  DatiReplay& Replay;
 
   // ---- The session's. ----
   ComandiPendenti& Comandi;
@@ -76,6 +81,10 @@ class AmbientePagina {
   DatiEsecutore& Esecuzione;  // the executor's inputs (the archive record to erase)
   const PercorsiProgramma& Percorsi;
   const RecStatoPonte& StatoPonte;  // the bridge's last reply (its current port)
+  // The bridge itself, for the one page that talks to it (the firmware update), and
+  // the family's firmware image that update writes.
+  CollegamentoPonte& Ponte;
+  DatiFirmware& Firmware;
 
   // ---- The main window. ----
   std::string Titolo() const;

@@ -9,6 +9,7 @@
 #include "main/link/ModBlck.h"
 #include "main/link/ServiziModulo.h"
 #include "main/session/ComandiPendenti.h"
+#include "tests/support/MessaggiFinti.h"
 #include "tests/support/PonteFinto.h"
 
 namespace {
@@ -151,21 +152,25 @@ namespace {
 class DialogoFinto : public ServiziPagine {
  public:
   bool Mostrabile = true;
-  int Mostrato = 0, Svuotata = 0;
+  int Mostrato = 0, Svuotata = 0, Scaricato = 0;
   bool FrmAbilAutoAdat_Mostra() override {
     ++Mostrato;
     return Mostrabile;
   }
+  void FrmAbilAutoAdat_Scarica() override { ++Scaricato; }
   void FrmMatrix_ColoraMatriceVuota() override { ++Svuotata; }
 };
 
-// The installer's answer arrives while the question waits, as a click would.
+// The installer's answer arrives while the question waits, as a click would; prima
+// runs on each turn before it (an edit that comes in meanwhile).
 class RispostaInAttesa : public PompaMessaggi {
  public:
   RispostaInAttesa(DatiServiziModulo& d, uint8_t stato, uint8_t rifiutata) : d_(d), stato_(stato), rifiuto_(rifiutata) {}
   int Giri = 0;
+  std::function<void()> Prima;
   void ElaboraMessaggi(int64_t) override {
-    if (++Giri < 2) return;
+    if (Prima) Prima();
+    if (++Giri != 2) return;
     d_.StatoSospensioneAdattivita = stato_;
     d_.SospensioneRifiutata = rifiuto_;
   }
@@ -183,15 +188,16 @@ class SospensioneTest : public ::testing::Test {
     pagine.ImpostaServizi(&dialogo);
   }
   ~SospensioneTest() override { Pompa::Imposta(nullptr); }
-  bool Verifica(bool chiedi = true) {
-    return ModMain::VerificaSospensioneAdattivita(m, d, pagine, chiedi, [this] { ++richieste; });
-  }
+  bool Verifica(bool chiedi = true) { return ModMain::VerificaSospensioneAdattivita(m, d, pagine, chiedi, k); }
   ModelloEcu m;
   DatiServiziModulo d;
   RegistroPagine pagine;
   DialogoFinto dialogo;
-  int richieste = 0;
+  ComandiPendenti k;
+  MessaggiFinti messaggi;
 };
+
+const ListaScrittura SOSPENSIONE{{0, 2, 4}, {0, 2, 32}};
 
 }  // namespace
 
@@ -218,7 +224,8 @@ TEST_F(SospensioneTest, NoScartaUnaModificaSolaFinoAlCambioPagina) {
   EXPECT_EQ(dialogo.Mostrato, 1);
   EXPECT_EQ(dialogo.Svuotata, 1);
   EXPECT_EQ(d.BitAdattivitaSospeso, 32);
-  EXPECT_EQ(richieste, 0);
+  EXPECT_EQ(k.SlotComandoPendente, 0);
+  EXPECT_EQ(k.ListaScritturaBlocco2, ListaVuota());
   EXPECT_FALSE(Verifica());  // later edits go on without asking
   EXPECT_EQ(dialogo.Mostrato, 1);
   d.SospensioneRifiutata = 0;  // the page change
@@ -230,8 +237,68 @@ TEST_F(SospensioneTest, NoScartaUnaModificaSolaFinoAlCambioPagina) {
   EXPECT_TRUE(Verifica());
   EXPECT_EQ(dialogo.Mostrato, 2);
   EXPECT_EQ(dialogo.Svuotata, 1);  // not the map editor
-  EXPECT_EQ(d.BitAdattivitaSospeso, 4);
-  EXPECT_EQ(richieste, 1);  // the block-2 write that suspends
+  // Both bits were on: both are remembered for the restore, both cleared.
+  EXPECT_EQ(d.BitAdattivitaSospeso, 36);
+  EXPECT_EQ(ModMain::ListaRipristinoAdattivita(d.BitAdattivitaSospeso), (ListaScrittura{{1, 2, 36}}));
+  EXPECT_EQ(k.SlotComandoPendente, CP_SCRIVI_BLOCCO2);
+  EXPECT_EQ(k.ListaScritturaBlocco2, SOSPENSIONE);
+  EXPECT_EQ(d.StatoSospensioneAdattivita, SOSPENSIONE_ATTIVA);
+  EXPECT_EQ(dialogo.Scaricato, 0);
+}
+
+TEST_F(SospensioneTest, UnCodiceInAttesaTieneLaSuaListaELaSospensioneNonParte) {
+  // Another block-2 write waits and is not carried out (no executor here): its list
+  // stays as it was filled, the restore window goes, the installer is told.
+  m.ImpostaValore(BLOCCO_STATO, 2, 4);
+  const ListaScrittura altrui{{1, 2, 8}};
+  k.ListaScritturaBlocco2 = altrui;
+  k.SlotComandoPendente = CP_SCRIVI_BLOCCO2;
+  RispostaInAttesa si(d, SOSPENSIONE_ATTIVA, 0);
+  Pompa::Imposta(&si);
+  EXPECT_TRUE(Verifica());
+  EXPECT_EQ(k.ListaScritturaBlocco2, altrui);
+  EXPECT_EQ(k.SlotComandoPendente, CP_SCRIVI_BLOCCO2);
+  EXPECT_EQ(dialogo.Scaricato, 1);
+  EXPECT_EQ(d.StatoSospensioneAdattivita, SOSPENSIONE_CHIUSA);
+  ASSERT_EQ(messaggi.Mostrati().size(), 1u);
+  EXPECT_EQ(messaggi.Mostrati()[0].Testo, TestiSospensione::NON_SOSPESA);
+
+  // Carried out while the check waits for the slot: then the suspension goes out.
+  k.SlotComandoPendente = CP_SCRIVI_BLOCCO2;
+  k.ListaScritturaBlocco2 = altrui;
+  RispostaInAttesa si2(d, SOSPENSIONE_ATTIVA, 0);
+  si2.Prima = [&] {
+    if (si2.Giri == 4) {
+      EXPECT_EQ(k.ListaScritturaBlocco2, altrui);
+      k.SlotComandoPendente = 0;
+    }
+  };
+  Pompa::Imposta(&si2);
+  EXPECT_TRUE(Verifica());
+  EXPECT_EQ(k.SlotComandoPendente, CP_SCRIVI_BLOCCO2);
+  EXPECT_EQ(k.ListaScritturaBlocco2, SOSPENSIONE);
+  EXPECT_EQ(d.StatoSospensioneAdattivita, SOSPENSIONE_ATTIVA);
+  EXPECT_EQ(dialogo.Scaricato, 1);
+}
+
+TEST_F(SospensioneTest, UnaModificaCheArrivaMentreLaDomandaAttendeVieneScartata) {
+  // Auto-repeat key-downs and clicks run inside the wait: each is dropped at once,
+  // without a second window or write.
+  m.ImpostaValore(BLOCCO_STATO, 2, 32);
+  RispostaInAttesa si(d, SOSPENSIONE_ATTIVA, 0);
+  int dentro = 0;
+  si.Prima = [&] {
+    if (si.Giri < 2) {
+      EXPECT_TRUE(Verifica());
+      ++dentro;
+    }
+  };
+  Pompa::Imposta(&si);
+  EXPECT_TRUE(Verifica());
+  EXPECT_EQ(dentro, 2);
+  EXPECT_EQ(dialogo.Mostrato, 1);
+  EXPECT_EQ(k.ListaScritturaBlocco2, SOSPENSIONE);
+  EXPECT_FALSE(d.DomandaSospensioneAperta);
 }
 
 TEST_F(SospensioneTest, SenzaFinestraLaModificaProsegue) {
@@ -239,6 +306,7 @@ TEST_F(SospensioneTest, SenzaFinestraLaModificaProsegue) {
   dialogo.Mostrabile = false;
   EXPECT_FALSE(Verifica());
   EXPECT_EQ(d.StatoSospensioneAdattivita, SOSPENSIONE_CHIUSA);
+  EXPECT_FALSE(d.DomandaSospensioneAperta);
 }
 
 // The write lists of the pending-command slot (header types only).

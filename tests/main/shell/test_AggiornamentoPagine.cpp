@@ -88,31 +88,32 @@ TEST(MDIFrmTimer2, FinestreApertePrimaEDopoLaPagina) {
 
 TEST(MDIFrmTimer2, LaFinestraObdSiChiudeERilanciaIlSuoPulsante) {
   BancoFinestra b;
-  DatiSessione& d = b.finestra->Sessione().Dati;
+  StatoObdMobile& d = b.finestra->Sessione().Dati.ObdMobile;
   b.finestra->SelezioneScheda(SCHEDA_LOGGER);
   b.servizi.ObdMobileVisibile = true;
   // Opened by the target button, refreshed while it learns.
-  d.ObdMobileDaPaginaObd = 2;
+  d.ModoRaccoltaCampioni = RACCOLTA_TARGET;
   EXPECT_EQ(Tick(b), Con({"Frm_OBD_Mobile_AggiornaOBDMobile"}, SEMPRE));
-  // Enough cells learnt: closed, and the button that opened it runs again.
-  d.ObdMobileChiusura = -1;
+  // Enough cells learnt: closed, and the button that opened it runs again, with the
+  // collection over.
+  d.CampioniSufficienti = true;
   EXPECT_EQ(Tick(b), Con({"Frm_OBD_Mobile_AggiornaOBDMobile", "Frm_OBD_Mobile_Unload", "FrmObd_CmdInfoTarget_Click"},
                          SEMPRE));
-  EXPECT_EQ(d.ObdMobileDaPaginaObd, 0);
-  EXPECT_EQ(d.ObdMobileChiusura, 0);
+  EXPECT_EQ(d.ModoRaccoltaCampioni, RACCOLTA_NESSUNA);
+  EXPECT_FALSE(d.CampioniSufficienti);
   // The minimum-difference button's window.
-  d.ObdMobileDaPaginaObd = 1;
-  d.ObdMobileChiusura = -1;
+  d.ModoRaccoltaCampioni = RACCOLTA_DIFFERENZA_MINIMA;
+  d.CampioniSufficienti = true;
   EXPECT_EQ(Tick(b), Con({"Frm_OBD_Mobile_AggiornaOBDMobile", "Frm_OBD_Mobile_Unload", "FrmObd_CmdInfoMinDiff_Click"},
                          SEMPRE));
-  // Opened from the small map: refreshed; not from a page: left alone.
-  d.ObdMobileDaCarburazione = -1;
+  // Opened from the small map: refreshed; no mode: left alone.
+  d.ObdMobileAttivo = true;
   EXPECT_EQ(Tick(b), Con({"Frm_OBD_Mobile_AggiornaOBDMobile"}, SEMPRE));
-  d.ObdMobileDaCarburazione = 0;
+  d.ObdMobileAttivo = false;
   EXPECT_EQ(Tick(b), SEMPRE);
-  // Not on screen: nothing, whatever the flags say.
+  // Not on screen: nothing, whatever the modes say.
   b.servizi.ObdMobileVisibile = false;
-  d.ObdMobileDaPaginaObd = 2;
+  d.ModoRaccoltaCampioni = RACCOLTA_TARGET;
   EXPECT_EQ(Tick(b), SEMPRE);
 }
 

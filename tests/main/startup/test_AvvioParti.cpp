@@ -218,11 +218,15 @@ TEST(CodicePc, DisegnatoUnaVoltaERilettoDalFile) {
 
 namespace {
 
-// An S2 record at the address with the data bytes (count and checksum as written).
+// An S2 record at the address with the data bytes, its count and checksum true.
 std::string S2(uint32_t indirizzo, std::string_view dati) {
   char testa[16];
   std::snprintf(testa, sizeof testa, "S2%02X%06X", static_cast<unsigned>(dati.size() + 4), indirizzo);
-  return testa + ::ModGlobFunct::ConvertiTestoInEsadecimale(dati) + "00";
+  unsigned somma = static_cast<unsigned>(dati.size() + 4) + (indirizzo >> 16 & 0xFF) + (indirizzo >> 8 & 0xFF) + (indirizzo & 0xFF);
+  for (char c : dati) somma += static_cast<uint8_t>(c);
+  char coda[4];
+  std::snprintf(coda, sizeof coda, "%02X", ~somma & 0xFF);
+  return testa + ::ModGlobFunct::ConvertiTestoInEsadecimale(dati) + coda;
 }
 
 }  // namespace

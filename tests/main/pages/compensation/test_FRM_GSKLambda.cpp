@@ -241,15 +241,15 @@ TEST_F(Lambda, OgniComboPostaLaSuaLista) {
   EXPECT_EQ(K().ListaScritturaLambda[0].Valore,
             static_cast<int32_t>(std::lround(*Numeri::LeggiNumero(ultimo, ",") * 1000)));
 
-  // The probe type: block 3 and the record's defaults (record 4: 900/1100 mV front).
+  // The probe type: block 3 and the record's defaults (record 4: 1500/900 mV front).
   pagina->AggiornaSelezioni();
   Libera();
   pagina->CmbSondaSel->setCurrentIndex(4);
   EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_SONDA_LAMBDA);
   EXPECT_EQ(K().ListaScritturaBlocco3, Voce(4, 38));
   ASSERT_EQ(K().ListaScritturaLambda.size(), 52u);
-  EXPECT_EQ(K().ListaScritturaLambda[0], (RecScrittura{45, 65, 0}));
-  EXPECT_EQ(K().ListaScritturaLambda[51], (RecScrittura{50, 63, 0}));
+  EXPECT_EQ(K().ListaScritturaLambda[0], (RecScrittura{76, 65, 0}));
+  EXPECT_EQ(K().ListaScritturaLambda[51], (RecScrittura{60, 63, 0}));
 
   // While a code waits nothing is replaced; the switch during an adaptivity shows
   // entry 36, also while a code waits, and posts nothing.

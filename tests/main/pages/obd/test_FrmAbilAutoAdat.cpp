@@ -125,17 +125,32 @@ TEST_F(FinestraSospensione, NoCloseAndCodeUnloadWriteNothingButTheCloseBoxOfTheR
   EXPECT_EQ(K().ListaScritturaBlocco2[0].Maschera, 4);
 }
 
-TEST_F(FinestraSospensione, ARefusedRestoreLeavesTheWaitingCodesListAlone) {
-  Sospendi(4);
+TEST_F(FinestraSospensione, ARestoreThatCannotBePostedKeepsTheWindowAndIsRetriedByTheTick) {
   const ListaScrittura altrui{RecScrittura{0, 7, 1}};
-  K().ListaScritturaBlocco2 = altrui;
-  K().SlotComandoPendente = CP_SCRIVI_BLOCCO2;
-  form->CmdReplace->Clicca();
-  EXPECT_EQ(D().StatoSospensioneAdattivita, SOSPENSIONE_CHIUSA);
-  EXPECT_FALSE(form->isVisible());
-  ASSERT_EQ(K().ListaScritturaBlocco2.size(), 1u);
-  EXPECT_EQ(K().ListaScritturaBlocco2[0].Elemento, 7);
-  EXPECT_EQ(K().ListaScritturaBlocco2[0].Valore, 0);
+  for (bool daChiusura : {false, true}) {
+    SCOPED_TRACE(daChiusura);
+    K().SlotComandoPendente = 0;
+    Sospendi(36);
+    K().ListaScritturaBlocco2 = altrui;
+    K().SlotComandoPendente = CP_SCRIVI_BLOCCO2;
+    if (daChiusura) form->close();
+    else form->CmdReplace->Clicca();
+    // Still suspended, still on screen; the waiting code's list untouched.
+    EXPECT_EQ(D().StatoSospensioneAdattivita, SOSPENSIONE_ATTIVA);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->RipristinoInAttesa());
+    EXPECT_EQ(K().ListaScritturaBlocco2, altrui);
+    form->Lampeggio();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(K().ListaScritturaBlocco2, altrui);
+    // The slot frees: the next tick posts the restore of both bits and closes.
+    K().SlotComandoPendente = 0;
+    form->Lampeggio();
+    EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_BLOCCO2);
+    EXPECT_EQ(K().ListaScritturaBlocco2, (ListaScrittura{RecScrittura{1, 2, 36}}));
+    EXPECT_EQ(D().StatoSospensioneAdattivita, SOSPENSIONE_CHIUSA);
+    EXPECT_FALSE(form->isVisible());
+  }
 }
 
 TEST_F(FinestraSospensione, BlinkAlternatesYellowAndButtonFaceAndPicturesAreSaved) {

@@ -144,13 +144,18 @@ TEST_F(DialogoSoglie, AConfirmedStopClearsTheSamplesOnceTheSlotIsFree) {
   EXPECT_EQ(form->TagStop, "");
 }
 
-TEST_F(DialogoSoglie, AStopInTheGuideWaitsForAResultAndEscLosesIt) {
+TEST_F(DialogoSoglie, AStopInTheGuideIsNotCarriedOverToAResultAndEscLosesIt) {
   form->CaricaMessaggio(0, "Minimo", "Soglia");
   ConfermaStop();
   form->Timer1_Timer();
   EXPECT_EQ(K().SlotComandoPendente, 0);
-  // The same loaded dialog then shows a result: the kept request is carried out.
+  // The same loaded dialog then shows a result: the stop confirmed for the guide does
+  // not clear the samples behind it; confirmed for the result, it does.
   form->CaricaMessaggio(0, "Obiettivo", "");
+  form->Timer1_Timer();
+  EXPECT_EQ(K().SlotComandoPendente, 0);
+  EXPECT_TRUE(form->isVisible());
+  ConfermaStop();
   form->Timer1_Timer();
   EXPECT_EQ(K().SlotComandoPendente, CP_CANCELLA_CAMPIONI_BENZINA);
   EXPECT_FALSE(form->isVisible());

@@ -449,6 +449,17 @@ TEST_F(PaginaObd, ParameterControlsFromTheEcu) {
   pagina->AzzeraRiferimenti();
   pagina->AggiornaVisualizzazioni();
   EXPECT_EQ(T(pagina->CmbPeriodAcq->currentText()), "8");
+  // After a reset every control is drawn again, also for a value that was once a
+  // "redraw" marker: a target of 125 (past the list: no item) and a period of 255.
+  pagina->CmbTarget->setCurrentIndex(0);
+  pagina->CmbPeriodAcq->setCurrentIndex(0);
+  banco->c->Modello.ByteConfig[13] = 125;
+  banco->c->Modello.ByteConfig[12] = 255;
+  pagina->AzzeraRiferimenti();
+  K().SlotComandoPendente = 0;
+  pagina->AggiornaVisualizzazioni();
+  EXPECT_EQ(pagina->CmbTarget->currentIndex(), -1);
+  EXPECT_EQ(pagina->CmbPeriodAcq->currentIndex(), -1);
   // The MIL button: refused without a running engine.
   banco->messaggi.Svuota();
   pagina->CmdMil->click();
@@ -464,6 +475,15 @@ TEST_F(PaginaObd, ParameterControlsFromTheEcu) {
 }
 
 TEST_F(PaginaObd, SelectiveFaultErase) {
+  pagina->CancellazioneSelettivaDisponibile = true;
+  pagina->RiempiCmbSwtch();
+  ASSERT_EQ(pagina->CmbTypeEraseErr->count(), 2);
+  // The third erase kind is offered exactly while the selective erase is not: the
+  // resize that finds the ECU without it (no identity here) fills the list again.
+  pagina->Form_Resize();
+  EXPECT_FALSE(pagina->CancellazioneSelettivaDisponibile);
+  ASSERT_EQ(pagina->CmbTypeEraseErr->count(), 3);
+  EXPECT_EQ(T(pagina->CmbTypeEraseErr->itemText(2)), Tu(43));
   pagina->CancellazioneSelettivaDisponibile = true;
   pagina->RiempiCmbSwtch();
   ASSERT_EQ(pagina->CmbTypeEraseErr->count(), 2);

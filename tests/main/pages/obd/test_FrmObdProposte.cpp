@@ -50,6 +50,7 @@ class ProposteFrmObd : public ::testing::Test {
   }
   void B(int32_t b, int32_t e, int32_t v) { ASSERT_TRUE(banco->c->Modello.ImpostaValore(b, e, v)) << b << "/" << e; }
   ComandiPendenti& K() { return banco->finestra->Sessione().Comandi; }
+  StatoObdMobile& Obd() { return banco->finestra->Sessione().Dati.ObdMobile; }
   std::string Tu(int k) { return ModLingue::VoceDopoMarcatore(banco->c->Lingue.Dizionario, pagina->IndiceVoceTuning, k); }
   static std::string T(const QString& s) { return TestoQt::AByte(s); }
   void Campioni(int quanti, int valore) {
@@ -83,7 +84,7 @@ TEST_F(ProposteFrmObd, ProposalsWithEnoughSamples) {
   }
   EXPECT_TRUE(banco->messaggi.Mostrati().empty());
   EXPECT_TRUE(finestre.empty());
-  EXPECT_EQ(pagina->InfoObdInAttesa, 0);
+  EXPECT_EQ(Obd().ModoRaccoltaCampioni, RACCOLTA_NESSUNA);
   EXPECT_EQ(K().SlotComandoPendente, 0);  // advice only
 }
 
@@ -95,18 +96,20 @@ TEST_F(ProposteFrmObd, TooFewSamplesOpenTheFloatingWindow) {
   EXPECT_EQ(testo, ProposteObd::TestoCampioniInsufficienti(Tu(31)));
   EXPECT_NE(testo.find("10"), std::string::npos);
   EXPECT_EQ(testo.find("{0}"), std::string::npos);
-  EXPECT_EQ(pagina->InfoObdInAttesa, 2);
+  EXPECT_EQ(Obd().ModoRaccoltaCampioni, RACCOLTA_TARGET);
   ASSERT_EQ(finestre.size(), 1u);
   EXPECT_EQ(finestre[0], T(pagina->LblTarget->text()));
   pagina->CmdInfoMinDiff_Click();  // the last one waits
-  EXPECT_EQ(pagina->InfoObdInAttesa, 1);
+  EXPECT_EQ(Obd().ModoRaccoltaCampioni, RACCOLTA_DIFFERENZA_MINIMA);
   EXPECT_TRUE(richieste.empty());
 
-  // The installer's own window: the message only.
+  // The window open in correction mode: the message only, the mode is not taken over.
   finestre.clear();
-  pagina->ObdMobileManuale = true;
+  Obd() = StatoObdMobile{};
+  Obd().ObdMobileAttivo = true;
   pagina->CmdInfoTarget_Click();
-  EXPECT_EQ(pagina->InfoObdInAttesa, 1);
+  EXPECT_EQ(Obd().ModoRaccoltaCampioni, RACCOLTA_NESSUNA);
+  EXPECT_TRUE(Obd().ObdMobileAttivo);
   EXPECT_TRUE(finestre.empty());
   EXPECT_EQ(banco->messaggi.Mostrati().size(), 3u);
 }
@@ -207,6 +210,25 @@ TEST_F(ProposteFrmObd, IdleButtonsAndTheLampOffGesture) {
   pagina->AzzeraRiferimenti();
   pagina->LBLPIC_OBD_Click();
   EXPECT_NE(pagina->ChkSpegnispia->isChecked(), prima);
+
+  // The ECU does not offer the lamp-off (bit 7 clear, the box disabled) and it is
+  // off: the whole gesture cannot switch it on; the box shows the ECU's value again.
+  B(BLOCCO_OBD_DATA, 84, 0);
+  B(BLOCCO_OBD_DATA, 25, 0);
+  pagina->AggiornaSelezioniObd();
+  ASSERT_FALSE(pagina->ChkSpegnispia->isEnabled());
+  ASSERT_FALSE(pagina->ChkSpegnispia->isChecked());
+  FrmObd::ImpostaTag(*pagina->ChkSpegnispia, "0");
+  K().ListaScritturaBlocco12 = ListaVuota();
+  pagina->LblNumEcuObdDIDA_Click();
+  pagina->CmdCancIsto_MouseOnButton();
+  pagina->LBLPIC_OBD_Click();
+  EXPECT_FALSE(pagina->ChkSpegnispia->isChecked());
+  EXPECT_EQ(FrmObd::Tag(*pagina->ChkSpegnispia), "0");
+  EXPECT_EQ(K().ListaScritturaBlocco12, ListaVuota());
+  K().SlotComandoPendente = 0;
+  pagina->AggiornaVisualizzazione();
+  EXPECT_NE(K().SlotComandoPendente, CP_SCRIVI_DATI_OBD);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "main/pages/settings/misc/FrmMisc.h"
 
 #include "main/pages/settings/misc/FrmExpert.h"
+#include "main/pages/replay/FrmReplay.h"
 
 #include <gtest/gtest.h>
 
@@ -252,16 +253,17 @@ TEST_F(PaginaMisc, AltriPulsanti) {
   Premi(pagina->CmdRun);
   EXPECT_EQ(C().Sessione.RichiestaStop, 1);
 
-  // The replay window is not in this program: the installer is told, the session stays.
+  // The replay's open dialog cancelled: nothing changes, the session stays (the
+  // replay itself: tests/main/pages/replay).
   C().Sessione.RichiestaStop = 0;
   Premi(pagina->CmdReplay);
   EXPECT_EQ(C().Sessione.RichiestaStop, 0);
-  ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
-  EXPECT_NE(banco->messaggi.Mostrati()[0].Testo.find("non \xe8 disponibile"), std::string::npos);
+  EXPECT_EQ(banco->messaggi.Mostrati().size(), 0u);
+  EXPECT_EQ(servizi->FinestraReplay(), nullptr);
 
   // No manual chosen: nothing is opened.
   Premi(pagina->BUT_PDF);
-  EXPECT_EQ(banco->messaggi.Mostrati().size(), 1u);
+  EXPECT_EQ(banco->messaggi.Mostrati().size(), 0u);
 }
 
 TEST_F(PaginaMisc, CambioLingua) {
