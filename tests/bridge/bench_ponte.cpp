@@ -262,6 +262,7 @@ void Connetti(PonteVero& p, int com) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   // The environment of the test programs: the window is drawn off screen.
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("LC_ALL", "C.UTF-8", 1);
