@@ -68,6 +68,7 @@ struct StatoScambio {
   int16_t ErroreIO = 0;           // -1: a port call of this try failed
   double LimiteScambio = 0;       // µs: no try is awaited after this
   double ScadenzaRisposta = 0;    // µs: reply deadline of the current try
+  double FineInvio = 0;           // µs: when the send of the current try was over (its last gap)
   uint8_t EsitoInvio = 0;         // 0 all written, 1 aborted (bytes waiting), 2 a write failed
 };
 

@@ -58,21 +58,41 @@ size_t LunghezzaAttesa(std::string_view r) {
   return static_cast<size_t>(LeggiTerzoByte(r)) + 2;
 }
 
+// A poll's sleep for the rest of its reply: a request from the main tool ends it
+// early, so that the request is looked at at once, without waking the bridge in
+// steps while nothing comes. A request already held, or a pipe the main tool has
+// closed, leaves nothing to look at: the sleep is whole.
+void AttendiRestoPolling(ContestoPonte& c, double us) {
+  if (!c.RichiestaSospesa.empty() || c.Canale.FineIngresso()) {
+    AttendiLinea(us);
+    return;
+  }
+  const double fine = Ora() + us;
+  c.Canale.AttendiRichiesta(static_cast<int64_t>(std::ceil(us)));
+  // Woken without a request (or by a channel that does not wait): the rest is slept.
+  const double resto = fine - Ora();
+  if (resto > 0 && c.Canale.ByteDisponibili() <= 0) AttendiLinea(resto);
+}
+
 // The wait while a reply is incomplete. Once its head is in and bytes are still
 // coming, the rest takes its wire time: slept whole rather than woken for every
-// byte. Otherwise the port is watched and the wait ends with the next byte. A poll
+// byte, never past the reply deadline; a poll's sleep ends early when a request
+// comes. Otherwise the port is watched and the wait ends with the next byte: a poll
 // waits one step at most, so that the main tool's requests are looked at between
 // steps; any other exchange waits up to its reply deadline.
 void AttendiResto(ContestoPonte& c, bool arrivati, uint8_t polling) {
   const std::string& r = c.Scambio.RispostaEcu;
   // Until the length byte is in, the head's three bytes are what is awaited.
   const size_t attesi = r.size() < 3 ? 3 : LunghezzaAttesa(r);
-  const double passo =
-      polling != 0 ? PASSO_RICEZIONE_US : std::max(0.0, c.Scambio.ScadenzaRisposta - Ora()) + 1;
+  const double finoAScadenza = std::max(0.0, c.Scambio.ScadenzaRisposta - Ora()) + 1;
   if (arrivati && attesi > r.size()) {
-    AttendiLinea(std::min(passo, static_cast<double>(attesi - r.size()) * TempoByte(c)));
+    const double resto = std::min(finoAScadenza, static_cast<double>(attesi - r.size()) * TempoByte(c));
+    if (polling != 0)
+      AttendiRestoPolling(c, resto);
+    else
+      AttendiLinea(resto);
   } else {
-    AttendiPorta(c, passo);
+    AttendiPorta(c, polling != 0 ? PASSO_RICEZIONE_US : finoAScadenza);
   }
 }
 
@@ -114,7 +134,7 @@ bool VerificaEcoComando(std::string_view risposta, std::string_view inviata) {
 }
 
 void ImpostaScadenzaRisposta(ContestoPonte& c) {
-  c.Scambio.ScadenzaRisposta = Ora() + c.AttesaGlobaleCorrente + c.Impostazioni.Idle_usec;
+  c.Scambio.ScadenzaRisposta = c.Scambio.FineInvio + c.AttesaGlobaleCorrente + c.Impostazioni.Idle_usec;
 }
 
 bool VerificaScadenzaRisposta(const ContestoPonte& c) { return !(Ora() > c.Scambio.ScadenzaRisposta); }
@@ -156,12 +176,22 @@ bool InviaTrama(ContestoPonte& c, std::string_view trama) {
       break;
     }
     // Also after a failed write.
-    AttendiLinea(std::max(primo + intervallo * static_cast<double>(i + 1), scritto + intervallo) - Ora());
+    const double fineIntervallo = std::max(primo + intervallo * static_cast<double>(i + 1), scritto + intervallo);
+    if (e == PortaEcu::EsitoByte::Scritto && i + 1 == trama.size()) {
+      // The send is over with the last gap; but no reply's head can be whole before
+      // that byte has crossed the line and three have come back, so the port is first
+      // looked at then, in the same sleep.
+      x.FineInvio = fineIntervallo;
+      AttendiLinea(std::max(fineIntervallo, scritto + 4 * TempoByte(c)) - Ora());
+      break;
+    }
+    AttendiLinea(fineIntervallo - Ora());
     if (e == PortaEcu::EsitoByte::Fallito) {
       x.EsitoInvio = 2;
       break;
     }
   }
+  if (x.EsitoInvio != 0 || trama.empty()) x.FineInvio = Ora();
   switch (x.EsitoInvio) {
     case 1:
       ScriviLogRxTx(c, "ERR_DISAL ", " # " + std::to_string(x.ContaInterruzioni) + " " + Hex(trama));
@@ -192,7 +222,7 @@ bool InviaRiceviEcu(ContestoPonte& c, std::string_view trama, std::string& rispo
     x.InvioInterrotto = false;
     x.ErroreIO = 0;
     InviaTrama(c, richiesta);
-    if (Ora() > x.LimiteScambio) {
+    if (x.FineInvio > x.LimiteScambio) {
       // Past the overall limit: this try is the last and waits for nothing.
       x.ScadenzaRisposta = 0;
       x.ContaResend = s.NumResend;

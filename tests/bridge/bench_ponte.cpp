@@ -15,17 +15,31 @@
 //    write, and the connect with its block load.
 // 3. The bridge's processor time while it polls blocks 12 and 18 every 300 ms and
 //    block 1 every 50 ms (30 s; --breve 3 s, and fewer repetitions everywhere;
-//    --cpu this part alone).
+//    --cpu parts 3 and 4 alone).
+// 4. The main tool's processor time, connected and idle: the main window with the
+//    program's page factory and services, over the real bridge to the simulated ECU
+//    loaded with the shipped calibration, first on the home page, then on the live
+//    monitor page (30 s each; --breve 3 s). The simulated ECU's thread runs in this
+//    process and is left out of the figure.
 //
 // Targets: every median ratio at most 1.10, every 95th percentile at most 1.25, the
-// full read and the connect at most 1.15; the bridge under 1 % of one core.
+// full read and the connect at most 1.15; the bridge under 1 % of one core; the main
+// tool under 1.5 % on the home page and under 3 % on the monitor page.
 // Exit code 0 when every figure is within its target, 1 otherwise.
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTimer>
+#include <unistd.h>
+
 #include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,7 +51,9 @@
 #include "common/ProtocolloPipe.h"
 #include "common/TramaEcu.h"
 #include "common/platform/Orologio.h"
+#include "main/FabbricaPagine.h"
 #include "main/link/ModBlck.h"
+#include "main/link/PaginaCalibrazione.h"
 #include "main/link/TrasferimentiEcu.h"
 #include "main/session/ConnessioneEcu.h"
 #include "main/session/InterfacceSessione.h"
@@ -45,8 +61,10 @@
 #include "tests/bridge/PonteVero.h"
 #include "tests/bridge/SupportoEcu.h"
 #include "tests/main/session/BancoPonteVero.h"
+#include "tests/main/shell/BancoFinestraPonte.h"
 #include "tests/main/startup/BancoConfigurazione.h"
 #include "tests/support/PonteRegistrato.h"
+#include "tools/ecusim/ConfigurazioneEcu.h"
 
 using namespace SupportoEcu;
 
@@ -136,6 +154,44 @@ double PercentualeCpu(pid_t pid, int64_t durataUs) {
   return 100.0 * static_cast<double>(c1 - c0) / static_cast<double>(t1 - t0);
 }
 
+// User plus system time of a task (/proc/<...>/stat), µs; -1 when it cannot be read.
+int64_t TempoUtenteSistema(const std::string& stat) {
+  std::ifstream f(stat);
+  std::string riga;
+  if (!std::getline(f, riga)) return -1;
+  // The name may hold blanks: the fields after it are counted from its closing bracket.
+  const size_t chiusa = riga.rfind(')');
+  if (chiusa == std::string::npos) return -1;
+  std::istringstream campi(riga.substr(chiusa + 2));
+  std::string campo;
+  unsigned long long utente = 0, sistema = 0;
+  for (int i = 3; i <= 15 && campi >> campo; ++i) {
+    if (i == 14) utente = std::stoull(campo);
+    if (i == 15) sistema = std::stoull(campo);
+  }
+  return static_cast<int64_t>((utente + sistema) * 1000000 / static_cast<unsigned long long>(sysconf(_SC_CLK_TCK)));
+}
+
+// The processor time of this process without the simulated ECU's thread, µs.
+int64_t TempoStrumento() {
+  int64_t totale = TempoUtenteSistema("/proc/self/stat");
+  for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream nome(t.path() / "comm");
+    std::string n;
+    if (std::getline(nome, n) && n == SimEcu::NOME_THREAD) totale -= TempoUtenteSistema(t.path() / "stat");
+  }
+  return totale;
+}
+
+// The main tool's share of one core while its event loop runs for durataUs, %.
+double PercentualeStrumento(int64_t durataUs) {
+  const int64_t c0 = TempoStrumento(), t0 = Ora();
+  QEventLoop ciclo;
+  QTimer::singleShot(static_cast<int>(durataUs / 1000), &ciclo, &QEventLoop::quit);
+  ciclo.exec();
+  return 100.0 * static_cast<double>(TempoStrumento() - c0) / static_cast<double>(Ora() - t0);
+}
+
 // The program's clock, with the waits the connect prescribes added up.
 class OrologioContato final : public OrologioSessione {
  public:
@@ -206,6 +262,13 @@ void Connetti(PonteVero& p, int com) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  // The environment of the test programs: the window is drawn off screen.
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("LC_ALL", "C.UTF-8", 1);
+  setenv("GSK_TEST", "1", 1);
+  setenv("GSK_SILENZIO", "1", 1);
+  std::setlocale(LC_ALL, "C.UTF-8");
   bool breve = false, soloCpu = false;
   for (int i = 1; i < argc; ++i) {
     breve = breve || std::string(argv[i]) == "--breve";
@@ -350,6 +413,49 @@ int main(int argc, char** argv) {
     const double inattivo = PercentualeCpu(pid, breve ? 1000000 : 5000000);
     std::printf("Bridge processor time, polling blocks 12 and 18 only: %.2f %%\n", inattivo);
     p.Scambia(PIPE_ESCI, "");
+  }
+
+  // 4. The main tool, connected and idle.
+  {
+    FabbricaPagine fabbrica;
+    BancoPonte::BancoPonteVero p(&fabbrica, TempiInstallati());
+    const std::string lng = std::string(GSK_SOURCE_DIR) + "/data/lng/";
+    p.sim->Accedi([&](SimEcu::ModelloEcu& m) {
+      SimEcu::CaricaConfigurazione(m, lng + "06 LPG_LVR21-MAPPA.xbm");
+      m.ImpostaElemento(BLOCCO_STATO, 2, 0);
+    });
+    MDIFrm& f = *p.b.finestra;
+    ContestoPrincipale& c = *p.b.c;
+    ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", c.Tabelle.RigheFileTabelle);
+    ServiziPagineProgramma servizi(f, fabbrica);
+    c.Pagine.ImpostaServizi(&servizi);
+    f.resize(1280, 800);
+    f.show();
+    if (!BancoPonte::GiraFinche([&] { return c.Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 30000)) {
+      std::printf("  the main tool did not connect\n");
+      return 2;
+    }
+    // The connect's own work is over before the figure starts.
+    PercentualeStrumento(2000000);
+    const int64_t durata = breve ? 3000000 : 30000000;
+    const size_t letture0 = Ricevute(*p.sim, CMD_READ_MEM1);
+    const double home = PercentualeStrumento(durata);
+    const size_t letture1 = Ricevute(*p.sim, CMD_READ_MEM1);
+    std::printf("Main tool processor time, connected and idle on the home page (page %d), %.0f s: %.2f %% of one core"
+                " (%zu block-1 reads)\n",
+                c.Pagine.SchedaCorrente, static_cast<double>(durata) / 1e6, home, letture1 - letture0);
+    esito.Controlla(home < 1.5, "main tool processor time on the home page");
+    f.SelezioneScheda(SCHEDA_MONITOR);
+    PercentualeStrumento(1000000);
+    const size_t letture2 = Ricevute(*p.sim, CMD_READ_MEM1);
+    const double monitor = PercentualeStrumento(durata);
+    const size_t letture3 = Ricevute(*p.sim, CMD_READ_MEM1);
+    std::printf("Main tool processor time, connected and idle on the monitor page (page %d), %.0f s: %.2f %% of one"
+                " core (%zu block-1 reads)\n",
+                c.Pagine.SchedaCorrente, static_cast<double>(durata) / 1e6, monitor, letture3 - letture2);
+    esito.Controlla(c.Pagine.SchedaCorrente == SCHEDA_MONITOR, "the monitor page open");
+    esito.Controlla(monitor < 3.0, "main tool processor time on the monitor page");
+    c.Pagine.ImpostaServizi(nullptr);
   }
 
   std::printf(esito.ok ? "All figures within their targets.\n" : "Some figures over their targets.\n");

@@ -238,6 +238,7 @@ int64_t SimulatoreEcu::TempoByteUs() const {
 void SimulatoreEcu::Ciclo() {
   // Wake-ups to the microsecond: the line's byte times are a quarter of a millisecond.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  prctl(PR_SET_NAME, NOME_THREAD, 0UL, 0UL, 0UL);
   uint8_t buf[4096];
   for (;;) {
     int64_t scadenza = -1;

@@ -65,6 +65,9 @@ struct Scambio {
   bool Concluso = false;               // the whole reply is out (or there is none)
 };
 
+// The name of the simulator's thread, by which a process that hosts it can tell it apart.
+inline constexpr const char* NOME_THREAD = "ecusim";
+
 class SimulatoreEcu {
  public:
   explicit SimulatoreEcu(OpzioniSimulatore opzioni = {});
