@@ -94,8 +94,11 @@ class DiagnosiSimulatore : public ::testing::Test {
         for (int i = 0; i < ::TipoVariabile::Larghezza(v.Tipo); ++i) libero[static_cast<size_t>(v.Offset - 6 + i)] = true;
       }
     });
-    for (size_t i = 0; i < dopo.size(); ++i)
-      if (!libero[i]) EXPECT_EQ(prima[i], dopo[i]) << "byte " << i << " of block " << blocco;
+    for (size_t i = 0; i < dopo.size(); ++i) {
+      if (!libero[i]) {
+        EXPECT_EQ(prima[i], dopo[i]) << "byte " << i << " of block " << blocco;
+      }
+    }
   }
   // Opens guided row n and waits for its dialog's first screen (tests 4 and 6: once
   // their block-15 change is in the ECU).
