@@ -97,7 +97,10 @@ class FinestraFasi final : public FinestraTaratura {
       std::string riga;
       // The five map sections, each a hex line of 110 or 112 cells.
       if (!LeggiSezione(file, "[MAP_" + std::to_string(s) + "]", riga)) return false;
-      const std::string b = ModGlobFunct::ConvertiEsadecimaleInTesto(riga);
+      // A reply frame: five head bytes, the cells, the XOR.
+      const std::string trama = ModGlobFunct::ConvertiEsadecimaleInTesto(riga);
+      if (trama.size() < 6) return false;
+      const std::string b = trama.substr(5, trama.size() - 6);
       for (size_t i = 0; i < b.size() && s * 110 + i < static_cast<size_t>(BYTE_MAPPA); ++i) {
         const size_t k = static_cast<size_t>(s) * 110 + i;
         nuova[k % COLONNE_MAPPA][k / COLONNE_MAPPA] = static_cast<uint8_t>(b[i]);
@@ -420,4 +423,79 @@ TEST(FasiTaratura, TaraturaCompletaEGuastoPerFase) {
     b.motore->Imposta([](SimEcu::LettureMotore& l) { l.Acceso = true; });
     EXPECT_TRUE(b.Istantanea() == prima);
   }
+}
+
+namespace {
+
+// A line preset beside the shipped map preset: the map sections hold a packed line
+// (pivots at 1.0 but one, which adds 10 %), block 15 element 73 its offset.
+std::string PresetRetta(BancoFasi& b, const std::string& nome, int32_t offset) {
+  std::string testo = LeggiTutto(b.preset);
+  TabellaCorrezioni tabella{};
+  ParametriRetta retta;
+  for (int32_t i = 0; i < 9; ++i) {
+    retta.PosizioniPivot[static_cast<size_t>(i)] = 4 + i * 16;
+    retta.ValoriPivot[static_cast<size_t>(i)] = i == 4 ? 141 : 128;
+  }
+  retta.OffsetRetta = offset;
+  ListaScrittura lista;
+  EXPECT_TRUE(ModRetta::CalcolaTabellaDaRetta(tabella, retta, lista));
+  MatriceMappa mappa{};
+  ModRetta::CompattaTabellaInMatrice(mappa, tabella);
+  const std::string memoria = ModBlck::MappaInMemoria(mappa);
+  const auto sostituisci = [&](const std::string& chiave, const std::string& riga) {
+    const size_t p = testo.find(chiave + "\r\n");
+    const size_t i = p + chiave.size() + 2;
+    testo.replace(i, testo.find("\r\n", i) - i, riga);
+  };
+  for (int s = 0; s < 5; ++s) {
+    // Keep each section's head and XOR layout: replace the cells only.
+    const size_t p = testo.find("[MAP_" + std::to_string(s) + "]\r\n");
+    const size_t i = p + 9;
+    std::string riga = ModGlobFunct::ConvertiEsadecimaleInTesto(testo.substr(i, testo.find("\r\n", i) - i));
+    const size_t celle = std::min<size_t>(110 + (s == 4 ? 2 : 0), riga.size() - 6);
+    riga.replace(5, celle, memoria.substr(static_cast<size_t>(s) * 110, celle));
+    riga.back() = static_cast<char>(ModBlck::CalcolaXor(riga.substr(0, riga.size() - 1)));
+    sostituisci("[MAP_" + std::to_string(s) + "]", ModGlobFunct::ConvertiTestoInEsadecimale(riga));
+  }
+  RecBloccoEcu b15 = b.modello.TabellaBlocchi[BLOCCO_SERVIZIO];
+  b15.ImpostaValore(73, offset);
+  b15.ImpostaValore(0, 100);
+  sostituisci("[BLK_6]", ModGlobFunct::ConvertiTestoInEsadecimale(ModBlck::CodificaBloccoComeRisposta(b15, 0x6E)));
+  return b.cartella.Scrivi("lng/" + nome, testo);
+}
+
+}  // namespace
+
+// Phase 6, line method: the preset's deviation scaled by the idle correction over the
+// preset's offset, the offset from the correction less the injector's line 8 and the
+// deviation at idle, block 15 elements 0 and 73 and the packed line in the ECU; the
+// enrichment only in memory (block 2 element 6 in the ECU as the idle cycles left it).
+TEST(FasiTaratura, MinimoRicostruzioneRetta) {
+  BancoFasi b(METODO_RETTA);
+  b.preset = b.cartella.File("lng/06 LPG_LVR21-MAPPA.xbm");
+  ModGlobFunct::CreaCartella(b.cartella.File("lng"));
+  b.cartella.Scrivi("lng/06 LPG_LVR21-MAPPA.xbm", LeggiTutto(std::string(GSK_SOURCE_DIR) + "/data/lng/06 LPG_LVR21-MAPPA.xbm"));
+  PresetRetta(b, "06 LPG_LVR21-RETTA.xbm", 400);
+  ASSERT_EQ(b.FinoAllaFase(5), ESITO_PROSEGUI) << b.m->Stato.Motivo;
+  b.AlMinimo();
+  ASSERT_EQ(b.m->TaraMinimo(), ESITO_PROSEGUI) << b.m->Stato.Motivo;
+  EXPECT_EQ(b.finestraFasi.Caricati, std::vector<std::string>{b.cartella.File("lng/06 LPG_LVR21-RETTA.xbm")});
+
+  const int32_t idle = b.E(2, 6);
+  const int32_t arricchita = static_cast<int32_t>(std::nearbyint(idle * 110 / 100.0));
+  EXPECT_EQ(b.E(15, 0), 100);
+  // The line read back from the ECU's map memory.
+  MatriceMappa mappa{};
+  ModBlck::MemoriaInMappa(b.ecu->Simulatore().DatiZona(SimEcu::Zona::MappaGas), mappa);
+  TabellaCorrezioni tabella{};
+  ModRetta::EstraiTabellaDaMatrice(mappa, tabella);
+  const double rapporto = std::clamp(arricchita, 0, 5120) / 500.0;
+  EXPECT_NEAR(tabella[4 + 4 * 16], 128 + std::nearbyint(rapporto * 13), 1.0) << "the deviation scaled";
+  EXPECT_NEAR(tabella[4], 128, 0.5);
+  const int32_t k = static_cast<int32_t>(std::nearbyint(b.m->Stato.MediaTempoBenzinaMinimo / 128.0));
+  const double e = tabella[static_cast<size_t>(k)] * b.m->Stato.MediaTempoBenzinaMinimo / 128.0 -
+                   b.m->Stato.MediaTempoBenzinaMinimo;
+  EXPECT_NEAR(b.E(15, 73), arricchita - 100 - e, 2.0);
+  EXPECT_NE(static_cast<uint8_t>(b.ecu->Simulatore().DatiZona(SimEcu::Zona::Zona5)[15]) & 4, 0);
 }
