@@ -28,6 +28,7 @@
 #include "tools/ecusim/ConfigurazioneEcu.h"
 #include "tools/ecusim/LatoObd.h"
 #include "tools/ecusim/MotoreScriptato.h"
+#include "tools/ecusim/PiantaAnelloChiuso.h"
 #include "tools/ecusim/MotoreSimulato.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
@@ -62,6 +63,8 @@ const char* const USO =
     "  --campionamento      with --motore: the adaptive map samples at its working point\n"
     "  --motore-scriptato ITEMS  an engine whose readings are set (items as the motore\n"
     "                       command; \"-\" for its defaults: warm, idling, on petrol)\n"
+    "  --pianta             with --motore-scriptato: the closed loop of the calibration\n"
+    "                       (on gas the petrol time follows the gas correction's error)\n"
     "  --resta              keep running at the end of standard input\n"
     "control commands on standard input (PORT as printed, * for all where it fits):\n"
     "  porte | guasto PORT RULE | nessun-guasto PORT | muto PORT si|no\n"
@@ -282,6 +285,7 @@ int main(int argc, char** argv) {
   bool motore = false;
   bool campionamento = false;
   std::optional<std::string> scriptato;
+  bool pianta = false;
 
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -332,6 +336,8 @@ int main(int argc, char** argv) {
       motore = true;
     } else if (a == "--campionamento") {
       campionamento = true;
+    } else if (a == "--pianta") {
+      pianta = true;
     } else if (a == "--motore-scriptato" && valore(v)) {
       scriptato = v == "-" ? "" : v;
     } else if (a == "--resta") {
@@ -361,6 +367,7 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   std::vector<std::unique_ptr<LatoObd>> lati;  // outlive the simulators that call them
+  std::vector<std::shared_ptr<PiantaAnelloChiuso>> piante;  // the closed loops the block-1 reads call
   std::vector<Porta> porte;
   int numeroPty = 0;
   for (const std::string& voce : nomi) {
@@ -417,6 +424,11 @@ int main(int argc, char** argv) {
         return 2;
       }
       sim->Accedi([&](ModelloEcu& m) { ok = motoreScriptato->Collega(m); });
+      if (ok && pianta) {
+        auto anello = std::make_shared<PiantaAnelloChiuso>(motoreScriptato);
+        sim->Accedi([&](ModelloEcu& m) { ok = anello->Collega(m); });
+        piante.push_back(anello);
+      }
       if (!ok) std::fprintf(stderr, "ecusim: %s: no engine: the settings file lacks block 1 or 2\n", nome.c_str());
     }
     for (const auto& g : guasti) sim->AggiungiGuasto(g);
