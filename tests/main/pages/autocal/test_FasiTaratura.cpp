@@ -499,3 +499,26 @@ TEST(FasiTaratura, MinimoRicostruzioneRetta) {
   EXPECT_NEAR(b.E(15, 73), arricchita - 100 - e, 2.0);
   EXPECT_NE(static_cast<uint8_t>(b.ecu->Simulatore().DatiZona(SimEcu::Zona::Zona5)[15]) & 4, 0);
 }
+
+// The link lost in phase 5: code 4, nothing written over a dead link, and the restore
+// left to the next connection (the marker and the reconnection request).
+TEST(FasiTaratura, CollegamentoPersoInFase5) {
+  BancoFasi b;
+  for (int32_t n = 3; n <= 6; ++n)
+    b.m->Fasi[static_cast<size_t>(n - 1)] = [&b, n] {
+      b.pianta->Imposta([n](SimEcu::ParametriPianta& p) { p.Alto = n == 4 || n == 5; });
+      if (n == 5) b.ecu->Guasta(CMD_READ_MEM1, EcuFinta::Guasto::LinkPerso, -1, 3);
+      switch (n) {
+        case 3: return b.m->CampionaMinimo();
+        case 4: return b.m->CampionaMassimo();
+        case 5: return b.m->TaraIniettori();
+        default: return b.m->TaraMinimo();
+      }
+    };
+  b.CancelDopo(3000e6);
+  b.m->EseguiAutoTaratura();
+  EXPECT_EQ(b.m->UltimoEsito, ESITO_COMUNICAZIONE);
+  EXPECT_EQ(b.dati.MarcatoreAutoTaratura, -1.0);
+  EXPECT_EQ(b.stato.RichiestaConnessione, 1);
+  EXPECT_EQ(b.ecu->Conteggio(CMD_WRT_TBL_COR), 0) << "no map written";
+}
