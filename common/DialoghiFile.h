@@ -8,7 +8,7 @@
 struct RichiestaDialogoFile {
   bool Salva = false;        // the Save As dialog; otherwise Open
   std::string Cartella;      // the first folder
-  std::string Filtro;        // "description|patterns", patterns separated by ";"
+  std::string Filtro;        // "description|patterns", patterns separated by ";"; pairs may follow, "|" between
 };
 
 class ServizioDialoghiFile {

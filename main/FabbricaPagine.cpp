@@ -8,7 +8,9 @@
 #include "main/pages/adaptive/FRM_GSKMap.h"
 #include "main/pages/adaptive/FrmMappetta.h"
 #include "main/pages/autocal/FrmAutoTuning.h"
+#include "main/pages/compensation/FRM_GSKLambda.h"
 #include "main/pages/compensation/FrmCompensa.h"
+#include "main/pages/diagnosis/FRM_GSKDiagnosi.h"
 #include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/pages/injection/FrmInjSetPopUp.h"
 #include "main/pages/injection/FrmSeqInj.h"
@@ -19,6 +21,7 @@
 #include "main/pages/obd/FrmAbilAutoAdat.h"
 #include "main/pages/obd/FrmCalcoloVacuum.h"
 #include "main/pages/obd/FrmObd.h"
+#include "main/pages/replay/FrmReplay.h"
 #include "main/pages/service/FrmError.h"
 #include "main/pages/settings/FRM_GSKLoadSave.h"
 #include "main/pages/settings/FRM_GSKSensori.h"
@@ -36,6 +39,7 @@
 #include "main/shell/ServiziModuloUi.h"
 #include "main/pages/map/LogicaCarburazione.h"
 #include "main/startup/CaricaConfigurazione.h"
+#include "main/startup/AvvioPrincipale.h"
 #include "main/startup/ContestoPrincipale.h"
 
 namespace {
@@ -131,10 +135,14 @@ FrmObd* PaginaObd(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* gen
     obd.MostraCalcoloVacuum(finestra, modo, messaggio, suggerimento);
   };
   pagina->MostraObdMobile = [&finestra, &obd](const std::string& titolo) { obd.ApriPerProposta(finestra, titolo); };
-  // The windows of pages not built yet.
+  // The idle thresholds: the wizard of the diagnosis page in its idle mode.
   pagina->AvviaWizardEsclusioneMinimo = [&finestra] {
-    ServiziNonDisponibili::Mostra(finestra, ServiziNonDisponibili::WIZARD);
+    if (auto* diagnosi = dynamic_cast<FRM_GSKDiagnosi*>(finestra.Form(IdForm::FRM_GSKDiagnosi)))
+      diagnosi->ApriWizard(LogicaWizard::STATO_SOGLIE_MINIMO, "");
+    else
+      ServiziNonDisponibili::Mostra(finestra, ServiziNonDisponibili::WIZARD);
   };
+  // The windows of pages not built yet.
   pagina->ApriMappetta = [&finestra] { finestra.Contesto().Pagine.Servizi().FrmMappetta_Mostra(); };
   pagina->ApriScanTool = [&finestra] { ServiziNonDisponibili::Mostra(finestra, ServiziNonDisponibili::SCAN_TOOL); };
   return pagina;
@@ -411,11 +419,13 @@ FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genit
     }
     case IdForm::FrmObd: return PaginaObd(ambiente, finestra, genitore, Obd);
     case IdForm::FrmCompensa: return PaginaCompensazioni(ambiente, genitore);
+    case IdForm::FRM_GSKLambda: return new FRM_GSKLambda(ambiente, genitore);
     case IdForm::FrmError: return new FrmError(ambiente, genitore);
     case IdForm::FRM_GSKSensori: return new FRM_GSKSensori(ambiente, genitore);
     case IdForm::FRM_GSKLoadSave: return new FRM_GSKLoadSave(ambiente, genitore);
     case IdForm::FrmMisc: return new FrmMisc(ambiente, genitore);
     case IdForm::FRM_GSKMap: return PaginaMappaAdattativa(ambiente, finestra, genitore, Mappa);
+    case IdForm::FRM_GSKDiagnosi: return new FRM_GSKDiagnosi(ambiente, genitore);
     case IdForm::FrmAutoTuning: return PaginaAutoTaratura(ambiente, finestra, genitore, *this);
     default: return nullptr;
   }
@@ -648,4 +658,47 @@ void ServiziPagineProgramma::FrmExpert_Unload() {
   if (!datiLive_) return;
   datiLive_->close();
   delete datiLive_.data();
+}
+
+void ServiziPagineProgramma::FrmWizard_TMR_Wizard_Proc() {
+  if (auto* f = Form<FRM_GSKDiagnosi>(IdForm::FRM_GSKDiagnosi)) f->TickWizard();
+}
+
+void ServiziPagineProgramma::FrmWizard_Unload() {
+  auto* f = Form<FRM_GSKDiagnosi>(IdForm::FRM_GSKDiagnosi);
+  if (!f) return;
+  ContestoPrincipale& c = finestra_.Contesto();
+  SessioneProgramma& s = finestra_.Sessione();
+  // A test that changed block 15 in the ECU writes it back before the program goes,
+  // while the bridge still answers; a command still waiting goes first.
+  const std::optional<ListaScrittura> ripristino = f->RipristinoWizard();
+  const bool ecu = c.Pipe.StatoPonte.StatoLink == 1 && ModMain::VerificaProcessoPonte(c);
+  if (ripristino && ecu) {
+    if (s.Comandi.SlotComandoPendente != 0) s.Esecutore().EseguiComandoPendente();
+    s.Comandi.ListaScritturaBlocco15 = *ripristino;
+    s.Comandi.SlotComandoPendente = CP_SCRIVI_BLOCCO15;
+    s.Esecutore().EseguiComandoPendente();
+  } else if (ecu && f->RipristinoPostato() && s.Comandi.SlotComandoPendente == CP_SCRIVI_BLOCCO15) {
+    // The test's own restore was posted and not carried out yet.
+    s.Esecutore().EseguiComandoPendente();
+  }
+  f->ChiudiWizardPerUscita();
+}
+
+bool ServiziPagineProgramma::FrmReplay_Show() {
+  // Modeless over the main window; a closed window is loaded again (a new trace).
+  if (!replay_)
+    replay_ = new FrmReplay(AmbientePagina(finestra_), &finestra_);
+  else if (!replay_->Caricata())
+    replay_->Carica();
+  replay_->show();
+  replay_->raise();
+  replay_->activateWindow();
+  return true;
+}
+
+FrmReplay* ServiziPagineProgramma::FinestraReplay() const { return replay_; }
+
+void ServiziPagineProgramma::FrmReplay_Unload() {
+  if (replay_) replay_->close();
 }

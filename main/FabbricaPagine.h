@@ -22,6 +22,7 @@ namespace Taratura {
 class FinestraTaratura;
 }
 class FrmMappetta;
+class FrmReplay;
 
 // A page service whose window is not built into this program yet (the small-map
 // window, the scan tool, the installation wizard): a named stand-in that tells the
@@ -175,6 +176,14 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void FrmExpert_AggiornaValori() override;
   void FrmExpert_Unload() override;
   FrmExpert* FinestraDatiLive() const { return datiLive_; }
+  // The installation-check wizard of the diagnosis page: its tick, and its close at
+  // the program's exit.
+  void FrmWizard_TMR_Wizard_Proc() override;
+  void FrmWizard_Unload() override;
+  // The log replay window (owned by the main window, loaded again when closed).
+  bool FrmReplay_Show() override;
+  void FrmReplay_Unload() override;
+  FrmReplay* FinestraReplay() const;
 
  private:
   template <typename F>
@@ -187,4 +196,5 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   QPointer<FrmAbilAutoAdat> sospensione_;
   QPointer<FrmExpert> datiLive_;
   QPointer<FrmMappetta> mappetta_;
+  QPointer<FrmReplay> replay_;
 };

@@ -6,14 +6,16 @@
 #include "common/ui/TestoQt.h"
 
 std::string DialoghiFileQt::Scegli(const RichiestaDialogoFile& r) {
-  // "description|patterns" becomes the dialog's "description (patterns)" filter.
-  QString filtro;
-  const size_t bar = r.Filtro.find('|');
-  if (bar != std::string::npos) {
-    QString modelli = TestoQt::DaByte(r.Filtro.substr(bar + 1));
+  // Each "description|patterns" pair becomes one "description (patterns)" filter of the
+  // dialog; a list may hold several pairs, one after the other.
+  QStringList filtri;
+  const QStringList parti = TestoQt::DaByte(r.Filtro).split('|');
+  for (qsizetype i = 0; i + 1 < parti.size(); i += 2) {
+    QString modelli = parti[i + 1];
     modelli.replace(';', ' ');
-    filtro = TestoQt::DaByte(r.Filtro.substr(0, bar)) + " (" + modelli + ")";
+    filtri << parti[i] + " (" + modelli + ")";
   }
+  const QString filtro = filtri.join(";;");
   const QString cartella = TestoQt::DaByte(Piattaforma::PercorsoNativo(r.Cartella));
   // No overwrite prompt and no default suffix: the caller decides.
   const QString scelto =

@@ -12,10 +12,16 @@ namespace ElementiBlocchi {
 // Block 1, the live data (read only).
 namespace TempoReale {
 inline constexpr int32_t GIRI = 32;
+inline constexpr int32_t PRESS_1 = 33;       // gas pressure
+inline constexpr int32_t TENS_BAT = 34;      // battery, counts of 5/1024 V behind a 6.72 divider
 inline constexpr int32_t FLAG01_0 = 37;      // status bits
+inline constexpr int32_t BIT_CHIAVE = 0x01;            // ignition key on
+inline constexpr int32_t BIT_ALLARME_DIAGNOSI = 0x10;  // the ECU has found a fault
 inline constexpr int32_t BIT_LIVELLO_FILTRATO = 0x01;  // the filtered level reading is valid
 inline constexpr int32_t VAL_LEVEL_RC = 40;  // filtered level reading, counts of 5/1024 V
 inline constexpr int32_t VAL_LEVEL = 41;     // unfiltered level reading, counts
+inline constexpr int32_t TEMP = 42;          // reducer water temperature
+inline constexpr int32_t TEMP_1 = 43;        // gas temperature
 inline constexpr int32_t MAP = 48;           // manifold pressure, the load maps' row
 inline constexpr int32_t STATO_LED_SW = 49;  // the fuel switch's seven 2-bit LED codes
 // The compensation tables' points in use (index from 0); the lean-out one in bits 0..3.
@@ -73,6 +79,7 @@ inline constexpr int32_t BIT_NO_FILO_RPM = 0x01;
 inline constexpr int32_t BIT_DIREZIONE = 0x02;     // switching on acceleration / deceleration
 inline constexpr int32_t BIT_CONDIZIONE_TEMPERATURA = 0x04;
 inline constexpr int32_t BIT_USCITA_SERVIZI = 0x08;
+inline constexpr int32_t BIT_METANO = 0x20;  // a CNG installation
 inline constexpr int32_t BIT_TURBO = 0x40;
 inline constexpr int32_t BIT_FINE_GAS_PRESSIONE = 0x80;  // end of gas detected by pressure
 inline constexpr int32_t ISTERESI_DECELERAZIONE = 34;
@@ -117,6 +124,9 @@ inline constexpr int32_t Soglia(int32_t colonna, int32_t riga) { return SOGLIE +
 
 // Block 12, the OBD data.
 namespace ObdData {
+// 26..33: the live PIDs 0x03, 0x06, 0x07, 0x08, 0x09, 0x11, 0x14, 0x15 in this order.
+inline constexpr int32_t PID_VIVI = 26;
+inline constexpr int32_t NUMERO_PID_VIVI = 8;
 inline constexpr int32_t TEMPO_RALLENTAMENTO = 82;  // slowing time, shown as value x 5 + 5
 inline constexpr int32_t CICLI_BENZINA = 83;  // petrol cycles before switching to gas
 }  // namespace ObdData
@@ -138,6 +148,9 @@ inline constexpr int32_t BIT_MULTIAIR_1 = 0x40;
 inline constexpr int32_t BIT_PARTENZA_A_CALDO = 0x80;
 inline constexpr int32_t TABELLA_USCITE = 6;  // 6 + c, the gas output of petrol channel c
 inline constexpr int32_t GUASTI = 15;         // 15 + n, the flag byte of fault n
+inline constexpr int32_t DIAGNOSI_1 = 32;  // the flag bytes of faults 17 and 18, which the wizard's
+                                          // solenoid-valve routine runs with
+inline constexpr int32_t DIAGNOSI_2 = 33;
 inline constexpr int32_t CONFIGURAZIONE_SISTEMA = 47;
 inline constexpr int32_t PARTENZA_A_CALDO = 70;
 inline constexpr int32_t RISCALDAMENTO_INIETTORI = 71;

@@ -835,6 +835,10 @@ void MDIFrm::ScaricaTutto() {
   // No tick runs while the window comes apart (the bridge wait lets events through).
   Timer1.stop();
   Timer2.stop();
+  ServiziPagine& servizi = c_.Pagine.Servizi();
+  // The wizard first, while the bridge still answers: a test that changed the ECU
+  // puts it back.
+  Passo([&] { servizi.FrmWizard_Unload(); });
   // 1. The bridge this tool started is told to quit; then it is ended, so none is
   // left behind whatever it answered.
   if (ModMain::VerificaProcessoPonte(c_)) {
@@ -844,7 +848,6 @@ void MDIFrm::ScaricaTutto() {
   c_.ChiudiPonte(ATTESA_FINE_PONTE_US);
   // 2. Every form, in this order (the pages' own windows through their services).
   for (int32_t id = 0; id < NUMERO_SCHEDE; ++id) c_.Pagine.Registra(id, nullptr);
-  ServiziPagine& servizi = c_.Pagine.Servizi();
   using F = IdForm;
   for (F id : {F::FRM_GSKMain, F::FRM_GSKMap, F::FRM_GSKMenu, F::MenuParametri, F::FRM_GSKMenuTop2,
                F::FRM_GSKDashBoard, F::FRM_GSKPortSearch, F::FRM_GSKLanguage, F::FRM_GSKConnected,
@@ -862,7 +865,6 @@ void MDIFrm::ScaricaTutto() {
   ScaricaForm(F::FrmMatrix);
   Passo([&] { servizi.Frm_OBD_Mobile_Unload(); });
   Passo([&] { servizi.FrmArchivioDatiInstallatore_Unload(); });
-  Passo([&] { servizi.FrmWizard_Unload(); });
   // 3. The older release, when the firmware page asked for it.
   if (c_.Globali.RichiestaVecchioProgramma) {
     std::string errore;

@@ -12,6 +12,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/platform/BloccoFile.h"
 #include "main/link/CollegamentoPonte.h"
+#include "main/link/DatiReplay.h"
 #include "main/link/ImpostazioniProgramma.h"
 #include "main/link/MemorieEcu.h"
 #include "main/link/ModPipe.h"
@@ -84,6 +85,8 @@ class ContestoPrincipale {
   std::vector<RecCoefficienti> TabellaCoefficienti;
   RecBloccoEcu TempoRealeFiltrato;  // smoothed display copy of block 1
   StatoLogger Logger;
+  // The log replay's frames and position.
+  DatiReplay Replay;
   ElencoPreset Preset;
   DatiFirmware Firmware;
 

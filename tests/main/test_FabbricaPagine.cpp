@@ -16,7 +16,9 @@
 #include "common/ModGlobFunct.h"
 #include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
+#include "main/pages/compensation/FRM_GSKLambda.h"
 #include "main/pages/compensation/FrmCompensa.h"
+#include "main/pages/diagnosis/FRM_GSKDiagnosi.h"
 #include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/pages/injection/FrmInjSetPopUp.h"
 #include "main/pages/injection/FrmSeqInj.h"
@@ -52,8 +54,7 @@ TEST(FabbricaPagine, LePagineDelProgrammaNellaFinestraEIServiziLeRaggiungono) {
   EXPECT_NE(dynamic_cast<FrmRetta*>(f.Form(IdForm::FrmRetta)), nullptr);
   EXPECT_NE(dynamic_cast<FrmObd*>(f.Form(IdForm::FrmObd)), nullptr);
   EXPECT_NE(dynamic_cast<FrmCompensa*>(f.Form(IdForm::FrmCompensa)), nullptr);
-  // The rest are still the window's placeholders.
-  EXPECT_NE(dynamic_cast<FormSegnaposto*>(f.Form(IdForm::FRM_GSKLambda)), nullptr);
+  EXPECT_NE(dynamic_cast<FRM_GSKLambda*>(f.Form(IdForm::FRM_GSKLambda)), nullptr);
 
   // The program's services over the window's own.
   ServiziPagineProgramma servizi(f, fabbrica);
@@ -201,10 +202,27 @@ TEST(FabbricaPagine, PaginaObdIPulsantiNelProgramma) {
   EXPECT_EQ(dialogo->PassoCalcolo, 1);
   dialogo->hide();
 
-  // The windows of pages not built yet say so.
+  // The idle thresholds: the diagnosis page's wizard in its idle mode, stepped by the
+  // window's tick; a second press while it is open opens nothing new.
   obd->CmdWizNOOBDMin->setEnabled(true);
   obd->CmdWizNOOBDMin->click();
-  EXPECT_TRUE(p.NonDisponibile(p.Messaggio(), ServiziNonDisponibili::WIZARD));
+  auto* diagnosi = p.Pagina<FRM_GSKDiagnosi>(IdForm::FRM_GSKDiagnosi);
+  ASSERT_NE(diagnosi, nullptr);
+  ASSERT_TRUE(diagnosi->WizardAperto());
+  EXPECT_TRUE(diagnosi->Wizard()->isVisible());
+  EXPECT_EQ(diagnosi->Wizard()->Macchina().Step, LogicaWizard::STATO_SOGLIE_MINIMO);
+  EXPECT_EQ(p.D().WizardAperto, -1);
+  obd->CmdWizNOOBDMin->click();
+  EXPECT_EQ(diagnosi->Wizard()->Macchina().Step, LogicaWizard::STATO_SOGLIE_MINIMO);
+  EXPECT_TRUE(p.Messaggio().empty());
+  p.f().Timer2_Timer();
+  EXPECT_TRUE(diagnosi->Wizard()->CMD_Ex->isEnabled());
+  diagnosi->Wizard()->CMD_Ex->Clicca();
+  p.f().Timer2_Timer();
+  EXPECT_FALSE(diagnosi->WizardAperto());
+  EXPECT_FALSE(diagnosi->Wizard()->isVisible());
+  EXPECT_EQ(p.D().WizardAperto, 0);
+  p.K().SlotComandoPendente = 0;
   // The small-map window, shown over the main window.
   obd->CmdMappetta->click();
   QWidget* mappetta = nullptr;

@@ -17,24 +17,12 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileConfigurazione.h"
 #include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/DialoghiFinti.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
 using namespace BancoPonte;
 
 namespace {
-
-class DialoghiFinti final : public ServizioDialoghiFile {
- public:
-  DialoghiFinti() { DialoghiFile::ImpostaServizio(this); }
-  ~DialoghiFinti() override { DialoghiFile::ImpostaServizio(nullptr); }
-  std::string Scegli(const RichiestaDialogoFile&) override {
-    if (risposte.empty()) return {};
-    std::string n = risposte.front();
-    risposte.pop_front();
-    return n;
-  }
-  std::deque<std::string> risposte;
-};
 
 std::string Celle(int seme) {  // the unused first byte, then 120 signed cells
   std::string t(121, '\0');

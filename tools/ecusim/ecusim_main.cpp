@@ -27,6 +27,7 @@
 #include "common/platform/Processi.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 #include "tools/ecusim/LatoObd.h"
+#include "tools/ecusim/IniettoriSimulati.h"
 #include "tools/ecusim/MotoreScriptato.h"
 #include "tools/ecusim/PiantaAnelloChiuso.h"
 #include "tools/ecusim/MotoreSimulato.h"
@@ -61,6 +62,7 @@ const char* const USO =
     "                       not check out are reported and keep their defaults\n"
     "  --motore             a running engine on gas: block 1 follows it over time\n"
     "  --campionamento      with --motore: the adaptive map samples at its working point\n"
+    "  --iniettori          an injector written 1 then 2 in block 3 reports 3 shortly after\n"
     "  --motore-scriptato ITEMS  an engine whose readings are set (items as the motore\n"
     "                       command; \"-\" for its defaults: warm, idling, on petrol)\n"
     "  --pianta             with --motore-scriptato: the closed loop of the calibration\n"
@@ -283,6 +285,7 @@ int main(int argc, char** argv) {
   long protocolloObd = 0;
   std::string configurazione;
   bool motore = false;
+  bool iniettori = false;
   bool campionamento = false;
   std::optional<std::string> scriptato;
   bool pianta = false;
@@ -334,6 +337,8 @@ int main(int argc, char** argv) {
       configurazione = v;
     } else if (a == "--motore") {
       motore = true;
+    } else if (a == "--iniettori") {
+      iniettori = true;
     } else if (a == "--campionamento") {
       campionamento = true;
     } else if (a == "--pianta") {
@@ -413,6 +418,10 @@ int main(int argc, char** argv) {
         ok = AvviaMotore(m, [avvio] { return Piattaforma::MicrosecondiMonotoni() - avvio; }, campionamento);
       });
       if (!ok) std::fprintf(stderr, "ecusim: %s: no engine: the settings file lacks block 1 or 2\n", nome.c_str());
+    }
+    if (iniettori) {
+      const int64_t avvio = Piattaforma::MicrosecondiMonotoni();
+      sim->Accedi([&](ModelloEcu& m) { AvviaIniettori(m, [avvio] { return Piattaforma::MicrosecondiMonotoni() - avvio; }); });
     }
     std::shared_ptr<MotoreScriptato> motoreScriptato;
     if (scriptato) {

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QTableWidget>
 #include <QTimer>
@@ -186,6 +187,7 @@ void FrmMappetta::CaricaLingua() {
   LblStatusB1->setText(ModLingue::TestoSchermo(lingue.Font, t.Banco1));
   LblStatusB2->setText(ModLingue::TestoSchermo(lingue.Font, t.Banco2));
   ModMain::ApplicaFontForm(*this, lingue.Font.Charset, lingue.Font.Nome);
+  AdattaDidascalie();
 }
 
 // ---- Refresh ----------------------------------------------------------------------
@@ -269,18 +271,10 @@ void FrmMappetta::Disponi() {
   metti(LblPidVal03_B2, xStato, top2, w(500), h(70));
   metti(LblPidVal08, x06, top2, w(150), h(70));
   metti(LblPidVal09, x07, top2, w(150), h(70));
-  metti(LblShortTerm, x06, topTasti + 75, w(150), h(50));
-  metti(LblLongTerm, x07, topTasti + 75, w(150), h(50));
-
-  // Cells share the grid's size in pixels; the grid then shrinks around them.
-  const int colonnaPx = std::max(1, static_cast<int>(std::lround(GrdMappetta->width() / double(L::FASCE + 1))));
-  const int rigaPx = std::max(1, static_cast<int>(std::lround(GrdMappetta->height() / double(L::RIGHE + 1))));
-  for (int c = 0; c <= L::FASCE; ++c) GrdMappetta->setColumnWidth(c, colonnaPx);
-  for (int r = 0; r <= L::RIGHE; ++r) GrdMappetta->setRowHeight(r, rigaPx);
-  GrdMappetta->resize(colonnaPx * (L::FASCE + 1) + 2 * GrdMappetta->frameWidth(),
-                      rigaPx * (L::RIGHE + 1) + 2 * GrdMappetta->frameWidth());
-  ScriviIntestazioni();
-  DisponiRegioniCarico();
+  // The two trim captions take the whole band between the grid and the first row of
+  // read-outs, so that a long caption can wrap.
+  metti(LblShortTerm, x06, topTasti, w(150), top1 - topTasti - 30);
+  metti(LblLongTerm, x07, topTasti, w(150), top1 - topTasti - 30);
 
   font_ = L::DimensioneFont(W);
   for (QWidget* c : findChildren<QWidget*>()) {
@@ -289,6 +283,52 @@ void FrmMappetta::Disponi() {
       f.setPointSize(font_);
       c->setFont(f);
     }
+  }
+
+  // Cells share the grid's size in pixels; the grid then shrinks around them. The
+  // heading column is as wide as its widest heading needs, the value columns share
+  // what is left; when the headings and values cannot all fit, the grid's font steps
+  // down (6 points at the least).
+  ScriviIntestazioni();
+  const int colonnaPx = std::max(1, static_cast<int>(std::lround(GrdMappetta->width() / double(L::FASCE + 1))));
+  const int rigaPx = std::max(1, static_cast<int>(std::lround(GrdMappetta->height() / double(L::RIGHE + 1))));
+  const int totalePx = colonnaPx * (L::FASCE + 1);
+  QFont fontGriglia = GrdMappetta->font();
+  int intestazionePx = colonnaPx;
+  for (int punti = font_; punti >= 6; --punti) {
+    fontGriglia.setPointSize(punti);
+    const QFontMetrics fm(fontGriglia);
+    int righe = 0, colonne = fm.horizontalAdvance("-128");
+    for (int r = 1; r <= L::RIGHE; ++r) righe = std::max(righe, fm.horizontalAdvance(GrdMappetta->item(r, 0)->text()));
+    for (int c = 0; c <= L::FASCE; ++c) colonne = std::max(colonne, fm.horizontalAdvance(GrdMappetta->item(0, c)->text()));
+    intestazionePx = std::max(colonnaPx, righe + MARGINE_CELLA_PX);
+    if (intestazionePx + L::FASCE * (colonne + MARGINE_CELLA_PX) <= totalePx) break;
+  }
+  if (fontGriglia != GrdMappetta->font()) GrdMappetta->setFont(fontGriglia);
+  const int valorePx = std::max(1, (totalePx - intestazionePx) / L::FASCE);
+  GrdMappetta->setColumnWidth(0, intestazionePx);
+  for (int c = 1; c <= L::FASCE; ++c) GrdMappetta->setColumnWidth(c, valorePx);
+  for (int r = 0; r <= L::RIGHE; ++r) GrdMappetta->setRowHeight(r, rigaPx);
+  GrdMappetta->resize(intestazionePx + valorePx * L::FASCE + 2 * GrdMappetta->frameWidth(),
+                      rigaPx * (L::RIGHE + 1) + 2 * GrdMappetta->frameWidth());
+  DisponiRegioniCarico();
+  AdattaDidascalie();
+}
+
+void FrmMappetta::AdattaDidascalie() {
+  // A caption keeps the window's font when it fits its box; otherwise it wraps and
+  // steps down to the largest size at which it fits (6 points at the least).
+  for (QLabel* l : {LblShortTerm, LblLongTerm, LblStatusB1, LblStatusB2}) {
+    l->setWordWrap(true);
+    const QRect spazio = l->contentsRect();
+    QFont f = l->font();
+    for (int punti = font_; punti >= 6; --punti) {
+      f.setPointSize(punti);
+      const QRect r = QFontMetrics(f).boundingRect(QRect(0, 0, spazio.width(), 100000),
+                                                   static_cast<int>(l->alignment()) | Qt::TextWordWrap, l->text());
+      if (r.width() <= spazio.width() && r.height() <= spazio.height()) break;
+    }
+    if (f != l->font()) l->setFont(f);
   }
 }
 

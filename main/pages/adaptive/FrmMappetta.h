@@ -28,6 +28,8 @@ class FrmMappetta final : public QWidget {
  public:
   static constexpr int LARGHEZZA_PROGETTO = 5850;  // twips
   static constexpr int ALTEZZA_PROGETTO = 5865;
+  // Room a heading needs in its cell beside its text (the cell's own margins).
+  static constexpr int MARGINE_CELLA_PX = 8;
 
   // The load runs here: icon and caption of the main window, texts, row step,
   // MappettaAperta := 1. The window is shown by the caller.
@@ -80,6 +82,7 @@ class FrmMappetta final : public QWidget {
  private:
   void Disponi();
   void ScriviIntestazioni();
+  void AdattaDidascalie();
   LogicaMappetta::AzioniRichieste Azioni();
   std::string Filtro() const;
   void AggiornaTitoloPrincipale(bool offline);

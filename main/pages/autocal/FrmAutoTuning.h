@@ -11,9 +11,10 @@
 // (MotoreTaratura), whose phases drive this page through PaginaTaratura while their
 // waits keep the page's buttons live. The buttons only set the run's flags.
 //
-// A start is refused (saying why) while a run is in progress, offline, with an
-// advanced petrol injection sequence, or when the parameter file or the injector
-// types would not let a run finish.
+// Start does nothing offline or while a run is requested or in progress (coming back
+// to the page during a run leaves the run's controls as they are); it is refused,
+// saying why, with an advanced petrol injection sequence, or when the parameter file
+// or the injector types would not let a run finish.
 
 #include <QComboBox>
 #include <QFrame>

@@ -49,6 +49,40 @@ GrigliaFlex::GrigliaFlex(int righe, int colonne, QWidget* genitore, const char* 
           });
 }
 
+void GrigliaFlex::OgniCellaSelezionabile() {
+  for (int r = 0; r < rowCount(); ++r)
+    for (int c = 0; c < columnCount(); ++c)
+      if (QTableWidgetItem* cella = item(r, c)) cella->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+}
+
+void GrigliaFlex::SelezioneRettangolo(uint32_t bgr) {
+  setSelectionMode(QAbstractItemView::ContiguousSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  QPalette p = palette();
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+    p.setColor(g, QPalette::Highlight, Colori::ColoreQt(bgr));
+    p.setColor(g, QPalette::HighlightedText, Qt::black);
+  }
+  setPalette(p);
+}
+
+bool GrigliaFlex::Rettangolo(int& rigaDa, int& rigaA, int& colonnaDa, int& colonnaA) const {
+  const int r = currentRow();
+  const int c = currentColumn();
+  if (r < 0 || c < 0) return false;
+  rigaDa = rigaA = r;
+  colonnaDa = colonnaA = c;
+  for (const QTableWidgetSelectionRange& z : selectedRanges()) {
+    if (r < z.topRow() || r > z.bottomRow() || c < z.leftColumn() || c > z.rightColumn()) continue;
+    rigaDa = z.topRow();
+    rigaA = z.bottomRow();
+    colonnaDa = z.leftColumn();
+    colonnaA = z.rightColumn();
+    break;
+  }
+  return true;
+}
+
 QTableWidgetItem* GrigliaFlex::Cella(int riga, int colonna) const {
   if (riga < 0 || colonna < 0 || riga >= rowCount() || colonna >= columnCount()) return nullptr;
   return item(riga, colonna);

@@ -36,6 +36,16 @@ class GrigliaFlex final : public QTableWidget {
   int RigaSelezione() const { return currentRow(); }
   int ColonnaSelezione() const { return currentColumn(); }
 
+  // For grids without a header column (the lambda page's): every cell may be the
+  // current one.
+  void OgniCellaSelezionabile();
+  // A range selection (drag, Shift with the arrows) in the selection colour bgr, with
+  // black text; the current cell is one of its corners.
+  void SelezioneRettangolo(uint32_t bgr);
+  // The selection rectangle: the range that holds the current cell, or the current
+  // cell alone. False when there is no current cell.
+  bool Rettangolo(int& rigaDa, int& rigaA, int& colonnaDa, int& colonnaA) const;
+
   // The key code of the page's rules for a key event (0 for a key without one), and
   // the modifier mask.
   static int CodiceTasto(const QKeyEvent& evento);

@@ -21,6 +21,8 @@ AmbientePagina::AmbientePagina(MDIFrm& finestra)
       ArchivioInstallatore(finestra.Contesto().ArchivioInstallatore),
       CartellaDati(finestra.Contesto().CartellaDati),
       Sessione(finestra.Contesto().Sessione),
+      TempoRealeFiltrato(finestra.Contesto().TempoRealeFiltrato),
+      Replay(finestra.Contesto().Replay),
       Comandi(finestra.Sessione().Comandi),
       Dati(finestra.Sessione().Dati),
       Connessione(finestra.Sessione().Connessione),

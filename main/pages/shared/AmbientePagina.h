@@ -14,6 +14,7 @@
 #include <string>
 
 #include "main/link/ComandiPendenti.h"
+#include "main/link/DatiReplay.h"
 #include "main/link/ImpostazioniProgramma.h"
 #include "main/link/MemorieEcu.h"
 #include "main/link/ModPipe.h"
@@ -64,6 +65,10 @@ class AmbientePagina {
   std::string& CartellaDati;           // the data folder, with its final "\"
   // The session state (offline, connected, ...) and the main loop's requests.
   StatoSessioneCondiviso& Sessione;
+  // The smoothed display copy of block 1 (the live lambda signals).
+  const RecBloccoEcu& TempoRealeFiltrato;
+  // The log replay's frames and position (the misc page loads them, the replay plays).
+  DatiReplay& Replay;
 
   // ---- The session's. ----
   ComandiPendenti& Comandi;

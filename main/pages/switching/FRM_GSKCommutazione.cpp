@@ -1034,24 +1034,12 @@ void FRM_GSKCommutazione::CmbNumCilindri_Click() {
       return;
     }
     const int32_t n = Numeri::InteroPari32(NumeroScelto(*CmbNumCilindri));
-    // The list offers 1 to 8 only; anything else would name other elements.
-    if (n < 1 || n > 8) return;
-    RecBloccoEcu copia = amb_.Modello.TabellaBlocchi.at(BLOCCO_CONFIGURAZIONE);
-    if (copia.NumeroVariabili() < 25) return;
-    const int32_t bobine = V(3, 0), cilindri = V(3, 1), periodo = V(3, 3);
-    copia.ImpostaValore(1, n);
-    copia.ImpostaValore(0, n);
-    for (int i = 0; i < 8; ++i) {
-      if (i >= n) copia.ImpostaValore(16 - i, 0);
-      copia.ImpostaValore(24 - i, 0);
-    }
-    int32_t b = 0;
-    if (periodo >= 1 && periodo <= 65534)
-      b = LogicaCommutazione::GiriDaPeriodo(ModBlck::CalcolaCostanteGiri(cilindri, bobine), periodo);
-    copia.ImpostaValore(3, PeriodoLimitato(ModBlck::CalcolaCostanteGiri(n, n), b));
+    const std::optional<RecBloccoEcu> copia =
+        LogicaCommutazione::ConfigurazionePerCilindri(amb_.Modello.TabellaBlocchi.at(BLOCCO_CONFIGURAZIONE), n);
+    if (!copia) return;
     ComandiPendenti& k = Comandi();
-    k.BloccoConfigurazioneModificato = copia;
-    amb_.Dati.CopiaBlocco3 = copia;
+    k.BloccoConfigurazioneModificato = *copia;
+    amb_.Dati.CopiaBlocco3 = *copia;
     k.AzioneIniettori = 3;
     k.ParametroCilindri = static_cast<uint8_t>(n);
     k.ModoScritturaCilindri = 2;

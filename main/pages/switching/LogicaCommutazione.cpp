@@ -209,4 +209,24 @@ ListeServizi ListeUscitaServizi(int indice) {
   return l;
 }
 
+std::optional<RecBloccoEcu> ConfigurazionePerCilindri(const RecBloccoEcu& blocco3, int32_t n) {
+  using namespace Configurazione;
+  // The list offers 1 to 8 only; anything else would name other elements.
+  if (n < 1 || n > 8) return std::nullopt;
+  if (blocco3.NumeroVariabili() <= CORREZIONE_INIETTORE) return std::nullopt;
+  RecBloccoEcu copia = blocco3;
+  const int32_t bobine = blocco3.Valore(NUMERO_BOBINE), cilindri = blocco3.Valore(NUMERO_CILINDRI);
+  const int32_t periodo = blocco3.Valore(SOGLIA_GIRI_FILO);
+  copia.ImpostaValore(NUMERO_CILINDRI, n);
+  copia.ImpostaValore(NUMERO_BOBINE, n);
+  for (int32_t i = 0; i < 8; ++i) {
+    if (i >= n) copia.ImpostaValore(STATO_INIETTORE - i, 0);
+    copia.ImpostaValore(CORREZIONE_INIETTORE - i, 0);
+  }
+  int32_t giri = 0;
+  if (periodo >= 1 && periodo <= 65534) giri = GiriDaPeriodo(ModBlck::CalcolaCostanteGiri(cilindri, bobine), periodo);
+  copia.ImpostaValore(SOGLIA_GIRI_FILO, PeriodoLimitato(ModBlck::CalcolaCostanteGiri(n, n), giri));
+  return copia;
+}
+
 }  // namespace LogicaCommutazione

@@ -102,4 +102,11 @@ struct ListeServizi {
 };
 ListeServizi ListeUscitaServizi(int indice);
 
+// The configuration block written for a new cylinder count n (1..8): coil and cylinder
+// counts both n, the injectors past the n-th off, every injector's time offset 0, and
+// the rpm-wire threshold recomputed so that the switching rpm stays what it was with
+// the old counts. None for a count outside 1..8 or a block too short to hold the
+// injector elements.
+std::optional<RecBloccoEcu> ConfigurazionePerCilindri(const RecBloccoEcu& blocco3, int32_t n);
+
 }  // namespace LogicaCommutazione

@@ -120,9 +120,10 @@ TEST(MDIFrmChiusura, IlPonteEsceNessunProcessoRestaLeFormNellOrdine) {
   EXPECT_FALSE(Piattaforma::ProcessoEsiste(pid));
   EXPECT_TRUE(b.messaggi.Mostrati().empty());
   // Every form unloaded, in the window's order, the pages' own windows among them
-  // (the window's own forms record nothing).
+  // (the window's own forms record nothing); the wizard first, while the bridge still
+  // answers the write that puts its test's changes back.
   EXPECT_EQ(Scaricate(b),
-            (Registro{"FRM_GSKMap.Form_Unload",
+            (Registro{"FrmWizard_Unload", "FRM_GSKMap.Form_Unload",
                       "FRM_GSKCommutazione.Form_Unload", "FRM_GSKCarburazione.Form_Unload",
                       "FRM_GSKDiagnosi.Form_Unload",     "FRM_GSKSensori.Form_Unload",
                       "FRM_GSKGestione.Form_Unload",     "FRM_GSKLoadSave.Form_Unload",
@@ -134,8 +135,7 @@ TEST(MDIFrmChiusura, IlPonteEsceNessunProcessoRestaLeFormNellOrdine) {
                       "FrmReplay_Unload",                "FrmExpert_Unload",
                       "FRM_GSKLambda.Form_Unload",       "FrmObd.Form_Unload",
                       "FrmEnterValue_Unload",            "FrmMatrix.Form_Unload",
-                      "Frm_OBD_Mobile_Unload",           "FrmArchivioDatiInstallatore_Unload",
-                      "FrmWizard_Unload"}));
+                      "Frm_OBD_Mobile_Unload",           "FrmArchivioDatiInstallatore_Unload"}));
   // Nothing points at the forms any more, and a late call finds none.
   for (int32_t id = 0; id < NUMERO_SCHEDE; ++id) EXPECT_FALSE(c.Pagine.Registrata(id)) << id;
   f.SelezioneScheda(SCHEDA_MONITOR);

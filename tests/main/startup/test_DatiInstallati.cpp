@@ -89,6 +89,13 @@ TEST_P(FileDelleTabelle, SiLeggeSenzaErrori) {
   EXPECT_EQ(t.TabellaSensLevelHw3.size(), 3u);
   EXPECT_EQ(t.TabellaSensLevelHw5.size(), 3u);
   EXPECT_EQ(t.TabellaLambda[0].Id, 0);
+  // Each probe's default levels (high front, low front, high rear, low rear) keep a
+  // high level at least its low one, or choosing the probe would write inverted
+  // emulation levels that the level boxes' pair rule then fights.
+  for (const auto& sonda : t.TabellaLambda) {
+    EXPECT_GE(sonda.Livello[0], sonda.Livello[1]) << sonda.Nome;
+    EXPECT_GE(sonda.Livello[2], sonda.Livello[3]) << sonda.Nome;
+  }
   EXPECT_EQ(t.TabellaSensTemp.size(), 3u);
   for (const RecTipoInj& r : t.TabellaTipiInj) EXPECT_EQ(r.Dato6 % 8, 0) << r.Nome;  // opening times in steps of 8
   EXPECT_EQ(t.PercorsoDefaultLpg, std::string("/opt/gsk\\lng\\06 LPG_LVR21-MAPPA.") + estensione);

@@ -1,5 +1,6 @@
 #include "main/pages/settings/misc/FrmMisc.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "common/DialoghiFile.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
@@ -319,7 +321,25 @@ void FrmMisc::CmdSearchCom_Click() {
 void FrmMisc::CmdRun_Click() { amb_.Sessione.RichiestaStop = 1; }
 
 void FrmMisc::CmdReplay_Click() {
-  // The replay window is not part of this program yet: say so and leave the session.
+  // The replay loader: a saved log's reply lines into the replay data, the session
+  // offline (no poll overwrites the replayed blocks), then the replay window.
+  RichiestaDialogoFile r;
+  r.Cartella = amb_.CartellaDati;
+  r.Filtro = "View Files  (*.vfl)|*.vfl|Text Files  (*.txt)|*.txt";
+  const std::string nome = DialoghiFile::Scegli(r);
+  if (nome.empty()) return;
+  std::string contenuto, errore;
+  std::optional<LogicaMisc::Replay> letto;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (Piattaforma::LeggiFile(nome, contenuto, &errore)) letto = LogicaMisc::LeggiReplay(contenuto, errore);
+  QApplication::restoreOverrideCursor();
+  if (!letto) {
+    // The replay data already loaded stay as they were.
+    Messaggi::Mostra(nome + "\r\n" + errore, PulsantiMessaggio::Ok, IconaMessaggio::Avviso, amb_.Titolo());
+    return;
+  }
+  amb_.Replay.Carica(std::move(letto->Trame), std::move(letto->Tempi));
+  amb_.Sessione.RichiestaStop = 1;
   if (!amb_.Pagine.Servizi().FrmReplay_Show()) Avviso(VOCE_REPLAY_ASSENTE);
 }
 

@@ -90,14 +90,17 @@ std::optional<Replay> LeggiReplay(std::string_view contenuto, std::string& error
   int riga = 0;
   while (inizio <= contenuto.size()) {
     size_t fine = contenuto.find("\r\n", inizio);
-    const std::string_view linea =
+    std::string_view linea =
         contenuto.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio);
     ++riga;
+    // Older recordings put a blank before the time; they read the same.
+    while (!linea.empty() && (linea.front() == ' ' || linea.front() == '\t')) linea.remove_prefix(1);
     std::array<std::string_view, 3> campi{};
-    size_t pos = 0;
+    size_t pos = 0, numeroCampi = 0;
     for (size_t c = 0; c < campi.size() && pos <= linea.size(); ++c) {
       size_t b = linea.find(' ', pos);
       campi[c] = linea.substr(pos, b == std::string_view::npos ? std::string_view::npos : b - pos);
+      numeroCampi = c + 1;
       if (b == std::string_view::npos) break;
       pos = b + 1;
     }
@@ -108,7 +111,9 @@ std::optional<Replay> LeggiReplay(std::string_view contenuto, std::string& error
         errore = "line " + std::to_string(riga) + ": the time is not a whole number";
         return std::nullopt;
       }
-      if (!Esadecimale(campi[2]) || campi[2].size() % 2 != 0) {
+      // An empty frame (a recording started before the first real-time reply) is an
+      // entry all the same; the replay passes it over.
+      if (numeroCampi < 3 || (!campi[2].empty() && (!Esadecimale(campi[2]) || campi[2].size() % 2 != 0))) {
         errore = "line " + std::to_string(riga) + ": the reply frame is not hexadecimal";
         return std::nullopt;
       }

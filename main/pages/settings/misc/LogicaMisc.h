@@ -54,8 +54,8 @@ struct Replay {
 };
 
 // Reads the reply lines ("<time> R <frame>") of a log. Every reply line must carry a
-// decimal time and a hexadecimal frame; a bad line or a log without reply lines gives
-// an empty result and the reason in errore.
+// decimal time and a hexadecimal frame or none (an empty frame is an entry); a bad
+// line or a log without reply lines gives an empty result and the reason in errore.
 std::optional<Replay> LeggiReplay(std::string_view contenuto, std::string& errore);
 
 // ---- Manuals ---------------------------------------------------------------------

@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QStyle>
 #include <QTableWidget>
 #include <chrono>
 #include <cstdio>
@@ -25,23 +27,9 @@
 #include "main/startup/ClsLingue.h"
 #include "main/startup/ModLingue.h"
 #include "tests/support/BancoFinestra.h"
+#include "tests/support/DialoghiFinti.h"
 
 namespace {
-
-class DialoghiFinti final : public ServizioDialoghiFile {
- public:
-  DialoghiFinti() { DialoghiFile::ImpostaServizio(this); }
-  ~DialoghiFinti() override { DialoghiFile::ImpostaServizio(nullptr); }
-  std::string Scegli(const RichiestaDialogoFile& r) override {
-    chieste.push_back(r);
-    if (risposte.empty()) return {};
-    std::string n = risposte.front();
-    risposte.pop_front();
-    return n;
-  }
-  std::deque<std::string> risposte;
-  std::vector<RichiestaDialogoFile> chieste;
-};
 
 class FinestraMappetta : public ::testing::Test {
  protected:
@@ -267,6 +255,51 @@ TEST_F(FinestraMappetta, TastiPassanoDalServerDiRichieste) {
   w->CmdMappaOpen->Clicca();
   w->Timer1_Timer();
   EXPECT_EQ(K().SlotComandoPendente, 0);
+}
+
+TEST_F(FinestraMappetta, IntestazioniEDidascalieEntranoNelleCelle) {
+  // The longest headings: row step 128 and three-digit jump limits.
+  B(BLOCCO_CONFIGURAZIONE, ElementiBlocchi::Configurazione::OPZIONI, 0x40);
+  for (int r = 1; r <= 15; ++r) B(BLOCCO_OBD_TEMPI, 29 + r, 255);
+  w->close();
+  QApplication::processEvents();
+  banco->c->Pagine.Servizi().FrmMappetta_Mostra();
+  w = Finestra();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(Cella(15, 0), "1920 255");
+  // A cell's text needs the cell's margins on either side.
+  const int margine = 2 * (w->GrdMappetta->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+  ClsLingue& d = banco->c->Lingue.Dizionario;
+  const int16_t lingua = d.IdLingua();
+  // The designed size and the font steps' edges.
+  for (int larghezza : {FrmMappetta::LARGHEZZA_PROGETTO, 15766, 17626, 19001}) {
+    w->resize(larghezza / 15, FrmMappetta::ALTEZZA_PROGETTO * larghezza / FrmMappetta::LARGHEZZA_PROGETTO / 15);
+    for (int16_t l = 0; l <= d.UboundLingue(); ++l) {
+      ASSERT_TRUE(d.IdLingua(l));
+      w->CaricaLingua();
+      for (int r = 0; r <= 15; ++r)
+        for (int c = 0; c <= 8; ++c) {
+          if (r != 0 && c != 0) continue;
+          const QTableWidgetItem* v = w->GrdMappetta->item(r, c);
+          const QFont f = v->data(Qt::FontRole).isValid() ? v->font() : w->GrdMappetta->font();
+          EXPECT_LE(QFontMetrics(f).horizontalAdvance(v->text()) + margine, w->GrdMappetta->columnWidth(c))
+              << larghezza << " " << v->text().toStdString();
+        }
+      for (QLabel* e : {w->LblShortTerm, w->LblLongTerm, w->LblStatusB1, w->LblStatusB2}) {
+        const QRect spazio = e->contentsRect();
+        const QRect testo = QFontMetrics(e->font()).boundingRect(
+            QRect(0, 0, spazio.width(), 100000), static_cast<int>(e->alignment()) | Qt::TextWordWrap, e->text());
+        EXPECT_TRUE(e->wordWrap() || testo.height() <= QFontMetrics(e->font()).height() + 1) << e->objectName().toStdString();
+        EXPECT_LE(testo.width(), spazio.width()) << larghezza << " " << e->text().toStdString();
+        EXPECT_LE(testo.height(), spazio.height()) << larghezza << " " << e->text().toStdString();
+      }
+    }
+  }
+  d.IdLingua(lingua);
+  w->CaricaLingua();
+  w->resize(FrmMappetta::LARGHEZZA_PROGETTO / 15, FrmMappetta::ALTEZZA_PROGETTO / 15);
+  QApplication::processEvents();
+  w->grab().save(QString::fromStdString(std::string(GSK_TEST_OUTPUT_DIR) + "/finestra_mappetta_intestazioni.png"));
 }
 
 TEST(DizionariMappetta, OgniLinguaHaITestiDellaFinestra) {

@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 #include <QTimer>
 #include <memory>
 
@@ -261,4 +265,66 @@ TEST_F(AutoTaraturaSimulatore, MetanoFreddoAGas) {
   for (const SimEcu::Scambio& s : p->sim->Scambi())
     if (s.Richiesta.size() > 3 && static_cast<uint8_t>(s.Richiesta[3]) == CMD_WRT_MEM2) commutato = true;
   EXPECT_TRUE(commutato);
+}
+
+namespace {
+
+// User plus system time of a process so far, in seconds.
+double TempoCpuProcesso(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string riga;
+  if (!std::getline(f, riga)) return -1;
+  const size_t chiusa = riga.rfind(')');
+  if (chiusa == std::string::npos) return -1;
+  std::istringstream campi(riga.substr(chiusa + 2));
+  std::string campo;
+  unsigned long long utente = 0, sistema = 0;
+  for (int i = 3; i <= 15 && campi >> campo; ++i) {
+    if (i == 14) utente = std::stoull(campo);
+    if (i == 15) sistema = std::stoull(campo);
+  }
+  return static_cast<double>(utente + sistema) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// CPU time of the calling thread (the program's UI thread, where the run goes on).
+double TempoCpuThread() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+}  // namespace
+
+// While phase 1 waits for the installer's injector choice (two block reads every
+// 100 ms), the main tool's thread and the bridge each take under 5% of a core.
+TEST_F(AutoTaraturaSimulatore, PocaCpuMentreUnaFaseAttende) {
+  installatore.stop();
+  // Everything below runs inside the run's own waits, from a timer, as clicks do.
+  const pid_t ponte = p->b.c->Pipe.Ponte.Pid();
+  double strumento = -1, diPonte = -1, inizio = -1, ponte0 = 0;
+  int64_t t0 = 0;
+  QTimer misura;
+  misura.setInterval(50);
+  QObject::connect(&misura, &QTimer::timeout, [&] {
+    if (strumento >= 0 || !pagina->CmdCalOk->Enabled()) return;
+    if (inizio < 0) {
+      inizio = TempoCpuThread();
+      ponte0 = TempoCpuProcesso(ponte);
+      t0 = Piattaforma::MicrosecondiMonotoni();
+      return;
+    }
+    const double secondi = static_cast<double>(Piattaforma::MicrosecondiMonotoni() - t0) / 1e6;
+    if (secondi < 5) return;
+    strumento = (TempoCpuThread() - inizio) / secondi;
+    diPonte = (TempoCpuProcesso(ponte) - ponte0) / secondi;
+    pagina->CmdCalCancel->Clicca();
+  });
+  misura.start();
+  ASSERT_TRUE(Esegui()) << pagina->Messaggio();
+  ASSERT_GE(strumento, 0);
+  RecordProperty("WaitCpuPercentTool", std::to_string(strumento * 100));
+  RecordProperty("WaitCpuPercentBridge", std::to_string(diPonte * 100));
+  EXPECT_LT(strumento, 0.05);
+  EXPECT_LT(diPonte, 0.05);
+  EXPECT_EQ(pagina->Motore().UltimoEsito, ESITO_ANNULLATA);
 }

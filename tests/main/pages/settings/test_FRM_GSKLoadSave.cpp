@@ -166,3 +166,14 @@ TEST_F(PaginaLoadSave, CancellaFiltroTastiEGesto) {
   EXPECT_EQ(C().Globali.ParametriNascostiVisibili, 0);
   EXPECT_TRUE(pagina->CmdExport->isHidden());
 }
+
+TEST_F(PaginaLoadSave, EscPortaAlMenuPrincipaleAncheDopoIlGesto) {
+  const auto tutti = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+  for (Qt::KeyboardModifiers m : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(tutti)}) {
+    F().SelezioneScheda(SCHEDA_CARICA_SALVA);
+    ASSERT_EQ(C().Pagine.SchedaCorrente, SCHEDA_CARICA_SALVA);
+    QKeyEvent esc(QEvent::KeyRelease, Qt::Key_Escape, m);
+    QApplication::sendEvent(pagina, &esc);
+    EXPECT_EQ(C().Pagine.SchedaCorrente, SCHEDA_MENU);
+  }
+}

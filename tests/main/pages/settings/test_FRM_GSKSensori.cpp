@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 
 #include "common/ui/PulsanteGsk.h"
+#include "common/ui/Twips.h"
 #include "main/FabbricaPagine.h"
 #include "main/link/ElementiBlocchi.h"
 #include "main/session/SessioneProgramma.h"
@@ -185,4 +189,39 @@ TEST_F(PaginaSensori, PulsantiDelLivelloESezioni) {
   pagina->CMD_SENSORI[2]->Clicca();
   EXPECT_TRUE(pagina->FrmPress->isHidden());
   EXPECT_TRUE(pagina->lblTitolo->isHidden());
+}
+
+TEST_F(PaginaSensori, EscLayoutEDizionarioSenzaSezioni) {
+  // Esc leads to the home menu.
+  QKeyEvent esc(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(pagina, &esc);
+  EXPECT_EQ(C().Pagine.SchedaCorrente, SCHEDA_MENU);
+
+  // Double size: places double, fonts follow the width, combos keep their height.
+  // On its own, so that the page gets its resize events without a window on screen.
+  pagina->setParent(nullptr);
+  pagina->resize(Twips::InPixel(FRM_GSKSensori::LARGHEZZA_PROGETTO), Twips::InPixel(FRM_GSKSensori::ALTEZZA_PROGETTO));
+  pagina->show();
+  QApplication::processEvents();
+  const QRect etichetta = pagina->LblTurbo->geometry();
+  const int altezzaCombo = pagina->CmbTurbo->height();
+  const double punti = pagina->LblTurbo->font().pointSizeF();
+  pagina->resize(pagina->width() * 2, pagina->height() * 2);
+  QApplication::processEvents();
+  EXPECT_NEAR(pagina->LblTurbo->x(), etichetta.x() * 2, 1);
+  EXPECT_NEAR(pagina->LblTurbo->y(), etichetta.y() * 2, 1);
+  EXPECT_NEAR(pagina->LblTurbo->width(), etichetta.width() * 2, 1);
+  EXPECT_EQ(pagina->CmbTurbo->height(), altezzaCombo);
+  EXPECT_DOUBLE_EQ(pagina->LblTurbo->font().pointSizeF(), std::round(punti * 2));
+
+  // A dictionary without the page's sections leaves the captions empty.
+  EXPECT_FALSE(pagina->LblTurbo->text().isEmpty());
+  ClsLingue& d = C().Lingue.Dizionario;
+  d.PathDizionario(banco->t.Scrivi("vuoto.diz", "###\r\n#Italiano&1&IT\r\nBrimora\r\n"));
+  d.LoadDizionario();
+  pagina->CaricaLingua();
+  for (QLabel* l : {pagina->LblTurbo, pagina->Lbl_SlowingTime, pagina->LblValFisLevel})
+    EXPECT_EQ(l->text(), QString()) << l->objectName().toStdString();
+  EXPECT_EQ(pagina->LblTipoLev->text(), QString());
+  pagina->setParent(&F());
 }

@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "common/ComandoEcu.h"
 #include "common/DialoghiFile.h"
 #include "common/ModGlobFunct.h"
 #include "common/platform/File.h"
@@ -23,6 +24,7 @@
 #include "main/startup/FileConfigurazione.h"
 #include "tests/main/shell/BancoFinestraPonte.h"
 #include "tests/support/MemoriaEcuSimulata.h"
+#include "tests/support/DialoghiFinti.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
 using namespace BancoPonte;
@@ -30,19 +32,6 @@ using namespace ElementiBlocchi;
 namespace fs = std::filesystem;
 
 namespace {
-
-class DialoghiFinti final : public ServizioDialoghiFile {
- public:
-  DialoghiFinti() { DialoghiFile::ImpostaServizio(this); }
-  ~DialoghiFinti() override { DialoghiFile::ImpostaServizio(nullptr); }
-  std::string Scegli(const RichiestaDialogoFile&) override {
-    if (risposte.empty()) return {};
-    std::string n = risposte.front();
-    risposte.pop_front();
-    return n;
-  }
-  std::deque<std::string> risposte;
-};
 
 const std::string LNG = std::string(GSK_SOURCE_DIR) + "/data/lng/";
 
@@ -94,14 +83,18 @@ class LoadSaveSimulatore : public ::testing::Test {
     EXPECT_TRUE(ModMain::CaricaMappaDaFile(percorso, mappa, retta, F().Sessione().ServiziConfigurazione)) << percorso;
     return mappa;
   }
-  // Saves the ECU's configuration under MK_MD_4_ with notes, online.
-  std::string SalvaOnline() {
+  // Fills the save function's fields as the installer does and confirms them.
+  void Salva(const char* cilindri) {
     pagina->CmdSave->Clicca();
     pagina->CmbCostruttori->setEditText("MK");
     pagina->TxtModello->setText("MD");
-    pagina->TxtCil->setText("4");
+    pagina->TxtCil->setText(cilindri);
     pagina->TXTNote->setPlainText("uno\ndue");
     pagina->CmdOk->Clicca();
+  }
+  // Saves the ECU's configuration under MK_MD_4_ with notes, online.
+  std::string SalvaOnline() {
+    Salva("4");
     EXPECT_EQ(K().SlotComandoPendente, CP_SALVA_CONFIGURAZIONE);
     const std::string file = dati + "MK_MD_4_.cbm";
     Dopo();
@@ -205,6 +198,10 @@ TEST_F(LoadSaveSimulatore, IlRipristinoCaricaNellaCentralinaIlPresetScelto) {
 
   pagina->CmdRipristinaTutto->Clicca();
   ASSERT_EQ(pagina->CmbAlim->count(), 2);
+  // The choice offered first is the switching page's system configuration.
+  const QComboBox* sistema = F().Form(IdForm::FRM_GSKCommutazione)->findChild<QComboBox*>("CmbConfSistema");
+  ASSERT_NE(sistema, nullptr);
+  EXPECT_EQ(pagina->CmbAlim->currentRow(), sistema->currentIndex() < 2 ? sistema->currentIndex() : -1);
   const QList<QListWidgetItem*> scelti = pagina->CmbAlim->findItems("10 LPG_TURBO", Qt::MatchExactly);
   ASSERT_EQ(scelti.size(), 1);
   pagina->CmbAlim->setCurrentItem(scelti[0]);
@@ -259,4 +256,116 @@ TEST_F(LoadSaveSimulatore, IlDumpRiportaLeRisposteEIByteDiConfigurazioneDellaCen
   EXPECT_EQ(righe[coda + 2], "???");
   const ByteConfigurazione config = ecu.Configurazione();
   for (size_t k = 0; k < 16; ++k) EXPECT_EQ(righe[coda + 3 + k], std::to_string(config[k])) << "byte " << k;
+}
+
+// Offline the page writes the file from what the program holds: after an online save
+// and a stop it is the same file, section for section; opening it offline puts the
+// file's values into the block table and sends nothing to the ECU.
+TEST_F(LoadSaveSimulatore, OfflineSalvaLoStessoFileEApreNellaTabellaBlocchi) {
+  const std::string online = SalvaOnline();
+  C().Sessione.RichiestaStop = 1;
+  ASSERT_TRUE(GiraFinche([&] { return C().Sessione.StatoSessioneAttuale == SESSIONE_OFFLINE; }, 10000));
+  ASSERT_TRUE(Libera());
+
+  const size_t messaggi = p->b.messaggi.Mostrati().size();
+  Salva("5");
+  ASSERT_TRUE(Libera());
+  const std::string offline = dati + "MK_MD_5_.cbm";
+  for (size_t i = messaggi; i < p->b.messaggi.Mostrati().size(); ++i) ADD_FAILURE() << p->b.messaggi.Mostrati()[i].Testo;
+  ASSERT_TRUE(fs::exists(offline));
+  const std::optional<FileConfigurazione::SezioniLette> a = FileConfigurazione::LeggiSezioni(online);
+  const std::optional<FileConfigurazione::SezioniLette> b = FileConfigurazione::LeggiSezioni(offline);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(b->Note, a->Note);
+  // The "[INFO]" line carries the time of writing; the live block is what the ECU
+  // sent last, which moves between the two saves; the save from the ECU leaves block
+  // 16 out for a firmware without it, the one from memory writes the table's copy.
+  for (int s = 0; s < FileConfigurazione::NUMERO_SEZIONI; ++s) {
+    if (s == FileConfigurazione::SEZ_INFO || s == FileConfigurazione::SezioneDelBlocco(BLOCCO_TEMPO_REALE) ||
+        s == FileConfigurazione::SEZ_COM_MULTIAIR)
+      continue;
+    EXPECT_EQ(b->Valore(s), a->Valore(s)) << FileConfigurazione::Sezione(s).Chiave;
+  }
+
+  // Offline open: the block table takes the file's values; the ECU is left alone.
+  pagina->CmdApriTutto->Clicca();
+  const QList<QListWidgetItem*> scelti = pagina->LstFile->findItems("MK_MD_4_.cbm", Qt::MatchExactly);
+  ASSERT_EQ(scelti.size(), 1);
+  pagina->LstFile->setCurrentItem(scelti[0]);
+  pagina->LstFile_Click();
+  RecBloccoEcu& b3 = C().Modello.TabellaBlocchi.at(BLOCCO_CONFIGURAZIONE);
+  const int32_t pressione = b3.Valore(Configurazione::PRESSIONE_FINE_GAS);
+  b3.ImpostaValore(Configurazione::PRESSIONE_FINE_GAS, pressione + 100);
+  const MemoriaEcuSimulata::Istantanea prima = MemoriaEcuSimulata::Leggi(*p->sim);
+  pagina->CmdOk->Clicca();
+  ASSERT_TRUE(Libera());
+  for (size_t i = messaggi; i < p->b.messaggi.Mostrati().size(); ++i) ADD_FAILURE() << p->b.messaggi.Mostrati()[i].Testo;
+  EXPECT_EQ(C().Modello.TabellaBlocchi.at(BLOCCO_CONFIGURAZIONE).Valore(Configurazione::PRESSIONE_FINE_GAS), pressione);
+  const MemoriaEcuSimulata::Istantanea dopo = MemoriaEcuSimulata::Leggi(*p->sim);
+  for (int32_t blocco = BLOCCO_TEMPO_REALE + 1; blocco <= BLOCCO_SERVIZIO; ++blocco)
+    EXPECT_EQ(dopo.Ecu.DatiBlocco(blocco), prima.Ecu.DatiBlocco(blocco)) << blocco;
+  EXPECT_TRUE(dopo.Mappa() == prima.Mappa());
+}
+
+// A load the ECU refuses part-way (here the flash save) is told; once the ECU takes
+// writes again the same file loads whole.
+TEST_F(LoadSaveSimulatore, UnCaricamentoRifiutatoAMetaLoDiceEPoiRiesce) {
+  const std::string file = SalvaOnline();
+  const std::optional<FileConfigurazione::SezioniLette> letto = FileConfigurazione::LeggiSezioni(file);
+  ASSERT_TRUE(letto.has_value());
+  const int64_t pressione = *MemoriaEcuSimulata::Leggi(*p->sim).Elemento(3, Configurazione::PRESSIONE_FINE_GAS);
+  p->Imposta(3, Configurazione::PRESSIONE_FINE_GAS, pressione == 1200 ? 1400 : 1200);
+
+  auto apri = [&] {
+    pagina->CmdApriTutto->Clicca();
+    ASSERT_EQ(pagina->LstFile->count(), 1);
+    pagina->LstFile->setCurrentRow(0);
+    pagina->LstFile_Click();
+    pagina->CmdOk->Clicca();
+    ASSERT_EQ(K().SlotComandoPendente, CP_CARICA_CONFIGURAZIONE);
+  };
+  p->sim->GuastoComando(CMD_SAVE_FLASH, SimEcu::Guasto::ConEsito(254));
+  size_t messaggi = p->b.messaggi.Mostrati().size();
+  apri();
+  ASSERT_TRUE(GiraFinche([&] { return K().SlotComandoPendente == 0 && p->b.messaggi.Mostrati().size() > messaggi; },
+                         30000));
+  p->sim->RimuoviGuasti();
+  ASSERT_TRUE(GiraFinche([&] { return C().Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));
+  ASSERT_TRUE(Libera());
+
+  messaggi = p->b.messaggi.Mostrati().size();
+  apri();
+  const MemoriaEcuSimulata::Istantanea ecu = Dopo();
+  for (size_t i = messaggi; i < p->b.messaggi.Mostrati().size(); ++i) ADD_FAILURE() << p->b.messaggi.Mostrati()[i].Testo;
+  EXPECT_EQ(ecu.Elemento(3, Configurazione::PRESSIONE_FINE_GAS), pressione);
+  for (int32_t b : {BLOCCO_CONFIGURAZIONE, BLOCCO_SERVIZIO}) {
+    SCOPED_TRACE(std::string(NomeBlocco(b)));
+    EXPECT_EQ(ecu.Ecu.DatiBlocco(b), FileConfigurazione::DatiSezione(letto->Valore(FileConfigurazione::SezioneDelBlocco(b))));
+  }
+}
+
+// Offline, a save through the save dialog writes the file at once, from what the
+// program holds, with an empty note; the dialog is asked for a file of the brand.
+TEST_F(LoadSaveSimulatore, OfflineIlSalvataggioDalDialogoScriveSubitoConNotaVuota) {
+  C().Sessione.RichiestaStop = 1;
+  ASSERT_TRUE(GiraFinche([&] { return C().Sessione.StatoSessioneAttuale == SESSIONE_OFFLINE; }, 10000));
+  ASSERT_TRUE(Libera());
+  DialoghiFinti dialoghi;
+  const std::string file = dati + "scelto.cbm";
+  dialoghi.risposte.push_back(file);
+  const size_t messaggi = p->b.messaggi.Mostrati().size();
+  pagina->CmdSave->Clicca();
+  pagina->CmdCerca->Clicca();
+  ASSERT_EQ(dialoghi.chieste.size(), 1u);
+  EXPECT_TRUE(dialoghi.chieste[0].Salva);
+  EXPECT_EQ(dialoghi.chieste[0].Filtro, "Config Files|*.cbm");
+  ASSERT_TRUE(Libera());
+  for (size_t i = messaggi; i < p->b.messaggi.Mostrati().size(); ++i) ADD_FAILURE() << p->b.messaggi.Mostrati()[i].Testo;
+  std::string testo;
+  ASSERT_TRUE(Piattaforma::LeggiFile(file, testo));
+  EXPECT_NE(testo.find("[NOTE]\r\n\r\n["), std::string::npos);
+  EXPECT_EQ(FileConfigurazione::LeggiNote(file), std::optional<std::string>(""));
+  EXPECT_NE(F().Titolo().find(" - [scelto.cbm] "), std::string::npos);
+  // The file holds the ECU's map as the program read it.
+  EXPECT_EQ(MappaDelFile(file), MemoriaEcuSimulata::Leggi(*p->sim).Mappa());
 }

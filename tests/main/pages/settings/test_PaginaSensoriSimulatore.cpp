@@ -147,13 +147,21 @@ TEST_F(SensoriSimulatore, UnaScritturaRifiutataLasciaLaPaginaSuiValoriDellaCentr
   const std::string prima = DatiEcu(3);
   const int mostrato = pagina->CmbTipoSensTemp->currentIndex();
   p->sim->GuastoComando(0x11, SimEcu::Guasto::ConEsito(254));
+  // A refused write may cost the bridge its port: the program then connects again
+  // before the page is refreshed, so each step waits for the session to be back.
+  auto ripreso = [&] {
+    return GiraFinche([&] { return C().Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA && K().SlotComandoPendente == 0; },
+                      20000);
+  };
   pagina->CmbTipoSensTemp->setCurrentIndex(mostrato == 0 ? 2 : 0);
   ASSERT_TRUE(Libera());
+  ASSERT_TRUE(ripreso());
   EXPECT_EQ(DatiEcu(3), prima);
-  EXPECT_TRUE(GiraFinche([&] { return pagina->CmbTipoSensTemp->currentIndex() == mostrato; }, 2000));
+  EXPECT_TRUE(GiraFinche([&] { return pagina->CmbTipoSensTemp->currentIndex() == mostrato; }, 10000));
   const int32_t soglia = pagina->HScrLevel[2]->value();
   pagina->HScrLevel[2]->setValue(soglia + 10);
   ASSERT_TRUE(Libera());
+  ASSERT_TRUE(ripreso());
   EXPECT_EQ(DatiEcu(3), prima);
-  EXPECT_TRUE(GiraFinche([&] { return pagina->HScrLevel[2]->value() == soglia; }, 2000));
+  EXPECT_TRUE(GiraFinche([&] { return pagina->HScrLevel[2]->value() == soglia; }, 10000));
 }

@@ -188,6 +188,30 @@ TEST(LogicaCommutazione, WriteListsOfTheChoices) {
   }
 }
 
+TEST(LogicaCommutazione, CylinderCountRefusesWhatWouldNameOtherElements) {
+  using namespace ElementiBlocchi;
+  RecBloccoEcu b;
+  b.Valori.assign(51, 7);
+  b.Valori[Configurazione::NUMERO_BOBINE] = 2;
+  b.Valori[Configurazione::NUMERO_CILINDRI] = 4;
+  b.Valori[Configurazione::SOGLIA_GIRI_FILO] = 5006;
+  for (int32_t n : {0, -1, 9, 255}) EXPECT_FALSE(LogicaCommutazione::ConfigurazionePerCilindri(b, n)) << n;
+  RecBloccoEcu corto = b;
+  corto.Valori.resize(Configurazione::CORREZIONE_INIETTORE);
+  EXPECT_FALSE(LogicaCommutazione::ConfigurazionePerCilindri(corto, 4));
+
+  // Past the injector elements nothing moves; a period of 0 or 65535 (no switching rpm) gives 65535.
+  const auto otto = LogicaCommutazione::ConfigurazionePerCilindri(b, 8);
+  ASSERT_TRUE(otto);
+  for (int32_t e = 9; e <= 16; ++e) EXPECT_EQ(otto->Valore(e), 7) << e;
+  for (int32_t e = 17; e <= 24; ++e) EXPECT_EQ(otto->Valore(e), 0) << e;
+  for (int32_t e = 25; e <= 50; ++e) EXPECT_EQ(otto->Valore(e), 7) << e;
+  for (int32_t periodo : {0, 65535}) {
+    b.Valori[Configurazione::SOGLIA_GIRI_FILO] = periodo;
+    EXPECT_EQ(LogicaCommutazione::ConfigurazionePerCilindri(b, 6)->Valore(Configurazione::SOGLIA_GIRI_FILO), 65535);
+  }
+}
+
 TEST(LogicaCommutazione, ThresholdListAndValvetronicRefusals) {
   ModGlobFunct::ImpostaSeparatoreDecimale(",");
   using namespace LogicaCommutazione;

@@ -4,6 +4,7 @@
 #include "main/pages/settings/misc/FrmMisc.h"
 
 #include "main/pages/settings/misc/FrmExpert.h"
+#include "main/pages/replay/FrmReplay.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,12 @@
 #include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
 #include "main/link/ModBlck.h"
+#include "main/pages/settings/FRM_GSKLoadSave.h"
+#include "main/pages/settings/FRM_GSKSensori.h"
+#include "main/pages/switching/FRM_GSKCommutazione.h"
 #include "main/session/SessioneProgramma.h"
+#include "main/shell/FRM_GSKLanguage.h"
+#include "main/startup/ModLingue.h"
 #include "tests/support/BancoFinestra.h"
 
 namespace {
@@ -247,16 +253,17 @@ TEST_F(PaginaMisc, AltriPulsanti) {
   Premi(pagina->CmdRun);
   EXPECT_EQ(C().Sessione.RichiestaStop, 1);
 
-  // The replay window is not in this program: the installer is told, the session stays.
+  // The replay's open dialog cancelled: nothing changes, the session stays (the
+  // replay itself: tests/main/pages/replay).
   C().Sessione.RichiestaStop = 0;
   Premi(pagina->CmdReplay);
   EXPECT_EQ(C().Sessione.RichiestaStop, 0);
-  ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
-  EXPECT_NE(banco->messaggi.Mostrati()[0].Testo.find("non \xe8 disponibile"), std::string::npos);
+  EXPECT_EQ(banco->messaggi.Mostrati().size(), 0u);
+  EXPECT_EQ(servizi->FinestraReplay(), nullptr);
 
   // No manual chosen: nothing is opened.
   Premi(pagina->BUT_PDF);
-  EXPECT_EQ(banco->messaggi.Mostrati().size(), 1u);
+  EXPECT_EQ(banco->messaggi.Mostrati().size(), 0u);
 }
 
 TEST_F(PaginaMisc, CambioLingua) {
@@ -270,6 +277,43 @@ TEST_F(PaginaMisc, CambioLingua) {
   EXPECT_TRUE(pagina->OptLng[1]->isChecked());
   EXPECT_EQ(C().Pagine.SchedaCorrente, SCHEDA_AVANZATE);
   C().Lingue.Dizionario.IdLingua(0);
+}
+
+// Both ways of changing the language (this page's options and the language bar) give
+// every page its texts in the new language and leave the page shown as it was.
+TEST_F(PaginaMisc, IlCambioLinguaRaggiungeLeAltrePagine) {
+  ASSERT_GE(C().Lingue.Dizionario.UboundLingue(), 1);
+  auto* commutazione = dynamic_cast<FRM_GSKCommutazione*>(F().Form(IdForm::FRM_GSKCommutazione));
+  auto* sensori = dynamic_cast<FRM_GSKSensori*>(F().Form(IdForm::FRM_GSKSensori));
+  auto* archivio = dynamic_cast<FRM_GSKLoadSave*>(F().Form(IdForm::FRM_GSKLoadSave));
+  ASSERT_TRUE(commutazione && sensori && archivio && F().BarraLingue());
+  auto voce = [&](const char* sezione, int k) {
+    const ClsLingue& d = C().Lingue.Dizionario;
+    return ModLingue::VoceDopoMarcatore(d, ModLingue::TrovaMarcatore(d, sezione), k);
+  };
+  auto controlla = [&](int lingua) {
+    SCOPED_TRACE(lingua);
+    EXPECT_EQ(C().Lingue.Dizionario.IdLingua(), lingua);
+    EXPECT_EQ(commutazione->lblSwtchRpm->text().toStdString(), voce("[Frm_Config]", 6));
+    EXPECT_EQ(sensori->LblTurbo->text().toStdString(), voce("[Frm_Config]", 23));
+    EXPECT_EQ(archivio->LblCmdSave->text().toStdString(), voce("[FrmMisc]", 4));
+    EXPECT_EQ(pagina->LblLingua->text().toStdString(), voce("[FrmMisc]", 1));
+  };
+  const std::string prima = voce("[Frm_Config]", 6);
+  Premi(pagina->OptLng[1]);
+  EXPECT_NE(voce("[Frm_Config]", 6), prima);
+  controlla(1);
+  EXPECT_TRUE(pagina->OptLng[1]->isChecked());
+  EXPECT_EQ(C().Pagine.SchedaCorrente, SCHEDA_AVANZATE);
+
+  F().SelezioneScheda(SCHEDA_SENSORI);
+  F().BarraLingue()->BUT_Lang_Click(0);
+  controlla(0);
+  EXPECT_EQ(C().Pagine.SchedaCorrente, SCHEDA_SENSORI);
+  // This page's options follow when it is shown again.
+  F().SelezioneScheda(SCHEDA_AVANZATE);
+  EXPECT_TRUE(pagina->OptLng[0]->isChecked());
+  EXPECT_FALSE(pagina->OptLng[1]->isChecked());
 }
 
 TEST_F(PaginaMisc, FinestraDatiDalGestoDelMonitor) {

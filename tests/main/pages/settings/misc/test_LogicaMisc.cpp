@@ -77,6 +77,18 @@ TEST(LogicaMiscReplay, SoloLeRigheDiRisposta) {
   ASSERT_EQ(r->Trame.size(), 1u);
   EXPECT_EQ(r->Trame[0], "F0");
   EXPECT_EQ(r->Tempi[0], 135);
+
+  // A recording started before the first real-time reply: its first reply line ends
+  // with the blank after "R", an entry with an empty frame.
+  r = LeggiReplay("0 TimerApi_uSec 5 Now x\r\nCMD_READ_MEM1\r\n0 T 4102032161\r\n0 R \r\n50 R 4201\r\n", errore);
+  ASSERT_TRUE(r.has_value()) << errore;
+  EXPECT_EQ(r->Trame, (std::vector<std::string>{"", "4201"}));
+  EXPECT_EQ(r->Tempi, (std::vector<int32_t>{0, 50}));
+
+  // Older recordings wrote a blank before the time.
+  r = LeggiReplay(" 0 R 4201\r\n 40 T 4102\r\n 40 R 4202\r\n", errore);
+  ASSERT_TRUE(r.has_value()) << errore;
+  EXPECT_EQ(r->Tempi, (std::vector<int32_t>{0, 40}));
 }
 
 TEST(LogicaMiscReplay, UnaRigaCattivaNonCaricaNulla) {
