@@ -39,6 +39,9 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/PresetConfigurazione.h"
+#include "main/shell/ServiziModuloUi.h"
+#include "main/pages/map/LogicaCarburazione.h"
+#include "main/startup/CaricaConfigurazione.h"
 #include "main/startup/AvvioPrincipale.h"
 #include "main/startup/ContestoPrincipale.h"
 
@@ -202,6 +205,31 @@ class FinestraTaraturaProgramma final : public Taratura::FinestraTaratura {
     s.FRM_GSKCarburazione_CaricaMatriceInTextEasy();
   }
   void ApriEditoreMappa() override { f_.MenuParametri_BUT_Menu_Click(2); }
+  bool CaricaMappaDaFile(const std::string& file, MatriceMappa& mappa, TabellaCorrezioni& tabella) override {
+    return ModGlobFunct::EsisteFile(file) &&
+           ModMain::CaricaMappaDaFile(file, mappa, tabella, f_.Sessione().ServiziConfigurazione);
+  }
+  bool ScriviVettoriAssiDaFile(const std::string& file) override {
+    return ModMain::ScriviVettoriAssiDaFile(f_.Sessione().Configurazione, f_.Sessione().Trasferimenti.Ponte, file);
+  }
+  std::string LeggiMultiAirDaFile(int32_t n, const std::string& file) override {
+    return ModMain::LeggiMultiAirDaFile(f_.Sessione().Configurazione, n, file);
+  }
+  std::vector<RecCoefficienti> Coefficienti() const override { return f_.Contesto().TabellaCoefficienti; }
+  bool ApplicaCoefficienti(std::span<int32_t, CELLE_MAPPA> mappa, const RecCoefficienti& record) override {
+    return ModMain::ApplicaCoefficientiMappa(f_.Contesto().Modello, f_.Contesto().ServiziModulo, mappa, record);
+  }
+  void SpianaMappa(std::span<int32_t, CELLE_MAPPA> mappa) override {
+    LogicaCarburazione::MappaLong m{};
+    for (int r = 0; r < RIGHE_MAPPA; ++r)
+      for (int c = 0; c < COLONNE_MAPPA; ++c) m[c][r] = mappa[static_cast<size_t>(r * COLONNE_MAPPA + c)];
+    LogicaCarburazione::SpianaInterpolazionedellaMappa(m);
+    for (int r = 0; r < RIGHE_MAPPA; ++r)
+      for (int c = 0; c < COLONNE_MAPPA; ++c) mappa[static_cast<size_t>(r * COLONNE_MAPPA + c)] = m[c][r];
+  }
+  void AggiornaEditoreRetta() override { f_.Contesto().Pagine.Servizi().FrmRetta_CalcolaPuntiDaTabellaCorrezioni(); }
+  bool MarcaB() const override { return f_.Contesto().Marchio.Emblema == EmblemaMarchio::Tessaro; }
+  TabelleEstese* Estese() override { return &f_.Contesto().Estese; }
 
  private:
   MDIFrm& f_;

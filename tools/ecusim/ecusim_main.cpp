@@ -31,6 +31,7 @@
 #include "tools/ecusim/CampioniBenzinaMotore.h"
 #include "tools/ecusim/IniettoriSimulati.h"
 #include "tools/ecusim/MotoreScriptato.h"
+#include "tools/ecusim/PiantaAnelloChiuso.h"
 #include "tools/ecusim/MotoreSimulato.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
@@ -73,6 +74,8 @@ const char* const USO =
     "  --iniettori          an injector written 1 then 2 in block 3 reports 3 shortly after\n"
     "  --motore-scriptato ITEMS  an engine whose readings are set (items as the motore\n"
     "                       command; \"-\" for its defaults: warm, idling, on petrol)\n"
+    "  --pianta             with --motore-scriptato: the closed loop of the calibration\n"
+    "                       (on gas the petrol time follows the gas correction's error)\n"
     "  --resta              keep running at the end of standard input\n"
     "  --flash FILE         the flash range of that sector file: writes outside it or onto\n"
     "                       bytes not erased refused; the erase also wipes the data blocks\n"
@@ -339,6 +342,7 @@ int main(int argc, char** argv) {
   ServiziAuto servizi;
   std::string errore;
   std::optional<std::string> scriptato;
+  bool pianta = false;
 
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -398,6 +402,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ecusim: %s\n", errore.c_str());
         return 2;
       }
+    } else if (a == "--pianta") {
+      pianta = true;
     } else if (a == "--motore-scriptato" && valore(v)) {
       scriptato = v == "-" ? "" : v;
     } else if (a == "--resta") {
@@ -431,6 +437,7 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   std::vector<std::unique_ptr<LatoObd>> lati;  // outlive the simulators that call them
+  std::vector<std::shared_ptr<PiantaAnelloChiuso>> piante;  // the closed loops the block-1 reads call
   std::vector<Porta> porte;
   int numeroPty = 0;
   for (const std::string& voce : nomi) {
@@ -492,6 +499,11 @@ int main(int argc, char** argv) {
         return 2;
       }
       sim->Accedi([&](ModelloEcu& m) { ok = motoreScriptato->Collega(m); });
+      if (ok && pianta) {
+        auto anello = std::make_shared<PiantaAnelloChiuso>(motoreScriptato);
+        sim->Accedi([&](ModelloEcu& m) { ok = anello->Collega(m); });
+        piante.push_back(anello);
+      }
       if (!ok) std::fprintf(stderr, "ecusim: %s: no engine: the settings file lacks block 1 or 2\n", nome.c_str());
     }
     for (const auto& g : guasti) sim->AggiungiGuasto(g);

@@ -438,3 +438,10 @@ void FrmAutoTuning::FineTaratura() {
   CmbTipoInj->setEnabled(false);
   SLD_Ugelli->hide();
 }
+
+// The nozzle indicator while phases 3 to 6 run: its text and the corrections applied.
+void FrmAutoTuning::Ugelli(const std::string& testo, int32_t valore) {
+  SLD_Ugelli->SL_STRVal(testo);
+  if (SLD_Ugelli->SL_ValOre() != valore) SLD_Ugelli->SL_ValOre(valore);
+  SLD_Ugelli->show();
+}

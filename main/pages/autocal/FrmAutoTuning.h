@@ -95,6 +95,9 @@ class FrmAutoTuning final : public FormPagina, public Taratura::PaginaTaratura {
   void LampeggioCornice() override;
   void CampionamentoVisibile(bool visibile) override { FrmStatoTara->setVisible(visibile); }
   void FineTaratura() override;
+  void Ugelli(const std::string& testo, int32_t valore) override;
+  void AbilitaOk(bool abilitato) override { Colore(*CmdCalOk, abilitato); }
+  void AbilitaAnnulla(bool abilitato) override { Colore(*CmdCalCancel, abilitato); }
 
   // ---- State.
   int16_t OffsetLinguaTune = 0;

@@ -45,7 +45,7 @@ MotoreTaratura::MotoreTaratura(ContestoTaratura contesto, PaginaTaratura& pagina
     : c_(std::move(contesto)), pagina_(pagina), finestra_(finestra) {
   Fasi[0] = [this] { return AttendiCondizioniTaratura(); };
   Fasi[1] = [this] { return PreparaEcuTaratura(); };
-  for (int32_t n = 3; n <= NUMERO_FASI; ++n) Fasi[static_cast<size_t>(n - 1)] = [this, n] { return FaseNonDisponibile(n); };
+  InstallaFasiSuccessive();
   marcatore_ = ModLingue::TrovaMarcatore(c_.Dizionario, MARCATORE);
 }
 

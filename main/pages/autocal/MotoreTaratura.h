@@ -33,6 +33,7 @@
 #include "main/link/ServiziModulo.h"
 #include "main/link/StatoSessioneCondiviso.h"
 #include "main/link/TrasferimentiEcu.h"
+#include "main/pages/autocal/FasiTaratura.h"
 #include "main/pages/autocal/StatoTaratura.h"
 #include "main/session/DatiSessione.h"
 #include "main/session/EsecutoreComandiEcu.h"
@@ -80,6 +81,15 @@ class MotoreTaratura final : public AutoTaratura {
   // ECU prepared).
   int32_t AttendiCondizioniTaratura();
   int32_t PreparaEcuTaratura();
+  // Phases 3 to 6 and what they share (FasiTaratura.h).
+  int32_t CampionaMinimo();
+  int32_t CampionaMassimo();
+  int32_t TaraIniettori();
+  int32_t TaraMinimo();
+  int16_t LimitaTempoIniezione(int32_t& correzione) const;
+  int32_t RicostruisciTaratura();
+  int32_t ScrittureFinali();
+  MisureTaratura Misure;
 
   // Before a run starts: the parameter file read for both fuels and an injector type
   // to choose. Empty when a run may start, else what stops it.
@@ -102,6 +112,16 @@ class MotoreTaratura final : public AutoTaratura {
 
  private:
   int32_t FaseNonDisponibile(int32_t fase);
+  void InstallaFasiSuccessive();
+  void Progresso(int32_t fase);
+  void AggiornaUgelli(int32_t riferimento);
+  void RigaDati(int32_t campioni, int32_t campione, int32_t gas);
+  bool Esc() const { return Stato.TastoEscTaratura == -1; }
+  double Adesso() const { return c_.Orologio.AdessoUs(); }
+  int32_t CampionaBenzina(bool massimo);
+  int32_t RicostruisciRetta();
+  int32_t RicostruisciMappa();
+  int32_t PresetMultiAir(int32_t n, int32_t pressione, int32_t giri);
   std::string FileParametri() const;
   std::array<std::string, 5> FileRapporto() const;
   void ApriRapporto();

@@ -5,7 +5,13 @@
 // fakes).
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
+
+#include "main/link/MemorieEcu.h"
+#include "main/link/TabelleEstese.h"
+#include "main/startup/FileCoefficienti.h"
 
 #include "main/pages/autocal/ModTaratura.h"
 
@@ -119,6 +125,13 @@ class PaginaTaratura {
   // The run's end: Start enabled, Cancel and Ok disabled, the combo disabled, the
   // nozzle indicator hidden.
   virtual void FineTaratura() = 0;
+  // Phases 3 to 6: the sampling bars (a value and whether it is a fresh sample), the
+  // nozzle indicator (its text and its value), the Ok and Cancel buttons.
+  virtual void VisualizzaTempiCampionamentoBenzina(int32_t tempoUs, bool attivo) {}
+  virtual void VisualizzaTempiCampionamentoGas(int32_t tempoUs, bool attivo) {}
+  virtual void Ugelli(const std::string& testo, int32_t valore) {}
+  virtual void AbilitaOk(bool abilitato) {}
+  virtual void AbilitaAnnulla(bool abilitato) {}
 };
 
 // The main window as the engine needs it.
@@ -132,6 +145,28 @@ class FinestraTaratura {
   // the ECU uses a correction line), then the editor the configuration bytes choose.
   virtual void CaricaEditori(bool retta) {}
   virtual void ApriEditoreMappa() {}
+  // What the rebuild of phase 6 takes from the program: a preset's map into the map
+  // and its line table (false when the file cannot be read), a preset's axis vectors
+  // written to the ECU, the MultiAir line of a preset file for a factor, the
+  // coefficient records, the map smoothing of the map editor, the line editor
+  // refreshed from the table, and the lists of the MultiAir thresholds (vacuum, rpm).
+  virtual bool CaricaMappaDaFile(const std::string& file, MatriceMappa& mappa, TabellaCorrezioni& tabella) {
+    return false;
+  }
+  virtual bool ScriviVettoriAssiDaFile(const std::string& file) { return false; }
+  virtual std::string LeggiMultiAirDaFile(int32_t n, const std::string& file) { return {}; }
+  virtual std::vector<RecCoefficienti> Coefficienti() const { return {}; }
+  virtual bool ApplicaCoefficienti(std::span<int32_t, CELLE_MAPPA> mappa, const RecCoefficienti& record) {
+    return ModMain::ApplicaCoefficientiMappa(mappa, record);
+  }
+  virtual void SpianaMappa(std::span<int32_t, CELLE_MAPPA> mappa) {}
+  virtual void AggiornaEditoreRetta() {}
+  virtual std::vector<std::string> VociSogliaVuoto() const { return {}; }
+  virtual std::vector<std::string> VociSogliaGiri() const { return {}; }
+  // The final writes: the brand (B clears only the extended tables) and the
+  // program's extended tables, which the clears empty.
+  virtual bool MarcaB() const { return false; }
+  virtual TabelleEstese* Estese() { return nullptr; }
 };
 
 }  // namespace Taratura

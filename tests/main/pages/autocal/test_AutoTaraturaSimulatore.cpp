@@ -178,6 +178,11 @@ class AutoTaraturaSimulatore : public ::testing::Test {
 // there and the restore puts everything back, the memories as before.
 TEST_F(AutoTaraturaSimulatore, FasiUnoEDueEPoiIlRipristino) {
   const Memorie prima = Istantanea();
+  // The run stops after phase 2 (the later phases have their own tests).
+  pagina->Motore().Fasi[2] = [this] {
+    pagina->Motore().Stato.Motivo = V(56);
+    return ESITO_INTERROTTA;
+  };
   ASSERT_TRUE(Esegui()) << pagina->Messaggio();
   EXPECT_EQ(pagina->Motore().UltimoEsito, ESITO_INTERROTTA);
   EXPECT_NE(pagina->Motore().Stato.Motivo.find(V(56)), std::string::npos);
