@@ -42,9 +42,9 @@
 #include "main/session/ConnessioneEcu.h"
 #include "main/session/InterfacceSessione.h"
 #include "main/startup/FileImpostazioni.h"
-#include "tests/bridge/PonteVero.h"
-#include "tests/bridge/SupportoEcu.h"
-#include "tests/main/session/BancoPonteVero.h"
+#include "tests/support/PonteVero.h"
+#include "tests/support/SupportoEcu.h"
+#include "tests/support/BancoPonteVero.h"
 #include "tests/main/startup/BancoConfigurazione.h"
 #include "tests/support/PonteRegistrato.h"
 

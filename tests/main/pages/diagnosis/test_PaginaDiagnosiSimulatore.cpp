@@ -18,7 +18,7 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/ServiziModuloUi.h"
 #include "main/startup/FileTabelle.h"
-#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/BancoFinestraPonte.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 #include "tools/ecusim/IniettoriSimulati.h"
 

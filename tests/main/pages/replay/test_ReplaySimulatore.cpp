@@ -21,7 +21,7 @@
 #include "main/pages/settings/misc/FrmMisc.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/FRM_GSKMain.h"
-#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/BancoFinestraPonte.h"
 #include "tests/support/DialoghiFinti.h"
 
 using namespace BancoPonte;

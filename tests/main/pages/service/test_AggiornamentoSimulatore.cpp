@@ -16,7 +16,7 @@
 #include "main/pages/service/FrmFirmware.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileConfigurazione.h"
-#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/BancoFinestraPonte.h"
 #include "tools/ecusim/FlashSimulata.h"
 #include "tools/fwgen/GeneraFirmware.h"
 

@@ -22,7 +22,7 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/CaricaConfigurazione.h"
 #include "main/startup/FileConfigurazione.h"
-#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/BancoFinestraPonte.h"
 #include "tests/support/MemoriaEcuSimulata.h"
 #include "tests/support/DialoghiFinti.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
