@@ -32,8 +32,8 @@ class BancoPaginaPonte : public ::testing::Test {
   void AvviaBanco(const std::function<void(SimEcu::ModelloEcu&)>& prepara = {}) {
     p = std::make_unique<BancoPonteVero>(&fabbrica);
     p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
-      const SimEcu::EsitoConfigurazione e =
-          SimEcu::CaricaConfigurazione(m, CartellaLingue() + "06 LPG_LVR21-MAPPA.xbm");
+      const SimEcu::EsitoConfigurazione e = SimEcu::CaricaConfigurazione(m,
+                                                                         CartellaLingue() + "06 LPG_LVR21-MAPPA.xbm");
       EXPECT_TRUE(e.Rifiutate.empty()) << e.Riassunto();
       if (prepara) prepara(m);
     });
@@ -84,7 +84,8 @@ class BancoPaginaPonte : public ::testing::Test {
     p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
       for (int e : elementi) {
         const SimEcu::Variabile& v = m.Blocco(blocco)->Variabili.at(static_cast<size_t>(e));
-        for (int i = 0; i < ::TipoVariabile::Larghezza(v.Tipo); ++i) libero[static_cast<size_t>(v.Offset - 6 + i)] = true;
+        for (int i = 0; i < ::TipoVariabile::Larghezza(v.Tipo); ++i)
+          libero[static_cast<size_t>(v.Offset - 6 + i)] = true;
       }
     });
     for (size_t i = 0; i < dopo.size(); ++i) {
