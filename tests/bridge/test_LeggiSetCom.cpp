@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "bridge/ModCom.h"
-#include "tests/bridge/PonteInProcesso.h"
+#include "tests/support/PonteInProcesso.h"
 #include "tests/support/MessaggiFinti.h"
 #include "tests/support/ScritturaCriptata.h"
 

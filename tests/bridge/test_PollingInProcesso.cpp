@@ -8,8 +8,8 @@
 #include "bridge/ModCom.h"
 #include "bridge/ModGlobFunct.h"
 #include "common/platform/PortaSeriale.h"
-#include "tests/bridge/PonteInProcesso.h"
-#include "tests/bridge/SupportoEcu.h"
+#include "tests/support/PonteInProcesso.h"
+#include "tests/support/SupportoEcu.h"
 
 using namespace SupportoEcu;
 using SimEcu::Guasto;

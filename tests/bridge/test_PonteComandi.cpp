@@ -8,7 +8,7 @@
 #include "bridge/ServizioMessaggiPonte.h"
 #include "common/ModGlobFunct.h"
 #include "common/platform/Processi.h"
-#include "tests/bridge/PonteInProcesso.h"
+#include "tests/support/PonteInProcesso.h"
 
 namespace {
 

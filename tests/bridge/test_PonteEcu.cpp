@@ -11,8 +11,8 @@
 #include "common/ModGlobFunct.h"
 #include "common/platform/DispositiviFtdi.h"
 #include "common/platform/PortaSeriale.h"
-#include "tests/bridge/PonteVero.h"
-#include "tests/bridge/SupportoEcu.h"
+#include "tests/support/PonteVero.h"
+#include "tests/support/SupportoEcu.h"
 
 using namespace SupportoEcu;
 using SimEcu::FamigliaEcu;

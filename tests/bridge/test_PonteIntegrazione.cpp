@@ -12,7 +12,7 @@
 #include "common/platform/Orologio.h"
 #include "common/platform/Processi.h"
 #include "main/link/ModPipe.h"
-#include "tests/bridge/PonteVero.h"
+#include "tests/support/PonteVero.h"
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/MessaggiFinti.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/bridge/CartellePorte.h"
-#include "tests/bridge/SupportoEcu.h"
+#include "tests/support/CartellePorte.h"
+#include "tests/support/SupportoEcu.h"
 #include "tests/support/AlberoProva.h"
 #include "tests/support/CartellaTemporanea.h"
 

@@ -8,8 +8,8 @@
 #include "common/platform/DispositiviFtdi.h"
 #include "common/platform/PortaSeriale.h"
 #include "launcher/ModCom.h"
-#include "tests/bridge/CartellePorte.h"
-#include "tests/bridge/SupportoEcu.h"
+#include "tests/support/CartellePorte.h"
+#include "tests/support/SupportoEcu.h"
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/MessaggiFinti.h"
 

@@ -33,7 +33,7 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
 #include "main/startup/PresetConfigurazione.h"
-#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/BancoPaginaPonte.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
 using namespace BancoPonte;
@@ -42,17 +42,13 @@ namespace {
 
 using MemoriaBlocco = std::map<int, int64_t>;
 
-class CompensazioniSimulatore : public ::testing::Test {
+class CompensazioniSimulatore : public BancoPaginaPonte {
  protected:
   void SetUp() override {
     ModGlobFunct::ImpostaSeparatoreDecimale(",");
     // The program's waits keep window messages flowing, as in the program.
     Pompa::Imposta(&pompa);
-    p = std::make_unique<BancoPonteVero>(&fabbrica);
-    const std::string lng = std::string(GSK_SOURCE_DIR) + "/data/lng/";
-    p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
-      const SimEcu::EsitoConfigurazione e = SimEcu::CaricaConfigurazione(m, lng + "06 LPG_LVR21-MAPPA.xbm");
-      EXPECT_TRUE(e.Rifiutate.empty()) << e.Riassunto();
+    AvviaBanco([&](SimEcu::ModelloEcu& m) {
       for (int b : {BLOCCO_COMP_GAS, BLOCCO_COMP_RIDUTTORE, BLOCCO_COMP_PRESSIONE, BLOCCO_COMP_SMAGRIMENTO,
                     BLOCCO_COMP_MULTIAIR})
         for (int k = 0; k < 32; ++k) preset[b][k] = m.Elemento(b, k).value_or(-99999);
@@ -68,25 +64,19 @@ class CompensazioniSimulatore : public ::testing::Test {
     });
     MDIFrm& f = Finestra();
     ContestoPrincipale& c = *p->b.c;
-    ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", c.Tabelle.RigheFileTabelle);
     // As start-up has the table file read before the pages load.
     f.Form(IdForm::FrmCompensa)->RiempiCmbSwtch();
-    servizi = std::make_unique<ServiziPagineProgramma>(f, fabbrica);
-    c.Pagine.ImpostaServizi(servizi.get());
-    f.resize(1280, 860);
-    f.show();
-    ASSERT_TRUE(GiraFinche([&] { return c.Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));
+    InstallaServizi();
+    ASSERT_TRUE(MostraEConnetti(1280, 860));
     pagina = dynamic_cast<FrmCompensa*>(f.Form(IdForm::FrmCompensa));
     ASSERT_NE(pagina, nullptr);
   }
   void TearDown() override {
-    if (p) p->b.c->Pagine.ImpostaServizi(nullptr);
-    p.reset();
+    BancoPaginaPonte::TearDown();
     Pompa::Imposta(nullptr);
   }
 
   MDIFrm& Finestra() { return *p->b.finestra; }
-  ComandiPendenti& K() { return Finestra().Sessione().Comandi; }
   MemoriaBlocco Memoria(int blocco, int elementi = 32) {
     MemoriaBlocco m;
     p->sim->Accedi([&](SimEcu::ModelloEcu& e) {
@@ -128,9 +118,6 @@ class CompensazioniSimulatore : public ::testing::Test {
 
   PompaMessaggiQt pompa;
   std::map<int, MemoriaBlocco> preset;  // the compensation blocks of the shipped preset
-  FabbricaPagine fabbrica;
-  std::unique_ptr<BancoPonteVero> p;
-  std::unique_ptr<ServiziPagineProgramma> servizi;
   FrmCompensa* pagina = nullptr;
 };
 

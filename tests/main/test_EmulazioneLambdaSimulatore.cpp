@@ -21,7 +21,7 @@
 #include "main/pages/compensation/LogicaSoglie.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
-#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/BancoPaginaPonte.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
 using namespace BancoPonte;
@@ -30,16 +30,12 @@ namespace {
 
 using MemoriaBlocco = std::map<int, int64_t>;
 
-class EmulazioneLambdaSimulatore : public ::testing::Test {
+class EmulazioneLambdaSimulatore : public BancoPaginaPonte {
  protected:
   void SetUp() override {
     ModGlobFunct::ImpostaSeparatoreDecimale(",");
     Pompa::Imposta(&pompa);
-    p = std::make_unique<BancoPonteVero>(&fabbrica);
-    const std::string lng = std::string(GSK_SOURCE_DIR) + "/data/lng/";
-    p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
-      const SimEcu::EsitoConfigurazione e = SimEcu::CaricaConfigurazione(m, lng + "06 LPG_LVR21-MAPPA.xbm");
-      EXPECT_TRUE(e.Rifiutate.empty()) << e.Riassunto();
+    AvviaBanco([&](SimEcu::ModelloEcu& m) {
       m.ImpostaElemento(BLOCCO_CONFIGURAZIONE, 38, 2);
       m.ImpostaElemento(BLOCCO_STATO, 2, m.Elemento(BLOCCO_STATO, 2).value_or(0) | 0x10);
       m.ImpostaElemento(BLOCCO_OBD_DATA, 1, 11);
@@ -54,22 +50,16 @@ class EmulazioneLambdaSimulatore : public ::testing::Test {
     });
     MDIFrm& f = Finestra();
     ContestoPrincipale& c = *p->b.c;
-    ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", c.Tabelle.RigheFileTabelle);
     ModBlck::LeggiTipo_Inj_SensLevel_Lambda(c.Tabelle.RigheFileTabelle, c.Tabelle, "", "ConfigScBrm.ini");
-    servizi = std::make_unique<ServiziPagineProgramma>(f, fabbrica);
-    c.Pagine.ImpostaServizi(servizi.get());
-    f.resize(1280, 860);
-    f.show();
-    ASSERT_TRUE(GiraFinche([&] { return c.Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));
+    InstallaServizi();
+    ASSERT_TRUE(MostraEConnetti(1280, 860));
   }
   void TearDown() override {
-    if (p) p->b.c->Pagine.ImpostaServizi(nullptr);
-    p.reset();
+    BancoPaginaPonte::TearDown();
     Pompa::Imposta(nullptr);
   }
 
   MDIFrm& Finestra() { return *p->b.finestra; }
-  ComandiPendenti& K() { return Finestra().Sessione().Comandi; }
   MemoriaBlocco Memoria(int blocco, int elementi) {
     MemoriaBlocco m;
     p->sim->Accedi([&](SimEcu::ModelloEcu& e) {
@@ -129,9 +119,6 @@ class EmulazioneLambdaSimulatore : public ::testing::Test {
   }
 
   PompaMessaggiQt pompa;
-  FabbricaPagine fabbrica;
-  std::unique_ptr<BancoPonteVero> p;
-  std::unique_ptr<ServiziPagineProgramma> servizi;
 };
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "main/pages/adaptive/ModMappette.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
-#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/BancoPaginaPonte.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
 using namespace BancoPonte;
@@ -38,14 +38,11 @@ std::string Segnato(std::string t) {  // a result map with negative cells too
 
 }  // namespace
 
-TEST(MappaAdattativaSimulatore, LettureModificheBlocchiEAzzeramentiArrivanoAllaCentralina) {
-  FabbricaPagine fabbrica;
-  BancoPonteVero p(&fabbrica);
-  const std::string lng = std::string(GSK_SOURCE_DIR) + "/data/lng/";
+class MappaAdattativaSimulatore : public BancoPaginaPonte {};
+
+TEST_F(MappaAdattativaSimulatore, LettureModificheBlocchiEAzzeramentiArrivanoAllaCentralina) {
   const std::string risultato = Segnato(Motivo(3));
-  p.sim->Accedi([&](SimEcu::ModelloEcu& m) {
-    const SimEcu::EsitoConfigurazione e = SimEcu::CaricaConfigurazione(m, lng + "06 LPG_LVR21-MAPPA.xbm");
-    EXPECT_TRUE(e.Rifiutate.empty()) << e.Riassunto();
+  AvviaBanco([&](SimEcu::ModelloEcu& m) {
     EXPECT_TRUE(m.ImpostaDatiZona(SimEcu::Zona::ExtRisultato, 0, risultato));
     EXPECT_TRUE(m.ImpostaDatiZona(SimEcu::Zona::ExtBenzina, 0, Motivo(5)));
     EXPECT_TRUE(m.ImpostaDatiZona(SimEcu::Zona::ExtGas, 0, Motivo(9)));
@@ -54,28 +51,24 @@ TEST(MappaAdattativaSimulatore, LettureModificheBlocchiEAzzeramentiArrivanoAllaC
     m.ImpostaElemento(BLOCCO_STATO, 2, 0);  // no adaptivity running: edit mode allowed
     m.ImpostaElemento(BLOCCO_STATO, 5, 0);
   });
-  MDIFrm& f = *p.b.finestra;
-  ContestoPrincipale& c = *p.b.c;
-  ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", c.Tabelle.RigheFileTabelle);
-  ServiziPagineProgramma servizi(f, fabbrica);
-  c.Pagine.ImpostaServizi(&servizi);
+  MDIFrm& f = F();
+  ContestoPrincipale& c = C();
+  InstallaServizi();
   auto* pagina = dynamic_cast<FRM_GSKMap*>(f.Form(IdForm::FRM_GSKMap));
   ASSERT_NE(pagina, nullptr);
   pagina->CaricaLingua();
   pagina->RiempiCmbSwtch();
-  f.resize(1280, 800);
-  f.show();
-  ASSERT_TRUE(GiraFinche([&] { return c.Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));
+  ASSERT_TRUE(MostraEConnetti(1280, 800));
   ComandiPendenti& k = f.Sessione().Comandi;
   auto libero = [&] { return GiraFinche([&] { return k.SlotComandoPendente == 0; }, 10000); };
   auto zona = [&](SimEcu::Zona z) {
     std::string t;
-    p.sim->Accedi([&](SimEcu::ModelloEcu& m) { t = m.DatiZona(z); });
+    p->sim->Accedi([&](SimEcu::ModelloEcu& m) { t = m.DatiZona(z); });
     return t;
   };
   auto elemento = [&](int b, int e) {
     int64_t v = -1;
-    p.sim->Accedi([&](SimEcu::ModelloEcu& m) { v = m.Elemento(b, e).value_or(-1); });
+    p->sim->Accedi([&](SimEcu::ModelloEcu& m) { v = m.Elemento(b, e).value_or(-1); });
     return v;
   };
 
@@ -213,7 +206,7 @@ TEST(MappaAdattativaSimulatore, LettureModificheBlocchiEAzzeramentiArrivanoAllaC
 
   // A result read whose second half fails leaves the shown map and the text as they were.
   std::atomic<int> rifiutate{0};
-  p.sim->Accedi([&](SimEcu::ModelloEcu& m) {
+  p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
     m.ImpostaDatiZona(SimEcu::Zona::ExtRisultato, 0, Motivo(1));
     m.ImpostaGestore(0x67, [&](SimEcu::ModelloEcu&, std::string_view r) -> std::optional<SimEcu::RispostaEcu> {
       if (r.size() > 4 && r[4] == 1) {
@@ -228,8 +221,8 @@ TEST(MappaAdattativaSimulatore, LettureModificheBlocchiEAzzeramentiArrivanoAllaC
   ASSERT_TRUE(GiraFinche([&] { return rifiutate >= 2 && k.SlotComandoPendente == 0; }, 15000));
   EXPECT_EQ(c.Estese.CampioniRisultatoExt, std::string(240, '\0'));
   EXPECT_EQ(pagina->Griglia->Testo(1, 1), "0");
-  p.sim->Accedi([&](SimEcu::ModelloEcu& m) { m.ImpostaGestore(0x67, {}); });
+  p->sim->Accedi([&](SimEcu::ModelloEcu& m) { m.ImpostaGestore(0x67, {}); });
   ASSERT_TRUE(GiraFinche([&] { return c.Estese.CampioniRisultatoExt == Motivo(1); }, 10000));
-  p.b.Fotografa("programma_mappa_adattativa");
+  p->b.Fotografa("programma_mappa_adattativa");
   c.Pagine.ImpostaServizi(nullptr);
 }

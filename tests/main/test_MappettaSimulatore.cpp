@@ -16,7 +16,7 @@
 #include "main/pages/adaptive/FrmMappetta.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileConfigurazione.h"
-#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/BancoPaginaPonte.h"
 #include "tests/support/DialoghiFinti.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
@@ -40,34 +40,32 @@ std::vector<uint8_t> Comandi(const SimEcu::SimulatoreEcu& sim) {
 
 }  // namespace
 
-TEST(MappettaSimulatore, SalvaApriEResetArrivanoAllaCentralina) {
-  FabbricaPagine fabbrica;
-  BancoPonteVero p(&fabbrica);
+class MappettaSimulatore : public BancoPaginaPonte {};
+
+TEST_F(MappettaSimulatore, SalvaApriEResetArrivanoAllaCentralina) {
+  p = std::make_unique<BancoPonteVero>(&fabbrica);
   DialoghiFinti dialoghi;
   const std::string lng = std::string(GSK_SOURCE_DIR) + "/data/lng/";
-  p.sim->Accedi([&](SimEcu::ModelloEcu& m) {
+  p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
     const SimEcu::EsitoConfigurazione e = SimEcu::CaricaConfigurazione(m, lng + "06 LPG_LVR21-MAPPA.xbm");
     EXPECT_TRUE(e.Rifiutate.empty()) << e.Riassunto();
     EXPECT_TRUE(m.ImpostaDatiZona(SimEcu::Zona::CampioniRisultato, 0, Celle(3)));
     EXPECT_TRUE(m.ImpostaDatiZona(SimEcu::Zona::CampioniGas, 0, Celle(5)));
     EXPECT_TRUE(m.ImpostaDatiZona(SimEcu::Zona::CampioniStorico, 0, Celle(7)));
   });
-  MDIFrm& f = *p.b.finestra;
-  ContestoPrincipale& c = *p.b.c;
-  ServiziPagineProgramma servizi(f, fabbrica);
-  c.Pagine.ImpostaServizi(&servizi);
-  f.resize(1280, 800);
-  f.show();
-  ASSERT_TRUE(GiraFinche([&] { return c.Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));
+  MDIFrm& f = F();
+  ContestoPrincipale& c = C();
+  InstallaServizi();
+  ASSERT_TRUE(MostraEConnetti(1280, 800));
   ComandiPendenti& k = f.Sessione().Comandi;
   auto libero = [&] { return GiraFinche([&] { return k.SlotComandoPendente == 0; }, 15000); };
   auto zona = [&](SimEcu::Zona z) {
     std::string t;
-    p.sim->Accedi([&](SimEcu::ModelloEcu& m) { t = m.DatiZona(z); });
+    p->sim->Accedi([&](SimEcu::ModelloEcu& m) { t = m.DatiZona(z); });
     return t;
   };
 
-  servizi.FrmMappetta_Mostra();
+  servizi->FrmMappetta_Mostra();
   FrmMappetta* w = nullptr;
   for (QWidget* t : QApplication::topLevelWidgets())
     if (auto* x = qobject_cast<FrmMappetta*>(t)) w = x;
@@ -79,7 +77,7 @@ TEST(MappettaSimulatore, SalvaApriEResetArrivanoAllaCentralina) {
                          10000));
 
   // Save: the file the program writes from the ECU.
-  const std::string file = p.b.t.File("salvata.cbm");
+  const std::string file = p->b.t.File("salvata.cbm");
   dialoghi.risposte = {file};
   ASSERT_TRUE(libero());
   w->CmdMappaSave->Clicca();
@@ -97,7 +95,7 @@ TEST(MappettaSimulatore, SalvaApriEResetArrivanoAllaCentralina) {
     int blocchi = 0;
     for (int n = 1; n <= 21; ++n) {
       const int i = FileConfigurazione::SezioneDelBlocco(n);
-      const std::string nellaEcu = p.sim->DatiBlocco(n);
+      const std::string nellaEcu = p->sim->DatiBlocco(n);
       if (i < 0 || nellaEcu.empty() || (!lette->Presente(i) && n != BLOCCO_STATO && n != BLOCCO_CONFIGURAZIONE))
         continue;
       ++blocchi;
@@ -110,13 +108,13 @@ TEST(MappettaSimulatore, SalvaApriEResetArrivanoAllaCentralina) {
   }
 
   // Another map in the ECU; open loads the saved cells back and clears the samples.
-  p.sim->Accedi([&](SimEcu::ModelloEcu& m) {
+  p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
     EXPECT_TRUE(m.ImpostaDatiZona(SimEcu::Zona::CampioniRisultato, 0, Celle(40)));
     EXPECT_TRUE(m.ImpostaDatiZona(SimEcu::Zona::CampioniGas, 0, Celle(5)));
   });
   dialoghi.risposte = {file};
   ASSERT_TRUE(libero());
-  p.sim->AzzeraScambi();
+  p->sim->AzzeraScambi();
   w->CmdMappaOpen->Clicca();
   ASSERT_TRUE(GiraFinche([&] { return zona(SimEcu::Zona::CampioniRisultato).substr(1) == Celle(3).substr(1); }, 20000));
   ASSERT_TRUE(libero());
@@ -125,7 +123,7 @@ TEST(MappettaSimulatore, SalvaApriEResetArrivanoAllaCentralina) {
   // cleared, the table, the history cleared; each once.
   {
     std::vector<uint8_t> scritture;
-    for (uint8_t x : Comandi(*p.sim))
+    for (uint8_t x : Comandi(*p->sim))
       if (x == CMD_WRT_MEM2 || x == CMD_CANC_SMPL_GAS || x == CMD_WRIT_ADAT || x == CMD_CANC_ISTO) scritture.push_back(x);
     EXPECT_EQ(scritture, (std::vector<uint8_t>{CMD_WRT_MEM2, CMD_CANC_SMPL_GAS, CMD_WRIT_ADAT, CMD_CANC_ISTO}));
   }
@@ -134,21 +132,21 @@ TEST(MappettaSimulatore, SalvaApriEResetArrivanoAllaCentralina) {
   const size_t riga = salvata.find("[TRisult]\r\n") + 11;
   std::string danneggiata = salvata;
   danneggiata[riga + 20] = danneggiata[riga + 20] == '0' ? '1' : '0';
-  const std::string rotta = p.b.t.Scrivi("rotta.cbm", danneggiata);
-  p.sim->Accedi([&](SimEcu::ModelloEcu& m) { EXPECT_TRUE(m.ImpostaDatiZona(SimEcu::Zona::CampioniRisultato, 0, Celle(40))); });
-  p.b.messaggi.Svuota();
+  const std::string rotta = p->b.t.Scrivi("rotta.cbm", danneggiata);
+  p->sim->Accedi([&](SimEcu::ModelloEcu& m) { EXPECT_TRUE(m.ImpostaDatiZona(SimEcu::Zona::CampioniRisultato, 0, Celle(40))); });
+  p->b.messaggi.Svuota();
   dialoghi.risposte = {rotta};
   w->CmdMappaOpen->Clicca();
-  ASSERT_TRUE(GiraFinche([&] { return !p.b.messaggi.Mostrati().empty(); }, 15000));
+  ASSERT_TRUE(GiraFinche([&] { return !p->b.messaggi.Mostrati().empty(); }, 15000));
   ASSERT_TRUE(libero());
   EXPECT_EQ(zona(SimEcu::Zona::CampioniRisultato), Celle(40));
 
   // Reset asks (the test's messages answer yes) and clears in the ECU.
-  p.sim->Accedi([&](SimEcu::ModelloEcu& m) {
+  p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
     EXPECT_TRUE(m.ImpostaDatiZona(SimEcu::Zona::CampioniGas, 0, Celle(5)));
     EXPECT_TRUE(m.ImpostaDatiZona(SimEcu::Zona::CampioniStorico, 0, Celle(7)));
   });
-  p.b.messaggi.Svuota();
+  p->b.messaggi.Svuota();
   w->CmdMappaReset->Clicca();
   ASSERT_TRUE(GiraFinche([&] { return zona(SimEcu::Zona::CampioniStorico).substr(1) == std::string(120, '\0'); }, 20000));
   EXPECT_EQ(zona(SimEcu::Zona::CampioniRisultato).substr(1), std::string(120, '\0'));
@@ -159,21 +157,21 @@ TEST(MappettaSimulatore, SalvaApriEResetArrivanoAllaCentralina) {
   // ECU any more.
   const auto letture = [&] {
     int n = 0;
-    for (uint8_t x : Comandi(*p.sim))
+    for (uint8_t x : Comandi(*p->sim))
       n += x == CMD_READ_SMPL_BNZ || x == CMD_READ_SMPL_GAS || x == CMD_READ_SMPL_GAS1 || x == CMD_READ_SMPL_BNZ1;
     return n;
   };
   ASSERT_TRUE(libero());
-  p.sim->AzzeraScambi();
+  p->sim->AzzeraScambi();
   GiraFinche([] { return false; }, 5000);
   EXPECT_GE(letture(), 8);
   w->close();
   QApplication::processEvents();
   EXPECT_EQ(f.Sessione().Dati.MappettaAperta, 0);
   ASSERT_TRUE(libero());
-  p.sim->AzzeraScambi();
+  p->sim->AzzeraScambi();
   GiraFinche([] { return false; }, 5000);
   EXPECT_EQ(letture(), 0);
-  EXPECT_GT(p.sim->NumeroScambi(), 0u);  // the session kept talking to the ECU
+  EXPECT_GT(p->sim->NumeroScambi(), 0u);  // the session kept talking to the ECU
   c.Pagine.ImpostaServizi(nullptr);
 }

@@ -21,21 +21,17 @@
 #include "main/pages/obd/GraficiCorrezioniObd.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
-#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/BancoPaginaPonte.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
 using namespace BancoPonte;
 
 namespace {
 
-class ObdMobileSimulatore : public ::testing::Test {
+class ObdMobileSimulatore : public BancoPaginaPonte {
  protected:
   void SetUp() override {
-    p = std::make_unique<BancoPonteVero>(&fabbrica);
-    const std::string lng = std::string(GSK_SOURCE_DIR) + "/data/lng/";
-    p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
-      const SimEcu::EsitoConfigurazione e = SimEcu::CaricaConfigurazione(m, lng + "06 LPG_LVR21-MAPPA.xbm");
-      EXPECT_TRUE(e.Rifiutate.empty()) << e.Riassunto();
+    AvviaBanco([](SimEcu::ModelloEcu& m) {
       EXPECT_TRUE(m.ImpostaElemento(BLOCCO_STATO, 2, 0));
       EXPECT_TRUE(m.ImpostaElemento(BLOCCO_CONFIGURAZIONE, 49, 10));  // maximum correction
       // The learnt table: row 0 holds 5, -2, 3 in bands 0..2 (low chart +2).
@@ -46,26 +42,17 @@ class ObdMobileSimulatore : public ::testing::Test {
       EXPECT_TRUE(m.ImpostaDatiZona(SimEcu::Zona::CampioniRisultato, 0, risultato));
       EXPECT_TRUE(m.ImpostaDatiZona(SimEcu::Zona::CampioniBenzina, 0, std::string(121, '\0')));
     });
-    ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", c().Tabelle.RigheFileTabelle);
-    servizi = std::make_unique<ServiziPagineProgramma>(f(), fabbrica);
-    c().Pagine.ImpostaServizi(servizi.get());
+    InstallaServizi();
     for (IdForm id : {IdForm::FRM_GSKCarburazione, IdForm::FrmObd}) {
       f().Form(id)->CaricaLingua();
       f().Form(id)->RiempiCmbSwtch();
     }
-    f().resize(1280, 800);
-    f().show();
-    ASSERT_TRUE(GiraFinche([&] { return c().Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));
+    ASSERT_TRUE(MostraEConnetti(1280, 800));
     piccola = dynamic_cast<FRM_GSKCarburazione*>(f().Form(IdForm::FRM_GSKCarburazione));
     obd = dynamic_cast<FrmObd*>(f().Form(IdForm::FrmObd));
     ASSERT_NE(piccola, nullptr);
     ASSERT_NE(obd, nullptr);
   }
-  void TearDown() override {
-    if (p) c().Pagine.ImpostaServizi(nullptr);
-    p.reset();
-  }
-
   MDIFrm& f() { return *p->b.finestra; }
   ContestoPrincipale& c() { return *p->b.c; }
   ComandiPendenti& K() { return f().Sessione().Comandi; }
@@ -90,9 +77,6 @@ class ObdMobileSimulatore : public ::testing::Test {
     return t;
   }
 
-  FabbricaPagine fabbrica;
-  std::unique_ptr<BancoPonteVero> p;
-  std::unique_ptr<ServiziPagineProgramma> servizi;
   FRM_GSKCarburazione* piccola = nullptr;
   FrmObd* obd = nullptr;
 };

@@ -19,7 +19,7 @@
 #include "main/pages/switching/FRM_GSKCommutazione.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
-#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/BancoFinestraPonte.h"
 #include "tests/support/MemoriaEcuSimulata.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 

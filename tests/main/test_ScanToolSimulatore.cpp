@@ -18,7 +18,7 @@
 #include "main/pages/scantool/FrmTester.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
-#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/BancoFinestraPonte.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 #include "tools/ecusim/LatoObd.h"
 

@@ -25,7 +25,7 @@
 #include "main/pages/obd/FrmAbilAutoAdat.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
-#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/BancoPaginaPonte.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
 using namespace BancoPonte;
@@ -34,15 +34,11 @@ namespace {
 
 constexpr int32_t STATICA = 8;  // block 2 element 2 bit 3, the static map: no adaptivity bit
 
-class SospensioneSimulatore : public ::testing::Test {
+class SospensioneSimulatore : public BancoPaginaPonte {
  protected:
   void SetUp() override {
     Pompa::Imposta(&pompa);
-    p = std::make_unique<BancoPonteVero>(&fabbrica);
-    const std::string lng = std::string(GSK_SOURCE_DIR) + "/data/lng/";
-    p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
-      const SimEcu::EsitoConfigurazione e = SimEcu::CaricaConfigurazione(m, lng + "06 LPG_LVR21-MAPPA.xbm");
-      EXPECT_TRUE(e.Rifiutate.empty()) << e.Riassunto();
+    AvviaBanco([&](SimEcu::ModelloEcu& m) {
       EXPECT_TRUE(m.ImpostaElemento(BLOCCO_STATO, 2, 4 | 32 | STATICA));
       // The question is not switched off by the configuration.
       const int64_t e50 = m.Elemento(BLOCCO_CONFIGURAZIONE, 50).value_or(0);
@@ -51,15 +47,11 @@ class SospensioneSimulatore : public ::testing::Test {
     MDIFrm& f = Finestra();
     ContestoPrincipale& c = *p->b.c;
     // The shipped table file asks the question ("[FinestraDisabilitaProcessoAdattativo]" 1).
-    ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", c.Tabelle.RigheFileTabelle);
     ASSERT_EQ(ModMain::RigaDopoChiave(c.Tabelle.RigheFileTabelle, "[FinestraDisabilitaProcessoAdattativo]"), "1");
     c.Tabelle.ChiediSospensioneAdattivita = true;  // as start-up reads that key
     f.Form(IdForm::FrmCompensa)->RiempiCmbSwtch();
-    servizi = std::make_unique<ServiziPagineProgramma>(f, fabbrica);
-    c.Pagine.ImpostaServizi(servizi.get());
-    f.resize(1280, 860);
-    f.show();
-    ASSERT_TRUE(GiraFinche([&] { return c.Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));
+    InstallaServizi();
+    ASSERT_TRUE(MostraEConnetti(1280, 860));
     pagina = dynamic_cast<FrmCompensa*>(f.Form(IdForm::FrmCompensa));
     ASSERT_NE(pagina, nullptr);
     // The compensation page as the installer opens it, from the map editor.
@@ -72,14 +64,11 @@ class SospensioneSimulatore : public ::testing::Test {
     ASSERT_TRUE(GiraFinche([&] { return (c.Modello.Valore(BLOCCO_STATO, 2) & 36) == 36; }, 10000));
   }
   void TearDown() override {
-    if (p) p->b.c->Pagine.ImpostaServizi(nullptr);
-    p.reset();
+    BancoPaginaPonte::TearDown();
     Pompa::Imposta(nullptr);
   }
 
   MDIFrm& Finestra() { return *p->b.finestra; }
-  ContestoPrincipale& C() { return *p->b.c; }
-  ComandiPendenti& K() { return Finestra().Sessione().Comandi; }
   int64_t Elemento2() {
     int64_t v = -1;
     p->sim->Accedi([&](SimEcu::ModelloEcu& m) { v = m.Elemento(BLOCCO_STATO, 2).value_or(-1); });
@@ -129,9 +118,6 @@ class SospensioneSimulatore : public ::testing::Test {
   }
 
   PompaMessaggiQt pompa;
-  FabbricaPagine fabbrica;
-  std::unique_ptr<BancoPonteVero> p;
-  std::unique_ptr<ServiziPagineProgramma> servizi;
   FrmCompensa* pagina = nullptr;
 };
 

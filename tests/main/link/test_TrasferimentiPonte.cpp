@@ -14,9 +14,9 @@
 #include "common/ProtocolloPipe.h"
 #include "common/TramaEcu.h"
 #include "main/link/SequenzaIniezione.h"
-#include "main/link/TrasferimentoEcu.h"
 #include "main/link/TrasferimentiBlocchi.h"
-#include "tests/main/link/BancoPonte.h"
+#include "main/link/TrasferimentoEcu.h"
+#include "tests/support/BancoPonteVero.h"
 
 using SimEcu::Guasto;
 using SimEcu::Zona;
@@ -48,7 +48,7 @@ std::string Pezzo(const std::string& memoria, const ModBlck::PezzoMappa& p) {
 }
 
 // The offsets of the map chunks the ECU received with a command, in order.
-std::vector<int> OffsetRicevuti(const BancoPonte& b, uint8_t comando) {
+std::vector<int> OffsetRicevuti(const BancoTrasferimentiPonte& b, uint8_t comando) {
   std::vector<int> o;
   for (const auto& r : b.Ricevute())
     if (r.size() > 6 && static_cast<uint8_t>(r[3]) == comando)
@@ -61,16 +61,16 @@ std::vector<int> OffsetRicevuti(const BancoPonte& b, uint8_t comando) {
 // passes on.
 struct Fallimento {
   const char* nome;
-  std::function<void(BancoPonte&, uint8_t comando, int n)> applica;
+  std::function<void(BancoTrasferimentiPonte&, uint8_t comando, int n)> applica;
   bool soloLetture = false;  // a write's reply carries no data to cut short
 };
 
 std::vector<Fallimento> Fallimenti() {
   return {
-      {"silence", [](BancoPonte& b, uint8_t c, int n) { b.GuastoDal(c, n, Guasto::Silenzioso()); }},
-      {"status 254", [](BancoPonte& b, uint8_t c, int n) { b.GuastoDal(c, n, Guasto::ConEsito(254)); }},
-      {"cut frame", [](BancoPonte& b, uint8_t c, int n) { b.GuastoDal(c, n, Guasto::Troncata(4)); }},
-      {"short data", [](BancoPonte& b, uint8_t c, int n) { b.DatiCortiDal(c, n); }, true},
+      {"silence", [](BancoTrasferimentiPonte& b, uint8_t c, int n) { b.GuastoDal(c, n, Guasto::Silenzioso()); }},
+      {"status 254", [](BancoTrasferimentiPonte& b, uint8_t c, int n) { b.GuastoDal(c, n, Guasto::ConEsito(254)); }},
+      {"cut frame", [](BancoTrasferimentiPonte& b, uint8_t c, int n) { b.GuastoDal(c, n, Guasto::Troncata(4)); }},
+      {"short data", [](BancoTrasferimentiPonte& b, uint8_t c, int n) { b.DatiCortiDal(c, n); }, true},
   };
 }
 
@@ -79,7 +79,7 @@ std::vector<Fallimento> Fallimenti() {
 // ---- gas map -------------------------------------------------------------------------
 
 TEST(TrasferimentiPonte, MappaLettaEScritta) {
-  BancoPonte b;
+  BancoTrasferimentiPonte b;
   const std::string memoria = Schema(552, 1);
   b.ImpostaZona(Zona::MappaGas, memoria);
   b.ImpostaZona(Zona::Zona5, Schema(16, 2));
@@ -93,7 +93,7 @@ TEST(TrasferimentiPonte, MappaLettaEScritta) {
   EXPECT_EQ(ModBlck::MappaInMemoria(mappa), memoria);
   EXPECT_EQ(config, ConfigDa(Schema(16, 2)));
   EXPECT_EQ(retta[0], static_cast<float>(static_cast<uint8_t>(memoria[0]) + 256 * static_cast<uint8_t>(memoria[1])));
-  EXPECT_EQ(b.ModoPonte(), BancoPonte::MODO_INIZIALE);
+  EXPECT_EQ(b.ModoPonte(), BancoTrasferimentiPonte::MODO_INIZIALE);
 
   // One cell of row 5 (chunk 2) and one configuration byte: chunk 2 and the
   // configuration go out and are read back, nothing else.
@@ -110,7 +110,7 @@ TEST(TrasferimentiPonte, MappaLettaEScritta) {
   EXPECT_EQ(b.Zona(Zona::MappaGas), nuova);
   EXPECT_EQ(ConfigDa(b.Zona(Zona::Zona5)), config);
   EXPECT_EQ(ModBlck::MappaInMemoria(mappa), nuova);
-  EXPECT_EQ(b.ModoPonte(), BancoPonte::MODO_INIZIALE);
+  EXPECT_EQ(b.ModoPonte(), BancoTrasferimentiPonte::MODO_INIZIALE);
 
   // A full write of another map: all five chunks whole, at their own offsets.
   b.ProssimoCaso();
@@ -121,12 +121,12 @@ TEST(TrasferimentiPonte, MappaLettaEScritta) {
   EXPECT_EQ(OffsetRicevuti(b, 0x13), (std::vector<int>{0, 110, 220, 330, 440}));
   EXPECT_EQ(b.Zona(Zona::MappaGas), altra);
   EXPECT_EQ(b.Zona(Zona::Zona5), Schema(16, 4));
-  EXPECT_EQ(b.ModoPonte(), BancoPonte::MODO_INIZIALE);
+  EXPECT_EQ(b.ModoPonte(), BancoTrasferimentiPonte::MODO_INIZIALE);
   EXPECT_TRUE(b.p.messaggi.Mostrati().empty());
 }
 
 TEST(TrasferimentiPonte, MappaLetturaInterrottaAMeta) {
-  BancoPonte b;
+  BancoTrasferimentiPonte b;
   const std::string memoria = Schema(552, 5);
   b.ImpostaZona(Zona::MappaGas, memoria);
   struct Dove {
@@ -154,7 +154,7 @@ TEST(TrasferimentiPonte, MappaLetturaInterrottaAMeta) {
         const std::vector<int> chiesti = OffsetRicevuti(b, 0x12);
         EXPECT_TRUE(std::find(chiesti.begin(), chiesti.end(), 330) == chiesti.end()) << f.nome;
       }
-      EXPECT_EQ(b.ModoPonte(), BancoPonte::MODO_INIZIALE) << f.nome;
+      EXPECT_EQ(b.ModoPonte(), BancoTrasferimentiPonte::MODO_INIZIALE) << f.nome;
       EXPECT_TRUE(b.p.messaggi.Mostrati().empty()) << f.nome;
     }
   }
@@ -168,7 +168,7 @@ TEST(TrasferimentiPonte, MappaLetturaInterrottaAMeta) {
   EXPECT_EQ(ModBlck::LeggiMappaDaEcu(b.Contesto, mappa, config, retta), 0) << b.Contesto.UltimoErrore;
   EXPECT_EQ(ModBlck::MappaInMemoria(mappa), memoria);
   EXPECT_EQ(OffsetRicevuti(b, 0x12), (std::vector<int>{0, 110, 220, 220, 330, 440}));
-  EXPECT_EQ(b.ModoPonte(), BancoPonte::MODO_INIZIALE);
+  EXPECT_EQ(b.ModoPonte(), BancoTrasferimentiPonte::MODO_INIZIALE);
 }
 
 namespace {
@@ -178,7 +178,7 @@ namespace {
 // ECU's map wholly old or wholly new (those after the failure old), the bridge back
 // in its mode.
 void ScritturaInterrotta(uint8_t comando, int n) {
-  BancoPonte b;
+  BancoTrasferimentiPonte b;
   const std::string vecchia = Schema(552, 7);
   const std::string nuova = Schema(552, 8);
   for (const auto& f : Fallimenti()) {
@@ -212,7 +212,7 @@ void ScritturaInterrotta(uint8_t comando, int n) {
     if (comando == 0x13) {
       EXPECT_EQ(b.Zona(Zona::Zona5), std::string(16, '\0')) << f.nome << ": the configuration is never sent";
     }
-    EXPECT_EQ(b.ModoPonte(), BancoPonte::MODO_INIZIALE) << f.nome;
+    EXPECT_EQ(b.ModoPonte(), BancoTrasferimentiPonte::MODO_INIZIALE) << f.nome;
   }
   // The bridge and the ECU work on: a full write now goes through.
   b.ProssimoCaso();
@@ -231,7 +231,7 @@ TEST(TrasferimentiPonte, MappaRiletturaInterrottaAlTerzoPezzo) { ScritturaInterr
 // ---- axes --------------------------------------------------------------------------
 
 TEST(TrasferimentiPonte, VettoriAssiNeiDueVersi) {
-  BancoPonte b;
+  BancoTrasferimentiPonte b;
   auto voce = [](int32_t v) { return "voce " + std::to_string(v); };
   MemorieEcu& m = b.Memorie;
   for (int r = 0; r < RIGHE_MAPPA; ++r) m.AsseRpm[static_cast<size_t>(r)] = static_cast<uint8_t>(r * 5);
@@ -247,7 +247,7 @@ TEST(TrasferimentiPonte, VettoriAssiNeiDueVersi) {
   EXPECT_EQ(b.ComandiRicevuti(), (std::vector<int>{0x4C, 0x4C, 0x4F, 0x4F, 0x4B, 0x4B, 0x4E, 0x4E}));
   EXPECT_EQ(b.Zona(Zona::VettoreRpm), std::string(rpm.begin(), rpm.end()));
   EXPECT_EQ(b.Zona(Zona::VettoreTempoInj), std::string(tempo.begin(), tempo.end()));
-  EXPECT_EQ(b.ModoPonte(), BancoPonte::MODO_INIZIALE);
+  EXPECT_EQ(b.ModoPonte(), BancoTrasferimentiPonte::MODO_INIZIALE);
 
   // Read back from the ECU into empty vectors and converted: the same axes.
   b.ProssimoCaso();
@@ -282,7 +282,7 @@ TEST(TrasferimentiPonte, VettoriAssiNeiDueVersi) {
 }
 
 TEST(TrasferimentiPonte, VettoriAssiInterrotti) {
-  BancoPonte b;
+  BancoTrasferimentiPonte b;
   const std::string r0 = Schema(128, 11), t0 = Schema(180, 12);
   const std::string r1 = Schema(128, 13), t1 = Schema(180, 14);
   struct Dove {
@@ -306,7 +306,7 @@ TEST(TrasferimentiPonte, VettoriAssiInterrotti) {
       EXPECT_EQ(t.substr(0, 90), t1.substr(0, 90)) << f.nome;
       const bool secondaNuova = t.substr(90) == t1.substr(90);
       EXPECT_TRUE(secondaNuova || t.substr(90) == t0.substr(90)) << f.nome;
-      EXPECT_EQ(b.ModoPonte(), BancoPonte::MODO_INIZIALE) << f.nome;
+      EXPECT_EQ(b.ModoPonte(), BancoTrasferimentiPonte::MODO_INIZIALE) << f.nome;
     }
   }
 }
@@ -320,7 +320,7 @@ std::string DatiRichiesta(std::string_view richiesta) { return std::string(richi
 }  // namespace
 
 TEST(TrasferimentiPonte, CommutaCarburante) {
-  BancoPonte b;
+  BancoTrasferimentiPonte b;
   // The ECU takes a new commanded fuel state over at the next read of block 2 and
   // holds the press bit until it is released.
   auto segui = [](SimEcu::ModelloEcu& m, std::string_view) -> std::optional<SimEcu::RispostaEcu> {
@@ -333,7 +333,7 @@ TEST(TrasferimentiPonte, CommutaCarburante) {
   EXPECT_EQ(b.Elemento(BLOCCO_STATO, 0), 3);
   EXPECT_EQ(b.Elemento(BLOCCO_STATO, 1), 3);
   EXPECT_EQ(b.Elemento(BLOCCO_STATO, 2) & 1, 0) << "released";
-  EXPECT_EQ(b.ModoPonte(), BancoPonte::MODO_INIZIALE);
+  EXPECT_EQ(b.ModoPonte(), BancoTrasferimentiPonte::MODO_INIZIALE);
 
   // Back to petrol, with the ECU refusing the target write: false, the ECU still on
   // gas, the mode back.
@@ -349,12 +349,12 @@ TEST(TrasferimentiPonte, CommutaCarburante) {
       // A cut reply is to a write the ECU carried out; any other leaves it undone.
       EXPECT_EQ(b.Elemento(BLOCCO_STATO, 0), 3) << f.nome;
     }
-    EXPECT_EQ(b.ModoPonte(), BancoPonte::MODO_INIZIALE) << f.nome;
+    EXPECT_EQ(b.ModoPonte(), BancoTrasferimentiPonte::MODO_INIZIALE) << f.nome;
   }
 }
 
 TEST(TrasferimentiPonte, ScriviCilindri) {
-  BancoPonte b;
+  BancoTrasferimentiPonte b;
   b.ImpostaElemento(BLOCCO_CONFIGURAZIONE, 1, 4);
   for (int k = 0; k < 8; ++k) b.ImpostaElemento(BLOCCO_CONFIGURAZIONE, 16 - k, k < 2 ? 1 : 0);
   const std::string bloccoPrima = b.sim->DatiBlocco(BLOCCO_CONFIGURAZIONE);
@@ -371,7 +371,7 @@ TEST(TrasferimentiPonte, ScriviCilindri) {
   EXPECT_EQ(b.Modello.Valore(BLOCCO_CONFIGURAZIONE, 14), 1);
   EXPECT_EQ(b.Comandi.ModoScritturaCilindri, 0);
   EXPECT_EQ(b.Comandi.AzioneIniettori, -1);
-  EXPECT_EQ(b.ModoPonte(), BancoPonte::MODO_INIZIALE);
+  EXPECT_EQ(b.ModoPonte(), BancoTrasferimentiPonte::MODO_INIZIALE);
 
   // Six cylinders from the switching page's copy, on petrol: the count and every
   // injector below it enabled.
@@ -402,12 +402,12 @@ TEST(TrasferimentiPonte, ScriviCilindri) {
     }
     EXPECT_EQ(b.Comandi.ModoScritturaCilindri, 0) << f.nome;
     EXPECT_EQ(b.Comandi.AzioneIniettori, -1) << f.nome;
-    EXPECT_EQ(b.ModoPonte(), BancoPonte::MODO_INIZIALE) << f.nome;
+    EXPECT_EQ(b.ModoPonte(), BancoTrasferimentiPonte::MODO_INIZIALE) << f.nome;
   }
 }
 
 TEST(TrasferimentiPonte, ComandoAttesaLunga) {
-  BancoPonte b;
+  BancoTrasferimentiPonte b;
   // The ECU works 150 ms on the command: more than the normal 80 ms window, less
   // than the long one (80 ms x 3).
   b.Impostazioni.MolAttesaGlobale = 3;
@@ -427,7 +427,7 @@ TEST(TrasferimentiPonte, ComandoAttesaLunga) {
   EXPECT_EQ(finestre[0].Dati, B({240, 0, 0, 0}));
   EXPECT_EQ(finestre[0].Risposta, ProtocolloPipe::QuattroByte(240));
   EXPECT_EQ(finestre[1].Risposta, ProtocolloPipe::QuattroByte(80));
-  EXPECT_EQ(b.ModoPonte(), BancoPonte::MODO_INIZIALE);
+  EXPECT_EQ(b.ModoPonte(), BancoTrasferimentiPonte::MODO_INIZIALE);
 
   // 80 ms x 1000 = 80,000 ms is more than the bridge's 16 bits carry: held to
   // 65,535 ms (not wrapped to 14,464), traced.
@@ -454,11 +454,11 @@ TEST(TrasferimentiPonte, ComandoAttesaLunga) {
   finestre = b.Ponte.Di(PIPE_IMPOSTA_ATTESA_GLOBALE);
   ASSERT_FALSE(finestre.empty());
   EXPECT_EQ(finestre.back().Risposta, ProtocolloPipe::QuattroByte(80));
-  EXPECT_EQ(b.ModoPonte(), BancoPonte::MODO_INIZIALE);
+  EXPECT_EQ(b.ModoPonte(), BancoTrasferimentiPonte::MODO_INIZIALE);
 }
 
 TEST(TrasferimentiPonte, SequenzaIniezione) {
-  BancoPonte b;
+  BancoTrasferimentiPonte b;
   TrasferimentiBlocchi blocchi(b.Ponte, b.Modello, b.Comandi, b.Impostazioni, b.Registro);
   const std::vector<int64_t> tabellaEcu{7, 6, 5, 4, 3, 2, 1, 0};
   struct Caso {
@@ -490,8 +490,8 @@ TEST(TrasferimentiPonte, SequenzaIniezione) {
     // As the executor carries the acquisition out: the command under the long
     // window, the table, and the block-15 write only for a table.
     if (c.rifiutata) b.GuastoDal(CMD_DIAG_ATT, 1, Guasto::ConEsito(254));
-    const bool acquisita =
-        ModBlck::InviaComandoAttesaLunga(b.Contesto, CMD_DIAG_ATT, 4, b.Memorie.RispostaComandoLungo);
+    const bool acquisita = ModBlck::InviaComandoAttesaLunga(b.Contesto, CMD_DIAG_ATT, 4,
+                                                            b.Memorie.RispostaComandoLungo);
     EXPECT_EQ(acquisita, !c.rifiutata) << c.nome << ": " << b.Contesto.UltimoErrore;
     if (acquisita) {
       const EsitoSequenza esito = ModBlck::CalcolaSequenzaIniezione(b.Modello, b.Comandi, b.Registro);
@@ -505,12 +505,12 @@ TEST(TrasferimentiPonte, SequenzaIniezione) {
     for (int k = 0; k < 8; ++k) tabella.push_back(b.Elemento(BLOCCO_SERVIZIO, 6 + k));
     EXPECT_EQ(tabella, c.tabella) << c.nome;
     EXPECT_EQ(b.p.messaggi.Mostrati().size(), messaggi + (c.esito == EsitoSequenza::Impossibile)) << c.nome;
-    EXPECT_EQ(b.ModoPonte(), BancoPonte::MODO_INIZIALE) << c.nome;
+    EXPECT_EQ(b.ModoPonte(), BancoTrasferimentiPonte::MODO_INIZIALE) << c.nome;
   }
 }
 
 TEST(TrasferimentiPonte, CancellaErroriELeggiCampioni) {
-  BancoPonte b;
+  BancoTrasferimentiPonte b;
   auto guasti = [&b] {
     for (int k = 0; k < 5; ++k) b.ImpostaElemento(BLOCCO_ERRORI, k, 2);
   };
@@ -527,7 +527,7 @@ TEST(TrasferimentiPonte, CancellaErroriELeggiCampioni) {
     if (f.nome != std::string("cut frame")) {
       EXPECT_EQ(b.sim->DatiBlocco(BLOCCO_ERRORI), errori) << f.nome;
     }
-    EXPECT_EQ(b.ModoPonte(), BancoPonte::MODO_INIZIALE) << f.nome;
+    EXPECT_EQ(b.ModoPonte(), BancoTrasferimentiPonte::MODO_INIZIALE) << f.nome;
   }
   b.ProssimoCaso();
   guasti();
@@ -535,7 +535,7 @@ TEST(TrasferimentiPonte, CancellaErroriELeggiCampioni) {
   EXPECT_EQ(b.ComandiRicevuti(), (std::vector<int>{CMD_CANC_ERR, 0x1A}));
   EXPECT_EQ(b.Elemento(BLOCCO_ERRORI, 0), 0);
   EXPECT_EQ(b.Modello.Valore(BLOCCO_ERRORI, 0), 0);
-  EXPECT_EQ(b.ModoPonte(), BancoPonte::MODO_INIZIALE);
+  EXPECT_EQ(b.ModoPonte(), BancoTrasferimentiPonte::MODO_INIZIALE);
 
   // The four sample reads; a short reply to the third leaves all four texts.
   b.ProssimoCaso();
@@ -551,7 +551,7 @@ TEST(TrasferimentiPonte, CancellaErroriELeggiCampioni) {
   EXPECT_EQ(m.CampioniBenzina.substr(5, 121), Schema(121, 20));
   EXPECT_EQ(m.CampioniRisultato.substr(5, 121), Schema(121, 22));
   EXPECT_EQ(m.CampioniIstogramma.substr(5, 121), Schema(121, 23));
-  EXPECT_EQ(b.ModoPonte(), BancoPonte::MODO_INIZIALE);
+  EXPECT_EQ(b.ModoPonte(), BancoTrasferimentiPonte::MODO_INIZIALE);
 
   b.ProssimoCaso();
   const MemorieEcu prima = m;
@@ -562,5 +562,5 @@ TEST(TrasferimentiPonte, CancellaErroriELeggiCampioni) {
       0);
   EXPECT_EQ(m.CampioniBenzina, prima.CampioniBenzina);
   EXPECT_EQ(m.CampioniRisultato, prima.CampioniRisultato);
-  EXPECT_EQ(b.ModoPonte(), BancoPonte::MODO_INIZIALE);
+  EXPECT_EQ(b.ModoPonte(), BancoTrasferimentiPonte::MODO_INIZIALE);
 }

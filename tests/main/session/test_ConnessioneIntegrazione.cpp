@@ -13,8 +13,8 @@
 #include "main/link/ModBlck.h"
 #include "main/session/ConnessioneEcu.h"
 #include "main/startup/FileImpostazioni.h"
-#include "tests/bridge/PonteVero.h"
-#include "tests/bridge/SupportoEcu.h"
+#include "tests/support/PonteVero.h"
+#include "tests/support/SupportoEcu.h"
 #include "tests/main/session/BancoSessione.h"
 #include "tests/support/PonteRegistrato.h"
 

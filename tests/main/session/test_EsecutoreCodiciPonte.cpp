@@ -16,7 +16,7 @@
 #include "common/TramaEcu.h"
 #include "main/link/ModBlck.h"
 #include "main/link/TrasferimentiEcu.h"
-#include "tests/main/session/BancoPonteVero.h"
+#include "tests/support/BancoPonteVero.h"
 
 using SimEcu::Guasto;
 using SimEcu::Zona;

@@ -7,7 +7,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/TramaEcu.h"
 #include "common/ProtocolloPipe.h"
-#include "tests/main/session/BancoPonteVero.h"
+#include "tests/support/BancoPonteVero.h"
 
 using namespace SupportoEcu;
 

@@ -10,8 +10,8 @@
 #include "main/link/TrasferimentoEcu.h"
 #include "main/session/RicercaProtocolloObd.h"
 #include "main/startup/FileImpostazioni.h"
-#include "tests/bridge/PonteVero.h"
-#include "tests/bridge/SupportoEcu.h"
+#include "tests/support/PonteVero.h"
+#include "tests/support/SupportoEcu.h"
 #include "tests/main/session/FinestraInitObdFinta.h"
 #include "tools/ecusim/LatoObd.h"
 

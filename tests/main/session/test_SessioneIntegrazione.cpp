@@ -21,8 +21,8 @@
 #include "main/session/SessioneEcu.h"
 #include "main/link/TrasferimentiBlocchi.h"
 #include "main/startup/FileImpostazioni.h"
-#include "tests/bridge/PonteVero.h"
-#include "tests/bridge/SupportoEcu.h"
+#include "tests/support/PonteVero.h"
+#include "tests/support/SupportoEcu.h"
 #include "tests/main/session/BancoSessione.h"
 #include "tests/support/PonteRegistrato.h"
 

@@ -14,9 +14,9 @@
 #include "main/shell/FRM_GSKDashBoard.h"
 #include "main/shell/FRM_GSKMain.h"
 #include "main/shell/FRM_GSKPortSearch.h"
-#include "tests/bridge/CartellePorte.h"
-#include "tests/bridge/SupportoEcu.h"
-#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/CartellePorte.h"
+#include "tests/support/SupportoEcu.h"
+#include "tests/support/BancoFinestraPonte.h"
 
 namespace {
 

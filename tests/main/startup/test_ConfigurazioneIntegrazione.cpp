@@ -6,8 +6,8 @@
 #include "main/startup/CaricaConfigurazione.h"
 #include "main/startup/SalvaConfigurazione.h"
 #include "main/startup/ServiziConfigurazioneEcu.h"
-#include "tests/bridge/PonteVero.h"
-#include "tests/bridge/SupportoEcu.h"
+#include "tests/support/PonteVero.h"
+#include "tests/support/SupportoEcu.h"
 #include "tests/main/startup/BancoConfigurazione.h"
 
 using namespace SupportoEcu;

@@ -29,7 +29,7 @@
 #include "main/startup/FileTabelle.h"
 #include "main/startup/ModLingue.h"
 #include "main/startup/PercorsiProgramma.h"
-#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/BancoFinestraPonte.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 #include "tools/ecusim/MotoreScriptato.h"
 

@@ -18,7 +18,7 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/ServiziModuloUi.h"
 #include "main/startup/FileTabelle.h"
-#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/BancoPaginaPonte.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 #include "tools/ecusim/IniettoriSimulati.h"
 
@@ -28,14 +28,10 @@ using namespace LogicaDiagnosi;
 
 namespace {
 
-class DiagnosiSimulatore : public ::testing::Test {
+class DiagnosiSimulatore : public BancoPaginaPonte {
  protected:
   void SetUp() override {
-    const std::string lng = std::string(GSK_SOURCE_DIR) + "/data/lng/";
-    p = std::make_unique<BancoPonteVero>(&fabbrica);
-    p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
-      const SimEcu::EsitoConfigurazione e = SimEcu::CaricaConfigurazione(m, lng + "06 LPG_LVR21-MAPPA.xbm");
-      EXPECT_TRUE(e.Rifiutate.empty()) << e.Riassunto();
+    AvviaBanco([](SimEcu::ModelloEcu& m) {
       const int64_t avvio = Piattaforma::MicrosecondiMonotoni();
       EXPECT_TRUE(SimEcu::AvviaIniettori(m, [avvio] { return Piattaforma::MicrosecondiMonotoni() - avvio; }));
     });
@@ -45,61 +41,18 @@ class DiagnosiSimulatore : public ::testing::Test {
     p->Imposta(BLOCCO_STATO, Stato::CARBURANTE, 0);
     p->Imposta(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_CILINDRI, 4);
     for (int k = 0; k < 8; ++k) p->Imposta(BLOCCO_CONFIGURAZIONE, Configurazione::STATO_INIETTORE - k, 0);
-    ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", C().Tabelle.RigheFileTabelle);
-    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica);
-    C().Pagine.ImpostaServizi(servizi.get());
+    InstallaServizi();
     pagina = dynamic_cast<FRM_GSKDiagnosi*>(F().Form(IdForm::FRM_GSKDiagnosi));
     ASSERT_NE(pagina, nullptr);
     pagina->CaricaLingua();
     pagina->PredisponiDiagnosi();
-    F().resize(1280, 900);
-    F().show();
-    ASSERT_TRUE(GiraFinche([&] { return C().Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));
+    ASSERT_TRUE(MostraEConnetti());
     F().SelezioneScheda(SCHEDA_DIAGNOSI);
     ASSERT_TRUE(Attendi([&] { return Libero() && C().Modello.Valore(BLOCCO_TEMPO_REALE, TempoReale::GIRI) > 0; }));
   }
-  void TearDown() override {
-    C().Pagine.ImpostaServizi(nullptr);
-    p.reset();
-  }
-  MDIFrm& F() { return *p->b.finestra; }
-  ContestoPrincipale& C() { return *p->b.c; }
-  ComandiPendenti& K() { return F().Sessione().Comandi; }
   FrmWizard* W() { return pagina->Wizard(); }
-  int64_t Ecu(int blocco, int elemento) {
-    int64_t v = -1;
-    p->sim->Accedi([&](SimEcu::ModelloEcu& m) { v = m.Elemento(blocco, elemento).value_or(-1); });
-    return v;
-  }
-  std::string DatiEcu(int blocco) {
-    std::string d;
-    p->sim->Accedi([&](SimEcu::ModelloEcu& m) { d = m.DatiBlocco(blocco); });
-    return d;
-  }
-  int Esecuzioni(uint8_t comando) {
-    int n = 0;
-    p->sim->Accedi([&](SimEcu::ModelloEcu& m) { n = m.Esecuzioni(comando); });
-    return n;
-  }
   bool Libero() { return K().SlotComandoPendente == 0; }
   bool Attendi(const std::function<bool()>& condizione, int ms = 20000) { return GiraFinche(condizione, ms); }
-  // The ECU's block changed only in the elements named (the rest as it was).
-  void SoloElementi(int blocco, const std::string& prima, std::vector<int> elementi) {
-    const std::string dopo = DatiEcu(blocco);
-    ASSERT_EQ(prima.size(), dopo.size());
-    std::vector<bool> libero(dopo.size(), false);
-    p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
-      for (int e : elementi) {
-        const SimEcu::Variabile& v = m.Blocco(blocco)->Variabili.at(static_cast<size_t>(e));
-        for (int i = 0; i < ::TipoVariabile::Larghezza(v.Tipo); ++i) libero[static_cast<size_t>(v.Offset - 6 + i)] = true;
-      }
-    });
-    for (size_t i = 0; i < dopo.size(); ++i) {
-      if (!libero[i]) {
-        EXPECT_EQ(prima[i], dopo[i]) << "byte " << i << " of block " << blocco;
-      }
-    }
-  }
   // Opens guided row n and waits for its dialog's first screen (tests 4 and 6: once
   // their block-15 change is in the ECU).
   void Apri(int n) {
@@ -115,9 +68,6 @@ class DiagnosiSimulatore : public ::testing::Test {
   }
   int32_t Esito(int n) { return F().Sessione().Connessione.EsitoTestDiagnosi[static_cast<size_t>(n)]; }
 
-  FabbricaPagine fabbrica;
-  std::unique_ptr<BancoPonteVero> p;
-  std::unique_ptr<ServiziPagineProgramma> servizi;
   FRM_GSKDiagnosi* pagina = nullptr;
 };
 

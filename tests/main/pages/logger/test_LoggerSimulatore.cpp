@@ -23,7 +23,7 @@
 #include "main/pages/logger/FrmLogger.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileConfigurazione.h"
-#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/BancoFinestraPonte.h"
 #include "tests/support/DialoghiFinti.h"
 #include "tests/support/MemoriaEcuSimulata.h"
 

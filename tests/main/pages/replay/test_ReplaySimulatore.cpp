@@ -21,7 +21,7 @@
 #include "main/pages/settings/misc/FrmMisc.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/FRM_GSKMain.h"
-#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/BancoPaginaPonte.h"
 #include "tests/support/DialoghiFinti.h"
 
 using namespace BancoPonte;
@@ -36,17 +36,15 @@ std::string Esa(const std::string& trama) { return ModGlobFunct::ConvertiTestoIn
 
 }  // namespace
 
-TEST(ReplaySimulatore, IlLogGuidaMonitorEPaginaObdAlSuoPasso) {
-  FabbricaPagine fabbrica;
-  BancoPonteVero p(&fabbrica);
+class ReplaySimulatore : public BancoPaginaPonte {};
+
+TEST_F(ReplaySimulatore, IlLogGuidaMonitorEPaginaObdAlSuoPasso) {
+  p = std::make_unique<BancoPonteVero>(&fabbrica);
   DialoghiFinti dialoghi;
-  MDIFrm& f = *p.b.finestra;
-  ContestoPrincipale& c = *p.b.c;
-  ServiziPagineProgramma servizi(f, fabbrica);
-  c.Pagine.ImpostaServizi(&servizi);
-  f.resize(1280, 800);
-  f.show();
-  ASSERT_TRUE(GiraFinche([&] { return c.Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));
+  MDIFrm& f = F();
+  ContestoPrincipale& c = C();
+  InstallaServizi();
+  ASSERT_TRUE(MostraEConnetti(1280, 800));
   auto B = [&](int32_t n) { return c.Modello.TabellaBlocchi[static_cast<size_t>(n)]; };
 
   // The recorded replies, built on the connected ECU's own layouts.
@@ -103,7 +101,7 @@ TEST(ReplaySimulatore, IlLogGuidaMonitorEPaginaObdAlSuoPasso) {
   // The last reply only closes the last wait.
   record("CMD_READ_MEM1", "4102032161", DURATA_MS + PASSO_BLOCCO1, tempoReale(0));
   giriAttesi.erase(DURATA_MS + PASSO_BLOCCO1);
-  const std::string file = p.b.t.File("giro.vfl");
+  const std::string file = p->b.t.File("giro.vfl");
   ASSERT_TRUE(Piattaforma::ScriviFileAtomico(file, log));
 
   // The live monitor open; the misc page's replay button loads the log and goes offline.
@@ -112,7 +110,7 @@ TEST(ReplaySimulatore, IlLogGuidaMonitorEPaginaObdAlSuoPasso) {
   ASSERT_NE(misc, nullptr);
   dialoghi.risposte = {file};
   misc->CmdReplay->Clicca();
-  FrmReplay* w = servizi.FinestraReplay();
+  FrmReplay* w = servizi->FinestraReplay();
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(GiraFinche([&] { return c.Sessione.StatoSessioneAttuale == SESSIONE_OFFLINE; }, 10000));
   f.SelezioneScheda(SCHEDA_MONITOR);
@@ -120,7 +118,7 @@ TEST(ReplaySimulatore, IlLogGuidaMonitorEPaginaObdAlSuoPasso) {
   auto* paginaObd = dynamic_cast<FrmObd*>(f.Form(IdForm::FrmObd));
   ASSERT_NE(monitor, nullptr);
   ASSERT_NE(paginaObd, nullptr);
-  const auto scambi = p.sim->Scambi().size();
+  const auto scambi = p->sim->Scambi().size();
 
   // Play; when each text first shows, against its recorded time.
   std::map<std::string, int64_t> visti;
@@ -157,6 +155,6 @@ TEST(ReplaySimulatore, IlLogGuidaMonitorEPaginaObdAlSuoPasso) {
   EXPECT_GE(fine, DURATA_MS + PASSO_BLOCCO1);
   EXPECT_LE(fine, (DURATA_MS + PASSO_BLOCCO1) * 105 / 100);
   // Offline: the replay asked the ECU for nothing.
-  EXPECT_EQ(p.sim->Scambi().size(), scambi);
+  EXPECT_EQ(p->sim->Scambi().size(), scambi);
   c.Pagine.ImpostaServizi(nullptr);
 }

@@ -16,7 +16,7 @@
 #include "main/pages/service/FrmFirmware.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileConfigurazione.h"
-#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/BancoPaginaPonte.h"
 #include "tools/ecusim/FlashSimulata.h"
 #include "tools/fwgen/GeneraFirmware.h"
 
@@ -28,7 +28,7 @@ namespace {
 // each update to a few seconds on the wire.
 const std::vector<GeneraFirmware::Settore> kSettori = {{0xFFD000, 0xFFDFFF}, {0xFFE000, 0xFFEFFF}};
 
-class AggiornamentoSimulatore : public ::testing::Test {
+class AggiornamentoSimulatore : public BancoPaginaPonte {
  protected:
   // boot: the ECU starts without a program. guasto: the flash faults of the test.
   void Avvia(bool boot, const std::function<void(SimEcu::StatoFlash&)>& guasto = {},
@@ -71,8 +71,7 @@ class AggiornamentoSimulatore : public ::testing::Test {
     // As start-up does before the first connect.
     c.Globali.FirmwareAtteso = ModMain::LeggiIdentitaFirmware(0, c.Percorsi, c.Firmware);
 
-    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica);
-    c.Pagine.ImpostaServizi(servizi.get());
+    InstallaServizi();
     pagina = dynamic_cast<FrmFirmware*>(F().Form(IdForm::FrmFirmware));
     ASSERT_NE(pagina, nullptr);
     F().resize(1280, 900);
@@ -88,10 +87,6 @@ class AggiornamentoSimulatore : public ::testing::Test {
     F().SelezioneScheda(SCHEDA_CENTRALINA);
     p->b.messaggi.Svuota();
   }
-  void TearDown() override {
-    if (p) C().Pagine.ImpostaServizi(nullptr);
-    p.reset();
-  }
   static NomiFileMarchio Nomi() {
     NomiFileMarchio n;
     n.FirmwareHw3 = "GskBrimora_Hw3.frh";
@@ -106,8 +101,6 @@ class AggiornamentoSimulatore : public ::testing::Test {
   void Scrivi(const std::string& percorso, const std::string& testo) {
     ASSERT_TRUE(Piattaforma::ScriviFileAtomico(percorso, testo, nullptr)) << percorso;
   }
-  MDIFrm& F() { return *p->b.finestra; }
-  ContestoPrincipale& C() { return *p->b.c; }
   SimEcu::ModelloEcu Memoria() {
     std::optional<SimEcu::ModelloEcu> m;
     p->sim->Accedi([&](SimEcu::ModelloEcu& e) { m = e; });
@@ -153,9 +146,6 @@ class AggiornamentoSimulatore : public ::testing::Test {
   }
 
   std::vector<GeneraFirmware::Settore> settori = kSettori;
-  FabbricaPagine fabbrica;
-  std::unique_ptr<BancoPonteVero> p;
-  std::unique_ptr<ServiziPagineProgramma> servizi;
   std::shared_ptr<SimEcu::StatoFlash> flash;
   FrmFirmware* pagina = nullptr;
   SimEcu::ModelloEcu prima;

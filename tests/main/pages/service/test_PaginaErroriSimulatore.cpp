@@ -13,7 +13,7 @@
 #include "main/pages/service/FrmError.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
-#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/BancoPaginaPonte.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
 using namespace BancoPonte;
@@ -30,49 +30,27 @@ void Premi(QWidget* w) {
   QApplication::sendEvent(w, &su);
 }
 
-class ErroriSimulatore : public ::testing::Test {
+class ErroriSimulatore : public BancoPaginaPonte {
  protected:
   void SetUp() override {
-    const std::string lng = std::string(GSK_SOURCE_DIR) + "/data/lng/";
-    p = std::make_unique<BancoPonteVero>(&fabbrica);
-    p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
-      const SimEcu::EsitoConfigurazione e = SimEcu::CaricaConfigurazione(m, lng + "06 LPG_LVR21-MAPPA.xbm");
-      EXPECT_TRUE(e.Rifiutate.empty()) << e.Riassunto();
+    AvviaBanco([](SimEcu::ModelloEcu& m) {
       // A blank archive, the key on, no faults.
       m.ImpostaDatiBlocco(BLOCCO_ARCHIVIO_INSTALLATORE, std::string(120, '\xFF'));
     });
     p->Imposta(BLOCCO_TEMPO_REALE, 37, 1);
-    ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", C().Tabelle.RigheFileTabelle);
-    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica);
-    C().Pagine.ImpostaServizi(servizi.get());
+    InstallaServizi();
     pagina = dynamic_cast<FrmError*>(F().Form(IdForm::FrmError));
     ASSERT_NE(pagina, nullptr);
     pagina->CaricaLingua();
     pagina->RiempiCmbSwtch();
-    F().resize(1280, 900);
-    F().show();
-    ASSERT_TRUE(GiraFinche([&] { return C().Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));
+    ASSERT_TRUE(MostraEConnetti());
     ASSERT_TRUE(C().Globali.FwDatiInstallatore);
     C().Globali.CodicePc = "ABC12345";
     F().SelezioneScheda(SCHEDA_ERRORI);
   }
   void TearDown() override {
     if (pagina) pagina->ArchivioScarica();
-    C().Pagine.ImpostaServizi(nullptr);
-    p.reset();
-  }
-  MDIFrm& F() { return *p->b.finestra; }
-  ContestoPrincipale& C() { return *p->b.c; }
-  ComandiPendenti& K() { return F().Sessione().Comandi; }
-  int64_t Ecu(int blocco, int elemento) {
-    int64_t v = -1;
-    p->sim->Accedi([&](SimEcu::ModelloEcu& m) { v = m.Elemento(blocco, elemento).value_or(-1); });
-    return v;
-  }
-  std::string DatiEcu(int blocco) {
-    std::string d;
-    p->sim->Accedi([&](SimEcu::ModelloEcu& m) { d = m.DatiBlocco(blocco); });
-    return d;
+    BancoPaginaPonte::TearDown();
   }
   // The ECU's block 17 decoded as the program decodes it.
   ArchivioInstallatore ArchivioEcu() {
@@ -94,25 +72,8 @@ class ErroriSimulatore : public ::testing::Test {
   // Waits until the slot is free after a posted write, then until the condition holds.
   bool Attendi(const std::function<bool()>& condizione, int ms = 10000) { return GiraFinche(condizione, ms); }
   // The block in the ECU changed only in the element asked (the rest as it was).
-  void SoloElemento(int blocco, const std::string& prima, int elemento) {
-    const std::string dopo = DatiEcu(blocco);
-    ASSERT_EQ(prima.size(), dopo.size());
-    int inizio = 0, larghezza = 0;
-    p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
-      const SimEcu::Variabile& v = m.Blocco(blocco)->Variabili.at(static_cast<size_t>(elemento));
-      inizio = v.Offset - 6;
-      larghezza = ::TipoVariabile::Larghezza(v.Tipo);
-    });
-    for (int i = 0; i < static_cast<int>(dopo.size()); ++i) {
-      if (i < inizio || i >= inizio + larghezza) {
-        EXPECT_EQ(prima[static_cast<size_t>(i)], dopo[static_cast<size_t>(i)]) << "byte " << i << " of block " << blocco;
-      }
-    }
-  }
+  void SoloElemento(int blocco, const std::string& prima, int elemento) { SoloElementi(blocco, prima, {elemento}); }
 
-  FabbricaPagine fabbrica;
-  std::unique_ptr<BancoPonteVero> p;
-  std::unique_ptr<ServiziPagineProgramma> servizi;
   FrmError* pagina = nullptr;
 };
 

@@ -22,7 +22,7 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/CaricaConfigurazione.h"
 #include "main/startup/FileConfigurazione.h"
-#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/BancoPaginaPonte.h"
 #include "tests/support/MemoriaEcuSimulata.h"
 #include "tests/support/DialoghiFinti.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
@@ -35,7 +35,7 @@ namespace {
 
 const std::string LNG = std::string(GSK_SOURCE_DIR) + "/data/lng/";
 
-class LoadSaveSimulatore : public ::testing::Test {
+class LoadSaveSimulatore : public BancoPaginaPonte {
  protected:
   void SetUp() override {
     p = std::make_unique<BancoPonteVero>(&fabbrica);
@@ -48,24 +48,14 @@ class LoadSaveSimulatore : public ::testing::Test {
     dati = p->b.t.File("dati") + "/";
     fs::create_directories(dati);
     C().CartellaDati = dati;
-    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica);
-    C().Pagine.ImpostaServizi(servizi.get());
+    InstallaServizi();
     pagina = dynamic_cast<FRM_GSKLoadSave*>(F().Form(IdForm::FRM_GSKLoadSave));
     ASSERT_NE(pagina, nullptr);
     pagina->CaricaLingua();
-    F().resize(1280, 900);
-    F().show();
-    ASSERT_TRUE(GiraFinche([&] { return C().Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));
+    ASSERT_TRUE(MostraEConnetti());
     F().SelezioneScheda(SCHEDA_CARICA_SALVA);
     ASSERT_TRUE(Libera());
   }
-  void TearDown() override {
-    C().Pagine.ImpostaServizi(nullptr);
-    p.reset();
-  }
-  MDIFrm& F() { return *p->b.finestra; }
-  ContestoPrincipale& C() { return *p->b.c; }
-  ComandiPendenti& K() { return F().Sessione().Comandi; }
   bool Libera() { return GiraFinche([&] { return K().SlotComandoPendente == 0; }, 10000); }
   // Lets the program carry out the page's command and the reconnection after it.
   MemoriaEcuSimulata::Istantanea Dopo(const std::function<bool(const MemoriaEcuSimulata::Istantanea&)>& fatto = {}) {
@@ -102,9 +92,6 @@ class LoadSaveSimulatore : public ::testing::Test {
     return file;
   }
 
-  FabbricaPagine fabbrica;
-  std::unique_ptr<BancoPonteVero> p;
-  std::unique_ptr<ServiziPagineProgramma> servizi;
   FRM_GSKLoadSave* pagina = nullptr;
   std::string dati;
 };

@@ -13,7 +13,7 @@
 #include "main/pages/settings/FRM_GSKSensori.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
-#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/BancoPaginaPonte.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
 using namespace BancoPonte;
@@ -21,26 +21,17 @@ using namespace ElementiBlocchi;
 
 namespace {
 
-class SensoriSimulatore : public ::testing::Test {
+class SensoriSimulatore : public BancoPaginaPonte {
  protected:
   void SetUp() override {
-    const std::string lng = std::string(GSK_SOURCE_DIR) + "/data/lng/";
-    p = std::make_unique<BancoPonteVero>(&fabbrica);
-    p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
-      const SimEcu::EsitoConfigurazione e = SimEcu::CaricaConfigurazione(m, lng + "06 LPG_LVR21-MAPPA.xbm");
-      EXPECT_TRUE(e.Rifiutate.empty()) << e.Riassunto();
-    });
-    ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", C().Tabelle.RigheFileTabelle);
+    AvviaBanco();
     ModBlck::LeggiTipo_Inj_SensLevel_Lambda(C().Tabelle.RigheFileTabelle, C().Tabelle, "", "ConfigScBrm.ini");
-    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica);
-    C().Pagine.ImpostaServizi(servizi.get());
+    InstallaServizi();
     pagina = dynamic_cast<FRM_GSKSensori*>(F().Form(IdForm::FRM_GSKSensori));
     ASSERT_NE(pagina, nullptr);
     pagina->CaricaLingua();
     pagina->RiempiCmbSwtch();
-    F().resize(1280, 900);
-    F().show();
-    ASSERT_TRUE(GiraFinche([&] { return C().Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));
+    ASSERT_TRUE(MostraEConnetti());
     // A rising Hall sensor (id 3) with ordered thresholds, written into the ECU first.
     K().ListaScritturaBlocco3 = LogicaSensori::TipoLivello(C().Tabelle.TabellaSensLevelHw3[2]);
     ASSERT_TRUE(K().RichiediComando(CP_SCRIVI_BLOCCO3, false));
@@ -50,39 +41,9 @@ class SensoriSimulatore : public ::testing::Test {
   }
   void TearDown() override {
     p->sim->RimuoviGuasti();
-    C().Pagine.ImpostaServizi(nullptr);
-    p.reset();
-  }
-  MDIFrm& F() { return *p->b.finestra; }
-  ContestoPrincipale& C() { return *p->b.c; }
-  ComandiPendenti& K() { return F().Sessione().Comandi; }
-  int64_t Ecu(int blocco, int elemento) {
-    int64_t v = -1;
-    p->sim->Accedi([&](SimEcu::ModelloEcu& m) { v = m.Elemento(blocco, elemento).value_or(-1); });
-    return v;
-  }
-  std::string DatiEcu(int blocco) {
-    std::string d;
-    p->sim->Accedi([&](SimEcu::ModelloEcu& m) { d = m.DatiBlocco(blocco); });
-    return d;
+    BancoPaginaPonte::TearDown();
   }
   bool Libera() { return GiraFinche([&] { return K().SlotComandoPendente == 0; }, 10000); }
-  // The other bytes of the block are as they were.
-  void SoloElementi(int blocco, const std::string& prima, std::vector<int> elementi) {
-    const std::string dopo = DatiEcu(blocco);
-    ASSERT_EQ(prima.size(), dopo.size());
-    std::vector<bool> libero(dopo.size(), false);
-    p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
-      for (int e : elementi) {
-        const SimEcu::Variabile& v = m.Blocco(blocco)->Variabili.at(static_cast<size_t>(e));
-        for (int i = 0; i < ::TipoVariabile::Larghezza(v.Tipo); ++i) libero[static_cast<size_t>(v.Offset - 6 + i)] = true;
-      }
-    });
-    for (size_t i = 0; i < dopo.size(); ++i)
-      if (!libero[i]) {
-        EXPECT_EQ(prima[i], dopo[i]) << "byte " << i << " of block " << blocco;
-      }
-  }
   // Chooses an entry as the user does and waits for the write to end.
   void Scegli(QComboBox* c, int indice) {
     c->setCurrentIndex(indice);
@@ -90,9 +51,6 @@ class SensoriSimulatore : public ::testing::Test {
     ASSERT_TRUE(Libera());
   }
 
-  FabbricaPagine fabbrica;
-  std::unique_ptr<BancoPonteVero> p;
-  std::unique_ptr<ServiziPagineProgramma> servizi;
   FRM_GSKSensori* pagina = nullptr;
 };
 

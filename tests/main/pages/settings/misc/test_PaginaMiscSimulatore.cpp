@@ -16,7 +16,7 @@
 #include "main/FabbricaPagine.h"
 #include "main/pages/settings/misc/FrmMisc.h"
 #include "main/session/SessioneProgramma.h"
-#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tests/support/BancoPaginaPonte.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
 using namespace BancoPonte;
@@ -24,31 +24,16 @@ using SupportoEcu::Ricevute;
 
 namespace {
 
-class MiscSimulatore : public ::testing::Test {
+class MiscSimulatore : public BancoPaginaPonte {
  protected:
   void SetUp() override {
     p = std::make_unique<BancoPonteVero>(&fabbrica);
-    servizi = std::make_unique<ServiziPagineProgramma>(F(), fabbrica);
-    C().Pagine.ImpostaServizi(servizi.get());
+    InstallaServizi();
     pagina = dynamic_cast<FrmMisc*>(F().Form(IdForm::FrmMisc));
     ASSERT_NE(pagina, nullptr);
-    F().resize(1280, 900);
-    F().show();
-    ASSERT_TRUE(GiraFinche([&] { return C().Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));
+    ASSERT_TRUE(MostraEConnetti());
     F().SelezioneScheda(SCHEDA_AVANZATE);
     p->b.messaggi.Svuota();
-  }
-  void TearDown() override {
-    C().Pagine.ImpostaServizi(nullptr);
-    p.reset();
-  }
-  MDIFrm& F() { return *p->b.finestra; }
-  ContestoPrincipale& C() { return *p->b.c; }
-  ComandiPendenti& K() { return F().Sessione().Comandi; }
-  std::string DatiEcu(int blocco) {
-    std::string d;
-    p->sim->Accedi([&](SimEcu::ModelloEcu& m) { d = m.DatiBlocco(blocco); });
-    return d;
   }
   void Conferma(int k, const char* testo) {
     QFocusEvent dentro(QEvent::FocusIn);
@@ -58,9 +43,6 @@ class MiscSimulatore : public ::testing::Test {
     QApplication::sendEvent(pagina->Text1[k], &su);
   }
 
-  FabbricaPagine fabbrica;
-  std::unique_ptr<BancoPonteVero> p;
-  std::unique_ptr<ServiziPagineProgramma> servizi;
   FrmMisc* pagina = nullptr;
 };
 

@@ -14,8 +14,8 @@
 #include "common/platform/Orologio.h"
 #include "main/link/ModPipe.h"
 #include "main/startup/PercorsiProgramma.h"
-#include "tests/bridge/CartellePorte.h"
-#include "tests/bridge/SupportoEcu.h"
+#include "tests/support/CartellePorte.h"
+#include "tests/support/SupportoEcu.h"
 #include "tests/support/BancoFinestra.h"
 
 namespace BancoPonte {

@@ -9,7 +9,7 @@
 #include "bridge/ModMain.h"
 #include "common/ProtocolloPipe.h"
 #include "common/platform/Orologio.h"
-#include "tests/bridge/CartellePorte.h"
+#include "tests/support/CartellePorte.h"
 #include "tests/support/CartellaTemporanea.h"
 
 class CanaleFinto final : public Ponte::CanalePipe {

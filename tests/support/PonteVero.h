@@ -16,7 +16,7 @@
 #include "common/ProtocolloPipe.h"
 #include "common/platform/Orologio.h"
 #include "main/link/ModPipe.h"
-#include "tests/bridge/CartellePorte.h"
+#include "tests/support/CartellePorte.h"
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/MessaggiFinti.h"
 
