@@ -1,12 +1,13 @@
 // The built main tool against the simulated ECU, asked by the desktop to end (SIGTERM)
 // at different moments, with its message boxes on the (offscreen) screen where they
-// wait for a person: while connecting, connected with the firmware notice open, and
-// together with its bridge, as Ctrl+C in a terminal ends the whole process group. In
-// every case it ends within a bound time, with exit code 0, and leaves no bridge; a box
-// that the close itself would have raised goes to standard error instead of waiting.
+// wait for a person: while connecting, in the middle of the connect's reads, connected
+// with the firmware notice open, and together with its bridge, as Ctrl+C in a terminal
+// ends the whole process group. In every case it ends within a bound time, with exit
+// code 0, and leaves no bridge and no bridge record behind.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ostream>
 
 #include "common/ComandoEcu.h"
 #include "common/platform/File.h"
@@ -20,12 +21,14 @@
 
 namespace {
 
-enum class Momento { Connessione, AvvisoAperto, ConIlPonte };
+enum class Momento { Connessione, Letture, AvvisoAperto, ConIlPonte };
 
 struct Caso {
   const char* nome;
   Momento momento;
 };
+
+void PrintTo(const Caso& c, std::ostream* o) { *o << c.nome; }
 
 std::string NomeCaso(const ::testing::TestParamInfo<Caso>& i) { return i.param.nome; }
 
@@ -33,6 +36,7 @@ class FineDalSistema : public ::testing::TestWithParam<Caso> {};
 
 INSTANTIATE_TEST_SUITE_P(Momenti, FineDalSistema,
                          ::testing::Values(Caso{"MentreSiConnette", Momento::Connessione},
+                                           Caso{"DuranteLeLetture", Momento::Letture},
                                            Caso{"ConLAvvisoFirmwareAperto", Momento::AvvisoAperto},
                                            Caso{"InsiemeAlPonte", Momento::ConIlPonte}),
                          NomeCaso);
@@ -59,19 +63,36 @@ TEST_P(FineDalSistema, FiniscePrestoEPulito) {
       // The search has reached the ECU: its first request has come in.
       ASSERT_TRUE(AttendiFinche([&] { return !sim->Scambi().empty(); }, 30000)) << e.Uscita();
       break;
-    case Momento::AvvisoAperto:
+    case Momento::Letture:
     case Momento::ConIlPonte:
-      // Connected: block 1 is read; this installation has no firmware image, so the
-      // notice that says so is on screen, waiting.
+      // In the middle of the connect's reads, one exchange after another.
       ASSERT_TRUE(AttendiFinche([&] { return SupportoEcu::Ricevute(*sim, CMD_READ_MEM1) >= 1; }, 30000))
           << e.Uscita();
-      Piattaforma::Dormi(1000000);
       break;
+    case Momento::AvvisoAperto: {
+      // Connected: this installation has no firmware image, so the notice that says so
+      // comes up at the end of the connect and holds the poll while it waits; the ECU
+      // hears nothing more for a second.
+      ASSERT_TRUE(AttendiFinche([&] { return SupportoEcu::Ricevute(*sim, CMD_READ_MEM1) >= 1; }, 30000))
+          << e.Uscita();
+      size_t prima = 0;
+      ASSERT_TRUE(AttendiFinche(
+          [&] {
+            const size_t ora = sim->Scambi().size();
+            const bool ferma = ora == prima;
+            prima = ora;
+            if (!ferma) Piattaforma::Dormi(1000000);
+            return ferma;
+          },
+          30000))
+          << e.Uscita();
+      break;
+    }
   }
   if (caso.momento == Momento::ConIlPonte) ::kill(ponte, SIGTERM);
   e.Termina();
   EXPECT_EQ(e.Attendi(15000), 0) << e.Uscita();
   EXPECT_TRUE(AttendiFinche([&] { return !Piattaforma::ProcessoEsiste(ponte); }, 3000));
-  // The bridge went the normal way (its record is gone with it).
-  if (caso.momento != Momento::ConIlPonte) EXPECT_FALSE(Piattaforma::FileLeggibile(registro));
+  // The bridge's record went with it.
+  EXPECT_FALSE(Piattaforma::FileLeggibile(registro));
 }
