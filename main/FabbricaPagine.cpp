@@ -7,12 +7,15 @@
 #include "main/link/ServiziModulo.h"
 #include "main/pages/adaptive/FRM_GSKMap.h"
 #include "main/pages/adaptive/FrmMappetta.h"
+#include "main/pages/autocal/FrmAutoTuning.h"
 #include "main/pages/compensation/FRM_GSKLambda.h"
 #include "main/pages/compensation/FrmCompensa.h"
 #include "main/pages/diagnosis/FRM_GSKDiagnosi.h"
 #include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/pages/injection/FrmInjSetPopUp.h"
 #include "main/pages/injection/FrmSeqInj.h"
+#include "main/pages/logger/FrmLogger.h"
+#include "main/pages/injection/LogicaSequenza.h"
 #include "main/pages/map/FRM_GSKCarburazione.h"
 #include "main/pages/map/FrmMatrix.h"
 #include "main/pages/map/FrmRetta.h"
@@ -20,6 +23,7 @@
 #include "main/pages/obd/FrmCalcoloVacuum.h"
 #include "main/pages/obd/FrmObd.h"
 #include "main/pages/replay/FrmReplay.h"
+#include "main/pages/scantool/FrmTester.h"
 #include "main/pages/service/FrmError.h"
 #include "main/pages/service/FrmFirmware.h"
 #include "main/pages/settings/FRM_GSKLoadSave.h"
@@ -137,7 +141,7 @@ FrmObd* PaginaObd(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* gen
   };
   // The windows of pages not built yet.
   pagina->ApriMappetta = [&finestra] { finestra.Contesto().Pagine.Servizi().FrmMappetta_Mostra(); };
-  pagina->ApriScanTool = [&finestra] { ServiziNonDisponibili::Mostra(finestra, ServiziNonDisponibili::SCAN_TOOL); };
+  pagina->ApriScanTool = [&finestra] { finestra.Contesto().Pagine.Servizi().FrmTester_Mostra(); };
   return pagina;
 }
 
@@ -174,6 +178,68 @@ FRM_GSKMap* PaginaMappaAdattativa(const AmbientePagina& ambiente, MDIFrm& finest
     return ModMappette::LeggiCorrezioneCorrente(
         c.Estese.CampioniRisultatoExt, ModRetta::CalcolaRigaMap(c.Modello, finestra.Sessione().Connessione.PassoRigaMap),
         ModRetta::CalcolaColonnaRpm(c.Modello));
+  };
+  return pagina;
+}
+
+// The main window as the auto-calibration engine drives it.
+class FinestraTaraturaProgramma final : public Taratura::FinestraTaratura {
+ public:
+  explicit FinestraTaraturaProgramma(MDIFrm& finestra) : f_(finestra) {}
+  std::string Titolo() const override { return f_.Titolo(); }
+  void AbilitaMenu(bool abilitati) override {
+    for (IdForm id : {IdForm::MenuParametri, IdForm::FRM_GSKMenuTop2, IdForm::FrmCommutatore})
+      if (QWidget* w = f_.Finestra(id)) w->setEnabled(abilitati);
+  }
+  void CaricaEditori(bool retta) override {
+    ServiziPagine& s = f_.Contesto().Pagine.Servizi();
+    if (retta) {
+      s.ModRetta_EstraiTabellaDaMatrice();
+      return;
+    }
+    s.FrmMatrix_CaricaMatriceInGriglia();
+    s.FRM_GSKCarburazione_CaricaMatriceInGriglia();
+    s.FRM_GSKCarburazione_CaricaMatriceInTextEasy();
+  }
+  void ApriEditoreMappa() override { f_.MenuParametri_BUT_Menu_Click(2); }
+
+ private:
+  MDIFrm& f_;
+};
+
+// The auto-calibration page with its engine, which the session runs from here on.
+FrmAutoTuning* PaginaAutoTaratura(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* genitore,
+                                  FabbricaPagine& fabbrica) {
+  SessioneProgramma& sessione = finestra.Sessione();
+  ContestoPrincipale& c = finestra.Contesto();
+  if (!fabbrica.FinestraTaratura) fabbrica.FinestraTaratura = std::make_shared<FinestraTaraturaProgramma>(finestra);
+  if (!fabbrica.OrologioTaratura) fabbrica.OrologioTaratura = std::make_shared<OrologioProgramma>();
+  OrologioSessione& orologio =
+      sessione.Collegamenti().Orologio ? *sessione.Collegamenti().Orologio : *fabbrica.OrologioTaratura;
+  Taratura::ContestoTaratura contesto{sessione.Trasferimenti,
+                                      c.Sessione,
+                                      sessione.Dati,
+                                      sessione.Esecuzione,
+                                      c.Globali,
+                                      c.Lingue.Dizionario,
+                                      c.Tabelle,
+                                      c.ServiziModulo,
+                                      orologio,
+                                      {},
+                                      {},
+                                      &c.Percorsi,
+                                      FileConfigurazioneDefault(finestra),
+                                      {}};
+  auto* pagina = new FrmAutoTuning(ambiente, genitore, std::move(contesto), *fabbrica.FinestraTaratura);
+  pagina->SonoAnticipato = [&finestra] {
+    auto* f = dynamic_cast<FrmSeqInj*>(finestra.Form(IdForm::FrmSeqInj));
+    return f ? f->SonoAnticipato() : LogicaSequenza::SequenzaAnticipata(finestra.Contesto().Modello);
+  };
+  sessione.Collegamenti().Taratura = &pagina->Motore();
+  sessione.ApplicaCollegamenti();
+  pagina->AlloScarico = [&sessione] {
+    sessione.Collegamenti().Taratura = nullptr;
+    sessione.ApplicaCollegamenti();
   };
   return pagina;
 }
@@ -296,6 +362,8 @@ FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genit
     case IdForm::FrmMisc: return new FrmMisc(ambiente, genitore);
     case IdForm::FRM_GSKMap: return PaginaMappaAdattativa(ambiente, finestra, genitore, Mappa);
     case IdForm::FRM_GSKDiagnosi: return new FRM_GSKDiagnosi(ambiente, genitore);
+    case IdForm::FrmLogger: return new FrmLogger(ambiente, genitore);
+    case IdForm::FrmAutoTuning: return PaginaAutoTaratura(ambiente, finestra, genitore, *this);
     default: return nullptr;
   }
 }
@@ -518,6 +586,60 @@ void ServiziPagineProgramma::FrmMisc_OtpSelLng_Click() {
   if (auto* f = Form<FrmMisc>(IdForm::FrmMisc)) f->OtpSelLng_Click();
 }
 
+void ServiziPagineProgramma::FrmTester_Mostra() {
+  // Modeless, owned by the main window; a closed window is loaded afresh.
+  if (tester_ && finestra_.Sessione().Dati.TesterAperto != -1) {
+    tester_->hide();
+    tester_->deleteLater();
+    tester_ = nullptr;
+  }
+  if (!tester_) tester_ = new FrmTester(AmbientePagina(finestra_), &finestra_);
+  tester_->show();
+  tester_->raise();
+  tester_->activateWindow();
+}
+
+FrmTester* ServiziPagineProgramma::Tester() const {
+  return tester_ && finestra_.Sessione().Dati.TesterAperto == -1 ? tester_.data() : nullptr;
+}
+
+void ServiziPagineProgramma::FrmTester_AggiornaRealTime() {
+  if (FrmTester* t = Tester()) t->AggiornaRealTime();
+}
+
+void ServiziPagineProgramma::FrmTester_GestioneRichieste() {
+  if (FrmTester* t = Tester()) t->GestioneRichieste();
+}
+
+void ServiziPagineProgramma::ModTester_LeggiFreezeFrame() {
+  if (FrmTester* t = Tester()) t->LeggiFreezeFrame(finestra_.Sessione().Trasferimenti.Ponte, finestra_.Sessione().Sessione.Orologio());
+}
+
+void ServiziPagineProgramma::ModTester_AggiornaPidSupportati() {
+  if (FrmTester* t = Tester()) t->AggiornaPidSupportati();
+}
+
+void ServiziPagineProgramma::ModTester_RiempiGrigliaPid() {
+  if (FrmTester* t = Tester()) t->RiempiGrigliaPid();
+}
+
+void ServiziPagineProgramma::ModTester_LeggiCodiciDtc(int32_t codice) {
+  if (FrmTester* t = Tester())
+    t->LeggiCodiciDtc(finestra_.Sessione().Trasferimenti.Ponte, finestra_.Sessione().Sessione.Orologio(), codice);
+}
+
+void ServiziPagineProgramma::ModTester_LeggiInfoVeicolo() {
+  if (FrmTester* t = Tester()) t->LeggiInfoVeicolo(finestra_.Sessione().Trasferimenti.Ponte, finestra_.Sessione().Sessione.Orologio());
+}
+
+void ServiziPagineProgramma::ModTester_CancellaCodiciDtc() {
+  if (FrmTester* t = Tester()) t->CancellaCodiciDtc(finestra_.Sessione().Trasferimenti.Ponte, finestra_.Sessione().Sessione.Orologio());
+}
+
+void ServiziPagineProgramma::FrmTester_Abilita() {
+  if (tester_) tester_->Abilita();
+}
+
 void ServiziPagineProgramma::FrmExpert_Show() {
   if (!datiLive_) datiLive_ = new FrmExpert(AmbientePagina(finestra_), &finestra_);
   datiLive_->Mostra();
@@ -591,4 +713,12 @@ FrmReplay* ServiziPagineProgramma::FinestraReplay() const { return replay_; }
 
 void ServiziPagineProgramma::FrmReplay_Unload() {
   if (replay_) replay_->close();
+}
+
+void ServiziPagineProgramma::FrmLogger_ApriFileLogger() {
+  if (auto* f = Form<FrmLogger>(IdForm::FrmLogger)) f->ApriFileLogger();
+}
+
+void ServiziPagineProgramma::FrmLogger_DrawLineeRunMode() {
+  if (auto* f = Form<FrmLogger>(IdForm::FrmLogger)) f->DrawLineeRunMode();
 }

@@ -5,6 +5,7 @@
 // window's placeholder, and its services do nothing.
 
 #include <QPointer>
+#include <memory>
 #include <cstdint>
 #include <string>
 
@@ -16,16 +17,20 @@
 #include "main/shell/MDIFrm.h"
 
 class FrmAbilAutoAdat;
+class OrologioSessione;
+namespace Taratura {
+class FinestraTaratura;
+}
 class FrmMappetta;
+class FrmTester;
 class FrmReplay;
 
 // A page service whose window is not built into this program yet (the small-map
-// window, the scan tool, the installation wizard): a named stand-in that tells the
+// window, the installation wizard): a named stand-in that tells the
 // installer the function is not available, so that no button of the program is
 // silently dead. The message names the function and says TESTO_NON_DISPONIBILE.
 namespace ServiziNonDisponibili {
 inline constexpr const char* TESTO_NON_DISPONIBILE = "is not available in this version of the program";
-inline constexpr const char* SCAN_TOOL = "The OBD scan tool";          // FrmTester (CmdScanTool)
 inline constexpr const char* WIZARD = "The installation wizard";       // FrmWizard (CmdWizNOOBDMin)
 void Mostra(MDIFrm& finestra, const char* funzione);
 }  // namespace ServiziNonDisponibili
@@ -74,6 +79,10 @@ class FabbricaPagine final : public FabbricaForm {
   ModelloMappaGas Mappa;
   // The OBD windows and their state, for the pages' hooks and the page services.
   FinestreObd Obd;
+  // The main window as the auto-calibration engine sees it, and the engine's clock
+  // when the session names none.
+  std::shared_ptr<Taratura::FinestraTaratura> FinestraTaratura;
+  std::shared_ptr<OrologioSessione> OrologioTaratura;
 };
 
 // The main window's own services plus those of the program's pages.
@@ -167,6 +176,19 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void FrmExpert_AggiornaValori() override;
   void FrmExpert_Unload() override;
   FrmExpert* FinestraDatiLive() const { return datiLive_; }
+  // The scan tool window (null when closed), opened by the OBD page; the executor's
+  // requests run in it.
+  void FrmTester_Mostra() override;
+  void FrmTester_AggiornaRealTime() override;
+  void FrmTester_GestioneRichieste() override;
+  void ModTester_LeggiFreezeFrame() override;
+  void ModTester_AggiornaPidSupportati() override;
+  void ModTester_RiempiGrigliaPid() override;
+  void ModTester_LeggiCodiciDtc(int32_t codice) override;
+  void ModTester_LeggiInfoVeicolo() override;
+  void ModTester_CancellaCodiciDtc() override;
+  void FrmTester_Abilita() override;
+  FrmTester* Tester() const;
   // The installation-check wizard of the diagnosis page: its tick, and its close at
   // the program's exit.
   void FrmWizard_TMR_Wizard_Proc() override;
@@ -175,6 +197,9 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   bool FrmReplay_Show() override;
   void FrmReplay_Unload() override;
   FrmReplay* FinestraReplay() const;
+  // The logger page: a log opened offline, and the live sweep of a recording.
+  void FrmLogger_ApriFileLogger() override;
+  void FrmLogger_DrawLineeRunMode() override;
 
  private:
   template <typename F>
@@ -187,5 +212,6 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   QPointer<FrmAbilAutoAdat> sospensione_;
   QPointer<FrmExpert> datiLive_;
   QPointer<FrmMappetta> mappetta_;
+  QPointer<FrmTester> tester_;
   QPointer<FrmReplay> replay_;
 };

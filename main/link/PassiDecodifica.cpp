@@ -111,19 +111,19 @@ void PassiDecodifica::PassoTempoReale(RecBloccoEcu& blocco, const EsitoDecodific
 
   // 5. Logger sample.
   if (logger_.StatoRegistrazione == REGISTRAZIONE_IN_CORSO) {
-    Campiona(filtrato_, modello_.TabellaBlocchi[BLOCCO_OBD_DATA], RigaCampione::Blocco1, "CMD_READ_MEM1",
-             modello_.TabellaBlocchi[BLOCCO_TEMPO_REALE].Richiesta);
+    Campiona(filtrato_, modello_.TabellaBlocchi[BLOCCO_OBD_DATA], RigaCampione::Blocco1, TrameLog::NOME_BLOCCO1,
+             TrameLog::RICHIESTA_BLOCCO1);
   }
 }
 
 void PassiDecodifica::PassoDatiObd(RecBloccoEcu& blocco) {
   if (logger_.StatoRegistrazione != REGISTRAZIONE_IN_CORSO) return;
-  Campiona(modello_.TabellaBlocchi[BLOCCO_TEMPO_REALE], blocco, RigaCampione::Blocco12, "CMD_READ_OBD_DATA",
-           modello_.TabellaBlocchi[BLOCCO_OBD_DATA].Richiesta);
+  Campiona(modello_.TabellaBlocchi[BLOCCO_TEMPO_REALE], blocco, RigaCampione::Blocco12, TrameLog::NOME_OBD,
+           TrameLog::RICHIESTA_OBD);
 }
 
 void PassiDecodifica::Campiona(const RecBloccoEcu& campione1, const RecBloccoEcu& campione12, RigaCampione riga,
-                               const char* nome, const std::string& richiesta) {
+                               std::string_view nome, std::string_view richiesta) {
   logger_.AggiungiCampione(campione1, campione12, riga, nome, richiesta, Orologio ? Orologio() : 0.0);
   if (pagine_.SchedaCorrente == SCHEDA_LOGGER) pagine_.Servizi().FrmLogger_DrawLineeRunMode();
 }

@@ -71,7 +71,7 @@ class PassiDecodifica {
   void PassoTempoReale(RecBloccoEcu& blocco, const EsitoDecodifica& esito);
   void PassoDatiObd(RecBloccoEcu& blocco);
   void Campiona(const RecBloccoEcu& campione1, const RecBloccoEcu& campione12, RigaCampione riga,
-                const char* nome, const std::string& richiesta);
+                std::string_view nome, std::string_view richiesta);
 
   ModelloEcu& modello_;
   RecBloccoEcu& filtrato_;

@@ -17,11 +17,6 @@ int32_t A32Bit(double ms) {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(ms)));
 }
 
-std::string TestoTempo(double ms) {
-  std::string t = Numeri::TestoBreve(ms, ".");
-  return ms >= 0 ? " " + t : t;
-}
-
 }  // namespace
 
 double StatoLogger::MillisecondiOrologio(double microsecondi) { return Numeri::ArrotondaPari(microsecondi / 1000.0); }
@@ -59,12 +54,7 @@ bool StatoLogger::ScriviRiga(std::string_view riga) {
 
 std::string StatoLogger::RigheCampione(std::string_view nome, double trascorsoMs, std::string_view richiesta,
                                        std::string_view risposta) {
-  const std::string tempo = TestoTempo(trascorsoMs);
-  std::string r(nome);
-  r += "\r\n";
-  r += tempo + " T " + std::string(richiesta) + "\r\n";
-  r += tempo + " R " + ModGlobFunct::ConvertiTestoInEsadecimale(risposta) + "\r\n";
-  return r;
+  return TrameLog::Record(nome, static_cast<int64_t>(Numeri::ArrotondaPari(trascorsoMs)), richiesta, risposta);
 }
 
 bool StatoLogger::ScriviCampione(std::string_view nome, double tempoMs, std::string_view richiesta,

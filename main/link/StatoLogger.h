@@ -4,12 +4,13 @@
 // One object, owned by the main tool; the logger page starts and stops recordings,
 // the block decoder feeds samples (see PassiDecodifica.h).
 //
-// Recording file (bytes, CR LF line ends), three lines per sample:
+// Recording file (bytes, CR LF line ends): the logger page's header line, then three
+// lines per sample in the record form of TrameLog.h:
 //   <name line>                          e.g. CMD_READ_MEM1
-//   <elapsed> T <request as hex text>    e.g.  1250 T 4102030C4C
-//   <elapsed> R <reply as hex text>      e.g.  1250 R 42010C...
-// The elapsed time is the sample's time in ms minus the start of the recording,
-// written with one leading blank when it is not negative (a minus sign otherwise).
+//   <elapsed> T <request as hex text>    e.g. 1250 T 4102032161
+//   <elapsed> R <reply as hex text>      e.g. 1250 R 4201630C00...
+// The elapsed time is the sample's time in ms minus the start of the recording, a
+// plain whole number with no blank before it.
 
 #include <cstdint>
 #include <cstdio>
@@ -19,13 +20,17 @@
 #include <vector>
 
 #include "main/link/BloccoEcu.h"
+#include "main/link/TrameLog.h"
 
 // Slots 0 to 5000 of each ring.
 inline constexpr int32_t CAMPIONI_LOGGER = 5001;
 
-// Recorder states.
+// Recorder states: no run pending (nothing recorded, saved, or a log opened for
+// review), recording, stopped and not saved yet.
+inline constexpr uint8_t REGISTRAZIONE_NESSUNA = 0;
 inline constexpr uint8_t REGISTRAZIONE_IN_CORSO = 1;
-inline constexpr uint8_t REGISTRAZIONE_FERMA = 2;
+inline constexpr uint8_t REGISTRAZIONE_FERMATA = 2;
+inline constexpr uint8_t REGISTRAZIONE_FERMA = REGISTRAZIONE_FERMATA;
 
 // Which sample of a feed the file lines describe (its time and its reply).
 enum class RigaCampione { Blocco1, Blocco12 };

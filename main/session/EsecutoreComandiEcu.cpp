@@ -13,6 +13,7 @@
 #include "main/link/SequenzaIniezione.h"
 #include "main/link/ServiziModulo.h"
 #include "main/link/TrasferimentoEcu.h"
+#include "main/session/RipristinoTaratura.h"
 
 using namespace ElementiBlocchi;
 
@@ -653,7 +654,16 @@ bool EsecutoreComandiEcu::Cmd73AzzeraRisultatoExt() {
          Fallisce();
 }
 
-bool EsecutoreComandiEcu::Cmd87ObdDat3() { return c_.Blocchi.ScriviListaBlocco19(false) || Fallisce(); }
+bool EsecutoreComandiEcu::Cmd87ObdDat3() {
+  if (c_.Blocchi.ScriviListaBlocco19(false)) return true;
+  // The scan tool changed its monitored list in the block table before the post: the
+  // table takes back what the ECU holds.
+  {
+    ModTrasferimento::ModoDiretto modo(c_.Trasferimenti.Ponte);
+    if (modo.Attivo()) c_.Blocchi.LeggiBlocco(BLOCCO_OBD_DAT3);
+  }
+  return Fallisce();
+}
 
 bool EsecutoreComandiEcu::Cmd90Tester() {
   // The scan-tool routines report in the tool's own text boxes.
@@ -696,10 +706,7 @@ bool EsecutoreComandiEcu::NessunaAzione() { return true; }
 
 bool EsecutoreComandiEcu::Ripristina() {
   CopieTaratura& t = c_.Esecutore.Taratura;
-  if (t.CopiaTaraturaBlocco2.Richiesta.empty() || t.CopiaTaraturaBlocco3.Richiesta.empty() ||
-      t.CopiaTaraturaBlocco15.Richiesta.empty() || t.CopiaTaraturaBlocco9.Richiesta.empty() ||
-      t.CopiaTaraturaZona5.empty())
-    return true;
+  if (!RipristinoTaratura::CopieComplete(t)) return true;
   bool ok = false;
   try {
     PollingAllaFine polling(c_.Trasferimenti.Ponte);
@@ -718,45 +725,10 @@ bool EsecutoreComandiEcu::Ripristina() {
 
 bool EsecutoreComandiEcu::PassiRipristino() {
   ContestoTrasferimenti& c = c_.Trasferimenti;
-  CopieTaratura& t = c_.Esecutore.Taratura;
-  auto linkAttivo = [&] { return c.Ponte.StatoPonte().StatoLink == LINK_PONTE_ATTIVO; };
-
   if (!c.InviaPipe(PIPE_IMPOSTA_MODO, std::string(1, static_cast<char>(MODO_DIRETTO)), "direct mode") ||
-      !linkAttivo())
+      c.Ponte.StatoPonte().StatoLink != LINK_PONTE_ATTIVO)
     return false;
-  RecBloccoEcu& b2 = Blocco(BLOCCO_STATO);
-  if (!c.LeggiBlocco(BLOCCO_STATO, b2)) return false;
-  if (b2.Valore(1) == 3) b2.ImpostaValore(0, 0);
-  if (!c.ScriviBlocco(b2, CMD_WRT_MEM2, "block 2 write")) return false;
-  if (c.Attendi) c.Attendi(20000);
-  if (!c.LeggiBlocco(BLOCCO_STATO, b2)) return false;
-
-  if (!c.ScriviBlocco(t.CopiaTaraturaBlocco3, CMD_WRT_MEM3, "saved block 3 write") ||
-      !c.ScriviBlocco(t.CopiaTaraturaBlocco2, CMD_WRT_MEM2, "saved block 2 write") ||
-      !c.ScriviBlocco(t.CopiaTaraturaBlocco9, CMD_WRITE_COMP_PRES_GAS, "saved block 9 write"))
-    return false;
-  // Block 15 and zone 5 do not stop the restore: the re-reads that follow still show
-  // what the ECU holds. Their failure still counts.
-  bool tutto = c.ScriviBlocco(t.CopiaTaraturaBlocco15, CMD_WRIT_MEM6, "saved block 15 write");
-  std::string risposta;
-  if (t.CopiaTaraturaZona5.size() == 16) {
-    tutto = c.Scambia(ModBlck::CostruisciTramaEcu(0x41, 0x02, CMD_WRIT_MEM5, t.CopiaTaraturaZona5), risposta, -1,
-                      "saved zone 5 write") &&
-            tutto;
-  } else {
-    c.Fallimento("saved zone 5: not 16 bytes", ESITO_PIPE_DATI);
-    tutto = false;
-  }
-
-  for (int32_t n : {BLOCCO_STATO, BLOCCO_CONFIGURAZIONE, BLOCCO_SERVIZIO})
-    if (!c.LeggiBlocco(n, Blocco(n))) return false;
-  if (!c.Scambia(ModBlck::CostruisciTramaEcu(0x41, 0x02, CMD_READ_MEM5, ""), risposta, 16, "zone 5 read"))
-    return false;
-  for (size_t i = 0; i < 16; ++i) c_.Modello.ByteConfig[i] = static_cast<uint8_t>(risposta[5 + i]);
-  if (!c.LeggiBlocco(BLOCCO_COMP_PRESSIONE, Blocco(BLOCCO_COMP_PRESSIONE))) return false;
-  c_.Modello.CostanteGiri = ModBlck::CalcolaCostanteGiri(c_.Modello.Valore(BLOCCO_CONFIGURAZIONE, 1),
-                                                         c_.Modello.Valore(BLOCCO_CONFIGURAZIONE, 0));
-  return tutto;
+  return RipristinoTaratura::Ripristina(c, c_.Esecutore.Taratura, c.Attendi).empty();
 }
 
 // ---- Code 38: the adaptivity table from a map file ---------------------------------

@@ -57,6 +57,14 @@ struct CopieTaratura {
   RecBloccoEcu CopiaTaraturaBlocco9;
   RecBloccoEcu CopiaTaraturaBlocco15;
   std::string CopiaTaraturaZona5;  // 16 bytes of memory zone 5
+  // Also saved, because the later phases change them: each restored when present
+  // (a block copy with its request text, the map and the vectors with their flag).
+  RecBloccoEcu CopiaTaraturaBlocco5;
+  RecBloccoEcu CopiaTaraturaBlocco16;
+  bool MappaSalvata = false;
+  MatriceMappa CopiaTaraturaMappa{};
+  bool VettoriSalvati = false;
+  std::vector<uint8_t> CopiaTaraturaVettoreRpm, CopiaTaraturaVettoreTempoInj;
 };
 
 // The inputs and flags of the codes that belong to no other owned object.

@@ -2,8 +2,7 @@
 // The executor's subsystems as the program has them: the configuration files loaded
 // into and saved from the connected ECU, the OBD protocol search with its dialog and the
 // installer archive of block 17.
-// What is not built into this program (scan tool) keeps the base class's behaviour:
-// the code reports failure.
+// The scan tool's requests run in its window, reached through the page services.
 
 #include <functional>
 #include <memory>
@@ -54,11 +53,22 @@ class SottosistemiProgramma final : public SottosistemiEsecutore {
   void ConvertiArchivio(bool decodifica) override;
   void FrmArchivioDatiInstallatore_AggiornaInfo() override;
 
+  // The scan tool window's requests (codes 90..95).
+  void ModTester_LeggiFreezeFrame() override { Pagine().ModTester_LeggiFreezeFrame(); }
+  void ModTester_AggiornaPidSupportati() override { Pagine().ModTester_AggiornaPidSupportati(); }
+  void ModTester_RiempiGrigliaPid() override { Pagine().ModTester_RiempiGrigliaPid(); }
+  void ModTester_LeggiCodiciDtc(int32_t codice) override { Pagine().ModTester_LeggiCodiciDtc(codice); }
+  void ModTester_LeggiInfoVeicolo() override { Pagine().ModTester_LeggiInfoVeicolo(); }
+  void ModTester_CancellaCodiciDtc() override { Pagine().ModTester_CancellaCodiciDtc(); }
+  void FrmTester_Abilita() override { Pagine().FrmTester_Abilita(); }
+
   // Why the last load, save or search failed ("" after a success).
   const std::string& UltimoErrore() const { return errore_; }
 
  private:
   std::optional<ModArchivioDatiInstallatore::ContestoArchivio> Archivio();
+  ServiziPagine& Pagine() { return c_.Pagine ? c_.Pagine->Servizi() : nessuna_; }
+  ServiziPagine nessuna_;
   ContestoSottosistemi c_;
   CreaFinestraInitObd creaFinestra_;
   DatiRicercaObd datiObd_;

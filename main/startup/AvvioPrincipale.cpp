@@ -154,6 +154,9 @@ void ImpostaPercorsi(ContestoPrincipale& c) {
   c.CartellaDati = c.Percorsi.CartellaDatiInstallazione;
   c.Tabelle.PercorsoDefaultLpg = c.Percorsi.PercorsoDefaultLpg;
   c.Tabelle.PercorsoDefaultCng = c.Percorsi.PercorsoDefaultCng;
+  // The auto-calibration's reports go into the Tune folder: made here when missing.
+  const std::string tune = ::ModGlobFunct::EstraiCartellaPadre(c.Percorsi.PercorsoStatoTaratura);
+  if (!tune.empty() && !::ModGlobFunct::EsisteCartella(tune)) ::ModGlobFunct::CreaCartella(tune);
 }
 
 std::string DizionarioDiRiserva(std::string_view cartellaLng, std::string_view dizionario) {

@@ -232,7 +232,14 @@ TEST(FabbricaPagine, PaginaObdIPulsantiNelProgramma) {
   mappetta->close();
   ASSERT_TRUE(obd->CmdScanTool->isEnabled());
   obd->CmdScanTool->click();
-  EXPECT_TRUE(p.NonDisponibile(p.Messaggio(), ServiziNonDisponibili::SCAN_TOOL));
+  QWidget* tester = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "FrmTester" && w->isVisible()) tester = w;
+  ASSERT_NE(tester, nullptr);
+  EXPECT_EQ(p.D().TesterAperto, -1);
+  tester->close();
+  EXPECT_EQ(p.D().TesterAperto, 0);
+  p.b.messaggi.Svuota();  // this bench installs no scan tool description files
 
   // The view toggle.
   obd->CMDAdvanced->click();

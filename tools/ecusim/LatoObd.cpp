@@ -58,6 +58,7 @@ void LatoObd::Collega(ModelloEcu& ecu) {
   ecu.ImpostaGestore(CMD_EOBD, [this](ModelloEcu&, std::string_view richiesta) -> std::optional<RispostaEcu> {
     return Esegui(richiesta);
   });
+  if (Servizi.AggiornaBlocchi) CollegaBlocchiObd(ecu, *this);
 }
 
 std::vector<std::array<uint8_t, 3>> LatoObd::Inizializzazioni() const {
@@ -76,6 +77,12 @@ RispostaEcu LatoObd::Esegui(std::string_view richiesta) {
   const uint8_t servizio = static_cast<uint8_t>(dati[0]);
   if (servizio == 0) return Inizializza(dati);
   if (servizio == SERVIZIO_01) return Servizio01(dati);
+  if (servizio >= 0x02 && servizio <= 0x09 && servizio != 0x05 && servizio != 0x06 && servizio != 0x08) {
+    RispostaEcu r;
+    r.Dati = RispostaServizio(*this, Servizi, std::string(dati));
+    r.DurataUs = DurataServizioUs;
+    return r;
+  }
   return NessunaRisposta(servizio, DurataServizioUs);
 }
 

@@ -14,6 +14,7 @@
 //       on an open line, to an engine ECU's address: 0x41, PID, A, B, C, D for a range
 //       it has, 0x7F 0x01 0x12 when it answers negatively; otherwise 0x01, 0xFF, 0xFF
 //       (no answer).
+//   services 02, 03, 04, 07, 09: as LatoObdServizi.h tells (Servizi);
 //   any other service: its code, 0xFF, 0xFF.
 
 #include <array>
@@ -24,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/ecusim/LatoObdServizi.h"
 #include "tools/ecusim/ModelloEcu.h"
 
 namespace SimEcu {
@@ -54,6 +56,8 @@ class LatoObd {
   // Time the ECU works on an initialisation and on a service request, in µs.
   int64_t DurataInizioUs = 0;
   int64_t DurataServizioUs = 0;
+  // The car's other services and what the gas ECU keeps of them (LatoObdServizi.h).
+  ServiziAuto Servizi;
 
   // Installs this side as the model's 0x0B handler; it must outlive the model's use.
   void Collega(ModelloEcu& ecu);

@@ -269,6 +269,11 @@ void ModelloEcu::ImpostaGestore(uint8_t comando, Gestore g) {
     gestori_.erase(comando);
 }
 
+ModelloEcu::Gestore ModelloEcu::GestoreDi(uint8_t comando) const {
+  auto g = gestori_.find(comando);
+  return g == gestori_.end() ? Gestore() : g->second;
+}
+
 int ModelloEcu::Esecuzioni(uint8_t comando) const {
   auto it = esecuzioni_.find(comando);
   return it == esecuzioni_.end() ? 0 : it->second;

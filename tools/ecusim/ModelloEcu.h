@@ -153,6 +153,8 @@ class ModelloEcu {
   // answers nothing the built-in handler runs.
   using Gestore = std::function<std::optional<RispostaEcu>(ModelloEcu&, std::string_view richiesta)>;
   void ImpostaGestore(uint8_t comando, Gestore g);
+  // The handler set for the command (empty for none), for one that goes before it.
+  Gestore GestoreDi(uint8_t comando) const;
 
   // ---- execution
   // richiesta: a whole request frame (0x41 0x02 len cmd data xor) with a good checksum.

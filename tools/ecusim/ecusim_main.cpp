@@ -58,6 +58,12 @@ const char* const USO =
     "  --ritardo US         time between a request and its reply\n"
     "  --guasto RULE        a fault rule for every port (see the control command)\n"
     "  --obd N              a car on the OBD line that answers on protocol N (1-8)\n"
+    "  --auto               with --obd: the car's freeze frame, trouble codes and vehicle\n"
+    "                       information, and the blocks the gas ECU keeps of them; the\n"
+    "                       ECU starts as after a search that found the car\n"
+    "  --freeze LIST | --codici LIST | --pendenti LIST | --vin TEXT   (with --obd)\n"
+    "                       the car's freeze frame (2=03010000,12=0C800000), stored and\n"
+    "                       pending codes (P0301,P0420) and VIN\n"
     "  --configurazione FILE  the ECU's memory from a configuration file of the\n"
     "                       main tool (.cbm, .xbm, .ctz, .xtz); sections that do\n"
     "                       not check out are reported and keep their defaults\n"
@@ -330,6 +336,8 @@ int main(int argc, char** argv) {
   bool campionamento = false;
   std::optional<StatoFlash> flash;
   bool campioniBenzina = false;
+  ServiziAuto servizi;
+  std::string errore;
   std::optional<std::string> scriptato;
 
   for (int i = 1; i < argc; ++i) {
@@ -385,6 +393,11 @@ int main(int argc, char** argv) {
       campionamento = true;
     } else if (a == "--campioni-benzina") {
       campioniBenzina = true;
+    } else if ((a == "--auto" || (OpzioneAutoConValore(a) && valore(v))) && OpzioneAuto(a, v, servizi, errore)) {
+      if (!errore.empty()) {
+        std::fprintf(stderr, "ecusim: %s\n", errore.c_str());
+        return 2;
+      }
     } else if (a == "--motore-scriptato" && valore(v)) {
       scriptato = v == "-" ? "" : v;
     } else if (a == "--resta") {
@@ -486,7 +499,12 @@ int main(int argc, char** argv) {
     if (flash) sim->Accedi([&](ModelloEcu& m) { InstallaFlash(m, std::make_shared<StatoFlash>(*flash)); });
     if (protocolloObd != 0) {
       auto lato = std::make_unique<LatoObd>(LatoObd::AutoTipica(static_cast<uint8_t>(protocolloObd)));
-      sim->Accedi([&](ModelloEcu& m) { lato->Collega(m); });
+      lato->Servizi = servizi;
+      if (servizi.AggiornaBlocchi) SupportaFreezeFrame(*lato);
+      sim->Accedi([&](ModelloEcu& m) {
+        lato->Collega(m);
+        if (servizi.Trovata) ImpostaAutoTrovata(m, *lato);
+      });
       lati.push_back(std::move(lato));
     }
     std::printf("%s %s\n", nome.c_str(), sim->PercorsoPorta().c_str());

@@ -945,6 +945,9 @@ void FrmObd::CmdMil_Click() {
 }
 
 void FrmObd::PreparaPagina() {
+  // The main window's placement of the page raises its resize: the scan-tool button
+  // and the selective-erase controls follow the ECU connected now.
+  Form_Resize();
   // The page comes to the front: the samples are read on the first free pass.
   ProssimaLetturaCampioni = 0;
   AzzeraRiferimenti();

@@ -20,8 +20,10 @@
 #include "main/link/MemorieEcu.h"
 #include "main/link/ModPipe.h"
 #include "main/link/ModelloEcu.h"
+#include "main/link/PassiDecodifica.h"
 #include "main/link/RegistroPagine.h"
 #include "main/link/ServiziModulo.h"
+#include "main/link/StatoLogger.h"
 #include "main/link/StatoSessioneCondiviso.h"
 #include "main/link/TabelleEstese.h"
 #include "main/session/DatiConnessione.h"
@@ -67,8 +69,13 @@ class AmbientePagina {
   std::string& CartellaDati;           // the data folder, with its final "\"
   // The session state (offline, connected, ...) and the main loop's requests.
   StatoSessioneCondiviso& Sessione;
-  // The smoothed display copy of block 1 (the live lambda signals).
+  // The logger's recording state and rings, and the block decode steps (their clock
+  // and conversion factors).
+  StatoLogger& Logger;
+  // The smoothed display copy of block 1 (the live lambda signals; its last reply
+  // starts a recording).
   const RecBloccoEcu& TempoRealeFiltrato;
+  PassiDecodifica& Decodifica;
   // The log replay's frames and position (the misc page loads them, the replay plays).
   DatiReplay& Replay;
 

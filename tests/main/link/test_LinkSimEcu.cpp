@@ -131,6 +131,6 @@ TEST_F(LinkSimEcu, TempoRealeEDatiObdNelLogger) {
   const std::string hex1 = ModGlobFunct::ConvertiTestoInEsadecimale(modello.TabellaBlocchi[1].UltimaRisposta);
   const std::string hex12 = ModGlobFunct::ConvertiTestoInEsadecimale(modello.TabellaBlocchi[12].UltimaRisposta);
   EXPECT_EQ(LeggiTutto(cartella.File("Logger.tmp")),
-            "CMD_READ_MEM1\r\n 40 T 4102030C4C\r\n 40 R " + hex1 + "\r\n" +
-                "CMD_READ_OBD_DATA\r\n 50 T 4102034404\r\n 50 R " + hex12 + "\r\n");
+            "CMD_READ_MEM1\r\n40 T 4102032161\r\n40 R " + hex1 + "\r\n" +
+                "CMD_READ_OBD_DATA\r\n50 T 4102034404\r\n50 R " + hex12 + "\r\n");
 }

@@ -171,7 +171,7 @@ TEST_F(PassiDecodificaTest, CampioniDelLoggerNelFile) {
   orologioUs = 10'000'000.0;
   ASSERT_TRUE(logger.AvviaRegistrazione(percorso, StatoLogger::MillisecondiOrologio(orologioUs)));
 
-  // A block-1 sample 1250 ms after the start: block 1's own request text.
+  // A block-1 sample 1250 ms after the start: the fixed request text, no blank before the time.
   orologioUs += 1'250'000.0;
   Decodifica(BLOCCO_TEMPO_REALE, {{38, 51}, {5, 7}});
   const std::string risposta1 = modello.TabellaBlocchi[BLOCCO_TEMPO_REALE].UltimaRisposta;
@@ -182,11 +182,11 @@ TEST_F(PassiDecodificaTest, CampioniDelLoggerNelFile) {
   logger.FermaRegistrazione();
 
   EXPECT_EQ(LeggiTutto(percorso), "CMD_READ_MEM1\r\n"
-                                  " 1250 T 4102030C4C\r\n"
-                                  " 1250 R " + ModGlobFunct::ConvertiTestoInEsadecimale(risposta1) + "\r\n"
+                                  "1250 T 4102032161\r\n"
+                                  "1250 R " + ModGlobFunct::ConvertiTestoInEsadecimale(risposta1) + "\r\n"
                                   "CMD_READ_OBD_DATA\r\n"
-                                  " 1250 T 4102034404\r\n"
-                                  " 1250 R " + ModGlobFunct::ConvertiTestoInEsadecimale(risposta12) + "\r\n");
+                                  "1250 T 4102034404\r\n"
+                                  "1250 R " + ModGlobFunct::ConvertiTestoInEsadecimale(risposta12) + "\r\n");
 
   // Both rings advance together; the samples carry the time. A block-1 decode
   // samples the display copy, a block-12 decode block 1 itself.
@@ -263,7 +263,7 @@ TEST(StatoLogger, TempiOltreIlContatoreA32Bit) {
   logger.FermaRegistrazione();
   EXPECT_EQ(logger.StatoRegistrazione, REGISTRAZIONE_FERMA);
   EXPECT_EQ(logger.TempoTrascorso(logger.BufferCampioniLogger.Blocco1[0].TempoMs), 1200);
-  EXPECT_EQ(LeggiTutto(cartella.File("Logger.tmp")), "N\r\n 1200 T 41\r\n 1200 R \r\nN\r\n-5 T 41\r\n-5 R 42\r\n");
+  EXPECT_EQ(LeggiTutto(cartella.File("Logger.tmp")), "N\r\n1200 T 41\r\n1200 R \r\nN\r\n-5 T 41\r\n-5 R 42\r\n");
 }
 
 TEST(StatoLogger, FileNonCreabile) {

@@ -1,0 +1,325 @@
+// The automatic calibration as the program runs it: the main window with the
+// program's page factory and services, connected through the real bridge to the
+// simulated ECU with its scripted engine. The installer's answers come from a timer,
+// as clicks do during the run's waits. Phase 2 writes in its order and the restore
+// after the run's end leaves the ECU's memories as they were; a write of phase 2
+// that fails (the bridge then reports the link lost) ends the run with code 4 and the
+// restore made after the reconnection leaves them as they were too; phase 1 brings a
+// cold CNG engine on gas to petrol and waits for it to warm.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+#include <QTimer>
+#include <memory>
+
+#include "common/ComandoEcu.h"
+#include "common/ProtocolloPipe.h"
+#include "common/platform/File.h"
+#include "common/platform/Orologio.h"
+#include "common/ui/PompaMessaggiQt.h"
+#include "common/ui/PulsanteGsk.h"
+#include "common/ui/TestoQt.h"
+#include "main/FabbricaPagine.h"
+#include "main/pages/autocal/FrmAutoTuning.h"
+#include "main/session/SessioneProgramma.h"
+#include "main/startup/FileTabelle.h"
+#include "main/startup/ModLingue.h"
+#include "main/startup/PercorsiProgramma.h"
+#include "tests/main/shell/BancoFinestraPonte.h"
+#include "tools/ecusim/ConfigurazioneEcu.h"
+#include "tools/ecusim/MotoreScriptato.h"
+
+using namespace BancoPonte;
+using namespace Taratura;
+
+namespace {
+
+struct Memorie {
+  std::vector<std::string> Blocchi;
+  std::string Mappa, Zona5, Rpm, Tinj;
+  bool operator==(const Memorie&) const = default;
+};
+
+class AutoTaraturaSimulatore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // As in the program: the run's waits keep the event loop going, so the
+    // installer's timer clicks while a phase waits.
+    Pompa::Imposta(&pompa);
+    p = std::make_unique<BancoPonteVero>(&fabbrica, SupportoEcu::Tempi{}, std::vector<RecPorta>{{3, TIPO_PORTA_SERIALE}});
+    const std::string lng = std::string(GSK_SOURCE_DIR) + "/data/lng/";
+    motore = std::make_shared<SimEcu::MotoreScriptato>([] { return Piattaforma::MicrosecondiMonotoni(); });
+    p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
+      const SimEcu::EsitoConfigurazione e = SimEcu::CaricaConfigurazione(m, lng + "06 LPG_LVR21-MAPPA.xbm");
+      EXPECT_TRUE(e.Rifiutate.empty()) << e.Riassunto();
+      EXPECT_TRUE(motore->Collega(m));
+    });
+    motore->Imposta([](SimEcu::LettureMotore& l) { l.RitardoCommutazioneUs = 800000; });
+    motore->ImpostaCarburante(0);
+
+    ContestoPrincipale& c = *p->b.c;
+    p->b.marchio.Nomi.FileParametriTaratura = "BrimTun.Txt";
+    const std::string porta = c.Percorsi.PercorsoPortCom;
+    c.Percorsi = ModMain::CostruisciPercorsi(c.CartellaRadice, p->b.marchio.Nomi);
+    c.Percorsi.PercorsoPortCom = porta;
+    std::string testo;
+    Piattaforma::LeggiFile(lng + "BrimTun.Txt", testo);
+    // The pressure compensation switched off for the run: phase 2 writes block 9 too.
+    p->b.t.Scrivi("gsk/lng/BrimTun.Txt", testo + "Disabilita Centraggio Compensazione=1=1\r\n");
+    ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", c.Tabelle.RigheFileTabelle);
+    ModBlck::LeggiTipo_Inj_SensLevel_Lambda(c.Tabelle.RigheFileTabelle, c.Tabelle, c.CartellaRadice, "");
+
+    f = p->b.finestra.get();
+    servizi = std::make_unique<ServiziPagineProgramma>(*f, fabbrica);
+    c.Pagine.ImpostaServizi(servizi.get());
+    pagina = dynamic_cast<FrmAutoTuning*>(f->Form(IdForm::FrmAutoTuning));
+    ASSERT_NE(pagina, nullptr);
+    pagina->CaricaLingua();
+    pagina->RiempiCmbSwtch();
+    f->resize(1280, 800);
+    f->show();
+    ASSERT_TRUE(GiraFinche([&] { return c.Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));
+    ASSERT_TRUE(GiraFinche([&] { return f->Sessione().Comandi.SlotComandoPendente == 0; }, 10000));
+    f->SelezioneScheda(SCHEDA_AUTOTARATURA);
+
+    // The installer: the second injector type with Ok, the map method, Cancel once the
+    // run asks for it.
+    installatore.setInterval(50);
+    QObject::connect(&installatore, &QTimer::timeout, [this] {
+      if (pagina->CmbTipoInj->isEnabled() && pagina->CmdCalOk->Enabled()) {
+        pagina->CmbTipoInj->setCurrentIndex(1);
+        pagina->CmdCalOk->Clicca();
+      } else if (pagina->cmd_mappa->Visible()) {
+        if (AllaScelta) nessunMetodo = !AllaScelta();
+        AllaScelta = nullptr;
+        if (!nessunMetodo) pagina->cmd_mappa->Clicca();
+      } else if (pagina->CmdCalCancel->Enabled() && pagina->Messaggio().find(V(17) + " < " + V(38) + " >") != std::string::npos) {
+        pagina->CmdCalCancel->Clicca();
+      }
+      if (Ogni) Ogni();
+    });
+    installatore.start();
+  }
+  void TearDown() override {
+    installatore.stop();
+    if (p) p->b.c->Pagine.ImpostaServizi(nullptr);
+    servizi.reset();
+    p.reset();
+    Pompa::Imposta(nullptr);
+  }
+  std::string V(int k) {
+    const ClsLingue& d = p->b.c->Lingue.Dizionario;
+    return ModLingue::VoceDopoMarcatore(d, ModLingue::TrovaMarcatore(d, "[Frm_AutoTuning]"), k);
+  }
+  Memorie Istantanea() {
+    Memorie s;
+    p->sim->Accedi([&](SimEcu::ModelloEcu& e) {
+      for (int b : {2, 3, 5, 9, 15, 16}) {
+        std::string d = e.DatiBlocco(b);
+        if (b == 2) d = d.substr(0, 1) + d.substr(2);  // element 1 is the ECU's own fuel state
+        s.Blocchi.push_back(d);
+      }
+      s.Mappa = e.DatiZona(SimEcu::Zona::MappaGas);
+      s.Zona5 = e.DatiZona(SimEcu::Zona::Zona5);
+      s.Rpm = e.DatiZona(SimEcu::Zona::VettoreRpm);
+      s.Tinj = e.DatiZona(SimEcu::Zona::VettoreTempoInj);
+    });
+    return s;
+  }
+  // Start, then the run to its end.
+  bool Esegui(int ms = 60000) {
+    p->sim->AzzeraScambi();
+    pagina->CmdCalStart->Clicca();
+    if (p->b.c->Sessione.RichiestaUscita == 1) return false;
+    return GiraFinche(
+        [&] {
+          return f->Sessione().Dati.RichiestaAutoTaratura == 0 &&
+                 p->b.c->Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA && pagina->CmdCalStart->Enabled() &&
+                 pagina->Motore().Stato.FaseTaratura > 0;
+        },
+        ms);
+  }
+  // The ECU write commands the run sent, in order (the bridge's polls are reads).
+  std::vector<int> Scritture() {
+    std::vector<int> v;
+    for (const SimEcu::Scambio& s : p->sim->Scambi()) {
+      if (s.Richiesta.size() < 4) continue;
+      const int c = static_cast<uint8_t>(s.Richiesta[3]);
+      if (c == CMD_WRT_MEM2 || c == CMD_WRT_MEM3 || c == CMD_WRIT_MEM5 || c == CMD_WRIT_MEM6 ||
+          c == CMD_WRITE_COMP_PRES_GAS || c == CMD_DIAG_ATT || c == CMD_WRIT_DCOL || c == CMD_WRITE_COMP_MULTIAIR ||
+          c == CMD_WRT_TBL_COR || c == CMD_WRIT_RPML || c == 0x4F)
+        v.push_back(c);
+    }
+    return v;
+  }
+
+  PompaMessaggiQt pompa;
+  FabbricaPagine fabbrica;
+  std::unique_ptr<BancoPonteVero> p;
+  std::shared_ptr<SimEcu::MotoreScriptato> motore;
+  std::unique_ptr<ServiziPagineProgramma> servizi;
+  MDIFrm* f = nullptr;
+  FrmAutoTuning* pagina = nullptr;
+  QTimer installatore;
+  // At the method choice; false: no method chosen.
+  std::function<bool()> AllaScelta;
+  bool nessunMetodo = false;
+  std::function<void()> Ogni;
+};
+
+}  // namespace
+
+// A warm engine on petrol: phase 1 reaches the choices without a fuel switch, phase
+// 2 writes in its order, the phase after it is not in this version: the run ends
+// there and the restore puts everything back, the memories as before.
+TEST_F(AutoTaraturaSimulatore, FasiUnoEDueEPoiIlRipristino) {
+  const Memorie prima = Istantanea();
+  ASSERT_TRUE(Esegui()) << pagina->Messaggio();
+  EXPECT_EQ(pagina->Motore().UltimoEsito, ESITO_INTERROTTA);
+  EXPECT_NE(pagina->Motore().Stato.Motivo.find(V(56)), std::string::npos);
+  EXPECT_TRUE(pagina->Motore().NonRipristinati.empty());
+  const std::vector<int> attese = {
+      // phase 2
+      CMD_WRT_MEM3, CMD_WRIT_MEM5, CMD_WRIT_MEM6, CMD_DIAG_ATT, CMD_WRT_MEM2, CMD_WRITE_COMP_PRES_GAS,
+      // the restore: to petrol, the saved blocks, the map with zone 5, the vectors
+      CMD_WRT_MEM2, CMD_WRT_MEM3, CMD_WRT_MEM2, CMD_WRITE_COMP_PRES_GAS, CMD_WRIT_MEM6, CMD_WRIT_DCOL,
+      CMD_WRITE_COMP_MULTIAIR, CMD_WRT_TBL_COR, CMD_WRT_TBL_COR, CMD_WRT_TBL_COR, CMD_WRT_TBL_COR, CMD_WRT_TBL_COR,
+      CMD_WRIT_MEM5, CMD_WRIT_RPML, CMD_WRIT_RPML, 0x4F, 0x4F};
+  EXPECT_EQ(Scritture(), attese);
+  EXPECT_TRUE(Istantanea() == prima);
+  EXPECT_EQ(pagina->Motore().Stato.IndiceIniettoreTaratura >= 0, true);
+  EXPECT_EQ(f->Sessione().Dati.MarcatoreAutoTaratura, 0.0);
+  EXPECT_EQ(f->Sessione().Comandi.SlotComandoPendente, 0) << "no archive record";
+  EXPECT_EQ(TestoQt::AByte(pagina->LblCalMsg->text()), V(4) + " <" + V(40) + ">");
+  EXPECT_TRUE(GiraFinche([&] { return p->b.c->Pipe.StatoPonte.Modo == MODO_POLLING_PERIODICO; }, 3000));
+  std::string rapporto;
+  EXPECT_TRUE(Piattaforma::LeggiFile(p->b.c->Percorsi.PercorsoStatoTaratura, rapporto));
+  EXPECT_NE(rapporto.find("\r\nTEMP - 75TEMP 1 - 30\r\n"), std::string::npos) << rapporto;
+}
+
+// A write of phase 2 that the ECU refuses: code 4, and once reconnected the ECU as
+// before the run.
+TEST_F(AutoTaraturaSimulatore, GuastoAOgniScritturaDellaFase2) {
+  for (uint8_t comando : {CMD_WRT_MEM3, CMD_WRIT_MEM5, CMD_WRIT_MEM6, CMD_WRT_MEM2, CMD_WRITE_COMP_PRES_GAS}) {
+    SCOPED_TRACE(static_cast<int>(comando));
+    const Memorie prima = Istantanea();
+    // Armed at the method choice, so the fault meets phase 2's own write: the ECU
+    // refuses it at the first try and at the bridge's two resends. The bridge then
+    // reports the link lost: the restore is left to the next connection, which the
+    // run asks for.
+    AllaScelta = [this, comando] {
+      p->sim->GuastoComando(comando, SimEcu::Guasto::ConEsito(254), 3);
+      return true;
+    };
+    ASSERT_TRUE(Esegui()) << pagina->Messaggio();
+    EXPECT_EQ(pagina->Motore().UltimoEsito, ESITO_COMUNICAZIONE);
+    EXPECT_TRUE(GiraFinche(
+        [&] {
+          return Istantanea() == prima && f->Sessione().Dati.MarcatoreAutoTaratura == 0.0 &&
+                 p->b.c->Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA &&
+                 f->Sessione().Comandi.SlotComandoPendente == 0;
+        },
+        30000));
+    p->sim->RimuoviGuasti();
+  }
+}
+
+// A cold CNG engine running on gas: the fuel switch brings it to petrol, the run
+// waits for the temperature of the CNG values, then asks for the choices.
+TEST_F(AutoTaraturaSimulatore, MetanoFreddoAGas) {
+  p->sim->Accedi([](SimEcu::ModelloEcu& m) { m.ImpostaElemento(3, 33, m.Elemento(3, 33).value_or(0) | 0x20); });
+  motore->Imposta([](SimEcu::LettureMotore& l) { l.TempMotore = 40; });
+  motore->ImpostaCarburante(3);
+  // Re-read of block 3 by the idle poll before the start.
+  f->Sessione().Comandi.RichiediComando(CP_LEGGI_BLOCCO3, false);
+  ASSERT_TRUE(GiraFinche([&] { return (p->b.c->Modello.Valore(3, 33) & 0x20) != 0; }, 10000));
+  bool freddoVisto = false;
+  Ogni = [&] {
+    if (pagina->Messaggio() == V(6) + " (< 55)") {
+      freddoVisto = true;
+      motore->Imposta([](SimEcu::LettureMotore& l) { l.TempMotore = 70; });
+    }
+  };
+  AllaScelta = [this] {
+    pagina->CmdCalCancel->Clicca();
+    return false;
+  };
+  ASSERT_TRUE(Esegui()) << pagina->Messaggio();
+  EXPECT_EQ(pagina->Motore().UltimoEsito, ESITO_ANNULLATA);
+  EXPECT_TRUE(freddoVisto);
+  EXPECT_EQ(pagina->Motore().Stato.CngTaratura, 32);
+  EXPECT_EQ(pagina->Motore().Stato.Parametri.RpmMinimi, 550);
+  int64_t inUso = -1;
+  p->sim->Accedi([&](SimEcu::ModelloEcu& m) { inUso = m.Elemento(2, 1).value_or(-1); });
+  EXPECT_EQ(inUso, 0) << "switched to petrol";
+  bool commutato = false;
+  for (const SimEcu::Scambio& s : p->sim->Scambi())
+    if (s.Richiesta.size() > 3 && static_cast<uint8_t>(s.Richiesta[3]) == CMD_WRT_MEM2) commutato = true;
+  EXPECT_TRUE(commutato);
+}
+
+namespace {
+
+// User plus system time of a process so far, in seconds.
+double TempoCpuProcesso(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string riga;
+  if (!std::getline(f, riga)) return -1;
+  const size_t chiusa = riga.rfind(')');
+  if (chiusa == std::string::npos) return -1;
+  std::istringstream campi(riga.substr(chiusa + 2));
+  std::string campo;
+  unsigned long long utente = 0, sistema = 0;
+  for (int i = 3; i <= 15 && campi >> campo; ++i) {
+    if (i == 14) utente = std::stoull(campo);
+    if (i == 15) sistema = std::stoull(campo);
+  }
+  return static_cast<double>(utente + sistema) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// CPU time of the calling thread (the program's UI thread, where the run goes on).
+double TempoCpuThread() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+}  // namespace
+
+// While phase 1 waits for the installer's injector choice (two block reads every
+// 100 ms), the main tool's thread and the bridge each take under 5% of a core.
+TEST_F(AutoTaraturaSimulatore, PocaCpuMentreUnaFaseAttende) {
+  installatore.stop();
+  // Everything below runs inside the run's own waits, from a timer, as clicks do.
+  const pid_t ponte = p->b.c->Pipe.Ponte.Pid();
+  double strumento = -1, diPonte = -1, inizio = -1, ponte0 = 0;
+  int64_t t0 = 0;
+  QTimer misura;
+  misura.setInterval(50);
+  QObject::connect(&misura, &QTimer::timeout, [&] {
+    if (strumento >= 0 || !pagina->CmdCalOk->Enabled()) return;
+    if (inizio < 0) {
+      inizio = TempoCpuThread();
+      ponte0 = TempoCpuProcesso(ponte);
+      t0 = Piattaforma::MicrosecondiMonotoni();
+      return;
+    }
+    const double secondi = static_cast<double>(Piattaforma::MicrosecondiMonotoni() - t0) / 1e6;
+    if (secondi < 5) return;
+    strumento = (TempoCpuThread() - inizio) / secondi;
+    diPonte = (TempoCpuProcesso(ponte) - ponte0) / secondi;
+    pagina->CmdCalCancel->Clicca();
+  });
+  misura.start();
+  ASSERT_TRUE(Esegui()) << pagina->Messaggio();
+  ASSERT_GE(strumento, 0);
+  RecordProperty("WaitCpuPercentTool", std::to_string(strumento * 100));
+  RecordProperty("WaitCpuPercentBridge", std::to_string(diPonte * 100));
+  EXPECT_LT(strumento, 0.05);
+  EXPECT_LT(diPonte, 0.05);
+  EXPECT_EQ(pagina->Motore().UltimoEsito, ESITO_ANNULLATA);
+}
