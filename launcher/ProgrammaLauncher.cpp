@@ -8,6 +8,7 @@
 #include "common/PompaMessaggi.h"
 #include "common/ServizioMessaggi.h"
 #include "common/platform/RichiestaUscita.h"
+#include "common/ui/FineDalSistemaQt.h"
 #include "common/ui/PompaMessaggiQt.h"
 #include "common/ui/ServizioMessaggiQt.h"
 #include "launcher/ModMain.h"
@@ -36,7 +37,10 @@ int EseguiProgramma(int argc, char** argv, const std::string& cartella) {
     if (ascolto >= 0) {
       notifica = std::make_unique<QSocketNotifier>(ascolto, QSocketNotifier::Read);
       QObject::connect(notifica.get(), &QSocketNotifier::activated, [&launcher] {
-        if (Piattaforma::ConsumaRichiestaUscita()) launcher.RichiestaUscitaDalSistema();
+        if (!Piattaforma::ConsumaRichiestaUscita()) return;
+        // No dialog waits for a person from now on (see FineDalSistemaQt).
+        FineDalSistemaQt::Avvia();
+        launcher.RichiestaUscitaDalSistema();
       });
     }
     launcher.EseguiLauncher();

@@ -1,7 +1,6 @@
 #include "main/ProgrammaPrincipale.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QSocketNotifier>
 #include <cstdlib>
 #include <memory>
@@ -10,6 +9,7 @@
 #include "common/ServizioMessaggi.h"
 #include "common/platform/RichiestaUscita.h"
 #include "common/ui/DialoghiFileQt.h"
+#include "common/ui/FineDalSistemaQt.h"
 #include "common/ui/PompaMessaggiQt.h"
 #include "common/ui/ServizioMessaggiQt.h"
 #include "main/FabbricaPagine.h"
@@ -21,14 +21,12 @@ namespace ModMain {
 namespace {
 
 // The desktop asks the program to end: the exit request of the session, served by the
-// main window's next tick (or by its first one, during start-up). A dialog that holds
-// start-up (the language choice, a message box) is closed so start-up can go on.
+// main window's next tick (or by its first one, during start-up). No dialog waits for
+// a person from now on: one that holds start-up (the language choice, a message box)
+// or the close is closed with its cancel answer, so the program ends in any case.
 void RichiestaUscitaDalSistema(ContestoPrincipale& c) {
   c.Sessione.RichiestaUscita = 1;
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    // done() and not close(): a dialog that refuses its close box must still let go.
-    if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isModal()) d->done(QDialog::Rejected);
-  }
+  FineDalSistemaQt::Avvia();
 }
 
 }  // namespace

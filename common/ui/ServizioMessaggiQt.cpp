@@ -2,11 +2,19 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 
+#include "common/ui/FineDalSistemaQt.h"
 #include "common/ui/TestoQt.h"
 
 RispostaMessaggio ServizioMessaggiQt::Mostra(const std::string& testo, PulsantiMessaggio pulsanti,
                                              IconaMessaggio icona, const std::string& titolo) {
+  if (FineDalSistemaQt::InCorso()) {
+    // Nobody is left to answer: the text is kept on standard error.
+    const std::string& t = titolo.empty() ? Messaggi::TitoloProgramma() : titolo;
+    std::fprintf(stderr, "%s: %s\n", t.c_str(), testo.c_str());
+    return FineDalSistemaQt::RispostaDiAnnullo(pulsanti);
+  }
   QMessageBox::Icon ic = QMessageBox::NoIcon;
   switch (icona) {
     case IconaMessaggio::Critico: ic = QMessageBox::Critical; break;
@@ -45,9 +53,5 @@ RispostaMessaggio ServizioMessaggiQt::Mostra(const std::string& testo, PulsantiM
     default: break;
   }
   // Closed with Esc or the close box: the box's cancel answer.
-  switch (pulsanti) {
-    case PulsantiMessaggio::SiNo: return RispostaMessaggio::No;
-    case PulsantiMessaggio::Ok: return RispostaMessaggio::Ok;
-    default: return RispostaMessaggio::Annulla;
-  }
+  return FineDalSistemaQt::RispostaDiAnnullo(pulsanti);
 }

@@ -166,6 +166,13 @@ int32_t InviaRiceviPipe(DatiPipe& d, int32_t comando, std::string_view dati, int
       presa = e == ProtocolloPipe::EsitoEstrazione::Malformata || RispostaNostra(testo, comando);
     }
     if (presa) break;
+    // The program is closing and its bridge has gone (killed with it by the same
+    // Ctrl+C, say): no reply can come, and waiting out the periods would hold the
+    // close for minutes. Nobody is left to tell.
+    if (d.Sessione.RichiestaUscita == 1 && d.Ricevuti.empty() && d.Ponte.FineUscita()) {
+      PonteIrraggiungibile(d);
+      return ESITO_PIPE_TIMEOUT;
+    }
     const double ora = Ora();
     if (ora < passo) {
       AttendiRisposta(d, passo);

@@ -7,6 +7,7 @@
 #include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
 #include "common/platform/File.h"
+#include "main/link/IdentitaEcu.h"
 
 namespace ModMain {
 namespace {
@@ -61,6 +62,11 @@ std::string Fallita(DatiFirmware& f, std::string perche) {
 }  // namespace
 
 std::string IdentitaFirmwareAssente() { return std::string(36, '0'); }
+
+std::string TestoVersioneImmagine(std::string_view identita) {
+  if (identita == IdentitaFirmwareAssente()) return "---";
+  return FormattaVersioneFirmware(identita);
+}
 
 const std::string& PercorsoFirmware(int32_t famiglia, const PercorsiProgramma& percorsi) {
   return famiglia == 1 ? percorsi.PercorsoFirmwareHw5 : famiglia == 2 ? percorsi.PercorsoFirmware48P : percorsi.PercorsoFirmwareHw3;

@@ -42,6 +42,10 @@ namespace ModMain {
 // The text that stands for "no identity": 36 "0" characters.
 std::string IdentitaFirmwareAssente();
 
+// The release of an image's identity as the pages show it ("01.06 - 27/03/2015"), or
+// "---" when there is no image (IdentitaFirmwareAssente()).
+std::string TestoVersioneImmagine(std::string_view identita);
+
 // The firmware file of a family (1 Hw5, 2 48P, any other Hw3).
 const std::string& PercorsoFirmware(int32_t famiglia, const PercorsiProgramma& percorsi);
 

@@ -1,7 +1,8 @@
 // The real Corvane program, started from a private folder (offscreen, message boxes
 // on standard error), against simulated ECUs linked into the test's port folders:
 // without its settings it says so and ends; found and waiting it takes no processor;
-// asked to end by the desktop it ends two seconds later and starts nothing.
+// asked to end by the desktop it ends two seconds later and starts nothing, even with a
+// message box open that nobody answers.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -47,8 +48,10 @@ double TempoCpu(pid_t pid) {
 // One run of the installed program, its output in a file.
 class Corvane {
  public:
-  // piattaforma: the Qt platform it runs on (offscreen, or a VNC screen a test can click).
-  explicit Corvane(AlberoLauncher& a, const std::string& piattaforma = "offscreen") : uscita_(a.t.File("uscita.txt")) {
+  // piattaforma: the Qt platform it runs on (offscreen, or a VNC screen a test can click);
+  // boxSuSchermo: message boxes on that screen, where they wait for a person.
+  explicit Corvane(AlberoLauncher& a, const std::string& piattaforma = "offscreen", bool boxSuSchermo = false)
+      : uscita_(a.t.File("uscita.txt")) {
     const std::string programma = a.bin + "/Corvane";
     SostituisciEseguibile(GSK_BIN_DIR "/Corvane", programma);
     std::vector<std::string> ambiente;
@@ -58,7 +61,7 @@ class Corvane {
         ambiente.push_back(v);
     }
     ambiente.push_back("QT_QPA_PLATFORM=" + piattaforma);
-    ambiente.push_back("GSK_MESSAGGI_STDERR=1");
+    if (!boxSuSchermo) ambiente.push_back("GSK_MESSAGGI_STDERR=1");
     ambiente.push_back("HOME=" + a.t.Cartella("casa"));
     ambiente.push_back("XDG_RUNTIME_DIR=" + a.t.Cartella("runtime"));
     std::vector<char*> envp;
@@ -187,6 +190,20 @@ TEST(Corvane, SenzaLauncherIniConfigFileErrorEFine) {
   EXPECT_EQ(c.Attendi(20000), 0) << c.Uscita();
   EXPECT_GT(std::chrono::duration<double>(Orologio::now() - inizio).count(), 2.9);
   EXPECT_NE(c.Uscita().find("CONFIG FILE ERROR"), std::string::npos) << c.Uscita();
+  EXPECT_FALSE(a.Argomenti("ToolMain").has_value());
+}
+
+// The same missing settings with the box on screen: nobody answers it, the desktop
+// asks the launcher to end, and it ends all the same.
+TEST(Corvane, RichiestaDiFineConUnBoxApertoLoChiudeEFinisce) {
+  AlberoLauncher a;
+  a.Strumento("ToolMain");
+  Corvane c(a, "offscreen", true);
+  ASSERT_GT(c.Pid(), 0);
+  usleep(2500000);  // past the first second of start-up: the box is up and waiting
+  ASSERT_EQ(c.Attendi(0), -1) << c.Uscita();
+  kill(c.Pid(), SIGTERM);
+  EXPECT_EQ(c.Attendi(10000), 0) << c.Uscita();
   EXPECT_FALSE(a.Argomenti("ToolMain").has_value());
 }
 

@@ -36,7 +36,11 @@ class Esecuzione {
     ambiente.push_back("XDG_RUNTIME_DIR=" + a.runtime);
     ambiente.push_back("XDG_CONFIG_HOME=" + a.casa + "/.config");
     ambiente.push_back("QT_QPA_PLATFORM=offscreen");
-    ambiente.push_back("GSK_MESSAGGI_STDERR=1");
+    // Message boxes on standard error, unless the test names its own choice
+    // ("GSK_MESSAGGI_STDERR=" puts them on the offscreen screen, where they wait).
+    bool messaggiDati = false;
+    for (const std::string& v : extra) messaggiDati = messaggiDati || v.rfind("GSK_MESSAGGI_STDERR=", 0) == 0;
+    if (!messaggiDati) ambiente.push_back("GSK_MESSAGGI_STDERR=1");
     for (const std::string& v : extra) ambiente.push_back(v);
     // No real port or USB device is ever opened: unless the test names its own, the
     // program and its bridge see the empty port folders of the tree.

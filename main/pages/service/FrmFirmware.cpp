@@ -10,6 +10,7 @@
 #include "main/link/IdentitaEcu.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/CaricaConfigurazione.h"
+#include "main/startup/IdentitaFirmware.h"
 #include "main/startup/SalvaConfigurazione.h"
 
 namespace {
@@ -133,7 +134,7 @@ void FrmFirmware::Navigazione(bool attiva, bool commutatore) {
 
 void FrmFirmware::CaricaVersioneCentralina(const std::string& identitaEcu, const std::string& identitaFile) {
   LblRelEcu_Val->setText(QString::fromStdString(ModMain::FormattaVersioneFirmware(identitaEcu)));
-  LblRelFle_Val->setText(QString::fromStdString(ModMain::FormattaVersioneFirmware(identitaFile)));
+  LblRelFle_Val->setText(QString::fromStdString(ModMain::TestoVersioneImmagine(identitaFile)));
   const LogicaFirmware::Confronto c =
       LogicaFirmware::ConfrontaFirmware(identitaEcu, identitaFile, amb_.Globali.IdBootLoader);
   const LogicaFirmware::Vista v =

@@ -8,6 +8,7 @@
 //   tronca  the reply without its last byte
 //   muto    never answers
 //   esce    ends at once
+//   prende  reads the first request, then ends without answering
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     if (n < 2 || !LeggiEsatti(resto, n - 2)) return 0;
     std::string richiesta = testa + resto;
     if (modo == "muto") continue;
+    if (modo == "prende") return 0;
     uint8_t comando = richiesta.size() > 2 ? static_cast<uint8_t>(richiesta[2]) : 0;
     dati = richiesta.size() > 8 ? richiesta.substr(8) : std::string();
     std::string r = Risposta(comando, modo == "link0" ? 0 : 1, dati);

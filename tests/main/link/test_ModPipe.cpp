@@ -141,6 +141,31 @@ TEST(ModPipe, PonteMutoDopoTrePeriodi) {
   }
 }
 
+// A bridge that takes the request and ends without an answer: the periods are waited
+// out and the time-out is told, unless the program is already closing, when there is
+// nothing to wait for and nobody to tell.
+TEST(ModPipe, PonteFinitoDuranteLoScambio) {
+  struct Caso {
+    uint8_t uscita;
+    int32_t attesaUs;
+    double minimo, massimo;
+    std::vector<std::string> testi;
+  } casi[] = {
+      {0, 100000, 300000, 1500000, {"Error 007 - Time Out"}},
+      {1, 5000000, 0, 1000000, {}},
+  };
+  for (const auto& k : casi) {
+    ClienteFinto c("prende");
+    c.sessione.RichiestaUscita = k.uscita;
+    EXPECT_EQ(c.Scambia(PIPE_ECO, "x", k.attesaUs), ESITO_PIPE_TIMEOUT);
+    EXPECT_GE(c.durataUs, k.minimo) << +k.uscita;
+    EXPECT_LT(c.durataUs, k.massimo) << +k.uscita;
+    EXPECT_EQ(c.Testi(), k.testi);
+    EXPECT_EQ(c.sessione.RichiestaStop, 1);
+    EXPECT_EQ(c.sessione.RichiestaUscita, 1);
+  }
+}
+
 TEST(ModPipe, RichiestaNonInviata) {
   {
     // A bridge that has gone: the write fails at once (no SIGPIPE), and the session

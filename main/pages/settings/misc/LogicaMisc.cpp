@@ -9,6 +9,7 @@
 #include "common/TramaEcu.h"
 #include "main/link/IdentitaEcu.h"
 #include "main/link/ModBlck.h"
+#include "main/startup/IdentitaFirmware.h"
 
 namespace LogicaMisc {
 
@@ -154,7 +155,7 @@ std::string TestoDatiCentralina(const std::vector<std::string>& voci, const RecB
   t += std::string(19, '_') + CRLF;
   t += E(10) + " 5.75.00 - 08/05/2015" + CRLF;
   t += E(11) + ModMain::FormattaVersioneFirmware(identita) + CRLF;
-  t += E(12) + ModMain::FormattaVersioneFirmware(identitaFile) + CRLF;
+  t += E(12) + ModMain::TestoVersioneImmagine(identitaFile) + CRLF;
   return t;
 }
 

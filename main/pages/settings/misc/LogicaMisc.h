@@ -75,7 +75,8 @@ inline constexpr int NUMERO_DATI_COLLAUDO = 8;
 
 // The six lines of the ECU data text, each ending in CR LF. voci holds the entries
 // "[ABOUT]" + 0 .. + 12 of the current language (missing ones empty); collaudo is
-// block 5 (a missing element reads "-").
+// block 5 (a missing element reads "-"). Without a firmware image (identitaFile is
+// IdentitaFirmwareAssente()) its line reads "---".
 std::string TestoDatiCentralina(const std::vector<std::string>& voci, const RecBloccoEcu& collaudo,
                                 std::string_view identita, std::string_view identitaFile);
 

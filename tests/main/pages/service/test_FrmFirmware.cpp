@@ -145,6 +145,8 @@ TEST_F(PaginaFirmware, ConfrontoDelleVersioni) {
     Apri(ecu, f);
     EXPECT_EQ(Messaggio(), "---");
     EXPECT_FALSE(pagina->CmdUpdate->Enabled());
+    // No image has no release to show either.
+    if (f != file) EXPECT_EQ(pagina->LblRelFle_Val->text().toStdString(), "---");
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "main/link/ModBlck.h"
+#include "main/startup/IdentitaFirmware.h"
 
 using namespace LogicaMisc;
 
@@ -143,6 +144,29 @@ TEST(LogicaMiscDatiCentralina, SeiRigheConMarcaConfigurazione) {
   RecBloccoEcu corto;
   corto.AggiungiVariabile("UW", 6, 1);
   EXPECT_EQ(TestoDatiCentralina({}, corto, "", "").substr(0, 36), "0, - - -/- - - -  -\r\n- - - [ ]\r\n____");
+}
+
+// The firmware file's line: the image's release, or "---" when the program has no image
+// (the 36 zeros are not an identity, and were once shown as "30.30 - 30/30/3030").
+TEST(LogicaMiscDatiCentralina, RigaDelFileFirmware) {
+  std::vector<std::string> voci(13);
+  voci[12] = "File: ";
+  const std::string ecu = std::string("\x01\x06\x27\x03\x20\x15", 6) + "ABCDEFGHIJ";
+  struct Caso {
+    std::string file;
+    const char* riga;
+  } casi[] = {
+      {ModMain::IdentitaFirmwareAssente(), "File: ---\r\n"},
+      {std::string("\x01\x07\x15\x05\x20\x15", 6) + "ECU GASINJ", "File: 01.07 - 15/05/2015\r\n"},
+  };
+  for (const Caso& c : casi) {
+    const std::string t = TestoDatiCentralina(voci, BloccoCollaudo(), ecu, c.file);
+    const size_t riga = t.rfind("File: ");
+    ASSERT_NE(riga, std::string::npos) << t;
+    EXPECT_EQ(t.substr(riga), c.riga);
+    // The ECU's own line is never touched by the file's.
+    EXPECT_NE(t.find("01.06 - 27/03/2015\r\n"), std::string::npos) << t;
+  }
 }
 
 TEST(LogicaMiscCollaudo, ValoreNelTipoDellElemento) {
