@@ -15,7 +15,7 @@
 #include "common/platform/Processi.h"
 #include "main/Marchi.h"
 #include "main/startup/PonteResiduo.h"
-#include "tests/bridge/SupportoEcu.h"
+#include "tests/support/SupportoEcu.h"
 #include "tests/main/AlberoMarchio.h"
 #include "tests/main/EsecuzioneProgramma.h"
 
