@@ -194,5 +194,7 @@ TEST_F(SospensioneSimulatore, NoWritesNothingAndTheExitWithoutSuspensionWritesNo
   ASSERT_TRUE(GiraFinche([&] { return Finestra().Chiusa(); }, 15000));
   EXPECT_EQ(Elemento2(), 4 | 32 | STATICA);
   for (const SimEcu::Scambio& s : p->sim->Scambi())
-    if (s.Richiesta.size() >= 4) EXPECT_NE(static_cast<uint8_t>(s.Richiesta[3]), CMD_WRT_MEM2);
+    if (s.Richiesta.size() >= 4) {
+      EXPECT_NE(static_cast<uint8_t>(s.Richiesta[3]), CMD_WRT_MEM2);
+    }
 }

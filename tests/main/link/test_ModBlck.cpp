@@ -109,7 +109,9 @@ TEST(DecodificaBlocco, IlChecksumNonEUnDato) {
     EXPECT_EQ(e.RispostaCorta, !c.letto) << caso;
     const bool elencato = std::find(e.NonDecodificati.begin(), e.NonDecodificati.end(), 1) != e.NonDecodificati.end();
     EXPECT_EQ(elencato, !c.letto) << caso;
-    if (!c.letto) EXPECT_EQ(b.Valori[1], -7) << caso;
+    if (!c.letto) {
+      EXPECT_EQ(b.Valori[1], -7) << caso;
+    }
     else EXPECT_NE(b.Valori[1], -7) << caso;
   }
 

@@ -148,7 +148,9 @@ TEST_F(PaginaAutoTaratura, AvvioRifiutiERichiesta) {
   EXPECT_FALSE(p->SLD_Ugelli->isHidden());
   EXPECT_EQ(p->SLD_Ugelli->SL_STRVal(), "---");
   for (IdForm id : {IdForm::MenuParametri, IdForm::FRM_GSKMenuTop2, IdForm::FrmCommutatore}) {
-    if (QWidget* w = banco->finestra->Finestra(id)) EXPECT_FALSE(w->isEnabled());
+    if (QWidget* w = banco->finestra->Finestra(id)) {
+      EXPECT_FALSE(w->isEnabled());
+    }
   }
   EXPECT_EQ(K().SlotComandoPendente, 0) << "on petrol: no block-15 request";
   EXPECT_TRUE(banco->messaggi.Mostrati().empty());

@@ -152,7 +152,9 @@ TEST_F(Compensa, GliEditorAprononoLaPaginaNellaLoroVistaEIlPulsanteChiudiTorna) 
     EXPECT_TRUE(pagina->isVisible());
     EXPECT_EQ(pagina->AltezzaPagina, c.Altezza);
     // The map editors under the page are disabled while the page is open.
-    if (c.Editor != IdForm::FrmRetta) EXPECT_FALSE(banco->finestra->Finestra(c.Editor)->isEnabled());
+    if (c.Editor != IdForm::FrmRetta) {
+      EXPECT_FALSE(banco->finestra->Finestra(c.Editor)->isEnabled());
+    }
     const bool tutte = c.Vista == VISTA_TUTTE;
     EXPECT_EQ(pagina->FrmGrdTemp->isVisible(), tutte);
     EXPECT_EQ(pagina->FrmGrdSmag->isVisible(), c.Vista != VISTA_SENSIBILITA);

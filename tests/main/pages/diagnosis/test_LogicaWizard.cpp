@@ -30,7 +30,7 @@ class Wizard : public ::testing::Test {
   Wizard() {
     m.TabellaBlocchi.resize(18);
     for (int b : {BLOCCO_TEMPO_REALE, BLOCCO_STATO, BLOCCO_CONFIGURAZIONE, BLOCCO_SERVIZIO}) {
-      for (int k = 0; k < 90; ++k) m.TabellaBlocchi[static_cast<size_t>(b)].AggiungiVariabile("SW", 6 + 2 * k, 1);
+      for (int e = 0; e < 90; ++e) m.TabellaBlocchi[static_cast<size_t>(b)].AggiungiVariabile("SW", 6 + 2 * e, 1);
     }
     limiti.Soglie = {CoppiaSoglie{130, 132}, CoppiaSoglie{20, 90}, CoppiaSoglie{20, 70}, CoppiaSoglie{71, 95}};
     limiti.Pressione = {{6, 100, 140}, {2, 150, 250}};

@@ -152,7 +152,9 @@ TEST_F(FinestraObdMobile, TheCloseEndsACollectionAndAResizeScalesTheControls) {
   EXPECT_NEAR(form->LblRpmH->x(), 2 * prima.x(), 2);
   EXPECT_NEAR(form->LblRpmH->width(), 2 * prima.width(), 2);
   EXPECT_EQ(form->LblRpmH->height(), prima.height());
-  if (punti > 0) EXPECT_EQ(form->LblRpmH->font().pointSize(), 2 * punti);
+  if (punti > 0) {
+    EXPECT_EQ(form->LblRpmH->font().pointSize(), 2 * punti);
+  }
   form->close();
 }
 

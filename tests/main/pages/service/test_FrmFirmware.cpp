@@ -146,7 +146,9 @@ TEST_F(PaginaFirmware, ConfrontoDelleVersioni) {
     EXPECT_EQ(Messaggio(), "---");
     EXPECT_FALSE(pagina->CmdUpdate->Enabled());
     // No image has no release to show either.
-    if (f != file) EXPECT_EQ(pagina->LblRelFle_Val->text().toStdString(), "---");
+    if (f != file) {
+      EXPECT_EQ(pagina->LblRelFle_Val->text().toStdString(), "---");
+    }
   }
 }
 
