@@ -172,7 +172,12 @@ TEST_F(LogTest, UnOraDiRegistrazioneInMenoDiTreSecondi) {
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
   std::printf("parse of 72,000 block-1 and 12,000 OBD records: %.3f s\n", s);
   EXPECT_EQ(log.size(), 84000u * 9);
-  EXPECT_LT(s, 3.0);
+#ifdef GSK_SANITIZERS
+  constexpr double limite = 3.0 * 4;  // every access checked: the limit is the plain build's
+#else
+  constexpr double limite = 3.0;
+#endif
+  EXPECT_LT(s, limite);
 }
 
 // ---- Channel set-up file ---------------------------------------------------------------
