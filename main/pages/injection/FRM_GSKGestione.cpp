@@ -12,6 +12,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
+#include "common/ui/Sfondo.h"
 #include "common/ui/Colori.h"
 #include "common/ui/DisegnoQt.h"
 #include "common/ui/PulsanteGsk.h"
@@ -72,14 +73,6 @@ QPixmap Sequenza() {
   g.setPen(QPen(QColor(40, 40, 40), 3));
   for (int k = 0; k < 4; ++k) g.drawLine(6 + k * 11, 26, 6 + k * 11, 26 - 5 * (k + 1));
   return p;
-}
-
-void Sfondo(QWidget& w, uint32_t colore) {
-  w.setAutoFillBackground(true);
-  QPalette pal = w.palette();
-  pal.setColor(QPalette::Window, Colori::ColoreQt(colore));
-  pal.setColor(QPalette::Base, Colori::ColoreQt(colore));
-  w.setPalette(pal);
 }
 
 }  // namespace
@@ -176,7 +169,7 @@ void FRM_GSKGestione::CreaControlli() {
   LblStatoAnticipoVal = Etichetta(this, "LblStatoAnticipoVal", 3360, 420, 3195, 405);
   LblStatoAnticipoVal->setFrameShape(QFrame::Box);
   LblStatoAnticipoVal->setAlignment(Qt::AlignCenter);
-  Sfondo(*LblStatoAnticipoVal, COLORE_COMBO);
+  Sfondo::Imposta(*LblStatoAnticipoVal, COLORE_COMBO, true);
   CmdSeqInj = new PulsanteGsk(this);
   CmdSeqInj->setObjectName("CmdSeqInj");
   CmdSeqInj->Picture(Sequenza());
@@ -276,7 +269,7 @@ void FRM_GSKGestione::CreaControlli() {
   FRM_ADV = new QFrame(this);
   FRM_ADV->setObjectName("FRM_ADV");
   FRM_ADV->setFrameShape(QFrame::NoFrame);
-  Sfondo(*FRM_ADV, 0xFFFFFF);
+  Sfondo::Imposta(*FRM_ADV, 0xFFFFFF, true);
   scala_.Aggiungi(*FRM_ADV, 480, 3510, 11055, 2475);
   LblTempoMortoGas = Etichetta(FRM_ADV, "LblTempoMortoGas", 120, 120, 3135, 375, true);
   CmbTempoMortoGas = Combo(FRM_ADV, "CmbTempoMortoGas", 3420, 120, 1875, 405, true);
@@ -286,7 +279,7 @@ void FRM_GSKGestione::CreaControlli() {
   CmbSwtchIsteresi = Combo(FRM_ADV, "CmbSwtchIsteresi", 3420, 1200, 1875, 405, false);
   SHP6_ = new QFrame(FRM_ADV);
   SHP6_->setObjectName("SHP(6)");
-  Sfondo(*SHP6_, 0x999999);
+  Sfondo::Imposta(*SHP6_, 0x999999, true);
   scala_.Aggiungi(*SHP6_, 5580, 60, 15, 2295, false);
   lbl_maxduty_enter = Etichetta(FRM_ADV, "lbl_maxduty_enter", 5760, 120, 3135, 375, true);
   cmb_maxduty_enter = Combo(FRM_ADV, "cmb_maxduty_enter", 9060, 120, 1875, 405, false);
@@ -324,7 +317,7 @@ void FRM_GSKGestione::Form_Load() {
   ScalaFont = 1.0f;
   LarghezzaRiferimento = LARGHEZZA_PROGETTO;
   AltezzaRiferimento = ALTEZZA_PROGETTO;
-  Sfondo(*this, COLORE_SFONDO);
+  Sfondo::Imposta(*this, COLORE_SFONDO, true);
   SHP_Contorno.coloreBordo = COLORE_CONTORNO;
   // The first layout at the design size makes the fonts whole points.
   scala_.Applica(LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO);

@@ -11,6 +11,7 @@
 
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
+#include "common/ui/Sfondo.h"
 #include "common/ui/Colori.h"
 #include "common/ui/DisegnoQt.h"
 #include "common/ui/Twips.h"
@@ -20,13 +21,6 @@
 namespace {
 
 constexpr const char* TESTO_FUORI_TABELLA = " - - ";
-
-void Sfondo(QWidget& w, uint32_t colore) {
-  w.setAutoFillBackground(true);
-  QPalette pal = w.palette();
-  pal.setColor(QPalette::Window, Colori::ColoreQt(colore));
-  w.setPalette(pal);
-}
 
 }  // namespace
 
@@ -38,13 +32,13 @@ FrmSeqInj::FrmSeqInj(const AmbientePagina& ambiente, QWidget* genitore)
 
   Shape2 = new QWidget(&a);
   Shape2->setObjectName("Shape2");
-  Sfondo(*Shape2, COLORE_COLONNA);
+  Sfondo::Imposta(*Shape2, COLORE_COLONNA);
   Twips::Posiziona(*Shape2, 3960, 60, 2175, 4395);
 
   chkanticipato = new QCheckBox(&a);
   chkanticipato->setObjectName("chkanticipato");
   chkanticipato->setFont(comic);
-  Sfondo(*chkanticipato, COLORE_SFONDO);
+  Sfondo::Imposta(*chkanticipato, COLORE_SFONDO);
   Twips::Posiziona(*chkanticipato, 120, 120, 3615, 675);
   connect(chkanticipato, &QCheckBox::clicked, this, &FrmSeqInj::chkanticipato_Click);
 
@@ -53,7 +47,7 @@ FrmSeqInj::FrmSeqInj(const AmbientePagina& ambiente, QWidget* genitore)
   LblSequenza->setFont(courier);
   LblSequenza->setAlignment(Qt::AlignCenter);
   LblSequenza->setFrameShape(QFrame::Box);
-  Sfondo(*LblSequenza, 0x00FFFF);
+  Sfondo::Imposta(*LblSequenza, 0x00FFFF);
   Twips::Posiziona(*LblSequenza, 120, 900, 3615, 795);
 
   LblOutGas = new QLabel(&a);
@@ -61,7 +55,7 @@ FrmSeqInj::FrmSeqInj(const AmbientePagina& ambiente, QWidget* genitore)
   LblOutGas->setFont(courier);
   LblOutGas->setAlignment(Qt::AlignCenter);
   LblOutGas->setFrameShape(QFrame::Box);
-  Sfondo(*LblOutGas, COLORE_COLONNA);
+  Sfondo::Imposta(*LblOutGas, COLORE_COLONNA);
   Twips::Posiziona(*LblOutGas, 120, 1740, 3615, 795);
 
   CmdAcquire = new QPushButton(&a);

@@ -14,6 +14,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
+#include "common/ui/Sfondo.h"
 #include "common/ui/Colori.h"
 #include "common/ui/DisegnoQt.h"
 #include "common/ui/PulsanteGsk.h"
@@ -45,14 +46,6 @@ constexpr double ATTESA_CINEMA_US = 40000.0;
 
 double Px(double twips) { return twips / Twips::TWIPS_PER_PIXEL; }
 
-void Sfondo(QWidget& w, uint32_t colore) {
-  QPalette pal = w.palette();
-  pal.setColor(QPalette::Window, Colori::ColoreQt(colore));
-  pal.setColor(QPalette::Base, Colori::ColoreQt(colore));
-  w.setPalette(pal);
-  w.setAutoFillBackground(true);
-}
-
 uint32_t ColoreDi(const QWidget& w) { return Colori::ColoreBgr(w.palette().color(QPalette::Window)); }
 
 }  // namespace
@@ -61,7 +54,7 @@ uint32_t ColoreDi(const QWidget& w) { return Colori::ColoreBgr(w.palette().color
 
 class FrmRetta::Grafico final : public QWidget {
  public:
-  Grafico(FrmRetta& form, QWidget* genitore) : QWidget(genitore), f_(form) { Sfondo(*this, COLORE_SFONDO); }
+  Grafico(FrmRetta& form, QWidget* genitore) : QWidget(genitore), f_(form) { Sfondo::Imposta(*this, COLORE_SFONDO, true); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -166,7 +159,7 @@ FrmRetta::FrmRetta(const AmbientePagina& ambiente, QWidget* genitore, ModelloMap
       amb_(ambiente) {
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
   Orologio = [] { return ModGlobFunct::LeggiTempoMicrosecondi(); };
-  Sfondo(*this, COLORE_SFONDO);
+  Sfondo::Imposta(*this, COLORE_SFONDO, true);
   Twips::Posiziona(*this, 0, 0, LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO);
   CreaControlli();
   Timer1 = new QTimer(this);
@@ -199,7 +192,7 @@ QLabel* FrmRetta::Etichetta(QWidget* genitore, const char* nome, int l, int t, i
   e->setWordWrap(true);
   if (bordo) {
     e->setFrameShape(QFrame::Box);
-    Sfondo(*e, COLORE_SFONDO);
+    Sfondo::Imposta(*e, COLORE_SFONDO, true);
   }
   scala_.Aggiungi(*e, l, t, w, h);
   return e;
@@ -217,7 +210,7 @@ void FrmRetta::CreaControlli() {
     e->setFont(DisegnoQt::Carattere("Comic Sans MS", 8.25, true));
     e->setAlignment(Qt::AlignCenter);
     e->setFrameShape(QFrame::Box);
-    Sfondo(*e, LogicaRetta::COLORE_PUNTO);
+    Sfondo::Imposta(*e, LogicaRetta::COLORE_PUNTO, true);
     e->resize(Twips::InPixel(LATO_PUNTO), Twips::InPixel(LATO_PUNTO));
     e->installEventFilter(this);
     LblPntMod[n] = e;
@@ -231,7 +224,7 @@ void FrmRetta::CreaControlli() {
     t->setObjectName(nome);
     t->setReadOnly(true);
     t->setFont(DisegnoQt::Carattere("Comic Sans MS", 9.75, true));
-    Sfondo(*t, COLORE_TITOLI);
+    Sfondo::Imposta(*t, COLORE_TITOLI, true);
     t->installEventFilter(this);
     return t;
   };
@@ -244,7 +237,7 @@ void FrmRetta::CreaControlli() {
 
   FRM_RetCtrl = new QFrame(this);
   FRM_RetCtrl->setObjectName("FRM_RetCtrl");
-  Sfondo(*FRM_RetCtrl, COLORE_SFONDO);
+  Sfondo::Imposta(*FRM_RetCtrl, COLORE_SFONDO, true);
   scala_.Aggiungi(*FRM_RetCtrl, 8280, 120, 3630, 6795, false);
   QWidget* P = FRM_RetCtrl;
   LblPlace = Etichetta(P, "LblPlace", 240, 120, 975, 315, false);
@@ -508,7 +501,7 @@ void FrmRetta::ControllaScavalcamentoPunti() { LogicaRetta::ControllaScavalcamen
 // ---- Selection ------------------------------------------------------------------------
 
 void FrmRetta::ColoraSelezione(QLabel* e, uint32_t colore) {
-  if (ColoreDi(*e) != colore) Sfondo(*e, colore);
+  if (ColoreDi(*e) != colore) Sfondo::Imposta(*e, colore, true);
 }
 
 int FrmRetta::GetSelPunto() const {

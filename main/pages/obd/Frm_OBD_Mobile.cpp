@@ -7,6 +7,7 @@
 
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
+#include "common/ui/Sfondo.h"
 #include "common/ui/Colori.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
@@ -28,13 +29,6 @@ constexpr int ALTEZZA_RIGA = 200;
 // Row 0, the lowest load, at the top, as on the charts.
 int CimaRiga(int riga) { return CIMA_RIGHE + riga * PASSO_RIGA; }
 
-void Sfondo(QWidget& w, uint32_t colore) {
-  w.setAutoFillBackground(true);
-  QPalette p = w.palette();
-  p.setColor(QPalette::Window, Colori::ColoreQt(colore));
-  w.setPalette(p);
-}
-
 }  // namespace
 
 Frm_OBD_Mobile::Frm_OBD_Mobile(const AmbientePagina& ambiente, StatoObdMobile& stato, FontiObdMobile fonti, QWidget* genitore)
@@ -44,7 +38,7 @@ Frm_OBD_Mobile::Frm_OBD_Mobile(const AmbientePagina& ambiente, StatoObdMobile& s
       fonti_(std::move(fonti)) {
   setObjectName("Frm_OBD_Mobile");
   resize(Twips::InPixel(LARGHEZZA_PROGETTO), Twips::InPixel(ALTEZZA_PROGETTO));
-  Sfondo(*this, COLORE_SFONDO);
+  Sfondo::Imposta(*this, COLORE_SFONDO);
 
   auto etichetta = [this](const char* nome, int l, int t, int w, int h) {
     auto* e = new QLabel(this);
@@ -61,7 +55,7 @@ Frm_OBD_Mobile::Frm_OBD_Mobile(const AmbientePagina& ambiente, StatoObdMobile& s
   auto* FRM4 = new QFrame(this);
   FRM4->setObjectName("FRM4");
   Posto(*FRM4, SINISTRA_GRAFICO - 60, CIMA_RIGHE - 60, 3 * PASSO_GRAFICO, RIGHE * PASSO_RIGA + 120, false);
-  Sfondo(*FRM4, 0xFFFFFF);
+  Sfondo::Imposta(*FRM4, 0xFFFFFF);
   FRM4->lower();
 
   for (int g = 0; g < GRAFICI; ++g) {
@@ -135,7 +129,7 @@ void Frm_OBD_Mobile::CaricaLingua() {
 void Frm_OBD_Mobile::ColoraBarra(int g, int j) {
   QFrame* s = BarreRiga[g][j];
   const bool nera = marcate_[g][j];
-  Sfondo(*s, nera ? 0x000000 : 0xFFFFFF);
+  Sfondo::Imposta(*s, nera ? 0x000000 : 0xFFFFFF);
   if (s->isHidden() == nera) s->setVisible(nera);
 }
 
@@ -151,7 +145,7 @@ void Frm_OBD_Mobile::ColoraCornice(int g, int j, bool evidenziata) {
 void Frm_OBD_Mobile::Sbiancante() {
   marcate_ = {};
   for (int g = 0; g < GRAFICI; ++g)
-    for (int j = 0; j < RIGHE; ++j) Sfondo(*BarreRiga[g][j], 0xFFFFFF);
+    for (int j = 0; j < RIGHE; ++j) Sfondo::Imposta(*BarreRiga[g][j], 0xFFFFFF);
 }
 
 void Frm_OBD_Mobile::SegnaRigaCampionata(bool piena, int32_t fascia, int32_t riga) {

@@ -12,6 +12,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
 #include "common/platform/File.h"
+#include "common/ui/Sfondo.h"
 #include "common/ui/Colori.h"
 #include "common/DialoghiFile.h"
 #include "common/ui/DisegnoQt.h"
@@ -27,13 +28,6 @@ using namespace LogicaLoadSave;
 namespace {
 
 constexpr const char* VERSIONE = " 5.75.00 - 08/05/2015";
-
-void Sfondo(QWidget& w, uint32_t colore) {
-  w.setAutoFillBackground(true);
-  QPalette pal = w.palette();
-  pal.setColor(QPalette::Window, Colori::ColoreQt(colore));
-  w.setPalette(pal);
-}
 
 void ColoriCasella(QWidget& w) {
   QPalette pal = w.palette();
@@ -67,7 +61,7 @@ FRM_GSKLoadSave::FRM_GSKLoadSave(const AmbientePagina& ambiente, QWidget* genito
   setFont(DisegnoQt::Carattere("Arial", 9.75, true));
   Twips::Posiziona(*this, 0, 0, LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO);
   CreaControlli();
-  Sfondo(*this, 0xDDDDDD);
+  Sfondo::Imposta(*this, 0xDDDDDD);
   scala_.Applica(LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO);
   CaricaLingua();
   ImpostaSelezione(0);
@@ -104,7 +98,7 @@ void FRM_GSKLoadSave::CreaControlli() {
   auto cornice = [this](const char* nome, int l, int t, int w, int h) {
     auto* f = new QFrame(this);
     f->setObjectName(nome);
-    Sfondo(*f, 0xFFFFFF);
+    Sfondo::Imposta(*f, 0xFFFFFF);
     scala_.Aggiungi(*f, l, t, w, h);
     return f;
   };

@@ -10,6 +10,7 @@
 
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
+#include "common/ui/Sfondo.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Colori.h"
 #include "common/ui/DisegnoQt.h"
@@ -46,14 +47,6 @@ QPixmap Segno(bool aperto) {
   return p;
 }
 
-void Sfondo(QWidget& w, uint32_t colore) {
-  w.setAutoFillBackground(true);
-  QPalette pal = w.palette();
-  pal.setColor(QPalette::Window, Colori::ColoreQt(colore));
-  pal.setColor(QPalette::Base, Colori::ColoreQt(colore));
-  w.setPalette(pal);
-}
-
 const char* NOMI_RIGHE[4] = {"3/4 - 4/4", "2/4 - 3/4", "1/4 - 2/4", "R - 1/4"};
 
 }  // namespace
@@ -67,7 +60,7 @@ FRM_GSKSensori::FRM_GSKSensori(const AmbientePagina& ambiente, QWidget* genitore
   picLeft_ = Segno(false);
   CreaControlli();
   // Form_Load.
-  Sfondo(*this, COLORE_SFONDO);
+  Sfondo::Imposta(*this, COLORE_SFONDO, true);
   SHP_Contorno.coloreBordo = COLORE_CONTORNO;
   scala_.Applica(LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO);
   for (auto& [combo, altezza] : altezzeCombo_) combo->resize(combo->width(), Twips::InPixel(altezza));
@@ -164,7 +157,7 @@ void FRM_GSKSensori::CreaControlli() {
     auto* q = new QFrame(this);
     q->setObjectName(nome);
     q->setFrameShape(QFrame::NoFrame);
-    Sfondo(*q, 0xFFFFFF);
+    Sfondo::Imposta(*q, 0xFFFFFF, true);
     scala_.Aggiungi(*q, 6420, 720, 5295, 5505);
     return q;
   };
@@ -199,7 +192,7 @@ void FRM_GSKSensori::CreaControlli() {
     LblLevelVal[r]->setAlignment(Qt::AlignCenter);
     LblLevelVal[r]->setFrameShape(QFrame::Box);
     LblLevelVal[r]->setText(QString::fromLatin1("4,00 v"));
-    Sfondo(*LblLevelVal[r], COLORE_COMBO);
+    Sfondo::Imposta(*LblLevelVal[r], COLORE_COMBO, true);
   }
   CmdMinimo = Pulsante(FrmLevel, "CmdMinimo", 300, 2940, 1455, 975);
   CmdMinimo->Caption("**Minimo");
@@ -223,7 +216,7 @@ void FRM_GSKSensori::CreaControlli() {
     QFont g = l->font();
     g.setPointSizeF(13.5);
     l->setFont(g);
-    Sfondo(*l, COLORE_COMBO);
+    Sfondo::Imposta(*l, COLORE_COMBO, true);
     return l;
   };
   LblSensValNoFiltrato = lettura("LblSensValNoFiltrato", 4050);
@@ -479,7 +472,7 @@ void FRM_GSKSensori::CaricaLivelliAttuale() {
   if (!opzioni || !soglie) return;
   const bool discendente = (*opzioni & BIT_DISCENDENTE) != 0;
   const std::array<bool, 4> accese = Lampade(*soglie, *lettura, discendente);
-  for (size_t r = 0; r < 4; ++r) Sfondo(*LblLevelVal[r], accese[r] ? COLORE_LAMPADA : COLORE_COMBO);
+  for (size_t r = 0; r < 4; ++r) Sfondo::Imposta(*LblLevelVal[r], accese[r] ? COLORE_LAMPADA : COLORE_COMBO, true);
   ShpRiserva->setVisible(RiservaVisibile(*soglie, *lettura, discendente));
 }
 
