@@ -63,7 +63,6 @@ class CompensazioniSimulatore : public BancoPaginaPonte {
       m.ImpostaElemento(BLOCCO_COMP_PRESSIONE, 31, 77);
     });
     MDIFrm& f = Finestra();
-    ContestoPrincipale& c = *p->b.c;
     // As start-up has the table file read before the pages load.
     f.Form(IdForm::FrmCompensa)->RiempiCmbSwtch();
     InstallaServizi();

@@ -48,7 +48,6 @@ class EmulazioneLambdaSimulatore : public BancoPaginaPonte {
       m.ImpostaElemento(BLOCCO_EMULA_LAMBDA, 64, 2000);
       m.ImpostaElemento(BLOCCO_EMULA_LAMBDA, 70, 0x21);
     });
-    MDIFrm& f = Finestra();
     ContestoPrincipale& c = *p->b.c;
     ModBlck::LeggiTipo_Inj_SensLevel_Lambda(c.Tabelle.RigheFileTabelle, c.Tabelle, "", "ConfigScBrm.ini");
     InstallaServizi();
