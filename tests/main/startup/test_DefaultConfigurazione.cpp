@@ -11,11 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "common/ModCript.h"
 #include "common/platform/File.h"
 #include "main/startup/CaricaConfigurazione.h"
+#include "main/startup/FileCoefficienti.h"
 #include "main/startup/FileTabelle.h"
 #include "main/startup/PresetConfigurazione.h"
 #include "main/startup/SalvaConfigurazione.h"
@@ -263,4 +266,33 @@ TEST(DefaultConfigurazione, LeTabelleIndicanoIDefaultSpeditiEGliElenchiLiTrovano
   b.Contesto.EstensionePreset = ".xtz";
   ModMain::ElencaPreset(b.Contesto, e);
   EXPECT_EQ(e.ElencoIdPreset, (std::vector<int32_t>{2, 2, 6, 6, 10}));
+}
+
+// The map method shapes the rebuilt map by the coefficient record of the ECU's
+// configuration: every shipped default and preset, of both brands, finds its record
+// among the shipped coefficient files, and the record keeps a flat map at any sane
+// idle factor within a few percent of it.
+TEST(DefaultConfigurazione, OgniPresetHaIlSuoRecordDiCoefficienti) {
+  std::vector<RecCoefficienti> tabella;
+  ASSERT_TRUE(ModMain::CercaFileCoefficienti(Dati(""), tabella));
+  BancoConfigurazione b;
+  std::vector<int32_t> id;
+  for (const char* estensione : {".xbm", ".xtz"}) {
+    const ElencoPreset e = ModMain::ElencaPreset(b.Modello, Dati(""), estensione);
+    id.insert(id.end(), e.ElencoIdPreset.begin(), e.ElencoIdPreset.end());
+  }
+  for (const FilePredefinito& f : FILE_PREDEFINITI) id.push_back(f.Id);
+  for (int32_t n : id) {
+    SCOPED_TRACE(n);
+    const RecCoefficienti* r = ModMain::TrovaCoefficienti(tabella, n);
+    ASSERT_NE(r, nullptr);
+    for (int32_t fattore : {64, 128, 230}) {
+      std::array<int32_t, CELLE_MAPPA> mappa;
+      mappa.fill(fattore);
+      ASSERT_TRUE(ModMain::ApplicaCoefficientiMappa(mappa, *r));
+      const auto [minimo, massimo] = std::minmax_element(mappa.begin(), mappa.end());
+      EXPECT_GE(*minimo, fattore * 9 / 10);
+      EXPECT_LE(*massimo, std::min(255, fattore * 11 / 10 + 1));
+    }
+  }
 }
