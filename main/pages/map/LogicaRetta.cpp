@@ -5,6 +5,7 @@
 
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
+#include "main/startup/FileConfigurazione.h"
 
 namespace LogicaRetta {
 
@@ -205,6 +206,15 @@ std::string NomeFileRetta(std::string_view predefinito, std::string_view estensi
   const std::string a = "-RETTA";
   for (size_t i = nome.find(da); i != std::string::npos; i = nome.find(da, i + a.size())) nome.replace(i, da.size(), a);
   return nome;
+}
+
+bool FileRettaAmmesso(std::string_view percorso) {
+  std::string riga;
+  if (!ModMain::LeggiRigaDopoChiave(percorso, "[BLK_5]", riga)) return true;
+  const int sezione = FileConfigurazione::TrovaSezione("[BLK_5]");
+  if (sezione < 0 || !FileConfigurazione::VerificaSezione(sezione, riga, nullptr, false).empty()) return false;
+  const std::string dati = FileConfigurazione::DatiSezione(riga);
+  return dati.size() == 16 && (static_cast<uint8_t>(dati[15]) & 0x04) != 0;
 }
 
 void PreparaPassaggioMappa(MemorieEcu& memorie, ModelloEcu& modello, ListaScrittura& lista15) {
