@@ -209,11 +209,14 @@ std::string NomeFileRetta(std::string_view predefinito, std::string_view estensi
 }
 
 bool FileRettaAmmesso(std::string_view percorso) {
-  std::string riga;
-  if (!ModMain::LeggiRigaDopoChiave(percorso, "[BLK_5]", riga)) return true;
-  const int sezione = FileConfigurazione::TrovaSezione("[BLK_5]");
-  if (sezione < 0 || !FileConfigurazione::VerificaSezione(sezione, riga, nullptr, false).empty()) return false;
-  const std::string dati = FileConfigurazione::DatiSezione(riga);
+  using namespace FileConfigurazione;
+  const std::optional<SezioniLette> f = LeggiSezioni(percorso);
+  if (!f) return false;
+  const bool doppia = std::find(f->Duplicate.begin(), f->Duplicate.end(), SEZ_BLK_5) != f->Duplicate.end();
+  if (doppia || f->SenzaValore == SEZ_BLK_5) return false;
+  if (!f->Presente(SEZ_BLK_5)) return true;
+  if (!VerificaSezione(SEZ_BLK_5, f->Valore(SEZ_BLK_5), nullptr, false).empty()) return false;
+  const std::string dati = DatiSezione(f->Valore(SEZ_BLK_5));
   return dati.size() == 16 && (static_cast<uint8_t>(dati[15]) & 0x04) != 0;
 }
 
