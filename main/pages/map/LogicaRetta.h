@@ -102,8 +102,8 @@ std::string NomeFileRetta(std::string_view predefinito, std::string_view estensi
 
 // Whether the reset may load the file as a line: false when its configuration bytes
 // ("[BLK_5]") say a map ECU (byte 15 bit 2 clear), are damaged, doubled or without a
-// value, or the file cannot be read; a file without them is taken. A map default loaded as a line would send its cells to the ECU as
-// the line's slope and pivots.
+// value, or the file cannot be read; a file without them is taken. A map default
+// loaded as a line would send its cells to the ECU as the line's slope and pivots.
 bool FileRettaAmmesso(std::string_view percorso);
 
 // The switch to the small map: the map from the line (block 15 element 73 as
