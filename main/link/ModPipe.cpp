@@ -137,7 +137,9 @@ int32_t InviaRiceviPipe(DatiPipe& d, int32_t comando, std::string_view dati, int
     explicit Guardia(bool& flag) : f(flag) { f = true; }
     ~Guardia() { f = false; }
   } guardia(d.InScambio);
-  const bool inChiusura = d.Sessione.RichiestaUscita == 1;
+  // (A firmware update holds the close off: its exchanges keep their full patience.)
+  const bool inChiusura =
+      d.Sessione.RichiestaUscita == 1 && d.Sessione.StatoSessioneAttuale != SESSIONE_AGGIORNAMENTO_FW;
   if (inChiusura && d.PonteMuto) {
     PonteIrraggiungibile(d);
     return ESITO_PIPE_TIMEOUT;

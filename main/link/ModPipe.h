@@ -68,9 +68,10 @@ int32_t WritePipe(DatiPipe& d, int32_t comando, std::string_view dati);
 // not 1 raises RichiestaConnessione outside the connecting, offline, firmware-update
 // and auto-calibration states. A time-out, or a bridge that no longer takes
 // requests, raises RichiestaStop and RichiestaUscita and lowers RichiestaConnessione.
-// While the program closes (RichiestaUscita 1) one time-out period is waited, not
-// three, and once an exchange has run out of time every further one fails at once
-// with no box: a bridge that is alive but hung holds the close for one period at most.
+// While the program closes (RichiestaUscita 1, no firmware update running) one
+// time-out period is waited, not three, and once an exchange has run out of time
+// every further one fails at once with no box: a bridge that is alive but hung holds
+// the close for one period at most.
 int32_t InviaRiceviPipe(DatiPipe& d, int32_t comando, std::string_view dati, int32_t attesaUs,
                         std::string& risposta);
 

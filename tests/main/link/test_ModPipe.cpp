@@ -156,12 +156,16 @@ TEST(ModPipe, PonteMutoInChiusuraUnPeriodoPoiSubito) {
   EXPECT_EQ(c.Testi(), std::vector<std::string>{"Error 007 - Time Out"});
   EXPECT_EQ(c.sessione.RichiestaStop, 1);
 
-  // Not closing: the three periods, every time.
-  ClienteFinto v("muto");
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(v.Scambia(PIPE_ECO, "x", 100000), ESITO_PIPE_TIMEOUT);
-    EXPECT_GE(v.durataUs, 300000) << i;
-    v.sessione.RichiestaUscita = 0;
+  // Not closing, or a firmware update holding the close off: the three periods, every
+  // time.
+  for (int32_t stato : {SESSIONE_CONNESSA, SESSIONE_AGGIORNAMENTO_FW}) {
+    ClienteFinto v("muto");
+    v.sessione.StatoSessioneAttuale = stato;
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(v.Scambia(PIPE_ECO, "x", 100000), ESITO_PIPE_TIMEOUT);
+      EXPECT_GE(v.durataUs, 300000) << stato << " " << i;
+      if (stato == SESSIONE_CONNESSA) v.sessione.RichiestaUscita = 0;
+    }
   }
 }
 
