@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -27,8 +28,9 @@ class TestiPagineSimulatore : public BancoPaginaPonte {
  protected:
   void SetUp() override {
     AvviaBanco([](SimEcu::ModelloEcu& m) {
-      // No adaptivity running: no suspension question covers the pages.
-      EXPECT_TRUE(m.ImpostaElemento(BLOCCO_STATO, 2, 0));
+      // OBD read but no adaptivity running: the scan tool can open, and no suspension
+      // question covers the pages.
+      EXPECT_TRUE(m.ImpostaElemento(BLOCCO_STATO, 2, 4));
     });
     InstallaServizi();
     ASSERT_TRUE(MostraEConnetti());
@@ -36,6 +38,15 @@ class TestiPagineSimulatore : public BancoPaginaPonte {
     auto* lingua = dynamic_cast<FRM_GSKLanguage*>(F().Finestra(IdForm::FRM_GSKLanguage));
     ASSERT_NE(lingua, nullptr);
     lingua->BUT_Lang_Click(1);
+  }
+
+  // Checks every widget on screen; what tells where the fault was seen.
+  static void ControllaSchermo(const std::string& dove) {
+    for (QWidget* w : SulloSchermo()) {
+      const std::string d = Difetto(w);
+      EXPECT_TRUE(d.empty()) << dove << ": " << w->objectName().toStdString() << " (parent "
+                             << (w->parentWidget() ? w->parentWidget()->objectName().toStdString() : "") << "): " << d;
+    }
   }
 
   // Every widget on screen, top-level windows included.
@@ -81,10 +92,59 @@ TEST_F(TestiPagineSimulatore, OgniPulsanteDiOgniPaginaDiceCosaFa) {
     if (id == SCHEDA_AUTOTARATURA || !C().Pagine.Registrata(id)) continue;
     F().SelezioneScheda(id);
     GiraFinche([] { return false; }, 400);
-    for (QWidget* w : SulloSchermo()) {
-      const std::string d = Difetto(w);
-      EXPECT_TRUE(d.empty()) << "page " << id << ": " << w->objectName().toStdString() << " (parent "
-                             << (w->parentWidget() ? w->parentWidget()->objectName().toStdString() : "") << "): " << d;
+    ControllaSchermo("page " + std::to_string(id));
+  }
+}
+
+TEST_F(TestiPagineSimulatore, OgniFinestraApertaDaUnaPaginaDiceCosaFa) {
+  // The windows and panels a page's button opens: the page, the button.
+  const struct {
+    int32_t Pagina;
+    const char* Pulsante;
+  } aperture[] = {
+      {SCHEDA_COMMUTAZIONE, "CmdSwtchRitardo"},  // the delay-by-temperature table
+      {SCHEDA_GESTIONE, "CmdSeqInj"},            // the injector sequence
+      {SCHEDA_MATRICE, "CmdChgAxis"},            // the axis editor
+      {SCHEDA_CARBURAZIONE, "CmdTableComp"},     // the compensation tables
+      {SCHEDA_CARBURAZIONE, "CmdOBDMobile"},     // the floating OBD window
+      {SCHEDA_OBD, "CmdMappetta"},               // the OBD small map
+      {SCHEDA_OBD, "CmdScanTool"},               // the scan tool
+      {SCHEDA_ERRORI, "cmd_history"},            // the installer archive
+  };
+  for (const auto& a : aperture) {
+    const std::string dove = "page " + std::to_string(a.Pagina) + ", " + a.Pulsante;
+    F().SelezioneScheda(a.Pagina);
+    GiraFinche([] { return false; }, 300);
+    QWidget* pulsante = nullptr;
+    for (QWidget* w : SulloSchermo())
+      if (w->objectName() == a.Pulsante) pulsante = w;
+    ASSERT_NE(pulsante, nullptr) << dove;
+    ASSERT_TRUE(pulsante->isEnabled()) << dove;
+    // A modal window is looked at, then closed, while its own loop runs.
+    const size_t prima = SulloSchermo().size();
+    bool visto = false;
+    QTimer::singleShot(700, [&] {
+      if (QWidget* modale = QApplication::activeModalWidget()) {
+        EXPECT_GT(SulloSchermo().size(), prima) << dove << ": nothing opened";
+        ControllaSchermo(dove);
+        visto = true;
+        modale->close();
+      }
+    });
+    if (auto* b = qobject_cast<PulsanteGsk*>(pulsante)) {
+      b->Clicca();
+    } else if (auto* q = qobject_cast<QAbstractButton*>(pulsante)) {
+      q->click();
     }
+    GiraFinche([&] { return visto; }, 700);
+    GiraFinche([&] { return visto || SulloSchermo().size() > prima; }, 3000);
+    if (!visto) {
+      EXPECT_GT(SulloSchermo().size(), prima) << dove << ": nothing opened";
+      ControllaSchermo(dove);
+    }
+    // The window closes again, as the installer closes it.
+    for (QWidget* alto : QApplication::topLevelWidgets())
+      if (alto->isVisible() && alto != &F()) alto->close();
+    GiraFinche([] { return false; }, 200);
   }
 }
