@@ -8,6 +8,7 @@ namespace {
 
 constexpr int BLOCCO_TEMPO_REALE = 1;
 constexpr int BLOCCO_STATO = 2;
+constexpr int BLOCCO_COLLAUDO = 5;
 constexpr int BLOCCO_COMP_PRESSIONE = 9;
 constexpr uint8_t ACQUISIZIONE_SEQUENZA = 4;  // data byte of CMD_DIAG_ATT
 constexpr int64_t GAS = 3;
@@ -50,10 +51,11 @@ bool Installatore::Collega(ModelloEcu& m) {
                                    static_cast<uint8_t>(richiesta[4]) == ACQUISIZIONE_SEQUENZA)
       self->Acquisizione(e);
   });
-  const uint8_t scrittura9 = m.ComandoScrittura(BLOCCO_COMP_PRESSIONE).value_or(CMD_WRITE_COMP_PRES_GAS);
-  Davanti(m, scrittura9, [debole](ModelloEcu& e, std::string_view) {
-    if (auto self = debole.lock(); self && e.Stato() == StatoEcu::Applicazione) self->ScritturaBlocco9();
-  });
+  for (uint8_t fine : {m.ComandoScrittura(BLOCCO_COLLAUDO).value_or(CMD_WRIT_DCOL),
+                       m.ComandoScrittura(BLOCCO_COMP_PRESSIONE).value_or(CMD_WRITE_COMP_PRES_GAS)})
+    Davanti(m, fine, [debole](ModelloEcu& e, std::string_view) {
+      if (auto self = debole.lock(); self && e.Stato() == StatoEcu::Applicazione) self->FineTaratura();
+    });
   return true;
 }
 
@@ -80,7 +82,7 @@ void Installatore::Acquisizione(const ModelloEcu& m) {
   Piede(false);
 }
 
-void Installatore::ScritturaBlocco9() {
+void Installatore::FineTaratura() {
   std::lock_guard l(mutex_);
   if (fase_ == Fase::Libero || !letto_) return;
   fase_ = Fase::Libero;

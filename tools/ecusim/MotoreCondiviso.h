@@ -19,9 +19,10 @@
 //     it once the idle petrol samples are taken);
 //   - once on gas, when the gas correction (block 2 element 6) has not changed for
 //     FermoUs (the injector correction has settled), it lets the engine back to idle;
-//   - a block-9 write after the held engine's block 1 was read (the calibration's
-//     last write, or the restore after a cancelled run) lets the engine go: the demo
-//     cycle reads again.
+//   - a block-5 write (the mark of a calibrated ECU, among the final writes) or a
+//     block-9 write (the restore after a cancelled or failed run writes it last) after
+//     the held engine's block 1 was read lets the engine go: the demo cycle reads
+//     again.
 // A new acquisition starts it over.
 
 #include <cstdint>
@@ -56,7 +57,7 @@ class Installatore : public std::enable_shared_from_this<Installatore> {
   Installatore(std::shared_ptr<PiantaAnelloChiuso> pianta, std::function<int64_t()> orologio,
                TempiInstallatore tempi = {});
 
-  // Observers on the block-1 read, the acquisition command and the block-9 write,
+  // Observers on the block-1 read, the acquisition command and the block-5 and 9 writes,
   // each before the handler already bound there (under the simulator's lock; after
   // UnisciMotori, so that the dispatcher sees the stage this read begins). The
   // installer must be held by a shared_ptr.
@@ -68,7 +69,7 @@ class Installatore : public std::enable_shared_from_this<Installatore> {
  private:
   void Lettura(ModelloEcu& modello);
   void Acquisizione(const ModelloEcu& modello);
-  void ScritturaBlocco9();
+  void FineTaratura();
   void Piede(bool alto);
 
   std::shared_ptr<PiantaAnelloChiuso> pianta_;

@@ -70,7 +70,7 @@ struct Banco {
     ASSERT_EQ(E2(1), richiesta);
   }
   void Acquisizione() { ASSERT_EQ(m.Esegui(Richiesta(CMD_DIAG_ATT, std::string(1, '\x04'))).Esito, 0); }
-  void Scrivi9() { ASSERT_EQ(m.Esegui(Richiesta(*m.ComandoScrittura(9), m.DatiBlocco(9))).Esito, 0); }
+  void ScriviBlocco(int n) { ASSERT_EQ(m.Esegui(Richiesta(*m.ComandoScrittura(n), m.DatiBlocco(n))).Esito, 0); }
 
   ModelloEcu m;
   int64_t ora = 0;
@@ -142,7 +142,7 @@ TEST(MotoreCondiviso, LInstallatoreSegueLaTaratura) {
   b.Carburante(0);
   b.Acquisizione();
   ASSERT_TRUE(b.persona->Tiene());
-  b.Scrivi9();  // the preparation's own block-9 write comes before any block-1 read
+  b.ScriviBlocco(9);  // the preparation's own block-9 write comes before any block-1 read
   ASSERT_TRUE(b.persona->Tiene());
   EXPECT_EQ(b.Giri(), p.GiriMinimo);
   EXPECT_EQ(b.E1(15), p.BenzinaMinimo);
@@ -170,13 +170,29 @@ TEST(MotoreCondiviso, LInstallatoreSegueLaTaratura) {
 
   b.ora += 60 * S;
   EXPECT_EQ(b.Giri(), p.GiriMinimo) << "held until the calibration ends";
-  b.Scrivi9();
+  b.ScriviBlocco(5);  // the final writes mark the ECU calibrated
   EXPECT_FALSE(b.persona->Tiene());
-  EXPECT_NE(b.Giri(), p.GiriMinimo) << "the demo cycle again";
+  b.ora = (b.ora / (90 * S) + 1) * 90 * S + 45 * S;
+  EXPECT_GT(b.Giri(), 2500) << "the demo cycle again, near its top";
+}
 
-  // A new run starts over at idle.
-  b.Carburante(0);
-  b.Acquisizione();
-  EXPECT_EQ(b.persona->FaseAttuale(), Installatore::Fase::Minimo);
-  EXPECT_EQ(b.Giri(), p.GiriMinimo);
+// A run cancelled at any stage: the restore's block-9 write lets the engine go, and a
+// new run starts over at idle.
+TEST(MotoreCondiviso, UnaTaraturaAnnullataLasciaIlMotore) {
+  Banco b(true);
+  const ParametriPianta p = b.pianta->Parametri();
+  b.ora = 45 * S;
+  for (int64_t durata : {int64_t{0}, 11 * S, 40 * S}) {
+    b.Carburante(0);
+    b.Acquisizione();
+    EXPECT_EQ(b.Giri(), p.GiriMinimo) << durata;
+    b.ora += durata;
+    b.Carburante(3, 200);
+    b.Giri();
+    b.ScriviBlocco(9);
+    EXPECT_FALSE(b.persona->Tiene()) << durata;
+    EXPECT_FALSE(b.pianta->Parametri().Alto) << durata;
+    b.ora = (b.ora / (90 * S) + 1) * 90 * S + 45 * S;  // the top of the next demo cycle
+    EXPECT_GT(b.Giri(), 2500) << durata << ": the demo cycle again";
+  }
 }
