@@ -10,6 +10,7 @@
 #include "main/pages/autocal/FrmAutoTuning.h"
 #include "main/pages/compensation/FRM_GSKLambda.h"
 #include "main/pages/compensation/FrmCompensa.h"
+#include "main/pages/compensation/LogicaCompensazioni.h"
 #include "main/pages/diagnosis/FRM_GSKDiagnosi.h"
 #include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/pages/injection/FrmInjSetPopUp.h"
@@ -228,6 +229,13 @@ class FinestraTaraturaProgramma final : public Taratura::FinestraTaratura {
       for (int c = 0; c < COLONNE_MAPPA; ++c) mappa[static_cast<size_t>(r * COLONNE_MAPPA + c)] = m[c][r];
   }
   void AggiornaEditoreRetta() override { f_.Contesto().Pagine.Servizi().FrmRetta_CalcolaPuntiDaTabellaCorrezioni(); }
+  // The MultiAir thresholds' lists as the compensation page fills them, opened or not.
+  std::vector<std::string> VociSogliaVuoto() const override {
+    return Compensazioni::VociSogliaMultiAir(f_.Contesto().Tabelle.RigheFileTabelle, true);
+  }
+  std::vector<std::string> VociSogliaGiri() const override {
+    return Compensazioni::VociSogliaMultiAir(f_.Contesto().Tabelle.RigheFileTabelle, false);
+  }
   bool MarcaB() const override { return f_.Contesto().Marchio.Emblema == EmblemaMarchio::Tessaro; }
   TabelleEstese* Estese() override { return &f_.Contesto().Estese; }
 
