@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "common/ModGlobFunct.h"
 #include "main/link/ModBlck.h"
 #include "main/pages/shared/ModRetta.h"
 #include "main/startup/FileCoefficienti.h"
@@ -175,4 +176,99 @@ TEST_F(TaraturaCompletaPonte, MetodoMappa) {
   EXPECT_EQ(p->b.c->Pagine.SchedaCorrente, SCHEDA_CARBURAZIONE);
   EXPECT_EQ(ModBlck::MappaInMemoria(f->Sessione().Trasferimenti.Memorie.MappaGas), dopo.Mappa);
   p->b.Fotografa("autocal_mappa");
+}
+
+namespace {
+
+// A line preset beside the installation's map preset ("-RETTA" for "-MAPPA"): its map
+// sections hold a packed line with every pivot at 1.0 but the fifth (+10 %), its
+// block 15 the line offset (element 73) and the dead time (element 0).
+void PresetRetta(BancoPonte::BancoPonteVero& p, const std::string& mappa, const std::string& nome, int32_t offset,
+                 int32_t tempoMorto) {
+  std::string testo;
+  ASSERT_TRUE(Piattaforma::LeggiFile(std::string(GSK_SOURCE_DIR) + "/data/lng/" + mappa, testo));
+  TabellaCorrezioni tabella{};
+  ParametriRetta retta;
+  for (int32_t i = 0; i < 9; ++i) {
+    retta.PosizioniPivot[static_cast<size_t>(i)] = 4 + i * 16;
+    retta.ValoriPivot[static_cast<size_t>(i)] = i == 4 ? 141 : 128;
+  }
+  retta.OffsetRetta = offset;
+  ListaScrittura lista;
+  ASSERT_TRUE(ModRetta::CalcolaTabellaDaRetta(tabella, retta, lista));
+  MatriceMappa matrice{};
+  ModRetta::CompattaTabellaInMatrice(matrice, tabella);
+  const std::string memoria = ModBlck::MappaInMemoria(matrice);
+  const auto sostituisci = [&](const std::string& chiave, const std::string& riga) {
+    const size_t i = testo.find(chiave + "\r\n") + chiave.size() + 2;
+    testo.replace(i, testo.find("\r\n", i) - i, riga);
+  };
+  for (int s = 0; s < 5; ++s) {
+    // Each section's head and XOR layout kept: only the cells change.
+    const std::string chiave = "[MAP_" + std::to_string(s) + "]";
+    const size_t i = testo.find(chiave + "\r\n") + chiave.size() + 2;
+    std::string riga = ModGlobFunct::ConvertiEsadecimaleInTesto(testo.substr(i, testo.find("\r\n", i) - i));
+    const size_t celle = std::min<size_t>(110 + (s == 4 ? 2 : 0), riga.size() - 6);
+    riga.replace(5, celle, memoria.substr(static_cast<size_t>(s) * 110, celle));
+    riga.back() = static_cast<char>(ModBlck::CalcolaXor(riga.substr(0, riga.size() - 1)));
+    sostituisci(chiave, ModGlobFunct::ConvertiTestoInEsadecimale(riga));
+  }
+  RecBloccoEcu b15 = p.b.c->Modello.TabellaBlocchi[BLOCCO_SERVIZIO];
+  b15.ImpostaValore(73, offset);
+  b15.ImpostaValore(0, tempoMorto);
+  sostituisci("[BLK_6]", ModGlobFunct::ConvertiTestoInEsadecimale(ModBlck::CodificaBloccoComeRisposta(b15, 0x6E)));
+  p.b.t.Scrivi("gsk/lng/" + nome, testo);
+}
+
+}  // namespace
+
+// The line method: the preset's deviation scaled by the enriched idle correction over
+// the preset's offset and dead time, the offset and dead time into block 15, the packed
+// line into the map memory, the line editor selected and open at the end; the axis
+// vectors and the ECU's other memories as before.
+TEST_F(TaraturaCompletaPonte, MetodoRetta) {
+  Opzioni o;
+  o.Metodo = METODO_RETTA;
+  ASSERT_NO_FATAL_FAILURE(Avvia(o));
+  ASSERT_NO_FATAL_FAILURE(PresetRetta(*p, o.Configurazione, "06 LPG_LVR21-RETTA.xbm", 400, 100));
+  // A correction above the injector's dead time (line 8: 1000 us), so the line has an
+  // offset of its own.
+  pianta->Imposta([](SimEcu::ParametriPianta& q) { q.CorrezioneGiusta = 1400; });
+  ASSERT_NO_FATAL_FAILURE(Prepara());
+  const Memorie prima = Istantanea();
+  const Elementi e0 = Tutti();
+  ASSERT_NO_FATAL_FAILURE(Completa());
+  const Memorie dopo = Istantanea();
+  const Elementi e1 = Tutti();
+  const MotoreTaratura& m = pagina->Motore();
+  EXPECT_NE(m.Rapporto().find("06 LPG_LVR21-RETTA.xbm"), std::string::npos) << m.Rapporto();
+  EXPECT_EQ(Cambiati(e0, e1, AmmessiComuni()), std::set<std::string>{});
+  EXPECT_NEAR(static_cast<double>(e1.at({2, 6})), 1400, 160);
+  const int32_t tempoMorto = p->b.c->Tabelle.TabellaTipiInj[1].Dato7;
+  EXPECT_EQ(e1.at({15, 0}), tempoMorto);
+
+  // The line read back from the ECU's map memory.
+  MatriceMappa mappa{};
+  ModBlck::MemoriaInMappa(dopo.Mappa, mappa);
+  TabellaCorrezioni tabella{};
+  ModRetta::EstraiTabellaDaMatrice(mappa, tabella);
+  const int32_t arricchita = static_cast<int32_t>(std::nearbyint(e1.at({2, 6}) * 110 / 100.0));
+  const double rapporto = std::clamp(arricchita, 0, 5120) / 500.0;
+  EXPECT_NEAR(tabella[4 + 4 * 16], 128 + std::nearbyint(rapporto * 13), 1.0) << "the deviation scaled";
+  EXPECT_NEAR(tabella[4], 128, 0.5);
+  const int32_t minimo = m.Stato.MediaTempoBenzinaMinimo;
+  const int32_t k = static_cast<int32_t>(std::nearbyint(minimo / 128.0));
+  const double e = tabella[static_cast<size_t>(k)] * minimo / 128.0 - minimo;
+  EXPECT_NEAR(static_cast<double>(e1.at({15, 73})), arricchita - tempoMorto - e, 2.0);
+  EXPECT_GT(e1.at({15, 73}), 0);
+
+  std::string zona = prima.Zona5;
+  zona[15] = static_cast<char>((static_cast<uint8_t>(zona[15]) & ~8) | 4);
+  EXPECT_EQ(dopo.Zona5, zona);
+  EXPECT_EQ(dopo.Rpm, prima.Rpm);
+  EXPECT_EQ(dopo.Tinj, prima.Tinj);
+  EXPECT_EQ(dopo.Blocchi[3], prima.Blocchi[3]) << "block 9";
+  EXPECT_EQ(dopo.Blocchi[5], prima.Blocchi[5]) << "block 16";
+  EXPECT_EQ(p->b.c->Pagine.SchedaCorrente, SCHEDA_RETTA);
+  p->b.Fotografa("autocal_retta");
 }
