@@ -181,7 +181,8 @@ TEST_F(TaraturaCompletaPonte, MetodoMappa) {
 namespace {
 
 // A line preset beside the installation's map preset ("-RETTA" for "-MAPPA"): its map
-// sections hold a packed line with every pivot at 1.0 but the fifth (+10 %), its
+// sections hold a packed line over the whole table, every pivot at 1.0 but the fifth
+// (+10 %, at step 76), its
 // block 15 the line offset (element 73) and the dead time (element 0).
 void PresetRetta(BancoPonte::BancoPonteVero& p, const std::string& mappa, const std::string& nome, int32_t offset,
                  int32_t tempoMorto) {
@@ -190,7 +191,7 @@ void PresetRetta(BancoPonte::BancoPonteVero& p, const std::string& mappa, const 
   TabellaCorrezioni tabella{};
   ParametriRetta retta;
   for (int32_t i = 0; i < 9; ++i) {
-    retta.PosizioniPivot[static_cast<size_t>(i)] = 4 + i * 16;
+    retta.PosizioniPivot[static_cast<size_t>(i)] = i == 8 ? ModRetta::ULTIMO_PASSO_RETTA : i * 19;
     retta.ValoriPivot[static_cast<size_t>(i)] = i == 4 ? 141 : 128;
   }
   retta.OffsetRetta = offset;
@@ -254,8 +255,8 @@ TEST_F(TaraturaCompletaPonte, MetodoRetta) {
   ModRetta::EstraiTabellaDaMatrice(mappa, tabella);
   const int32_t arricchita = static_cast<int32_t>(std::nearbyint(e1.at({2, 6}) * 110 / 100.0));
   const double rapporto = std::clamp(arricchita, 0, 5120) / 500.0;
-  EXPECT_NEAR(tabella[4 + 4 * 16], 128 + std::nearbyint(rapporto * 13), 1.0) << "the deviation scaled";
-  EXPECT_NEAR(tabella[4], 128, 0.5);
+  EXPECT_NEAR(tabella[76], 128 + std::nearbyint(rapporto * 13), 1.0) << "the deviation scaled";
+  for (int i : {0, 19, 133, ModRetta::ULTIMO_PASSO_RETTA}) EXPECT_NEAR(tabella[static_cast<size_t>(i)], 128, 0.5) << i;
   const int32_t minimo = m.Stato.MediaTempoBenzinaMinimo;
   const int32_t k = static_cast<int32_t>(std::nearbyint(minimo / 128.0));
   const double e = tabella[static_cast<size_t>(k)] * minimo / 128.0 - minimo;
