@@ -161,6 +161,11 @@ class Banco : public ::testing::Test {
       p->b.t.Scrivi("gsk/lng/" + nome, testo);
     }
     ModMain::CercaFileCoefficienti(c.Percorsi.CartellaLng, c.TabellaCoefficienti);
+    // The easy method's MultiAir presets.
+    for (const char* nome : {"DudodevuCompPressLpg.ini", "DudodevuCompPressCng.ini"}) {
+      ASSERT_TRUE(Piattaforma::LeggiFile(lng + nome, testo));
+      p->b.t.Scrivi(std::string("gsk/lng/") + nome, testo);
+    }
     for (const auto& [nome, contenuto] : o.FileLng) p->b.t.Scrivi("gsk/lng/" + nome, contenuto);
     ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", c.Tabelle.RigheFileTabelle);
     ModBlck::LeggiTipo_Inj_SensLevel_Lambda(c.Tabelle.RigheFileTabelle, c.Tabelle, c.CartellaRadice, "");
@@ -172,6 +177,8 @@ class Banco : public ::testing::Test {
     ASSERT_NE(pagina, nullptr);
     pagina->CaricaLingua();
     pagina->RiempiCmbSwtch();
+    // The lists of the table file in the compensation page too (the MultiAir thresholds).
+    if (FormPagina* compensa = f->Form(IdForm::FrmCompensa)) compensa->RiempiCmbSwtch();
     f->resize(1280, 800);
     f->show();
     ASSERT_TRUE(GiraFinche([&] { return c.Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "common/ModGlobFunct.h"
 #include "main/link/ModBlck.h"
@@ -272,4 +273,69 @@ TEST_F(TaraturaCompletaPonte, MetodoRetta) {
   EXPECT_EQ(dopo.Blocchi[5], prima.Blocchi[5]) << "block 16";
   EXPECT_EQ(p->b.c->Pagine.SchedaCorrente, SCHEDA_RETTA);
   p->b.Fotografa("autocal_retta");
+}
+
+// The easy method: a flat map of the idle factor (no coefficient record) at the
+// working point, the MultiAir table of the preset whose number covers the factor in
+// block 16, the two MultiAir thresholds from the compensation page's lists above the
+// working point, the MultiAir bit of block 3 on.
+TEST_F(TaraturaCompletaPonte, MetodoEasy) {
+  Opzioni o;
+  o.Metodo = METODO_EASY;
+  ASSERT_NO_FATAL_FAILURE(Avvia(o));
+  ASSERT_NO_FATAL_FAILURE(Prepara());
+  // Thresholds the lists will replace.
+  p->Imposta(15, 86, 4000);
+  p->Imposta(15, 87, 800);
+  bool easyOfferto = false;
+  AllaScelta = [this, &easyOfferto] {
+    easyOfferto = pagina->cmd_Easy->Visible();
+    return true;
+  };
+  const Memorie prima = Istantanea();
+  const Elementi e0 = Tutti();
+  ASSERT_NO_FATAL_FAILURE(Completa());
+  EXPECT_TRUE(easyOfferto);
+  const Memorie dopo = Istantanea();
+  const Elementi e1 = Tutti();
+  const MotoreTaratura& m = pagina->Motore();
+  auto ammessi = AmmessiComuni();
+  ammessi.insert({15, 86});
+  ammessi.insert({15, 87});
+  std::set<std::string> cambiati = Cambiati(e0, e1, ammessi);
+  // Block 16 is the preset's: compared whole below.
+  std::erase_if(cambiati, [](const std::string& s) { return s.rfind("16/", 0) == 0; });
+  EXPECT_EQ(cambiati, std::set<std::string>{});
+  EXPECT_EQ(e1.at({3, 50}), e0.at({3, 50}) | 16);
+
+  // Flat at the factor: the easy method takes no coefficients.
+  const int32_t fattore = m.Misure.FattoreMinimo;
+  EXPECT_EQ(dopo.Mappa, std::string(static_cast<size_t>(CELLE_MAPPA), static_cast<char>(fattore)));
+  // The preset entry: the first whose number is at least the factor.
+  std::string testo;
+  ASSERT_TRUE(Piattaforma::LeggiFile(std::string(GSK_SOURCE_DIR) + "/data/lng/DudodevuCompPressLpg.ini", testo));
+  std::string riga;
+  {
+    std::istringstream righe(testo);
+    std::string r;
+    while (std::getline(righe, r)) {
+      if (!r.empty() && r.back() == '\r') r.pop_back();
+      if (r.size() > 1 && r[0] == '#' && std::stoi(r.substr(1)) >= fattore) {
+        std::getline(righe, riga);
+        if (!riga.empty() && riga.back() == '\r') riga.pop_back();
+        break;
+      }
+    }
+  }
+  ASSERT_FALSE(riga.empty()) << fattore;
+  const std::string trama = ModGlobFunct::ConvertiEsadecimaleInTesto(riga);
+  EXPECT_NE(dopo.Blocchi[5], prima.Blocchi[5]);
+  EXPECT_NE(trama.find(dopo.Blocchi[5]), std::string::npos) << "block 16 holds the preset's table";
+  // The working point: the idle MAP pressure (350 mbar) and speed (850 rpm) plus the
+  // offsets 50 and 100; the lists 0.3 .. 0.8 bar and 1000 .. 4000 rpm.
+  EXPECT_EQ(m.Misure.PressionePunto, 400);
+  EXPECT_EQ(m.Misure.GiriPunto, 950);
+  EXPECT_EQ(e1.at({15, 87}), 500);
+  EXPECT_EQ(e1.at({15, 86}), 1000);
+  EXPECT_EQ(p->b.c->Pagine.SchedaCorrente, SCHEDA_CARBURAZIONE);
 }
