@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "common/ModGlobFunct.h"
+#include "common/ProtocolloPipe.h"
 #include "main/link/ModBlck.h"
 #include "main/pages/shared/ModRetta.h"
 #include "main/startup/FileCoefficienti.h"
@@ -20,6 +21,12 @@ using namespace BancoTaraturaPonte;
 using namespace Taratura;
 
 namespace {
+
+#ifdef GSK_SANITIZERS
+constexpr double LENTEZZA = 4;  // every access checked: the limits are the plain build's
+#else
+constexpr double LENTEZZA = 1;
+#endif
 
 using Elementi = std::map<std::pair<int, int>, int64_t>;
 
@@ -107,9 +114,25 @@ class TaraturaCompletaPonte : public Banco {
     // The closing message named the fault erase and the two functions back on.
     const std::string r = pagina->Motore().Rapporto();
     EXPECT_NE(r.find("Errori cancellati (2)"), std::string::npos);
-    EXPECT_LT(secondi, 120);
-    EXPECT_LT(cpuStrumento, 0.05);
-    EXPECT_LT(cpuPonte, 0.05);
+    // The bridge polls again; the run's report is on disk.
+    EXPECT_TRUE(GiraFinche([&] { return p->b.c->Pipe.StatoPonte.Modo == MODO_POLLING_PERIODICO; }, 3000));
+    std::string rapporto;
+    EXPECT_TRUE(Piattaforma::LeggiFile(p->b.c->Percorsi.PercorsoStatoTaratura, rapporto));
+    EXPECT_NE(rapporto.find("Errori cancellati (2)"), std::string::npos);
+    // The clears in the brand A order, the fault memory erased once more at the end.
+    std::vector<int> pulizie;
+    for (int c : Comandi())
+      if (c == 0x1E || c == 0x86 || c == 0x40 || c == 0x68 || c == 0x67 || c == 0x3F || c == 0x88 || c == 0x14)
+        pulizie.push_back(c);
+    const std::vector<int> attese = p->b.c->Globali.FwSecondaGenerazione
+                                        ? std::vector<int>{0x1E, 0x86, 0x40, 0x68, 0x68, 0x67, 0x67, 0x3F, 0x88, 0x14, 0x14}
+                                        : std::vector<int>{0x1E, 0x40, 0x3F, 0x14, 0x14};
+    EXPECT_EQ(pulizie, attese);
+    // The benchmark: a whole run with short waits, a small share of a core in the
+    // main tool's UI thread and in the bridge.
+    EXPECT_LT(secondi, 120 * LENTEZZA);
+    EXPECT_LT(cpuStrumento, 0.05 * LENTEZZA);
+    EXPECT_LT(cpuPonte, 0.05 * LENTEZZA);
   }
   uint8_t Cella(const std::string& mappa, int col, int riga) {
     return static_cast<uint8_t>(mappa[static_cast<size_t>(riga * COLONNE_MAPPA + col)]);
