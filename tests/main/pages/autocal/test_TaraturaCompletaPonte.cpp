@@ -211,6 +211,13 @@ void TaraturaCompletaPonte::Mappa(const Opzioni& o) {
 
 TEST_F(TaraturaCompletaPonte, MetodoMappa) { Mappa({}); }
 
+// A CNG ECU: the parameters' CNG column, the CNG default's preset and coefficients.
+TEST_F(TaraturaCompletaPonte, MetodoMappaMetano) {
+  Opzioni o;
+  o.Configurazione = "02 CNG_NVR21.xbm";
+  Mappa(o);
+}
+
 // Brand B, its own bridge, files and preset extension: the same map, its own clears.
 TEST_F(TaraturaCompletaPonte, MetodoMappaMarcaB) {
   Opzioni o;
