@@ -144,6 +144,8 @@ class TaraturaCompletaPonte : public Banco {
 
   // A whole run by the map method, its memories checked.
   void Mappa(const Opzioni& o);
+  // A whole run by the line method with the brand's shipped line preset.
+  void RettaSpedita(bool marcaB);
 
   double secondi = 0, cpuStrumento = 0, cpuPonte = 0;
 };
@@ -361,10 +363,13 @@ PresetLinea LeggiPresetLinea(const std::string& file, ModelloEcu& modello) {
 // The line method with the shipped line variant of the LPG default: every pivot's
 // deviation from 1.0 scaled by the enriched correction over the preset's offset and
 // dead time, at the preset's own pivot positions.
-TEST_F(TaraturaCompletaPonte, MetodoRettaConIlPresetSpedito) {
+void TaraturaCompletaPonte::RettaSpedita(bool marcaB) {
   Opzioni o;
   o.Metodo = METODO_RETTA;
-  const std::string nome = "06 LPG_LVR21-RETTA.xbm";
+  o.MarcaB = marcaB;
+  const std::string estensione = marcaB ? ".xtz" : ".xbm";
+  o.Configurazione = "06 LPG_LVR21-MAPPA" + estensione;
+  const std::string nome = "06 LPG_LVR21-RETTA" + estensione;
   std::string testo;
   ASSERT_TRUE(Piattaforma::LeggiFile(std::string(GSK_SOURCE_DIR) + "/data/lng/" + nome, testo));
   o.FileLng = {{nome, testo}};
@@ -407,8 +412,15 @@ TEST_F(TaraturaCompletaPonte, MetodoRettaConIlPresetSpedito) {
   zona[15] = static_cast<char>((static_cast<uint8_t>(zona[15]) & ~8) | 4);
   EXPECT_EQ(dopo.Zona5, zona);
   EXPECT_EQ(p->b.c->Pagine.SchedaCorrente, SCHEDA_RETTA);
-  p->b.Fotografa("autocal_retta_spedito");
+  // The line editor holds the line the ECU holds.
+  EXPECT_EQ(f->Sessione().Trasferimenti.Memorie.TabellaRetta, tabella);
+  p->b.Fotografa(marcaB ? "autocal_retta_spedito_b" : "autocal_retta_spedito");
 }
+
+TEST_F(TaraturaCompletaPonte, MetodoRettaConIlPresetSpedito) { RettaSpedita(false); }
+
+// Brand B finds its line preset with its own extension.
+TEST_F(TaraturaCompletaPonte, MetodoRettaConIlPresetSpeditoMarcaB) { RettaSpedita(true); }
 
 // The easy method: a flat map of the idle factor (no coefficient record) at the
 // working point, the MultiAir table of the preset whose number covers the factor in
