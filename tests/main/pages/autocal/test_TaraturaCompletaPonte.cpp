@@ -78,6 +78,11 @@ class TaraturaCompletaPonte : public Banco {
     const pid_t ponte = p->b.c->Pipe.Ponte.Pid();
     const double cpu0 = TempoCpuThread(), ponte0 = TempoCpuProcesso(ponte);
     const int64_t t0 = Piattaforma::MicrosecondiMonotoni();
+    // The closing message as the installer sees it before pressing Ok.
+    Ogni = [this] {
+      chiusuraVista = chiusuraVista || (InMessaggio(Voce::ERRORI_CANCELLATI) && InMessaggio(Voce::SOSPESO_BIT3) &&
+                                        InMessaggio(Voce::SOSPESO_BIT2) && !InMessaggio(Voce::SOSPESO_BIT4));
+    };
     ASSERT_TRUE(Esegui()) << pagina->Messaggio();
     secondi = static_cast<double>(Piattaforma::MicrosecondiMonotoni() - t0) / 1e6;
     cpuStrumento = (TempoCpuThread() - cpu0) / secondi;
@@ -111,9 +116,7 @@ class TaraturaCompletaPonte : public Banco {
     EXPECT_EQ(p->b.c->Sessione.StatoSessioneAttuale, SESSIONE_CONNESSA);
     EXPECT_EQ(f->Sessione().Dati.MarcatoreAutoTaratura, 0.0);
     EXPECT_TRUE(pagina->Motore().NonRipristinati.empty());
-    // The closing message named the fault erase and the two functions back on.
-    const std::string r = pagina->Motore().Rapporto();
-    EXPECT_NE(r.find("Errori cancellati (2)"), std::string::npos);
+    EXPECT_TRUE(chiusuraVista) << "the closing message names the fault erase and the two functions back on";
     // The bridge polls again; the run's report is on disk.
     EXPECT_TRUE(GiraFinche([&] { return p->b.c->Pipe.StatoPonte.Modo == MODO_POLLING_PERIODICO; }, 3000));
     std::string rapporto;
@@ -138,16 +141,13 @@ class TaraturaCompletaPonte : public Banco {
     EXPECT_LT(cpuStrumento, 0.05 * LENTEZZA);
     EXPECT_LT(cpuPonte, 0.05 * LENTEZZA);
   }
-  uint8_t Cella(const std::string& mappa, int col, int riga) {
-    return static_cast<uint8_t>(mappa[static_cast<size_t>(riga * COLONNE_MAPPA + col)]);
-  }
-
   // A whole run by the map method, its memories checked.
   void Mappa(const Opzioni& o);
   // A whole run by the line method with the brand's shipped line preset.
   void RettaSpedita(bool marcaB);
 
   double secondi = 0, cpuStrumento = 0, cpuPonte = 0;
+  bool chiusuraVista = false;
 };
 
 }  // namespace
@@ -181,7 +181,7 @@ void TaraturaCompletaPonte::Mappa(const Opzioni& o) {
   const RecCoefficienti* record = nullptr;
   for (const RecCoefficienti& r : p->b.c->TabellaCoefficienti)
     if (r.id == e1.at({15, 47})) record = &r;
-  ASSERT_NE(record, nullptr) << "the shipped coefficient file holds the default configuration's record: " << e1.at({15, 47}) << " " << p->b.c->TabellaCoefficienti.size();
+  ASSERT_NE(record, nullptr) << "no coefficient record for configuration " << e1.at({15, 47});
   const int punto = m.Misure.IndiceGiri * COLONNE_MAPPA + m.Misure.IndiceTempo;
   const auto forma = [&](int k) {
     return std::clamp(std::nearbyint((static_cast<double>(fattore) * record->m_mappa[static_cast<size_t>(k)] +
