@@ -67,12 +67,48 @@ class TaraturaCompletaPonte : public Banco {
   void Prepara() {
     p->Imposta(2, 2, 0x0C);
     p->Imposta(5, 7, 0x2A);
-    p->sim->Accedi([](SimEcu::ModelloEcu& m) {
+    p->sim->Accedi([this](SimEcu::ModelloEcu& m) {
       std::string rpm = m.DatiZona(SimEcu::Zona::VettoreRpm);
       for (char& c : rpm) c = static_cast<char>(static_cast<uint8_t>(c) / 2);
       ASSERT_TRUE(m.ImpostaDatiZona(SimEcu::Zona::VettoreRpm, 0, rpm));
+      // Samples, histograms and adaptive tables the ECU has learned.
+      for (SimEcu::Zona z : TABELLE) {
+        std::string t = m.DatiZona(z);
+        for (size_t i = 0; i < t.size(); ++i) t[i] = static_cast<char>(1 + i % 200);
+        ASSERT_TRUE(m.ImpostaDatiZona(z, 0, t));
+        tabelle0[z] = t;
+      }
     });
   }
+  static constexpr SimEcu::Zona TABELLE[] = {
+      SimEcu::Zona::CampioniBenzina, SimEcu::Zona::CampioniGas, SimEcu::Zona::CampioniStorico,
+      SimEcu::Zona::CampioniRisultato, SimEcu::Zona::ExtGas, SimEcu::Zona::ExtBenzina,
+      SimEcu::Zona::ExtStorico, SimEcu::Zona::ExtRisultato};
+  // The learned tables after the run's clears: the gas samples, the histogram and the
+  // adaptive table (its first byte is no cell) emptied, and with the extended tables
+  // their gas, histogram and result tables; brand B clears only the extended ones; the
+  // petrol samples stay.
+  void ControllaPulizie(bool estese) {
+    std::map<SimEcu::Zona, std::string> attese = tabelle0;
+    const auto vuota = [&](SimEcu::Zona z, size_t da = 0) {
+      std::string& t = attese[z];
+      t.replace(da, t.size() - da, std::string(t.size() - da, '\0'));
+    };
+    if (!opzioni.MarcaB) {
+      vuota(SimEcu::Zona::CampioniGas);
+      vuota(SimEcu::Zona::CampioniStorico);
+      vuota(SimEcu::Zona::CampioniRisultato, 1);
+    }
+    if (estese) {
+      vuota(SimEcu::Zona::ExtGas);
+      vuota(SimEcu::Zona::ExtStorico);
+      vuota(SimEcu::Zona::ExtRisultato);
+    }
+    p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
+      for (SimEcu::Zona z : TABELLE) EXPECT_EQ(m.DatiZona(z), attese[z]) << static_cast<int>(z);
+    });
+  }
+  std::map<SimEcu::Zona, std::string> tabelle0;
   // The whole run, its wall time and CPU shares recorded.
   void Completa() {
     const pid_t ponte = p->b.c->Pipe.Ponte.Pid();
@@ -111,8 +147,8 @@ class TaraturaCompletaPonte : public Banco {
     EXPECT_EQ(e1.at({2, 0}), 3);
     EXPECT_EQ(e1.at({5, 7}), 0x25);
     // The correction the idle loop settled on, within the tolerance of the plant's
-    // right one (600 us, gain 0.5, 3 % of the 2400 us reference).
-    EXPECT_NEAR(static_cast<double>(e1.at({2, 6})), 600, 160);
+    // right one (gain 0.5, 3 % of the 2400 us reference).
+    EXPECT_NEAR(static_cast<double>(e1.at({2, 6})), pianta->Parametri().CorrezioneGiusta, 160);
     EXPECT_EQ(p->b.c->Sessione.StatoSessioneAttuale, SESSIONE_CONNESSA);
     EXPECT_EQ(f->Sessione().Dati.MarcatoreAutoTaratura, 0.0);
     EXPECT_TRUE(pagina->Motore().NonRipristinati.empty());
@@ -135,6 +171,7 @@ class TaraturaCompletaPonte : public Banco {
                        : (estese ? std::vector<int>{0x1E, 0x86, 0x40, 0x68, 0x68, 0x67, 0x67, 0x3F, 0x88, 0x14, 0x14}
                                  : std::vector<int>{0x1E, 0x40, 0x3F, 0x14, 0x14});
     EXPECT_EQ(pulizie, attese);
+    ControllaPulizie(estese);
     // The benchmark: a whole run with short waits, a small share of a core in the
     // main tool's UI thread and in the bridge.
     EXPECT_LT(secondi, 120 * LENTEZZA);
@@ -293,8 +330,8 @@ TEST_F(TaraturaCompletaPonte, MetodoRetta) {
   const Elementi e1 = Tutti();
   const MotoreTaratura& m = pagina->Motore();
   EXPECT_NE(m.Rapporto().find("06 LPG_LVR21-RETTA.xbm"), std::string::npos) << m.Rapporto();
+  ControlliComuni(e0, e1);
   EXPECT_EQ(Cambiati(e0, e1, AmmessiComuni()), std::set<std::string>{});
-  EXPECT_NEAR(static_cast<double>(e1.at({2, 6})), 1400, 160);
   const int32_t tempoMorto = p->b.c->Tabelle.TabellaTipiInj[1].Dato7;
   EXPECT_EQ(e1.at({15, 0}), tempoMorto);
 
@@ -385,6 +422,7 @@ void TaraturaCompletaPonte::RettaSpedita(bool marcaB) {
   const Elementi e1 = Tutti();
   const MotoreTaratura& m = pagina->Motore();
   EXPECT_NE(m.Rapporto().find(nome), std::string::npos) << m.Rapporto();
+  ControlliComuni(e0, e1);
   EXPECT_EQ(Cambiati(e0, e1, AmmessiComuni()), std::set<std::string>{});
   const int32_t tempoMorto = p->b.c->Tabelle.TabellaTipiInj[1].Dato7;
   EXPECT_EQ(e1.at({15, 0}), tempoMorto);
@@ -449,6 +487,7 @@ TEST_F(TaraturaCompletaPonte, MetodoEasy) {
   auto ammessi = AmmessiComuni();
   ammessi.insert({15, 86});
   ammessi.insert({15, 87});
+  ControlliComuni(e0, e1);
   std::set<std::string> cambiati = Cambiati(e0, e1, ammessi);
   // Block 16 is the preset's: compared whole below.
   std::erase_if(cambiati, [](const std::string& s) { return s.rfind("16/", 0) == 0; });
