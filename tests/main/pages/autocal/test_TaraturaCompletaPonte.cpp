@@ -12,6 +12,7 @@
 
 #include "common/ModGlobFunct.h"
 #include "common/ProtocolloPipe.h"
+#include "common/ui/TestoQt.h"
 #include "main/link/ModBlck.h"
 #include "main/pages/shared/ModRetta.h"
 #include "main/startup/FileCoefficienti.h"
@@ -131,7 +132,9 @@ class TaraturaCompletaPonte : public Banco {
   }
   // Common checks of a successful run.
   void ControlliComuni(const Elementi& e0, const Elementi& e1) {
-    const RecTipoInj& tipo = p->b.c->Tabelle.TabellaTipiInj[static_cast<size_t>(opzioni.IndiceIniettore)];
+    // The type the installer chose in the combo.
+    const RecTipoInj& tipo = Tipo();
+    EXPECT_EQ(TestoQt::AByte(pagina->CmbTipoInj->itemText(opzioni.IndiceIniettore)).rfind(tipo.Nome, 0), 0u);
     EXPECT_EQ(e1.at({3, 4}), tipo.Id);
     EXPECT_EQ(e1.at({3, 6}), tipo.Dato1);
     EXPECT_EQ(e1.at({3, 7}), tipo.Dato2);
@@ -178,6 +181,12 @@ class TaraturaCompletaPonte : public Banco {
     EXPECT_LT(cpuStrumento, 0.05 * LENTEZZA);
     EXPECT_LT(cpuPonte, 0.05 * LENTEZZA);
   }
+  // The injector type the run took.
+  const RecTipoInj& Tipo() {
+    const int32_t i = pagina->Motore().Stato.IndiceIniettoreTaratura;
+    EXPECT_GE(i, 0);
+    return p->b.c->Tabelle.TabellaTipiInj.at(static_cast<size_t>(std::max(i, 0)));
+  }
   // A whole run by the map method, its memories checked.
   void Mappa(const Opzioni& o);
   // A whole run by the line method with the brand's shipped line preset.
@@ -205,7 +214,7 @@ void TaraturaCompletaPonte::Mappa(const Opzioni& o) {
   ControlliComuni(e0, e1);
   EXPECT_EQ(Cambiati(e0, e1, AmmessiComuni()), std::set<std::string>{});
   EXPECT_EQ(e1.at({15, 73}), 0);
-  EXPECT_EQ(e1.at({15, 0}), p->b.c->Tabelle.TabellaTipiInj[1].Dato7);
+  EXPECT_EQ(e1.at({15, 0}), Tipo().Dato7);
 
   // The factor from the settled correction and the idle reference, enriched by 10 %.
   const MotoreTaratura& m = pagina->Motore();
@@ -332,7 +341,7 @@ TEST_F(TaraturaCompletaPonte, MetodoRetta) {
   EXPECT_NE(m.Rapporto().find("06 LPG_LVR21-RETTA.xbm"), std::string::npos) << m.Rapporto();
   ControlliComuni(e0, e1);
   EXPECT_EQ(Cambiati(e0, e1, AmmessiComuni()), std::set<std::string>{});
-  const int32_t tempoMorto = p->b.c->Tabelle.TabellaTipiInj[1].Dato7;
+  const int32_t tempoMorto = Tipo().Dato7;
   EXPECT_EQ(e1.at({15, 0}), tempoMorto);
 
   // The line read back from the ECU's map memory.
@@ -424,7 +433,7 @@ void TaraturaCompletaPonte::RettaSpedita(bool marcaB) {
   EXPECT_NE(m.Rapporto().find(nome), std::string::npos) << m.Rapporto();
   ControlliComuni(e0, e1);
   EXPECT_EQ(Cambiati(e0, e1, AmmessiComuni()), std::set<std::string>{});
-  const int32_t tempoMorto = p->b.c->Tabelle.TabellaTipiInj[1].Dato7;
+  const int32_t tempoMorto = Tipo().Dato7;
   EXPECT_EQ(e1.at({15, 0}), tempoMorto);
 
   MatriceMappa mappa{};
