@@ -623,16 +623,19 @@ TEST(FasiTaratura, TaraturaEasySenzaPresetMultiAir) {
 
 // The easy method writes blocks 16, 15 and 3 before the final writes: a failure
 // after them (block 15 refused, or the map refused) ends with code 4 and the restore
-// brings every memory back, the MultiAir table too.
+// brings every memory back, the MultiAir table too, on any firmware.
 TEST(FasiTaratura, TaraturaEasyGuastoDopoMultiAir) {
   struct Caso {
     const char* nome;
     uint8_t comando;
     int dopo;
-  } casi[] = {{"block 15", CMD_WRIT_MEM6, 1}, {"map", CMD_WRT_TBL_COR, 0}};
+    bool fwNuovo;
+  } casi[] = {{"block 15", CMD_WRIT_MEM6, 1, true}, {"map", CMD_WRT_TBL_COR, 0, true},
+              {"map, older firmware", CMD_WRT_TBL_COR, 0, false}};
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
     BancoFasi b(METODO_EASY);
+    b.globali.FwNuovoHw3 = c.fwNuovo;
     PuntoDiLavoro(b);
     b.finestraFasi.RigaMultiAir = RigaMultiAirSpedita(170);
     b.ecu->ImpostaElemento(2, 2, 0x0C);
