@@ -149,7 +149,10 @@ TEST_F(TaraturaPonteGuasti, ScritturaRifiutataInFase6) {
 TEST_F(TaraturaPonteGuasti, CollegamentoPersoInFase5) {
   const Memorie prima = Istantanea();
   GuastoInFase(5, [this] { p->sim->ImpostaMuto(true); });
-  AllaFine = [this] { p->sim->ImpostaMuto(false); };
+  AllaFine = [this] {
+    p->b.Fotografa("autocal_link_perso_fase5");
+    p->sim->ImpostaMuto(false);
+  };
   ASSERT_TRUE(Esegui(120000)) << pagina->Messaggio();
   EXPECT_EQ(pagina->Motore().UltimoEsito, ESITO_COMUNICAZIONE) << pagina->Motore().Stato.Motivo;
   EXPECT_EQ(testoFinale.rfind(V(Voce::COMUNICAZIONE), 0), 0u) << testoFinale;
