@@ -45,6 +45,12 @@ class TaraturaPonteGuasti : public BancoTaraturaPonte::Banco {
       }
     };
   }
+  // The run ended; the reconnect marker may already be taken by the reconnection.
+  bool EseguiFinoAllaFine(int ms) {
+    const bool finita = Esegui(ms);
+    if (f->Sessione().Dati.MarcatoreAutoTaratura == -1.0) marcatoreVisto = true;
+    return finita;
+  }
   // The ECU connected again, the restore done and no command waiting.
   bool Ricollegata(const Memorie& prima, int ms = 60000) {
     return GiraFinche(
@@ -131,7 +137,7 @@ TEST_F(TaraturaPonteGuasti, ScritturaRifiutataInFase6) {
     GuastoInFase(6, [this, &c] { p->sim->GuastoComando(c.comando, SimEcu::Guasto::ConEsito(254), 3); });
     int marcature = -1;
     AllaFine = [this, &marcature] { marcature = Conteggio(CMD_WRIT_DCOL); };
-    ASSERT_TRUE(Esegui(120000)) << pagina->Messaggio();
+    ASSERT_TRUE(EseguiFinoAllaFine(120000)) << pagina->Messaggio();
     EXPECT_EQ(pagina->Motore().UltimoEsito, ESITO_COMUNICAZIONE) << pagina->Motore().Stato.Motivo;
     EXPECT_EQ(testoFinale.rfind(V(Voce::COMUNICAZIONE), 0), 0u) << testoFinale;
     EXPECT_EQ(marcature, c.marcature);
@@ -153,11 +159,39 @@ TEST_F(TaraturaPonteGuasti, CollegamentoPersoInFase5) {
     p->b.Fotografa("autocal_link_perso_fase5");
     p->sim->ImpostaMuto(false);
   };
-  ASSERT_TRUE(Esegui(120000)) << pagina->Messaggio();
+  ASSERT_TRUE(EseguiFinoAllaFine(120000)) << pagina->Messaggio();
   EXPECT_EQ(pagina->Motore().UltimoEsito, ESITO_COMUNICAZIONE) << pagina->Motore().Stato.Motivo;
   EXPECT_EQ(testoFinale.rfind(V(Voce::COMUNICAZIONE), 0), 0u) << testoFinale;
   EXPECT_FALSE(memorieAllaFine == prima) << "phase 2's changes still in the ECU while the link is down";
   EXPECT_TRUE(Ricollegata(prima));
   EXPECT_TRUE(marcatoreVisto);
   EXPECT_EQ(Conteggio(CMD_WRT_TBL_COR), 5) << "only the restore's map";
+}
+
+// A restore the link cuts short (the ECU deaf from its block-3 write on, after a
+// fuel change in phase 4): what did not go back is named, the marker stays set, and
+// the reconnection writes the saved copies again: the memories as before the run.
+TEST_F(TaraturaPonteGuasti, RipristinoInterrottoRipresoDopoLaRiconnessione) {
+  const Memorie prima = Istantanea();
+  GuastoInFase(4, [this] { motore->ChiediCarburante(3); });
+  bool muto = false;
+  Ogni = [this, inFase = Ogni, &muto] {
+    inFase();
+    // Phase 2's block-3 write, then the restore's.
+    if (!muto && pagina->Motore().Stato.FaseTaratura == 4 && Conteggio(CMD_WRT_MEM3) >= 2) {
+      muto = true;
+      p->sim->ImpostaMuto(true);
+    }
+  };
+  AllaFine = [this] { p->sim->ImpostaMuto(false); };
+  ASSERT_TRUE(EseguiFinoAllaFine(180000)) << pagina->Messaggio();
+  ASSERT_TRUE(muto);
+  EXPECT_EQ(pagina->Motore().UltimoEsito, ESITO_CARBURANTE);
+  ASSERT_FALSE(pagina->Motore().NonRipristinati.empty());
+  EXPECT_NE(testoFinale.find(V(Voce::INTERROTTA) + " [" + pagina->Motore().NonRipristinati.front() + "]"),
+            std::string::npos)
+      << testoFinale;
+  EXPECT_FALSE(memorieAllaFine == prima);
+  EXPECT_TRUE(Ricollegata(prima));
+  EXPECT_TRUE(marcatoreVisto);
 }
