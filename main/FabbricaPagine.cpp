@@ -228,21 +228,10 @@ class FinestraTaraturaProgramma final : public Taratura::FinestraTaratura {
       for (int c = 0; c < COLONNE_MAPPA; ++c) mappa[static_cast<size_t>(r * COLONNE_MAPPA + c)] = m[c][r];
   }
   void AggiornaEditoreRetta() override { f_.Contesto().Pagine.Servizi().FrmRetta_CalcolaPuntiDaTabellaCorrezioni(); }
-  // The MultiAir thresholds' lists as the compensation page's combos show them.
-  std::vector<std::string> VociSogliaVuoto() const override { return VociTabella("[Vacuum Compensazione]", 1000); }
-  std::vector<std::string> VociSogliaGiri() const override { return VociTabella("[Rpm Compensazione]", 1); }
   bool MarcaB() const override { return f_.Contesto().Marchio.Emblema == EmblemaMarchio::Tessaro; }
   TabelleEstese* Estese() override { return &f_.Contesto().Estese; }
 
  private:
-  // The list under the key of the table file (the last one when it is there twice).
-  std::vector<std::string> VociTabella(const std::string& chiave, int32_t divisore) const {
-    const std::vector<std::string>& righe = f_.Contesto().Tabelle.RigheFileTabelle;
-    std::vector<std::string> voci;
-    for (size_t i = 0; i + 1 < righe.size(); ++i)
-      if (righe[i] == chiave) voci = ModGlobFunct::ElementiComboDaElenco(righe[i + 1], divisore);
-    return voci;
-  }
   MDIFrm& f_;
 };
 

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "common/ComandoEcu.h"
-#include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 
 namespace Taratura::Calcoli {
@@ -135,7 +134,7 @@ int32_t VoceRettaMinimo(int32_t tempoMinimo) {
 
 int32_t Soglia(const std::vector<std::string>& voci, double scala, int32_t puntoLavoro, int32_t attuale) {
   for (const std::string& v : voci) {
-    const std::optional<double> n = Numeri::LeggiNumero(v, ModGlobFunct::SeparatoreDecimale());
+    const std::optional<double> n = Numeri::LeggiNumero(v, ".");
     if (n && *n * scala > puntoLavoro) return Numeri::InteroPari32(*n * scala);
   }
   return attuale;

@@ -90,8 +90,7 @@ std::string NomeFileMappa(const std::string& percorso);
 int32_t VoceRettaMinimo(int32_t tempoMinimo);
 
 // The first list value whose number x scala is above the working point's value, else
-// the value kept. The texts are numbers as the combos show them (the program's decimal
-// separator).
+// the value kept.
 int32_t Soglia(const std::vector<std::string>& voci, double scala, int32_t puntoLavoro, int32_t attuale);
 
 // The final writes: the ECU commands that clear samples, adaptive tables, histograms

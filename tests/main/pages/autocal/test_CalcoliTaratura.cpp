@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "common/ComandoEcu.h"
-#include "common/ModGlobFunct.h"
 #include "main/pages/autocal/CalcoliTaratura.h"
 
 using namespace Taratura;
@@ -144,10 +143,6 @@ TEST(CalcoliTaratura, RicostruzioneFattoreNomiEPuntoDiLavoro) {
   EXPECT_EQ(Soglia({"1", "2", "3"}, 1000, 3000, 7), 7);
   EXPECT_EQ(Soglia({"800", "1000"}, 1, 1000, 9), 9);
   EXPECT_EQ(Soglia({"800", "1000", "1200"}, 1, 900, 9), 1000);
-  // The vacuum list as the combo shows it with a decimal comma.
-  ModGlobFunct::ImpostaSeparatoreDecimale(",");
-  EXPECT_EQ(Soglia({"0,3", "0,4", "0,5"}, 1000, 400, 7), 500);
-  ModGlobFunct::ImpostaSeparatoreDecimale(".");
 }
 
 TEST(CalcoliTaratura, ScrittureFinali) {

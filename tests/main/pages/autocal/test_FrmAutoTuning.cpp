@@ -217,16 +217,6 @@ TEST_F(PaginaAutoTaratura, TastiRisposteEMetodiEdEsc) {
   EXPECT_EQ(s.TastoEscTaratura, 0);
 }
 
-// The easy method's MultiAir thresholds come from the program's table-file lists, as
-// the compensation page's combos show them (vacuum in bar, speed in rpm).
-TEST_F(PaginaAutoTaratura, SoglieMultiAirDalFileTabelle) {
-  ASSERT_NE(fabbrica.FinestraTaratura, nullptr);
-  EXPECT_EQ(fabbrica.FinestraTaratura->VociSogliaVuoto(),
-            (std::vector<std::string>{"0.3", "0.4", "0.5", "0.6", "0.7", "0.8"}));
-  EXPECT_EQ(fabbrica.FinestraTaratura->VociSogliaGiri(),
-            (std::vector<std::string>{"1000", "1500", "2000", "2500", "3000", "3500", "4000"}));
-}
-
 // The dials from block 1, the sampling bars and their texts, the lamp, the resize.
 TEST_F(PaginaAutoTaratura, QuadrantiBarreELayout) {
   Apri();
