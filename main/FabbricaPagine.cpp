@@ -1,9 +1,11 @@
 #include "main/FabbricaPagine.h"
 
+#include <QComboBox>
 #include <QLabel>
 
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
+#include "common/ui/TestoQt.h"
 #include "main/link/ServiziModulo.h"
 #include "main/pages/adaptive/FRM_GSKMap.h"
 #include "main/pages/adaptive/FrmMappetta.h"
@@ -228,10 +230,24 @@ class FinestraTaraturaProgramma final : public Taratura::FinestraTaratura {
       for (int c = 0; c < COLONNE_MAPPA; ++c) mappa[static_cast<size_t>(r * COLONNE_MAPPA + c)] = m[c][r];
   }
   void AggiornaEditoreRetta() override { f_.Contesto().Pagine.Servizi().FrmRetta_CalcolaPuntiDaTabellaCorrezioni(); }
+  // The MultiAir threshold lists of the compensation page.
+  std::vector<std::string> VociSogliaVuoto() const override {
+    FrmCompensa* p = Compensa(f_);
+    return p ? Voci(*p->cmbVacSoh) : std::vector<std::string>{};
+  }
+  std::vector<std::string> VociSogliaGiri() const override {
+    FrmCompensa* p = Compensa(f_);
+    return p ? Voci(*p->CmbRpmSoh) : std::vector<std::string>{};
+  }
   bool MarcaB() const override { return f_.Contesto().Marchio.Emblema == EmblemaMarchio::Tessaro; }
   TabelleEstese* Estese() override { return &f_.Contesto().Estese; }
 
  private:
+  static std::vector<std::string> Voci(const QComboBox& c) {
+    std::vector<std::string> v;
+    for (int i = 0; i < c.count(); ++i) v.push_back(TestoQt::AByte(c.itemText(i)));
+    return v;
+  }
   MDIFrm& f_;
 };
 

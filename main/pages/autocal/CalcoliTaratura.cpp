@@ -132,9 +132,10 @@ int32_t VoceRettaMinimo(int32_t tempoMinimo) {
   return std::clamp(k, 0, ULTIMA_VOCE_RETTA);
 }
 
-int32_t Soglia(const std::vector<std::string>& voci, double scala, int32_t puntoLavoro, int32_t attuale) {
+int32_t Soglia(const std::vector<std::string>& voci, double scala, int32_t puntoLavoro, int32_t attuale,
+               std::string_view separatore) {
   for (const std::string& v : voci) {
-    const std::optional<double> n = Numeri::LeggiNumero(v, ".");
+    const std::optional<double> n = Numeri::LeggiNumero(v, separatore);
     if (n && *n * scala > puntoLavoro) return Numeri::InteroPari32(*n * scala);
   }
   return attuale;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Taratura {
@@ -90,8 +91,9 @@ std::string NomeFileMappa(const std::string& percorso);
 int32_t VoceRettaMinimo(int32_t tempoMinimo);
 
 // The first list value whose number x scala is above the working point's value, else
-// the value kept.
-int32_t Soglia(const std::vector<std::string>& voci, double scala, int32_t puntoLavoro, int32_t attuale);
+// the value kept. The numbers are read with "." or the given decimal separator.
+int32_t Soglia(const std::vector<std::string>& voci, double scala, int32_t puntoLavoro, int32_t attuale,
+               std::string_view separatore = ".");
 
 // The final writes: the ECU commands that clear samples, adaptive tables, histograms
 // and faults, in the order of the brand (B clears only the extended ones) and

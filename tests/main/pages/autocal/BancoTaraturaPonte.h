@@ -23,9 +23,13 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <ctime>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "common/ComandoEcu.h"
@@ -37,6 +41,7 @@
 #include "main/pages/autocal/FasiTaratura.h"
 #include "main/pages/autocal/FrmAutoTuning.h"
 #include "main/session/SessioneProgramma.h"
+#include "main/startup/FileCoefficienti.h"
 #include "main/startup/FileTabelle.h"
 #include "main/startup/ModLingue.h"
 #include "main/startup/PercorsiProgramma.h"
@@ -66,6 +71,30 @@ inline constexpr const char* PARAMETRI_BREVI =
     "Max cicli sotto tollorenza non in tolleranza=5=5\r\nTolleranza in correzine minimo %=3=3\r\n"
     "Step di Correzione minimo %=100=100\r\nMassima correzione minimo us=300=300\r\n"
     "Disabilita Centraggio Compensazione=0=0\r\nMediaPress_Soh_Offset=50=50\r\nMediaRpm_Soh_Offset=100=100\r\n";
+
+// User plus system time of a process so far, in seconds.
+inline double TempoCpuProcesso(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string riga;
+  if (!std::getline(f, riga)) return -1;
+  const size_t chiusa = riga.rfind(')');
+  if (chiusa == std::string::npos) return -1;
+  std::istringstream campi(riga.substr(chiusa + 2));
+  std::string campo;
+  unsigned long long utente = 0, sistema = 0;
+  for (int i = 3; i <= 15 && campi >> campo; ++i) {
+    if (i == 14) utente = std::stoull(campo);
+    if (i == 15) sistema = std::stoull(campo);
+  }
+  return static_cast<double>(utente + sistema) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// CPU time of the calling thread (the program's UI thread, where the run goes on).
+inline double TempoCpuThread() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 // The ECU's memories a calibration writes or a restore brings back.
 struct Memorie {
@@ -125,6 +154,18 @@ class Banco : public ::testing::Test {
     ASSERT_TRUE(Piattaforma::LeggiFile(lng + o.Configurazione, testo));
     p->b.t.Scrivi("gsk/lng/" + o.Configurazione, testo);
     p->b.t.Scrivi("gsk/lng/BrimTun.Txt", o.Parametri);
+    // The shipped coefficient files, which start-up finds in the lng folder.
+    for (const std::string& nome : Piattaforma::FileInCartella(lng)) {
+      if (nome.size() < 4 || nome.substr(nome.size() - 4) != ".coe") continue;
+      ASSERT_TRUE(Piattaforma::LeggiFile(lng + nome, testo));
+      p->b.t.Scrivi("gsk/lng/" + nome, testo);
+    }
+    ModMain::CercaFileCoefficienti(c.Percorsi.CartellaLng, c.TabellaCoefficienti);
+    // The easy method's MultiAir presets.
+    for (const char* nome : {"DudodevuCompPressLpg.ini", "DudodevuCompPressCng.ini"}) {
+      ASSERT_TRUE(Piattaforma::LeggiFile(lng + nome, testo));
+      p->b.t.Scrivi(std::string("gsk/lng/") + nome, testo);
+    }
     for (const auto& [nome, contenuto] : o.FileLng) p->b.t.Scrivi("gsk/lng/" + nome, contenuto);
     ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", c.Tabelle.RigheFileTabelle);
     ModBlck::LeggiTipo_Inj_SensLevel_Lambda(c.Tabelle.RigheFileTabelle, c.Tabelle, c.CartellaRadice, "");
@@ -136,6 +177,8 @@ class Banco : public ::testing::Test {
     ASSERT_NE(pagina, nullptr);
     pagina->CaricaLingua();
     pagina->RiempiCmbSwtch();
+    // The lists of the table file in the compensation page too (the MultiAir thresholds).
+    if (FormPagina* compensa = f->Form(IdForm::FrmCompensa)) compensa->RiempiCmbSwtch();
     f->resize(1280, 800);
     f->show();
     ASSERT_TRUE(GiraFinche([&] { return c.Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));

@@ -9,10 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <ctime>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 #include <QTimer>
 #include <memory>
 
@@ -54,6 +50,8 @@ class AutoTaraturaSimulatore : public BancoTaraturaPonte::Banco {
 };
 
 using BancoTaraturaPonte::Memorie;
+using BancoTaraturaPonte::TempoCpuProcesso;
+using BancoTaraturaPonte::TempoCpuThread;
 
 }  // namespace
 
@@ -150,34 +148,6 @@ TEST_F(AutoTaraturaSimulatore, MetanoFreddoAGas) {
     if (s.Richiesta.size() > 3 && static_cast<uint8_t>(s.Richiesta[3]) == CMD_WRT_MEM2) commutato = true;
   EXPECT_TRUE(commutato);
 }
-
-namespace {
-
-// User plus system time of a process so far, in seconds.
-double TempoCpuProcesso(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-  std::string riga;
-  if (!std::getline(f, riga)) return -1;
-  const size_t chiusa = riga.rfind(')');
-  if (chiusa == std::string::npos) return -1;
-  std::istringstream campi(riga.substr(chiusa + 2));
-  std::string campo;
-  unsigned long long utente = 0, sistema = 0;
-  for (int i = 3; i <= 15 && campi >> campo; ++i) {
-    if (i == 14) utente = std::stoull(campo);
-    if (i == 15) sistema = std::stoull(campo);
-  }
-  return static_cast<double>(utente + sistema) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// CPU time of the calling thread (the program's UI thread, where the run goes on).
-double TempoCpuThread() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-}  // namespace
 
 // While phase 1 waits for the installer's injector choice (two block reads every
 // 100 ms), the main tool's thread and the bridge each take under 5% of a core.
