@@ -1,5 +1,6 @@
-// The shipped configuration files of data/lng: the LPG and CNG defaults and a preset,
-// made by the memory writer from a simulated ECU that holds their values.
+// The shipped configuration files of data/lng: the LPG and CNG defaults, a preset, and
+// the "-RETTA" variants of the two defaults (the same ECU working with a correction
+// line), made by the memory writer from a simulated ECU that holds their values.
 //
 // The files are generated here and compared with the shipped ones section by
 // section ("[INFO]" carries the date of its making and is left out). To make them
@@ -18,11 +19,32 @@
 #include "main/startup/FileTabelle.h"
 #include "main/startup/PresetConfigurazione.h"
 #include "main/startup/SalvaConfigurazione.h"
+#include "main/link/TabellaRetta.h"
+#include "main/pages/shared/ModRetta.h"
 #include "tests/main/startup/BancoConfigurazione.h"
 
 using namespace FileConfigurazione;
 
 namespace {
+
+// A correction line: nine pivots (positions in 0.128 ms steps, factor 128 = 1.0), the
+// reference slope and the offset in us (block 15 element 73).
+struct LineaCorrezione {
+  std::array<int32_t, 9> Posizioni;
+  std::array<int32_t, 9> Valori;
+  int32_t Alfa;
+  int32_t Offset;
+};
+
+// Invented lines, none from a calibrated car: the line editor's default pivot
+// positions (0 to 20 ms), a few percent richer at short injection times falling to a
+// few percent leaner at full load, slope 1.0; the offset is what a typical idle
+// correction of the fuel leaves above the injector's own number (LPG 1000 + 400 us,
+// CNG 0 + 600 us), so that a calibration from it scales the line by about 1.
+const LineaCorrezione LINEA_LPG{{0, 19, 38, 57, 76, 95, 114, 133, 156},
+                                {138, 138, 134, 131, 129, 127, 125, 124, 122}, 128, 400};
+const LineaCorrezione LINEA_CNG{{0, 19, 38, 57, 76, 95, 114, 133, 156},
+                                {144, 144, 139, 135, 132, 129, 127, 125, 123}, 128, 600};
 
 struct FilePredefinito {
   std::string Nome;  // without extension
@@ -30,12 +52,19 @@ struct FilePredefinito {
   bool Turbo;
   int32_t Id;        // system configuration id (block 15 element 47)
   std::string Note;
+  const LineaCorrezione* Linea = nullptr;  // a line ECU (ByteConfig byte 15 bit 2), else a map one
 };
 
+// A "-RETTA" variant keeps its default's id: it is the same system with a line, and
+// the switching page shows that system for an ECU loaded from it.
 const FilePredefinito FILE_PREDEFINITI[] = {
     {"06 LPG_LVR21-MAPPA", false, false, 6, "LPG default: 4 cylinders, map calibration, injector Rail IG1 Horizon"},
     {"02 CNG_NVR21", true, false, 2, "CNG default: 4 cylinders, map calibration, injector Matrix HD 344"},
     {"10 LPG_TURBO", false, true, 10, "LPG turbo: 4 cylinders, map calibration, 4 bar MAP sensor"},
+    {"06 LPG_LVR21-RETTA", false, false, 6, "LPG default: 4 cylinders, line calibration, injector Rail IG1 Horizon",
+     &LINEA_LPG},
+    {"02 CNG_NVR21-RETTA", true, false, 2, "CNG default: 4 cylinders, line calibration, injector Matrix HD 344",
+     &LINEA_CNG},
 };
 
 // The comment lines at the head of every shipped file (the readers skip them).
@@ -45,6 +74,50 @@ const char* const INTESTAZIONE =
     "; 4 cylinders and coils, map factor 1.0 everywhere, no compensation, no lambda emulation,\r\n"
     "; injector and level-sensor data from the table file, axes of 24 rpm rows (0 to 7488 rpm)\r\n"
     "; and 23 injection-time columns (0 to 20 ms). Lines that begin with ';' are no key.\r\n";
+// In a line file the map's words give way to the line's values.
+const char* const RIGA_MAPPA = "; 4 cylinders and coils, map factor 1.0 everywhere,";
+
+std::string RigaLinea(const LineaCorrezione& l) {
+  auto elenco = [](const std::array<int32_t, 9>& v) {
+    std::string t;
+    for (int32_t x : v) t += (t.empty() ? "" : " ") + std::to_string(x);
+    return t;
+  };
+  return "; 4 cylinders and coils, a correction line: pivots at steps of 0.128 ms " + elenco(l.Posizioni) +
+         ",\r\n; factors (128 = 1.0) " + elenco(l.Valori) + ", slope " + std::to_string(l.Alfa) + ", offset " +
+         std::to_string(l.Offset) + " us,";
+}
+
+// The line as the line editor writes it: the table built from the pivots (steps
+// outside them at 1.0), packed into the map, its offset into block 15 element 73 as
+// the table's build leaves it, and ByteConfig byte 15 bit 2.
+ParametriRetta Parametri(const LineaCorrezione& l) {
+  ParametriRetta r;
+  for (size_t i = 0; i < 9; ++i) {
+    r.PosizioniPivot[i] = l.Posizioni[i];
+    r.ValoriPivot[i] = l.Valori[i];
+  }
+  r.AlfaRetta = l.Alfa;
+  r.OffsetRetta = l.Offset;
+  return r;
+}
+
+void ImpostaLinea(EcuFinta& ecu, const LineaCorrezione& l) {
+  TabellaCorrezioni tabella{};
+  for (int32_t e = 0; e <= ModRetta::ULTIMO_PASSO_RETTA; ++e) tabella[static_cast<size_t>(e)] = 128;
+  ParametriRetta r = Parametri(l);
+  ListaScrittura lista15;
+  ASSERT_TRUE(ModRetta::CalcolaTabellaDaRetta(tabella, r, lista15));
+  ASSERT_EQ(lista15.size(), 1u);
+  MatriceMappa mappa{};
+  ModRetta::CompattaTabellaInMatrice(mappa, tabella);
+  SimEcu::ModelloEcu& sim = ecu.Simulatore();
+  sim.ImpostaDatiZona(SimEcu::Zona::MappaGas, 0, ModBlck::MappaInMemoria(mappa));
+  ecu.ImpostaElemento(BLOCCO_SERVIZIO, lista15[0].Elemento, lista15[0].Valore);
+  std::string zona5 = sim.DatiZona(SimEcu::Zona::Zona5);
+  zona5[15] = static_cast<char>(static_cast<uint8_t>(zona5[15]) | 0x04);
+  sim.ImpostaDatiZona(SimEcu::Zona::Zona5, 0, zona5);
+}
 
 // Element values (raw, as the ECU stores them) of a sensible default ECU.
 void ImpostaEcuPredefinita(EcuFinta& ecu, const FilePredefinito& f) {
@@ -85,6 +158,7 @@ void ImpostaEcuPredefinita(EcuFinta& ecu, const FilePredefinito& f) {
   };
   sim.ImpostaDatiZona(SimEcu::Zona::VettoreRpm, 0, vettore(rpm, 24, 128));
   sim.ImpostaDatiZona(SimEcu::Zona::VettoreTempoInj, 0, vettore(tempo, 23, 180));
+  if (f.Linea) ImpostaLinea(ecu, *f.Linea);
 }
 
 std::string Genera(const FilePredefinito& f) {
@@ -92,7 +166,9 @@ std::string Genera(const FilePredefinito& f) {
   ImpostaEcuPredefinita(banco.Ecu, f);
   EXPECT_TRUE(banco.LeggiTuttoDaEcu());
   banco.Contesto.NoteConfigurazione = f.Note;
-  return INTESTAZIONE + ComponiTesto(ModMain::ContenutoDaMemoria(banco.Contesto));
+  std::string intestazione = INTESTAZIONE;
+  if (f.Linea) intestazione.replace(intestazione.find(RIGA_MAPPA), std::string(RIGA_MAPPA).size(), RigaLinea(*f.Linea));
+  return intestazione + ComponiTesto(ModMain::ContenutoDaMemoria(banco.Contesto));
 }
 
 std::string Dati(const std::string& nome) { return std::string(GSK_SOURCE_DIR) + "/data/lng/" + nome; }
@@ -130,7 +206,20 @@ TEST(DefaultConfigurazione, IDefaultSiCaricanoNelProgrammaENellEcu) {
     EXPECT_EQ((m.Valore(BLOCCO_CONFIGURAZIONE, 33) & 0x20) != 0, f.Cng);
     EXPECT_EQ(m.Valore(BLOCCO_CONFIGURAZIONE, 1), 4);
     EXPECT_EQ(m.Valore(BLOCCO_CONFIGURAZIONE, 37), 65535 * 25);
-    EXPECT_EQ(fuori.Memorie.MappaGas[22][23], 128);
+    if (f.Linea) {
+      // The line comes back as the editor wrote it.
+      EXPECT_EQ(ModRetta::TipoMappaEcu(m.ByteConfig), TipoMappa::Retta);
+      ParametriRetta r;
+      ASSERT_TRUE(ModRetta::LeggiRettaDaTabella(fuori.Memorie.TabellaRetta, r, m));
+      const ParametriRetta atteso = Parametri(*f.Linea);
+      EXPECT_EQ(r.PosizioniPivot, atteso.PosizioniPivot);
+      EXPECT_EQ(r.ValoriPivot, atteso.ValoriPivot);
+      EXPECT_EQ(r.AlfaRetta, atteso.AlfaRetta);
+      EXPECT_EQ(r.OffsetRetta, f.Linea->Offset);
+    } else {
+      EXPECT_EQ(ModRetta::TipoMappaEcu(m.ByteConfig), TipoMappa::Matrice);
+      EXPECT_EQ(fuori.Memorie.MappaGas[22][23], 128);
+    }
     EXPECT_EQ(fuori.Memorie.AsseRpm[23], 117);
     EXPECT_EQ(fuori.Memorie.AsseTempoInj[22], 156);
     EXPECT_EQ(FileConfigurazione::LeggiNote(percorso).value_or(""), f.Note) << "notes";
@@ -147,6 +236,10 @@ TEST(DefaultConfigurazione, IDefaultSiCaricanoNelProgrammaENellEcu) {
     EXPECT_EQ(banco.Ecu.Elemento(BLOCCO_CONFIGURAZIONE, 1), 6);
     EXPECT_EQ(banco.Ecu.Elemento(BLOCCO_CONFIGURAZIONE, 4), f.Cng ? 21 : 1);
     EXPECT_EQ(banco.Ecu.Elemento(BLOCCO_SERVIZIO, 47), f.Id);
+    const SimEcu::ModelloEcu& sim = banco.Ecu.Simulatore();
+    EXPECT_EQ((static_cast<uint8_t>(sim.DatiZona(SimEcu::Zona::Zona5)[15]) & 0x04) != 0, f.Linea != nullptr);
+    EXPECT_EQ(sim.DatiZona(SimEcu::Zona::MappaGas), ModBlck::MappaInMemoria(fuori.Memorie.MappaGas));
+    EXPECT_EQ(banco.Ecu.Elemento(BLOCCO_SERVIZIO, 73), f.Linea ? f.Linea->Offset : 0);
   }
 }
 
@@ -164,9 +257,10 @@ TEST(DefaultConfigurazione, LeTabelleIndicanoIDefaultSpeditiEGliElenchiLiTrovano
   b.Contesto.CartellaRadice = std::string(GSK_SOURCE_DIR) + "/data";
   ElencoPreset e;
   ModMain::ElencaPreset(b.Contesto, e);
-  EXPECT_EQ(e.ElencoNomiPreset, (std::vector<std::string>{"02 CNG_NVR21", "06 LPG_LVR21-MAPPA", "10 LPG_TURBO"}));
-  EXPECT_EQ(e.ElencoIdPreset, (std::vector<int32_t>{2, 6, 10}));
+  EXPECT_EQ(e.ElencoNomiPreset, (std::vector<std::string>{"02 CNG_NVR21-RETTA", "02 CNG_NVR21", "06 LPG_LVR21-MAPPA",
+                                                           "06 LPG_LVR21-RETTA", "10 LPG_TURBO"}));
+  EXPECT_EQ(e.ElencoIdPreset, (std::vector<int32_t>{2, 2, 6, 6, 10}));
   b.Contesto.EstensionePreset = ".xtz";
   ModMain::ElencaPreset(b.Contesto, e);
-  EXPECT_EQ(e.ElencoIdPreset, (std::vector<int32_t>{2, 6, 10}));
+  EXPECT_EQ(e.ElencoIdPreset, (std::vector<int32_t>{2, 2, 6, 6, 10}));
 }
