@@ -1,9 +1,10 @@
 // Whole calibrations (map method) through the real bridge that fail in one of phases
 // 3 to 6: the engine switched off, the fuel changed, the gas pressure outside the
 // pressure table, the engine stalling at idle, the map write refused until the bridge
-// gives the link up, the ECU going deaf. Each run ends with its code and its text,
-// and the restore (at once, or after the reconnection when the link was lost) leaves
-// the ECU's memories exactly as they were before the run.
+// gives the link up, the ECU going deaf; and the easy method failing after it wrote
+// the MultiAir table. Each run ends with its code and its text, and the restore (at
+// once, or after the reconnection when the link was lost) leaves the ECU's memories
+// exactly as they were before the run.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,8 +21,9 @@ namespace {
 
 class TaraturaPonteGuasti : public BancoTaraturaPonte::Banco {
  protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(Avvia({}));
+  void SetUp() override { Prepara({}); }
+  void Prepara(const BancoTaraturaPonte::Opzioni& o) {
+    ASSERT_NO_FATAL_FAILURE(Avvia(o));
     // The pressure table enabled in the ECU before the run, its range below 9000 mbar.
     p->sim->Accedi([](SimEcu::ModelloEcu& m) { m.ImpostaElemento(9, 30, 1); });
   }
@@ -192,6 +194,34 @@ TEST_F(TaraturaPonteGuasti, RipristinoInterrottoRipresoDopoLaRiconnessione) {
             std::string::npos)
       << testoFinale;
   EXPECT_FALSE(memorieAllaFine == prima);
+  EXPECT_TRUE(Ricollegata(prima));
+  EXPECT_TRUE(marcatoreVisto);
+}
+
+namespace {
+
+class TaraturaPonteGuastiEasy : public TaraturaPonteGuasti {
+ protected:
+  void SetUp() override {
+    BancoTaraturaPonte::Opzioni o;
+    o.Metodo = METODO_EASY;
+    Prepara(o);
+  }
+};
+
+}  // namespace
+
+// The easy method writes the MultiAir table before the final writes: block 15
+// refused next (at every try, so the bridge gives the link up) leaves the preset's
+// table in the ECU until the reconnection, whose restore brings the old one back.
+TEST_F(TaraturaPonteGuastiEasy, Blocco15RifiutatoDopoLaTabellaMultiAir) {
+  const Memorie prima = Istantanea();
+  GuastoInFase(6, [this] { p->sim->GuastoComando(CMD_WRIT_MEM6, SimEcu::Guasto::ConEsito(254), 3); });
+  ASSERT_TRUE(EseguiFinoAllaFine(120000)) << pagina->Messaggio();
+  EXPECT_EQ(pagina->Motore().UltimoEsito, ESITO_COMUNICAZIONE) << pagina->Motore().Stato.Motivo;
+  EXPECT_EQ(testoFinale.rfind(V(Voce::COMUNICAZIONE), 0), 0u) << testoFinale;
+  EXPECT_EQ(pagina->Motore().Stato.MetodoTaratura, METODO_EASY);
+  EXPECT_NE(memorieAllaFine.Blocchi[5], prima.Blocchi[5]) << "the preset's MultiAir table written";
   EXPECT_TRUE(Ricollegata(prima));
   EXPECT_TRUE(marcatoreVisto);
 }
