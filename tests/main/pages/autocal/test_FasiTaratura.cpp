@@ -1,7 +1,8 @@
 // Phases 3 to 6 of a calibration on a virtual clock against the in-process simulated
 // ECU, its scripted engine inside the closed-loop plant: the sampling, the injector
-// and idle corrections, the rebuild of the map or the line, the final writes, and the
-// guards that keep a wrong measurement out of a running engine.
+// and idle corrections, the rebuild of the map or the line, the easy method's MultiAir
+// preset, the final writes, and the guards that keep a wrong measurement out of a
+// running engine.
 
 #include <gtest/gtest.h>
 
