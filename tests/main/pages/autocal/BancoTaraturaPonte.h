@@ -241,6 +241,13 @@ class Banco : public ::testing::Test {
         ms);
   }
 
+  // The commands of every frame the ECU received since Start, in order.
+  std::vector<int> Comandi() {
+    std::vector<int> v;
+    for (const SimEcu::Scambio& s : p->sim->Scambi())
+      v.push_back(s.Richiesta.size() > 3 ? static_cast<uint8_t>(s.Richiesta[3]) : -1);
+    return v;
+  }
   // The ECU write commands the run sent, in order (the bridge's polls are reads).
   std::vector<int> Scritture() {
     std::vector<int> v;

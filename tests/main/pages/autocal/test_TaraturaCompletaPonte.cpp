@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "common/ModGlobFunct.h"
+#include "common/ProtocolloPipe.h"
 #include "main/link/ModBlck.h"
 #include "main/pages/shared/ModRetta.h"
 #include "main/startup/FileCoefficienti.h"
@@ -20,6 +21,12 @@ using namespace BancoTaraturaPonte;
 using namespace Taratura;
 
 namespace {
+
+#ifdef GSK_SANITIZERS
+constexpr double LENTEZZA = 4;  // every access checked: the limits are the plain build's
+#else
+constexpr double LENTEZZA = 1;
+#endif
 
 using Elementi = std::map<std::pair<int, int>, int64_t>;
 
@@ -107,9 +114,25 @@ class TaraturaCompletaPonte : public Banco {
     // The closing message named the fault erase and the two functions back on.
     const std::string r = pagina->Motore().Rapporto();
     EXPECT_NE(r.find("Errori cancellati (2)"), std::string::npos);
-    EXPECT_LT(secondi, 120);
-    EXPECT_LT(cpuStrumento, 0.05);
-    EXPECT_LT(cpuPonte, 0.05);
+    // The bridge polls again; the run's report is on disk.
+    EXPECT_TRUE(GiraFinche([&] { return p->b.c->Pipe.StatoPonte.Modo == MODO_POLLING_PERIODICO; }, 3000));
+    std::string rapporto;
+    EXPECT_TRUE(Piattaforma::LeggiFile(p->b.c->Percorsi.PercorsoStatoTaratura, rapporto));
+    EXPECT_NE(rapporto.find("Errori cancellati (2)"), std::string::npos);
+    // The clears in the brand A order, the fault memory erased once more at the end.
+    std::vector<int> pulizie;
+    for (int c : Comandi())
+      if (c == 0x1E || c == 0x86 || c == 0x40 || c == 0x68 || c == 0x67 || c == 0x3F || c == 0x88 || c == 0x14)
+        pulizie.push_back(c);
+    const std::vector<int> attese = p->b.c->Globali.FwSecondaGenerazione
+                                        ? std::vector<int>{0x1E, 0x86, 0x40, 0x68, 0x68, 0x67, 0x67, 0x3F, 0x88, 0x14, 0x14}
+                                        : std::vector<int>{0x1E, 0x40, 0x3F, 0x14, 0x14};
+    EXPECT_EQ(pulizie, attese);
+    // The benchmark: a whole run with short waits, a small share of a core in the
+    // main tool's UI thread and in the bridge.
+    EXPECT_LT(secondi, 120 * LENTEZZA);
+    EXPECT_LT(cpuStrumento, 0.05 * LENTEZZA);
+    EXPECT_LT(cpuPonte, 0.05 * LENTEZZA);
   }
   uint8_t Cella(const std::string& mappa, int col, int riga) {
     return static_cast<uint8_t>(mappa[static_cast<size_t>(riga * COLONNE_MAPPA + col)]);
@@ -273,6 +296,94 @@ TEST_F(TaraturaCompletaPonte, MetodoRetta) {
   EXPECT_EQ(dopo.Blocchi[5], prima.Blocchi[5]) << "block 16";
   EXPECT_EQ(p->b.c->Pagine.SchedaCorrente, SCHEDA_RETTA);
   p->b.Fotografa("autocal_retta");
+}
+
+namespace {
+
+// A line preset file as the run reads it: the packed line of its map sections, the
+// dead time (block 15 element 0) and the line offset (element 73) of its block 15.
+struct PresetLinea {
+  TabellaCorrezioni Tabella{};
+  int64_t TempoMorto = 0, Offset = 0;
+};
+PresetLinea LeggiPresetLinea(const std::string& file, ModelloEcu& modello) {
+  PresetLinea r;
+  std::string testo;
+  EXPECT_TRUE(Piattaforma::LeggiFile(file, testo)) << file;
+  const auto riga = [&](const std::string& chiave) {
+    const size_t i = testo.find(chiave + "\r\n");
+    if (i == std::string::npos) return std::string();
+    const size_t a = i + chiave.size() + 2;
+    return ModGlobFunct::ConvertiEsadecimaleInTesto(testo.substr(a, testo.find("\r\n", a) - a));
+  };
+  std::string memoria;
+  for (int s = 0; s < 5; ++s) {
+    const std::string trama = riga("[MAP_" + std::to_string(s) + "]");
+    EXPECT_GT(trama.size(), 6u) << s;
+    if (trama.size() > 6) memoria += trama.substr(5, trama.size() - 6);
+  }
+  MatriceMappa mappa{};
+  ModBlck::MemoriaInMappa(memoria, mappa);
+  ModRetta::EstraiTabellaDaMatrice(mappa, r.Tabella);
+  RecBloccoEcu b15 = modello.TabellaBlocchi[BLOCCO_SERVIZIO];
+  EXPECT_TRUE(ModBlck::DecodificaBlocco(riga("[BLK_6]"), b15, modello).NonDecodificati.empty());
+  r.TempoMorto = b15.Valore(0);
+  r.Offset = b15.Valore(73);
+  return r;
+}
+
+}  // namespace
+
+// The line method with the shipped line variant of the LPG default: every pivot's
+// deviation from 1.0 scaled by the enriched correction over the preset's offset and
+// dead time, at the preset's own pivot positions.
+TEST_F(TaraturaCompletaPonte, MetodoRettaConIlPresetSpedito) {
+  Opzioni o;
+  o.Metodo = METODO_RETTA;
+  const std::string nome = "06 LPG_LVR21-RETTA.xbm";
+  std::string testo;
+  ASSERT_TRUE(Piattaforma::LeggiFile(std::string(GSK_SOURCE_DIR) + "/data/lng/" + nome, testo));
+  o.FileLng = {{nome, testo}};
+  ASSERT_NO_FATAL_FAILURE(Avvia(o));
+  pianta->Imposta([](SimEcu::ParametriPianta& q) { q.CorrezioneGiusta = 1400; });
+  ASSERT_NO_FATAL_FAILURE(Prepara());
+  const Memorie prima = Istantanea();
+  const Elementi e0 = Tutti();
+  const PresetLinea preset = LeggiPresetLinea(std::string(GSK_SOURCE_DIR) + "/data/lng/" + nome, p->b.c->Modello);
+  ASSERT_GT(preset.Offset + preset.TempoMorto, 0);
+  ASSERT_NO_FATAL_FAILURE(Completa());
+  const Memorie dopo = Istantanea();
+  const Elementi e1 = Tutti();
+  const MotoreTaratura& m = pagina->Motore();
+  EXPECT_NE(m.Rapporto().find(nome), std::string::npos) << m.Rapporto();
+  EXPECT_EQ(Cambiati(e0, e1, AmmessiComuni()), std::set<std::string>{});
+  const int32_t tempoMorto = p->b.c->Tabelle.TabellaTipiInj[1].Dato7;
+  EXPECT_EQ(e1.at({15, 0}), tempoMorto);
+
+  MatriceMappa mappa{};
+  ModBlck::MemoriaInMappa(dopo.Mappa, mappa);
+  TabellaCorrezioni tabella{};
+  ModRetta::EstraiTabellaDaMatrice(mappa, tabella);
+  const int32_t arricchita = static_cast<int32_t>(std::nearbyint(e1.at({2, 6}) * 110 / 100.0));
+  const double rapporto =
+      std::clamp(arricchita, 0, 5120) / static_cast<double>(preset.Offset + preset.TempoMorto);
+  for (int i = 0; i < ModRetta::NUMERO_PIVOT; ++i) {
+    const int pos = std::clamp(static_cast<int>(std::nearbyint(preset.Tabella[static_cast<size_t>(ModRetta::VOCE_PIVOT + i)])),
+                               0, ModRetta::ULTIMO_PASSO_RETTA);
+    EXPECT_NEAR(tabella[static_cast<size_t>(ModRetta::VOCE_PIVOT + i)], pos, 0.5) << "pivot " << i << " stays";
+    const double d = std::nearbyint(128.0 - preset.Tabella[static_cast<size_t>(pos)]);
+    EXPECT_NEAR(tabella[static_cast<size_t>(pos)], std::clamp(128 - std::nearbyint(rapporto * d), 0.0, 255.0), 1.0)
+        << "pivot " << i;
+  }
+  const int32_t minimo = m.Stato.MediaTempoBenzinaMinimo;
+  const int32_t k = static_cast<int32_t>(std::nearbyint(minimo / 128.0));
+  const double e = tabella[static_cast<size_t>(k)] * minimo / 128.0 - minimo;
+  EXPECT_NEAR(static_cast<double>(e1.at({15, 73})), std::max(arricchita - tempoMorto, 0) - e, 2.0);
+  std::string zona = prima.Zona5;
+  zona[15] = static_cast<char>((static_cast<uint8_t>(zona[15]) & ~8) | 4);
+  EXPECT_EQ(dopo.Zona5, zona);
+  EXPECT_EQ(p->b.c->Pagine.SchedaCorrente, SCHEDA_RETTA);
+  p->b.Fotografa("autocal_retta_spedito");
 }
 
 // The easy method: a flat map of the idle factor (no coefficient record) at the
