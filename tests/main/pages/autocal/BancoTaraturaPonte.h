@@ -10,7 +10,8 @@
 //
 // The parameter file is the test's own (short waits, in the test's folder), not the
 // shipped one; so is the installation's lng folder, which holds the ECU's default
-// configuration file.
+// configuration file, the coefficient files and the MultiAir presets. Brand A unless
+// told otherwise.
 //
 //   class MiaProva : public BancoTaraturaPonte::Banco {};
 //   TEST_F(MiaProva, Mappa) {
@@ -38,6 +39,7 @@
 #include "common/ui/PompaMessaggiQt.h"
 #include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
+#include "main/Marchi.h"
 #include "main/pages/autocal/FasiTaratura.h"
 #include "main/pages/autocal/FrmAutoTuning.h"
 #include "main/session/SessioneProgramma.h"
@@ -107,7 +109,7 @@ inline constexpr int BLOCCHI_MEMORIE[] = {2, 3, 5, 9, 15, 16};
 struct Opzioni {
   // The ECU's configuration (data/lng), also the installation's LPG default file.
   std::string Configurazione = "06 LPG_LVR21-MAPPA.xbm";
-  // The parameter file's text (lng/BrimTun.Txt of the installation).
+  // The parameter file's text (lng/BrimTun.Txt or lng/TessTun.Txt of the installation).
   std::string Parametri = PARAMETRI_BREVI;
   // The closed loop of phases 3 to 6 around the scripted engine.
   bool Pianta = true;
@@ -115,6 +117,9 @@ struct Opzioni {
   int32_t Metodo = Taratura::METODO_MAPPA;
   // The injector type's list index the installer chooses.
   int IndiceIniettore = 1;
+  // Brand B (TessaroNew: its bridge, settings, dictionary, table and parameter files);
+  // the configuration above is then best its ".xtz" preset.
+  bool MarcaB = false;
   // Further files of the installation's lng folder: name and text.
   std::vector<std::pair<std::string, std::string>> FileLng;
 };
@@ -127,8 +132,9 @@ class Banco : public ::testing::Test {
     // As in the program: the run's waits keep the event loop going, so the
     // installer's timer clicks while a phase waits.
     Pompa::Imposta(&pompa);
+    const DatiMarchio& marchio = o.MarcaB ? Marchi::Tessaro() : Marchi::Brimora();
     p = std::make_unique<BancoPonte::BancoPonteVero>(&fabbrica, SupportoEcu::Tempi{},
-                                                      std::vector<RecPorta>{{3, TIPO_PORTA_SERIALE}});
+                                                      std::vector<RecPorta>{{3, TIPO_PORTA_SERIALE}}, &marchio);
     const std::string lng = std::string(GSK_SOURCE_DIR) + "/data/lng/";
     motore = std::make_shared<SimEcu::MotoreScriptato>([] { return Piattaforma::MicrosecondiMonotoni(); });
     if (o.Pianta) pianta = std::make_shared<SimEcu::PiantaAnelloChiuso>(motore);
@@ -143,7 +149,6 @@ class Banco : public ::testing::Test {
     motore->ImpostaCarburante(0);
 
     ContestoPrincipale& c = *p->b.c;
-    p->b.marchio.Nomi.FileParametriTaratura = "BrimTun.Txt";
     const std::string porta = c.Percorsi.PercorsoPortCom;
     c.Percorsi = ModMain::CostruisciPercorsi(c.CartellaRadice, p->b.marchio.Nomi);
     c.Percorsi.PercorsoPortCom = porta;
@@ -153,7 +158,7 @@ class Banco : public ::testing::Test {
     std::string testo;
     ASSERT_TRUE(Piattaforma::LeggiFile(lng + o.Configurazione, testo));
     p->b.t.Scrivi("gsk/lng/" + o.Configurazione, testo);
-    p->b.t.Scrivi("gsk/lng/BrimTun.Txt", o.Parametri);
+    p->b.t.Scrivi("gsk/lng/" + marchio.Nomi.FileParametriTaratura, o.Parametri);
     // The shipped coefficient files, which start-up finds in the lng folder.
     for (const std::string& nome : Piattaforma::FileInCartella(lng)) {
       if (nome.size() < 4 || nome.substr(nome.size() - 4) != ".coe") continue;
@@ -167,7 +172,7 @@ class Banco : public ::testing::Test {
       p->b.t.Scrivi(std::string("gsk/lng/") + nome, testo);
     }
     for (const auto& [nome, contenuto] : o.FileLng) p->b.t.Scrivi("gsk/lng/" + nome, contenuto);
-    ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", c.Tabelle.RigheFileTabelle);
+    ModMain::LeggiRigheFile(lng + marchio.Nomi.FileTabelle, c.Tabelle.RigheFileTabelle);
     ModBlck::LeggiTipo_Inj_SensLevel_Lambda(c.Tabelle.RigheFileTabelle, c.Tabelle, c.CartellaRadice, "");
 
     f = p->b.finestra.get();

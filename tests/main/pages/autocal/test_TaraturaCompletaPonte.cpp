@@ -119,14 +119,18 @@ class TaraturaCompletaPonte : public Banco {
     std::string rapporto;
     EXPECT_TRUE(Piattaforma::LeggiFile(p->b.c->Percorsi.PercorsoStatoTaratura, rapporto));
     EXPECT_NE(rapporto.find("Errori cancellati (2)"), std::string::npos);
-    // The clears in the brand A order, the fault memory erased once more at the end.
+    // The clears in the brand's order (brand B only the extended tables), the fault
+    // memory erased once more at the end.
     std::vector<int> pulizie;
     for (int c : Comandi())
       if (c == 0x1E || c == 0x86 || c == 0x40 || c == 0x68 || c == 0x67 || c == 0x3F || c == 0x88 || c == 0x14)
         pulizie.push_back(c);
-    const std::vector<int> attese = p->b.c->Globali.FwSecondaGenerazione
-                                        ? std::vector<int>{0x1E, 0x86, 0x40, 0x68, 0x68, 0x67, 0x67, 0x3F, 0x88, 0x14, 0x14}
-                                        : std::vector<int>{0x1E, 0x40, 0x3F, 0x14, 0x14};
+    const bool estese = p->b.c->Globali.FwSecondaGenerazione;
+    const std::vector<int> attese =
+        opzioni.MarcaB ? (estese ? std::vector<int>{0x86, 0x68, 0x68, 0x67, 0x67, 0x88, 0x14, 0x14}
+                                 : std::vector<int>{0x14, 0x14})
+                       : (estese ? std::vector<int>{0x1E, 0x86, 0x40, 0x68, 0x68, 0x67, 0x67, 0x3F, 0x88, 0x14, 0x14}
+                                 : std::vector<int>{0x1E, 0x40, 0x3F, 0x14, 0x14});
     EXPECT_EQ(pulizie, attese);
     // The benchmark: a whole run with short waits, a small share of a core in the
     // main tool's UI thread and in the bridge.
@@ -138,6 +142,9 @@ class TaraturaCompletaPonte : public Banco {
     return static_cast<uint8_t>(mappa[static_cast<size_t>(riga * COLONNE_MAPPA + col)]);
   }
 
+  // A whole run by the map method, its memories checked.
+  void Mappa(const Opzioni& o);
+
   double secondi = 0, cpuStrumento = 0, cpuPonte = 0;
 };
 
@@ -147,8 +154,8 @@ class TaraturaCompletaPonte : public Banco {
 // by the configuration's coefficient record and shifted so the working point holds
 // the factor; the small-map editor selected and open at the end; the preset's axis
 // vectors; the ECU's other memories as before.
-TEST_F(TaraturaCompletaPonte, MetodoMappa) {
-  ASSERT_NO_FATAL_FAILURE(Avvia({}));
+void TaraturaCompletaPonte::Mappa(const Opzioni& o) {
+  ASSERT_NO_FATAL_FAILURE(Avvia(o));
   const Memorie preset = Istantanea();
   ASSERT_NO_FATAL_FAILURE(Prepara());
   const Memorie prima = Istantanea();
@@ -199,7 +206,24 @@ TEST_F(TaraturaCompletaPonte, MetodoMappa) {
   // The run ends on the editor of the new map, which holds it.
   EXPECT_EQ(p->b.c->Pagine.SchedaCorrente, SCHEDA_CARBURAZIONE);
   EXPECT_EQ(ModBlck::MappaInMemoria(f->Sessione().Trasferimenti.Memorie.MappaGas), dopo.Mappa);
-  p->b.Fotografa("autocal_mappa");
+  p->b.Fotografa(o.MarcaB ? "autocal_mappa_b" : "autocal_mappa");
+}
+
+TEST_F(TaraturaCompletaPonte, MetodoMappa) { Mappa({}); }
+
+// A CNG ECU: the parameters' CNG column, the CNG default's preset and coefficients.
+TEST_F(TaraturaCompletaPonte, MetodoMappaMetano) {
+  Opzioni o;
+  o.Configurazione = "02 CNG_NVR21.xbm";
+  Mappa(o);
+}
+
+// Brand B, its own bridge, files and preset extension: the same map, its own clears.
+TEST_F(TaraturaCompletaPonte, MetodoMappaMarcaB) {
+  Opzioni o;
+  o.MarcaB = true;
+  o.Configurazione = "06 LPG_LVR21-MAPPA.xtz";
+  Mappa(o);
 }
 
 namespace {
