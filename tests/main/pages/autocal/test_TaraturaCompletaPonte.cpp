@@ -12,6 +12,7 @@
 
 #include "common/ModGlobFunct.h"
 #include "common/ProtocolloPipe.h"
+#include "common/ui/TestoQt.h"
 #include "main/link/ModBlck.h"
 #include "main/pages/shared/ModRetta.h"
 #include "main/startup/FileCoefficienti.h"
@@ -67,17 +68,58 @@ class TaraturaCompletaPonte : public Banco {
   void Prepara() {
     p->Imposta(2, 2, 0x0C);
     p->Imposta(5, 7, 0x2A);
-    p->sim->Accedi([](SimEcu::ModelloEcu& m) {
+    p->sim->Accedi([this](SimEcu::ModelloEcu& m) {
       std::string rpm = m.DatiZona(SimEcu::Zona::VettoreRpm);
       for (char& c : rpm) c = static_cast<char>(static_cast<uint8_t>(c) / 2);
       ASSERT_TRUE(m.ImpostaDatiZona(SimEcu::Zona::VettoreRpm, 0, rpm));
+      // Samples, histograms and adaptive tables the ECU has learned.
+      for (SimEcu::Zona z : TABELLE) {
+        std::string t = m.DatiZona(z);
+        for (size_t i = 0; i < t.size(); ++i) t[i] = static_cast<char>(1 + i % 200);
+        ASSERT_TRUE(m.ImpostaDatiZona(z, 0, t));
+        tabelle0[z] = t;
+      }
     });
   }
+  static constexpr SimEcu::Zona TABELLE[] = {
+      SimEcu::Zona::CampioniBenzina, SimEcu::Zona::CampioniGas, SimEcu::Zona::CampioniStorico,
+      SimEcu::Zona::CampioniRisultato, SimEcu::Zona::ExtGas, SimEcu::Zona::ExtBenzina,
+      SimEcu::Zona::ExtStorico, SimEcu::Zona::ExtRisultato};
+  // The learned tables after the run's clears: the gas samples, the histogram and the
+  // adaptive table (its first byte is no cell) emptied, and with the extended tables
+  // their gas, histogram and result tables; brand B clears only the extended ones; the
+  // petrol samples stay.
+  void ControllaPulizie(bool estese) {
+    std::map<SimEcu::Zona, std::string> attese = tabelle0;
+    const auto vuota = [&](SimEcu::Zona z, size_t da = 0) {
+      std::string& t = attese[z];
+      t.replace(da, t.size() - da, std::string(t.size() - da, '\0'));
+    };
+    if (!opzioni.MarcaB) {
+      vuota(SimEcu::Zona::CampioniGas);
+      vuota(SimEcu::Zona::CampioniStorico);
+      vuota(SimEcu::Zona::CampioniRisultato, 1);
+    }
+    if (estese) {
+      vuota(SimEcu::Zona::ExtGas);
+      vuota(SimEcu::Zona::ExtStorico);
+      vuota(SimEcu::Zona::ExtRisultato);
+    }
+    p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
+      for (SimEcu::Zona z : TABELLE) EXPECT_EQ(m.DatiZona(z), attese[z]) << static_cast<int>(z);
+    });
+  }
+  std::map<SimEcu::Zona, std::string> tabelle0;
   // The whole run, its wall time and CPU shares recorded.
   void Completa() {
     const pid_t ponte = p->b.c->Pipe.Ponte.Pid();
     const double cpu0 = TempoCpuThread(), ponte0 = TempoCpuProcesso(ponte);
     const int64_t t0 = Piattaforma::MicrosecondiMonotoni();
+    // The closing message as the installer sees it before pressing Ok.
+    Ogni = [this] {
+      chiusuraVista = chiusuraVista || (InMessaggio(Voce::ERRORI_CANCELLATI) && InMessaggio(Voce::SOSPESO_BIT3) &&
+                                        InMessaggio(Voce::SOSPESO_BIT2) && !InMessaggio(Voce::SOSPESO_BIT4));
+    };
     ASSERT_TRUE(Esegui()) << pagina->Messaggio();
     secondi = static_cast<double>(Piattaforma::MicrosecondiMonotoni() - t0) / 1e6;
     cpuStrumento = (TempoCpuThread() - cpu0) / secondi;
@@ -90,7 +132,9 @@ class TaraturaCompletaPonte : public Banco {
   }
   // Common checks of a successful run.
   void ControlliComuni(const Elementi& e0, const Elementi& e1) {
-    const RecTipoInj& tipo = p->b.c->Tabelle.TabellaTipiInj[static_cast<size_t>(opzioni.IndiceIniettore)];
+    // The type the installer chose in the combo.
+    const RecTipoInj& tipo = Tipo();
+    EXPECT_EQ(TestoQt::AByte(pagina->CmbTipoInj->itemText(opzioni.IndiceIniettore)).rfind(tipo.Nome, 0), 0u);
     EXPECT_EQ(e1.at({3, 4}), tipo.Id);
     EXPECT_EQ(e1.at({3, 6}), tipo.Dato1);
     EXPECT_EQ(e1.at({3, 7}), tipo.Dato2);
@@ -106,14 +150,12 @@ class TaraturaCompletaPonte : public Banco {
     EXPECT_EQ(e1.at({2, 0}), 3);
     EXPECT_EQ(e1.at({5, 7}), 0x25);
     // The correction the idle loop settled on, within the tolerance of the plant's
-    // right one (600 us, gain 0.5, 3 % of the 2400 us reference).
-    EXPECT_NEAR(static_cast<double>(e1.at({2, 6})), 600, 160);
+    // right one (gain 0.5, 3 % of the 2400 us reference).
+    EXPECT_NEAR(static_cast<double>(e1.at({2, 6})), pianta->Parametri().CorrezioneGiusta, 160);
     EXPECT_EQ(p->b.c->Sessione.StatoSessioneAttuale, SESSIONE_CONNESSA);
     EXPECT_EQ(f->Sessione().Dati.MarcatoreAutoTaratura, 0.0);
     EXPECT_TRUE(pagina->Motore().NonRipristinati.empty());
-    // The closing message named the fault erase and the two functions back on.
-    const std::string r = pagina->Motore().Rapporto();
-    EXPECT_NE(r.find("Errori cancellati (2)"), std::string::npos);
+    EXPECT_TRUE(chiusuraVista) << "the closing message names the fault erase and the two functions back on";
     // The bridge polls again; the run's report is on disk.
     EXPECT_TRUE(GiraFinche([&] { return p->b.c->Pipe.StatoPonte.Modo == MODO_POLLING_PERIODICO; }, 3000));
     std::string rapporto;
@@ -132,20 +174,26 @@ class TaraturaCompletaPonte : public Banco {
                        : (estese ? std::vector<int>{0x1E, 0x86, 0x40, 0x68, 0x68, 0x67, 0x67, 0x3F, 0x88, 0x14, 0x14}
                                  : std::vector<int>{0x1E, 0x40, 0x3F, 0x14, 0x14});
     EXPECT_EQ(pulizie, attese);
+    ControllaPulizie(estese);
     // The benchmark: a whole run with short waits, a small share of a core in the
     // main tool's UI thread and in the bridge.
     EXPECT_LT(secondi, 120 * LENTEZZA);
     EXPECT_LT(cpuStrumento, 0.05 * LENTEZZA);
     EXPECT_LT(cpuPonte, 0.05 * LENTEZZA);
   }
-  uint8_t Cella(const std::string& mappa, int col, int riga) {
-    return static_cast<uint8_t>(mappa[static_cast<size_t>(riga * COLONNE_MAPPA + col)]);
+  // The injector type the run took.
+  const RecTipoInj& Tipo() {
+    const int32_t i = pagina->Motore().Stato.IndiceIniettoreTaratura;
+    EXPECT_GE(i, 0);
+    return p->b.c->Tabelle.TabellaTipiInj.at(static_cast<size_t>(std::max(i, 0)));
   }
-
   // A whole run by the map method, its memories checked.
   void Mappa(const Opzioni& o);
+  // A whole run by the line method with the brand's shipped line preset.
+  void RettaSpedita(bool marcaB);
 
   double secondi = 0, cpuStrumento = 0, cpuPonte = 0;
+  bool chiusuraVista = false;
 };
 
 }  // namespace
@@ -166,7 +214,7 @@ void TaraturaCompletaPonte::Mappa(const Opzioni& o) {
   ControlliComuni(e0, e1);
   EXPECT_EQ(Cambiati(e0, e1, AmmessiComuni()), std::set<std::string>{});
   EXPECT_EQ(e1.at({15, 73}), 0);
-  EXPECT_EQ(e1.at({15, 0}), p->b.c->Tabelle.TabellaTipiInj[1].Dato7);
+  EXPECT_EQ(e1.at({15, 0}), Tipo().Dato7);
 
   // The factor from the settled correction and the idle reference, enriched by 10 %.
   const MotoreTaratura& m = pagina->Motore();
@@ -179,7 +227,7 @@ void TaraturaCompletaPonte::Mappa(const Opzioni& o) {
   const RecCoefficienti* record = nullptr;
   for (const RecCoefficienti& r : p->b.c->TabellaCoefficienti)
     if (r.id == e1.at({15, 47})) record = &r;
-  ASSERT_NE(record, nullptr) << "the shipped coefficient file holds the default configuration's record: " << e1.at({15, 47}) << " " << p->b.c->TabellaCoefficienti.size();
+  ASSERT_NE(record, nullptr) << "no coefficient record for configuration " << e1.at({15, 47});
   const int punto = m.Misure.IndiceGiri * COLONNE_MAPPA + m.Misure.IndiceTempo;
   const auto forma = [&](int k) {
     return std::clamp(std::nearbyint((static_cast<double>(fattore) * record->m_mappa[static_cast<size_t>(k)] +
@@ -291,9 +339,9 @@ TEST_F(TaraturaCompletaPonte, MetodoRetta) {
   const Elementi e1 = Tutti();
   const MotoreTaratura& m = pagina->Motore();
   EXPECT_NE(m.Rapporto().find("06 LPG_LVR21-RETTA.xbm"), std::string::npos) << m.Rapporto();
+  ControlliComuni(e0, e1);
   EXPECT_EQ(Cambiati(e0, e1, AmmessiComuni()), std::set<std::string>{});
-  EXPECT_NEAR(static_cast<double>(e1.at({2, 6})), 1400, 160);
-  const int32_t tempoMorto = p->b.c->Tabelle.TabellaTipiInj[1].Dato7;
+  const int32_t tempoMorto = Tipo().Dato7;
   EXPECT_EQ(e1.at({15, 0}), tempoMorto);
 
   // The line read back from the ECU's map memory.
@@ -361,10 +409,13 @@ PresetLinea LeggiPresetLinea(const std::string& file, ModelloEcu& modello) {
 // The line method with the shipped line variant of the LPG default: every pivot's
 // deviation from 1.0 scaled by the enriched correction over the preset's offset and
 // dead time, at the preset's own pivot positions.
-TEST_F(TaraturaCompletaPonte, MetodoRettaConIlPresetSpedito) {
+void TaraturaCompletaPonte::RettaSpedita(bool marcaB) {
   Opzioni o;
   o.Metodo = METODO_RETTA;
-  const std::string nome = "06 LPG_LVR21-RETTA.xbm";
+  o.MarcaB = marcaB;
+  const std::string estensione = marcaB ? ".xtz" : ".xbm";
+  o.Configurazione = "06 LPG_LVR21-MAPPA" + estensione;
+  const std::string nome = "06 LPG_LVR21-RETTA" + estensione;
   std::string testo;
   ASSERT_TRUE(Piattaforma::LeggiFile(std::string(GSK_SOURCE_DIR) + "/data/lng/" + nome, testo));
   o.FileLng = {{nome, testo}};
@@ -380,8 +431,9 @@ TEST_F(TaraturaCompletaPonte, MetodoRettaConIlPresetSpedito) {
   const Elementi e1 = Tutti();
   const MotoreTaratura& m = pagina->Motore();
   EXPECT_NE(m.Rapporto().find(nome), std::string::npos) << m.Rapporto();
+  ControlliComuni(e0, e1);
   EXPECT_EQ(Cambiati(e0, e1, AmmessiComuni()), std::set<std::string>{});
-  const int32_t tempoMorto = p->b.c->Tabelle.TabellaTipiInj[1].Dato7;
+  const int32_t tempoMorto = Tipo().Dato7;
   EXPECT_EQ(e1.at({15, 0}), tempoMorto);
 
   MatriceMappa mappa{};
@@ -407,8 +459,15 @@ TEST_F(TaraturaCompletaPonte, MetodoRettaConIlPresetSpedito) {
   zona[15] = static_cast<char>((static_cast<uint8_t>(zona[15]) & ~8) | 4);
   EXPECT_EQ(dopo.Zona5, zona);
   EXPECT_EQ(p->b.c->Pagine.SchedaCorrente, SCHEDA_RETTA);
-  p->b.Fotografa("autocal_retta_spedito");
+  // The line editor holds the line the ECU holds.
+  EXPECT_EQ(f->Sessione().Trasferimenti.Memorie.TabellaRetta, tabella);
+  p->b.Fotografa(marcaB ? "autocal_retta_spedito_b" : "autocal_retta_spedito");
 }
+
+TEST_F(TaraturaCompletaPonte, MetodoRettaConIlPresetSpedito) { RettaSpedita(false); }
+
+// Brand B finds its line preset with its own extension.
+TEST_F(TaraturaCompletaPonte, MetodoRettaConIlPresetSpeditoMarcaB) { RettaSpedita(true); }
 
 // The easy method: a flat map of the idle factor (no coefficient record) at the
 // working point, the MultiAir table of the preset whose number covers the factor in
@@ -437,6 +496,7 @@ TEST_F(TaraturaCompletaPonte, MetodoEasy) {
   auto ammessi = AmmessiComuni();
   ammessi.insert({15, 86});
   ammessi.insert({15, 87});
+  ControlliComuni(e0, e1);
   std::set<std::string> cambiati = Cambiati(e0, e1, ammessi);
   // Block 16 is the preset's: compared whole below.
   std::erase_if(cambiati, [](const std::string& s) { return s.rfind("16/", 0) == 0; });
