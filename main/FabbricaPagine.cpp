@@ -1,17 +1,16 @@
 #include "main/FabbricaPagine.h"
 
-#include <QComboBox>
 #include <QLabel>
 
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
-#include "common/ui/TestoQt.h"
 #include "main/link/ServiziModulo.h"
 #include "main/pages/adaptive/FRM_GSKMap.h"
 #include "main/pages/adaptive/FrmMappetta.h"
 #include "main/pages/autocal/FrmAutoTuning.h"
 #include "main/pages/compensation/FRM_GSKLambda.h"
 #include "main/pages/compensation/FrmCompensa.h"
+#include "main/pages/compensation/LogicaCompensazioni.h"
 #include "main/pages/diagnosis/FRM_GSKDiagnosi.h"
 #include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/pages/injection/FrmInjSetPopUp.h"
@@ -230,24 +229,17 @@ class FinestraTaraturaProgramma final : public Taratura::FinestraTaratura {
       for (int c = 0; c < COLONNE_MAPPA; ++c) mappa[static_cast<size_t>(r * COLONNE_MAPPA + c)] = m[c][r];
   }
   void AggiornaEditoreRetta() override { f_.Contesto().Pagine.Servizi().FrmRetta_CalcolaPuntiDaTabellaCorrezioni(); }
-  // The MultiAir threshold lists of the compensation page.
+  // The MultiAir thresholds' lists as the compensation page fills them, opened or not.
   std::vector<std::string> VociSogliaVuoto() const override {
-    FrmCompensa* p = Compensa(f_);
-    return p ? Voci(*p->cmbVacSoh) : std::vector<std::string>{};
+    return Compensazioni::VociSogliaMultiAir(f_.Contesto().Tabelle.RigheFileTabelle, true);
   }
   std::vector<std::string> VociSogliaGiri() const override {
-    FrmCompensa* p = Compensa(f_);
-    return p ? Voci(*p->CmbRpmSoh) : std::vector<std::string>{};
+    return Compensazioni::VociSogliaMultiAir(f_.Contesto().Tabelle.RigheFileTabelle, false);
   }
   bool MarcaB() const override { return f_.Contesto().Marchio.Emblema == EmblemaMarchio::Tessaro; }
   TabelleEstese* Estese() override { return &f_.Contesto().Estese; }
 
  private:
-  static std::vector<std::string> Voci(const QComboBox& c) {
-    std::vector<std::string> v;
-    for (int i = 0; i < c.count(); ++i) v.push_back(TestoQt::AByte(c.itemText(i)));
-    return v;
-  }
   MDIFrm& f_;
 };
 

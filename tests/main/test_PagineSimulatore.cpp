@@ -11,10 +11,13 @@
 #include "common/ComandoEcu.h"
 #include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
+#include "main/link/ElementiBlocchi.h"
+#include "main/link/ModBlck.h"
 #include "main/link/TabellaRetta.h"
 #include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/pages/map/FRM_GSKCarburazione.h"
 #include "main/pages/map/FrmMatrix.h"
+#include "main/pages/map/FrmRetta.h"
 #include "main/pages/map/LogicaRetta.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
 #include "main/session/SessioneProgramma.h"
@@ -231,6 +234,49 @@ TEST(PagineSimulatore, DallaPiccolaMappaAllaRettaLEcuHaLaTabellaDellaMappaAVideo
   const TabellaCorrezioni nellEcu = i.TabellaRetta();
   for (int k = 0; k < VOCI_TABELLA_RETTA; ++k) EXPECT_EQ(nellEcu[k], attesa[k]) << "entry " << k;
   EXPECT_EQ(e.c().Pagine.SchedaCorrente, SCHEDA_RETTA);
+}
+
+// An ECU loaded from the shipped LPG line file works with the line: the map button
+// opens the line editor on the file's line. Once the ECU holds another line, the
+// editor's reset from the default calibration brings the shipped line back into the
+// ECU's map memory; the offset, the configuration bytes and block 15 stay as they were.
+TEST(PagineSimulatore, LaRettaSpeditaEIlRipristinoDellEditoreDellaRetta) {
+  TabellaCorrezioni spedita{};
+  ProgrammaConEcu e([&](SimEcu::ModelloEcu& m) {
+    const SimEcu::EsitoConfigurazione r = SimEcu::CaricaConfigurazione(m, LNG + "06 LPG_LVR21-RETTA.xbm");
+    EXPECT_TRUE(r.Rifiutate.empty()) << r.Riassunto();
+    MatriceMappa mappa{};
+    ModBlck::MemoriaInMappa(m.DatiZona(SimEcu::Zona::MappaGas), mappa);
+    ModRetta::EstraiTabellaDaMatrice(mappa, spedita);
+    // The installer's own line: 10 % more everywhere, the same pivots.
+    TabellaCorrezioni altra = spedita;
+    for (int k = 0; k <= ModRetta::ULTIMO_PASSO_RETTA; ++k) altra[static_cast<size_t>(k)] = 141;
+    ModRetta::CompattaTabellaInMatrice(mappa, altra);
+    ASSERT_TRUE(m.ImpostaDatiZona(SimEcu::Zona::MappaGas, 0, ModBlck::MappaInMemoria(mappa)));
+  });
+  ASSERT_TRUE(e.Connesso);
+  ASSERT_EQ(ModRetta::TipoMappaEcu(e.c().Modello.ByteConfig), TipoMappa::Retta);
+  e.c().Tabelle.PercorsoDefaultLpg = LNG + "06 LPG_LVR21-MAPPA.xbm";
+  e.f().MenuParametri_BUT_Menu_Click(2);
+  ASSERT_EQ(e.c().Pagine.SchedaCorrente, SCHEDA_RETTA);
+  auto* retta = dynamic_cast<FrmRetta*>(e.f().Form(IdForm::FrmRetta));
+  ASSERT_NE(retta, nullptr);
+  e.Dopo("open");
+  EXPECT_EQ(e.fabbrica.Mappa.Retta.ValoriPivot[2], 141);
+  EXPECT_EQ(e.fabbrica.Mappa.Retta.PosizioniPivot[2], 38);
+  const MemoriaEcuSimulata::Istantanea prima = MemoriaEcuSimulata::Leggi(*e.p.sim);
+
+  e.p.b.messaggi.Rispondi(RispostaMessaggio::Si);
+  retta->CmdReset->Clicca();
+  EXPECT_EQ(e.K().SlotComandoPendente, CP_SCRIVI_RETTA);
+  e.p.b.messaggi.Svuota();  // the question (and the connect's firmware notice)
+  const MemoriaEcuSimulata::Istantanea i = e.Dopo("reset");
+  const TabellaCorrezioni nellEcu = i.TabellaRetta();
+  for (int k = 0; k < VOCI_TABELLA_RETTA; ++k) EXPECT_EQ(nellEcu[k], spedita[k]) << "entry " << k;
+  EXPECT_EQ(i.Elemento(BLOCCO_SERVIZIO, ElementiBlocchi::Servizio::OFFSET_RETTA), 400);
+  EXPECT_EQ(i.Configurazione(), prima.Configurazione());
+  for (int b : {BLOCCO_CONFIGURAZIONE, BLOCCO_SERVIZIO}) EXPECT_EQ(i.Ecu.DatiBlocco(b), prima.Ecu.DatiBlocco(b)) << b;
+  EXPECT_EQ(e.fabbrica.Mappa.Retta.ValoriPivot[2], 134);
 }
 
 TEST(PagineSimulatore, IPulsantiDelTempoMortoBenzinaCambianoIlByte1DellEcu) {

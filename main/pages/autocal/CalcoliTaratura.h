@@ -90,8 +90,8 @@ std::string NomeFileMappa(const std::string& percorso);
 // The table step k of an idle petrol time, limited to the packed line's last entry.
 int32_t VoceRettaMinimo(int32_t tempoMinimo);
 
-// The first list value whose number x scala is above the working point's value, else
-// the value kept. The numbers are read with "." or the given decimal separator.
+// The first list value whose number (read with the given decimal separator, as the
+// list shows it) x scala is above the working point's value, else the value kept.
 int32_t Soglia(const std::vector<std::string>& voci, double scala, int32_t puntoLavoro, int32_t attuale,
                std::string_view separatore = ".");
 

@@ -27,6 +27,10 @@ constexpr ParametroTaratura I(const char* k, int32_t P::*m, double lo, double hi
 constexpr ParametroTaratura R(const char* k, double P::*m, double lo, double hi) {
   return {k, TipoParametro::Reale, nullptr, m, lo, hi};
 }
+// The same with 0 besides the range: 0 leaves the step it drives out.
+constexpr ParametroTaratura I0(const char* k, int32_t P::*m, double lo, double hi) {
+  return {k, TipoParametro::Intero, m, nullptr, lo, hi, true};
+}
 constexpr ParametroTaratura B(const char* k, int32_t P::*m) { return {k, TipoParametro::Byte, m, nullptr, 0, 255}; }
 
 constexpr double MS_MAX = 600000;
@@ -39,7 +43,7 @@ const std::array<ParametroTaratura, 35> CHIAVI{{
     R("Freq Campioni minimo ms", &P::FreqCampioniMinimoMs, 1, MS_MAX),
     B("Attiva tutti i Cil", &P::AttivaTuttiCil),
     B("PassaABenzinaQuandoTariIlMinimo", &P::PassaABenzinaMinimo),
-    I("Rpm Massimo", &P::RpmMassimo, 500, 9000),
+    I0("Rpm Massimo", &P::RpmMassimo, 500, 9000),  // 0: no high-rpm sampling
     I("DeltaVisualizzazioneRPMMax", &P::DeltaVisualizzazioneRpmMax, -3000, 3000),
     R("Attesa massimo ms", &P::AttesaMassimoMs, 0, MS_MAX),
     I("Num Campioni massimo", &P::NumCampioniMassimo, 1, 10000),
@@ -114,7 +118,8 @@ EsitoParametri LeggiParametriTaratura(const std::string& percorso, bool cng, Par
     const std::string& testo = cng ? pezzi[2] : pezzi[1];
     const std::optional<double> v = Numeri::LeggiNumero(testo, ModGlobFunct::SeparatoreDecimale());
     const double n = v && c->Tipo != TipoParametro::Reale ? Numeri::ArrotondaPari(*v) : v.value_or(0);
-    if (!v || !std::isfinite(*v) || n < c->Minimo || n > c->Massimo) {
+    const bool fuori = (n < c->Minimo || n > c->Massimo) && !(c->ZeroAmmesso && n == 0);
+    if (!v || !std::isfinite(*v) || fuori) {
       esito.Errore = std::string("the calibration parameter \"") + c->Chiave + "\" (" + (cng ? "CNG" : "LPG") +
                      " value \"" + testo + "\") is " + (v ? "out of its range" : "not a number") + " in " + percorso;
       return esito;

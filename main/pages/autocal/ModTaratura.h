@@ -76,6 +76,7 @@ struct ParametroTaratura {
   int32_t ParametriTaratura::*Intero;  // Intero and Byte
   double ParametriTaratura::*Reale;    // Reale
   double Minimo, Massimo;
+  bool ZeroAmmesso = false;  // 0 switches the step off, outside the range
 };
 
 // The 35 keys, in the file's usual order.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/TramaEcu.h"
 #include "main/link/BloccoEcu.h"
@@ -32,6 +33,14 @@ const DefinizioneTabella& Tabella(int32_t numero) {
 std::vector<int32_t> VociSogliaSmagrimento() {
   std::vector<int32_t> voci;
   for (int32_t i = 1; i <= 32; ++i) voci.push_back(i);
+  return voci;
+}
+
+std::vector<std::string> VociSogliaMultiAir(const std::vector<std::string>& righeTabelle, bool vuoto) {
+  const std::string chiave = vuoto ? "[Vacuum Compensazione]" : "[Rpm Compensazione]";
+  std::vector<std::string> voci;
+  for (size_t i = 0; i + 1 < righeTabelle.size(); ++i)
+    if (righeTabelle[i] == chiave) voci = ModGlobFunct::ElementiComboDaElenco(righeTabelle[i + 1], vuoto ? 1000 : 1);
   return voci;
 }
 

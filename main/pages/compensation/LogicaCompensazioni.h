@@ -60,6 +60,12 @@ struct StatoCompensazioni {
 // Items of the lean-out threshold combo: 1..32.
 std::vector<int32_t> VociSogliaSmagrimento();
 
+// Items of the MultiAir threshold combos as the page fills them from the table file:
+// the "|" list on the line after "[Vacuum Compensazione]" (each value / 1000, in bar)
+// or "[Rpm Compensazione]" (rpm), the last such key with a line after it winning;
+// texts with the user's decimal separator. None without the key.
+std::vector<std::string> VociSogliaMultiAir(const std::vector<std::string>& righeTabelle, bool vuoto);
+
 // What the page was last filled with: the values of the five blocks then, and the
 // texts, boxes and selection the fill showed. A cell whose text is still the one the
 // fill wrote goes back to the ECU with the block value it was filled from (the grid

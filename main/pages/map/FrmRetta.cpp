@@ -620,7 +620,8 @@ void FrmRetta::CmdReset_Click() {
   auto& conf = amb_.Configurazione;
   const std::string predefinito = ModMain::TrovaFileConfigurazioneDefault(conf, amb_.Preset);
   const std::string nome = LogicaRetta::NomeFileRetta(predefinito, conf.EstensionePreset, amb_.Marchio.Emblema == EmblemaMarchio::Tessaro);
-  if (!ModGlobFunct::EsisteFile(nome)) return;
+  // A map configuration is no line: nothing is loaded from it, as from no file.
+  if (!ModGlobFunct::EsisteFile(nome) || !LogicaRetta::FileRettaAmmesso(nome)) return;
   if (!ModMain::CaricaMappaDaFile(nome, amb_.Memorie.MappaGas, amb_.Memorie.TabellaRetta, amb_.ServiziConfigurazione))
     return;
   CalcolaPuntiDaTabellaCorrezioni();

@@ -5,6 +5,7 @@
 
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
+#include "main/startup/FileConfigurazione.h"
 
 namespace LogicaRetta {
 
@@ -205,6 +206,18 @@ std::string NomeFileRetta(std::string_view predefinito, std::string_view estensi
   const std::string a = "-RETTA";
   for (size_t i = nome.find(da); i != std::string::npos; i = nome.find(da, i + a.size())) nome.replace(i, da.size(), a);
   return nome;
+}
+
+bool FileRettaAmmesso(std::string_view percorso) {
+  using namespace FileConfigurazione;
+  const std::optional<SezioniLette> f = LeggiSezioni(percorso);
+  if (!f) return false;
+  const bool doppia = std::find(f->Duplicate.begin(), f->Duplicate.end(), SEZ_BLK_5) != f->Duplicate.end();
+  if (doppia || f->SenzaValore == SEZ_BLK_5) return false;
+  if (!f->Presente(SEZ_BLK_5)) return true;
+  if (!VerificaSezione(SEZ_BLK_5, f->Valore(SEZ_BLK_5), nullptr, false).empty()) return false;
+  const std::string dati = DatiSezione(f->Valore(SEZ_BLK_5));
+  return dati.size() == 16 && (static_cast<uint8_t>(dati[15]) & 0x04) != 0;
 }
 
 void PreparaPassaggioMappa(MemorieEcu& memorie, ModelloEcu& modello, ListaScrittura& lista15) {

@@ -100,6 +100,12 @@ inline constexpr double ATTESA_SCRITTURA_US = 250000.0;
 // name.
 std::string NomeFileRetta(std::string_view predefinito, std::string_view estensionePreset, bool marcaB);
 
+// Whether the reset may load the file as a line: false when its configuration bytes
+// ("[BLK_5]") say a map ECU (byte 15 bit 2 clear), are damaged, doubled or without a
+// value, or the file cannot be read; a file without them is taken. A map default
+// loaded as a line would send its cells to the ECU as the line's slope and pivots.
+bool FileRettaAmmesso(std::string_view percorso);
+
 // The switch to the small map: the map from the line (block 15 element 73 as
 // offset), ByteConfigModificati = ByteConfig with byte 15 bit 2 cleared and bit 3
 // set, and the block-15 list clearing the offset. The caller posts the code.

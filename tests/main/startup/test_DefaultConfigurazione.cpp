@@ -11,16 +11,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "common/ModCript.h"
 #include "common/platform/File.h"
 #include "main/startup/CaricaConfigurazione.h"
+#include "main/startup/FileCoefficienti.h"
 #include "main/startup/FileTabelle.h"
 #include "main/startup/PresetConfigurazione.h"
 #include "main/startup/SalvaConfigurazione.h"
 #include "main/link/TabellaRetta.h"
+#include "main/pages/autocal/CalcoliTaratura.h"
+#include "main/pages/map/LogicaCarburazione.h"
+#include "main/pages/map/LogicaRetta.h"
 #include "main/pages/shared/ModRetta.h"
+#include "main/pages/switching/FrmSelezAlim.h"
 #include "tests/main/startup/BancoConfigurazione.h"
 
 using namespace FileConfigurazione;
@@ -263,4 +270,94 @@ TEST(DefaultConfigurazione, LeTabelleIndicanoIDefaultSpeditiEGliElenchiLiTrovano
   b.Contesto.EstensionePreset = ".xtz";
   ModMain::ElencaPreset(b.Contesto, e);
   EXPECT_EQ(e.ElencoIdPreset, (std::vector<int32_t>{2, 2, 6, 6, 10}));
+}
+
+// The map method shapes the rebuilt map by the coefficient record of the ECU's
+// configuration: every shipped default and preset, of both brands, finds its record
+// among the shipped coefficient files, and the record keeps a flat map at any sane
+// idle factor within a few percent of it.
+TEST(DefaultConfigurazione, OgniPresetHaIlSuoRecordDiCoefficienti) {
+  std::vector<RecCoefficienti> tabella;
+  ASSERT_TRUE(ModMain::CercaFileCoefficienti(Dati(""), tabella));
+  BancoConfigurazione b;
+  std::vector<int32_t> id;
+  for (const char* estensione : {".xbm", ".xtz"}) {
+    const ElencoPreset e = ModMain::ElencaPreset(b.Modello, Dati(""), estensione);
+    id.insert(id.end(), e.ElencoIdPreset.begin(), e.ElencoIdPreset.end());
+  }
+  for (const FilePredefinito& f : FILE_PREDEFINITI) id.push_back(f.Id);
+  for (int32_t n : id) {
+    SCOPED_TRACE(n);
+    const RecCoefficienti* r = ModMain::TrovaCoefficienti(tabella, n);
+    ASSERT_NE(r, nullptr);
+    for (int32_t fattore : {64, 128, 230}) {
+      std::array<int32_t, CELLE_MAPPA> mappa;
+      mappa.fill(fattore);
+      ASSERT_TRUE(ModMain::ApplicaCoefficientiMappa(mappa, *r));
+      const auto [minimo, massimo] = std::minmax_element(mappa.begin(), mappa.end());
+      EXPECT_GE(*minimo, fattore * 9 / 10);
+      EXPECT_LE(*massimo, std::min(255, fattore * 11 / 10 + 1));
+    }
+  }
+}
+
+namespace {
+
+// Whether a shipped configuration file holds a line (ByteConfig byte 15 bit 2).
+bool FileDiRetta(const std::string& percorso) {
+  const std::optional<SezioniLette> f = LeggiSezioni(percorso);
+  if (!f || !f->Presente(SEZ_BLK_5)) return false;
+  const std::string dati = DatiSezione(f->Valore(SEZ_BLK_5));
+  return dati.size() == 16 && (static_cast<uint8_t>(dati[15]) & 0x04) != 0;
+}
+
+}  // namespace
+
+// Every file the program derives from the ECU's configuration file is shipped, for
+// both brands and fuels, with and without a preset of the ECU's id: the calibration's
+// line preset (a line file) and map preset, the line editor's reset file and the map
+// reset's file (a map file). The "-RETTA"
+// files keep their defaults' ids, so the ECU's file may be one of them; the lists of
+// system configurations and fuels still leave them out.
+TEST(DefaultConfigurazione, OgniNomeDerivatoEUnFileSpedito) {
+  struct Marca {
+    const char* Tabella;
+    const char* Estensione;
+    bool B;
+  };
+  for (const Marca& marca : {Marca{"ConfigScBrm.ini", "xbm", false}, Marca{"ConfigTzr.ini", "xtz", true}}) {
+    for (const bool cng : {false, true}) {
+      for (const int32_t id : {cng ? 2 : 6, 99}) {
+        SCOPED_TRACE(std::string(marca.Tabella) + (cng ? " CNG " : " LPG ") + std::to_string(id));
+        BancoConfigurazione b;
+        b.Contesto.CartellaRadice = std::string(GSK_SOURCE_DIR) + "/data";
+        b.Contesto.EstensionePreset = std::string(".") + marca.Estensione;
+        ModMain::LeggiRigheFile(Dati(marca.Tabella), b.Tabelle.RigheFileTabelle);
+        ModBlck::LeggiTipo_Inj_SensLevel_Lambda(b.Tabelle.RigheFileTabelle, b.Tabelle, b.Contesto.CartellaRadice,
+                                                marca.Tabella);
+        ElencoPreset e;
+        ModMain::ElencaPreset(b.Contesto, e);
+        for (const std::string& nome : LogicaSelezAlim::VociAlimentazione(e))
+          EXPECT_EQ(nome.find("-RETTA"), std::string::npos) << nome;
+        EXPECT_EQ(LogicaSelezAlim::VociAlimentazione(e).size(), 3u);
+        b.Modello.ImpostaValore(BLOCCO_SERVIZIO, 47, id);
+        b.Modello.ImpostaValore(BLOCCO_CONFIGURAZIONE, 33, cng ? 0x20 : 0);
+
+        const std::string ecu = ModMain::TrovaFileConfigurazioneDefault(b.Contesto, e);
+        ASSERT_TRUE(Piattaforma::FileLeggibile(ecu)) << ecu;
+        const std::string retta = Taratura::Calcoli::NomeFileRetta(ecu, marca.Estensione);
+        EXPECT_TRUE(FileDiRetta(retta)) << retta;
+        const std::string mappa = Taratura::Calcoli::NomeFileMappa(ecu);
+        EXPECT_TRUE(Piattaforma::FileLeggibile(mappa) && !FileDiRetta(mappa)) << mappa;
+        const std::string editore = LogicaRetta::NomeFileRetta(ecu, b.Contesto.EstensionePreset, marca.B);
+        // The line editor's reset loads the line files only: its rule names the map
+        // default itself for CNG, and for brand B when the ECU has no preset of its own.
+        EXPECT_TRUE(Piattaforma::FileLeggibile(editore)) << editore;
+        EXPECT_EQ(LogicaRetta::FileRettaAmmesso(editore), FileDiRetta(editore)) << editore;
+        if (!cng && (id == 6 || !marca.B)) EXPECT_TRUE(FileDiRetta(editore)) << editore;
+        const std::string reset = LogicaCarburazione::FileResetMappa(ecu, marca.B, marca.Estensione);
+        EXPECT_TRUE(Piattaforma::FileLeggibile(reset) && !FileDiRetta(reset)) << reset;
+      }
+    }
+  }
 }

@@ -178,7 +178,8 @@ std::string Frame(uint8_t comando, uint8_t esito, const std::string& dati) {
 // the defaults, so the load is seen to take effect.
 TEST(ConfigurazioneEcu, FileSpeditiRilettiByteperByte) {
   for (const char* nome : {"06 LPG_LVR21-MAPPA.xbm", "06 LPG_LVR21-MAPPA.xtz", "02 CNG_NVR21.xbm",
-                           "02 CNG_NVR21.xtz", "10 LPG_TURBO.xbm", "10 LPG_TURBO.xtz"}) {
+                           "02 CNG_NVR21.xtz", "10 LPG_TURBO.xbm", "10 LPG_TURBO.xtz", "06 LPG_LVR21-RETTA.xbm",
+                           "06 LPG_LVR21-RETTA.xtz", "02 CNG_NVR21-RETTA.xbm", "02 CNG_NVR21-RETTA.xtz"}) {
     SCOPED_TRACE(nome);
     const std::vector<std::string> righe = Righe(Shipped(nome));
     ModelloEcu prima = Nuovo();

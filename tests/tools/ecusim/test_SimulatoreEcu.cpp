@@ -599,3 +599,42 @@ TEST(ProgrammaEcusim, CalibrazioneEMotore) {
   EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
   unsetenv("GSK_PORTE_DIR");
 }
+
+// The program started on a shipped line file: its ECU answers with the file's
+// configuration bytes (the line bit) and block 15 (the line's offset).
+TEST(ProgrammaEcusim, CalibrazioneConRetta) {
+  CartellaTemporanea tmp;
+  std::string porte = tmp.Cartella("porte");
+  setenv("GSK_PORTE_DIR", porte.c_str(), 1);
+  const std::string file = std::string(GSK_SOURCE_DIR) + "/data/lng/02 CNG_NVR21-RETTA.xtz";
+  std::string testo;
+  ASSERT_TRUE(LeggiFile(file, testo));
+  const std::vector<std::string> righe = ModCript::DividiRighe(testo);
+  auto valore = [&](const std::string& chiave) {
+    for (size_t i = 0; i + 1 < righe.size(); ++i)
+      if (righe[i] == chiave) return righe[i + 1];
+    return std::string("<missing>");
+  };
+  ProgrammaFiglio e({"--impostazioni", SupportoSim::FileImpostazioni(), "--porte", porte, "--configurazione", file,
+                     "--senza-cadenza", "COM6"},
+                    tmp.File("ecusim.log"));
+  EXPECT_EQ(e.Riga(5000000).rfind("COM6 /dev/pts/", 0), 0u);
+  EXPECT_EQ(e.Riga(2000000), "PRONTO");
+  PortaSeriale p;
+  ASSERT_EQ(p.Apri(6), EsitoSeriale::Ok);
+  ImpostazioniSeriale imp;
+  imp.Baud = 38400;
+  ASSERT_EQ(p.Imposta(imp), EsitoSeriale::Ok);
+  Invia(p, Richiesta(0x31), 200);
+  const std::string zona5 = Raccogli(p, 22, 1000000).Byte;
+  EXPECT_EQ(Hex(zona5), valore("[BLK_5]"));
+  ASSERT_EQ(zona5.size(), 22u);
+  EXPECT_EQ(static_cast<uint8_t>(zona5[5 + 15]) & 0x04, 0x04) << "a line ECU";
+  Invia(p, Richiesta(0x6E), 200);
+  EXPECT_EQ(Hex(Raccogli(p, 103, 1000000).Byte), valore("[BLK_6]"));
+  p.Chiudi();
+  EXPECT_EQ(e.Comando("esci"), "OK");
+  const int stato = e.Attendi();
+  EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+  unsetenv("GSK_PORTE_DIR");
+}

@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <algorithm>
 #include <QTimer>
 #include <memory>
 
 #include "common/ComandoEcu.h"
+#include "common/ModGlobFunct.h"
 #include "common/ProtocolloPipe.h"
 #include "common/platform/File.h"
 #include "common/platform/Orologio.h"
@@ -21,6 +23,7 @@
 #include "common/ui/TestoQt.h"
 #include "main/FabbricaPagine.h"
 #include "main/pages/autocal/FrmAutoTuning.h"
+#include "main/pages/compensation/FrmCompensa.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
 #include "main/startup/ModLingue.h"
@@ -147,6 +150,88 @@ TEST_F(AutoTaraturaSimulatore, MetanoFreddoAGas) {
   for (const SimEcu::Scambio& s : p->sim->Scambi())
     if (s.Richiesta.size() > 3 && static_cast<uint8_t>(s.Richiesta[3]) == CMD_WRT_MEM2) commutato = true;
   EXPECT_TRUE(commutato);
+}
+
+// The easy method's MultiAir thresholds come from the program's own lists, those the
+// compensation page fills from the table file (here never opened): block 15 elements
+// 86 and 87 in the ECU take the first list value above the working point, the vacuum
+// one read with the user's decimal comma; without the lists in the table file both
+// keep their values. Phases 3 to 5 stand in with an idle mean, phase 6 is the rebuild
+// itself, the ECU's block 15 read from the simulator right after it.
+TEST_F(AutoTaraturaSimulatore, SoglieMultiAirDaiElenchiDelProgramma) {
+  struct SeparatoreVirgola {
+    SeparatoreVirgola() : prima(ModGlobFunct::SeparatoreDecimale()) { ModGlobFunct::ImpostaSeparatoreDecimale(","); }
+    ~SeparatoreVirgola() { ModGlobFunct::ImpostaSeparatoreDecimale(prima); }
+    std::string prima;
+  } virgola;
+  ContestoPrincipale& c = *p->b.c;
+  // The lists the compensation page shows are the ones the rebuild reads.
+  auto* compensa = dynamic_cast<FrmCompensa*>(f->Form(IdForm::FrmCompensa));
+  ASSERT_NE(compensa, nullptr);
+  compensa->RiempiCmbSwtch();
+  auto voci = [](const QComboBox& cmb) {
+    std::vector<std::string> v;
+    for (int i = 0; i < cmb.count(); ++i) v.push_back(TestoQt::AByte(cmb.itemText(i)));
+    return v;
+  };
+  EXPECT_EQ(voci(*compensa->cmbVacSoh), (std::vector<std::string>{"0,3", "0,4", "0,5", "0,6", "0,7", "0,8"}));
+  EXPECT_EQ(voci(*compensa->CmbRpmSoh), (std::vector<std::string>{"1000", "1500", "2000", "2500", "3000", "3500", "4000"}));
+  EXPECT_EQ(pagina->Motore().Finestra().VociSogliaVuoto(), voci(*compensa->cmbVacSoh));
+  EXPECT_EQ(pagina->Motore().Finestra().VociSogliaGiri(), voci(*compensa->CmbRpmSoh));
+
+  const std::vector<int32_t> vuoto = {300, 400, 500, 600, 700, 800}, giri = {1000, 1500, 2000, 2500, 3000, 3500, 4000};
+  auto primoSopra = [](const std::vector<int32_t>& lista, int32_t punto, int32_t altrimenti) {
+    for (int32_t v : lista)
+      if (v > punto) return v;
+    return altrimenti;
+  };
+  for (const bool conElenchi : {true, false}) {
+    SCOPED_TRACE(conElenchi);
+    if (!conElenchi) {
+      std::vector<std::string>& righe = c.Tabelle.RigheFileTabelle;
+      for (const char* chiave : {"[Vacuum Compensazione]", "[Rpm Compensazione]"})
+        righe.erase(std::remove(righe.begin(), righe.end(), chiave), righe.end());
+    }
+    p->sim->Accedi([](SimEcu::ModelloEcu& m) {
+      m.ImpostaElemento(15, 86, 4321);
+      m.ImpostaElemento(15, 87, 123);
+    });
+    opzioni.Metodo = METODO_EASY;
+    bool offerto = false;
+    AllaScelta = [&] {
+      offerto = pagina->cmd_Easy->Visible();
+      return true;
+    };
+    MotoreTaratura& m = pagina->Motore();
+    for (int32_t n = 3; n <= 5; ++n)
+      m.Fasi[static_cast<size_t>(n - 1)] = [&m] {
+        m.Stato.MediaTempoBenzinaMinimo = 2400;
+        m.Stato.MediaTempoBenzinaMassimo = 2400;
+        return ESITO_PROSEGUI;
+      };
+    int32_t ricostruzione = -1, e86 = -1, e87 = -1, b3 = -1;
+    m.Fasi[5] = [&] {
+      // A settled idle correction of +300 us: factor (2400 + 300) x 128 / 2400 = 144.
+      f->Contesto().Modello.TabellaBlocchi[BLOCCO_STATO].ImpostaValore(6, 300);
+      ricostruzione = m.RicostruisciTaratura();
+      p->sim->Accedi([&](SimEcu::ModelloEcu& e) {
+        e86 = static_cast<int32_t>(e.Elemento(15, 86).value_or(-1));
+        e87 = static_cast<int32_t>(e.Elemento(15, 87).value_or(-1));
+        b3 = static_cast<int32_t>(e.Elemento(3, 50).value_or(-1));
+      });
+      m.Stato.Motivo = V(56);
+      return ESITO_INTERROTTA;
+    };
+    ASSERT_TRUE(Esegui()) << pagina->Messaggio();
+    ASSERT_TRUE(offerto) << "the easy method is offered for this ECU";
+    ASSERT_EQ(m.Stato.MetodoTaratura, METODO_EASY);
+    ASSERT_EQ(ricostruzione, ESITO_PROSEGUI) << m.Stato.Motivo;
+    const int32_t pressione = m.Misure.PressionePunto, velocita = m.Misure.GiriPunto;
+    EXPECT_EQ(e87, conElenchi ? primoSopra(vuoto, pressione, 123) : 123) << "working point " << pressione;
+    EXPECT_EQ(e86, conElenchi ? primoSopra(giri, velocita, 4321) : 4321) << "working point " << velocita;
+    if (conElenchi) EXPECT_TRUE(e86 != 4321 || e87 != 123) << "the working point lies above both lists";
+    EXPECT_NE(b3 & 16, 0);
+  }
 }
 
 // While phase 1 waits for the installer's injector choice (two block reads every

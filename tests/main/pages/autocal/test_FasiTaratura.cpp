@@ -501,6 +501,34 @@ TEST(FasiTaratura, MinimoRicostruzioneRetta) {
   EXPECT_NE(static_cast<uint8_t>(b.ecu->Simulatore().DatiZona(SimEcu::Zona::Zona5)[15]) & 4, 0);
 }
 
+// The line method from the shipped LPG default: its line variant beside it is the
+// preset, offset 400 us over the injector number 1000; the ECU gets its nine pivots
+// at their places, each deviation from 1.0 scaled by the enriched idle correction
+// over 1400.
+TEST(FasiTaratura, MinimoRicostruzioneRettaDalPresetSpedito) {
+  BancoFasi b(METODO_RETTA);
+  ASSERT_EQ(b.FinoAllaFase(5), ESITO_PROSEGUI) << b.m->Stato.Motivo;
+  b.AlMinimo();
+  ASSERT_EQ(b.m->TaraMinimo(), ESITO_PROSEGUI) << b.m->Stato.Motivo;
+  EXPECT_EQ(b.finestraFasi.Caricati,
+            std::vector<std::string>{std::string(GSK_SOURCE_DIR) + "/data/lng/06 LPG_LVR21-RETTA.xbm"});
+  const int32_t arricchita = static_cast<int32_t>(std::nearbyint(b.E(2, 6) * 110 / 100.0));
+  const float rapporto = static_cast<float>(std::clamp(arricchita, 0, 5120)) / 1400.0f;
+  MatriceMappa mappa{};
+  ModBlck::MemoriaInMappa(b.ecu->Simulatore().DatiZona(SimEcu::Zona::MappaGas), mappa);
+  TabellaCorrezioni tabella{};
+  ModRetta::EstraiTabellaDaMatrice(mappa, tabella);
+  const int32_t posizioni[9] = {0, 19, 38, 57, 76, 95, 114, 133, 156};
+  const int32_t valori[9] = {138, 138, 134, 131, 129, 127, 125, 124, 122};
+  for (int i = 0; i < 9; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(tabella[static_cast<size_t>(166 + i)], posizioni[i]);
+    EXPECT_NEAR(tabella[static_cast<size_t>(posizioni[i])], 128 - std::nearbyint(rapporto * (128 - valori[i])), 1.0);
+  }
+  EXPECT_EQ(b.E(15, 0), 100);
+  EXPECT_NE(static_cast<uint8_t>(b.ecu->Simulatore().DatiZona(SimEcu::Zona::Zona5)[15]) & 4, 0);
+}
+
 // The link lost in phase 5: code 4, nothing written over a dead link, and the restore
 // left to the next connection (the marker and the reconnection request).
 TEST(FasiTaratura, CollegamentoPersoInFase5) {

@@ -77,6 +77,9 @@ TEST(ModTaratura, LetturaDelFileParametri) {
       {"no CNG value", {"Attesa minimo ms=2500"}, true, nullptr, "\"Attesa minimo ms\" (CNG value \"\") is not a number"},
       {"not a number", {"Rpm minimi=700", "Rpm Massimo=tremila"}, false, nullptr, "\"Rpm Massimo\""},
       {"no samples", {"Num Campioni minimo=0"}, false, nullptr, "\"Num Campioni minimo\" (LPG value \"0\") is out of its range"},
+      {"no high-rpm sampling", {"Rpm Massimo=2500=0"}, true, [](const ParametriTaratura& p) { EXPECT_EQ(p.RpmMassimo, 0); }},
+      {"high rpm below its range", {"Rpm Massimo=499"}, false, nullptr, "\"Rpm Massimo\" (LPG value \"499\") is out of its range"},
+      {"high rpm near 0 is no 0", {"Rpm Massimo=0,6"}, false, nullptr, "\"Rpm Massimo\" (LPG value \"0,6\") is out of its range"},
       {"a byte above 255", {"Attiva tutti i Cil=256"}, false, nullptr, "out of its range"},
   };
   for (const Caso& c : casi) {

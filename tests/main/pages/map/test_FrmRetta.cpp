@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "common/platform/File.h"
 #include "common/ui/Colori.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
@@ -302,4 +303,26 @@ TEST_F(Retta, RipristinoDalFileDellaRettaAccantoAlPredefinito) {
   EXPECT_EQ(mappa.Retta.AlfaRetta, 120);
   EXPECT_EQ(mappa.Retta.ValoriPivot[4], 120);
   EXPECT_EQ(Comandi().SlotComandoPendente, CP_SCRIVI_RETTA);
+
+  // A map configuration under that name (the CNG default's own name gives it) holds
+  // no line: nothing is loaded or written. The shipped line file gives its line.
+  std::string testo;
+  for (const auto& [spedito, carica] : {std::pair{"02 CNG_NVR21.xtz", false}, {"06 LPG_LVR21-RETTA.xtz", true}}) {
+    SCOPED_TRACE(spedito);
+    ASSERT_TRUE(Piattaforma::LeggiFile(std::string(GSK_SOURCE_DIR) + "/data/lng/" + spedito, testo));
+    banco.t.Scrivi("gsk/lng/06 LPG_LVR21-RETTA.xtz", testo);
+    Comandi().SlotComandoPendente = 0;
+    const TabellaCorrezioni prima = banco.c->Memorie.TabellaRetta;
+    banco.messaggi.Rispondi(RispostaMessaggio::Si);
+    f.CmdReset_Click();
+    EXPECT_EQ(Comandi().SlotComandoPendente, carica ? CP_SCRIVI_RETTA : 0);
+    if (carica) {
+      EXPECT_EQ(mappa.Retta.PosizioniPivot[1], 19);
+      EXPECT_EQ(mappa.Retta.ValoriPivot[2], 134);
+      EXPECT_EQ(mappa.Retta.AlfaRetta, 128);
+    } else {
+      EXPECT_EQ(banco.c->Memorie.TabellaRetta, prima);
+      EXPECT_EQ(mappa.Retta.PosizioniPivot[1], 10);
+    }
+  }
 }

@@ -6,6 +6,7 @@
 
 #include "main/link/ElementiBlocchi.h"
 #include "main/pages/map/LogicaRetta.h"
+#include "tests/support/CartellaTemporanea.h"
 #include "tests/main/shell/EcuDiProva.h"
 
 using namespace LogicaRetta;
@@ -159,6 +160,31 @@ TEST(LogicaRetta, NomeDelFileDellaRetta) {
   EXPECT_EQ(NomeFileRetta("C:\\gsk\\lng\\06 LPG_LVR21-MAPPA.xtz", ".xtz", true),
             "C:\\gsk\\lng\\06 LPG_LVR21-MAPPA.xtz");
   EXPECT_EQ(NomeFileRetta("/gsk/lng/06 LPG_LVR21-MAPPA.xbm", "", false), "/gsk/lng/06 LPG_LVR21-RETTA.xtz");
+}
+
+// Only a file whose configuration bytes say a line (or that has none) is loaded as a
+// line: the shipped map default is not, nor is a file whose bytes cannot be trusted.
+TEST(LogicaRetta, FileDiRettaAmmessi) {
+  CartellaTemporanea c;
+  const std::string lng = std::string(GSK_SOURCE_DIR) + "/data/lng/";
+  const std::string linea = "[BLK_5]\r\n42011431000000000000000000000000000000000462\r\n";
+  const std::string mappa = "[BLK_5]\r\n42011431000000000000000000000000000000000066\r\n";
+  struct Caso {
+    const char* nome;
+    std::string percorso;
+    bool ammesso;
+  } casi[] = {
+      {"shipped line", lng + "06 LPG_LVR21-RETTA.xtz", true},
+      {"shipped map default", lng + "02 CNG_NVR21.xtz", false},
+      {"no configuration bytes", c.Scrivi("a.xtz", "[NOTE]\r\nnessuna\r\n"), true},
+      {"line bytes", c.Scrivi("b.xtz", linea), true},
+      {"map bytes", c.Scrivi("c.xtz", mappa), false},
+      {"XOR wrong", c.Scrivi("d.xtz", "[BLK_5]\r\n42011431000000000000000000000000000000000463\r\n"), false},
+      {"twice", c.Scrivi("e.xtz", linea + linea), false},
+      {"key without value", c.Scrivi("f.xtz", "[NOTE]\r\nx\r\n[BLK_5]"), false},
+      {"no file", c.File("g.xtz"), false},
+  };
+  for (const Caso& k : casi) EXPECT_EQ(FileRettaAmmesso(k.percorso), k.ammesso) << k.nome;
 }
 
 TEST(LogicaRetta, PassaggioAllaMappaPiccola) {
