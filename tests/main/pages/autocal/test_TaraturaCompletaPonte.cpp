@@ -17,17 +17,14 @@
 #include "main/pages/shared/ModRetta.h"
 #include "main/startup/FileCoefficienti.h"
 #include "tests/main/pages/autocal/BancoTaraturaPonte.h"
+#include "tests/support/LimitiTempo.h"
 
 using namespace BancoTaraturaPonte;
 using namespace Taratura;
 
 namespace {
 
-#ifdef GSK_SANITIZERS
-constexpr double LENTEZZA = 4;  // every access checked: the limits are the plain build's
-#else
-constexpr double LENTEZZA = 1;
-#endif
+using LimitiTempo::LENTEZZA;
 
 using Elementi = std::map<std::pair<int, int>, int64_t>;
 
