@@ -16,6 +16,7 @@
 #include "main/link/VersioneRichiesta.h"
 #include "main/session/EsecutoreComandiEcu.h"
 #include "main/startup/IdentitaFirmware.h"
+#include "main/startup/ModLingue.h"
 
 namespace {
 
@@ -106,6 +107,21 @@ ConnessioneEcu::ConnessioneEcu(const ContestoConnessione& contesto, const Collab
 
 std::string ConnessioneEcu::Voce(int16_t voce) const {
   return c_.Dizionario.VoceDizionario(c_.Dizionario.IdLingua(), voce);
+}
+
+std::string ConnessioneEcu::TestoSenzaImmagine(int32_t famiglia) const {
+  const int16_t m = ModLingue::TrovaMarcatore(c_.Dizionario, MARCATORE_CONNESSIONE);
+  std::string testo = ModLingue::VoceDopoMarcatore(c_.Dizionario, m, 1);
+  // A dictionary without the section still tells the installer.
+  if (testo.empty())
+    testo = "There is no firmware image for this ECU family (%1): the ECU's firmware cannot be checked or updated.";
+  const std::string numero = std::to_string(famiglia);
+  const size_t p = testo.find("%1");
+  if (p != std::string::npos)
+    testo.replace(p, 2, numero);
+  else
+    testo += " (" + numero + ")";
+  return testo;
 }
 
 void ConnessioneEcu::Attendi(double us) { orologio_->AttendiUs(us); }
@@ -610,9 +626,7 @@ void ConnessioneEcu::VerificaVersioneFirmware(const std::string& atteso, const s
     // check).
     const bool ecuPresente = bootLoader || c_.Stato.StatoSessioneAttuale == SESSIONE_CONNESSA;
     if (ecuPresente && immagineMancanteSegnalata_.insert(c_.Globali.FamigliaEcu).second)
-      Messaggi::Mostra("There is no firmware image for this ECU family (" + std::to_string(c_.Globali.FamigliaEcu) +
-                           "): the ECU's firmware cannot be checked or updated.",
-                       PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
+      Messaggi::Mostra(TestoSenzaImmagine(c_.Globali.FamigliaEcu), PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
     return;
   }
 

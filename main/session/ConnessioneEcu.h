@@ -151,6 +151,10 @@ class ConnessioneEcu final : public ConnessioneCentralina {
   void MostraProblemiDefault();
   void Attendi(double us);
   std::string Voce(int16_t voce) const;
+  // The notice that no firmware image is shipped for the family, in the current
+  // language: the dictionary section's +1, %1 standing for the family number.
+  std::string TestoSenzaImmagine(int32_t famiglia) const;
+  static constexpr const char* MARCATORE_CONNESSIONE = "[ConnessioneEcu]";
   RecBloccoEcu& Blocco(int32_t n) { return c_.Modello.TabellaBlocchi[static_cast<size_t>(n)]; }
 
   ContestoConnessione c_;

@@ -34,6 +34,7 @@
 #include "main/startup/FileTabelle.h"
 #include "main/startup/PresetConfigurazione.h"
 #include "tests/support/BancoPaginaPonte.h"
+#include "tests/support/AvvisoSenzaImmagine.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
 using namespace BancoPonte;
@@ -146,7 +147,7 @@ TEST_F(CompensazioniSimulatore, LaCasellaScriveSoloLAbilitazioneChiesta) {
   ASSERT_TRUE(Scritto(BLOCCO_COMP_PRESSIONE, pressione));
   EXPECT_EQ(Differenze(pressione, Memoria(BLOCCO_COMP_PRESSIONE)), (MemoriaBlocco{{30, 1}}));
   for (const auto& m : p->b.messaggi.Mostrati())
-    EXPECT_NE(m.Testo.find("no firmware image"), std::string::npos) << m.Testo;
+    EXPECT_TRUE(AvvisoSenzaImmagine(m.Testo)) << m.Testo;
 }
 
 TEST_F(CompensazioniSimulatore, UnPassoDiTastoScriveIlBlocco8ELoRilegge) {

@@ -24,6 +24,7 @@
 #include "main/startup/FileTabelle.h"
 #include "tests/support/BancoPaginaPonte.h"
 #include "tests/support/MemoriaEcuSimulata.h"
+#include "tests/support/AvvisoSenzaImmagine.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
 using namespace BancoPonte;
@@ -59,7 +60,7 @@ class PagineSimulatore : public BancoPaginaPonte {
     EXPECT_TRUE(i.has_value()) << azione << ": " << quanto;
     // A failed write says so in a box: the test would look for it in vain.
     for (const auto& m : p->b.messaggi.Mostrati())
-      EXPECT_NE(m.Testo.find("no firmware image"), std::string::npos) << azione << ": " << m.Testo;
+      EXPECT_TRUE(AvvisoSenzaImmagine(m.Testo)) << azione << ": " << m.Testo;
     return i ? std::move(*i) : MemoriaEcuSimulata::Leggi(*p->sim);
   }
 
@@ -116,7 +117,7 @@ TEST_F(PagineSimulatore, LaPaginaDiCommutazioneMostraEScriveLaCentralina) {
   EXPECT_EQ(c.Pagine.SchedaCorrente, SCHEDA_GESTIONE);
   EXPECT_FALSE(f.Form(IdForm::FRM_GSKGestione)->isHidden());
   for (const auto& m : p->b.messaggi.Mostrati())
-    EXPECT_NE(m.Testo.find("no firmware image"), std::string::npos) << m.Testo;  // the only box
+    EXPECT_TRUE(AvvisoSenzaImmagine(m.Testo)) << m.Testo;  // the only box
 }
 
 TEST_F(PagineSimulatore, LEditorDellaMappaNonAzzeraMaiIByteDiConfigurazioneDellEcu) {

@@ -95,11 +95,17 @@ TEST(ProgrammaSimulatore, SiConnetteEInAttesaConsumaPoco) {
   EXPECT_EQ(e.Attendi(20000), 0) << e.Uscita();
   EXPECT_TRUE(AttendiFinche([&] { return !Piattaforma::ProcessoEsiste(ponte); }, 3000));
   // No message box but the one notice that this installation carries no firmware
-  // image to compare the ECU's with.
+  // image to compare the ECU's with, in the program's language (Italian here, the
+  // shipped dictionary's bytes) with the ECU's family.
   std::istringstream uscita(e.Uscita());
+  int avvisi = 0;
   for (std::string riga; std::getline(uscita, riga);) {
     if (riga.rfind(m.NomeProgramma, 0) == 0) {
-      EXPECT_NE(riga.find("no firmware image"), std::string::npos) << riga;
+      EXPECT_NE(riga.find("Non c'\xE8 alcuna immagine del firmware per questa famiglia di centraline (0)"),
+                std::string::npos)
+          << riga;
+      ++avvisi;
     }
   }
+  EXPECT_EQ(avvisi, 1) << e.Uscita();
 }

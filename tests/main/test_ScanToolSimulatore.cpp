@@ -19,6 +19,7 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
 #include "tests/support/BancoFinestraPonte.h"
+#include "tests/support/AvvisoSenzaImmagine.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 #include "tools/ecusim/LatoObd.h"
 
@@ -128,7 +129,7 @@ TEST(ScanToolSimulatore, DallaPaginaObdOgniPulsanteFinoAllEcu) {
   EXPECT_TRUE(t->isVisible());
   EXPECT_EQ(s.f().Sessione().Dati.TesterAperto, -1);
   for (const auto& m : s.p.b.messaggi.Mostrati())
-    EXPECT_NE(m.Testo.find("no firmware image"), std::string::npos) << m.Testo;  // the bench's only box
+    EXPECT_TRUE(AvvisoSenzaImmagine(m.Testo)) << m.Testo;  // the bench's only box
   s.p.b.messaggi.Svuota();
   // The request buttons open once the tick has seen OBD, engine and protocol.
   ASSERT_TRUE(GiraFinche([&] { return t->CmdFreeze->isEnabled() && t->CmdvalPid->isEnabled(); }, 10000));

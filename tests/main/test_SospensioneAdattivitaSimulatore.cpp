@@ -26,6 +26,7 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
 #include "tests/support/BancoPaginaPonte.h"
+#include "tests/support/AvvisoSenzaImmagine.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
 using namespace BancoPonte;
@@ -113,7 +114,7 @@ class SospensioneSimulatore : public BancoPaginaPonte {
   std::string Messaggi() {
     std::string t;
     for (const auto& m : p->b.messaggi.Mostrati())
-      if (m.Testo.find("no firmware image") == std::string::npos) t += m.Testo + "\n";
+      if (!AvvisoSenzaImmagine(m.Testo)) t += m.Testo + "\n";
     return t;
   }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/platform/File.h"
 #include "main/startup/IdentitaFirmware.h"
 #include "tests/main/session/BancoConnessione.h"
 
@@ -81,7 +82,9 @@ TEST(VerificaVersioneFirmware, SenzaImmagineNessunAggiornamento) {
   EXPECT_EQ(b.datiConnessione.AggiornamentoDisponibile, 0);
   EXPECT_FALSE(Contiene(b.registro, "MenuTop2 6"));
   ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
-  EXPECT_NE(b.messaggi.Mostrati()[0].Testo.find("no firmware image"), std::string::npos);
+  // The bench's dictionary has no such entry: the connect's own words.
+  EXPECT_EQ(b.messaggi.Mostrati()[0].Testo,
+            "There is no firmware image for this ECU family (0): the ECU's firmware cannot be checked or updated.");
   EXPECT_EQ(b.stato.RichiestaUscita, 0);
 
   b.Connessione().VerificaVersioneFirmware(nessuna, Identita(0x01, 0x05, 0x12, 0x03, 0x2015));
@@ -90,4 +93,38 @@ TEST(VerificaVersioneFirmware, SenzaImmagineNessunAggiornamento) {
   b.Connessione().VerificaVersioneFirmware(nessuna, b.globali.IdBootLoader);
   EXPECT_TRUE(Contiene(b.registro, "MenuTop2 6"));
   EXPECT_EQ(b.datiConnessione.AggiornamentoDisponibile, 0);
+}
+
+// The notice in the program's language, from either brand's shipped dictionary, with
+// the family joined in where the text holds its place.
+TEST(VerificaVersioneFirmware, SenzaImmagineNellaLinguaDelProgramma) {
+  const std::string italiano =
+      "Non c'\xE8 alcuna immagine del firmware per questa famiglia di centraline (2): non \xE8 possibile verificare "
+      "n\xE9 aggiornare il firmware della centralina.";
+  const std::string inglese =
+      "There is no firmware image for this ECU family (2): the ECU's firmware cannot be checked or updated.";
+  struct Caso {
+    const char* dizionario;
+    int lingua;
+    const std::string& testo;
+  };
+  const Caso casi[] = {
+      {"dbm.diz", 0, italiano}, {"dbm.diz", 1, inglese}, {"dtz.diz", 0, italiano}, {"dtz.diz", 1, inglese}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(c.dizionario) + " language " + std::to_string(c.lingua));
+    BancoConnessione b;
+    std::string testo;
+    ASSERT_TRUE(Piattaforma::LeggiFile(std::string(GSK_SOURCE_DIR) + "/data/lng/" + c.dizionario, testo));
+    b.dizionario.PathDizionario(b.cartella.Scrivi(c.dizionario, testo));
+    b.dizionario.PathAttualeLingua(b.cartella.Scrivi("lingua.con", std::to_string(c.lingua) + "\r\n"));
+    b.dizionario.LoadDizionario();
+    ASSERT_EQ(b.dizionario.IdLingua(), c.lingua);
+    b.globali.FamigliaEcu = 2;
+    b.stato.StatoSessioneAttuale = SESSIONE_CONNESSA;
+    b.Connessione().VerificaVersioneFirmware(ModMain::IdentitaFirmwareAssente(),
+                                             Identita(0x01, 0x05, 0x12, 0x03, 0x2015));
+    ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, c.testo);
+    EXPECT_EQ(b.messaggi.Mostrati()[0].Icona, IconaMessaggio::Avviso);
+  }
 }

@@ -14,6 +14,7 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
 #include "tests/support/BancoPaginaPonte.h"
+#include "tests/support/AvvisoSenzaImmagine.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
 using namespace BancoPonte;
@@ -66,7 +67,7 @@ class ErroriSimulatore : public BancoPaginaPonte {
   std::vector<std::string> Avvisi() {
     std::vector<std::string> v;
     for (const auto& m : p->b.messaggi.Mostrati())
-      if (m.Testo.find("no firmware image") == std::string::npos) v.push_back(m.Testo);
+      if (!AvvisoSenzaImmagine(m.Testo)) v.push_back(m.Testo);
     return v;
   }
   // Waits until the slot is free after a posted write, then until the condition holds.
