@@ -15,6 +15,7 @@
 #include "main/link/ElementiBlocchi.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
 #include "main/session/SessioneProgramma.h"
+#include "main/startup/FileTabelle.h"
 #include "tests/support/BancoPaginaPonte.h"
 
 using namespace BancoPonte;
@@ -31,6 +32,8 @@ class CommutazioneSimulatore : public BancoPaginaPonte {
       ASSERT_TRUE(m.ImpostaElemento(BLOCCO_STATO, 2, 0));
       ASSERT_TRUE(m.ImpostaElemento(BLOCCO_TEMPO_REALE, 37, 0));
     });
+    // The injector types, as start-up reads them from the table file.
+    ModBlck::LeggiTipo_Inj_SensLevel_Lambda(C().Tabelle.RigheFileTabelle, C().Tabelle, "", "ConfigScBrm.ini");
     InstallaServizi();
     pagina = dynamic_cast<FRM_GSKCommutazione*>(F().Form(IdForm::FRM_GSKCommutazione));
     ASSERT_NE(pagina, nullptr);
@@ -79,6 +82,13 @@ TEST_F(CommutazioneSimulatore, OgniComboScriveSoloISuoiElementiELaPaginaLaRilegg
       {pagina->CmbSogliaTensRpm, {{15, {Servizio::SOGLIA_SEGNALE_GIRI}}}},
       {pagina->CmbMonoFuel, {{2, {Stato::FLAG}}}},
       {pagina->cmbDelayOpenEv, {{12, {ObdData::CICLI_BENZINA}}}},
+      {pagina->CmbSogliaTensRpmOLD, {{15, {Servizio::OPZIONI}}}},
+      {pagina->CmbInjx12FiloRpm, {{3, {MOLTIPLICATORE_SEGNALE, SOGLIA_GIRI_INIETTORI, OPZIONI}}}},
+      {pagina->CmbServizi, {{2, {Stato::FLAG_ADATTIVITA}}, {3, {OPZIONI}}, {15, {Servizio::GUASTI + 18}}}},
+      {pagina->CmbTipoInj,
+       {{3, {TIPO_INIETTORE, PILOTAGGIO_1, PILOTAGGIO_2, PILOTAGGIO_3, TEMPO_MINIMO_APERTURA}},
+        {15, {Servizio::TEMPO_MORTO_INIETTORE}}}},
+      {pagina->cmbMultiAir, {{3, {FLAG}}, {15, {Servizio::OPZIONI}}}},
   };
   for (const Caso& k : casi) {
     SCOPED_TRACE(k.combo->objectName().toStdString());
@@ -112,4 +122,69 @@ TEST_F(CommutazioneSimulatore, IPulsantiDeiPannelliLiApronoELiChiudono) {
   EXPECT_EQ(pagina->frmRiscaldatore->isVisible(), !aperto);
   pagina->CmdTempRiscalda->Clicca();
   EXPECT_EQ(pagina->frmRiscaldatore->isVisible(), aperto);
+}
+
+// The option boxes: each toggles its own bit of its element, both ways, nothing else.
+TEST_F(CommutazioneSimulatore, OgniCasellaCambiaSoloIlSuoBit) {
+  struct Gruppo {
+    const char* nome;
+    QCheckBox* const* caselle;
+    size_t quante;
+    int blocco, elemento;
+    std::vector<int> bit;
+  };
+  const std::vector<Gruppo> gruppi = {
+      {"Check3", pagina->Check3.data(), 8, BLOCCO_STATO, Stato::FLAG, {}},
+      {"Check2", pagina->Check2.data(), 8, BLOCCO_CONFIGURAZIONE, Configurazione::OPZIONI, {}},
+      {"Check4", pagina->Check4.data(), 8, BLOCCO_CONFIGURAZIONE, Configurazione::FLAG, {}},
+      {"Check5", pagina->Check5.data(), 2, BLOCCO_STATO, Stato::FLAG_ADATTIVITA,
+       {Stato::BIT_MOTORE_MARINO, Stato::BIT_SERVIZIO_RISCALDATORE}},
+  };
+  for (const Gruppo& g : gruppi) {
+    for (size_t i = 0; i < g.quante; ++i) {
+      SCOPED_TRACE(std::string(g.nome) + "(" + std::to_string(i) + ")");
+      QCheckBox* c = g.caselle[i];
+      ASSERT_NE(c, nullptr);
+      const int64_t bit = g.bit.empty() ? (1 << i) : g.bit[i];
+      for (int volta = 0; volta < 2; ++volta) {
+        const std::string prima = DatiEcu(g.blocco);
+        const int64_t valore = Ecu(g.blocco, g.elemento);
+        c->click();
+        ASSERT_TRUE(Libera());
+        EXPECT_EQ(Ecu(g.blocco, g.elemento), valore ^ bit);
+        SoloElementi(g.blocco, prima, {g.elemento});
+        pagina->AggiornaSelezioni();
+        EXPECT_EQ(c->isChecked(), (Ecu(g.blocco, g.elemento) & bit) != 0);
+      }
+    }
+  }
+}
+
+// A new cylinder count: both counts, the injectors past the last off and every time
+// offset 0 in the ECU; no other element of the configuration block changes.
+TEST_F(CommutazioneSimulatore, IlNumeroDiCilindriRiscriveIlBloccoDiConfigurazione) {
+  using namespace Configurazione;
+  QComboBox* c = pagina->CmbNumCilindri;
+  const int sei = c->findText("6");
+  ASSERT_GE(sei, 0);
+  const std::string prima = DatiEcu(BLOCCO_CONFIGURAZIONE);
+  c->setCurrentIndex(sei);
+  emit c->activated(sei);
+  ASSERT_TRUE(Libera());
+  EXPECT_EQ(Ecu(3, NUMERO_CILINDRI), 6);
+  EXPECT_EQ(Ecu(3, NUMERO_BOBINE), 6);
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_EQ(Ecu(3, CORREZIONE_INIETTORE - k), 0) << k;
+    if (k >= 6) {
+      EXPECT_EQ(Ecu(3, STATO_INIETTORE - k), 0) << k;
+    }
+  }
+  std::vector<int> suoi = {NUMERO_CILINDRI, NUMERO_BOBINE, SOGLIA_GIRI_FILO};
+  for (int k = 0; k < 8; ++k) {
+    suoi.push_back(STATO_INIETTORE - k);
+    suoi.push_back(CORREZIONE_INIETTORE - k);
+  }
+  SoloElementi(BLOCCO_CONFIGURAZIONE, prima, suoi);
+  pagina->AggiornaSelezioni();
+  EXPECT_EQ(c->currentText().toStdString(), "6");
 }
