@@ -137,6 +137,13 @@ int32_t InviaRiceviPipe(DatiPipe& d, int32_t comando, std::string_view dati, int
     explicit Guardia(bool& flag) : f(flag) { f = true; }
     ~Guardia() { f = false; }
   } guardia(d.InScambio);
+  // (A firmware update holds the close off: its exchanges keep their full patience.)
+  const bool inChiusura =
+      d.Sessione.RichiestaUscita == 1 && d.Sessione.StatoSessioneAttuale != SESSIONE_AGGIORNAMENTO_FW;
+  if (inChiusura && d.PonteMuto) {
+    PonteIrraggiungibile(d);
+    return ESITO_PIPE_TIMEOUT;
+  }
 
   ScartaRicevuti(d);
   EsitoScrittura scritta = Scrivi(d, comando, dati);
@@ -149,7 +156,10 @@ int32_t InviaRiceviPipe(DatiPipe& d, int32_t comando, std::string_view dati, int
 
   // The deadline is looked at on steps of PASSO_ATTESA_US from the request on, as if
   // the pipe were looked at once a step; in between, the wait ends as soon as bytes
-  // come, and a reply that is whole is taken at once.
+  // come, and a reply that is whole is taken at once. One period is above the
+  // bridge's own limit for an ECU exchange, so the further two are only patience,
+  // which a closing program does not spend.
+  const int periodi = inChiusura ? 1 : 3;
   double scadenza = Ora() + attesaUs;
   double passo = Ora();
   int scadute = 0;
@@ -185,7 +195,8 @@ int32_t InviaRiceviPipe(DatiPipe& d, int32_t comando, std::string_view dati, int
         d.Ricevuti.clear();
         break;
       }
-      if (scadute >= 2) {
+      if (scadute >= periodi - 1) {
+        d.PonteMuto = true;
         Messaggi::Mostra("Error 007 - Time Out", PulsantiMessaggio::Ok, IconaMessaggio::Informazione, "");
         PonteIrraggiungibile(d);
         return ESITO_PIPE_TIMEOUT;
@@ -197,6 +208,7 @@ int32_t InviaRiceviPipe(DatiPipe& d, int32_t comando, std::string_view dati, int
     AttendiRisposta(d, passo);
   }
 
+  d.PonteMuto = false;
   int32_t esito = DecodificaRispostaPipe(testo, d.StatoPonte);
   if (esito != 0) {
     Messaggi::Mostra("Error 006 - Comunication error", PulsantiMessaggio::Ok, IconaMessaggio::Critico,

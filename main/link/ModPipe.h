@@ -44,6 +44,7 @@ class DatiPipe {
   RecStatoPonte StatoPonte;
   std::string Ricevuti;    // bytes of the current exchange not yet cut into a reply
   bool InScambio = false;  // an exchange is running (they never nest)
+  bool PonteMuto = false;  // the last exchange ran out of time (a reply clears it)
 };
 
 // The bridge's path: program folder + "\" + executable name, in native form.
@@ -67,6 +68,10 @@ int32_t WritePipe(DatiPipe& d, int32_t comando, std::string_view dati);
 // not 1 raises RichiestaConnessione outside the connecting, offline, firmware-update
 // and auto-calibration states. A time-out, or a bridge that no longer takes
 // requests, raises RichiestaStop and RichiestaUscita and lowers RichiestaConnessione.
+// While the program closes (RichiestaUscita 1, no firmware update running) one
+// time-out period is waited, not three, and once an exchange has run out of time
+// every further one fails at once with no box: a bridge that is alive but hung holds
+// the close for one period at most.
 int32_t InviaRiceviPipe(DatiPipe& d, int32_t comando, std::string_view dati, int32_t attesaUs,
                         std::string& risposta);
 

@@ -58,7 +58,10 @@ int32_t ComandoSemplice(ContestoTrasferimenti& c, uint8_t comando, std::string_v
 
 // ---- fuel switch -----------------------------------------------------------------
 
-bool CommutaCarburante(ContestoTrasferimenti& c) {
+namespace {
+
+// obiettivoFisso < 0: the switch's own choice of the target fuel state.
+bool Commuta(ContestoTrasferimenti& c, int32_t obiettivoFisso) {
   ModTrasferimento::ModoDiretto modo(c.Ponte);
   if (!modo.Attivo()) {
     c.Fallimento("fuel switch: direct mode refused", modo.CodiceAttivazione());
@@ -73,7 +76,7 @@ bool CommutaCarburante(ContestoTrasferimenti& c) {
   // switching over: go to gas; otherwise to petrol.
   const bool versoGas = (b2.Valore(0) == 0 && b2.Valore(1) == 0) ||
                         (b2.Valore(0) == 3 && b2.Valore(1) == 0 && b3.Valore(16) == 1);
-  const int32_t obiettivo = versoGas ? 3 : 0;
+  const int32_t obiettivo = obiettivoFisso >= 0 ? obiettivoFisso : (versoGas ? 3 : 0);
 
   const int32_t premuto = b2.Valore(2) & 1;
   if (premuto == 0) {
@@ -103,6 +106,12 @@ bool CommutaCarburante(ContestoTrasferimenti& c) {
   modo.Ripristina();
   return true;
 }
+
+}  // namespace
+
+bool CommutaCarburante(ContestoTrasferimenti& c) { return Commuta(c, -1); }
+
+bool CommutaABenzina(ContestoTrasferimenti& c) { return Commuta(c, 0); }
 
 // ---- cylinders and injectors -------------------------------------------------------
 

@@ -154,6 +154,10 @@ bool VerificaOrdineAssi(std::vector<uint8_t>& vettoreRpm, std::vector<uint8_t>& 
 // element 0, release once the ECU took the press; works on working copies of blocks
 // 2 and 3 (the block table is left to the idle poll). Direct mode.
 bool CommutaCarburante(ContestoTrasferimenti& c);
+// The same press and release with petrol as the target whatever the ECU reports, for
+// the calibration, which must leave gas: the switch's own choice goes to gas while gas
+// is requested, petrol still in use and injector 0 switching over.
+bool CommutaABenzina(ContestoTrasferimenti& c);
 
 // The cylinder count (ModoScritturaCilindri 2) or one injector (1) from the
 // one-shot request in c.Comandi, consumed whatever the outcome (mode back to 0,

@@ -1,6 +1,6 @@
-// The bridge's main loop over a pipe of our own, with no port to open: any bytes
-// from the main tool are taken as requests, and each request gets at most one reply,
-// every reply a well-formed frame.
+// The bridge's main loop over the tests' byte-queue pipe, with no port to open: any
+// bytes from the main tool are taken as requests, and each request gets at most one
+// reply, every reply a well-formed frame.
 #include <cstdlib>
 #include <filesystem>
 
@@ -8,27 +8,9 @@
 #include "bridge/ModMain.h"
 #include "common/ProtocolloPipe.h"
 #include "tests/fuzz/SupportoFuzz.h"
+#include "tests/support/CanaleFinto.h"
 
 namespace {
-
-class CanaleFuzz final : public Ponte::CanalePipe {
- public:
-  long ByteDisponibili() override { return static_cast<long>(ingresso.size()); }
-  std::string Leggi(size_t n) override {
-    std::string s = ingresso.substr(0, n);
-    ingresso.erase(0, s.size());
-    return s;
-  }
-  bool Scrivi(std::string_view dati) override {
-    uscita.append(dati);
-    return true;
-  }
-  void AttendiRichiesta(int64_t) override {}
-  bool FineIngresso() const override { return false; }
-  bool GenitoreCambiato() const override { return false; }
-  void Chiudi() override {}
-  std::string ingresso, uscita;
-};
 
 // No port and no FTDI device: two empty folders of this run.
 const std::string& Cartella() {
@@ -57,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
   }
   if (richieste > 8) return 0;  // a few requests per input keep the run fast
 
-  CanaleFuzz canale;
+  CanaleFinto canale;
   Ponte::ContestoPonte c(canale);
   Ponte::ModMain::AvviaPonte(c, Cartella());
   canale.ingresso.assign(testo);

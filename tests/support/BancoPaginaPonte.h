@@ -28,9 +28,9 @@ class BancoPaginaPonte : public ::testing::Test {
 
   // The window bench over the bridge, the ECU configured by the shipped preset and
   // then by prepara (under the simulator's lock), and the table file read as start-up
-  // reads it before the pages load.
-  void AvviaBanco(const std::function<void(SimEcu::ModelloEcu&)>& prepara = {}) {
-    p = std::make_unique<BancoPonteVero>(&fabbrica);
+  // reads it before the pages load. attese: the bridge's settings file times.
+  void AvviaBanco(const std::function<void(SimEcu::ModelloEcu&)>& prepara = {}, SupportoEcu::Tempi attese = {}) {
+    p = std::make_unique<BancoPonteVero>(&fabbrica, attese);
     p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
       const SimEcu::EsitoConfigurazione e = SimEcu::CaricaConfigurazione(m,
                                                                          CartellaLingue() + "06 LPG_LVR21-MAPPA.xbm");

@@ -9,34 +9,9 @@
 #include "bridge/ModMain.h"
 #include "common/ProtocolloPipe.h"
 #include "common/platform/Orologio.h"
+#include "tests/support/CanaleFinto.h"
 #include "tests/support/CartellePorte.h"
 #include "tests/support/CartellaTemporanea.h"
-
-class CanaleFinto final : public Ponte::CanalePipe {
- public:
-  long ByteDisponibili() override { return static_cast<long>(ingresso.size()); }
-  std::string Leggi(size_t n) override {
-    std::string s = ingresso.substr(0, n);
-    ingresso.erase(0, s.size());
-    return s;
-  }
-  bool Scrivi(std::string_view dati) override {
-    uscita.append(dati);
-    return true;
-  }
-  void AttendiRichiesta(int64_t attesaUs) override {
-    if (ingresso.empty()) Piattaforma::Dormi(attesaUs);
-  }
-  bool FineIngresso() const override { return fine && ingresso.empty(); }
-  bool GenitoreCambiato() const override { return genitoreCambiato; }
-  void Chiudi() override { chiuso = true; }
-
-  std::string ingresso;
-  std::string uscita;
-  bool fine = false;
-  bool genitoreCambiato = false;
-  bool chiuso = false;
-};
 
 struct PonteInProcesso {
   // setCom: the content of SetCom.ini (none written when nullptr).

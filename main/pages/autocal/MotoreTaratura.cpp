@@ -345,7 +345,7 @@ int32_t MotoreTaratura::AttendiCondizioniTaratura() {
     Attendi(50000);
     if (Valore(BLOCCO_STATO, 0) == 3) {
       c_.Trasferimenti.UltimoCodice = 0;
-      if (!ModBlck::CommutaCarburante(c_.Trasferimenti)) {
+      if (!ModBlck::CommutaABenzina(c_.Trasferimenti)) {
         NotaFallimento();
         return ESITO_COMUNICAZIONE;
       }

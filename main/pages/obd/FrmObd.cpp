@@ -175,9 +175,6 @@ void FrmObd::CreaControlli() {
   LblMediaObd = Etichetta("LblMediaObd", 11200, 2370, 700, 240);
   for (QLabel* l : {LblObdValMedio4, LblObdValMedio2, LblObdValMedio0, LblMediaObd}) l->clear();
   LBL_ESCLUDI = Etichetta("LBL_ESCLUDI", 4800, 2400, 4900, 315);
-  LblRpmL = Etichetta("LblRpmL", 4800, 3360, 1500, 315);
-  LblRpmH = Etichetta("LblRpmH", 6600, 3360, 1500, 315);
-  LBL_Corrections = Etichetta("LBL_Corrections", 8400, 3360, 3400, 315);
 
   // Lower part: the adaptivity parameters.
   LAB_ADVPAR = Testo("LAB_ADVPAR", 240, 3960, 11520, 360);
@@ -229,12 +226,20 @@ void FrmObd::CreaControlli() {
     CmdInfoSogliaVac->hide();  // shown once the ECU's thresholds are known
     CmdInfoSogliaRpm->hide();
   }
-  // The correction charts in the free strip above the split labels.
-  Grafici = new GraficiCorrezioniObd(this);
-  scala_.Aggiungi(*Grafici, 4800, 2740, 5800, 600, false);
   ChkAdatStat = Casella("ChkAdatStat", 240, 5760, 3600, 315);
-  CmdCancIsto = Pulsante("CmdCancIsto", 4140, 5700, 1500, 435);
-  LBL_LOAD = Etichetta("LBL_LOAD", 5800, 5760, 2100, 315);
+  // The basic view: the three correction charts side by side in the advanced
+  // parameters' place, their captions on the row under them (the load column's
+  // heading at the left, each split's rpm by its border), the history erase.
+  Grafici = new GraficiCorrezioniObd(this);
+  scala_.Aggiungi(*Grafici, 240, 4380, 11520, 1200, false);
+  LBL_LOAD = Etichetta("LBL_LOAD", 240, 5700, 1100, 315);
+  LBL_Corrections = Etichetta("LBL_Corrections", 1400, 5700, 2400, 315);
+  LblRpmL = Etichetta("LblRpmL", 3900, 5700, 1300, 315);
+  LblRpmL->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  CmdCancIsto = Pulsante("CmdCancIsto", 5350, 5640, 1200, 435);
+  LblRpmH = Etichetta("LblRpmH", 6650, 5700, 1300, 315);
+  LblRpmH->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  for (QWidget* w : ControlliGrafici()) w->hide();  // the page opens on the advanced view
 
   // Bottom: the erase type and the selective fault erase.
   LblTypeEraseErr = Etichetta("LblTypeEraseErr", 240, 6300, 1800, 315);
@@ -1302,13 +1307,15 @@ void FrmObd::CmdWizNOOBDMin_Click() {
 // ---- Buttons that act at once ---------------------------------------------------------
 
 std::vector<QWidget*> FrmObd::ControlliAvanzati() const {
-  // The advanced parameters (FRM_OBDADV_1), the correction charts with their frames
-  // and labels, the history erase.
+  // The advanced parameters (FRM_OBDADV_1).
   return {LblPeriodAcq, CmbPeriodAcq, LblMaxValCorr, CmbMaxValCorr, LblMinDiff,      CmbMiDiff,
           LblTarget,    CmbTarget,    LblSogliaVac,  CmbSogliaVac,  LblClosedLoopDelay, CmbClosedLoopDelay,
           LblOreAdat,   CmbOreAdat,   LblTempAdat,   CmbTempAdat,   LblSOH_RPM_ADAT, CmbSOH_RPM_ADAT,
-          CmdInfoMinDiff, CmdInfoTarget, CmdInfoSogliaVac, CmdInfoSogliaRpm, ChkAdatStat, Grafici,
-          CmdCancIsto,  LBL_Corrections, LBL_LOAD, LblRpmH, LblRpmL};
+          CmdInfoMinDiff, CmdInfoTarget, CmdInfoSogliaVac, CmdInfoSogliaRpm, ChkAdatStat};
+}
+
+std::vector<QWidget*> FrmObd::ControlliGrafici() const {
+  return {Grafici, CmdCancIsto, LBL_Corrections, LBL_LOAD, LblRpmH, LblRpmL};
 }
 
 void FrmObd::MostraAvanzato(QWidget& controllo) {
@@ -1330,6 +1337,8 @@ void FrmObd::CMDAdvanced_Click() {
     }
   }
   if (VistaAvanzata) visibiliAvanzati_.clear();
+  // The charts take the parameters' place in the basic view.
+  for (QWidget* w : ControlliGrafici()) w->setVisible(!VistaAvanzata);
   // The arrow points the way the view goes next.
   CMDAdvanced->setText(VistaAvanzata ? QStringLiteral("\u25B6") : QStringLiteral("\u25C0"));
 }

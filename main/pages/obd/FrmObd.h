@@ -138,15 +138,18 @@ class FrmObd final : public FormPagina {
   std::function<void()> ApriMappetta;
   std::function<void()> ApriScanTool;
 
-  // The buttons that act at once: the basic / advanced view (the advanced
-  // parameters, the correction charts and their labels, the history erase shown or
-  // hidden together, each coming back as it was), the small-map window, the scan tool.
+  // The buttons that act at once: the basic / advanced view (the advanced parameters,
+  // each coming back as it was, or in their place the correction charts with their
+  // labels and the history erase), the small-map window, the scan tool.
   void CMDAdvanced_Click();
   void CmdMappetta_Click();
   void CmdScanTool_Click();
   bool VistaAvanzata = true;
   // The controls the view toggle shows and hides.
   std::vector<QWidget*> ControlliAvanzati() const;
+  // The correction charts with their captions and the history erase: shown in the
+  // basic view, in the advanced parameters' place.
+  std::vector<QWidget*> ControlliGrafici() const;
   static constexpr uint32_t COLORE_INFO = 0xFAD5C7;
   uint32_t ColoreStatoInfo = 0xFFFFFFFF;   // the back colour CMD_StatusOBDInfo shows
   uint32_t ColoreSpiaChiave = 0xFFFFFFFF;  // the colour SHP_StatusOBDKeyOn shows

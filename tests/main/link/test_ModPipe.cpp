@@ -141,6 +141,34 @@ TEST(ModPipe, PonteMutoDopoTrePeriodi) {
   }
 }
 
+// While the program closes a hung bridge costs one period, told once; the exchanges
+// after it fail at once and silently, until a reply comes again.
+TEST(ModPipe, PonteMutoInChiusuraUnPeriodoPoiSubito) {
+  ClienteFinto c("muto");
+  c.sessione.RichiestaUscita = 1;
+  EXPECT_EQ(c.Scambia(PIPE_ECO, "x", 200000), ESITO_PIPE_TIMEOUT);
+  EXPECT_GE(c.durataUs, 200000);
+  EXPECT_LT(c.durataUs, 550000);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(c.Scambia(PIPE_ESCI, "", 200000), ESITO_PIPE_TIMEOUT);
+    EXPECT_LT(c.durataUs, 50000);
+  }
+  EXPECT_EQ(c.Testi(), std::vector<std::string>{"Error 007 - Time Out"});
+  EXPECT_EQ(c.sessione.RichiestaStop, 1);
+
+  // Not closing, or a firmware update holding the close off: the three periods, every
+  // time.
+  for (int32_t stato : {SESSIONE_CONNESSA, SESSIONE_AGGIORNAMENTO_FW}) {
+    ClienteFinto v("muto");
+    v.sessione.StatoSessioneAttuale = stato;
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(v.Scambia(PIPE_ECO, "x", 100000), ESITO_PIPE_TIMEOUT);
+      EXPECT_GE(v.durataUs, 300000) << stato << " " << i;
+      if (stato == SESSIONE_CONNESSA) v.sessione.RichiestaUscita = 0;
+    }
+  }
+}
+
 // A bridge that takes the request and ends without an answer: the periods are waited
 // out and the time-out is told, unless the program is already closing, when there is
 // nothing to wait for and nobody to tell.

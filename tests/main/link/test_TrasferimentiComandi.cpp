@@ -112,6 +112,32 @@ TEST(CommutaCarburante, PremiAttendiRilascia) {
   }
 }
 
+// The calibration's switch: petrol whatever the state, also where the on-screen
+// switch's own choice is gas.
+TEST(CommutaCarburante, VersoBenzinaInOgniStato) {
+  struct Caso {
+    const char* nome;
+    int64_t e0, e1, iniettore0;
+  } casi[] = {
+      {"gas requested, injector 0 switching", 3, 0, 1},
+      {"petrol, nothing requested", 0, 0, 0},
+      {"on gas", 3, 3, 3},
+  };
+  for (const auto& c : casi) {
+    BancoEcu b;
+    CommutazioneSimulata sim;
+    sim.Installa(b);
+    b.Ecu.ImpostaElemento(BLOCCO_STATO, 0, c.e0);
+    b.Ecu.ImpostaElemento(BLOCCO_STATO, 1, c.e1);
+    b.Ecu.ImpostaElemento(BLOCCO_CONFIGURAZIONE, 16, c.iniettore0);
+    EXPECT_TRUE(ModBlck::CommutaABenzina(b.Contesto)) << c.nome << ": " << b.Contesto.UltimoErrore;
+    EXPECT_EQ(b.Comandi_(), (std::vector<int>{0x0D, 0x0E, 0x10, 0x0D, 0x0E, 0x10})) << c.nome;
+    EXPECT_EQ(El(b, BLOCCO_STATO, 0), 0) << c.nome;
+    EXPECT_EQ(El(b, BLOCCO_STATO, 2) & 1, 0) << c.nome;
+    EXPECT_TRUE(b.ModoRipristinato()) << c.nome;
+  }
+}
+
 TEST(CommutaCarburante, ScambioFallito) {
   for (int n : {1, 2, 3}) {
     BancoEcu b;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <algorithm>
+#include <chrono>
 #include <sys/stat.h>
 
 #include "common/platform/File.h"
@@ -144,6 +145,32 @@ TEST(MDIFrmChiusura, IlPonteEsceNessunProcessoRestaLeFormNellOrdine) {
   QApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(f.AreaClient()->findChildren<FormPagina*>().size(), 0);
+}
+
+// A bridge that is alive but no longer answers: the close waits one pipe period for
+// the quit, says so once, and the bridge is ended all the same.
+TEST(MDIFrmChiusura, PonteBloccatoTrattieneLaChiusuraUnPeriodo) {
+  BancoFinestra b;
+  MDIFrm& f = *b.finestra;
+  ContestoPrincipale& c = *b.c;
+  const std::string ponte = c.CartellaProgramma + "/CordBrm";
+  SostituisciEseguibile(GSK_PONTE_FINTO, ponte);
+  c.PercorsoPonte = ponte;
+  ASSERT_EQ(c.Pipe.Ponte.Avvia(ponte, {"CordBrm", "muto"}), Piattaforma::EsitoAvvio::Ok);
+  const pid_t pid = c.Pipe.Ponte.Pid();
+  ASSERT_GT(pid, 0);
+  c.Impostazioni.AttesaPipe_usec = 2000000;
+
+  c.Sessione.RichiestaUscita = 1;
+  const auto inizio = std::chrono::steady_clock::now();
+  ASSERT_TRUE(ChiusaDalCicloPrincipale(f));
+  const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+  EXPECT_GE(secondi, 1.9) << "the quit is waited for";
+  EXPECT_LT(secondi, 5.0) << "one period, not three";
+  std::vector<std::string> testi;
+  for (const auto& m : b.messaggi.Mostrati()) testi.push_back(m.Testo);
+  EXPECT_EQ(testi, std::vector<std::string>{"Error 007 - Time Out"});
+  EXPECT_FALSE(Piattaforma::ProcessoEsiste(pid));
 }
 
 TEST(MDIFrmChiusura, SenzaPonteNessunMessaggioDiUscita) {

@@ -232,6 +232,23 @@ TEST(MotoreTaratura, Fase1CondizioniDiPartenza) {
          b.Scelte();
        },
        ESITO_PROSEGUI, {"T53", "T18", "T52"}, [](Banco& b) { EXPECT_EQ(b.E(2, 1), 0); }},
+      {"back on petrol with gas requested and injector 0 switching over: the switch still goes to petrol",
+       [](Banco& b) {
+         b.motore->ImpostaCarburante(3);
+         b.motore->Imposta([](SimEcu::LettureMotore& l) { l.RitardoCommutazioneUs = 20000000; });
+         b.ecu->ImpostaElemento(3, 16, 1);
+         b.orologio.Dopo(70000, [&b] {
+           b.motore->ImpostaCarburante(0);
+           b.motore->ChiediCarburante(3);
+         });
+         b.Scelte();
+       },
+       ESITO_PROSEGUI, {"T18", "T52"},
+       [](Banco& b) {
+         EXPECT_GE(b.ecu->Conteggio(CMD_WRT_MEM2), 1);
+         EXPECT_EQ(b.E(2, 0), 0) << "no gas request left for the ECU to follow";
+         EXPECT_EQ(b.E(2, 1), 0);
+       }},
       {"engine off at the start: asks for it, no error",
        [](Banco& b) {
          b.motore->Imposta([](SimEcu::LettureMotore& l) {

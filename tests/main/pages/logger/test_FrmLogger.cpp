@@ -732,5 +732,10 @@ TEST_F(PaginaLogger, TempiDelCampioneEDelRidisegno) {
   }
   std::printf("full window at zoom 10 (%zu records): %.1f ms\n", pagina->XCampioni.size(), msFinestra);
   EXPECT_GT(pagina->XCampioni.size(), 1000u);
-  EXPECT_LT(msFinestra, 50.0);
+#ifdef GSK_SANITIZERS
+  constexpr double limite = 50.0 * 4;  // every access checked: the limit is the plain build's
+#else
+  constexpr double limite = 50.0;
+#endif
+  EXPECT_LT(msFinestra, limite);
 }

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "common/ModGlobFunct.h"
+#include "main/pages/obd/GraficiCorrezioniObd.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "main/pages/obd/FrmObd.h"
@@ -253,10 +254,24 @@ TEST_F(PaginaObd, AdvancedViewToggleAndTheWindowButtons) {
   std::vector<bool> prima;
   for (QWidget* w : pagina->ControlliAvanzati()) prima.push_back(w->isVisibleTo(pagina.get()));
   EXPECT_FALSE(pagina->CmdInfoSogliaVac->isVisibleTo(pagina.get()));  // hidden until the thresholds are known
-  // Basic view: every advanced control hidden.
+  for (QWidget* w : pagina->ControlliGrafici()) EXPECT_FALSE(w->isVisibleTo(pagina.get())) << T(w->objectName());
+  // Basic view: every advanced control hidden, the charts in their place: as tall as
+  // the parameters' rows were, no visible control over them, the captions under them.
   pagina->CMDAdvanced->click();
   EXPECT_FALSE(pagina->VistaAvanzata);
   for (QWidget* w : pagina->ControlliAvanzati()) EXPECT_FALSE(w->isVisibleTo(pagina.get())) << T(w->objectName());
+  for (QWidget* w : pagina->ControlliGrafici()) EXPECT_TRUE(w->isVisibleTo(pagina.get())) << T(w->objectName());
+  const QRect grafici = pagina->Grafici->geometry();
+  EXPECT_GE(grafici.height(), pagina->CmbSOH_RPM_ADAT->geometry().bottom() - pagina->CmbPeriodAcq->y());
+  EXPECT_GE(grafici.width(), pagina->width() * 9 / 10);
+  for (QWidget* w : pagina->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    // (The page's outline lies behind everything.)
+    if (w == static_cast<QWidget*>(pagina->Grafici) || w == pagina->SHP_Contorno || !w->isVisibleTo(pagina.get()))
+      continue;
+    EXPECT_FALSE(w->geometry().intersects(grafici)) << T(w->objectName());
+  }
+  for (QWidget* w : {static_cast<QWidget*>(pagina->LblRpmL), static_cast<QWidget*>(pagina->LblRpmH)})
+    EXPECT_GE(w->y(), grafici.bottom()) << T(w->objectName());
   // A refresh that knows the thresholds meanwhile shows their buttons only in the
   // advanced view.
   B(2, 2, 0);
@@ -271,6 +286,7 @@ TEST_F(PaginaObd, AdvancedViewToggleAndTheWindowButtons) {
     const bool atteso = prima[i++] || w == pagina->CmdInfoSogliaVac || w == pagina->CmdInfoSogliaRpm;
     EXPECT_EQ(w->isVisibleTo(pagina.get()), atteso) << T(w->objectName());
   }
+  for (QWidget* w : pagina->ControlliGrafici()) EXPECT_FALSE(w->isVisibleTo(pagina.get())) << T(w->objectName());
   // The small-map window and the scan tool through their hooks.
   int mappetta = 0, tester = 0;
   pagina->ApriMappetta = [&] { ++mappetta; };

@@ -112,15 +112,25 @@ TEST_F(SensoriSimulatore, UnaScritturaRifiutataLasciaLaPaginaSuiValoriDellaCentr
     return GiraFinche([&] { return C().Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA && K().SlotComandoPendente == 0; },
                       20000);
   };
+  // Each change is posted, reaches the ECU as a block-3 write and is refused there.
+  auto postataERifiutata = [&](const char* nome) {
+    EXPECT_NE(K().SlotComandoPendente, 0) << nome << ": no write posted";
+    ASSERT_TRUE(Libera());
+    ASSERT_TRUE(ripreso());
+    bool rifiutata = false;
+    for (const SimEcu::Scambio& s : p->sim->Scambi())
+      if (s.Richiesta.size() > 3 && static_cast<uint8_t>(s.Richiesta[3]) == 0x11 && s.ConGuasto) rifiutata = true;
+    EXPECT_TRUE(rifiutata) << nome << ": no block-3 write refused by the ECU";
+    p->sim->AzzeraScambi();
+  };
+  p->sim->AzzeraScambi();
   pagina->CmbTipoSensTemp->setCurrentIndex(mostrato == 0 ? 2 : 0);
-  ASSERT_TRUE(Libera());
-  ASSERT_TRUE(ripreso());
+  postataERifiutata("CmbTipoSensTemp");
   EXPECT_EQ(DatiEcu(3), prima);
   EXPECT_TRUE(GiraFinche([&] { return pagina->CmbTipoSensTemp->currentIndex() == mostrato; }, 10000));
   const int32_t soglia = pagina->HScrLevel[2]->value();
   pagina->HScrLevel[2]->setValue(soglia + 10);
-  ASSERT_TRUE(Libera());
-  ASSERT_TRUE(ripreso());
+  postataERifiutata("HScrLevel(2)");
   EXPECT_EQ(DatiEcu(3), prima);
   EXPECT_TRUE(GiraFinche([&] { return pagina->HScrLevel[2]->value() == soglia; }, 10000));
 }
