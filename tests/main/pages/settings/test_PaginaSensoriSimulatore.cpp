@@ -179,3 +179,44 @@ TEST_F(SensoriSimulatore, TurboMargineEPulsantiDelLivello) {
   SoloElementi(3, prima, {LIVELLO_0 + 1, LIVELLO_0 + 2, LIVELLO_0 + 3});
   EXPECT_EQ(Ecu(3, LIVELLO_0 + 4), alto);
 }
+
+// A level sensor type chosen writes its id, options and six default words; after a
+// threshold moved by hand the default button writes the type's six words back. The
+// section buttons open one section at a time.
+TEST_F(SensoriSimulatore, TipoDiSensoreDiLivelloEValoriPredefiniti) {
+  using namespace Configurazione;
+  const std::vector<RecSensLevel>& tipi = C().Tabelle.TabellaSensLevelHw3;
+  ASSERT_GT(tipi.size(), 2u);
+  auto seiParole = [&](const RecSensLevel& t) {
+    for (int j = 0; j < 6; ++j) EXPECT_EQ(Ecu(3, LIVELLO_0 + j), t.Soglia[static_cast<size_t>(j)]) << j;
+  };
+  std::vector<int> suoi = {TIPO_SENSORE_LIVELLO, OPZIONI_SENSORE_LIVELLO};
+  for (int j = 0; j < 6; ++j) suoi.push_back(LIVELLO_0 + j);
+
+  std::string prima = DatiEcu(3);
+  Scegli(pagina->CmbTipoLev[0], 0);
+  EXPECT_EQ(Ecu(3, TIPO_SENSORE_LIVELLO), tipi[0].Id);
+  EXPECT_EQ(Ecu(3, OPZIONI_SENSORE_LIVELLO), tipi[0].Opzioni);
+  seiParole(tipi[0]);
+  SoloElementi(3, prima, suoi);
+
+  // A threshold moved between its neighbours, then the defaults.
+  prima = DatiEcu(3);
+  const int32_t a = pagina->HScrLevel[0]->value(), b = pagina->HScrLevel[2]->value();
+  const int32_t mezzo = (a + b) / 2 == pagina->HScrLevel[1]->value() ? (a + b) / 2 + 1 : (a + b) / 2;
+  pagina->HScrLevel[1]->setValue(mezzo);
+  ASSERT_TRUE(Libera());
+  ASSERT_NE(DatiEcu(3), prima);
+  prima = DatiEcu(3);
+  pagina->CmdLevDef[0]->Clicca();
+  ASSERT_TRUE(Libera());
+  seiParole(tipi[0]);
+  SoloElementi(3, prima, {LIVELLO_0, LIVELLO_0 + 1, LIVELLO_0 + 2, LIVELLO_0 + 3, LIVELLO_0 + 4, LIVELLO_0 + 5});
+
+  const QWidget* sezioni[] = {pagina->FrmLevel, pagina->FrmTemp, pagina->FrmPress};
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    if (!pagina->CMD_SENSORI[static_cast<size_t>(k)]->Value()) pagina->CMD_SENSORI[static_cast<size_t>(k)]->Clicca();
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(sezioni[s]->isVisible(), s == k) << s;
+  }
+}
