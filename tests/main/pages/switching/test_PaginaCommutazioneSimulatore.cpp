@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTableWidget>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "main/FabbricaPagine.h"
 #include "main/link/ElementiBlocchi.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
+#include "main/pages/switching/TabellaRitardi.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
 #include "tests/support/BancoPaginaPonte.h"
@@ -187,4 +190,27 @@ TEST_F(CommutazioneSimulatore, IlNumeroDiCilindriRiscriveIlBloccoDiConfigurazion
   SoloElementi(BLOCCO_CONFIGURAZIONE, prima, suoi);
   pagina->AggiornaSelezioni();
   EXPECT_EQ(c->currentText().toStdString(), "6");
+}
+
+// The delay combo of the delay panel: every delay of the temperature table becomes the
+// chosen one in the ECU's block 6, which the page then shows; no other block changes.
+TEST_F(CommutazioneSimulatore, IlRitardoUnicoScriveTuttaLaTabellaDeiRitardi) {
+  pagina->CmdSwtchRitardo->Clicca();
+  QComboBox* ritardo = pagina->CmbSwtchRitardo;
+  ASSERT_GT(ritardo->count(), 2);
+  const int scelta = ritardo->currentIndex() == 2 ? 1 : 2;
+  std::map<int, std::string> prima;
+  for (int b : {2, 3, 6, 12, 15}) prima[b] = DatiEcu(b);
+  ritardo->setCurrentIndex(scelta);
+  emit ritardo->activated(scelta);
+  ASSERT_TRUE(GiraFinche([&] { return DatiEcu(6) != prima[6]; }, 15000));
+  ASSERT_TRUE(Libera());
+  for (int b : {2, 3, 12, 15}) EXPECT_EQ(DatiEcu(b), prima[b]) << b;
+  pagina->AggiornaSelezioni();
+  QTableWidget* g = pagina->Ritardi->GrdTemp;
+  for (int c = 1; c < g->columnCount(); ++c) {
+    ASSERT_NE(g->item(1, c), nullptr);
+    EXPECT_EQ(g->item(1, c)->text(), ritardo->itemText(scelta)) << c;
+  }
+  pagina->CMD_Close->Clicca();
 }
