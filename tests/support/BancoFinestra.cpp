@@ -47,6 +47,9 @@ BancoFinestra::BancoFinestra(const Opzioni& opzioni) {
   if (!QApplication::instance()) new QApplication(argc, argv);
   marchio.NomeProgramma = "Brimora";
   marchio.Nomi.EseguibilePonte = "CordBrm.exe";
+  if (opzioni.Marchio) marchio = *opzioni.Marchio;
+  const std::string impostazioni = opzioni.Marchio ? marchio.Nomi.FileImpostazioni : "SetBrm.ini";
+  const std::string diz = opzioni.Marchio ? marchio.Nomi.FileDizionario : "dbm.diz";
   const std::string bin = t.Cartella("gsk/bin");
   c = std::make_unique<ContestoPrincipale>(
       marchio, AmbienteProgramma{bin + "/Brimora", t.Cartella("run"), std::optional<std::string>()});
@@ -54,13 +57,13 @@ BancoFinestra::BancoFinestra(const Opzioni& opzioni) {
   c->CartellaRadice = t.File("gsk");
   c->NomeEseguibile = "Brimora";
   // The installed settings file gives the block table its layouts.
-  ModBlck::LeggiFileImpostazioni(std::string(GSK_SOURCE_DIR) + "/data/bin/SetBrm.ini", c->Modello, c->Impostazioni,
-                                 false);
+  ModBlck::LeggiFileImpostazioni(std::string(GSK_SOURCE_DIR) + "/data/bin/" + impostazioni, c->Modello,
+                                 c->Impostazioni, false);
   // The shipped dictionary, language 0, and the menus' pictures beside the program.
   std::string dizionario;
-  Piattaforma::LeggiFile(std::string(GSK_SOURCE_DIR) + "/data/lng/dbm.diz", dizionario);
+  Piattaforma::LeggiFile(std::string(GSK_SOURCE_DIR) + "/data/lng/" + diz, dizionario);
   ClsLingue& d = c->Lingue.Dizionario;
-  d.PathDizionario(t.Scrivi("gsk/lng/dbm.diz", dizionario));
+  d.PathDizionario(t.Scrivi("gsk/lng/" + diz, dizionario));
   d.PathAttualeLingua(t.Scrivi("gsk/lng/dbm.con", "0\r\n"));
   d.LoadDizionario();
   c->Lingue.Font.PercorsoFontCon = t.File("gsk/lng/font.con");

@@ -109,6 +109,9 @@ struct BancoFinestra {
     // The shipped table file's lines (data/lng/ConfigScBrm.ini) in the program's state,
     // as start-up reads them, before the window is made.
     bool TabelleInstallate = false;
+    // The brand's names and emblem (its settings file and dictionary too); none: brand
+    // A's program and bridge names only.
+    const DatiMarchio* Marchio = nullptr;
   };
   explicit BancoFinestra(bool conForme = true) : BancoFinestra(Opzioni{conForme, {}, {}, nullptr}) {}
   explicit BancoFinestra(const Opzioni& opzioni);

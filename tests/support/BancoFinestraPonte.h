@@ -42,21 +42,25 @@ struct BancoPonteVero {
   // fabbrica: the page forms (none: the bench's recording ones); attese: the bridge's
   // settings file times (a longer reply window keeps a busy machine from failing a
   // write that the test then looks for in the ECU); elenco: the ports each connect
-  // lists (the simulated ECU is on COM3).
+  // lists (the simulated ECU is on COM3); marchio: the brand (none: brand A's names),
+  // whose bridge starts.
   explicit BancoPonteVero(FabbricaForm* fabbrica = nullptr, SupportoEcu::Tempi attese = {},
-                          std::vector<RecPorta> elenco = {{3, TIPO_PORTA_SERIALE}})
+                          std::vector<RecPorta> elenco = {{3, TIPO_PORTA_SERIALE}},
+                          const DatiMarchio* marchio = nullptr)
       : tempi(attese),
         porte(cartella),
         sim(SupportoEcu::Sim(porte.Com, 3)),
         b(BancoFinestra::Opzioni{true, [elenco](std::vector<RecPorta>& e) { e = elenco; },
-                                 [this](BancoFinestra& banco) { AvviaPonte(banco); }, fabbrica}) {}
+                                 [this](BancoFinestra& banco) { AvviaPonte(banco); }, fabbrica, false, marchio}) {}
 
   // The bridge beside the program, started as start-up starts it.
   void AvviaPonte(BancoFinestra& banco) {
-    const std::string ponte = banco.c->CartellaProgramma + "/CordBrm";
+    std::string nome = banco.marchio.Nomi.EseguibilePonte;
+    if (nome.size() > 4 && nome.substr(nome.size() - 4) == ".exe") nome.resize(nome.size() - 4);
+    const std::string ponte = banco.c->CartellaProgramma + "/" + nome;
     std::error_code ec;
-    std::filesystem::create_hard_link(std::string(GSK_BIN_DIR) + "/CordBrm", ponte, ec);
-    if (ec) std::filesystem::copy_file(std::string(GSK_BIN_DIR) + "/CordBrm", ponte);
+    std::filesystem::create_hard_link(std::string(GSK_BIN_DIR) + "/" + nome, ponte, ec);
+    if (ec) std::filesystem::copy_file(std::string(GSK_BIN_DIR) + "/" + nome, ponte);
     banco.t.Scrivi("gsk/bin/SetCom.ini", SupportoEcu::SetCom(tempi, SupportoEcu::VociInstallate()));
     // The port file the bridge writes beside itself, read and written by the program.
     banco.c->Percorsi.PercorsoPortCom =

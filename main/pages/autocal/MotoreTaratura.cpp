@@ -486,7 +486,8 @@ int32_t MotoreTaratura::PreparaEcuTaratura() {
   nuove.CopiaTaraturaBlocco9 = blocco(BLOCCO_COMP_PRESSIONE);
   if (!LeggiBlocco(BLOCCO_COLLAUDO)) return ESITO_COMUNICAZIONE;
   nuove.CopiaTaraturaBlocco5 = blocco(BLOCCO_COLLAUDO);
-  if (c_.Globali.FwNuovoHw3) {
+  // The MultiAir table: the easy method writes it whatever the firmware says.
+  if (c_.Globali.FwNuovoHw3 || Stato.MetodoTaratura == METODO_EASY) {
     if (!LeggiBlocco(BLOCCO_COMP_MULTIAIR)) return ESITO_COMUNICAZIONE;
     nuove.CopiaTaraturaBlocco16 = blocco(BLOCCO_COMP_MULTIAIR);
   }

@@ -129,7 +129,7 @@ struct Banco {
     dizionario.VoceDizionario(0, 0, "Brimora");
     dizionario.VoceDizionario(0, Taratura::VOCE_AVANZAMENTO, "Progress");
     dizionario.VoceDizionario(0, MARCATORE, "[Frm_AutoTuning]");
-    for (int k = 1; k <= 60; ++k) dizionario.VoceDizionario(0, static_cast<int16_t>(MARCATORE + k), "T" + std::to_string(k));
+    for (int k = 1; k <= 62; ++k) dizionario.VoceDizionario(0, static_cast<int16_t>(MARCATORE + k), "T" + std::to_string(k));
     dizionario.IdLingua(0);
 
     RecTipoInj tipo;

@@ -10,10 +10,6 @@
 
 #include <QComboBox>
 #include <algorithm>
-#include <ctime>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 #include <QTimer>
 #include <memory>
 
@@ -32,6 +28,7 @@
 #include "main/startup/FileTabelle.h"
 #include "main/startup/ModLingue.h"
 #include "main/startup/PercorsiProgramma.h"
+#include "tests/main/pages/autocal/BancoTaraturaPonte.h"
 #include "tests/support/BancoFinestraPonte.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 #include "tools/ecusim/MotoreScriptato.h"
@@ -41,140 +38,23 @@ using namespace Taratura;
 
 namespace {
 
-struct Memorie {
-  std::vector<std::string> Blocchi;
-  std::string Mappa, Zona5, Rpm, Tinj;
-  bool operator==(const Memorie&) const = default;
-};
-
-class AutoTaraturaSimulatore : public ::testing::Test {
+// Phases 1 and 2 with the shipped parameter file (the pressure compensation switched
+// off for the run: phase 2 writes block 9 too) and no closed loop.
+class AutoTaraturaSimulatore : public BancoTaraturaPonte::Banco {
  protected:
   void SetUp() override {
-    // As in the program: the run's waits keep the event loop going, so the
-    // installer's timer clicks while a phase waits.
-    Pompa::Imposta(&pompa);
-    p = std::make_unique<BancoPonteVero>(&fabbrica, SupportoEcu::Tempi{}, std::vector<RecPorta>{{3, TIPO_PORTA_SERIALE}});
-    const std::string lng = std::string(GSK_SOURCE_DIR) + "/data/lng/";
-    motore = std::make_shared<SimEcu::MotoreScriptato>([] { return Piattaforma::MicrosecondiMonotoni(); });
-    p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
-      const SimEcu::EsitoConfigurazione e = SimEcu::CaricaConfigurazione(m, lng + "06 LPG_LVR21-MAPPA.xbm");
-      EXPECT_TRUE(e.Rifiutate.empty()) << e.Riassunto();
-      EXPECT_TRUE(motore->Collega(m));
-    });
-    motore->Imposta([](SimEcu::LettureMotore& l) { l.RitardoCommutazioneUs = 800000; });
-    motore->ImpostaCarburante(0);
-
-    ContestoPrincipale& c = *p->b.c;
-    p->b.marchio.Nomi.FileParametriTaratura = "BrimTun.Txt";
-    const std::string porta = c.Percorsi.PercorsoPortCom;
-    c.Percorsi = ModMain::CostruisciPercorsi(c.CartellaRadice, p->b.marchio.Nomi);
-    c.Percorsi.PercorsoPortCom = porta;
     std::string testo;
-    Piattaforma::LeggiFile(lng + "BrimTun.Txt", testo);
-    // The pressure compensation switched off for the run: phase 2 writes block 9 too.
-    p->b.t.Scrivi("gsk/lng/BrimTun.Txt", testo + "Disabilita Centraggio Compensazione=1=1\r\n");
-    ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", c.Tabelle.RigheFileTabelle);
-    ModBlck::LeggiTipo_Inj_SensLevel_Lambda(c.Tabelle.RigheFileTabelle, c.Tabelle, c.CartellaRadice, "");
-
-    f = p->b.finestra.get();
-    servizi = std::make_unique<ServiziPagineProgramma>(*f, fabbrica);
-    c.Pagine.ImpostaServizi(servizi.get());
-    pagina = dynamic_cast<FrmAutoTuning*>(f->Form(IdForm::FrmAutoTuning));
-    ASSERT_NE(pagina, nullptr);
-    pagina->CaricaLingua();
-    pagina->RiempiCmbSwtch();
-    f->resize(1280, 800);
-    f->show();
-    ASSERT_TRUE(GiraFinche([&] { return c.Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));
-    ASSERT_TRUE(GiraFinche([&] { return f->Sessione().Comandi.SlotComandoPendente == 0; }, 10000));
-    f->SelezioneScheda(SCHEDA_AUTOTARATURA);
-
-    // The installer: the second injector type with Ok, the map method, Cancel once the
-    // run asks for it.
-    installatore.setInterval(50);
-    QObject::connect(&installatore, &QTimer::timeout, [this] {
-      if (pagina->CmbTipoInj->isEnabled() && pagina->CmdCalOk->Enabled()) {
-        pagina->CmbTipoInj->setCurrentIndex(1);
-        pagina->CmdCalOk->Clicca();
-      } else if (pagina->cmd_mappa->Visible()) {
-        if (AllaScelta) nessunMetodo = !AllaScelta();
-        AllaScelta = nullptr;
-        if (!nessunMetodo) (Easy ? pagina->cmd_Easy : pagina->cmd_mappa)->Clicca();
-      } else if (pagina->CmdCalCancel->Enabled() && pagina->Messaggio().find(V(17) + " < " + V(38) + " >") != std::string::npos) {
-        pagina->CmdCalCancel->Clicca();
-      }
-      if (Ogni) Ogni();
-    });
-    installatore.start();
+    Piattaforma::LeggiFile(std::string(GSK_SOURCE_DIR) + "/data/lng/BrimTun.Txt", testo);
+    BancoTaraturaPonte::Opzioni o;
+    o.Parametri = testo + "Disabilita Centraggio Compensazione=1=1\r\n";
+    o.Pianta = false;
+    ASSERT_NO_FATAL_FAILURE(Avvia(o));
   }
-  void TearDown() override {
-    installatore.stop();
-    if (p) p->b.c->Pagine.ImpostaServizi(nullptr);
-    servizi.reset();
-    p.reset();
-    Pompa::Imposta(nullptr);
-  }
-  std::string V(int k) {
-    const ClsLingue& d = p->b.c->Lingue.Dizionario;
-    return ModLingue::VoceDopoMarcatore(d, ModLingue::TrovaMarcatore(d, "[Frm_AutoTuning]"), k);
-  }
-  Memorie Istantanea() {
-    Memorie s;
-    p->sim->Accedi([&](SimEcu::ModelloEcu& e) {
-      for (int b : {2, 3, 5, 9, 15, 16}) {
-        std::string d = e.DatiBlocco(b);
-        if (b == 2) d = d.substr(0, 1) + d.substr(2);  // element 1 is the ECU's own fuel state
-        s.Blocchi.push_back(d);
-      }
-      s.Mappa = e.DatiZona(SimEcu::Zona::MappaGas);
-      s.Zona5 = e.DatiZona(SimEcu::Zona::Zona5);
-      s.Rpm = e.DatiZona(SimEcu::Zona::VettoreRpm);
-      s.Tinj = e.DatiZona(SimEcu::Zona::VettoreTempoInj);
-    });
-    return s;
-  }
-  // Start, then the run to its end.
-  bool Esegui(int ms = 60000) {
-    p->sim->AzzeraScambi();
-    pagina->CmdCalStart->Clicca();
-    if (p->b.c->Sessione.RichiestaUscita == 1) return false;
-    return GiraFinche(
-        [&] {
-          return f->Sessione().Dati.RichiestaAutoTaratura == 0 &&
-                 p->b.c->Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA && pagina->CmdCalStart->Enabled() &&
-                 pagina->Motore().Stato.FaseTaratura > 0;
-        },
-        ms);
-  }
-  // The ECU write commands the run sent, in order (the bridge's polls are reads).
-  std::vector<int> Scritture() {
-    std::vector<int> v;
-    for (const SimEcu::Scambio& s : p->sim->Scambi()) {
-      if (s.Richiesta.size() < 4) continue;
-      const int c = static_cast<uint8_t>(s.Richiesta[3]);
-      if (c == CMD_WRT_MEM2 || c == CMD_WRT_MEM3 || c == CMD_WRIT_MEM5 || c == CMD_WRIT_MEM6 ||
-          c == CMD_WRITE_COMP_PRES_GAS || c == CMD_DIAG_ATT || c == CMD_WRIT_DCOL || c == CMD_WRITE_COMP_MULTIAIR ||
-          c == CMD_WRT_TBL_COR || c == CMD_WRIT_RPML || c == 0x4F)
-        v.push_back(c);
-    }
-    return v;
-  }
-
-  PompaMessaggiQt pompa;
-  FabbricaPagine fabbrica;
-  std::unique_ptr<BancoPonteVero> p;
-  std::shared_ptr<SimEcu::MotoreScriptato> motore;
-  std::unique_ptr<ServiziPagineProgramma> servizi;
-  MDIFrm* f = nullptr;
-  FrmAutoTuning* pagina = nullptr;
-  QTimer installatore;
-  // At the method choice; false: no method chosen.
-  std::function<bool()> AllaScelta;
-  bool nessunMetodo = false;
-  // The easy method instead of the map method.
-  bool Easy = false;
-  std::function<void()> Ogni;
 };
+
+using BancoTaraturaPonte::Memorie;
+using BancoTaraturaPonte::TempoCpuProcesso;
+using BancoTaraturaPonte::TempoCpuThread;
 
 }  // namespace
 
@@ -316,7 +196,7 @@ TEST_F(AutoTaraturaSimulatore, SoglieMultiAirDaiElenchiDelProgramma) {
       m.ImpostaElemento(15, 86, 4321);
       m.ImpostaElemento(15, 87, 123);
     });
-    Easy = true;
+    opzioni.Metodo = METODO_EASY;
     bool offerto = false;
     AllaScelta = [&] {
       offerto = pagina->cmd_Easy->Visible();
@@ -353,34 +233,6 @@ TEST_F(AutoTaraturaSimulatore, SoglieMultiAirDaiElenchiDelProgramma) {
     EXPECT_NE(b3 & 16, 0);
   }
 }
-
-namespace {
-
-// User plus system time of a process so far, in seconds.
-double TempoCpuProcesso(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-  std::string riga;
-  if (!std::getline(f, riga)) return -1;
-  const size_t chiusa = riga.rfind(')');
-  if (chiusa == std::string::npos) return -1;
-  std::istringstream campi(riga.substr(chiusa + 2));
-  std::string campo;
-  unsigned long long utente = 0, sistema = 0;
-  for (int i = 3; i <= 15 && campi >> campo; ++i) {
-    if (i == 14) utente = std::stoull(campo);
-    if (i == 15) sistema = std::stoull(campo);
-  }
-  return static_cast<double>(utente + sistema) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// CPU time of the calling thread (the program's UI thread, where the run goes on).
-double TempoCpuThread() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-}  // namespace
 
 // While phase 1 waits for the installer's injector choice (two block reads every
 // 100 ms), the main tool's thread and the bridge each take under 5% of a core.

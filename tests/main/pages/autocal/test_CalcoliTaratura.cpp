@@ -143,6 +143,9 @@ TEST(CalcoliTaratura, RicostruzioneFattoreNomiEPuntoDiLavoro) {
   EXPECT_EQ(Soglia({"1", "2", "3"}, 1000, 3000, 7), 7);
   EXPECT_EQ(Soglia({"800", "1000"}, 1, 1000, 9), 9);
   EXPECT_EQ(Soglia({"800", "1000", "1200"}, 1, 900, 9), 1000);
+  // The page's lists carry the user's decimal separator.
+  EXPECT_EQ(Soglia({"0,3", "0,4", "0,5"}, 1000, 400, 7, ","), 500);
+  EXPECT_EQ(Soglia({"0,3", "0.5"}, 1000, 400, 7, ","), 500);
 }
 
 TEST(CalcoliTaratura, ScrittureFinali) {

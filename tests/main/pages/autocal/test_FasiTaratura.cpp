@@ -1,7 +1,8 @@
 // Phases 3 to 6 of a calibration on a virtual clock against the in-process simulated
 // ECU, its scripted engine inside the closed-loop plant: the sampling, the injector
-// and idle corrections, the rebuild of the map or the line, the final writes, and the
-// guards that keep a wrong measurement out of a running engine.
+// and idle corrections, the rebuild of the map or the line, the easy method's MultiAir
+// preset, the final writes, and the guards that keep a wrong measurement out of a
+// running engine.
 
 #include <gtest/gtest.h>
 
@@ -549,4 +550,130 @@ TEST(FasiTaratura, CollegamentoPersoInFase5) {
   EXPECT_EQ(b.dati.MarcatoreAutoTaratura, -1.0);
   EXPECT_EQ(b.stato.RichiestaConnessione, 1);
   EXPECT_EQ(b.ecu->Conteggio(CMD_WRT_TBL_COR), 0) << "no map written";
+}
+
+namespace {
+
+// The shipped LPG MultiAir preset for the factors up to `numero`, as its hex line.
+std::string RigaMultiAirSpedita(int numero) {
+  const std::string testo = LeggiTutto(std::string(GSK_SOURCE_DIR) + "/data/lng/DudodevuCompPressLpg.ini");
+  const std::string chiave = "#" + std::to_string(numero) + "\r\n";
+  const size_t p = testo.find(chiave);
+  if (p == std::string::npos) return {};
+  const size_t i = p + chiave.size();
+  return testo.substr(i, testo.find("\r\n", i) - i);
+}
+
+// A whole run of the easy method: the driver runs phases 3 to 6 on the plant.
+void EseguiEasy(BancoFasi& b) {
+  for (int32_t n = 3; n <= 6; ++n)
+    b.m->Fasi[static_cast<size_t>(n - 1)] = [&b, n] {
+      b.pianta->Imposta([n](SimEcu::ParametriPianta& p) { p.Alto = n == 4 || n == 5; });
+      switch (n) {
+        case 3: return b.m->CampionaMinimo();
+        case 4: return b.m->CampionaMassimo();
+        case 5: return b.m->TaraIniettori();
+        default: return b.m->TaraMinimo();
+      }
+    };
+  b.CancelDopo(3000e6);
+  b.m->EseguiAutoTaratura();
+}
+
+// The working point of the easy runs: 1450 mbar and the idle speed, at cell (3, 5).
+void PuntoDiLavoro(BancoFasi& b) {
+  b.motore->Imposta([](SimEcu::LettureMotore& l) {
+    l.PressioneMap = 1450;
+    l.Extra[50] = 3;
+    l.Extra[51] = 5;
+  });
+}
+
+}  // namespace
+
+// The easy method: no coefficient record even when one matches, so the new map is
+// flat at the idle factor; the MultiAir preset looked up by that factor lands in
+// block 16; the thresholds above the working point (1450 + 50 mbar, 850 + 100 rpm)
+// in block 15; block 3 element 50 bit 4 on. All read back from the ECU.
+TEST(FasiTaratura, TaraturaEasy) {
+  BancoFasi b(METODO_EASY);
+  PuntoDiLavoro(b);
+  RecCoefficienti r;
+  r.id = b.E(15, 47);
+  r.div_fact = 1;
+  r.m_mappa.fill(2);  // would double every cell
+  b.finestraFasi.Record = {r};
+  b.finestraFasi.RigaMultiAir = RigaMultiAirSpedita(170);
+  ASSERT_FALSE(b.finestraFasi.RigaMultiAir.empty());
+  const std::string prima16 = b.ecu->Dati(16);
+  EseguiEasy(b);
+  ASSERT_EQ(b.m->UltimoEsito, ESITO_PROSEGUI) << b.m->Stato.Motivo;
+
+  const int32_t fattore = b.m->Misure.FattoreMinimo;
+  EXPECT_EQ(b.finestraFasi.MultiAir, std::vector<int32_t>{fattore});
+  EXPECT_EQ(b.m->Misure.FileDudodevuCompPress, b.cartella.File("lng") + "/DudodevuCompPressLpg.ini");
+  for (int c = 0; c < 23; ++c)
+    for (int riga = 0; riga < 24; ++riga) ASSERT_EQ(b.Cella(c, riga), fattore) << c << "," << riga;
+  const std::string trama = ModGlobFunct::ConvertiEsadecimaleInTesto(b.finestraFasi.RigaMultiAir);
+  EXPECT_EQ(b.ecu->Dati(16), trama.substr(5, trama.size() - 6));
+  EXPECT_NE(b.ecu->Dati(16), prima16);
+  EXPECT_EQ(b.m->Misure.PressionePunto, 1500);
+  EXPECT_EQ(b.m->Misure.GiriPunto, 950);
+  EXPECT_EQ(b.E(15, 87), 2000);
+  EXPECT_EQ(b.E(15, 86), 1000);
+  EXPECT_NE(b.E(3, 50) & 16, 0);
+  EXPECT_EQ(b.E(5, 7) & 15, 5);
+}
+
+// A preset file with no usable line for the factor: the MultiAir write is skipped
+// with a warning on the page and in the report, the ECU keeps its table, and the run
+// goes on to the thresholds and the new map.
+TEST(FasiTaratura, TaraturaEasySenzaPresetMultiAir) {
+  const std::string valida = RigaMultiAirSpedita(170);
+  for (const std::string& riga : {std::string(), valida.substr(0, 20), std::string("ZZ") + valida.substr(2)}) {
+    SCOPED_TRACE(riga);
+    BancoFasi b(METODO_EASY);
+    PuntoDiLavoro(b);
+    b.finestraFasi.RigaMultiAir = riga;
+    const std::string prima16 = b.ecu->Dati(16);
+    const int scritture16 = b.ecu->Conteggio(CMD_WRITE_COMP_MULTIAIR);
+    EseguiEasy(b);
+    ASSERT_EQ(b.m->UltimoEsito, ESITO_PROSEGUI) << b.m->Stato.Motivo;
+    EXPECT_EQ(b.ecu->Dati(16), prima16);
+    EXPECT_EQ(b.ecu->Conteggio(CMD_WRITE_COMP_MULTIAIR), scritture16);
+    const std::string avviso = "T61 " + b.m->Misure.FileDudodevuCompPress;
+    EXPECT_NE(std::find(b.paginaFasi.Messaggi.begin(), b.paginaFasi.Messaggi.end(), avviso), b.paginaFasi.Messaggi.end());
+    EXPECT_NE(b.m->Rapporto().find(avviso + "\r\n"), std::string::npos);
+    EXPECT_EQ(b.E(15, 87), 2000);
+    EXPECT_NE(b.E(3, 50) & 16, 0);
+    EXPECT_EQ(b.Cella(0, 0), b.m->Misure.FattoreMinimo);
+  }
+}
+
+// The easy method writes blocks 16, 15 and 3 before the final writes: a failure
+// after them (block 15 refused, or the map refused) ends with code 4 and the restore
+// brings every memory back, the MultiAir table too, on any firmware.
+TEST(FasiTaratura, TaraturaEasyGuastoDopoMultiAir) {
+  struct Caso {
+    const char* nome;
+    uint8_t comando;
+    int dopo;
+    bool fwNuovo;
+  } casi[] = {{"block 15", CMD_WRIT_MEM6, 1, true}, {"map", CMD_WRT_TBL_COR, 0, true},
+              {"map, older firmware", CMD_WRT_TBL_COR, 0, false}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    BancoFasi b(METODO_EASY);
+    b.globali.FwNuovoHw3 = c.fwNuovo;
+    PuntoDiLavoro(b);
+    b.finestraFasi.RigaMultiAir = RigaMultiAirSpedita(170);
+    b.ecu->ImpostaElemento(2, 2, 0x0C);
+    const Banco::Memorie prima = b.Istantanea();
+    b.ecu->Guasta(c.comando, EcuFinta::Guasto::Rifiuto, 1, c.dopo);
+    EseguiEasy(b);
+    EXPECT_EQ(b.m->UltimoEsito, ESITO_COMUNICAZIONE) << b.m->Stato.Motivo;
+    EXPECT_EQ(b.ecu->Conteggio(CMD_WRITE_COMP_MULTIAIR), 2) << "the preset, then the saved table";
+    EXPECT_TRUE(b.m->NonRipristinati.empty());
+    EXPECT_TRUE(b.Istantanea() == prima);
+  }
 }
