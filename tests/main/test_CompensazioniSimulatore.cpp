@@ -256,3 +256,62 @@ TEST_F(CompensazioniSimulatore, UnaScritturaFallitaLoDiceELasciaIlBloccoComeLoTi
   EXPECT_EQ(Memoria(BLOCCO_COMP_GAS), gas);
   for (int k = 0; k < 32; ++k) EXPECT_EQ(p->b.c->Modello.Valore(BLOCCO_COMP_GAS, k), gas.at(k)) << k;
 }
+
+// The enable boxes of the other tables: each writes its own table's enable alone (the
+// other compensation blocks stay) and a second click gives the ECU its first value
+// back. The lean-out buttons and threshold write the lean-out table alone.
+TEST_F(CompensazioniSimulatore, OgniCasellaEPulsanteScriveSoloLaSuaTabella) {
+  ApriDallaMatrice();
+  const int blocchi[] = {BLOCCO_COMP_RIDUTTORE, BLOCCO_COMP_GAS, BLOCCO_COMP_PRESSIONE, BLOCCO_COMP_SMAGRIMENTO,
+                         BLOCCO_COMP_MULTIAIR};
+  auto tutte = [&] {
+    std::map<int, MemoriaBlocco> t;
+    for (int b : blocchi) t[b] = Memoria(b);
+    return t;
+  };
+  auto soloIn = [&](const std::map<int, MemoriaBlocco>& prima, int blocco) {
+    for (int b : blocchi) {
+      if (b != blocco) {
+        EXPECT_EQ(Memoria(b), prima.at(b)) << "block " << b;
+      }
+    }
+  };
+  struct Casella {
+    QCheckBox* casella;
+    int blocco;
+  };
+  std::vector<Casella> caselle = {{pagina->ChkGrdTempRid, BLOCCO_COMP_RIDUTTORE},
+                                  {pagina->ChkGrdSmag, BLOCCO_COMP_SMAGRIMENTO}};
+  if (pagina->ChkGrdMultiAir->isEnabled()) caselle.push_back({pagina->ChkGrdMultiAir, BLOCCO_COMP_MULTIAIR});
+  for (const Casella& k : caselle) {
+    SCOPED_TRACE(k.casella->objectName().toStdString());
+    const std::map<int, MemoriaBlocco> prima = tutte();
+    k.casella->click();
+    ASSERT_TRUE(Scritto(k.blocco, prima.at(k.blocco))) << Messaggi();
+    for (const auto& [e, v] : Differenze(prima.at(k.blocco), Memoria(k.blocco))) {
+      EXPECT_TRUE(e == 30 || e == 31) << "element " << e << " = " << v;
+    }
+    soloIn(prima, k.blocco);
+    const MemoriaBlocco dopo = Memoria(k.blocco);
+    k.casella->click();
+    ASSERT_TRUE(Scritto(k.blocco, dopo)) << Messaggi();
+    EXPECT_EQ(Memoria(k.blocco)[30], prima.at(k.blocco).at(30));
+    soloIn(prima, k.blocco);
+  }
+
+  for (QPushButton* b : {pagina->CmdAutoMinMaxSmagTInj, pagina->CmdAutoMinMaxSmagPerc}) {
+    SCOPED_TRACE(b->objectName().toStdString());
+    const std::map<int, MemoriaBlocco> prima = tutte();
+    b->click();
+    ASSERT_TRUE(GiraFinche([&] { return K().SlotComandoPendente == 0; }, 10000));
+    soloIn(prima, BLOCCO_COMP_SMAGRIMENTO);
+  }
+  QComboBox* soglia = pagina->CmbSmagAcc;
+  ASSERT_GT(soglia->count(), 1);
+  const std::map<int, MemoriaBlocco> prima = tutte();
+  const int scelta = soglia->currentIndex() == 1 ? 0 : 1;
+  soglia->setCurrentIndex(scelta);
+  emit soglia->activated(scelta);
+  ASSERT_TRUE(Scritto(BLOCCO_COMP_SMAGRIMENTO, prima.at(BLOCCO_COMP_SMAGRIMENTO))) << Messaggi();
+  soloIn(prima, BLOCCO_COMP_SMAGRIMENTO);
+}

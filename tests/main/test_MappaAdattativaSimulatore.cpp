@@ -226,3 +226,99 @@ TEST_F(MappaAdattativaSimulatore, LettureModificheBlocchiEAzzeramentiArrivanoAll
   p->b.Fotografa("programma_mappa_adattativa");
   c.Pagine.ImpostaServizi(nullptr);
 }
+
+// The rest of the page's controls: the enable and test-mode boxes and the unlock of
+// the petrol samples change their bits of block 2; the stability time and target
+// steps their bytes of zone 5 (clamped at the ends); the maximum-value combo its
+// element of block 3; reload, the map step down without a write, the colouring and
+// the sound change nothing in the ECU; the expert panel opens and closes.
+TEST_F(MappaAdattativaSimulatore, CaselleGradiniEPannelliDellaPagina) {
+  AvviaBanco([](SimEcu::ModelloEcu& m) {
+    m.ImpostaElemento(BLOCCO_STATO, 2, 0);
+    m.ImpostaElemento(BLOCCO_STATO, 5, 0x08);  // petrol samples locked
+  });
+  InstallaServizi();
+  auto* pagina = dynamic_cast<FRM_GSKMap*>(F().Form(IdForm::FRM_GSKMap));
+  ASSERT_NE(pagina, nullptr);
+  pagina->CaricaLingua();
+  pagina->RiempiCmbSwtch();
+  ASSERT_TRUE(MostraEConnetti(1280, 800));
+  F().SelezioneScheda(SCHEDA_MAPPA_ADATTATIVA);
+  auto libero = [&] { return GiraFinche([&] { return K().SlotComandoPendente == 0; }, 10000); };
+  auto zona5 = [&] {
+    std::string t;
+    p->sim->Accedi([&](SimEcu::ModelloEcu& m) { t = m.DatiZona(SimEcu::Zona::Zona5); });
+    return t;
+  };
+  ASSERT_TRUE(libero());
+
+  // Block 2: each box both ways, then the unlock.
+  struct Casella {
+    QCheckBox* casella;
+    int elemento, bit;
+  };
+  for (const Casella& k : {Casella{pagina->chkabiladatmap, 5, 0x04}, Casella{pagina->chkmaptmode, 2, 0x20}}) {
+    for (int volta = 0; volta < 2; ++volta) {
+      SCOPED_TRACE(k.casella->objectName().toStdString() + " " + std::to_string(volta));
+      const std::string prima = DatiEcu(BLOCCO_STATO);
+      const int64_t v = Ecu(BLOCCO_STATO, k.elemento);
+      k.casella->click();
+      ASSERT_TRUE(GiraFinche([&] { return Ecu(BLOCCO_STATO, k.elemento) == (v ^ k.bit); }, 10000));
+      ASSERT_TRUE(libero());
+      SoloElementi(BLOCCO_STATO, prima, {k.elemento});
+    }
+  }
+  ASSERT_TRUE(GiraFinche([&] { return pagina->cmdliberapetrolio->isVisible(); }, 5000));
+  pagina->cmdliberapetrolio->Clicca();
+  ASSERT_TRUE(GiraFinche([&] { return (Ecu(BLOCCO_STATO, 5) & 0x08) == 0; }, 10000));
+  ASSERT_TRUE(libero());
+
+  // Zone 5: stability time (byte 12, "up" lowers it) and target (byte 13).
+  struct Gradino {
+    PulsanteGsk* tasto;
+    size_t byte;
+    int passo;
+  };
+  for (const Gradino& g : {Gradino{pagina->cmdtempostabilitadown, 12, +1}, Gradino{pagina->cmdtempostabilitaup, 12, -1},
+                           Gradino{pagina->cmtargetdown, 13, -1}}) {
+    SCOPED_TRACE(g.tasto->objectName().toStdString());
+    std::string atteso = zona5();
+    const int v = static_cast<uint8_t>(atteso[g.byte]);
+    const int limite = g.byte == 12 ? (g.passo > 0 ? 5 : 0) : -1;
+    atteso[g.byte] = static_cast<char>(v == limite ? v : v + g.passo);
+    g.tasto->Clicca();
+    ASSERT_TRUE(GiraFinche([&] { return zona5() == atteso; }, 10000));
+    ASSERT_TRUE(libero());
+  }
+
+  // Block 3: the maximum value.
+  QComboBox* massimo = pagina->cmbmapvalmax;
+  ASSERT_GT(massimo->count(), 2);
+  const int scelta = massimo->currentIndex() == 1 ? 2 : 1;
+  const std::string prima3 = DatiEcu(BLOCCO_CONFIGURAZIONE);
+  massimo->setCurrentIndex(scelta);
+  emit massimo->activated(scelta);
+  const int64_t valore = std::stoi(massimo->itemText(scelta).toStdString());
+  ASSERT_TRUE(GiraFinche([&] { return Ecu(BLOCCO_CONFIGURAZIONE, 49) == valore; }, 10000));
+  ASSERT_TRUE(libero());
+  SoloElementi(BLOCCO_CONFIGURAZIONE, prima3, {49});
+
+  // No write: reload, a step down of the map before its write, the colouring, the sound.
+  const std::string stato = DatiEcu(BLOCCO_STATO), config = DatiEcu(BLOCCO_CONFIGURAZIONE), zona = zona5();
+  pagina->cmdabilmodificazione->Clicca();
+  for (PulsanteGsk* b : {pagina->cmdreload, pagina->cmdmapdw, pagina->cmdcambiacolorazione, pagina->CHK_Audio}) {
+    SCOPED_TRACE(b->objectName().toStdString());
+    b->Clicca();
+    ASSERT_TRUE(libero());
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  ASSERT_TRUE(libero());
+  EXPECT_EQ(DatiEcu(BLOCCO_STATO), stato);
+  EXPECT_EQ(DatiEcu(BLOCCO_CONFIGURAZIONE), config);
+  EXPECT_EQ(zona5(), zona);
+
+  pagina->CMD_Experz->Clicca();
+  EXPECT_TRUE(pagina->frmexperz->isVisible());
+  pagina->CMD_Close->Clicca();
+  EXPECT_FALSE(pagina->frmexperz->isVisible());
+}

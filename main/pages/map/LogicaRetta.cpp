@@ -245,7 +245,9 @@ void PreparaPassaggioRetta(MemorieEcu& memorie, ParametriRetta& retta, ModelloEc
   }
   modello.ByteConfigModificati = modello.ByteConfig;
   modello.ByteConfigModificati[15] |= 0x04;
-  // The line offset starts at 0.
+  // The line offset starts at 0: the map already carries any offset. The line's own
+  // offset too, since the write rebuilds the block-15 list from the line.
+  retta.OffsetRetta = 0;
   lista15 = ListaScrittura{RecScrittura{0, ModRetta::ELEMENTO_OFFSET, 0}};
 }
 

@@ -126,8 +126,9 @@ struct PassiEditorRetta {
 // 8.102 steps 1 to 5): the default points; the table from them, then from the map
 // on screen (a factor per breakpoint); the nine points from that table; then
 // ByteConfigModificati = ByteConfig with byte 15 bit 2 set, and the block-15 list
-// that starts the offset at 0. The executor's code 51 rebuilds the table from these
-// points, so the ECU's table is the one taken from the map. The caller posts.
+// that starts the offset at 0 (the line's offset 0 too). The executor's code 51
+// rebuilds the table from these points, so the ECU's table is the one taken from the
+// map. The caller posts.
 void PreparaPassaggioRetta(MemorieEcu& memorie, ParametriRetta& retta, ModelloEcu& modello, ListaScrittura& lista15,
                            const PassiEditorRetta& passi);
 

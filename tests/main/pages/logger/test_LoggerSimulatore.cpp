@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <deque>
+#include <functional>
 #include <filesystem>
 
 #include "common/DialoghiFile.h"
@@ -248,4 +249,48 @@ TEST_F(LoggerSimulatore, UnaRegistrazioneCheHaPersoIlCollegamentoSiApreFinoAlTag
   ASSERT_TRUE(GiraFinche([&] { return F().Sessione().Dati.RichiestaApriLogger == 0; }, 5000));
   EXPECT_EQ(pagina->SerieLog.size() / 9, attesi);
   EXPECT_EQ(pagina->SerieLog.size() / 9, static_cast<size_t>(r.Blocco1 + r.Obd - 1));
+}
+
+// The view buttons on a saved run under review: each changes its part of the view
+// (the channel's zoom and height, the time zoom, the window's start); the ECU is not
+// written.
+TEST_F(LoggerSimulatore, IPulsantiDellaVistaCambianoSoloLaVista) {
+  Registra(1500);
+  SalvaOnline("vista.vfl");
+  ASSERT_GE(pagina->SerieLog.size(), 18u);  // the review shows the run
+  const std::vector<std::string> prima = Memoria(MemoriaEcuSimulata::Leggi(*p->sim));
+  RecCanaleOscillo& c = pagina->CanaliOscillo[static_cast<size_t>(pagina->CanaleSelezionato)];
+  ASSERT_EQ(c.IdGrandezza, 33);  // zoom steps of 10
+  struct Passo {
+    PulsanteGsk* tasto;
+    std::function<int32_t()> valore;
+    int32_t atteso;  // the value's change
+  };
+  const std::vector<Passo> passi = {
+      {pagina->CmdZoomIn, [&] { return c.Zoom; }, 10},
+      {pagina->CmdZoomOut, [&] { return c.Zoom; }, -10},
+      {pagina->CmdDw, [&] { return c.OffsetAltezza; }, c.OffsetAltezza < 98 ? 1 : 0},
+      {pagina->CmdUp, [&] { return c.OffsetAltezza; }, -1},
+      {pagina->CmdZin, [&] { return pagina->ZoomTempo; }, -50},
+      {pagina->CmdZOut, [&] { return pagina->ZoomTempo; }, 50},
+  };
+  ASSERT_EQ(pagina->ZoomTempo, 100);
+  ASSERT_LT(c.Zoom, 990);
+  for (const Passo& k : passi) {
+    SCOPED_TRACE(k.tasto->objectName().toStdString());
+    ASSERT_TRUE(k.tasto->isEnabled());
+    const int32_t v = k.valore();
+    k.tasto->Clicca();
+    EXPECT_EQ(k.valore(), v + k.atteso);
+  }
+  // Ten times the time zoom: the short run ends on screen, so the step forward is not
+  // offered, and the step back keeps the window at the run's start.
+  for (int i = 0; i < 3; ++i) pagina->CmdZin->Clicca();
+  ASSERT_EQ(pagina->ZoomTempo, 10);
+  EXPECT_FALSE(pagina->CmdZin->isEnabled());
+  EXPECT_FALSE(pagina->CmdNext->isEnabled());
+  pagina->CmdPrev->Clicca();
+  EXPECT_EQ(pagina->InizioFinestraMs, pagina->SerieLog.empty() ? 0 : pagina->SerieLog[0]);
+  Gira(300);
+  EXPECT_EQ(Memoria(MemoriaEcuSimulata::Leggi(*p->sim)), prima);
 }

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QScrollBar>
+#include <cmath>
 
 #include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
@@ -132,4 +133,90 @@ TEST_F(SensoriSimulatore, UnaScritturaRifiutataLasciaLaPaginaSuiValoriDellaCentr
   postataERifiutata("HScrLevel(2)");
   EXPECT_EQ(DatiEcu(3), prima);
   EXPECT_TRUE(GiraFinche([&] { return pagina->HScrLevel[2]->value() == soglia; }, 10000));
+}
+
+// The turbo choice and the minimum-temperature margin write their own element; the
+// maximum and minimum buttons space the middle thresholds a quarter apart from the
+// live level reading (halves to even), keeping the ends they do not move.
+TEST_F(SensoriSimulatore, TurboMargineEPulsantiDelLivello) {
+  using namespace Configurazione;
+  std::string prima = DatiEcu(3);
+  const int64_t opzioni = Ecu(3, OPZIONI);
+  Scegli(pagina->CmbTurbo, (opzioni & BIT_TURBO) ? 0 : 1);
+  EXPECT_EQ(Ecu(3, OPZIONI), opzioni ^ BIT_TURBO);
+  SoloElementi(3, prima, {OPZIONI});
+
+  QComboBox* margine = pagina->CmbDeltaMinTempGas;
+  ASSERT_GT(margine->count(), 2);
+  const int scelta = margine->currentIndex() == 2 ? 1 : 2;
+  prima = DatiEcu(15);
+  Scegli(margine, scelta);
+  EXPECT_EQ(Ecu(15, Servizio::DELTA_TEMPERATURA_MINIMA), std::stoi(margine->itemText(scelta).toStdString()));
+  SoloElementi(15, prima, {Servizio::DELTA_TEMPERATURA_MINIMA});
+
+  auto lettura = [&](int32_t v) {
+    p->sim->Accedi([&](SimEcu::ModelloEcu& m) { ASSERT_TRUE(m.ImpostaElemento(BLOCCO_TEMPO_REALE, TempoReale::VAL_LEVEL, v)); });
+    ASSERT_TRUE(GiraFinche([&] { return C().Modello.Valore(BLOCCO_TEMPO_REALE, TempoReale::VAL_LEVEL) == v; }, 5000));
+  };
+  // Maximum: 402 counts above element 28, a step of 100.5, so 100.
+  const int64_t basso = Ecu(3, LIVELLO_0 + 1);
+  lettura(static_cast<int32_t>(basso + 402));
+  prima = DatiEcu(3);
+  pagina->CmdMassimo->Clicca();
+  ASSERT_TRUE(Libera());
+  for (int j = 1; j <= 3; ++j) EXPECT_EQ(Ecu(3, LIVELLO_0 + 1 + j), basso + 100 * j) << j;
+  SoloElementi(3, prima, {LIVELLO_0 + 2, LIVELLO_0 + 3, LIVELLO_0 + 4});
+
+  // Minimum: a reading of 6 counts, below element 31; the step is a quarter of the
+  // distance, halves to even.
+  const int64_t alto = Ecu(3, LIVELLO_0 + 4);
+  lettura(6);
+  const auto u = static_cast<int64_t>(std::nearbyint(static_cast<double>(alto - 6) / 4.0));
+  prima = DatiEcu(3);
+  pagina->CmdMinimo->Clicca();
+  ASSERT_TRUE(Libera());
+  for (int j = 1; j <= 3; ++j) EXPECT_EQ(Ecu(3, LIVELLO_0 + j), 6 + u * j) << j;
+  SoloElementi(3, prima, {LIVELLO_0 + 1, LIVELLO_0 + 2, LIVELLO_0 + 3});
+  EXPECT_EQ(Ecu(3, LIVELLO_0 + 4), alto);
+}
+
+// A level sensor type chosen writes its id, options and six default words; after a
+// threshold moved by hand the default button writes the type's six words back. The
+// section buttons open one section at a time.
+TEST_F(SensoriSimulatore, TipoDiSensoreDiLivelloEValoriPredefiniti) {
+  using namespace Configurazione;
+  const std::vector<RecSensLevel>& tipi = C().Tabelle.TabellaSensLevelHw3;
+  ASSERT_GT(tipi.size(), 2u);
+  auto seiParole = [&](const RecSensLevel& t) {
+    for (int j = 0; j < 6; ++j) EXPECT_EQ(Ecu(3, LIVELLO_0 + j), t.Soglia[static_cast<size_t>(j)]) << j;
+  };
+  std::vector<int> suoi = {TIPO_SENSORE_LIVELLO, OPZIONI_SENSORE_LIVELLO};
+  for (int j = 0; j < 6; ++j) suoi.push_back(LIVELLO_0 + j);
+
+  std::string prima = DatiEcu(3);
+  Scegli(pagina->CmbTipoLev[0], 0);
+  EXPECT_EQ(Ecu(3, TIPO_SENSORE_LIVELLO), tipi[0].Id);
+  EXPECT_EQ(Ecu(3, OPZIONI_SENSORE_LIVELLO), tipi[0].Opzioni);
+  seiParole(tipi[0]);
+  SoloElementi(3, prima, suoi);
+
+  // A threshold moved between its neighbours, then the defaults.
+  prima = DatiEcu(3);
+  const int32_t a = pagina->HScrLevel[0]->value(), b = pagina->HScrLevel[2]->value();
+  const int32_t mezzo = (a + b) / 2 == pagina->HScrLevel[1]->value() ? (a + b) / 2 + 1 : (a + b) / 2;
+  pagina->HScrLevel[1]->setValue(mezzo);
+  ASSERT_TRUE(Libera());
+  ASSERT_NE(DatiEcu(3), prima);
+  prima = DatiEcu(3);
+  pagina->CmdLevDef[0]->Clicca();
+  ASSERT_TRUE(Libera());
+  seiParole(tipi[0]);
+  SoloElementi(3, prima, {LIVELLO_0, LIVELLO_0 + 1, LIVELLO_0 + 2, LIVELLO_0 + 3, LIVELLO_0 + 4, LIVELLO_0 + 5});
+
+  const QWidget* sezioni[] = {pagina->FrmLevel, pagina->FrmTemp, pagina->FrmPress};
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    if (!pagina->CMD_SENSORI[static_cast<size_t>(k)]->Value()) pagina->CMD_SENSORI[static_cast<size_t>(k)]->Clicca();
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(sezioni[s]->isVisible(), s == k) << s;
+  }
 }
