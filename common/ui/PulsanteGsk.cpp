@@ -398,6 +398,21 @@ void PulsanteGsk::paintEvent(QPaintEvent*) {
     if (dimImmagine.isEmpty() && p.boundingRect(areaTesto, flagTesto, testo).width() > areaTesto.width()) {
       areaTesto.setLeft(std::min(areaTesto.left(), 1.0));
       areaTesto.setRight(std::max(areaTesto.right(), width() - 1.0));
+      // A word still wider than the face is drawn smaller, down to 60 % of the size,
+      // rather than cut at both ends.
+      QFont ridotto = font();
+      const bool punti = ridotto.pointSizeF() > 0;
+      const double pieno = punti ? ridotto.pointSizeF() : ridotto.pixelSize();
+      for (double d = pieno; d - 0.5 >= pieno * 0.6 &&
+                             p.boundingRect(areaTesto, flagTesto, testo).width() > areaTesto.width();) {
+        d -= 0.5;
+        if (punti) {
+          ridotto.setPointSizeF(d);
+        } else {
+          ridotto.setPixelSize(static_cast<int>(d));
+        }
+        p.setFont(ridotto);
+      }
     }
     const QColor colore = Colori::ColoreQt(foreColor_);
     p.setPen(abilitato ? colore : Mescola(colore, base, 0.55));

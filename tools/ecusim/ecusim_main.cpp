@@ -30,6 +30,7 @@
 #include "tools/ecusim/LatoObd.h"
 #include "tools/ecusim/CampioniBenzinaMotore.h"
 #include "tools/ecusim/IniettoriSimulati.h"
+#include "tools/ecusim/MotoreCondiviso.h"
 #include "tools/ecusim/MotoreScriptato.h"
 #include "tools/ecusim/PiantaAnelloChiuso.h"
 #include "tools/ecusim/MotoreSimulato.h"
@@ -76,6 +77,10 @@ const char* const USO =
     "                       command; \"-\" for its defaults: warm, idling, on petrol)\n"
     "  --pianta             with --motore-scriptato: the closed loop of the calibration\n"
     "                       (on gas the petrol time follows the gas correction's error)\n"
+    "  --installatore       with --pianta: a person at the car who does what the\n"
+    "                       calibration asks (idle, then revs up, then back to idle);\n"
+    "                       with --motore too, the demo engine reads until the\n"
+    "                       calibration's preparation and again after its end\n"
     "  --resta              keep running at the end of standard input\n"
     "  --flash FILE         the flash range of that sector file: writes outside it or onto\n"
     "                       bytes not erased refused; the erase also wipes the data blocks\n"
@@ -343,6 +348,7 @@ int main(int argc, char** argv) {
   std::string errore;
   std::optional<std::string> scriptato;
   bool pianta = false;
+  bool installatore = false;
 
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -404,6 +410,8 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--pianta") {
       pianta = true;
+    } else if (a == "--installatore") {
+      installatore = true;
     } else if (a == "--motore-scriptato" && valore(v)) {
       scriptato = v == "-" ? "" : v;
     } else if (a == "--resta") {
@@ -438,6 +446,7 @@ int main(int argc, char** argv) {
 
   std::vector<std::unique_ptr<LatoObd>> lati;  // outlive the simulators that call them
   std::vector<std::shared_ptr<PiantaAnelloChiuso>> piante;  // the closed loops the block-1 reads call
+  std::vector<std::shared_ptr<Installatore>> installatori;
   std::vector<Porta> porte;
   int numeroPty = 0;
   for (const std::string& voce : nomi) {
@@ -476,12 +485,14 @@ int main(int argc, char** argv) {
       sim->Accedi([&](ModelloEcu& m) { ec = CaricaConfigurazione(m, configurazione); });
       RiportaConfigurazione(ec, configurazione);
     }
+    GestoriMotore demo;  // the demo engine's handlers, for the scripted engine to share the ECU with
     if (motore) {
       const int64_t avvio = Piattaforma::MicrosecondiMonotoni();
       bool ok = false;
       sim->Accedi([&](ModelloEcu& m) {
         ok = AvviaMotore(m, [avvio] { return Piattaforma::MicrosecondiMonotoni() - avvio; }, campionamento);
         if (ok && campioniBenzina) AvviaCampioniBenzina(m, [avvio] { return Piattaforma::MicrosecondiMonotoni() - avvio; });
+        demo = GestoriDelMotore(m);
       });
       if (!ok) std::fprintf(stderr, "ecusim: %s: no engine: the settings file lacks block 1 or 2\n", nome.c_str());
     }
@@ -499,10 +510,19 @@ int main(int argc, char** argv) {
         return 2;
       }
       sim->Accedi([&](ModelloEcu& m) { ok = motoreScriptato->Collega(m); });
+      std::shared_ptr<PiantaAnelloChiuso> anello;
       if (ok && pianta) {
-        auto anello = std::make_shared<PiantaAnelloChiuso>(motoreScriptato);
+        anello = std::make_shared<PiantaAnelloChiuso>(motoreScriptato);
         sim->Accedi([&](ModelloEcu& m) { ok = anello->Collega(m); });
         piante.push_back(anello);
+      }
+      std::shared_ptr<Installatore> persona;
+      if (ok && anello && installatore)
+        persona = std::make_shared<Installatore>(anello, [] { return Piattaforma::MicrosecondiMonotoni(); });
+      if (ok && motore) sim->Accedi([&](ModelloEcu& m) { ok = UnisciMotori(m, demo, persona); });
+      if (ok && persona) {
+        sim->Accedi([&](ModelloEcu& m) { ok = persona->Collega(m); });
+        installatori.push_back(persona);
       }
       if (!ok) std::fprintf(stderr, "ecusim: %s: no engine: the settings file lacks block 1 or 2\n", nome.c_str());
     }

@@ -125,12 +125,13 @@ void FrmSeqInj::CaricaLingua() {
   if (marcatore_ >= 0) SeqOffsetLingua = marcatore_;
   auto testo = [&](const std::string& s) { return ModLingue::TestoSchermo(l.Font, s); };
   LblOutGasTitolo->setText(testo(Voce(1)));
-  LblOutGasTitolo->adjustSize();
   CmdAcquire->setText(testo(Voce(3)));
   CmdResetSeq->setText(testo(Voce(8)));
   chkanticipato->setText(testo(Voce(9)));
   STR_IMPOSSIBILE = Voce(17);
   ModMain::ApplicaFontForm(*this, l.Font.Charset, l.Font.Nome);
+  // Sized to its text once the program's font is on it.
+  LblOutGasTitolo->adjustSize();
 }
 
 bool FrmSeqInj::ComandoInAttesa() const { return amb_.Comandi.SlotComandoPendente != 0; }

@@ -14,6 +14,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
+#include "common/ui/Pittogrammi.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Segnale.h"
 #include "common/ui/TestoQt.h"
@@ -109,6 +110,8 @@ void FRM_GSKCarburazione::CreaControlli() {
   CmdDwEasy->setToolTip(QStringLiteral("*** smagrire"));
   CmdUpEasy = pulsante(FrmEasy, "CmdUpEasy", 1380, 840, 1410, 1230);
   CmdUpEasy->setToolTip(QStringLiteral("*** Arricchire"));
+  CmdDwEasy->Picture(Pittogrammi::Meno(Twips::InPixel(900)));
+  CmdUpEasy->Picture(Pittogrammi::Piu(Twips::InPixel(900)));
   LblAbilModificaTitolo = etichetta(FrmEasy, "LblAbilModificaTitolo", "", 1230, 2700, 6615, 1155);
   LblAbilModificaTitolo->setWordWrap(true);
 
@@ -126,6 +129,8 @@ void FRM_GSKCarburazione::CreaControlli() {
   CmdUp = pulsante(this, "CmdUp", 240, 120, 690, 690);
   CmdUp->Caption("+");
   CmdUndo = pulsante(this, "CmdUndo", 240, 2640, 690, 690);
+  CmdResetMap->Picture(Pittogrammi::Azzera(Twips::InPixel(480)));
+  CmdUndo->Picture(Pittogrammi::Annulla(Twips::InPixel(480)));
   CmdTableComp = pulsante(this, "CmdTableComp", 120, 3960, 1875, 570);
   CmdChgAxis = pulsante(this, "CmdChgAxis", 120, 3360, 1875, 570);
   CmdAccelera = pulsante(this, "CmdAccelera", 120, 4560, 1875, 570);

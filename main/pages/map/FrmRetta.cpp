@@ -17,6 +17,7 @@
 #include "common/ui/Sfondo.h"
 #include "common/ui/Colori.h"
 #include "common/ui/DisegnoQt.h"
+#include "common/ui/Pittogrammi.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
@@ -291,6 +292,7 @@ void FrmRetta::CreaControlli() {
   CmdOffsetDown->Caption("-");
   CmdResetLine->Caption("");
   CmdReset->Caption("");
+  CmdReset->Picture(Pittogrammi::Azzera(Twips::InPixel(390)));
 
   tasti_ = {CmdUp, CmdDown, CmdLeft, CmdRight, CmdAlfaUp, CmdAlfaDown, CmdOffsetUp, CmdOffsetDown};
   for (PulsanteGsk* b : tasti_) b->installEventFilter(this);

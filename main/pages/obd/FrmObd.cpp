@@ -23,6 +23,7 @@
 #include "common/ServizioMessaggi.h"
 #include "common/ui/Colori.h"
 #include "common/ui/DisegnoQt.h"
+#include "common/ui/Pittogrammi.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "main/link/ModelloEcu.h"
@@ -260,6 +261,11 @@ void FrmObd::CreaControlli() {
     l->clear();
   CmdMil->setText("MIL");
   CmdCancIsto->setText(QString());
+  CmdCancIsto->setIcon(QIcon(Pittogrammi::Cancella(Twips::InPixel(360))));
+  CmdCancIsto->setIconSize(QSize(Twips::InPixel(360), Twips::InPixel(360)));
+  // The trouble-code status button shows its state by its colour and its codes on a
+  // click; the dictionary has no caption for it, so it reads "DTC" in every language.
+  CMD_StatusOBDInfo->setText(QStringLiteral("DTC"));
 
   // The selective code list, opened and closed by cmbManagError.
   FrmCodiceErrore = Forma("FrmCodiceErrore", 10450, 3960, 1430, 1560);

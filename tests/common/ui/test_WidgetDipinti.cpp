@@ -338,3 +338,37 @@ TEST_F(WidgetDipinti, Pulsanti) {
   // An ellipse leaves its corners to the page.
   EXPECT_EQ(img.pixelColor(figura->geometry().topLeft() + QPoint(1, 1)), QColor(0xDD, 0xDD, 0xDD));
 }
+
+TEST_F(WidgetDipinti, UnaParolaPiuLargaDelPulsanteSiVedeIntera) {
+  // The top bar's tabs: a one-word caption that a wider substitute font makes wider
+  // than the face ("Configuration" in 1455 twips) is drawn whole, not cut at both ends.
+  QWidget pagina;
+  Pagina(pagina, 3000, 1000, 0xDDDDDD);
+  const struct {
+    const char* Caption;
+    double Punti;
+  } casi[] = {{"Configuration", 12}, {"Configurazioni", 12}, {"ECU", 12}, {"Monitor", 9.75}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.Caption);
+    PulsanteGsk b(&pagina, 0, 0, 1455, 615);
+    b.ButtonShape(4);
+    b.BackColor(0xFFFFFF);
+    b.ForeColor(0x0000FF);  // red text on white: its pixels are easy to tell
+    b.Caption(c.Caption);
+    b.setFont(DisegnoQt::Carattere("DejaVu Sans", c.Punti, true));
+    const QImage img = Dipingi(b);
+    int sinistra = img.width(), destra = -1;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const QColor k = img.pixelColor(x, y);
+        if (k.red() > 150 && k.green() < 110 && k.blue() < 110) {
+          sinistra = std::min(sinistra, x);
+          destra = std::max(destra, x);
+        }
+      }
+    ASSERT_GE(destra, 0);
+    // Whole text: it ends before the face's edges on both sides (a cut one runs to them).
+    EXPECT_GE(sinistra, 2);
+    EXPECT_LE(destra, img.width() - 3);
+  }
+}

@@ -638,3 +638,59 @@ TEST(ProgrammaEcusim, CalibrazioneConRetta) {
   EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
   unsetenv("GSK_PORTE_DIR");
 }
+
+// The engine options of ./dev start together: the demo engine reads, the fuel switches
+// on the scripted engine's delay, the calibration's acquisition on petrol hands block 1
+// to the plant at idle, and the calibration's mark in block 5 hands it back.
+TEST(ProgrammaEcusim, MotoreDimostrativoEInstallatoreInsieme) {
+  CartellaTemporanea tmp;
+  std::string porte = tmp.Cartella("porte");
+  setenv("GSK_PORTE_DIR", porte.c_str(), 1);
+  ProgrammaFiglio e({"--impostazioni", SupportoSim::FileImpostazioni(), "--porte", porte, "--configurazione",
+                     std::string(GSK_SOURCE_DIR) + "/data/lng/06 LPG_LVR21-MAPPA.xbm", "--motore", "--campionamento",
+                     "--campioni-benzina", "--motore-scriptato", "-", "--pianta", "--installatore", "--iniettori",
+                     "--senza-cadenza", "COM6"},
+                    tmp.File("ecusim.log"));
+  EXPECT_EQ(e.Riga(5000000).rfind("COM6 /dev/pts/", 0), 0u);
+  EXPECT_EQ(e.Riga(2000000), "PRONTO");
+  PortaSeriale p;
+  ASSERT_EQ(p.Apri(6), EsitoSeriale::Ok);
+  ImpostazioniSeriale imp;
+  imp.Baud = 38400;
+  ASSERT_EQ(p.Imposta(imp), EsitoSeriale::Ok);
+  // Block 1 through the line, then one element of it as the ECU now holds it.
+  auto leggi = [&](const std::string& elemento) {
+    Invia(p, Richiesta(0x0C), 0);
+    EXPECT_EQ(Raccogli(p, 101, 1000000).Byte.size(), 101u);
+    return e.Comando("elemento COM6 " + elemento);
+  };
+  const std::string periodoMinimo = "OK " + std::to_string(15000000 / 850);  // the plant's idle, 4 cylinders
+
+  const std::string primo = leggi("1 32");
+  Dormi(400000);
+  EXPECT_NE(leggi("1 32"), primo) << "the demo cycle moves";
+
+  EXPECT_EQ(e.Comando("scrivi-elemento COM6 2 0 0"), "OK");  // petrol requested
+  leggi("2 1");
+  EXPECT_EQ(leggi("2 1"), "OK 3") << "the ECU has not switched yet";
+  Dormi(1200000);
+  leggi("2 1");
+  EXPECT_EQ(leggi("2 1"), "OK 0");
+
+  Invia(p, Richiesta(0x5C, std::string(1, '\x04')), 0);
+  EXPECT_FALSE(Raccogli(p, 0, 300000).Byte.empty());
+  EXPECT_EQ(leggi("1 32"), periodoMinimo) << "held at the plant's idle";
+  EXPECT_EQ(leggi("1 15"), "OK 2400");
+
+  const std::string blocco5 = e.Comando("blocco COM6 5");
+  ASSERT_EQ(blocco5.rfind("OK ", 0), 0u);
+  Invia(p, Richiesta(0x2C, SupportoSim::Da(blocco5.substr(3))), 0);
+  EXPECT_FALSE(Raccogli(p, 0, 300000).Byte.empty());
+  const std::string dopo = leggi("1 32");
+  Dormi(400000);
+  EXPECT_NE(leggi("1 32"), dopo) << "the demo cycle again";
+  p.Chiudi();
+  EXPECT_EQ(e.Comando("esci"), "OK");
+  e.Attendi();
+  unsetenv("GSK_PORTE_DIR");
+}

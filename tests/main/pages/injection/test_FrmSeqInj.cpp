@@ -266,6 +266,12 @@ TEST(FrmSeqInj, DidascalieDalDizionario) {
     EXPECT_EQ(p.CmdResetSeq->text().toStdString(), b.Voce(M, 8));
     EXPECT_EQ(p.chkanticipato->text().toStdString(), b.Voce(M, 9));
     EXPECT_EQ(Testo(p.LblOutGasTitolo), b.Voce(M, 1));
+    // The column title is sized to its text in the program's font, which the captions
+    // put on every control last: none of it is cut off.
+    b.c->Lingue.Font.Nome = "DejaVu Sans";
+    b.c->Lingue.Font.Charset = 0;
+    p.CaricaLingua();
+    EXPECT_GE(p.LblOutGasTitolo->width(), p.LblOutGasTitolo->sizeHint().width());
     EXPECT_EQ(p.STR_IMPOSSIBILE, b.Voce(M, 17));
     EXPECT_EQ(p.Caption().toStdString(), b.c->Lingue.Dizionario.VoceDizionario(0, 0) + " 5.75.00 - 08/05/2015");
   }
