@@ -54,6 +54,9 @@ function(gsk_test target)
     GSK_ROOT_DIR="${GSK_ROOT_DIR}"
     GSK_BIN_DIR="${GSK_BIN_DIR}"
     GSK_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output")
+  if(GSK_SANITIZERS)
+    target_compile_definitions(${target} PRIVATE GSK_SANITIZERS=1)
+  endif()
   if(ARG_SERIALI)
     gtest_discover_tests(${target}
       DISCOVERY_TIMEOUT 60

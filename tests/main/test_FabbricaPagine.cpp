@@ -38,6 +38,7 @@
 #include "main/startup/FileConfigurazione.h"
 #include "main/startup/FileTabelle.h"
 #include "tests/support/BancoFinestra.h"
+#include "tests/support/LimitiTempo.h"
 
 TEST(FabbricaPagine, LePagineDelProgrammaNellaFinestraEIServiziLeRaggiungono) {
   FabbricaPagine fabbrica;
@@ -314,7 +315,7 @@ TEST(FabbricaPagine, AggiornamentoPaginaObdConFinestraMobileAperta) {
   RecordProperty("ConRidisegnoMs", std::to_string(conRidisegno));
   std::printf("OBD page refresh with the floating window open: %.3f ms (%.3f ms with the repaint)\n", aggiornamento,
               conRidisegno);
-  EXPECT_LT(aggiornamento, 5.0);
+  EXPECT_LT(aggiornamento, 5.0 * LimitiTempo::LENTEZZA);
 }
 
 TEST(FabbricaPagine, PaginaGestioneIPulsantiNelProgramma) {

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "main/pages/adaptive/ModMappette.h"
+#include "tests/support/LimitiTempo.h"
 
 namespace {
 
@@ -343,7 +344,7 @@ TEST(ModMappette, SmoothingARoughMapFitsInOneCycle) {
   const RisultatoAdattamento e = AdattaMappa(g, 1, 0, 0, p, gas, r);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio);
   EXPECT_EQ(e.Esito, EsitoAdattamento::Fatto);
-  EXPECT_LT(ms.count(), 100) << e.Passate << " passes";
+  EXPECT_LT(ms.count(), 100 * LimitiTempo::LENTEZZA) << e.Passate << " passes";
 }
 
 }  // namespace

@@ -17,17 +17,14 @@
 #include "main/pages/shared/ModRetta.h"
 #include "main/startup/FileCoefficienti.h"
 #include "tests/main/pages/autocal/BancoTaraturaPonte.h"
+#include "tests/support/LimitiTempo.h"
 
 using namespace BancoTaraturaPonte;
 using namespace Taratura;
 
 namespace {
 
-#ifdef GSK_SANITIZERS
-constexpr double LENTEZZA = 4;  // every access checked: the limits are the plain build's
-#else
-constexpr double LENTEZZA = 1;
-#endif
+using LimitiTempo::LENTEZZA;
 
 using Elementi = std::map<std::pair<int, int>, int64_t>;
 
@@ -533,4 +530,28 @@ TEST_F(TaraturaCompletaPonte, MetodoEasy) {
   EXPECT_EQ(e1.at({15, 87}), 500);
   EXPECT_EQ(e1.at({15, 86}), 1000);
   EXPECT_EQ(p->b.c->Pagine.SchedaCorrente, SCHEDA_CARBURAZIONE);
+}
+
+// Cancel instead of Ok at the idle confirmation, after phases 3 to 5 wrote to the
+// ECU: nothing of the calibration stays, the restore puts back every memory phase 2
+// saved, and the run ends on the page, not on an editor.
+TEST_F(TaraturaCompletaPonte, AnnullaAllaConfermaDelMinimo) {
+  ASSERT_NO_FATAL_FAILURE(Avvia({}));
+  ASSERT_NO_FATAL_FAILURE(Prepara());
+  const Memorie prima = Istantanea();
+  OkAutomatico = false;
+  bool annullato = false;
+  Ogni = [&] {
+    if (!annullato && pagina->CmdCalOk->Enabled() && InMessaggio(Voce::CONTROLLA_MAPPA)) {
+      annullato = true;
+      pagina->CmdCalCancel->Clicca();
+    }
+  };
+  ASSERT_TRUE(Esegui()) << pagina->Messaggio();
+  EXPECT_TRUE(annullato);
+  EXPECT_EQ(pagina->Motore().UltimoEsito, ESITO_ANNULLATA) << pagina->Motore().Stato.Motivo;
+  EXPECT_TRUE(pagina->Motore().NonRipristinati.empty());
+  EXPECT_TRUE(Istantanea() == prima);
+  EXPECT_EQ(p->b.c->Pagine.SchedaCorrente, SCHEDA_AUTOTARATURA);
+  EXPECT_EQ(f->Sessione().Dati.MarcatoreAutoTaratura, 0.0);
 }

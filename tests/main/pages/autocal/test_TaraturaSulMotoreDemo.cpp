@@ -30,6 +30,7 @@
 #include "tools/ecusim/IniettoriSimulati.h"
 #include "tools/ecusim/MotoreCondiviso.h"
 #include "tools/ecusim/MotoreSimulato.h"
+#include "tests/support/LimitiTempo.h"
 
 using namespace BancoPonte;
 using namespace Taratura;
@@ -139,8 +140,8 @@ TEST(TaraturaSulMotoreDemo, DallAvvioAllaMappaNuova) {
   RecordProperty("RunCpuPercentBridge", std::to_string(cpuPonte * 100));
   EXPECT_EQ(pagina->Motore().UltimoEsito, ESITO_PROSEGUI) << pagina->Motore().Stato.Motivo;
   EXPECT_LT(secondi, 180) << "a run with the shipped waits";
-  EXPECT_LT(cpu, 0.05);
-  EXPECT_LT(cpuPonte, 0.05);
+  EXPECT_LT(cpu, 0.05 * LimitiTempo::LENTEZZA);
+  EXPECT_LT(cpuPonte, 0.05 * LimitiTempo::LENTEZZA);
 
   // The ECU: its map flat at the idle factor of the plant's right correction (600 us
   // on the 2400 us idle petrol time: 160), enriched by 10 % on this first calibration,

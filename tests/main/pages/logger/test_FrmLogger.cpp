@@ -34,6 +34,7 @@
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoFinestra.h"
 #include "tests/support/DialoghiFinti.h"
+#include "tests/support/LimitiTempo.h"
 
 namespace {
 
@@ -732,10 +733,5 @@ TEST_F(PaginaLogger, TempiDelCampioneEDelRidisegno) {
   }
   std::printf("full window at zoom 10 (%zu records): %.1f ms\n", pagina->XCampioni.size(), msFinestra);
   EXPECT_GT(pagina->XCampioni.size(), 1000u);
-#ifdef GSK_SANITIZERS
-  constexpr double limite = 50.0 * 4;  // every access checked: the limit is the plain build's
-#else
-  constexpr double limite = 50.0;
-#endif
-  EXPECT_LT(msFinestra, limite);
+  EXPECT_LT(msFinestra, 50.0 * LimitiTempo::LENTEZZA);
 }

@@ -13,6 +13,7 @@
 #include "main/link/TrameLog.h"
 #include "main/pages/logger/ModOscillo.h"
 #include "tests/support/CartellaTemporanea.h"
+#include "tests/support/LimitiTempo.h"
 
 namespace {
 
@@ -172,12 +173,7 @@ TEST_F(LogTest, UnOraDiRegistrazioneInMenoDiTreSecondi) {
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
   std::printf("parse of 72,000 block-1 and 12,000 OBD records: %.3f s\n", s);
   EXPECT_EQ(log.size(), 84000u * 9);
-#ifdef GSK_SANITIZERS
-  constexpr double limite = 3.0 * 4;  // every access checked: the limit is the plain build's
-#else
-  constexpr double limite = 3.0;
-#endif
-  EXPECT_LT(s, limite);
+  EXPECT_LT(s, 3.0 * LimitiTempo::LENTEZZA);
 }
 
 // ---- Channel set-up file ---------------------------------------------------------------
