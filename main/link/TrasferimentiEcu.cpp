@@ -228,6 +228,14 @@ bool ScriviMappaInEcu(ContestoTrasferimenti& c, MatriceMappa& mappa, const Matri
     if (!scritto[i]) continue;
     const PezzoMappa& p = PEZZI_MAPPA[i];
     if (!c.Scambia(TramaLetturaPezzo(p), risposta, p.Lunghezza, NomePezzo(i) + " read back")) return false;
+    // A write acknowledged but not carried out (an ECU fallen back to its boot loader
+    // answers with a short reply just like a good write's) shows only here: the ECU
+    // still holds other bytes, and the write has failed.
+    if (risposta.compare(5, static_cast<size_t>(p.Lunghezza), memoria, static_cast<size_t>(p.Offset),
+                         static_cast<size_t>(p.Lunghezza)) != 0) {
+      c.Fallimento(NomePezzo(i) + " read back: the ECU does not hold the bytes written", ESITO_PIPE_DATI);
+      return false;
+    }
     letta.replace(static_cast<size_t>(p.Offset), static_cast<size_t>(p.Lunghezza), risposta, 5,
                   static_cast<size_t>(p.Lunghezza));
   }
@@ -235,6 +243,10 @@ bool ScriviMappaInEcu(ContestoTrasferimenti& c, MatriceMappa& mappa, const Matri
   if (configScritta) {
     if (!c.Scambia(CostruisciTramaEcu(0x41, 0x02, CMD_READ_MEM5, ""), risposta, 16, "configuration bytes read back"))
       return false;
+    if (risposta.compare(5, config.size(), config) != 0) {
+      c.Fallimento("configuration bytes read back: the ECU does not hold the bytes written", ESITO_PIPE_DATI);
+      return false;
+    }
     for (size_t i = 0; i < configLetta.size(); ++i) configLetta[i] = static_cast<uint8_t>(risposta[5 + i]);
   }
   MemoriaInMappa(letta, mappa);

@@ -114,7 +114,9 @@ int32_t LeggiMappaDaEcu(ContestoTrasferimenti& c, MatriceMappa& mappa, ByteConfi
 // Writes the chunks whose frame differs from the reference map's (all of them with
 // completa) and the configuration when it differs from the reference (or with
 // completa), then reads back exactly what was written. True when every exchange
-// succeeded: the map and the configuration then hold what the ECU returned. On a
+// succeeded and the ECU returned the bytes written: the map and the configuration then
+// hold what the ECU returned. A read-back that differs from what was written is a
+// failure (the ECU acknowledged a write it did not carry out). On a
 // failure both are left as passed; the chunks sent before it stay in the ECU (each
 // chunk whole: the ECU takes a chunk in one frame).
 bool ScriviMappaInEcu(ContestoTrasferimenti& c, MatriceMappa& mappa, const MatriceMappa& mappaRiferimento,

@@ -228,6 +228,86 @@ TEST(TrasferimentiPonte, MappaScritturaInterrottaAlTerzoPezzo) { ScritturaInterr
 
 TEST(TrasferimentiPonte, MappaRiletturaInterrottaAlTerzoPezzo) { ScritturaInterrotta(0x12, 3); }
 
+// The short reply of a boot loader (42 01 04 cmd status xor, no data) to the first three
+// chunk writes or to the configuration write: on the wire it is a good write's
+// acknowledgement, so the bridge passes it on at once, without a resend. Whether the
+// ECU took the bytes only the read-back tells: a write the ECU did not carry out
+// fails, with the program's map and configuration as passed; one it did carry out is
+// a good write.
+TEST(TrasferimentiPonte, MappaScrittaConRispostaBootCorta) {
+  struct Caso {
+    const char* nome;
+    uint8_t comando;
+    int volte;
+    bool eseguita;  // the ECU carries the request out behind the short reply
+  };
+  const Caso casi[] = {
+      {"chunks taken", 0x13, 3, true},
+      {"chunks not taken", 0x13, 3, false},
+      {"configuration not taken", CMD_WRIT_MEM5, 1, false},
+  };
+  BancoTrasferimentiPonte b;
+  const std::string vecchia = Schema(552, 7);
+  const std::string nuova = Schema(552, 8);
+  const std::string configVecchia(16, '\0');
+  const std::string configNuova = Schema(16, 9);
+  for (const Caso& c : casi) {
+    b.ProssimoCaso();
+    b.ImpostaZona(Zona::MappaGas, vecchia);
+    b.ImpostaZona(Zona::Zona5, configVecchia);
+    Guasto g = Guasto::BootCorta();
+    g.Esegui = c.eseguita ? Guasto::Esecuzione::Si : Guasto::Esecuzione::No;
+    b.sim->GuastoComando(c.comando, g, c.volte);
+    MatriceMappa mappa = MappaDa(nuova);
+    const MatriceMappa passata = mappa;
+    ByteConfigurazione config = ConfigDa(configNuova);
+    const ByteConfigurazione configPassata = config;
+    const bool scritta =
+        ModBlck::ScriviMappaInEcu(b.Contesto, mappa, MappaDa(vecchia), config, ConfigDa(configVecchia), true);
+
+    // One frame per chunk and one for the configuration: the short reply is never resent.
+    EXPECT_EQ(OffsetRicevuti(b, 0x13), (std::vector<int>{0, 110, 220, 330, 440})) << c.nome;
+    const auto comandi = b.ComandiRicevuti();
+    EXPECT_EQ(std::count(comandi.begin(), comandi.end(), CMD_WRIT_MEM5), 1) << c.nome;
+    EXPECT_EQ(b.ModoPonte(), BancoTrasferimentiPonte::MODO_INIZIALE) << c.nome;
+
+    const std::string ecu = b.Zona(Zona::MappaGas);
+    const bool mappaNuova = ecu == nuova;
+    const bool configInEcu = b.Zona(Zona::Zona5) == configNuova;
+    if (c.eseguita) {
+      EXPECT_TRUE(scritta) << c.nome << ": " << b.Contesto.UltimoErrore;
+      EXPECT_TRUE(mappaNuova && configInEcu) << c.nome;
+      EXPECT_EQ(ModBlck::MappaInMemoria(mappa), nuova) << c.nome;
+      EXPECT_EQ(config, configPassata) << c.nome;
+      continue;
+    }
+    // The ECU kept old bytes somewhere: the write is a failure, named as one.
+    ASSERT_FALSE(mappaNuova && configInEcu) << c.nome;
+    EXPECT_FALSE(scritta) << c.nome << ": the ECU holds old bytes, the write was reported done";
+    EXPECT_NE(b.Contesto.UltimoErrore.find("read back"), std::string::npos) << c.nome << ": " << b.Contesto.UltimoErrore;
+    EXPECT_NE(b.Contesto.UltimoCodice, 0) << c.nome;
+    EXPECT_TRUE(mappa == passata) << c.nome;
+    EXPECT_EQ(config, configPassata) << c.nome;
+    if (c.comando == 0x13) {
+      for (size_t i = 0; i < ModBlck::PEZZI_MAPPA.size(); ++i) {
+        const auto& p = ModBlck::PEZZI_MAPPA[i];
+        const std::string atteso = Pezzo(i < static_cast<size_t>(c.volte) ? vecchia : nuova, p);
+        EXPECT_EQ(Pezzo(ecu, p), atteso) << c.nome << ": chunk " << i + 1;
+      }
+    } else {
+      EXPECT_TRUE(mappaNuova) << c.nome;
+      EXPECT_EQ(b.Zona(Zona::Zona5), configVecchia) << c.nome;
+    }
+  }
+  // A write now goes through, and the ECU holds it.
+  b.ProssimoCaso();
+  MatriceMappa mappa = MappaDa(nuova);
+  ByteConfigurazione config = ConfigDa(configNuova);
+  EXPECT_TRUE(ModBlck::ScriviMappaInEcu(b.Contesto, mappa, mappa, config, config, true)) << b.Contesto.UltimoErrore;
+  EXPECT_EQ(b.Zona(Zona::MappaGas), nuova);
+  EXPECT_EQ(b.Zona(Zona::Zona5), configNuova);
+}
+
 // ---- axes --------------------------------------------------------------------------
 
 TEST(TrasferimentiPonte, VettoriAssiNeiDueVersi) {

@@ -565,6 +565,33 @@ TEST(EsecutoreCodiciPonte, UnaRispostaCortaFermaIlCodiceColLinkAttivo) {
   }
 }
 
+// Code 11 with the second changed chunk acknowledged by the boot loader's short reply
+// and not carried out: the bridge takes the reply as a good one and the link stays up,
+// the read-back finds the old chunk, and the code fails with its box; the program
+// keeps the map the installer asked for, not the ECU's old bytes.
+TEST(EsecutoreCodiciPonte, MappaNonPresaDietroRispostaBootCorta) {
+  BancoVero b(false, TempiLarghi());
+  const Caso c = Casi().front();
+  ASSERT_EQ(c.Codice, CP_SCRIVI_MAPPA);
+  c.Prepara(b);
+  b.sim->AzzeraScambi();
+  Guasto g = Guasto::BootCorta();
+  g.Esegui = Guasto::Esecuzione::No;
+  b.sim->AggiungiGuasto({CMD_WRT_TBL_COR, 1, Guasto{}});
+  b.sim->AggiungiGuasto({CMD_WRT_TBL_COR, 1, g});
+  EXPECT_EQ(b.Esegui(c.Codice), 0);
+  const auto& m = b.p.messaggi.Mostrati();
+  ASSERT_EQ(m.size(), 1u) << "the failed write reported as done";
+  EXPECT_EQ(m[0].Testo, c.Messaggio);
+  EXPECT_EQ(b.p.d.StatoPonte.StatoLink, LINK_PONTE_ATTIVO);
+  const std::string mappa = b.Zona(Zona::MappaGas);
+  EXPECT_EQ(static_cast<uint8_t>(mappa[CELLA_PEZZO_1]), 140);
+  EXPECT_EQ(static_cast<uint8_t>(mappa[CELLA_PEZZO_4]), 128) << "the ECU kept its old chunk";
+  EXPECT_EQ(b.memorie.MappaGas[5][16], 90);
+  EXPECT_EQ(b.memorie.MappaGas[3][2], 140);
+  EXPECT_EQ(b.ModoPonte(), MODO_POLLING_PERIODICO);
+}
+
 // Brand B reads no sample strings with code 33: nothing reaches the ECU, and the
 // program's texts stay.
 TEST(EsecutoreCodiciPonte, MarcaBNonLeggeICampioni) {

@@ -151,6 +151,31 @@ TEST_F(TaraturaPonteGuasti, ScritturaRifiutataInFase6) {
   }
 }
 
+// The map write acknowledged with the boot loader's short reply, three times, and not
+// carried out: the bridge passes the replies on as good ones, so only the read-back
+// shows the ECU kept its old map. The run ends with code 4, block 5 is never marked
+// calibrated, and the restore (the link is up) leaves the memories as before the run.
+TEST_F(TaraturaPonteGuasti, MappaNonPresaDietroRispostaBootCorta) {
+  ASSERT_TRUE(GiraFinche([&] { return f->Sessione().Comandi.SlotComandoPendente == 0; }, 10000));
+  const Memorie prima = Istantanea();
+  GuastoInFase(6, [this] {
+    SimEcu::Guasto g = SimEcu::Guasto::BootCorta();
+    g.Esegui = SimEcu::Guasto::Esecuzione::No;
+    p->sim->GuastoComando(CMD_WRT_TBL_COR, g, 3);
+  });
+  int marcature = -1;
+  AllaFine = [this, &marcature] { marcature = Conteggio(CMD_WRIT_DCOL); };
+  ASSERT_TRUE(EseguiFinoAllaFine(120000)) << pagina->Messaggio();
+  EXPECT_EQ(pagina->Motore().UltimoEsito, ESITO_COMUNICAZIONE) << pagina->Motore().Stato.Motivo;
+  EXPECT_EQ(pagina->Motore().Stato.FaseTaratura, 6);
+  EXPECT_EQ(testoFinale.rfind(V(Voce::COMUNICAZIONE), 0), 0u) << testoFinale;
+  EXPECT_EQ(marcature, 1) << "block 5 only by the restore: never marked calibrated";
+  EXPECT_TRUE(memorieAllaFine == prima) << "restored before the closing message";
+  EXPECT_EQ(Istantanea().Mappa, prima.Mappa);
+  EXPECT_FALSE(marcatoreVisto);
+  AllaFine = nullptr;
+}
+
 // The ECU goes deaf in phase 5: the bridge gives the link up, the run ends with code
 // 4 and the reconnect marker; when the ECU answers again the program reconnects and
 // only then restores: the memories as before the run.
