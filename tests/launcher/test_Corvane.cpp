@@ -21,29 +21,13 @@
 #include <sstream>
 
 #include "tests/launcher/AlberoLauncher.h"
+#include "tests/support/TempoCpu.h"
 
 extern char** environ;
 
 namespace {
 
 using Orologio = std::chrono::steady_clock;
-
-// User plus system time of a process so far, in seconds; negative when it is gone.
-double TempoCpu(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-  std::string riga;
-  if (!std::getline(f, riga)) return -1;
-  const size_t chiusa = riga.rfind(')');
-  if (chiusa == std::string::npos) return -1;
-  std::istringstream campi(riga.substr(chiusa + 2));
-  std::string campo;
-  unsigned long long utente = 0, sistema = 0;
-  for (int i = 3; i <= 15 && campi >> campo; ++i) {
-    if (i == 14) utente = std::stoull(campo);
-    if (i == 15) sistema = std::stoull(campo);
-  }
-  return static_cast<double>(utente + sistema) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 // One run of the installed program, its output in a file.
 class Corvane {
@@ -220,9 +204,9 @@ TEST(Corvane, InAttesaDopoIlRitrovamentoNonConsumaProcessore) {
   // Found once the ECU has answered its identification; then the launcher only waits.
   ASSERT_TRUE(AttendiFinche([&] { return SupportoEcu::Ricevute(*ecu, 0x21) >= 1; }, 20000)) << c.Uscita();
   usleep(500000);
-  const double prima = TempoCpu(c.Pid());
+  const double prima = TempoCpuProcesso(c.Pid());
   usleep(3000000);
-  const double dopo = TempoCpu(c.Pid());
+  const double dopo = TempoCpuProcesso(c.Pid());
   ASSERT_GE(prima, 0);
   EXPECT_LT(dopo - prima, 0.03) << "processor seconds in 3 s of waiting";
   // No new probe while found.

@@ -21,26 +21,9 @@
 #include "tests/support/SupportoEcu.h"
 #include "tests/main/AlberoMarchio.h"
 #include "tests/main/EsecuzioneProgramma.h"
+#include "tests/support/TempoCpu.h"
 
 namespace {
-
-// User plus system time of a process so far, in seconds; negative when it is gone.
-double TempoCpu(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-  std::string riga;
-  if (!std::getline(f, riga)) return -1;
-  // The name may hold blanks: the fields after it are counted from its closing bracket.
-  const size_t chiusa = riga.rfind(')');
-  if (chiusa == std::string::npos) return -1;
-  std::istringstream campi(riga.substr(chiusa + 2));
-  std::string campo;
-  unsigned long long utente = 0, sistema = 0;
-  for (int i = 3; i <= 15 && campi >> campo; ++i) {
-    if (i == 14) utente = std::stoull(campo);
-    if (i == 15) sistema = std::stoull(campo);
-  }
-  return static_cast<double>(utente + sistema) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 // Axis vectors that ascend by steps, as a calibrated ECU holds them.
 std::string VettoreAPassi(int passo, int voci, int ultimo) {
@@ -75,10 +58,10 @@ TEST(ProgrammaSimulatore, SiConnetteEInAttesaConsumaPoco) {
 
   // Idle and connected for a few seconds: the CPU time both processes take.
   const double inizio = Piattaforma::MicrosecondiMonotoni() / 1e6;
-  const double strumento0 = TempoCpu(e.Pid()), ponte0 = TempoCpu(ponte);
+  const double strumento0 = TempoCpuProcesso(e.Pid()), ponte0 = TempoCpuProcesso(ponte);
   const size_t lettureInizio = SupportoEcu::Ricevute(*sim, CMD_READ_MEM1);
   Piattaforma::Dormi(5000000);
-  const double strumento = TempoCpu(e.Pid()) - strumento0, diPonte = TempoCpu(ponte) - ponte0;
+  const double strumento = TempoCpuProcesso(e.Pid()) - strumento0, diPonte = TempoCpuProcesso(ponte) - ponte0;
   const double durata = Piattaforma::MicrosecondiMonotoni() / 1e6 - inizio;
   const double quota = 100.0 * (strumento + diPonte) / durata;
   const size_t lettureFine = SupportoEcu::Ricevute(*sim, CMD_READ_MEM1);

@@ -48,6 +48,7 @@
 #include "main/startup/ModLingue.h"
 #include "main/startup/PercorsiProgramma.h"
 #include "tests/support/BancoFinestraPonte.h"
+#include "tests/support/TempoCpu.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 #include "tools/ecusim/MotoreScriptato.h"
 #include "tools/ecusim/PiantaAnelloChiuso.h"
@@ -73,30 +74,6 @@ inline constexpr const char* PARAMETRI_BREVI =
     "Max cicli sotto tollorenza non in tolleranza=5=5\r\nTolleranza in correzine minimo %=3=3\r\n"
     "Step di Correzione minimo %=100=100\r\nMassima correzione minimo us=300=300\r\n"
     "Disabilita Centraggio Compensazione=0=0\r\nMediaPress_Soh_Offset=50=50\r\nMediaRpm_Soh_Offset=100=100\r\n";
-
-// User plus system time of a process so far, in seconds.
-inline double TempoCpuProcesso(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-  std::string riga;
-  if (!std::getline(f, riga)) return -1;
-  const size_t chiusa = riga.rfind(')');
-  if (chiusa == std::string::npos) return -1;
-  std::istringstream campi(riga.substr(chiusa + 2));
-  std::string campo;
-  unsigned long long utente = 0, sistema = 0;
-  for (int i = 3; i <= 15 && campi >> campo; ++i) {
-    if (i == 14) utente = std::stoull(campo);
-    if (i == 15) sistema = std::stoull(campo);
-  }
-  return static_cast<double>(utente + sistema) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// CPU time of the calling thread (the program's UI thread, where the run goes on).
-inline double TempoCpuThread() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
 
 // The ECU's memories a calibration writes or a restore brings back.
 struct Memorie {

@@ -53,8 +53,6 @@ class AutoTaraturaSimulatore : public BancoTaraturaPonte::Banco {
 };
 
 using BancoTaraturaPonte::Memorie;
-using BancoTaraturaPonte::TempoCpuProcesso;
-using BancoTaraturaPonte::TempoCpuThread;
 
 }  // namespace
 
@@ -229,7 +227,9 @@ TEST_F(AutoTaraturaSimulatore, SoglieMultiAirDaiElenchiDelProgramma) {
     const int32_t pressione = m.Misure.PressionePunto, velocita = m.Misure.GiriPunto;
     EXPECT_EQ(e87, conElenchi ? primoSopra(vuoto, pressione, 123) : 123) << "working point " << pressione;
     EXPECT_EQ(e86, conElenchi ? primoSopra(giri, velocita, 4321) : 4321) << "working point " << velocita;
-    if (conElenchi) EXPECT_TRUE(e86 != 4321 || e87 != 123) << "the working point lies above both lists";
+    if (conElenchi) {
+      EXPECT_TRUE(e86 != 4321 || e87 != 123) << "the working point lies above both lists";
+    }
     EXPECT_NE(b3 & 16, 0);
   }
 }

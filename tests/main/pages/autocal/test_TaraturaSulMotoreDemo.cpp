@@ -31,31 +31,10 @@
 #include "tools/ecusim/MotoreCondiviso.h"
 #include "tools/ecusim/MotoreSimulato.h"
 #include "tests/support/LimitiTempo.h"
+#include "tests/support/TempoCpu.h"
 
 using namespace BancoPonte;
 using namespace Taratura;
-
-namespace {
-
-double CpuProcesso(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-  std::string riga;
-  if (!std::getline(f, riga) || riga.rfind(')') == std::string::npos) return -1;
-  std::istringstream campi(riga.substr(riga.rfind(')') + 2));
-  std::string campo;
-  unsigned long long tempo = 0;
-  for (int i = 3; i <= 15 && campi >> campo; ++i)
-    if (i >= 14) tempo += std::stoull(campo);
-  return static_cast<double>(tempo) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-double CpuThread() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-}  // namespace
 
 TEST(TaraturaSulMotoreDemo, DallAvvioAllaMappaNuova) {
   PompaMessaggiQt pompa;
@@ -122,7 +101,7 @@ TEST(TaraturaSulMotoreDemo, DallAvvioAllaMappaNuova) {
   tastiera.start();
 
   const pid_t ponte = c.Pipe.Ponte.Pid();
-  const double cpu0 = CpuThread(), ponte0 = CpuProcesso(ponte);
+  const double cpu0 = TempoCpuThread(), ponte0 = TempoCpuProcesso(ponte);
   const int64_t t0 = Piattaforma::MicrosecondiMonotoni();
   pagina->CmdCalStart->Clicca();
   const bool finita = GiraFinche(
@@ -132,7 +111,7 @@ TEST(TaraturaSulMotoreDemo, DallAvvioAllaMappaNuova) {
       },
       240000);
   const double secondi = static_cast<double>(Piattaforma::MicrosecondiMonotoni() - t0) / 1e6;
-  const double cpu = (CpuThread() - cpu0) / secondi, cpuPonte = (CpuProcesso(ponte) - ponte0) / secondi;
+  const double cpu = (TempoCpuThread() - cpu0) / secondi, cpuPonte = (TempoCpuProcesso(ponte) - ponte0) / secondi;
   tastiera.stop();
   ASSERT_TRUE(finita) << pagina->Messaggio();
   RecordProperty("RunSeconds", std::to_string(secondi));
