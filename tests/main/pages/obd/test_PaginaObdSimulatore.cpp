@@ -4,6 +4,7 @@
 // configuration bytes), and the page, refreshed from the ECU, shows the choice.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -33,7 +34,11 @@ class ObdSimulatore : public BancoPaginaPonte {
  protected:
   void SetUp() override {
     ModGlobFunct::ImpostaSeparatoreDecimale(",");
-    AvviaBanco([](SimEcu::ModelloEcu& m) { ASSERT_TRUE(m.ImpostaElemento(BLOCCO_STATO, 2, 0)); });
+    AvviaBanco([](SimEcu::ModelloEcu& m) {
+      ASSERT_TRUE(m.ImpostaElemento(BLOCCO_STATO, 2, 0));
+      // The ECU offers the lamp-off setting.
+      ASSERT_TRUE(m.ImpostaElemento(BLOCCO_OBD_DATA, 84, m.Elemento(BLOCCO_OBD_DATA, 84).value_or(0) | 0x80));
+    });
     InstallaServizi();
     obd = dynamic_cast<FrmObd*>(F().Form(IdForm::FrmObd));
     ASSERT_NE(obd, nullptr);
@@ -157,4 +162,71 @@ TEST_F(ObdSimulatore, PulsantiECaselleDellaPagina) {
   obd->CmdCancIsto->click();
   ASSERT_TRUE(GiraFinche([&] { return Esecuzioni(CMD_CANC_ISTO) == cancellazioni + 1; }, 15000));
   EXPECT_EQ(Luoghi(), prima);
+}
+
+// The remaining boxes and buttons: the static-map box and the lamp-off box write their
+// bit alone and the ECU holds what the box shows; "no idle thresholds" clears both
+// thresholds in the configuration bytes and nothing else; the idle wizard and the two
+// threshold info buttons each open their window.
+TEST_F(ObdSimulatore, CaselleSogliaMinimoEPulsantiInfo) {
+  obd->CMDAdvanced->click();
+  struct Casella {
+    QCheckBox* casella;
+    int blocco, elemento, bit;
+  };
+  const std::vector<Casella> caselle = {
+      {obd->ChkAdatStat, BLOCCO_STATO, 2, 8}, {obd->ChkAdatStat, BLOCCO_STATO, 2, 8},
+      {obd->ChkSpegnispia, BLOCCO_OBD_DATA, 25, -1}, {obd->ChkSpegnispia, BLOCCO_OBD_DATA, 25, -1}};
+  for (const Casella& c : caselle) {
+    SCOPED_TRACE(c.casella->objectName().toStdString());
+    obd->AggiornaSelezioniObd();
+    obd->AggiornaVisualizzazioni();
+    ASSERT_TRUE(c.casella->isEnabled());
+    const std::map<int, std::string> prima = Luoghi();
+    const bool voluta = !c.casella->isChecked();
+    c.casella->click();
+    ASSERT_EQ(c.casella->isChecked(), voluta);
+    ASSERT_TRUE(Quieto());
+    const int64_t v = Ecu(c.blocco, c.elemento);
+    EXPECT_EQ(c.bit < 0 ? v != 0 : (v & c.bit) != 0, voluta);
+    for (const auto& [luogo, dati] : Luoghi())
+      if (dati != prima.at(luogo)) EXPECT_EQ(luogo, c.blocco) << "place " << luogo << " changed";
+  }
+
+  // Thresholds set: "no idle thresholds" is offered and clears both of them alone.
+  obd->CmbSogliaVac->setCurrentIndex(1);
+  emit obd->CmbSogliaVac->activated(1);
+  ASSERT_TRUE(Quieto());
+  obd->AggiornaVisualizzazioni();
+  ASSERT_TRUE(GiraFinche([&] { return obd->CmdWizSIOBDMin->isEnabled(); }, 5000));
+  const std::map<int, std::string> prima = Luoghi();
+  obd->CmdWizSIOBDMin->click();
+  ASSERT_TRUE(Quieto());
+  const std::map<int, std::string> dopo = Luoghi();
+  const ByteConfigurazione c = MemoriaEcuSimulata::Leggi(*p->sim).Configurazione();
+  EXPECT_EQ(c[5], 0);
+  EXPECT_EQ(c[11], 0);
+  std::string atteso = prima.at(CONFIGURAZIONE);
+  atteso[5] = 0;
+  atteso[11] = 0;
+  EXPECT_EQ(dopo.at(CONFIGURAZIONE), atteso);
+  for (const auto& [luogo, dati] : dopo)
+    if (luogo != CONFIGURAZIONE) EXPECT_EQ(dati, prima.at(luogo)) << "place " << luogo;
+  obd->AggiornaVisualizzazioni();
+  EXPECT_TRUE(obd->CmdWizNOOBDMin->isEnabled());
+
+  // The windows the other buttons open.
+  auto aperte = [&](const char* classe) {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->inherits(classe)) ++n;
+    return n;
+  };
+  obd->CmdInfoSogliaVac->click();
+  EXPECT_TRUE(GiraFinche([&] { return aperte("FrmCalcoloVacuum") == 1; }, 5000));
+  obd->CmdInfoSogliaRpm->click();
+  EXPECT_TRUE(GiraFinche([&] { return aperte("FrmCalcoloVacuum") == 1; }, 5000));
+  obd->CmdWizNOOBDMin->click();
+  EXPECT_TRUE(GiraFinche([&] { return aperte("FrmWizard") == 1; }, 5000));
+  EXPECT_EQ(Luoghi(), dopo);
 }
