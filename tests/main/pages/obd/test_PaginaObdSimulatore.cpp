@@ -17,8 +17,11 @@
 
 #include "common/ComandoEcu.h"
 #include "common/ModGlobFunct.h"
+#include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
 #include "main/link/ElementiBlocchi.h"
+#include "main/pages/diagnosis/FrmWizard.h"
+#include "main/pages/obd/FrmCalcoloVacuum.h"
 #include "main/pages/obd/FrmObd.h"
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoPaginaPonte.h"
@@ -226,7 +229,25 @@ TEST_F(ObdSimulatore, CaselleSogliaMinimoEPulsantiInfo) {
   EXPECT_TRUE(GiraFinche([&] { return aperte("FrmCalcoloVacuum") == 1; }, 5000));
   obd->CmdInfoSogliaRpm->click();
   EXPECT_TRUE(GiraFinche([&] { return aperte("FrmCalcoloVacuum") == 1; }, 5000));
+  FrmCalcoloVacuum* calcolo = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = qobject_cast<FrmCalcoloVacuum*>(w); f && f->isVisible()) calcolo = f;
+  ASSERT_NE(calcolo, nullptr);
+  calcolo->CmdEsc->click();
+  EXPECT_TRUE(GiraFinche([&] { return aperte("FrmCalcoloVacuum") == 0; }, 5000));
+
+  // The idle wizard opens at its first step: No is not offered there, Exit closes it.
   obd->CmdWizNOOBDMin->click();
-  EXPECT_TRUE(GiraFinche([&] { return aperte("FrmWizard") == 1; }, 5000));
+  ASSERT_TRUE(GiraFinche([&] { return aperte("FrmWizard") == 1; }, 5000));
+  FrmWizard* wizard = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = qobject_cast<FrmWizard*>(w); f && f->isVisible()) wizard = f;
+  ASSERT_NE(wizard, nullptr);
+  ASSERT_TRUE(GiraFinche([&] { return wizard->CMD_Ex->isEnabled(); }, 5000));
+  EXPECT_FALSE(wizard->CMD_No->isEnabled());
+  wizard->CMD_No->Clicca();
+  wizard->CMD_Ex->Clicca();
+  EXPECT_TRUE(GiraFinche([&] { return aperte("FrmWizard") == 0; }, 5000));
+  ASSERT_TRUE(Quieto());
   EXPECT_EQ(Luoghi(), dopo);
 }
