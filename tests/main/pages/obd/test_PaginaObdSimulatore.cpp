@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <map>
 #include <set>
 #include <string>
@@ -17,6 +18,8 @@
 
 #include "common/ComandoEcu.h"
 #include "common/ModGlobFunct.h"
+#include "common/PompaMessaggi.h"
+#include "common/ui/PompaMessaggiQt.h"
 #include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
 #include "main/link/ElementiBlocchi.h"
@@ -24,6 +27,7 @@
 #include "main/pages/obd/FrmCalcoloVacuum.h"
 #include "main/pages/obd/FrmObd.h"
 #include "main/session/SessioneProgramma.h"
+#include "main/shell/FrmInitObd.h"
 #include "tests/support/BancoPaginaPonte.h"
 #include "tests/support/MemoriaEcuSimulata.h"
 
@@ -250,4 +254,34 @@ TEST_F(ObdSimulatore, CaselleSogliaMinimoEPulsantiInfo) {
   EXPECT_TRUE(GiraFinche([&] { return aperte("FrmWizard") == 0; }, 5000));
   ASSERT_TRUE(Quieto());
   EXPECT_EQ(Luoghi(), dopo);
+}
+
+// The protocol search from the page, cancelled while it waits for the engine: its window
+// closes and the ECU holds what it held.
+TEST_F(ObdSimulatore, RicercaProtocolloAnnullataNonScriveNulla) {
+  // The program's message pump: the search's waits keep the window's events flowing.
+  PompaMessaggiQt pompa;
+  Pompa::Imposta(&pompa);
+  struct Via {
+    ~Via() { Pompa::Imposta(nullptr); }
+  } via;
+  ASSERT_TRUE(obd->CmdRunObd->isVisible());
+  const std::map<int, std::string> prima = Luoghi();
+  bool vista = false;
+  QTimer annulla;
+  QObject::connect(&annulla, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<FrmInitObd*>(w); f && f->isVisible()) {
+        vista = true;
+        f->CmdAnnulla->click();
+      }
+  });
+  annulla.start(300);
+  obd->CmdRunObd->click();
+  ASSERT_TRUE(GiraFinche([&] { return vista && K().SlotComandoPendente == 0; }, 30000));
+  annulla.stop();
+  ASSERT_TRUE(Quieto());
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<FrmInitObd*>(w)) EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(Luoghi(), prima);
 }
