@@ -198,3 +198,15 @@ TEST_F(DiagnosiSimulatore, SoglieDelMinimoDallaPaginaObd) {
   zona[5] = static_cast<char>(fascia);
   for (size_t i = 0; i < zona.size(); ++i) EXPECT_EQ(static_cast<uint8_t>(dopo[i]), static_cast<uint8_t>(zona[i])) << i;
 }
+
+// The switch to the injectors' delay view: the program goes to that tab and the ECU
+// holds what it held.
+TEST_F(DiagnosiSimulatore, PulsanteRitardoPassaAllaSchedaIniettori) {
+  const std::string configurazione = DatiEcu(BLOCCO_CONFIGURAZIONE), stato = DatiEcu(BLOCCO_STATO);
+  ASSERT_TRUE(Attendi([&] { return Libero(); }));
+  pagina->CmdSwtchRitardo->Clicca();
+  ASSERT_TRUE(Attendi([&] { return C().Pagine.SchedaCorrente == SCHEDA_DIAGNOSI_INIETTORI; }));
+  ASSERT_TRUE(Attendi([&] { return Libero(); }));
+  EXPECT_EQ(DatiEcu(BLOCCO_CONFIGURAZIONE), configurazione);
+  EXPECT_EQ(DatiEcu(BLOCCO_STATO), stato);
+}
