@@ -5,6 +5,8 @@
 // writes nothing, and its reset clears the learned data in the ECU.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTableWidget>
 #include <deque>
 
@@ -75,6 +77,35 @@ TEST_F(MappettaSimulatore, SalvaApriEResetArrivanoAllaCentralina) {
   const auto segnato = [](char ch) { return std::to_string(static_cast<int>(static_cast<int8_t>(ch))); };
   ASSERT_TRUE(GiraFinche([&] { return cella(1, 1) == segnato(Celle(3)[1]) && cella(15, 8) == segnato(Celle(3)[120]); },
                          10000));
+
+  // The copy button: the map as the grid shows it, with its row and band headers, one
+  // line a row and tab between cells, for a spreadsheet.
+  w->CmdClipMatrix->Clicca();
+  {
+    std::vector<std::vector<std::string>> righe;
+    const std::string testo = QApplication::clipboard()->text().toStdString();
+    size_t da = 0;
+    for (;;) {
+      const size_t a = testo.find("\r\n", da);
+      const std::string riga = testo.substr(da, a == std::string::npos ? std::string::npos : a - da);
+      std::vector<std::string> campi;
+      size_t i = 0;
+      for (size_t t; (t = riga.find('\t', i)) != std::string::npos; i = t + 1) campi.push_back(riga.substr(i, t - i));
+      campi.push_back(riga.substr(i));
+      righe.push_back(campi);
+      if (a == std::string::npos) break;
+      da = a + 2;
+    }
+    ASSERT_EQ(righe.size(), 16u);
+    for (int r = 0; r <= 15; ++r) {
+      SCOPED_TRACE(r);
+      ASSERT_GE(righe[static_cast<size_t>(r)].size(), 9u);
+      for (int b = r == 0 ? 1 : 0; b <= 8; ++b)
+        EXPECT_EQ(righe[static_cast<size_t>(r)][static_cast<size_t>(b)], w->GrdMappetta->item(r, b)->text().toStdString());
+    }
+    EXPECT_EQ(righe[1][1], segnato(Celle(3)[1]));
+    EXPECT_EQ(righe[15][8], segnato(Celle(3)[120]));
+  }
 
   // Save: the file the program writes from the ECU.
   const std::string file = p->b.t.File("salvata.cbm");

@@ -13,6 +13,7 @@
 #include "main/link/ElementiBlocchi.h"
 #include "main/link/ServiziModulo.h"
 #include "main/pages/diagnosis/FRM_GSKDiagnosi.h"
+#include "main/pages/injection/FrmInjSetPopUp.h"
 #include "main/pages/obd/FrmObd.h"
 #include "main/pages/shared/ModRetta.h"
 #include "main/session/SessioneProgramma.h"
@@ -197,4 +198,20 @@ TEST_F(DiagnosiSimulatore, SoglieDelMinimoDallaPaginaObd) {
   zona[11] = static_cast<char>(riga);
   zona[5] = static_cast<char>(fascia);
   for (size_t i = 0; i < zona.size(); ++i) EXPECT_EQ(static_cast<uint8_t>(dopo[i]), static_cast<uint8_t>(zona[i])) << i;
+}
+
+// The switch to the injectors' delay view: the program goes to that tab, the injector
+// window floating in front, and the ECU holds what it held.
+TEST_F(DiagnosiSimulatore, PulsanteRitardoPassaAllaSchedaIniettori) {
+  const std::string configurazione = DatiEcu(BLOCCO_CONFIGURAZIONE), stato = DatiEcu(BLOCCO_STATO);
+  ASSERT_TRUE(Attendi([&] { return Libero(); }));
+  pagina->CmdSwtchRitardo->Clicca();
+  ASSERT_TRUE(Attendi([&] { return C().Pagine.SchedaCorrente == SCHEDA_DIAGNOSI_INIETTORI; }));
+  bool davanti = false;
+  for (QWidget* w : QApplication::allWidgets())
+    if (qobject_cast<FrmInjSetPopUp*>(w) && w->isVisible()) davanti = true;
+  EXPECT_TRUE(davanti);
+  ASSERT_TRUE(Attendi([&] { return Libero(); }));
+  EXPECT_EQ(DatiEcu(BLOCCO_CONFIGURAZIONE), configurazione);
+  EXPECT_EQ(DatiEcu(BLOCCO_STATO), stato);
 }

@@ -4,11 +4,13 @@
 // configuration bytes), and the page, refreshed from the ECU, shows the choice.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <map>
 #include <set>
 #include <string>
@@ -16,10 +18,16 @@
 
 #include "common/ComandoEcu.h"
 #include "common/ModGlobFunct.h"
+#include "common/PompaMessaggi.h"
+#include "common/ui/PompaMessaggiQt.h"
+#include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
 #include "main/link/ElementiBlocchi.h"
+#include "main/pages/diagnosis/FrmWizard.h"
+#include "main/pages/obd/FrmCalcoloVacuum.h"
 #include "main/pages/obd/FrmObd.h"
 #include "main/session/SessioneProgramma.h"
+#include "main/shell/FrmInitObd.h"
 #include "tests/support/BancoPaginaPonte.h"
 #include "tests/support/MemoriaEcuSimulata.h"
 
@@ -33,7 +41,11 @@ class ObdSimulatore : public BancoPaginaPonte {
  protected:
   void SetUp() override {
     ModGlobFunct::ImpostaSeparatoreDecimale(",");
-    AvviaBanco([](SimEcu::ModelloEcu& m) { ASSERT_TRUE(m.ImpostaElemento(BLOCCO_STATO, 2, 0)); });
+    AvviaBanco([](SimEcu::ModelloEcu& m) {
+      ASSERT_TRUE(m.ImpostaElemento(BLOCCO_STATO, 2, 0));
+      // The ECU offers the lamp-off setting.
+      ASSERT_TRUE(m.ImpostaElemento(BLOCCO_OBD_DATA, 84, m.Elemento(BLOCCO_OBD_DATA, 84).value_or(0) | 0x80));
+    });
     InstallaServizi();
     obd = dynamic_cast<FrmObd*>(F().Form(IdForm::FrmObd));
     ASSERT_NE(obd, nullptr);
@@ -156,5 +168,120 @@ TEST_F(ObdSimulatore, PulsantiECaselleDellaPagina) {
   ASSERT_TRUE(obd->CmdCancIsto->isEnabled());
   obd->CmdCancIsto->click();
   ASSERT_TRUE(GiraFinche([&] { return Esecuzioni(CMD_CANC_ISTO) == cancellazioni + 1; }, 15000));
+  EXPECT_EQ(Luoghi(), prima);
+}
+
+// The remaining boxes and buttons: the static-map box and the lamp-off box write their
+// bit alone and the ECU holds what the box shows; "no idle thresholds" clears both
+// thresholds in the configuration bytes and nothing else; the idle wizard and the two
+// threshold info buttons each open their window.
+TEST_F(ObdSimulatore, CaselleSogliaMinimoEPulsantiInfo) {
+  obd->CMDAdvanced->click();
+  struct Casella {
+    QCheckBox* casella;
+    int blocco, elemento, bit;
+  };
+  const std::vector<Casella> caselle = {
+      {obd->ChkAdatStat, BLOCCO_STATO, 2, 8}, {obd->ChkAdatStat, BLOCCO_STATO, 2, 8},
+      {obd->ChkSpegnispia, BLOCCO_OBD_DATA, 25, -1}, {obd->ChkSpegnispia, BLOCCO_OBD_DATA, 25, -1}};
+  for (const Casella& c : caselle) {
+    SCOPED_TRACE(c.casella->objectName().toStdString());
+    obd->AggiornaSelezioniObd();
+    obd->AggiornaVisualizzazioni();
+    ASSERT_TRUE(c.casella->isEnabled());
+    const std::map<int, std::string> prima = Luoghi();
+    const bool voluta = !c.casella->isChecked();
+    c.casella->click();
+    ASSERT_EQ(c.casella->isChecked(), voluta);
+    ASSERT_TRUE(Quieto());
+    const int64_t v = Ecu(c.blocco, c.elemento);
+    EXPECT_EQ(c.bit < 0 ? v != 0 : (v & c.bit) != 0, voluta);
+    for (const auto& [luogo, dati] : Luoghi())
+      if (dati != prima.at(luogo)) EXPECT_EQ(luogo, c.blocco) << "place " << luogo << " changed";
+  }
+
+  // Thresholds set: "no idle thresholds" is offered and clears both of them alone.
+  obd->CmbSogliaVac->setCurrentIndex(1);
+  emit obd->CmbSogliaVac->activated(1);
+  ASSERT_TRUE(Quieto());
+  obd->AggiornaVisualizzazioni();
+  ASSERT_TRUE(GiraFinche([&] { return obd->CmdWizSIOBDMin->isEnabled(); }, 5000));
+  const std::map<int, std::string> prima = Luoghi();
+  obd->CmdWizSIOBDMin->click();
+  ASSERT_TRUE(Quieto());
+  const std::map<int, std::string> dopo = Luoghi();
+  const ByteConfigurazione c = MemoriaEcuSimulata::Leggi(*p->sim).Configurazione();
+  EXPECT_EQ(c[5], 0);
+  EXPECT_EQ(c[11], 0);
+  std::string atteso = prima.at(CONFIGURAZIONE);
+  atteso[5] = 0;
+  atteso[11] = 0;
+  EXPECT_EQ(dopo.at(CONFIGURAZIONE), atteso);
+  for (const auto& [luogo, dati] : dopo)
+    if (luogo != CONFIGURAZIONE) EXPECT_EQ(dati, prima.at(luogo)) << "place " << luogo;
+  obd->AggiornaVisualizzazioni();
+  EXPECT_TRUE(obd->CmdWizNOOBDMin->isEnabled());
+
+  // The windows the other buttons open.
+  auto aperte = [&](const char* classe) {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->inherits(classe)) ++n;
+    return n;
+  };
+  obd->CmdInfoSogliaVac->click();
+  EXPECT_TRUE(GiraFinche([&] { return aperte("FrmCalcoloVacuum") == 1; }, 5000));
+  obd->CmdInfoSogliaRpm->click();
+  EXPECT_TRUE(GiraFinche([&] { return aperte("FrmCalcoloVacuum") == 1; }, 5000));
+  FrmCalcoloVacuum* calcolo = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = qobject_cast<FrmCalcoloVacuum*>(w); f && f->isVisible()) calcolo = f;
+  ASSERT_NE(calcolo, nullptr);
+  calcolo->CmdEsc->click();
+  EXPECT_TRUE(GiraFinche([&] { return aperte("FrmCalcoloVacuum") == 0; }, 5000));
+
+  // The idle wizard opens at its first step: No is not offered there, Exit closes it.
+  obd->CmdWizNOOBDMin->click();
+  ASSERT_TRUE(GiraFinche([&] { return aperte("FrmWizard") == 1; }, 5000));
+  FrmWizard* wizard = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = qobject_cast<FrmWizard*>(w); f && f->isVisible()) wizard = f;
+  ASSERT_NE(wizard, nullptr);
+  ASSERT_TRUE(GiraFinche([&] { return wizard->CMD_Ex->isEnabled(); }, 5000));
+  EXPECT_FALSE(wizard->CMD_No->isEnabled());
+  wizard->CMD_No->Clicca();
+  wizard->CMD_Ex->Clicca();
+  EXPECT_TRUE(GiraFinche([&] { return aperte("FrmWizard") == 0; }, 5000));
+  ASSERT_TRUE(Quieto());
+  EXPECT_EQ(Luoghi(), dopo);
+}
+
+// The protocol search from the page, cancelled while it waits for the engine: its window
+// closes and the ECU holds what it held.
+TEST_F(ObdSimulatore, RicercaProtocolloAnnullataNonScriveNulla) {
+  // The program's message pump: the search's waits keep the window's events flowing.
+  PompaMessaggiQt pompa;
+  Pompa::Imposta(&pompa);
+  struct Via {
+    ~Via() { Pompa::Imposta(nullptr); }
+  } via;
+  ASSERT_TRUE(obd->CmdRunObd->isVisible());
+  const std::map<int, std::string> prima = Luoghi();
+  bool vista = false;
+  QTimer annulla;
+  QObject::connect(&annulla, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<FrmInitObd*>(w); f && f->isVisible()) {
+        vista = true;
+        f->CmdAnnulla->click();
+      }
+  });
+  annulla.start(300);
+  obd->CmdRunObd->click();
+  ASSERT_TRUE(GiraFinche([&] { return vista && K().SlotComandoPendente == 0; }, 30000));
+  annulla.stop();
+  ASSERT_TRUE(Quieto());
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<FrmInitObd*>(w)) EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(Luoghi(), prima);
 }

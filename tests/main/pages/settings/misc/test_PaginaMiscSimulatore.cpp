@@ -9,11 +9,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "common/platform/File.h"
 #include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
+#include "main/pages/settings/misc/FrmExpert.h"
 #include "main/pages/settings/misc/FrmMisc.h"
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoPaginaPonte.h"
@@ -162,4 +165,32 @@ TEST_F(MiscPorte, RicercaDimenticaLaPortaERiparteDallaPrima) {
   // No remembered port: the list from its first entry, COM3, although COM5 still answers.
   ASSERT_TRUE(ConnessaA(3, 30000));
   EXPECT_EQ(FilePorta(), " 3 \r\n");
+}
+
+// The live-data window on the ECU's real-time block, over the monitor page: STOP holds the list while the ECU's
+// value changes; released, the list follows the ECU again.
+TEST_F(MiscSimulatore, FinestraDatiSegueLaCentralinaEStopLaFerma) {
+  // The monitor page, where the window is opened from, reads the real-time block.
+  F().SelezioneScheda(SCHEDA_MONITOR);
+  p->Imposta(BLOCCO_TEMPO_REALE, 7, 1200);
+  // Opened by the monitor's gesture, as the installer opens it.
+  FormPagina* monitor = F().Form(IdForm::FRM_GSKMain);
+  ASSERT_NE(monitor, nullptr);
+  const Qt::KeyboardModifiers gesto = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+  QKeyEvent giu(QEvent::KeyPress, Qt::Key_X, gesto), su(QEvent::KeyRelease, Qt::Key_X, gesto);
+  QApplication::sendEvent(monitor, &giu);
+  QApplication::sendEvent(monitor, &su);
+  FrmExpert* dati = servizi->FinestraDatiLive();
+  ASSERT_NE(dati, nullptr);
+  EXPECT_TRUE(dati->isVisible());
+  auto testo = [&] { return dati->Text1->toPlainText().toStdString(); };
+  ASSERT_TRUE(GiraFinche([&] { return testo().rfind("RIS_INJ_N0: 1200\n", 0) == 0; }, 15000)) << testo();
+  dati->Check1->click();
+  const std::string fermo = testo();
+  p->Imposta(BLOCCO_TEMPO_REALE, 7, 5);
+  ASSERT_TRUE(GiraFinche([&] { return C().Modello.Valore(BLOCCO_TEMPO_REALE, 7) == 5; }, 15000));
+  GiraFinche([] { return false; }, 1500);
+  EXPECT_EQ(testo(), fermo);
+  dati->Check1->click();
+  EXPECT_TRUE(GiraFinche([&] { return testo().rfind("RIS_INJ_N0: 5\n", 0) == 0; }, 15000)) << testo();
 }
