@@ -27,6 +27,7 @@
 // tool under 1.5 % on the home page and under 3 % on the monitor page.
 // Exit code 0 when every figure is within its target, 1 otherwise.
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
@@ -64,6 +65,7 @@
 #include "tests/support/SupportoEcu.h"
 #include "tests/main/startup/BancoConfigurazione.h"
 #include "tests/support/PonteRegistrato.h"
+#include "tests/support/TempoCpu.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
 using namespace SupportoEcu;
@@ -156,20 +158,8 @@ double PercentualeCpu(pid_t pid, int64_t durataUs) {
 
 // User plus system time of a task (/proc/<...>/stat), µs; -1 when it cannot be read.
 int64_t TempoUtenteSistema(const std::string& stat) {
-  std::ifstream f(stat);
-  std::string riga;
-  if (!std::getline(f, riga)) return -1;
-  // The name may hold blanks: the fields after it are counted from its closing bracket.
-  const size_t chiusa = riga.rfind(')');
-  if (chiusa == std::string::npos) return -1;
-  std::istringstream campi(riga.substr(chiusa + 2));
-  std::string campo;
-  unsigned long long utente = 0, sistema = 0;
-  for (int i = 3; i <= 15 && campi >> campo; ++i) {
-    if (i == 14) utente = std::stoull(campo);
-    if (i == 15) sistema = std::stoull(campo);
-  }
-  return static_cast<int64_t>((utente + sistema) * 1000000 / static_cast<unsigned long long>(sysconf(_SC_CLK_TCK)));
+  const double s = TempoCpuStat(stat);
+  return s < 0 ? -1 : static_cast<int64_t>(std::llround(s * 1e6));
 }
 
 // The processor time of this process without the simulated ECU's thread, µs.

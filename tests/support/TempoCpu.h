@@ -10,9 +10,10 @@
 #include <sstream>
 #include <string>
 
-// User plus system time of a process so far, in seconds; negative when it is gone.
-inline double TempoCpuProcesso(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+// User plus system time of a process or task so far, from its /proc stat file, in
+// seconds; negative when it is gone.
+inline double TempoCpuStat(const std::string& stat) {
+  std::ifstream f(stat);
   std::string riga;
   if (!std::getline(f, riga)) return -1;
   // The name may hold blanks: the fields after it are counted from its closing bracket.
@@ -27,6 +28,9 @@ inline double TempoCpuProcesso(pid_t pid) {
   }
   return static_cast<double>(utente + sistema) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
+
+// User plus system time of a process so far, in seconds; negative when it is gone.
+inline double TempoCpuProcesso(pid_t pid) { return TempoCpuStat("/proc/" + std::to_string(pid) + "/stat"); }
 
 // Processor time of the calling thread so far, in seconds.
 inline double TempoCpuThread() {
