@@ -16,10 +16,10 @@ std::string Predefinito(const std::string& radice, const std::string& comport = 
          "\r\n[SearchCom]\r\n" + ricerca + "\r\n[DCB_fBitFields]\r\n0\r\n";
 }
 
-void Predefiniti(const ClsComm& m, const std::string& radice) {
+void Predefiniti(const ClsComm& m, const std::string& memoPath) {
   EXPECT_EQ(m.ParametriPorta, "38400,N,8,1");
   EXPECT_EQ(m.ComPort(), 1);
-  EXPECT_EQ(m.MemoPath, radice);
+  EXPECT_EQ(m.MemoPath, memoPath);
   EXPECT_EQ(m.Titolo, "Default Setting");
   EXPECT_EQ(m.AttesaByteTx_usec, 500);
   EXPECT_EQ(m.AttesaGlobaleDefault_usec, 4000000);
@@ -144,4 +144,19 @@ TEST(SetComSecondaLinea, AndataERitornoConLeRigheDelLauncher) {
   // A second rewrite gives the same file.
   altro.Comm.WriteSetCom("\\BIN\\SetCom.ini");
   EXPECT_EQ(LeggiTutto(b.cartella.File("BIN/SetCom.ini")), scritto);
+}
+
+// The installed file: the defaults, read without a box; rewritten, it is the same file
+// with the root folder in "[MemoPath]", the comments and the launcher's lines kept.
+TEST(SetComSecondaLinea, FileInstallato) {
+  const std::string installato = LeggiTutto(GSK_SOURCE_DIR "/data/ZU740/BIN/SetCom.ini");
+  ASSERT_FALSE(installato.empty());
+  BancoCollegamento b(installato.c_str());
+  Predefiniti(b.c.Comm, "");  // empty: the root folder once written
+  EXPECT_EQ(b.c.Comm.FlagRicercaCom, 255);
+  EXPECT_TRUE(b.messaggi.Mostrati().empty());
+  b.c.Comm.WriteSetCom("\\BIN\\SetCom.ini");
+  std::string atteso = installato;
+  atteso.replace(atteso.find("[MemoPath]\r\n\r\n"), 14, "[MemoPath]\r\n" + b.cartella.Percorso() + "\r\n");
+  EXPECT_EQ(LeggiTutto(b.cartella.File("BIN/SetCom.ini")), atteso);
 }
