@@ -194,10 +194,10 @@ TEST(CollegamentoEcu, LineaCheParlaInterrompeLInvio) {
   Guasto coda;
   coda.Coda = Da("5555");
   coda.Divisione = 6;  // after the whole reply
-  coda.PausaUs = 150000;
+  coda.PausaUs = 300000;  // long after the link has read the reply
   sim->GuastoComando(CMD_CANC_ERR, coda, 1);
   ASSERT_TRUE(b.Scambia(CMD_CANC_ERR));
-  b.pompa->Esegui(400000);  // the tail is in by now
+  b.pompa->Esegui(700000);  // the tail is in by now
   ASSERT_TRUE(b.Scambia(CMD_CANC_ERR));
   EXPECT_EQ(Ricevute(*sim, CMD_CANC_ERR), 2u) << "the aborted send wrote nothing";
   EXPECT_TRUE(InOrdine(b.Eventi(), {"T 4102031454", "R 4201041400" "53", "D 4102031454", "T 4102031454", "R 4201041400" "53"}))
