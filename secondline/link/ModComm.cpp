@@ -3,7 +3,6 @@
 
 #include "secondline/link/ModComm.h"
 
-#include <exception>
 #include <utility>
 
 #include "common/ComandoEcu.h"
