@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/FileHandle.h"
 #include "common/ImpostazioniCom.h"
 #include "common/ProtocolloPipe.h"
 #include "common/TracciaRxTx.h"
@@ -117,7 +118,7 @@ struct ContestoPonte {
   uint32_t FtStatus = 0;       // result of the last port call (FTDI: 0 success)
   int UltimoErroreDll = 0;     // the system error saved after the last port call
   StatoScambio Scambio;
-  int32_t HandleNelFile = 0;   // the handle this process wrote into "Handle.ini" (0 none)
+  FileHandle Handle;           // "Handle.ini" and the handle this process wrote into it
   int32_t NumeroDispositiviUsb = 0;
   std::vector<std::string> SerialiUsb = std::vector<std::string>(1);
   std::vector<std::string> DescrizioniUsb = std::vector<std::string>(1);

@@ -197,37 +197,18 @@ void AzzeraLogMessaggio(ContestoPonte& c, size_t indice) {
   e.RecordResidui = e.ProfonditaLog;
 }
 
-void ScriviFileHandle(ContestoPonte& c, int32_t handle) {
-  c.HandleNelFile = handle;
-  Piattaforma::ScriviFileAtomico(PercorsoHandle(c), " " + std::to_string(handle) + " \r\n");
-}
+void ScriviFileHandle(ContestoPonte& c, int32_t handle) { c.Handle.Scrivi(PercorsoHandle(c), handle); }
 
-void AzzeraFileHandle(ContestoPonte& c) {
-  c.HandleNelFile = 0;
-  if (!::ModGlobFunct::EsisteFile(PercorsoHandle(c))) return;
-  Piattaforma::ScriviFileAtomico(PercorsoHandle(c), "\r\n");
-}
+void AzzeraFileHandle(ContestoPonte& c) { c.Handle.Azzera(PercorsoHandle(c)); }
 
 void FileHandleVerificaChiusura(ContestoPonte& c) {
-  const std::string percorso = PercorsoHandle(c);
-  if (!::ModGlobFunct::EsisteFile(percorso)) return;
-  std::string testo, errore;
-  if (!Piattaforma::LeggiFile(percorso, testo, &errore)) {
+  int32_t nostro = 0;
+  std::string errore;
+  if (!c.Handle.HandleNostro(PercorsoHandle(c), nostro, &errore)) {
     Messaggi::Mostra("FileHandleVerificaChiusura: " + errore);
     return;
   }
-  // The first field of the first line.
-  std::string_view riga = testo;
-  riga = riga.substr(0, riga.find_first_of("\r\n"));
-  riga = Rifila(riga);
-  riga = riga.substr(0, riga.find_first_of(", \t"));
-  auto numero = LeggiIntero(riga);
-  if (!numero || *numero <= 0) return;
-  // A descriptor number read from a file is never closed as such: the system hands
-  // numbers out again at once, so it may name anything by now. Only the handle this
-  // process wrote and still holds is closed.
-  if (c.HandleNelFile == 0 || *numero != c.HandleNelFile) return;
-  if (ChiudiHandleTenuto(c, c.HandleNelFile)) AzzeraFileHandle(c);
+  if (nostro != 0 && ChiudiHandleTenuto(c, nostro)) AzzeraFileHandle(c);
 }
 
 }  // namespace Ponte::ModCom

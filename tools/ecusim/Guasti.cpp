@@ -11,7 +11,7 @@ bool Guasto::RichiestaEseguita() const {
   switch (Esegui) {
     case Esecuzione::Si: return true;
     case Esecuzione::No: return false;
-    default: return !Silenzio && !(Esito && (*Esito == 254 || *Esito == 255));
+    default: return !Silenzio && RicevitoreBloccato <= 0 && !(Esito && (*Esito == 254 || *Esito == 255));
   }
 }
 
@@ -72,6 +72,12 @@ Guasto Guasto::ConCoda(std::string byte) {
   return g;
 }
 
+Guasto Guasto::Bloccato(int byteIngoiati) {
+  Guasto g;
+  g.RicevitoreBloccato = byteIngoiati;
+  return g;
+}
+
 std::optional<Guasto> RegoleGuasti::Prendi(uint8_t comando) {
   for (auto it = regole_.begin(); it != regole_.end(); ++it) {
     if (it->Volte == 0 || (it->Comando && *it->Comando != comando)) continue;
@@ -90,6 +96,10 @@ std::vector<PezzoUscita> CostruisciUscita(uint8_t comando, const RispostaEcu& r,
   if (g && g->Esito) {
     esito = *g->Esito;
     if (esito == 254 || esito == 255) dati.clear();
+  }
+  if (g && g->RicevitoreBloccato > 0) {
+    esito = 255;
+    dati.clear();
   }
   if (g && g->RispostaBoot) {
     esito = esitoBoot;
@@ -195,6 +205,9 @@ bool AnalizzaRegola(const std::string& testo, RegolaGuasto& regola, std::string&
     } else if (nome == "tronca") {
       buono = Numero(valore, 10, n) && n >= 0 && n < 1000;
       g.Tronca = static_cast<int>(n);
+    } else if (nome == "bloccato") {
+      buono = Numero(valore, 10, n) && n > 0 && n < 100000;
+      g.RicevitoreBloccato = static_cast<int>(n);
     } else if (nome == "ritardo") {
       buono = Numero(valore, 10, n) && n >= 0;
       g.RitardoUs = n;

@@ -32,6 +32,11 @@ struct Guasto {
   int Divisione = -1;                 // after this many bytes (garbage included) ...
   int64_t PausaUs = 0;                // ... the line pauses this long
   int64_t RitardoUs = 0;              // extra time before the first byte
+  // The ECU's receiver gets stuck: the request is answered with status 255 (not
+  // carried out), then the next RicevitoreBloccato bytes that arrive are swallowed,
+  // as a frame whose length the receiver misread, and answered with one more reply
+  // of status 255 (as the bytes of a resynchronisation would be). 0: no effect.
+  int RicevitoreBloccato = 0;
   // Whether the ECU carries the request out. Automatica: not when silent or with
   // status 254/255, otherwise yes.
   Esecuzione Esegui = Esecuzione::Automatica;
@@ -49,6 +54,7 @@ struct Guasto {
   static Guasto Ritardata(int64_t us);
   static Guasto Troncata(int byte);
   static Guasto ConCoda(std::string byte);
+  static Guasto Bloccato(int byteIngoiati);
 };
 
 struct RegolaGuasto {
@@ -84,7 +90,7 @@ std::vector<PezzoUscita> CostruisciUscita(uint8_t comando, const RispostaEcu& r,
 // A rule from its text form, as the ecusim program's options and control commands
 // take it: comma-separated items, e.g. "esito=254,cmd=0D,volte=2":
 //   silenzio | esito=N | xor | eco=HH | testa=HH | indirizzo=HH | boot |
-//   spazzatura=HEX | coda=HEX | tronca=N | divisa=N/US | ritardo=US |
+//   spazzatura=HEX | coda=HEX | tronca=N | divisa=N/US | ritardo=US | bloccato=N |
 //   esegui=si|no | cmd=HH | volte=N | sempre
 // (N and US decimal, HH and HEX hexadecimal). False with the reason otherwise.
 bool AnalizzaRegola(const std::string& testo, RegolaGuasto& regola, std::string& errore);

@@ -101,6 +101,7 @@ void ModelloEcu::ImpostaDefinizioni(const Definizioni& d) {
     if (v.Famiglia != numero) continue;
     if (v.Identita.size() == static_cast<size_t>(LUNGHEZZA_IDENTITA + 6) && TramaEcu::IntegraTrama(v.Identita)) {
       identita_ = v.Identita.substr(TramaEcu::POS_DATI_RISPOSTA - 1, LUNGHEZZA_IDENTITA);
+      secondaLinea_.ImpostaIdentita(identita_);
       break;
     }
   }
@@ -116,6 +117,7 @@ void ModelloEcu::ImpostaDefinizioni(const Definizioni& d) {
 bool ModelloEcu::ImpostaIdentita(std::string_view dati) {
   if (dati.size() != static_cast<size_t>(LUNGHEZZA_IDENTITA)) return false;
   identita_ = std::string(dati);
+  secondaLinea_.ImpostaIdentita(identita_);
   return true;
 }
 
@@ -320,7 +322,13 @@ RispostaEcu ModelloEcu::Esegui(std::string_view richiesta) {
   auto g = gestori_.find(cmd);
   std::optional<RispostaEcu> proprio;
   if (g != gestori_.end()) proprio = g->second(*this, richiesta);
-  r = proprio ? *proprio : EseguiIncorporato(cmd, dati);
+  if (proprio) {
+    r = *proprio;
+  } else if (famiglia_ == FamigliaEcu::SecondaLinea) {
+    r = secondaLinea_.Esegui(cmd, dati);
+  } else {
+    r = EseguiIncorporato(cmd, dati);
+  }
   if (auto d = durate_.find(cmd); d != durate_.end()) r.DurataUs += d->second;
   return r;
 }
@@ -450,9 +458,6 @@ RispostaEcu ModelloEcu::EseguiIncorporato(uint8_t cmd, std::string_view dati) {
       r.Riavvio = true;
       return r;
     }
-    case CMD_GET_ECO:
-      if (famiglia_ == FamigliaEcu::SecondaLinea) return Ok();
-      return Rifiuta();
     default: return Rifiuta();
   }
 }

@@ -37,7 +37,8 @@
 //        address bytes MSB first + 128 bytes, in programming mode), 0x0A end: the ECU
 //        restarts and answers with the identity the flash holds at the firmware
 //        address, or as a boot loader when that is erased
-//   0x09 keep-alive, second-line family only: status 0, no data
+// A SecondaLinea ECU answers by its own command table instead (ModelloSecondaLinea.h);
+// the handlers and working times below apply to it too.
 // In the boot loader only 0x21, the block-5 read, 0x2C and 0x06/0x07/0x08/0x0A work.
 // Every command is answered at once unless ImpostaDurata gives it a working time
 // (long commands such as 0x15, 0x07 or 0x5C take none by default, to keep tests fast).
@@ -52,21 +53,14 @@
 #include <vector>
 
 #include "tools/ecusim/DefinizioniBlocchi.h"
+#include "tools/ecusim/ModelloSecondaLinea.h"
+#include "tools/ecusim/RispostaEcu.h"
 
 namespace SimEcu {
 
 enum class FamigliaEcu : int { Hw3 = 0, Hw5 = 1, P48 = 2, SecondaLinea = 3 };
 
 enum class StatoEcu { Applicazione, BootLoader, Programmazione, Flash };
-
-// What the ECU does with one request.
-struct RispostaEcu {
-  bool Silenzio = false;   // no reply at all
-  uint8_t Esito = 0;       // status byte
-  std::string Dati;        // data bytes of the reply
-  int64_t DurataUs = 0;    // time the ECU works before it starts answering
-  bool Riavvio = false;    // the ECU restarts once this reply is out
-};
 
 enum class Zona {
   MappaGas,           // 552
@@ -103,8 +97,14 @@ class ModelloEcu {
   const Definizioni& DefinizioniCaricate() const { return definizioni_; }
   FamigliaEcu Famiglia() const { return famiglia_; }
 
+  // The second-line family's own model (used only by a SecondaLinea ECU).
+  ModelloSecondaLinea& SecondaLinea() { return secondaLinea_; }
+  const ModelloSecondaLinea& SecondaLinea() const { return secondaLinea_; }
+
   // ---- identity and state
-  const std::string& Identita() const { return identita_; }
+  const std::string& Identita() const {
+    return famiglia_ == FamigliaEcu::SecondaLinea ? secondaLinea_.Identita() : identita_;
+  }
   // 38 bytes: 6 version and date bytes, 32 text bytes. False for another length.
   bool ImpostaIdentita(std::string_view dati);
   // The status byte of the boot loader's short identity reply.
@@ -191,6 +191,7 @@ class ModelloEcu {
   std::map<uint8_t, Gestore> gestori_;
   std::map<uint8_t, int> esecuzioni_;
   int salvataggi_ = 0;
+  ModelloSecondaLinea secondaLinea_;
 };
 
 }  // namespace SimEcu

@@ -294,28 +294,39 @@ void SimulatoreEcu::Ricevuti(const uint8_t* b, size_t n, int64_t ora) {
     }
   }
   for (size_t i = 0; i < n; ++i) {
-    if (auto t = ricevitore_.Aggiungi(rx_[b[i]], ora)) Rispondi(std::move(*t), ora);
+    if (ingoiare_ > 0) {
+      Ingoia(rx_[b[i]], ora);
+    } else if (auto t = ricevitore_.Aggiungi(rx_[b[i]], ora)) {
+      Rispondi(std::move(*t), ora);
+    }
   }
 }
 
-void SimulatoreEcu::Rispondi(TramaRicevuta&& t, int64_t ora) {
-  const uint64_t numero = primoScambio_ + scambi_.size();
+Scambio& SimulatoreEcu::NuovaVoce(std::string richiesta, std::vector<int64_t> tempi, bool checksumValido,
+                                  uint64_t& numero) {
+  numero = primoScambio_ + scambi_.size();
   Scambio s;
-  s.Richiesta = t.Byte;
-  s.TempiRichiesta = std::move(t.Tempi);
-  s.ChecksumValido = t.ChecksumValido;
+  s.Richiesta = std::move(richiesta);
+  s.TempiRichiesta = std::move(tempi);
+  s.ChecksumValido = checksumValido;
   scambi_.push_back(std::move(s));
   while (scambi_.size() > std::max<size_t>(1, opzioni_.MassimoScambi)) {
     scambi_.pop_front();
     ++primoScambio_;
   }
-  Scambio& voce = scambi_.back();
-  auto concludi = [&] {
-    voce.Concluso = true;
-    ++conclusi_;
-    cambiato_.notify_all();
-  };
-  if (muto_ || ora < mutoFinoA_) return concludi();
+  return scambi_.back();
+}
+
+void SimulatoreEcu::Concludi(Scambio& voce) {
+  voce.Concluso = true;
+  ++conclusi_;
+  cambiato_.notify_all();
+}
+
+void SimulatoreEcu::Rispondi(TramaRicevuta&& t, int64_t ora) {
+  uint64_t numero = 0;
+  Scambio& voce = NuovaVoce(t.Byte, std::move(t.Tempi), t.ChecksumValido, numero);
+  if (muto_ || ora < mutoFinoA_) return Concludi(voce);
 
   const uint8_t cmd = static_cast<uint8_t>(t.Byte[3]);
   std::vector<PezzoUscita> pezzi;
@@ -333,9 +344,38 @@ void SimulatoreEcu::Rispondi(TramaRicevuta&& t, int64_t ora) {
     voce.ConGuasto = g.has_value();
     riavvio = esegui && r.Riavvio;
     pezzi = CostruisciUscita(cmd, r, g ? &*g : nullptr, modello_.EsitoBoot());
+    if (g && g->RicevitoreBloccato > 0) {
+      ingoiare_ = g->RicevitoreBloccato;
+      comandoBloccato_ = cmd;
+      voceIngoiata_.reset();
+    }
   }
-  if (pezzi.empty()) return concludi();
+  Programma(pezzi, numero, voce, ora, riavvio);
+}
 
+// The bytes a stuck receiver takes for the rest of a frame; the last one completes it,
+// and it is answered with status 255. They are one exchange of the transcript.
+void SimulatoreEcu::Ingoia(uint8_t b, int64_t ora) {
+  Scambio* voce = voceIngoiata_ ? Voce(*voceIngoiata_) : nullptr;
+  uint64_t numero = voceIngoiata_.value_or(0);
+  if (!voce) {
+    voce = &NuovaVoce({}, {}, false, numero);
+    voceIngoiata_ = numero;
+  }
+  voce->Richiesta.push_back(static_cast<char>(b));
+  voce->TempiRichiesta.push_back(ora);
+  if (--ingoiare_ > 0) return;
+  voceIngoiata_.reset();
+  if (muto_ || ora < mutoFinoA_) return Concludi(*voce);
+  RispostaEcu r;
+  r.Esito = 255;
+  voce->ConGuasto = true;
+  Programma(CostruisciUscita(comandoBloccato_, r, nullptr, modello_.EsitoBoot()), numero, *voce, ora, false);
+}
+
+void SimulatoreEcu::Programma(const std::vector<PezzoUscita>& pezzi, uint64_t numero, Scambio& voce, int64_t ora,
+                              bool riavvio) {
+  if (pezzi.empty()) return Concludi(voce);
   int64_t inizio = ora + opzioni_.RitardoRispostaUs;
   if (!uscita_.empty()) inizio = std::max(inizio, uscita_.back().Quando);
   const double usPerByte = opzioni_.Cadenza && baudCliente_ > 0 ? 10e6 / baudCliente_ : 0.0;
@@ -352,7 +392,7 @@ void SimulatoreEcu::Rispondi(TramaRicevuta&& t, int64_t ora) {
       uscita_.push_back({tx_[chiaro], chiaro, ultimo, numero});
     }
   }
-  if (k == 0) return concludi();
+  if (k == 0) return Concludi(voce);
   if (riavvio) mutoFinoA_ = ultimo + opzioni_.RitardoRiavvioUs;
 }
 

@@ -132,6 +132,10 @@ class SimulatoreEcu {
   void Ciclo();
   void Ricevuti(const uint8_t* b, size_t n, int64_t ora);
   void Rispondi(TramaRicevuta&& t, int64_t ora);
+  void Ingoia(uint8_t b, int64_t ora);
+  Scambio& NuovaVoce(std::string richiesta, std::vector<int64_t> tempi, bool checksumValido, uint64_t& numero);
+  void Concludi(Scambio& voce);
+  void Programma(const std::vector<PezzoUscita>& pezzi, uint64_t numero, Scambio& voce, int64_t ora, bool riavvio);
   void ScriviDovuti(int64_t ora);
   Scambio* Voce(uint64_t numero);
   int64_t TempoByteUs() const;
@@ -151,6 +155,9 @@ class SimulatoreEcu {
   std::array<uint8_t, 256> tx_{}, rx_{};
   bool muto_ = false;
   int64_t mutoFinoA_ = 0;
+  int ingoiare_ = 0;                     // bytes a stuck receiver still swallows
+  uint8_t comandoBloccato_ = 0;          // the command of the request that got it stuck
+  std::optional<uint64_t> voceIngoiata_; // the transcript entry of the swallowed bytes
   std::deque<ByteInUscita> uscita_;
   std::deque<Scambio> scambi_;
   uint64_t primoScambio_ = 0;    // absolute number of scambi_.front()

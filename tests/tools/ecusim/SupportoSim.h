@@ -6,6 +6,7 @@
 
 #include "common/ModGlobFunct.h"
 #include "common/TramaEcu.h"
+#include "tools/ecusim/SimulatoreEcu.h"
 
 namespace SupportoSim {
 
@@ -19,6 +20,13 @@ inline std::string Hex(std::string_view b) { return ModGlobFunct::ConvertiTestoI
 // A request frame.
 inline std::string Richiesta(uint8_t comando, std::string_view dati = {}) {
   return ModBlck::CostruisciTramaEcu(0x41, 0x02, comando, dati);
+}
+
+// A simulator of the second-line family.
+inline SimEcu::OpzioniSimulatore SecondaLinea() {
+  SimEcu::OpzioniSimulatore o;
+  o.Famiglia = SimEcu::FamigliaEcu::SecondaLinea;
+  return o;
 }
 
 }  // namespace SupportoSim

@@ -230,6 +230,26 @@ TEST_F(SimSuPty, RichiestaConChecksumErrato) {
   EXPECT_FALSE(s[0].Eseguita);
 }
 
+// A stuck receiver: the request answered 255, the next bytes swallowed as the rest of
+// a frame, then one more 255; then the ECU hears frames again.
+TEST_F(SimSuPty, RicevitoreBloccato) {
+  Avvia(SupportoSim::SecondaLinea());
+  sim_->GuastoComando(0x0D, Guasto::Bloccato(3), 1);
+  EXPECT_EQ(Scambia(Richiesta(0x0D), 6), "4201040DFFB5");
+  EXPECT_EQ(Scambia("\x02", 1, 100000), "");
+  EXPECT_EQ(Scambia("\x02", 1, 100000), "");
+  EXPECT_EQ(Scambia("\x02", 6), "4201040DFFB5");
+  EXPECT_EQ(Scambia(Richiesta(0x09, "ECO"), 6), "42010409004E");
+  ASSERT_TRUE(sim_->AttendiScambi(3, 500000));
+  auto s = sim_->Scambi();
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_FALSE(s[0].Eseguita);
+  EXPECT_EQ(s[1].Richiesta, std::string(3, '\x02'));
+  EXPECT_FALSE(s[1].ChecksumValido);
+  EXPECT_EQ(Hex(s[1].Risposta), "4201040DFFB5");
+  EXPECT_TRUE(s[2].Eseguita);
+}
+
 TEST_F(SimSuPty, CadenzaDellaLineaMisurata) {
   // The request's byte gaps as the ECU saw them (the median: a loaded machine may
   // hand over two bytes at once now and then).

@@ -1,0 +1,17 @@
+#include "secondline/link/ContestoSecondaLinea.h"
+
+#include <utility>
+
+ContestoSecondaLinea::ContestoSecondaLinea(std::string cartellaRadice)
+    : orologioProprio_(std::make_unique<OrologioSistema>()),
+      porteProprie_(std::make_unique<AccessoPortaSistema>()),
+      CartellaRadice(std::move(cartellaRadice)),
+      Orologio(*orologioProprio_),
+      Porte(*porteProprie_),
+      Traccia(CartellaRadice, Orologio),
+      Comm(*this) {}
+
+ContestoSecondaLinea::ContestoSecondaLinea(std::string cartellaRadice, OrologioSecondaLinea& orologio,
+                                           AccessoPorta& porte)
+    : CartellaRadice(std::move(cartellaRadice)), Orologio(orologio), Porte(porte), Traccia(CartellaRadice, Orologio),
+      Comm(*this) {}

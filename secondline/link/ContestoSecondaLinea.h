@@ -1,0 +1,81 @@
+#pragma once
+// ContestoSecondaLinea: everything the second-line tool keeps while it runs, in one
+// object created once by the program's start-up and passed by reference to every
+// module (ModComm and the modules that come after it). No module of the tool keeps
+// data of its own elsewhere.
+//
+// What it holds so far, the link layer:
+// - CartellaRadice, the tool's root (the parent of the program's folder): its files
+//   lie under it in "\BIN\" (SetCom.ini, Handle.ini, RxTx.TXT) and "\LNG\";
+// - the clock and the port calls the link uses (the system's, or a test's);
+// - the traffic trace, the port object ClsComm and the link's own state (the last
+//   state traced, the FTDI device listing of the port search, the exchange in flight);
+// - MostraErroriCom, the main window's switch for the link's error boxes;
+// - the received-data queue and the hooks of the reply dispatcher that the data
+//   model fills.
+// The data model (blocks, request flags, tables) is added here by the modules that
+// own it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "common/FileHandle.h"
+#include "secondline/link/AccessoPorta.h"
+#include "secondline/link/ClsComm.h"
+#include "secondline/link/CodaDatiRicevuti.h"
+#include "secondline/link/GanciRisposta.h"
+#include "secondline/link/OrologioSecondaLinea.h"
+#include "secondline/link/TracciaRxTxSecondaLinea.h"
+
+// What became of one request of ModComm::InviaEAttendiRisposta. The link fills in the
+// record of the exchange whose frame is on the line: a dispatched reply with status 0
+// concludes it as a success, anything that gives the frame up (the resends used up, a
+// watchdog during a search, a restart, offline) as a failure.
+struct EsitoScambio {
+  uint64_t Numero = 0;    // the exchange's number, counted from 1
+  bool Concluso = false;
+  bool Riuscito = false;
+  std::string Risposta;   // the reply that was dispatched
+};
+
+struct ContestoSecondaLinea {
+  // The program's context: the system clock and the platform layer's ports.
+  explicit ContestoSecondaLinea(std::string cartellaRadice);
+  // A context over the given clock and port calls (kept by reference; they must
+  // outlive it).
+  ContestoSecondaLinea(std::string cartellaRadice, OrologioSecondaLinea& orologio, AccessoPorta& porte);
+  ContestoSecondaLinea(const ContestoSecondaLinea&) = delete;
+  ContestoSecondaLinea& operator=(const ContestoSecondaLinea&) = delete;
+
+ private:
+  std::unique_ptr<OrologioSecondaLinea> orologioProprio_;
+  std::unique_ptr<AccessoPorta> porteProprie_;
+
+ public:
+  const std::string CartellaRadice;
+  OrologioSecondaLinea& Orologio;
+  AccessoPorta& Porte;
+  TracciaRxTxSecondaLinea Traccia;
+
+  // The port object (created with the context; the settings file is read into it by
+  // the start-up, ClsComm::ReadSetCom).
+  ClsComm Comm;
+
+  // The main window's switch: the link shows its "COMUNICATION ERROR: " boxes only
+  // while it is true.
+  bool MostraErroriCom = false;
+
+  // ---- link state (ModComm)
+  int16_t UltimoStatoTracciato = 0;          // the last ComState written to the trace
+  int32_t NumeroDispositiviUsb = 0;          // FTDI devices at the last listing
+  int32_t NumeroDispositiviUsbPrecedente = 0;
+  int32_t IndiceDispositivoUsb = 0;          // the device SetComm opens
+  uint64_t ScambiIniziati = 0;               // exchanges numbered so far
+  EsitoScambio* ScambioInViaggio = nullptr;  // the exchange whose frame is on the line
+  FileHandle Handle;                         // "\BIN\Handle.ini" and the handle written into it
+
+  // ---- reply dispatch (ModComm::ElaboraRisposta)
+  CodaDatiRicevuti Coda;
+  GanciRisposta Ganci;
+};

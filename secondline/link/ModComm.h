@@ -1,0 +1,116 @@
+#pragma once
+// ModComm, the second-line tool's link module: the link state machine that the main
+// window's 1 ms timer runs, the exchange every request goes through, the reply checks
+// with their resends and the checksum resynchronisation, the reply dispatcher with
+// its received-data queue, the frame readers, the handle file and the trace.
+//
+// The link (ModComm.cpp):
+//   COM_RICERCA  open the configured port, or the next port of a search (every FTDI
+//                device, then COM1..COM9, then the devices again), and send the
+//                keep-alive 41 02 06 09 45 43 4F 05, whose reply shows an ECU answers
+//   COM_LIBERA   idle; after Attesa_Silenzio ms without a reply the keep-alive goes
+//                out (only in ECU_RUN and ECU_SLAVE)
+//   COM_INVIO    a frame is being written: the tick does nothing
+//   COM_ATTESA   the reply is collected and checked (XOR, command echo, status); a
+//                bad one, or none before the watchdog, is resent up to NumReSend
+//                times (status 255: the ECU's receiver resynchronised first)
+//   COM_ERRORE   the resends are used up: the port restarts (COM_RIAVVIO, 400 ms,
+//                then COM_RICERCA); "COMUNICATION ERROR: ..." boxes only while
+//                MostraErroriCom
+//   COM_OFFLINE  the port stays closed
+// Every state change is traced ("C <n>"), every frame sent ("T "), aborted ("D "),
+// failed ("H ") and every complete reply ("R ").
+//
+// An exchange (InviaEAttendiRisposta) is numbered and tracked on its own: it
+// succeeds only when its own reply passed every check and was dispatched, and it
+// hands that reply back; whatever the link does meanwhile (a keep-alive, a restart,
+// offline, a watchdog during a search) can make it fail, never succeed with nothing
+// received.
+//
+// The reply dispatcher (ModCommRisposte.cpp) stores what an accepted reply carries:
+// the ECU mode, the commissioning data, the injector error bytes, the variable
+// indices, the firmware identity zones and the table data (queued), and hands the
+// live data, the blocks, the samples and the identity to the hooks of the data model
+// (GanciRisposta).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "secondline/link/ContestoSecondaLinea.h"
+
+namespace ModComm {
+
+// ---- frames
+// 41 02 06 09 45 43 4F 05: CMD_GET_ECO with "ECO".
+std::string TramaKeepAlive();
+// Byte 1, 2, 3 of a frame; 0 when it is too short.
+uint8_t LeggiInizioTrama(std::string_view trama);
+uint8_t LeggiIndirizzoTrama(std::string_view trama);
+uint8_t LeggiLunghezzaTrama(std::string_view trama);
+// The command (byte 4) and the status (byte 5) when the frame has at least 5 bytes,
+// else 0.
+uint8_t LeggiComandoTrama(std::string_view trama);
+uint8_t LeggiEsitoTrama(std::string_view trama);
+// The reply's data: its 6th byte up to, not including, the last; empty below 6 bytes.
+std::string EstraiDatiRisposta(std::string_view risposta);
+// False when either is shorter than 4 bytes; else true when the commands are equal,
+// or when the reply's status is 255 (a checksum error echoes any command).
+bool VerificaEcoComando(std::string_view risposta, std::string_view richiesta);
+
+// ---- the link
+// One tick of the link (the main window's 1 ms timer, guarded so that a tick never
+// runs inside another).
+void GestisciStatoComunicazione(ContestoSecondaLinea& c);
+
+// What a successful exchange hands back.
+struct RispostaScambio {
+  std::string Risposta;  // the whole reply frame
+  std::string Dati;      // its data (EstraiDatiRisposta)
+};
+
+// Sends the frame (built with ModBlck::CostruisciTramaEcu, 0x41 0x02) and waits,
+// letting window messages run, until the link has finished this exchange. True only
+// when this frame's reply passed every check with status 0 and the dispatcher has
+// stored what it carries; the reply comes back in `risposta` then. False when the
+// link did not become idle within 500 ms (nothing sent), or the exchange failed (the
+// resends used up, the watchdog during a search, a restart, offline). Never throws.
+bool InviaEAttendiRisposta(ContestoSecondaLinea& c, std::string_view trama, RispostaScambio* risposta = nullptr);
+
+// Checks the complete reply in InBuffer against the request in OutBuffer: status 0
+// dispatched (COM_LIBERA); anything else resent, or COM_ERRORE when no resend is left.
+void VerificaRisposta(ContestoSecondaLinea& c);
+
+// Empties both queues and buffers and, while NumReSend allows, resends the frame
+// (true); false with the count back at 0 once the resends are used up.
+bool RinviaMessaggio(ContestoSecondaLinea& c, std::string trama);
+
+// ---- reply dispatch (ModCommRisposte.cpp)
+// Stores what the accepted reply in InBuffer carries, by its command, and empties
+// InBuffer and OutBuffer; a command without an entry changes nothing.
+void ElaboraRisposta(ContestoSecondaLinea& c);
+// CMD_READ_MEM_ZONE: the mode byte 0x13A (0 ECU_RUN, 1 ECU_SLAVE); the identity
+// zones 0xFFE000 and 0xFFE006 queued; any other address nothing.
+void DecodificaZonaMemoria(ContestoSecondaLinea& c);
+// CMD_READ_ERR: data byte i becomes ErrInj(i), up to entry 63.
+void DecodificaErroriIniettori(ContestoSecondaLinea& c);
+// Queues data for the exchange whose frame is on the line; a full queue drops them
+// (traced "CodaDatiRicevuti Drop ").
+void AccodaDatoRicevuto(ContestoSecondaLinea& c, std::string dati);
+// The oldest entry, or "" when the queue is empty.
+std::string EstraiDatoRicevuto(ContestoSecondaLinea& c);
+
+// ---- handle file, CartellaRadice + "\BIN\Handle.ini"
+// The COM handle just opened, " <n> "; a file that cannot be written is traced.
+void ScriviFileHandle(ContestoSecondaLinea& c, int32_t handle);
+// One empty line when the file exists.
+void AzzeraFileHandle(ContestoSecondaLinea& c);
+// After a failed COM open: closes the port handle the file names when this process
+// wrote it and still holds it (never a number of an earlier run or of another
+// process), then empties the file. A file that cannot be read shows a box.
+void FileHandleVerificaChiusura(ContestoSecondaLinea& c);
+
+// ---- trace
+void ScriviLogRxTx(ContestoSecondaLinea& c, std::string_view etichetta, std::string_view testo);
+
+}  // namespace ModComm

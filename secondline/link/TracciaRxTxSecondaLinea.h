@@ -1,0 +1,53 @@
+#pragma once
+// The second-line tool's traffic trace "\BIN\RxTx.TXT" under the tool's root: every
+// event of the link, one quoted line each (a double quote, the text, a double quote,
+// CR LF), read back by the recorded-data viewer, so the layout is fixed:
+//   "<ms> <tag><text>"   an event: the microsecond clock / 1000 rounded (halves to
+//                         even), a blank, the tag (with its own trailing blank where
+//                         it has one), the text
+//   "<name>"             before an event whose text is a request frame in hex (it
+//                         starts "41"): the command's name from this tool's own table,
+//                         or " XXXXXXXXXX " for a code without one
+//   "<ms> O Release  ver 02.02.00 - 14/12/2010  <title> <date time>"   the opening line
+// The file is opened, appended to and closed for every event, so nothing is lost
+// when the program ends; a line that cannot be written is lost without a message.
+// (The bridge's trace, common/TracciaRxTx.h, has another line form and name table.)
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class OrologioSecondaLinea;
+
+class TracciaRxTxSecondaLinea {
+ public:
+  TracciaRxTxSecondaLinea(std::string cartellaRadice, OrologioSecondaLinea& orologio);
+
+  // CartellaRadice + "\BIN\RxTx.TXT" and its copy "\BIN\RxTx_Last.TXT".
+  std::string Percorso() const;
+  std::string PercorsoUltima() const;
+
+  // A new trace: an existing "RxTx.TXT" is copied over "RxTx_Last.TXT" (a failed copy
+  // is ignored), then "RxTx.TXT" is emptied and gets its opening line with the tool's
+  // title and the date and time "dd/mm/yyyy hh:mm:ss".
+  void Ricrea(std::string_view titolo);
+
+  // One event: the name line first when the text is a request frame, then the event
+  // line; whatever the text holds (empty, a number, a frame).
+  void ScriviLogRxTx(std::string_view etichetta, std::string_view testo);
+
+  // The lines ScriviLogRxTx writes for an event at `microsecondi`, each quoted and
+  // ended by CR LF.
+  static std::string Righe(double microsecondi, std::string_view etichetta, std::string_view testo);
+
+  // This tool's name of a command code; " XXXXXXXXXX " for a code without one.
+  static std::string NomeComando(uint8_t codice);
+
+  inline static const char* const SENZA_NOME = " XXXXXXXXXX ";
+  inline static const char* const RILASCIO = "Release  ver 02.02.00 - 14/12/2010 ";
+
+ private:
+  void Aggiungi(const std::string& righe) const;
+  std::string cartellaRadice_;
+  OrologioSecondaLinea& orologio_;
+};

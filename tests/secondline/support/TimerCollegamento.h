@@ -1,0 +1,80 @@
+#pragma once
+// The second-line tool's 1 ms link timer as the tests run it, until the main window
+// brings its own: a guarded tick (one that comes while the previous one still runs
+// returns at once, as the window's timer handler does) that switches the link
+// offline when asked and then runs one step of the link. Two ways to drive it:
+// - PompaCollegamento, in real time: the program's message pump, so that every wait
+//   of the link (the pumping ModGlobFunct::AttendiMicrosecondi) runs the tick each
+//   millisecond, and the test's own event loop;
+// - OrologioVirtuale, a clock whose waits pass at once, running the tick at each
+//   millisecond they cross, for the tests of the link's timing rules.
+
+#include <cstdint>
+#include <functional>
+
+#include "common/PompaMessaggi.h"
+#include "secondline/link/ContestoSecondaLinea.h"
+
+class TimerCollegamento {
+ public:
+  explicit TimerCollegamento(ContestoSecondaLinea& c) : c_(c) {}
+
+  // One tick of the main window's 1 ms timer.
+  void Tick();
+
+  // The user asked for offline work: the next tick puts the link offline.
+  bool RichiestaOffline = false;
+  // Called after each tick that ran, with the link state the tick began in (the
+  // tests watch the port search with it).
+  std::function<void(uint8_t statoPrima)> DopoTick;
+  uint64_t Eseguiti() const { return eseguiti_; }
+
+ private:
+  ContestoSecondaLinea& c_;
+  bool inCorso_ = false;
+  uint64_t eseguiti_ = 0;
+};
+
+// Real time: installed as the program's message pump for its lifetime.
+class PompaCollegamento final : public PompaMessaggi {
+ public:
+  explicit PompaCollegamento(TimerCollegamento& timer);
+  ~PompaCollegamento() override;
+  PompaCollegamento(const PompaCollegamento&) = delete;
+  PompaCollegamento& operator=(const PompaCollegamento&) = delete;
+
+  // Runs the tick when it is due, then sleeps until the next one (or massimoUs).
+  void ElaboraMessaggi(int64_t massimoUs) override;
+
+  // The test's event loop: ticks until cond holds or massimoUs have passed; true when
+  // cond held.
+  bool EseguiFinche(const std::function<bool()>& cond, int64_t massimoUs);
+  void Esegui(int64_t us);
+
+ private:
+  void TickSeDovuto();
+  TimerCollegamento& timer_;
+  PompaMessaggi* precedente_;
+  int64_t prossimo_ = 0;
+};
+
+// Virtual time, starting at 1,000 s.
+class OrologioVirtuale final : public OrologioSecondaLinea {
+ public:
+  double Microsecondi() override { return ora_; }
+  // Advances to now + us, running the tick at every 1 ms step it crosses.
+  void Attendi(double us) override;
+  // Runs the tick when it is due; with massimoUs > 0 advances up to the next tick.
+  void ElaboraMessaggi(double massimoUs) override;
+
+  void ImpostaTimer(TimerCollegamento* timer) { timer_ = timer; }
+  // The test's event loop on this clock.
+  bool EseguiFinche(const std::function<bool()>& cond, double massimoUs);
+  void Esegui(double us) { Attendi(us); }
+
+ private:
+  void TickSeDovuto();
+  double ora_ = 1e9;
+  double prossimo_ = 1e9;
+  TimerCollegamento* timer_ = nullptr;
+};

@@ -1,0 +1,103 @@
+// The second-line family's simulated ECU by its own command table: the modes with the
+// keep-alive only in run and slave, the memory zones, the identity, the variable
+// indices and the injector errors.
+#include <gtest/gtest.h>
+
+#include "common/ComandoEcu.h"
+#include "tests/tools/ecusim/SupportoSim.h"
+#include "tools/ecusim/Guasti.h"
+#include "tools/ecusim/ModelloEcu.h"
+
+using SimEcu::FamigliaEcu;
+using SimEcu::ModelloEcu;
+using SimEcu::ModelloSecondaLinea;
+using SupportoSim::Da;
+using SupportoSim::Richiesta;
+
+namespace {
+
+SimEcu::RispostaEcu Esegui(ModelloEcu& m, uint8_t cmd, std::string_view dati = {}) {
+  return m.Esegui(Richiesta(cmd, dati));
+}
+
+std::string Zona(uint32_t a, uint8_t n) {
+  std::string d;
+  for (int s = 24; s >= 0; s -= 8) d.push_back(static_cast<char>(a >> s & 0xFF));
+  d.push_back(static_cast<char>(n));
+  return d;
+}
+
+}  // namespace
+
+TEST(ModelloSecondaLinea, ModiEKeepAlive) {
+  ModelloEcu m(FamigliaEcu::SecondaLinea);
+  ModelloSecondaLinea& s = m.SecondaLinea();
+  const struct {
+    uint8_t Comando;
+    uint8_t Esito;
+    ModelloSecondaLinea::Modo Dopo;
+    uint8_t EsitoKeepAlive;
+  } passi[] = {
+      {CMD_GET_ECO, 0, ModelloSecondaLinea::Run, 0},
+      {CMD_ERASE_FLASH, 254, ModelloSecondaLinea::Run, 0},  // not out of programming mode
+      {CMD_SET_ECU_SLAVE, 0, ModelloSecondaLinea::Slave, 0},
+      {CMD_SET_ECU_PRG, 0, ModelloSecondaLinea::Programmazione, 254},
+      {CMD_ERASE_FLASH, 0, ModelloSecondaLinea::Flash, 254},
+      {CMD_WRT_FLASH_ZONE, 0, ModelloSecondaLinea::Flash, 254},
+      {CMD_WRT_FLASH_END, 0, ModelloSecondaLinea::Run, 0},
+      {CMD_SET_ECU_PRG, 0, ModelloSecondaLinea::Programmazione, 254},
+      {CMD_SET_ECU_RUN, 0, ModelloSecondaLinea::Run, 0},
+  };
+  for (const auto& p : passi) {
+    EXPECT_EQ(Esegui(m, p.Comando).Esito, p.Esito) << int(p.Comando);
+    EXPECT_EQ(s.ModoEcu(), p.Dopo) << int(p.Comando);
+    // The mode byte of memory zone 0x13A follows the mode.
+    auto r = Esegui(m, CMD_READ_MEM_ZONE, Zona(0x13A, 1));
+    EXPECT_EQ(r.Dati, std::string(1, static_cast<char>(p.Dopo)));
+    const auto eco = Esegui(m, CMD_GET_ECO, "ECO");
+    EXPECT_EQ(eco.Esito, p.EsitoKeepAlive) << int(p.Comando);
+    EXPECT_EQ(eco.Dati, "");
+  }
+}
+
+TEST(ModelloSecondaLinea, ZoneIdentitaIndiciErrori) {
+  ModelloEcu m(FamigliaEcu::SecondaLinea);
+  const std::string id = Da(SimEcu::IdentitaPredefinita(FamigliaEcu::SecondaLinea)).substr(5, 38);
+  EXPECT_EQ(m.Identita(), id);
+  EXPECT_EQ(Esegui(m, CMD_READ_FIRMWARE, std::string(54, '\0')).Dati, id);
+  EXPECT_EQ(Esegui(m, CMD_READ_MEM_ZONE, Zona(0xFFE000, 6)).Dati, Da("020514122010"));
+  EXPECT_EQ(Esegui(m, CMD_READ_MEM_ZONE, Zona(0xFFE006, 32)).Dati, id.substr(6));
+  for (const std::string& fuori : {Zona(0xFFE006, 33), Zona(0x13A, 2), Zona(0x1000, 1), Zona(0xFFE000, 0),
+                                   std::string("\x00\xFF", 2)})
+    EXPECT_EQ(Esegui(m, CMD_READ_MEM_ZONE, fuori).Esito, 254) << SupportoSim::Hex(fuori);
+
+  EXPECT_EQ(Esegui(m, CMD_GET_ADR_VAR).Dati, Da("000102030405060708090A0B0C0D0E0F"));
+  m.SecondaLinea().ImpostaErroreIniettore(3, 0x21);
+  m.SecondaLinea().ImpostaErroreIniettore(64, 0x21);  // past the table: ignored
+  const auto err = Esegui(m, CMD_READ_ERR);
+  ASSERT_EQ(err.Dati.size(), 64u);
+  EXPECT_EQ(err.Dati[3], '\x21');
+  EXPECT_EQ(Esegui(m, CMD_CANC_ERR).Esito, 0);
+  EXPECT_EQ(Esegui(m, CMD_READ_ERR).Dati, std::string(64, '\0'));
+
+  // Another identity shows in every place that names it.
+  std::string nuova = id;
+  nuova[0] = '\x03';
+  ASSERT_TRUE(m.ImpostaIdentita(nuova));
+  EXPECT_EQ(Esegui(m, CMD_READ_MEM_ZONE, Zona(0xFFE000, 1)).Dati, "\x03");
+  // The main family's commands are not this ECU's.
+  for (int cmd : {0x0C, 0x31, 0x1B}) EXPECT_EQ(Esegui(m, static_cast<uint8_t>(cmd)).Esito, 254) << cmd;
+}
+
+TEST(ModelloSecondaLinea, RicevitoreBloccatoNelTestoDelleRegole) {
+  SimEcu::RegolaGuasto r;
+  std::string errore;
+  ASSERT_TRUE(SimEcu::AnalizzaRegola("bloccato=3,cmd=0D", r, errore)) << errore;
+  EXPECT_EQ(r.Azione.RicevitoreBloccato, 3);
+  EXPECT_FALSE(r.Azione.RichiestaEseguita());
+  EXPECT_FALSE(SimEcu::AnalizzaRegola("bloccato=0", r, errore));
+  // The reply to the request that got it stuck: status 255, no data.
+  auto pezzi = SimEcu::CostruisciUscita(0x0D, SimEcu::RispostaEcu{}, &r.Azione, 0);
+  ASSERT_EQ(pezzi.size(), 1u);
+  EXPECT_EQ(pezzi[0].Byte, Da("4201040DFFB5"));
+}
