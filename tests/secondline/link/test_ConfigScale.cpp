@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ModGlobFunct.h"
+#include "secondline/link/ModComm.h"
 #include "secondline/link/ModZU315.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 
@@ -150,4 +151,39 @@ TEST(ConfigScale, FileSenzaTipiOConErrori) {
   EXPECT_EQ(lam[1].TensioneMin, 100);
   ASSERT_EQ(t.messaggi.Mostrati().size(), 3u);
   EXPECT_NE(t.messaggi.Mostrati()[0].Testo.find("Config lambda sensor error"), std::string::npos);
+}
+
+// The files the installation ships: read without a fault box, with what the simulated
+// ECU needs (block 7 for its identity, the zone of its identity).
+TEST(ConfigScale, FileDellInstallazione) {
+  MessaggiFinti messaggi;
+  OrologioVirtuale o;
+  PortaFinta porta{o};
+  ContestoSecondaLinea c{std::string(GSK_SOURCE_DIR) + "/data/ZU740", o, porta};
+  ModGlobFunct::ImpostaSeparatoreDecimale(",");
+  ModZU315::CaricaCostantiConfigScale(c);
+  ModZU315::CreaTabellaSensoriLivello(c);
+  ModGlobFunct::IniziaLevelGasType(c);
+  ModZU315::IniziaTipoInj(c);
+  ModZU315::IniziaTipoLambda(c, "---");
+  EXPECT_TRUE(messaggi.Mostrati().empty());
+  const TabelleConfigScale& t = c.Tabelle;
+  EXPECT_DOUBLE_EQ(t.PassoIniezione, 0.008);
+  EXPECT_DOUBLE_EQ(t.PassoTimer, 0.025);
+  EXPECT_FALSE(t.CodiceEsperto0.empty());
+  EXPECT_NE(t.CodiceEsperto0, t.CodiceEsperto1);
+  EXPECT_EQ(t.ListaSwtchSovra.size(), 16u);
+  EXPECT_EQ(t.TabellaSensoriLivello.size(), 3u);
+  EXPECT_EQ(t.TabellaTipiIniettore.size(), 3u);
+  EXPECT_FLOAT_EQ(t.TabellaTipiIniettore[0].MinimoApertura, 1.2f);
+  EXPECT_EQ(t.TabellaSondeLambda.size(), 3u);
+  EXPECT_EQ(t.TabellaSondeLambda[0].Nome, "---");
+  c.Comm.FirmwareEcu = "020514122010P905 CUSTA C0001";
+  ModZU315::VerificaVersioneBlocco7(c);
+  EXPECT_TRUE(c.Dati.Blocco7Supportato);
+  c.Comm.ComState = COM_OFFLINE;
+  std::string motivo;
+  ASSERT_TRUE(ModComm::CaricaFlashIni(c, &motivo)) << motivo;
+  EXPECT_EQ(c.Comm.BFlash[2][0], 0xFFE000);
+  EXPECT_EQ(c.Comm.LargFlash, 0xFFFF);
 }
