@@ -49,6 +49,12 @@ struct PianoCaricamento {
   int32_t Modo = ModoCaricamento::Configurazione;
   bool Firmware = false;              // also writes "[BLK_DINST]" (the firmware page)
   bool Backup = false;                // the file is the firmware-update backup
+  // The firmware update putting its own backup back (Firmware and Backup): the ECU
+  // gets its configuration back as it was, so the rules meant for a file loaded into
+  // a car (the firing order marked "not acquired here", data byte 24 of "[OBD_DATA]"
+  // cleared, the scan-tool blocks an older file lacks taken from the LPG default)
+  // leave it alone, and a section the backup could not read is not written.
+  bool RipristinoAggiornamento = false;
   bool Preset = false;                // the file name ends with the preset extension
   bool ConfigurazioneCompatibile = false;
   bool AbilitaObd = false;            // "[BLK_2]" data byte 2 had bit 0x04

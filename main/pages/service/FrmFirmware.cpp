@@ -189,11 +189,14 @@ ProgrammazioneFlash FrmFirmware::Procedura() {
                            a.Globali,
                            a.Impostazioni,
                            a.Comandi,
+                           a.Pagine,
                            [](int64_t us) { ModLingue::AttendiMicrosecondi(static_cast<double>(us)); },
                            [a](std::string& errore) {
                              return ModMain::LeggiTestoFirmware(a.Globali.FamigliaEcu, a.Percorsi, errore);
                            },
-                           [a](const std::string& p) { return ModMain::SalvaConfigurazioneDaEcu(a.Configurazione, a.Ponte, p); },
+                           [a](const std::string& p, const std::string& blocco2) {
+                             return ModMain::SalvaBackupAggiornamento(a.Configurazione, a.Ponte, p, blocco2);
+                           },
                            [a](const std::string& p) {
                              return ModMain::CaricaConfigurazioneInEcu(a.Configurazione, a.Ponte, p, true,
                                                                         CP_CARICA_CONFIGURAZIONE);

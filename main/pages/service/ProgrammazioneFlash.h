@@ -19,7 +19,12 @@
 //    loader's short reply);
 //  - a production-data read that failed stops the update (outcome A), except for an
 //    ECU in boot mode whose installer agrees to the default production data;
-//  - a configuration restore whose file is missing or whose load fails is a failure.
+//  - a configuration restore whose file is missing or whose load fails is a failure;
+//  - block 2 is written only through the write-and-verify road: a value the ECU does
+//    not hold afterwards fails the step;
+//  - the backup is the ECU's configuration as it stands (block 2 as it was before
+//    the update switched OBD off), and it goes back as it stands: after a good
+//    update the ECU holds what it held before, but for its new firmware.
 
 #include <cstdint>
 #include <functional>
@@ -31,6 +36,7 @@
 #include "main/link/ComandiPendenti.h"
 #include "main/link/ImpostazioniProgramma.h"
 #include "main/link/ModelloEcu.h"
+#include "main/link/RegistroPagine.h"
 #include "main/startup/GlobaliAvvio.h"
 #include "main/startup/IdentitaFirmware.h"
 
@@ -64,11 +70,14 @@ struct ContestoProgrammazione {
   const GlobaliAvvio& Globali;          // FwSecondaGenerazione, IdBootLoader
   const ImpostazioniProgramma& Impostazioni;
   ComandiPendenti& Comandi;             // the slot holds code 18 while a configuration loads
+  RegistroPagine& Registro;             // for the block write road
   std::function<void(int64_t us)> Attendi;
   // The family's firmware text as the image was read from (its record addresses).
   std::function<std::optional<std::vector<std::string>>(std::string& errore)> TestoFirmware;
-  // The ECU's configuration into a file, a file into the ECU; true when done.
-  std::function<bool(const std::string& percorso)> SalvaConfigurazione;
+  // The ECU's configuration into the update's backup file, with block 2 as the
+  // given reply frame holds it (the ECU's own before the update touched it); a file
+  // into the ECU. True when done.
+  std::function<bool(const std::string& percorso, const std::string& rispostaBlocco2)> SalvaConfigurazione;
   std::function<bool(const std::string& percorso)> CaricaConfigurazione;
   std::string PercorsoBackup;
   // The defaults file of the ECU's fuel (block 3 as the connection read it).
@@ -126,7 +135,8 @@ class ProgrammazioneFlash {
   // status 0 (the frame then in risposta_).
   bool Ecu(uint8_t comando, const std::string& dati, int64_t attesaUs);
   bool LeggiBlocco(int32_t blocco);
-  bool ScriviBlocco2();
+  // Block 2 through the write-and-verify road with the list given.
+  bool ScriviBlocco2(const ListaScrittura& voci);
   bool ImpostaAttesa(bool lunga);
   void Avanza(int volte);
   bool Fallisce(const std::string& perche);
@@ -137,5 +147,6 @@ class ProgrammazioneFlash {
   PaginaProgrammazione& p_;
   std::string risposta_;  // the last ECU reply frame
   std::string errore_;
+  std::string ultimoErroreStrada_;  // why the last block-2 write failed
   int frameInviati_ = 0;
 };
