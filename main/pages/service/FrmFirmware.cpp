@@ -222,8 +222,14 @@ void FrmFirmware::CmdOk_Click() {
     amb_.Dati.RichiestaAggiornamentoFw = 2;
     return;
   }
-  const int prima = UltimoEsito == EsitoAggiornamento::A ? 15 : UltimoEsito == EsitoAggiornamento::B ? 17 : 19;
-  LblMsg->setText(Schermo(amb_.Lingue.Font, "\r\n" + Voce(prima) + "\r\n" + Voce(prima + 1)));
+  if (UltimoEsito == EsitoAggiornamento::ImmagineDanneggiata) {
+    // Nothing reached the ECU: the page says so, and why the file was refused.
+    LblMsg->setText(Schermo(amb_.Lingue.Font, "\r\n" + Voce(ProgrammazioneFlash::VOCE_IMMAGINE_DANNEGGIATA) +
+                                                  "\r\n" + UltimoErrore));
+  } else {
+    const int prima = UltimoEsito == EsitoAggiornamento::A ? 15 : UltimoEsito == EsitoAggiornamento::B ? 17 : 19;
+    LblMsg->setText(Schermo(amb_.Lingue.Font, "\r\n" + Voce(prima) + "\r\n" + Voce(prima + 1)));
+  }
   // Failed: the session stays in the update, and only Cancel leads on.
   CmdOk->Enabled(false);
   CmdUpdate->Enabled(false);

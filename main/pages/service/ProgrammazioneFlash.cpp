@@ -200,9 +200,8 @@ EsitoAggiornamento ProgrammazioneFlash::Esegui() {
                            f.ImmagineFirmware.size() != static_cast<size_t>(f.DimensioneFlash) + 1))
       errore = "the firmware image was not loaded over its flash sectors";
     if (!errore.empty()) {
-      p_.Avviso(c_.Voce(VOCE_IMMAGINE_DANNEGGIATA) + "\r\n" + errore);
       errore_ = errore;
-      return EsitoAggiornamento::B;
+      return EsitoAggiornamento::ImmagineDanneggiata;
     }
   }
 

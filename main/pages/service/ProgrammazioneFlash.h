@@ -12,7 +12,8 @@
 //
 // Safety rules kept on every path:
 //  - the image text is checked record by record (digits, byte count, checksum), and an
-//    empty or record-less image refused, before anything is sent to the ECU;
+//    empty or record-less image refused, before anything is sent to the ECU (outcome
+//    ImmagineDanneggiata, the reason in Errore());
 //  - an ECU exchange counts as good only when the reply is an intact frame of the same
 //    command with status 0 (a refused write frame is a refused write);
 //  - the ECU counts as identified again only with a full identity (not the boot
@@ -41,8 +42,9 @@
 #include "main/startup/IdentitaFirmware.h"
 
 // How an update ended: A before the flash was touched (or around it, by the waits and
-// the programming commands), B the erase or a write frame, C from the identification on.
-enum class EsitoAggiornamento { Riuscito, A, B, C };
+// the programming commands), B the erase or a write frame, C from the identification on;
+// ImmagineDanneggiata: the image file failed its check, nothing reached the ECU.
+enum class EsitoAggiornamento { Riuscito, A, B, C, ImmagineDanneggiata };
 
 // What the update shows on its page.
 class PaginaProgrammazione {
@@ -97,7 +99,7 @@ class ProgrammazioneFlash {
   static constexpr int VOCE_PASSO_RIPRISTINO = 13;
   static constexpr int VOCE_IMMAGINE_SENZA_RECORD = 32;  // warning: the image holds no record
   static constexpr int VOCE_CONFERMA_COLLAUDO = 34;      // boot mode: use the default production data?
-  static constexpr int VOCE_IMMAGINE_DANNEGGIATA = 35;   // warning: the image is damaged
+  static constexpr int VOCE_IMMAGINE_DANNEGGIATA = 35;   // the image is damaged, nothing was sent
   static constexpr int RIGA = 128;                       // image bytes of one write frame
   static constexpr int TENTATIVI_IDENTIFICAZIONE = 21;
 

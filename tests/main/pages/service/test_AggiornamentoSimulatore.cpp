@@ -446,12 +446,34 @@ TEST_F(AggiornamentoSimulatore, ImmagineDanneggiataRifiutataPrimaDellaCancellazi
   auto righe = GeneraFirmware::Righe(opzioni);
   righe[20][3] = righe[20][3] == '4' ? '5' : '4';
   Scrivi(C().Percorsi.PercorsoFirmwareHw3, GeneraFirmware::TestoInChiaro(righe));
-  EXPECT_EQ(Aggiorna(), EsitoAggiornamento::B);
-  ASSERT_EQ(p->b.messaggi.Mostrati().size(), 1u);
-  EXPECT_EQ(p->b.messaggi.Mostrati()[0].Testo.rfind(Voce(35), 0), 0u);
+  EXPECT_EQ(Aggiorna(), EsitoAggiornamento::ImmagineDanneggiata);
+  // The page says that the file is damaged, why, and that nothing reached the ECU.
+  EXPECT_EQ(Messaggio(), "\r\n" + Voce(35) + "\r\n" + pagina->UltimoErrore);
+  EXPECT_EQ(pagina->UltimoErrore.rfind("line 21: ", 0), 0u) << pagina->UltimoErrore;
+  EXPECT_TRUE(p->b.messaggi.Mostrati().empty());
   EXPECT_TRUE(flash->Registro.empty());
   EXPECT_EQ(Memoria().DatiBlocco(BLOCCO_COLLAUDO), prima.DatiBlocco(BLOCCO_COLLAUDO));
-  SoloAnnulla(17);
+  EXPECT_TRUE(pagina->CmdCancel->Enabled());
+  EXPECT_FALSE(pagina->CmdOk->Enabled());
+  pagina->CmdCancel->Clicca();
+  // The reconnection reads the image again: damaged, with its line and reason, once.
+  ASSERT_TRUE(GiraFinche([&] { return C().Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 30000));
+  const int16_t m = ModLingue::TrovaMarcatore(C().Lingue.Dizionario, "[ConnessioneEcu]");
+  const std::string testo = ModLingue::VoceDopoMarcatore(C().Lingue.Dizionario, m, 2);
+  ASSERT_NE(testo.find("%2"), std::string::npos);
+  const std::string inizio = testo.substr(0, testo.find("(%1)"));
+  std::vector<std::string> avvisi;
+  ASSERT_TRUE(GiraFinche(
+      [&] {
+        avvisi.clear();
+        for (const auto& x : p->b.messaggi.Mostrati())
+          if (x.Testo.rfind(inizio, 0) == 0) avvisi.push_back(x.Testo);
+        return !avvisi.empty();
+      },
+      5000));
+  ASSERT_EQ(avvisi.size(), 1u);
+  const std::string& avviso = avvisi[0];
+  EXPECT_NE(avviso.find("line 21: "), std::string::npos) << avviso;
 }
 
 // The shipped Hw3 sector table's 128 KiB, no frame all 0xFF: the writing takes no more

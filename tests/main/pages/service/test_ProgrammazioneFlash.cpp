@@ -348,9 +348,11 @@ TEST_F(Aggiornamento, ImmagineDanneggiataRifiutataPrimaDiTutto) {
   std::string& r = righe[10];
   r.back() = r.back() == '0' ? '1' : '0';
   ScriviImmagine(righe);
-  EXPECT_EQ(Esegui(), EsitoAggiornamento::B);
-  EXPECT_EQ(pagina.Avvisi.size(), 1u);
-  EXPECT_NE(pagina.Avvisi[0].find("checksum"), std::string::npos);
+  EXPECT_EQ(Esegui(), EsitoAggiornamento::ImmagineDanneggiata);
+  EXPECT_EQ(errore.rfind("line 11: ", 0), 0u) << errore;
+  EXPECT_NE(errore.find("checksum"), std::string::npos) << errore;
+  EXPECT_TRUE(pagina.Avvisi.empty());
+  EXPECT_FALSE(pagina.Iniziata);
   EXPECT_TRUE(ponte.Richieste().empty());  // not a byte to the ECU, nor to the bridge
   EXPECT_TRUE(flash->Registro.empty());
 
