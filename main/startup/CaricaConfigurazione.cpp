@@ -510,9 +510,10 @@ bool Invia(ContestoConfigurazione& c, CollegamentoPonte& ponte, const PianoCaric
 }  // namespace
 
 bool CaricaConfigurazioneInEcu(ContestoConfigurazione& c, CollegamentoPonte& ponte, std::string_view percorso,
-                               bool firmware, int32_t modo, std::string* errore) {
+                               bool firmware, int32_t modo, std::string* errore, bool* rifiutato) {
   std::string motivo;
   std::optional<PianoCaricamento> piano = PreparaCaricamento(c, percorso, firmware, modo, motivo);
+  if (rifiutato) *rifiutato = !piano;
   if (!piano) {
     MostraRifiuto(percorso, motivo, "Nothing was written to the ECU.");
     if (errore) *errore = motivo;

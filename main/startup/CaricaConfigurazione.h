@@ -86,8 +86,10 @@ std::optional<PianoCaricamento> PreparaCaricamento(const ContestoConfigurazione&
 // Of the program's memory only block 4 (re-read in mode 18), block 2 (re-read and
 // changed when the OBD bit is set again) and block 12 (when an old firmware's
 // "[OBD_DATA]" is converted) change.
+// rifiutato, when given, is set when the file itself was refused (its message shown,
+// nothing sent) and cleared otherwise.
 bool CaricaConfigurazioneInEcu(ContestoConfigurazione& contesto, CollegamentoPonte& ponte, std::string_view percorso,
-                               bool firmware, int32_t modo, std::string* errore = nullptr);
+                               bool firmware, int32_t modo, std::string* errore = nullptr, bool* rifiutato = nullptr);
 
 // Element `elemento` of a block as a file's section holds it: the line after the key
 // decoded (typed decode only) into a copy of the block's record; the table is not

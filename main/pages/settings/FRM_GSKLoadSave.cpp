@@ -384,7 +384,7 @@ void FRM_GSKLoadSave::Apri() {
   }
   if (!amb_.Comandi.FileDaCaricare.empty()) {
     if (!Posta(CP_CARICA_CONFIGURAZIONE)) return;
-    amb_.Dati.TitoloFileAperto = TitoloFileConfigurazione;
+    amb_.Dati.TitoloFileInCaricamento = TitoloFileConfigurazione;
   }
   ImpostaSelezione(2);
 }
@@ -418,7 +418,7 @@ void FRM_GSKLoadSave::CmdCerca_Click() {
     amb_.Comandi.FileDaCaricare = *scelto;
     if (!Posta(CP_CARICA_CONFIGURAZIONE)) return;
     TitoloFileConfigurazione = titolo;
-    amb_.Dati.TitoloFileAperto = titolo;
+    amb_.Dati.TitoloFileInCaricamento = titolo;
     ImpostaSelezione(2);
   }
 }
@@ -477,7 +477,7 @@ void FRM_GSKLoadSave::CmdReset_Click() {
       amb_.Comandi.FileDaCaricare = percorso;
       if (!Posta(CP_CARICA_CONFIGURAZIONE)) return;
       TitoloFileConfigurazione.clear();
-      amb_.Dati.TitoloFileAperto.clear();
+      amb_.Dati.TitoloFileInCaricamento = std::string();  // a preset: no file named
     }
   }
   ImpostaSelezione(4);
