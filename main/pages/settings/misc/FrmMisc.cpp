@@ -120,6 +120,8 @@ FrmMisc::FrmMisc(const AmbientePagina& ambiente, QWidget* genitore)
   FrmLotto = new QFrame(this);
   FrmLotto->setObjectName("FrmLotto");
   FrmLotto->setFrameShape(QFrame::Box);
+  // A frame is opaque: it covers the port block it lies on.
+  FrmLotto->setAutoFillBackground(true);
   Colloca(FrmLotto, 9420, 120, 2505, 2595, 0);
   const char* didascalie[LogicaMisc::NUMERO_DATI_COLLAUDO] = {"S/N Lotto", "Lotto", "Week", "Year",
                                                              "Client",    "SL",    "Num_Cilinder", "ConfigHw"};
