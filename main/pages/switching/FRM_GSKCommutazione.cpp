@@ -30,6 +30,7 @@
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/ModLingue.h"
 #include "main/pages/switching/TabellaRitardi.h"
+#include "main/pages/shared/ModComandiNascosti.h"
 
 using Passi::EseguiOSalta;
 
@@ -912,17 +913,20 @@ void FRM_GSKCommutazione::MonitorRiscInj() {
 
 // ---- Frame: keys, resize, delay frame -------------------------------------------------
 
+void FRM_GSKCommutazione::keyPressEvent(QKeyEvent* evento) {
+  if (ModComandiNascosti::Gestisci(*evento, *parametriNascosti_)) {
+    Frame1->setVisible(*parametriNascosti_ != 0);
+    if (Frame1->isVisible()) Frame1->raise();
+    evento->accept();
+    return;
+  }
+  FormPagina::keyPressEvent(evento);
+}
+
 void FRM_GSKCommutazione::keyReleaseEvent(QKeyEvent* evento) {
+  // A key released under Ctrl+Shift+Alt (Esc included) does not leave the page.
   const Qt::KeyboardModifiers tutti = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
   if ((evento->modifiers() & tutti) == tutti) {
-    if (evento->key() == Qt::Key_X && *parametriNascosti_ == 0) {
-      *parametriNascosti_ = 1;
-      Frame1->show();
-      Frame1->raise();
-    } else {
-      *parametriNascosti_ = 0;
-      Frame1->hide();
-    }
     evento->accept();
     return;
   }

@@ -174,6 +174,7 @@ class FRM_GSKCommutazione final : public FormPagina {
   void CmbConfSistema_Click();
 
  protected:
+  void keyPressEvent(QKeyEvent* evento) override;
   void keyReleaseEvent(QKeyEvent* evento) override;
   void paintEvent(QPaintEvent* evento) override;
   void Sincronizza() override;

@@ -24,6 +24,7 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
 #include "main/startup/ModLingue.h"
+#include "tests/support/GestoTastiera.h"
 #include "tests/support/BancoFinestra.h"
 
 namespace {
@@ -544,24 +545,23 @@ TEST_F(Commutazione, FlagPanelBitsAndKeys) {
     EXPECT_EQ(K().*c.lista, Lista{c.atteso}) << c.casella->objectName().toStdString();
   }
 
-  // Ctrl+Shift+Alt+X shows and hides the panel; another chord hides it; Esc under
-  // the chord does not leave the page.
-  auto tasto = [&](int k) {
-    QKeyEvent e(QEvent::KeyRelease, k, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    QApplication::sendEvent(pagina.get(), &e);
-  };
+  // Ctrl+Shift+Alt+X (as the X server sends it) shows the panel and it stays; the
+  // next one hides it; another chord changes nothing; Esc under the chord does not
+  // leave the page.
   EXPECT_TRUE(pagina->Frame1->isHidden());
-  tasto(Qt::Key_X);
+  GestoTastiera::CtrlShiftAlt(pagina.get());
   EXPECT_FALSE(pagina->Frame1->isHidden());
   EXPECT_EQ(pagina->ParametriNascostiVisibili(), 1);
-  tasto(Qt::Key_X);
+  GestoTastiera::CtrlShiftAlt(pagina.get());
   EXPECT_TRUE(pagina->Frame1->isHidden());
-  tasto(Qt::Key_X);
+  GestoTastiera::CtrlShiftAlt(pagina.get());
+  GestoTastiera::CtrlShiftAlt(pagina.get(), Qt::Key_A);
+  EXPECT_FALSE(pagina->Frame1->isHidden());
   int richieste = 0;
   QObject::connect(pagina.get(), &FormPagina::SelezioneSchedaRichiesta, [&](int32_t) { ++richieste; });
-  tasto(Qt::Key_Escape);
-  EXPECT_TRUE(pagina->Frame1->isHidden());
-  EXPECT_EQ(pagina->ParametriNascostiVisibili(), 0);
+  GestoTastiera::CtrlShiftAlt(pagina.get(), Qt::Key_Escape);
+  EXPECT_FALSE(pagina->Frame1->isHidden());
+  EXPECT_EQ(pagina->ParametriNascostiVisibili(), 1);
   EXPECT_EQ(richieste, 0);
   QKeyEvent esc(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(pagina.get(), &esc);
