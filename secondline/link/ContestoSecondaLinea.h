@@ -12,7 +12,10 @@
 //   state traced, the FTDI device listing of the port search, the exchange in flight);
 // - MostraErroriCom, the main window's switch for the link's error boxes;
 // - the received-data queue and the hooks of the reply dispatcher that the data
-//   model fills.
+//   model fills;
+// - the tables: correction table and modeling points, calibration profile, samples,
+//   compensation tables (TabelleSecondaLinea.h), whose dispatcher rows the context
+//   binds when it is made.
 // The data model (blocks, request flags, tables) is added here by the modules that
 // own it.
 
@@ -26,6 +29,7 @@
 #include "secondline/link/CodaDatiRicevuti.h"
 #include "secondline/link/GanciRisposta.h"
 #include "secondline/link/OrologioSecondaLinea.h"
+#include "secondline/link/TabelleSecondaLinea.h"
 #include "secondline/link/TracciaRxTxSecondaLinea.h"
 
 // What became of one request of ModComm::InviaEAttendiRisposta. The link fills in the
@@ -78,4 +82,8 @@ struct ContestoSecondaLinea {
   // ---- reply dispatch (ModComm::ElaboraRisposta)
   CodaDatiRicevuti Coda;
   GanciRisposta Ganci;
+
+  // ---- tables (ModZU315Correzione, ModZU315Taratura, ModZU315Campioni,
+  // ModZU315Compensazioni)
+  TabelleSecondaLinea Tabelle;
 };

@@ -1,0 +1,32 @@
+#include "tests/secondline/link/BancoTabelle.h"
+
+#include "common/ComandoEcu.h"
+
+namespace {
+constexpr const char* RAPIDO =
+    "[AttesaGlobale_usec]\r\n60000\r\n[Idle_usec]\r\n2000\r\n[NumResend]\r\n1\r\n[AttesaByteTx_usec]\r\n100\r\n";
+}
+
+BancoTabelle::BancoTabelle() : BancoCollegamento(RAPIDO) {
+  porta.Ecu = [this](const std::string& richiesta) -> std::string {
+    const auto cmd = static_cast<uint8_t>(richiesta[3]);
+    if (cmd != CMD_GET_ECO) Ricevute.push_back({richiesta, orologio.Microsecondi()});
+    if (Risposta) {
+      if (auto r = Risposta(richiesta)) return *r;
+    }
+    const SimEcu::RispostaEcu r = Ecu.Esegui(richiesta);
+    return r.Silenzio ? std::string() : TramaEcu::CostruisciRisposta(cmd, r.Esito, r.Dati);
+  };
+  AvviaTimer();
+  Connetti();
+}
+
+std::vector<int> BancoTabelle::Comandi() const {
+  std::vector<int> v;
+  for (const Ricevuta& r : Ricevute) v.push_back(static_cast<uint8_t>(r.Trama[3]));
+  return v;
+}
+
+std::string DatiRichiesta(const std::string& trama) {
+  return trama.size() < 5 ? std::string() : BancoSecondaLinea::Hex(trama.substr(4, trama.size() - 5));
+}

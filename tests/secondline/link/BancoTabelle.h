@@ -1,0 +1,34 @@
+#pragma once
+// The tables on the link's virtual clock and scripted line, with the simulated
+// second-line ECU's own model answering each request in the process: short waits, one
+// resend, the link connected. Every request after the connection is kept with its
+// time (the keep-alives left out); a test may put a reply of its own in place of the
+// ECU's for any request.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/secondline/link/BancoCollegamento.h"
+#include "tools/ecusim/ModelloEcu.h"
+
+struct BancoTabelle : BancoCollegamento {
+  SimEcu::ModelloEcu Ecu{SimEcu::FamigliaEcu::SecondaLinea};
+  struct Ricevuta {
+    std::string Trama;
+    double Quando;  // µs on the virtual clock
+  };
+  std::vector<Ricevuta> Ricevute;
+  // The reply to a request in place of the ECU's ("" no reply); nullopt: the ECU's.
+  std::function<std::optional<std::string>(const std::string& richiesta)> Risposta;
+
+  BancoTabelle();
+  SimEcu::MemoriaTabelleSecondaLinea& Memoria() { return Ecu.SecondaLinea().Tabelle(); }
+  // The commands received, in order.
+  std::vector<int> Comandi() const;
+  void Azzera() { Ricevute.clear(); }
+};
+
+// Hexadecimal bytes of a frame's data (request data from its 5th byte).
+std::string DatiRichiesta(const std::string& trama);
