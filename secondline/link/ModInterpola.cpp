@@ -74,7 +74,7 @@ int32_t RegolaDelta(Linea l, int32_t q) {
     for (int32_t k = 0; k < l.Lunghezza(); ++k) {
       if (l[k] == CELLA_VUOTA) continue;
       if (precedente >= 0) {
-        const float pendenza = static_cast<float>(std::llabs(static_cast<int64_t>(l[k]) - l[precedente])) /
+        const float pendenza = static_cast<float>(std::llabs(Long(static_cast<int64_t>(l[k]) - l[precedente]))) /
                                static_cast<float>(k - precedente);
         if (b < 0 || pendenza > massima) {
           massima = pendenza;
@@ -85,7 +85,7 @@ int32_t RegolaDelta(Linea l, int32_t q) {
       precedente = k;
     }
     if (b < 0 || !(massima > static_cast<float>(q))) break;
-    const int64_t differenza = static_cast<int64_t>(l[d]) - l[b];
+    const int64_t differenza = Long(static_cast<int64_t>(l[d]) - l[b]);
     const int64_t s = differenza > 0 ? 1 : (differenza < 0 ? -1 : 0);
     const double eccesso = static_cast<double>(differenza - s * (d - b) * static_cast<int64_t>(q));
     auto e = static_cast<int64_t>(Numeri::Tronca(Numeri::ArrotondaDecimali(eccesso, 3) / 2));
@@ -103,7 +103,7 @@ int32_t InterpolaPivot(Linea l, bool saltaEstremi) {
     if (l[i] == CELLA_VUOTA) continue;
     const bool estremi = saltaEstremi && b == 0 && i == l.Lunghezza() - 1;
     if (b >= 0 && i > b + 1 && !estremi) {
-      const float x = static_cast<float>(static_cast<int64_t>(l[i]) - l[b]) / static_cast<float>(i - b);
+      const float x = static_cast<float>(Long(static_cast<int64_t>(l[i]) - l[b])) / static_cast<float>(i - b);
       for (int32_t j = b + 1; j < i; ++j) {
         const float passo = x * static_cast<float>(j - b);
         if (!std::isfinite(passo)) throw OVERFLOW_;
@@ -127,7 +127,7 @@ int32_t DeterminaPivot(std::string_view benzina, std::string_view gas, std::stri
         const size_t j = static_cast<size_t>(r * COLONNE + k);
         if (b[j] == 0 || g[j] == 0 || r < primaRiga || r > ultimaRiga) continue;
         const int64_t d = static_cast<int64_t>(g[j]) - b[j];
-        const int64_t e = d - differenzaTarget;
+        const int64_t e = Long(d - differenzaTarget);
         const int64_t segno = d > 0 ? 1 : (d < 0 ? -1 : 0);
         if (std::llabs(e) > differenzaMinima) {
           m[r][k] = Long(Segnato(c[j]) + e - segno * differenzaMinima);

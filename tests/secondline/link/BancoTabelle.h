@@ -5,11 +5,13 @@
 // time (the keep-alives left out); a test may put a reply of its own in place of the
 // ECU's for any request.
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "secondline/link/GrigliaCampioni.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 #include "tools/ecusim/ModelloEcu.h"
 
@@ -32,3 +34,13 @@ struct BancoTabelle : BancoCollegamento {
 
 // Hexadecimal bytes of a frame's data (request data from its 5th byte).
 std::string DatiRichiesta(const std::string& trama);
+
+// A sample grid in memory: 16 rows by 17 columns of texts, all empty at first.
+class GrigliaCampioniMemoria final : public GrigliaCampioni {
+ public:
+  std::string Testo(int riga, int colonna) const override { return celle_.at(riga).at(colonna); }
+  void ImpostaTesto(int riga, int colonna, const std::string& testo) override { celle_.at(riga).at(colonna) = testo; }
+
+ private:
+  std::array<std::array<std::string, 17>, 16> celle_{};
+};
