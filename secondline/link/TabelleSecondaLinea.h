@@ -46,6 +46,7 @@ struct RigheProfilo {
   std::array<int32_t, 8> SpostamentoRiferimento{};  // µs, the shift at the reference Offset
   std::array<int32_t, 8> VariazioneSpostamento{};   // µs per ms below the reference
   int32_t OffsetRiferimento = 0;                    // µs
+  bool operator==(const RigheProfilo&) const = default;
 };
 
 // The calibration profile. Its general fields come from "[PARAMETRI DI TARATURA]" of
@@ -113,6 +114,7 @@ struct RecProfiloTaratura {
   // only when the file has that fuel's section
   RigheProfilo RigheGpl;
   RigheProfilo RigheCng;
+  bool operator==(const RecProfiloTaratura&) const = default;
 };
 
 // Which sample buffer (TipoCampioni); -1 all four.

@@ -214,3 +214,23 @@ TEST(Taratura, RettaTraDuePuntiConISuoiLimiti) {
     EXPECT_EQ(m.X[0], 9);  // the points are not recomputed
   }
 }
+
+// The shipped table file: the defaults for both fuels, and both fuels' rows.
+TEST(Taratura, FileDistribuito) {
+  BancoCollegamento b;
+  const std::string file = LeggiTutto(std::string(GSK_SOURCE_DIR) + "/data/ZU740/LNG/ConfigScale.ini");
+  ASSERT_FALSE(file.empty());
+  b.cartella.Scrivi("LNG/ConfigScale.ini", file);
+  RecProfiloTaratura& p = b.c.Tabelle.ProfiloTaratura;
+  for (uint8_t carburante : {ModZU315::CARBURANTE_GPL, ModZU315::CARBURANTE_CNG}) {
+    ModZU315::CaricaProfiliTaratura(b.c, carburante);
+    RecProfiloTaratura atteso;
+    atteso.RigheGpl = p.RigheGpl;
+    atteso.RigheCng = p.RigheCng;
+    EXPECT_EQ(p, atteso) << int(carburante);
+  }
+  EXPECT_EQ(p.RigheGpl.OffsetRiferimento, 1040);
+  EXPECT_EQ(p.RigheGpl.SpostamentoRiferimento[3], 120);
+  EXPECT_EQ(p.RigheCng.OffsetRiferimento, 1248);
+  EXPECT_EQ(p.RigheCng.VariazioneSpostamento[3], 40);
+}
