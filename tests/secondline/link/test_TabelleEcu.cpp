@@ -1,0 +1,313 @@
+// The tables through the tool's own link in real time, against the simulated
+// second-line ECU on a pseudo-terminal, each write checked in the simulator's memory
+// afterwards: the correction table written and verified, a second part that is never
+// answered, an entry the ECU stores changed; the compensation tables written one and
+// all; the sample tables read, cleared and written; and what a correction write and
+// verify costs with the tool's default settings.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "common/ComandoEcu.h"
+#include "common/Numeri.h"
+#include "common/platform/Orologio.h"
+#include "secondline/link/ModZU315Campioni.h"
+#include "secondline/link/ModZU315Compensazioni.h"
+#include "secondline/link/ModZU315Correzione.h"
+#include "tests/secondline/link/BancoTabelle.h"
+#include "tests/support/CartellePorte.h"
+#include "tests/support/LimitiTempo.h"
+#include "tools/ecusim/SimulatoreEcu.h"
+
+using namespace BancoSecondaLinea;
+using Mem = SimEcu::MemoriaTabelleSecondaLinea;
+using SimEcu::Guasto;
+
+namespace {
+
+// Short waits and one resend, so that a silent ECU costs little.
+constexpr const char* RAPIDO =
+    "[Comport]\r\n2\r\n[AttesaGlobale_usec]\r\n60000\r\n[Idle_usec]\r\n20000\r\n[NumResend]\r\n1\r\n";
+// The tool's defaults, on COM2.
+constexpr const char* PREDEFINITO = "[Comport]\r\n2\r\n";
+
+struct BancoEcu {
+  CartellaTemporanea cartella;
+  std::string bin = cartella.Cartella("BIN");
+  CartellePorte porte{cartella};
+  MessaggiFinti messaggi;
+  std::unique_ptr<ContestoSecondaLinea> c;
+  std::unique_ptr<TimerCollegamento> timer;
+  std::unique_ptr<PompaCollegamento> pompa;
+  std::unique_ptr<SimEcu::SimulatoreEcu> sim;
+
+  explicit BancoEcu(const char* setCom) {
+    Piattaforma::ImpostaAtteseFini(true);
+    cartella.Scrivi("BIN/SetCom.ini", setCom);
+    c = std::make_unique<ContestoSecondaLinea>(cartella.Percorso());
+    c->Comm.ReadSetCom("\\BIN\\SetCom.ini");
+    timer = std::make_unique<TimerCollegamento>(*c);
+    pompa = std::make_unique<PompaCollegamento>(*timer);
+    SimEcu::OpzioniSimulatore o;
+    o.Famiglia = SimEcu::FamigliaEcu::SecondaLinea;
+    sim = std::make_unique<SimEcu::SimulatoreEcu>(o);
+    std::string e;
+    EXPECT_TRUE(sim->Avvia(&e)) << e;
+    EXPECT_TRUE(sim->CollegaCom(porte.Com, 2, &e)) << e;
+  }
+  ~BancoEcu() {
+    c->Comm.ComState = COM_OFFLINE;
+    c->Comm.CloseComPort();
+    pompa.reset();
+    Piattaforma::ImpostaAtteseFini(false);
+  }
+  bool Connetti() {
+    const bool ok = pompa->EseguiFinche(
+        [&] { return c->Comm.ComState == COM_LIBERA && c->Comm.IsOpen() && !c->Comm.WDogPresente; }, 5'000'000);
+    c->Comm.Attesa_Silenzio = 30000;  // no keep-alive in the middle of what is counted
+    sim->AzzeraScambi();
+    return ok;
+  }
+  Mem Memoria() {
+    Mem m;
+    sim->Accedi([&](SimEcu::ModelloEcu& e) { m = e.SecondaLinea().Tabelle(); });
+    return m;
+  }
+  void Modifica(const std::function<void(Mem&)>& f) {
+    sim->Accedi([&](SimEcu::ModelloEcu& e) { f(e.SecondaLinea().Tabelle()); });
+  }
+  // The requests the ECU received, by command and first data byte ("13/30").
+  std::vector<std::string> Richieste() const {
+    std::vector<std::string> v;
+    for (const auto& s : sim->Scambi()) {
+      if (s.Richiesta.size() < 5 || static_cast<uint8_t>(s.Richiesta[3]) == CMD_GET_ECO) continue;
+      v.push_back(Hex(s.Richiesta.substr(3, 1)) + (s.Richiesta.size() > 5 ? "/" + Hex(s.Richiesta.substr(4, 1)) : ""));
+    }
+    return v;
+  }
+  std::string Traccia() const { return LeggiTutto(cartella.File("BIN/RxTx.TXT")); }
+};
+
+// The ECU's words the working table should give: entries as counts of the step,
+// Offset and Alfa in thousandths, breakpoints as whole steps.
+std::array<int16_t, 192> ParoleAttese(const TabelleSecondaLinea::TabellaCorrezione_t& t, double passo) {
+  std::array<int16_t, 192> w{};
+  for (size_t k = 0; k < w.size(); ++k) {
+    const double v = k < 182 ? t[k] / passo : (k < 184 ? t[k] * 1000.0 : t[k]);
+    w[k] = static_cast<int16_t>(Numeri::ArrotondaPari(v));
+  }
+  return w;
+}
+
+std::array<int16_t, 192> Parole(const Mem& m) {
+  std::array<int16_t, 192> w{};
+  for (size_t k = 0; k < w.size(); ++k) w[k] = m.Correzione(k);
+  return w;
+}
+
+// A modeling line of slope 1.1 and Offset 0.312 ms, point 3 bowed up by 0.2 ms.
+void LineaDiProva(TabelleSecondaLinea& t) {
+  RecMatricePuntiMod& m = t.MatricePuntiMod;
+  const std::array<float, 8> passi = {0, 12, 20, 32, 55, 86, 122, 157};
+  for (size_t i = 0; i < 8; ++i) m.XBase[i] = passi[i] * 0.128f;
+  m.YShift[3] = 0.2f;
+  m.Alfa = 1.1f;
+  m.Offset = 0.312f;
+  ModZU315::AggiornaPuntiMod(m);
+  ModZU315::CalcolaCurvaCorrezione(t.TabellaCorrezione, m);
+}
+
+}  // namespace
+
+TEST(TabelleEcu, CorrezioneScrittaEVerificata) {
+  BancoEcu b(RAPIDO);
+  ASSERT_TRUE(b.Connetti()) << b.Traccia();
+  TabelleSecondaLinea& t = b.c->Tabelle;
+  LineaDiProva(t);
+  ASSERT_TRUE(ModZU315::ScriviEVerificaTabellaCorrezione(*b.c)) << b.Traccia();
+  EXPECT_EQ(b.Richieste(), (std::vector<std::string>{"13/00", "13/30", "13/60", "13/90", "12/00", "12/30", "12/60",
+                                                      "12/90"}));
+  const auto parole = Parole(b.Memoria());
+  EXPECT_EQ(parole, ParoleAttese(t.TabellaCorrezione, 0.008));
+  EXPECT_EQ(parole[183], 1100);
+  EXPECT_EQ(parole[182], 312);
+  EXPECT_EQ(parole[187], 32);
+  for (size_t k = 0; k < 182; ++k) EXPECT_NEAR(t.TabellaCorrezioneEcu[k], t.TabellaCorrezione[k], 0.0041) << k;
+}
+
+// The second part never answered: no third or fourth part, two more tries at least
+// 250 ms apart, then both tables as the working table was; the ECU holds part 0 of
+// the new table and the rest of the old one.
+TEST(TabelleEcu, SecondaParteSenzaRisposta) {
+  BancoEcu b(RAPIDO);
+  ASSERT_TRUE(b.Connetti()) << b.Traccia();
+  const auto primaEcu = Parole(b.Memoria());
+  for (int i = 0; i < 3; ++i) {
+    b.sim->AggiungiGuasto({CMD_WRT_TBL_COR, 1, Guasto{}});
+    b.sim->AggiungiGuasto({CMD_WRT_TBL_COR, 2, Guasto::Silenzioso()});
+  }
+  TabelleSecondaLinea& t = b.c->Tabelle;
+  LineaDiProva(t);
+  t.TabellaCorrezioneEcu.fill(9);
+  const auto lavoro = t.TabellaCorrezione;
+  EXPECT_FALSE(ModZU315::ScriviEVerificaTabellaCorrezione(*b.c));
+  std::vector<std::string> attese;
+  for (int i = 0; i < 3; ++i) attese.insert(attese.end(), {"13/00", "13/30", "13/30"});
+  EXPECT_EQ(b.Richieste(), attese);
+  int64_t fine = 0;
+  for (const auto& s : b.sim->Scambi()) {
+    if (static_cast<uint8_t>(s.Richiesta[3]) != CMD_WRT_TBL_COR) continue;
+    if (s.Richiesta[4] == 0 && fine > 0) {
+      EXPECT_GE(s.TempiRichiesta.front() - fine, 250000);
+    }
+    fine = s.TempiRichiesta.back();
+  }
+  EXPECT_EQ(t.TabellaCorrezione, lavoro);
+  EXPECT_EQ(t.TabellaCorrezioneEcu, lavoro);
+  const auto ecu = Parole(b.Memoria());
+  const auto nuove = ParoleAttese(lavoro, 0.008);
+  for (size_t k = 0; k < 192; ++k) EXPECT_EQ(ecu[k], k < 48 ? nuove[k] : primaEcu[k]) << k;
+}
+
+TEST(TabelleEcu, VoceConservataDiversaFallisce) {
+  BancoEcu b(RAPIDO);
+  ASSERT_TRUE(b.Connetti()) << b.Traccia();
+  b.Modifica([](Mem& m) { m.ImpostaVoceAlterata(120); });
+  TabelleSecondaLinea& t = b.c->Tabelle;
+  LineaDiProva(t);
+  t.TabellaCorrezioneEcu.fill(9);
+  const auto lavoro = t.TabellaCorrezione;
+  EXPECT_FALSE(ModZU315::ScriviEVerificaTabellaCorrezione(*b.c));
+  EXPECT_EQ(b.Richieste().size(), 4u + 12u);
+  EXPECT_EQ(t.TabellaCorrezione, lavoro);
+  EXPECT_EQ(t.TabellaCorrezioneEcu, lavoro);
+  auto attese = ParoleAttese(lavoro, 0.008);
+  ++attese[120];
+  EXPECT_EQ(Parole(b.Memoria()), attese);
+}
+
+TEST(TabelleEcu, CompensazioniUnaETutte) {
+  BancoEcu b(RAPIDO);
+  ASSERT_TRUE(b.Connetti()) << b.Traccia();
+  TabelleSecondaLinea& t = b.c->Tabelle;
+  t.SmagrimentoSupportato = true;
+  for (size_t i = 0; i < 32; ++i) {
+    t.CompTempGas[i] = static_cast<int32_t>(i) - 10;
+    t.CompTempRid[i] = 200;
+    t.CompPress[i] = static_cast<int32_t>(i * 150) - 50;
+    t.CompSmag[i] = 25000;
+  }
+  const Mem prima = b.Memoria();
+  ASSERT_TRUE(ModZU315::ScriviTabelleCompensazione(*b.c, 3));
+  EXPECT_EQ(b.Richieste(), (std::vector<std::string>{"3B/00"}));
+  Mem dopo = b.Memoria();
+  std::string press;
+  for (size_t i = 0; i < 32; ++i) {
+    const int32_t v = i % 2 == 0 ? std::clamp(static_cast<int32_t>(i * 150) - 50, 0, 4000)
+                                 : std::clamp(static_cast<int32_t>(i * 150) - 50, -100, 100);
+    EXPECT_EQ(t.CompPress[i], v) << i;
+    press += static_cast<char>(v & 0xFF);
+    press += static_cast<char>((v >> 8) & 0xFF);
+  }
+  EXPECT_EQ(dopo.DatiCompensazione(Mem::Pressione), press);
+  for (auto altra : {Mem::TempGas, Mem::TempRid, Mem::Smagrimento})
+    EXPECT_EQ(dopo.DatiCompensazione(altra), prima.DatiCompensazione(altra));
+
+  b.sim->AzzeraScambi();
+  ASSERT_TRUE(ModZU315::ScriviTabelleCompensazione(*b.c, 0));
+  EXPECT_EQ(b.Richieste(), (std::vector<std::string>{"3A/F6", "39/7F", "3B/00", "5E/20"}));
+  dopo = b.Memoria();
+  std::string gas, rid, smag;
+  for (size_t i = 0; i < 32; ++i) {
+    const int32_t g = i == 30 ? 0 : std::clamp(static_cast<int32_t>(i) - 10, -128, 127);
+    gas += static_cast<char>(g & 0xFF);
+    rid += static_cast<char>(i % 2 == 0 ? 127 : 100);
+    const int32_t s = i % 2 == 0 ? 20000 : 100;
+    smag += static_cast<char>(s & 0xFF);
+    smag += static_cast<char>(s >> 8);
+  }
+  EXPECT_EQ(Hex(dopo.DatiCompensazione(Mem::TempGas)), Hex(gas));
+  EXPECT_EQ(Hex(dopo.DatiCompensazione(Mem::TempRid)), Hex(rid));
+  EXPECT_EQ(Hex(dopo.DatiCompensazione(Mem::Smagrimento)), Hex(smag));
+  EXPECT_EQ(dopo.DatiCompensazione(Mem::Pressione), press);
+
+  // And read back as the tool holds them.
+  t.CompTempGas.fill(0);
+  t.CompSmag.fill(0);
+  ASSERT_TRUE(ModZU315::LeggiTabelleCompensazione(*b.c));
+  EXPECT_EQ(t.CompTempGas[5], -5);
+  EXPECT_EQ(t.CompTempGas[30], 0);
+  EXPECT_EQ(t.CompSmag[0], 20000);
+}
+
+TEST(TabelleEcu, CampioniLettiPulitiEScritti) {
+  BancoEcu b(RAPIDO);
+  ASSERT_TRUE(b.Connetti()) << b.Traccia();
+  std::array<std::string, 4> memoria;
+  b.Modifica([&](Mem& m) {
+    for (int k = 0; k < 4; ++k) {
+      std::string s(240, '\0');
+      for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<char>(i * (k + 1));
+      m.ImpostaDatiCampioni(static_cast<Mem::Campioni>(k), s);
+      memoria[k] = s;
+    }
+  });
+  TabelleSecondaLinea& t = b.c->Tabelle;
+  ASSERT_TRUE(ModZU315::LeggiCampioni(*b.c, CAMPIONI_TUTTI));
+  EXPECT_EQ(b.Richieste().size(), 8u);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(t.CampioniEcu[k], memoria[k]) << k;
+
+  ASSERT_TRUE(ModZU315::CancellaCampioniBenzina(*b.c));
+  Mem m = b.Memoria();
+  EXPECT_EQ(m.DatiCampioni(Mem::Benzina), std::string(240, '\0'));
+  EXPECT_EQ(m.DatiCampioni(Mem::Storico), std::string(240, '\0'));
+  EXPECT_EQ(m.DatiCampioni(Mem::Gas), memoria[1]);
+  EXPECT_EQ(t.CampioniEcu[CAMPIONI_BENZINA], std::string(240, '\0'));
+  EXPECT_EQ(t.CampioniEcu[CAMPIONI_STORICO], std::string(240, '\0'));
+  ASSERT_TRUE(ModZU315::CancellaCampioniGas(*b.c));
+  EXPECT_EQ(b.Memoria().DatiCampioni(Mem::Gas), std::string(240, '\0'));
+  EXPECT_EQ(t.CampioniEcu[CAMPIONI_GAS], std::string(240, '\0'));
+
+  // The map grid written as the corrected samples, exactly as the grid says.
+  GrigliaCampioniMemoria g;
+  std::string attesi;
+  for (int r = 1; r <= 15; ++r) {
+    for (int k = 1; k <= 16; ++k) {
+      const int v = (r * 7 + k * 3) % 200 - 100;
+      g.ImpostaTesto(r, k, std::to_string(v));
+      attesi += static_cast<char>(v < 0 ? v + 256 : v);
+    }
+  }
+  t.ScritturaCampioniCorrettiRichiesta = true;
+  ASSERT_TRUE(ModZU315::ScriviCampioniCorretti(*b.c, g));
+  m = b.Memoria();
+  EXPECT_EQ(m.DatiCampioni(Mem::Corretti), attesi);
+  EXPECT_EQ(m.DatiCampioni(Mem::Storico), std::string(240, '\0'));
+  EXPECT_EQ(t.CampioniEcu[CAMPIONI_CORRETTI], memoria[3]);
+  t.ScritturaCampioniCorrettiRichiesta = false;
+  ASSERT_TRUE(ModZU315::AzzeraCampioniCorretti(*b.c));
+  EXPECT_EQ(b.Memoria().DatiCampioni(Mem::Corretti), std::string(240, '\0'));
+  EXPECT_EQ(t.CampioniEcu[CAMPIONI_CORRETTI], std::string(240, '\0'));
+}
+
+// With the tool's default settings (500 µs between bytes, 100 ms before a reply is
+// read): eight exchanges, four of them 103 bytes long.
+TEST(TabelleEcu, PrestazioniScritturaEVerifica) {
+  BancoEcu b(PREDEFINITO);
+  ASSERT_TRUE(b.Connetti()) << b.Traccia();
+  LineaDiProva(b.c->Tabelle);
+  std::vector<double> durate;
+  for (int i = 0; i < 3; ++i) {
+    const int64_t t0 = Piattaforma::MicrosecondiMonotoni();
+    ASSERT_TRUE(ModZU315::ScriviEVerificaTabellaCorrezione(*b.c)) << b.Traccia();
+    durate.push_back(static_cast<double>(Piattaforma::MicrosecondiMonotoni() - t0) / 1e6);
+  }
+  std::sort(durate.begin(), durate.end());
+  std::printf("correction table write and verify, default settings: median %.3f s, slowest %.3f s\n", durate[1],
+              durate[2]);
+  EXPECT_LT(durate[1], 1.5 * LimitiTempo::LENTEZZA);
+}
