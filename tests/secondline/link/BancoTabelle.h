@@ -5,7 +5,7 @@
 // time (the keep-alives left out); a test may put a reply of its own in place of the
 // ECU's for any request.
 
-#include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,9 +38,15 @@ std::string DatiRichiesta(const std::string& trama);
 // A sample grid in memory: 16 rows by 17 columns of texts, all empty at first.
 class GrigliaCampioniMemoria final : public GrigliaCampioni {
  public:
-  std::string Testo(int riga, int colonna) const override { return celle_.at(riga).at(colonna); }
-  void ImpostaTesto(int riga, int colonna, const std::string& testo) override { celle_.at(riga).at(colonna) = testo; }
+  std::string Testo(int riga, int colonna) const override { return celle_.at(Indice(riga, colonna)); }
+  void ImpostaTesto(int riga, int colonna, const std::string& testo) override {
+    celle_.at(Indice(riga, colonna)) = testo;
+  }
 
  private:
-  std::array<std::array<std::string, 17>, 16> celle_{};
+  static size_t Indice(int riga, int colonna) {
+    if (riga < 0 || riga > 15 || colonna < 0 || colonna > 16) return SIZE_MAX;
+    return static_cast<size_t>(riga * 17 + colonna);
+  }
+  std::vector<std::string> celle_ = std::vector<std::string>(16 * 17);
 };
