@@ -13,11 +13,12 @@
 // - MostraErroriCom, the main window's switch for the link's error boxes;
 // - the received-data queue and the hooks of the reply dispatcher that the data
 //   model fills;
-// - the tables: correction table and modeling points, calibration profile, samples,
-//   compensation tables (TabelleSecondaLinea.h), whose dispatcher rows the context
-//   binds when it is made.
-// The data model (blocks, request flags, tables) is added here by the modules that
-// own it.
+// - the data model (ModZU315): the table file's constants and type tables, the live
+//   data and the blocks with their edit records, the request flags and countdowns;
+// - the ECU's tables (TabelleSecondaLinea.h): correction table and modeling points,
+//   calibration profile, samples, compensation tables. The context binds their
+//   dispatcher rows and the polling step's table actions when it is made.
+// Further tables are added here by the modules that own them.
 
 #include <cstdint>
 #include <memory>
@@ -27,8 +28,11 @@
 #include "secondline/link/AccessoPorta.h"
 #include "secondline/link/ClsComm.h"
 #include "secondline/link/CodaDatiRicevuti.h"
+#include "secondline/link/DatiZU315.h"
 #include "secondline/link/GanciRisposta.h"
 #include "secondline/link/OrologioSecondaLinea.h"
+#include "secondline/link/RichiesteEcu.h"
+#include "secondline/link/TabelleConfigScale.h"
 #include "secondline/link/TabelleSecondaLinea.h"
 #include "secondline/link/TracciaRxTxSecondaLinea.h"
 
@@ -53,6 +57,7 @@ struct ContestoSecondaLinea {
   ContestoSecondaLinea& operator=(const ContestoSecondaLinea&) = delete;
 
  private:
+  void Avvia();
   std::unique_ptr<OrologioSecondaLinea> orologioProprio_;
   std::unique_ptr<AccessoPorta> porteProprie_;
 
@@ -65,6 +70,8 @@ struct ContestoSecondaLinea {
   // The port object (created with the context; the settings file is read into it by
   // the start-up, ClsComm::ReadSetCom).
   ClsComm Comm;
+  // The firmware image file the identity check compares with.
+  std::string PercorsoFirmware = CartellaRadice + "\\BIN\\EcuInj905.frh";
 
   // The main window's switch: the link shows its "COMUNICATION ERROR: " boxes only
   // while it is true.
@@ -83,7 +90,12 @@ struct ContestoSecondaLinea {
   CodaDatiRicevuti Coda;
   GanciRisposta Ganci;
 
-  // ---- tables (ModZU315Correzione, ModZU315Taratura, ModZU315Campioni,
-  // ModZU315Compensazioni)
-  TabelleSecondaLinea Tabelle;
+  // ---- data model (ModZU315)
+  TabelleConfigScale Tabelle;  // "\LNG\ConfigScale.ini"
+  DatiZU315 Dati;              // live data, blocks 2, 3, 7 and their edit records
+  RichiesteEcu Richieste;      // request flags, countdowns, fuel and cylinder switch
+
+  // ---- the ECU's tables (ModZU315Correzione, ModZU315Taratura, ModZU315Campioni,
+  // ModZU315Compensazioni); their write countdowns are in Richieste
+  TabelleSecondaLinea TabelleEcu;
 };

@@ -9,6 +9,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
+#include "secondline/link/ModZU315.h"
 
 namespace ModInterpola {
 namespace {
@@ -42,7 +43,7 @@ std::vector<uint8_t> Campioni(std::string_view testo) {
   return b;
 }
 
-int32_t Segnato(uint8_t b) { return b > 127 ? b - 256 : b; }
+int32_t Segnato(uint8_t b) { return ModZU315::ConvertiByteInSegnato(b); }
 
 template <typename F>
 int32_t ConBox(const char* etichetta, F&& corpo) {

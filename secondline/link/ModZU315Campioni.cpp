@@ -113,16 +113,16 @@ bool AzzeraCampioniCorretti(ContestoSecondaLinea& c) { return ScriviMeta(c, Zeri
 void CollegaGanciCampioni(ContestoSecondaLinea& c) {
   GanciRisposta& g = c.Ganci;
   g.CancellatiCampioniBenzina = [](ContestoSecondaLinea& x, std::string_view) {
-    x.Tabelle.CampioniEcu[CAMPIONI_BENZINA] = Zeri();
+    x.TabelleEcu.CampioniEcu[CAMPIONI_BENZINA] = Zeri();
   };
   g.CancellatiCampioniGas = [](ContestoSecondaLinea& x, std::string_view) {
-    x.Tabelle.CampioniEcu[CAMPIONI_GAS] = Zeri();
+    x.TabelleEcu.CampioniEcu[CAMPIONI_GAS] = Zeri();
   };
   g.CancellatoStorico = [](ContestoSecondaLinea& x, std::string_view) {
-    x.Tabelle.CampioniEcu[CAMPIONI_STORICO] = Zeri();
+    x.TabelleEcu.CampioniEcu[CAMPIONI_STORICO] = Zeri();
   };
   g.ScrittiCampioniCorretti = [](ContestoSecondaLinea& x, std::string_view) {
-    if (!x.Tabelle.ScritturaCampioniCorrettiRichiesta) x.Tabelle.CampioniEcu[CAMPIONI_CORRETTI] = Zeri();
+    if (!x.Richieste.RICH_SCRIVI_CAMPIONI_CORRETTI) x.TabelleEcu.CampioniEcu[CAMPIONI_CORRETTI] = Zeri();
   };
   g.DecodificaCampioni = [](ContestoSecondaLinea& x, std::string_view r) {
     ModComm::DecodificaCampioni(x, r, ModComm::LeggiComandoTrama(r));
@@ -147,7 +147,7 @@ void DecodificaCampioni(ContestoSecondaLinea& c, std::string_view trama, uint8_t
   }
   const uint8_t meta = TramaEcu::Byte(trama, 6);
   if (meta > 1) return;
-  std::string& buffer = c.Tabelle.CampioniEcu[static_cast<size_t>(tipo)];
+  std::string& buffer = c.TabelleEcu.CampioniEcu[static_cast<size_t>(tipo)];
   buffer.resize(TabelleSecondaLinea::BYTE_CAMPIONI, '\0');
   buffer.replace(meta * META, META, trama.substr(6, META));
 }

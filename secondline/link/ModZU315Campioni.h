@@ -1,7 +1,7 @@
 #pragma once
 // The ECU's four sample tables of 15 x 16 cells (petrol samples, gas samples, the
 // history and the corrected samples) as the tool keeps them in
-// ContestoSecondaLinea::Tabelle.CampioniEcu: their reads in halves of 120 bytes, the
+// ContestoSecondaLinea::TabelleEcu.CampioniEcu: their reads in halves of 120 bytes, the
 // decoder of the replies, the clears and the write of the corrected samples.
 //
 //   table      kind  read                   cleared / written by

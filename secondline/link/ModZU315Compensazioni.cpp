@@ -7,6 +7,7 @@
 #include "common/TramaEcu.h"
 #include "secondline/link/ModComm.h"
 #include "secondline/link/ModGlobFunct.h"
+#include "secondline/link/ModZU315.h"
 
 namespace ModZU315 {
 namespace {
@@ -46,11 +47,6 @@ bool Risposto(ContestoSecondaLinea& c, uint8_t comando, std::string_view dati = 
   return ModComm::InviaEAttendiRisposta(c, trama) && !c.Comm.WDogPresente;
 }
 
-// -127..127 as its two's-complement byte; anything else, -128 included, as 0.
-char SegnatoInByte(int32_t v) { return v >= -127 && v <= 127 ? static_cast<char>(v < 0 ? v + 256 : v) : '\0'; }
-
-int32_t ByteInSegnato(uint8_t b) { return b > 127 ? b - 256 : b; }
-
 // The signed 16-bit pattern of the value, low byte first.
 std::string Parola(int32_t v) {
   std::string hex = ModGlobFunct::ConvertiInteroInEsadecimale(v);
@@ -60,27 +56,24 @@ std::string Parola(int32_t v) {
 
 void Leggi(const std::string& dati, const Descrizione& d, Tabella& tabella) {
   if (d.Parole) {
-    if (dati.size() < 2 * VOCI) return;
-    for (size_t i = 0; i < VOCI; ++i) {
-      const auto parola = static_cast<uint16_t>(static_cast<uint8_t>(dati[2 * i]) |
-                                                static_cast<uint8_t>(dati[2 * i + 1]) << 8);
-      tabella[i] = static_cast<int16_t>(parola);
-    }
+    const std::string hex = ModGlobFunct::ConvertiTestoInEsadecimale(dati);
+    if (hex.size() < 4 * VOCI) return;
+    for (size_t i = 0; i < VOCI; ++i) tabella[i] = ConvertiHexInWordSegno(std::string_view(hex).substr(4 * i, 4));
   } else {
     if (dati.size() < VOCI) return;
-    for (size_t i = 0; i < VOCI; ++i) tabella[i] = ByteInSegnato(static_cast<uint8_t>(dati[i]));
+    for (size_t i = 0; i < VOCI; ++i) tabella[i] = ConvertiByteInSegnato(static_cast<uint8_t>(dati[i]));
   }
 }
 
 bool Scrivi(ContestoSecondaLinea& c, const Descrizione& d) {
-  Tabella& tabella = TabellaDi(c.Tabelle, d.Quale);
+  Tabella& tabella = TabellaDi(c.TabelleEcu, d.Quale);
   for (size_t n = 0; n < VOCI; n += 2) {
     tabella[n] = std::clamp(tabella[n], d.AsseMinimo, d.AsseMassimo);
     tabella[n + 1] = std::clamp(tabella[n + 1], CORREZIONE_MINIMA, CORREZIONE_MASSIMA);
   }
   if (d.Quale == TEMP_GAS) tabella[VOCE_ABILITAZIONE_TEMP_GAS] = 0;
   std::string dati;
-  for (int32_t v : tabella) dati += d.Parole ? Parola(v) : std::string(1, SegnatoInByte(v));
+  for (int32_t v : tabella) dati += d.Parole ? Parola(v) : std::string(1, static_cast<char>(ConvertiSegnatoInByte(v)));
   return Risposto(c, d.Scrittura, dati);
 }
 
@@ -88,14 +81,14 @@ bool Scrivi(ContestoSecondaLinea& c, const Descrizione& d) {
 
 bool LeggiTabelleCompensazione(ContestoSecondaLinea& c, std::string& datiTempGas, std::string& datiTempRid,
                                std::string& datiPress, std::string& datiSmag) {
-  TabelleSecondaLinea& t = c.Tabelle;
+  TabelleSecondaLinea& t = c.TabelleEcu;
   const struct {
     const Descrizione& D;
     std::string& Testo;
   } ordine[] = {{TEMP_RID_D, datiTempRid}, {TEMP_GAS_D, datiTempGas}, {PRESSIONE_D, datiPress},
                 {SMAGRIMENTO_D, datiSmag}};
   for (const auto& o : ordine) {
-    if (o.D.Quale == SMAGRIMENTO && !t.SmagrimentoSupportato) break;
+    if (o.D.Quale == SMAGRIMENTO && !c.Dati.SmagrimentoSupportato) break;
     try {
       if (!Risposto(c, o.D.Lettura)) return false;
       o.Testo = ModComm::EstraiDatoRicevuto(c);
@@ -118,24 +111,12 @@ bool ScriviTabelleCompensazione(ContestoSecondaLinea& c, int32_t quale) {
       if (quale != TUTTE && quale != d->Quale) continue;
       // An ECU without the lean-out table would refuse it, and the countdown would
       // try again for ever.
-      if (d->Quale == SMAGRIMENTO && !c.Tabelle.SmagrimentoSupportato) continue;
+      if (d->Quale == SMAGRIMENTO && !c.Dati.SmagrimentoSupportato) continue;
       if (!Scrivi(c, *d)) return false;
     }
     return true;
   } catch (...) {
     return false;
-  }
-}
-
-void GestisciRitardoScritturaCompensazioni(ContestoSecondaLinea& c) {
-  TabelleSecondaLinea& t = c.Tabelle;
-  if (!(t.RitardoScritturaCompensazioni > 1)) return;
-  t.RitardoScritturaCompensazioni -= 1;
-  if (!(t.RitardoScritturaCompensazioni < 2)) return;
-  if (!ScriviTabelleCompensazione(c, t.CompensazioniDaScrivere)) {
-    t.RitardoScritturaCompensazioni = 10;
-  } else if (t.RitardoScritturaCompensazioni < 2) {
-    t.RitardoScritturaCompensazioni = 0;
   }
 }
 

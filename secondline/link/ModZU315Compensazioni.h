@@ -1,8 +1,9 @@
 #pragma once
 // The ECU's four compensation tables as the tool keeps them in
-// ContestoSecondaLinea::Tabelle: their reads, their writes with the limits of each
-// table, and the countdown that writes them after an edit. A table is 16 pairs, the
-// even entry the pair's axis value, the odd one its correction:
+// ContestoSecondaLinea::TabelleEcu: their reads and their writes with the limits of
+// each table (the 14 ms timer's request slot writes them when their countdown runs
+// out, ModZU315Tabelle.h). A table is 16 pairs, the even entry the pair's axis value,
+// the odd one its correction:
 //
 //   which  table         read  write  on the wire         axis (even)   correction
 //   1      CompTempGas   0x37  0x3A   32 signed bytes     -128..127     -100..100
@@ -37,11 +38,5 @@ bool LeggiTabelleCompensazione(ContestoSecondaLinea& c);
 // itself; the lean-out table is left out when the ECU does not have it. The first
 // write not answered stops it with false; true after the last selected table.
 bool ScriviTabelleCompensazione(ContestoSecondaLinea& c, int32_t quale);
-
-// One request slot of the 14 ms timer: a countdown above 1 goes down by 1, and once
-// below 2 the table CompensazioniDaScrivere names is written; after a failure the
-// countdown is 10 (another try nine slots later), after a success 0 unless a page set
-// it to 2 or more meanwhile.
-void GestisciRitardoScritturaCompensazioni(ContestoSecondaLinea& c);
 
 }  // namespace ModZU315

@@ -9,6 +9,7 @@
 #include "common/TramaEcu.h"
 #include "secondline/link/ModComm.h"
 #include "secondline/link/ModGlobFunct.h"
+#include "secondline/link/ModZU315.h"
 
 namespace ModZU315 {
 namespace {
@@ -53,19 +54,13 @@ std::string DatiParte(const Tabella& t, int primo, double passo) {
   return dati;
 }
 
-int16_t ParolaSegno(std::string_view dati, size_t k) {
-  const auto basso = static_cast<uint8_t>(dati[2 * k]);
-  const auto alto = static_cast<uint8_t>(dati[2 * k + 1]);
-  return static_cast<int16_t>(static_cast<uint16_t>(basso | alto << 8));
-}
-
 // The four parts written, their bytes in `inviati` (384 bytes when all went out).
 bool Scrivi(ContestoSecondaLinea& c, std::string* inviati) {
   const double passo = c.Tabelle.PassoIniezione;
   if (!std::isfinite(passo) || !(passo > 0)) return false;
   for (int p = 0; p < PARTI_CORREZIONE; ++p) {
     const int primo = VOCI_PER_PARTE * p;
-    const std::string dati = DatiParte(c.Tabelle.TabellaCorrezione, primo, passo);
+    const std::string dati = DatiParte(c.TabelleEcu.TabellaCorrezione, primo, passo);
     if (dati.empty()) return false;
     std::string richiesta;
     richiesta += static_cast<char>(primo);
@@ -81,7 +76,7 @@ bool Scrivi(ContestoSecondaLinea& c, std::string* inviati) {
 
 // The four parts read, their bytes in `letti` (384 bytes when all came).
 bool Leggi(ContestoSecondaLinea& c, std::string* letti) {
-  Tabella& ecu = c.Tabelle.TabellaCorrezioneEcu;
+  Tabella& ecu = c.TabelleEcu.TabellaCorrezioneEcu;
   for (int p = 0; p < PARTI_CORREZIONE; ++p) {
     const int primo = VOCI_PER_PARTE * p;
     const std::string richiesta{static_cast<char>(primo), static_cast<char>(VOCI_PER_PARTE)};
@@ -91,10 +86,11 @@ bool Leggi(ContestoSecondaLinea& c, std::string* letti) {
     const std::string dati = ModComm::EstraiDatoRicevuto(c);
     // A part without its 48 words is no part of the table: the read fails.
     if (dati.size() < BYTE_PER_PARTE) return false;
+    const std::string hex = ModGlobFunct::ConvertiTestoInEsadecimale(dati);
     const double passo = c.Tabelle.PassoIniezione;
     for (int k = 0; k < VOCI_PER_PARTE; ++k) {
       const int voce = primo + k;
-      const double w = ParolaSegno(dati, static_cast<size_t>(k));
+      const double w = ConvertiHexInWordSegno(std::string_view(hex).substr(4 * static_cast<size_t>(k), 4));
       if (voce < VOCE_OFFSET) {
         ecu[voce] = static_cast<float>(w * passo);
       } else if (voce < PRIMA_VOCE_PUNTI) {
@@ -127,7 +123,7 @@ bool ScriviTabellaCorrezione(ContestoSecondaLinea& c) {
 }
 
 bool ScriviEVerificaTabellaCorrezione(ContestoSecondaLinea& c) {
-  TabelleSecondaLinea& t = c.Tabelle;
+  TabelleSecondaLinea& t = c.TabelleEcu;
   const Tabella copia = t.TabellaCorrezione;
   bool riuscito = false;
   try {
@@ -222,19 +218,6 @@ void VerificaTabellaCorrezione(Tabella& t, RecMatricePuntiMod& m) {
     const float distanza = t[static_cast<size_t>(n)] - m.Offset - (m.Alfa - 1) * b * PASSO_ASSE_BENZINA;
     m.YShift[i] = static_cast<float>(Numeri::ArrotondaDecimali(distanza, 2));
     m.Y[i] = m.Alfa * m.X[i] + m.YShift[i] + m.Offset;
-  }
-}
-
-void GestisciRitardoScritturaCorrezione(ContestoSecondaLinea& c) {
-  TabelleSecondaLinea& t = c.Tabelle;
-  if (!(t.RitardoScritturaCorrezione > 1)) return;
-  t.RitardoScritturaCorrezione -= 1;
-  if (!(t.RitardoScritturaCorrezione < 2)) return;
-  CalcolaCurvaCorrezione(t.TabellaCorrezione, t.MatricePuntiMod);
-  if (!ScriviEVerificaTabellaCorrezione(c)) {
-    t.RitardoScritturaCorrezione = 10.0;
-  } else if (t.RitardoScritturaCorrezione < 2) {
-    t.RitardoScritturaCorrezione = 0;
   }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The gas correction table of the older ECU family and the straight modeling line
 // that shapes it (ModZU315, the tool's data module): the table's transfers to and
-// from the ECU, the curve from the eight modeling points, the normalisation of a
-// table read back into points, and the countdown that writes the working table.
+// from the ECU, the curve from the eight modeling points and the normalisation of a
+// table read back into points. The 14 ms timer's request slot writes the working
+// table when its countdown runs out (ModZU315Tabelle.h).
 //
 // The ECU keeps 192 signed words (layout in TabelleSecondaLinea.h); they travel in
 // four parts of 48, first entry 0, 48, 96 and 144:
@@ -60,11 +61,5 @@ void CalcolaCurvaCorrezione(TabelleSecondaLinea::TabellaCorrezione_t& tabella, c
 // Offset or Alfa becomes 0; each point at its breakpoint's petrol time, with its
 // shift from the line taken from the table's correction there (two decimals).
 void VerificaTabellaCorrezione(TabelleSecondaLinea::TabellaCorrezione_t& tabella, RecMatricePuntiMod& punti);
-
-// One request slot of the 14 ms timer: a countdown above 1 goes down by 1, and once
-// below 2 the working table is computed from the points and written and verified;
-// after a failure the countdown is 10 (another try nine slots later), after a success
-// 0 unless a page set it to 2 or more meanwhile.
-void GestisciRitardoScritturaCorrezione(ContestoSecondaLinea& c);
 
 }  // namespace ModZU315

@@ -119,20 +119,8 @@ double Correzione(double p, double q, double t, double g, double m, bool velocit
 
 }  // namespace
 
-std::string EstraiParola(std::string_view testo, uint8_t n) {
-  size_t inizio = 0;
-  for (uint8_t i = 0; i < n; ++i) {
-    const size_t blank = testo.find(' ', inizio);
-    if (blank == std::string_view::npos) return {};
-    inizio = blank + 1;
-  }
-  // Split at every blank, a word holds none.
-  const size_t fine = std::min(testo.find(' ', inizio), testo.size());
-  return std::string(testo.substr(inizio, fine - inizio));
-}
-
 void CaricaProfiliTaratura(ContestoSecondaLinea& c, uint8_t carburante) {
-  RecProfiloTaratura& p = c.Tabelle.ProfiloTaratura;
+  RecProfiloTaratura& p = c.TabelleEcu.ProfiloTaratura;
   {
     // The general and built-in fields to their defaults; the rows and the curve
     // limits stay.

@@ -19,16 +19,13 @@
 #include <string_view>
 
 #include "secondline/link/ContestoSecondaLinea.h"
+#include "secondline/link/EstraiParola.h"
 #include "secondline/link/TabelleSecondaLinea.h"
 
 namespace ModZU315 {
 
 inline constexpr uint8_t CARBURANTE_GPL = 0;
 inline constexpr uint8_t CARBURANTE_CNG = 1;
-
-// Word n (from 0) of the text split at every blank (two blanks give an empty word
-// between them), without blanks around it; "" when the text has n or fewer words.
-std::string EstraiParola(std::string_view testo, uint8_t n);
 
 // Every general and built-in field of the profile to its default, then the fuel's
 // values of the table file (0 LPG, 1 CNG); both fuels' profile rows from their

@@ -1,14 +1,15 @@
 #pragma once
-// The second-line tool's tables, kept in ContestoSecondaLinea::Tabelle for the whole
-// run:
+// The second-line tool's tables, kept in ContestoSecondaLinea::TabelleEcu for the
+// whole run:
 // - the gas correction table of the ECU (192 reals) as the tool works on it
 //   (TabellaCorrezione) and as it last read it from the ECU (TabellaCorrezioneEcu),
 //   with the eight modeling points of the straight correction line (MatricePuntiMod)
-//   and the countdown of its write (ModZU315Correzione.h);
+//   (ModZU315Correzione.h);
 // - the calibration profile that steers the guided calibration (ModZU315Taratura.h);
-// - the four sample buffers of 15 x 16 cells and the four compensation tables, with
-//   the countdown of the compensation write (ModZU315Campioni.h,
-//   ModZU315Compensazioni.h).
+// - the four sample buffers of 15 x 16 cells and the four compensation tables
+//   (ModZU315Campioni.h, ModZU315Compensazioni.h).
+// The polling step serves their requests and the 14 ms timer's request slot runs
+// their write countdowns (ContestoSecondaLinea::Richieste, ModZU315Tabelle.h).
 //
 // Layout of a correction table (entries are single-precision reals):
 //   0..156    the correction (gas time minus petrol time, ms) at petrol time
@@ -22,6 +23,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "secondline/link/GrigliaCampioni.h"
 
 // The eight modeling points of the straight correction line gas = Alfa x petrol +
 // Offset, single-precision reals held as one block: X, Y, XBase, XShift, YShift (nine
@@ -133,14 +136,11 @@ struct TabelleSecondaLinea {
   using TabellaCorrezione_t = std::array<float, VOCI_CORREZIONE>;
   using TabellaCompensazione = std::array<int32_t, VOCI_COMPENSAZIONE>;
 
-  // ---- correction table and modeling line
+  // ---- correction table and modeling line; the write's countdown is
+  // Richieste.RitardoScritturaCorrezione
   TabellaCorrezione_t TabellaCorrezione{};     // the working table, what the tool writes
   TabellaCorrezione_t TabellaCorrezioneEcu{};  // the ECU's table as last read
   RecMatricePuntiMod MatricePuntiMod;
-  // The correction write's countdown: the modeling and calibration pages set it to
-  // 2.0 after changing the points; the request slot of the 14 ms timer runs it down
-  // and writes (ModZU315::GestisciRitardoScritturaCorrezione).
-  double RitardoScritturaCorrezione = 0;
 
   // ---- calibration profile
   RecProfiloTaratura ProfiloTaratura;
@@ -157,15 +157,13 @@ struct TabelleSecondaLinea {
   TabellaCompensazione CompTempRid{};  // by reducer temperature (2)
   TabellaCompensazione CompPress{};    // by reducer pressure (3)
   TabellaCompensazione CompSmag{};     // lean-out in acceleration (4)
-  // The compensation write's countdown and the table it writes (0 all four, 1..4 one):
-  // set to 6 and the edited table after each change.
-  int32_t RitardoScritturaCompensazioni = 0;
-  int32_t CompensazioniDaScrivere = 0;
+  // Their write's countdown and the table it writes are
+  // Richieste.RitardoScritturaCompensazioni and CompensazioniDaScrivere.
 
-  // ---- what the tables take from the data model (the table file's injection step
-  // in ms per count, the lean-out table's presence on the connected ECU, and the
-  // corrected-samples write request being served)
-  double PassoIniezione = 0.008;
-  bool SmagrimentoSupportato = false;
-  bool ScritturaCampioniCorrettiRichiesta = false;
+  // The map page's grid of corrected samples, which RICH_SCRIVI_CAMPIONI_CORRETTI
+  // writes; the page that raises the request gives it. Without a grid the request is
+  // dropped, and so is a write the grid's cells refuse, with the reason in
+  // RifiutoCampioniCorretti for the page to show.
+  GrigliaCampioni* GrigliaMappetta = nullptr;
+  std::string RifiutoCampioniCorretti;
 };

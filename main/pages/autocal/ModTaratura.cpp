@@ -124,8 +124,11 @@ EsitoParametri LeggiParametriTaratura(const std::string& percorso, bool cng, Par
                      " value \"" + testo + "\") is " + (v ? "out of its range" : "not a number") + " in " + percorso;
       return esito;
     }
-    if (c->Tipo == TipoParametro::Reale) nuovi.*(c->Reale) = n;
-    else nuovi.*(c->Intero) = static_cast<int32_t>(n);
+    if (c->Tipo == TipoParametro::Reale) {
+      nuovi.*(c->Reale) = n;
+    } else if (const std::optional<int32_t> i = Numeri::InteroNelCampo(n, Numeri::Regola::Pari)) {
+      nuovi.*(c->Intero) = *i;  // within its range, checked above
+    }
   }
   p = nuovi;
   esito.Letto = true;

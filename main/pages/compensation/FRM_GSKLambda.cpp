@@ -1,3 +1,4 @@
+#include "main/link/ModBlck.h"
 #include "main/pages/compensation/FRM_GSKLambda.h"
 
 #include <QComboBox>
@@ -524,7 +525,11 @@ void FRM_GSKLambda::CmbRitardo_Click() {
   const std::optional<double> t =
       Numeri::LeggiNumero(TestoQt::AByte(CmbRitardo->currentText()), ModGlobFunct::SeparatoreDecimale());
   if (!t) return;
-  Posta(amb_.Comandi.ListaScritturaLambda, LogicaLambda::ListaRitardo(*t), CP_SCRIVI_EMULAZIONE_LAMBDA);
+  // An entry its element cannot hold writes nothing.
+  const std::optional<ListaScrittura> l =
+      LogicaLambda::ListaRitardo(*t, ModBlck::CampoElemento(amb_.Modello, BLOCCO_EMULA_LAMBDA, Emulazione::RITARDO));
+  if (!l) return;
+  Posta(amb_.Comandi.ListaScritturaLambda, *l, CP_SCRIVI_EMULAZIONE_LAMBDA);
 }
 
 void FRM_GSKLambda::CmbFiltro_Click() {

@@ -160,9 +160,12 @@ bool LeggiListaVariabili(std::string_view percorso, std::vector<RecVariabileOsci
     // The divisor is read with '.' or ',' as decimal point, whatever the locale.
     const std::optional<double> divisore = Numeri::LeggiNumero(righe[i + 3], ",");
     v.Unita = std::string(righe[i + 4]);
-    if (Intero(righe[i + 2], id) && divisore && *divisore != 0.0 && std::isfinite(*divisore)) {
+    // A divisor so large or so small that its scale has no single-precision value
+    // (0 or infinite) would show every reading as 0 or as infinity: left out too.
+    const float scala = divisore && *divisore != 0.0 && std::isfinite(*divisore) ? static_cast<float>(1.0 / *divisore) : 0.0f;
+    if (Intero(righe[i + 2], id) && scala != 0.0f && std::isfinite(scala)) {
       v.Id = id;
-      v.Scala = static_cast<float>(1.0 / *divisore);
+      v.Scala = scala;
       letti.push_back(std::move(v));
     }
     i += 4;

@@ -106,7 +106,8 @@ bool SalvaImpostazioniCanali(std::string_view percorso, const std::vector<RecCan
                              std::string* errore = nullptr);
 
 // Rebuilds the list from the file. A quantity whose element is not a whole number or
-// whose divisor is not a number or is 0 is left out. False, list untouched, when the
+// whose divisor is not a number, is 0, or gives no single-precision scale (1e300,
+// 1e-300) is left out. False, list untouched, when the
 // file does not exist or cannot be read.
 bool LeggiListaVariabili(std::string_view percorso, std::vector<RecVariabileOscillo>& variabili);
 

@@ -1,6 +1,7 @@
 #include "tests/secondline/link/BancoTabelle.h"
 
 #include "common/ComandoEcu.h"
+#include "secondline/link/ModZU315.h"
 
 namespace {
 constexpr const char* RAPIDO =
@@ -25,6 +26,22 @@ std::vector<int> BancoTabelle::Comandi() const {
   std::vector<int> v;
   for (const Ricevuta& r : Ricevute) v.push_back(static_cast<uint8_t>(r.Trama[3]));
   return v;
+}
+
+std::vector<int> BancoTabelle::SlotRichieste() {
+  Azzera();
+  c.Richieste.EcuVerificata = true;
+  for (int i = 0; i < 4; ++i) ModZU315::PassoTimerRichieste(c);
+  return Comandi();
+}
+
+void BancoTabelle::AbbassaRichieste() {
+  RichiesteEcu& r = c.Richieste;
+  for (int16_t* f : {&r.RICH_SCRIVI_BLOCCO3, &r.RICH_SCRIVI_BLOCCO2, &r.RICH_SCRIVI_BLOCCO7, &r.RICH_LEGGI_TABELLA_COR,
+                     &r.RICH_LEGGI_BLOCCO3, &r.RICH_LEGGI_COLLAUDO, &r.RICH_LEGGI_BLOCCO2, &r.RICH_LEGGI_MEM1,
+                     &r.RICH_LEGGI_BLOCCO7, &r.RICH_LEGGI_CAMPIONI, &r.RICH_CANCELLA_CAMPIONI_BENZINA,
+                     &r.RICH_CANCELLA_CAMPIONI_GAS, &r.RICH_SCRIVI_CAMPIONI_CORRETTI, &r.RICH_LEGGI_COMPENSAZIONI})
+    *f = RichiesteEcu::NO;
 }
 
 std::string DatiRichiesta(const std::string& trama) {

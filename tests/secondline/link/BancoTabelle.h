@@ -30,6 +30,11 @@ struct BancoTabelle : BancoCollegamento {
   // The commands received, in order.
   std::vector<int> Comandi() const;
   void Azzera() { Ricevute.clear(); }
+  // One request slot of the 14 ms timer (four of its ticks, the ECU accepted): the
+  // commands it sent.
+  std::vector<int> SlotRichieste();
+  // Every request flag lowered (the connection raised the reads).
+  void AbbassaRichieste();
 };
 
 // Hexadecimal bytes of a frame's data (request data from its 5th byte).

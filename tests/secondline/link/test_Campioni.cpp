@@ -27,7 +27,7 @@ std::string RispostaCampioni(uint8_t comando, int meta, char byte) {
 
 TEST(Campioni, DecodificaDiUnaMeta) {
   BancoCollegamento b;
-  std::string& gas = b.c.Tabelle.CampioniEcu[CAMPIONI_GAS];
+  std::string& gas = b.c.TabelleEcu.CampioniEcu[CAMPIONI_GAS];
   const std::string prima = Campioni(1);
   const std::string meta1 = prima.substr(0, 120) + std::string(120, '\x55');
   const struct {
@@ -71,7 +71,7 @@ TEST(Campioni, LetturaDelleDueMetaPerTipo) {
   for (const auto& r : b.Ricevute) richieste.push_back(DatiRichiesta(r.Trama) + "/" + Hex(r.Trama.substr(3, 1)));
   EXPECT_EQ(richieste, (std::vector<std::string>{"00/65", "00/65", "01/65", "00/64", "01/64", "00/66", "01/66",
                                                   "00/67", "01/67"}));
-  const auto& c = b.c.Tabelle.CampioniEcu;
+  const auto& c = b.c.TabelleEcu.CampioniEcu;
   EXPECT_EQ(c[CAMPIONI_BENZINA].substr(120), Campioni(0).substr(120));
   EXPECT_EQ(c[CAMPIONI_BENZINA].substr(0, 120), std::string(120, '\0'));
   EXPECT_EQ(c[CAMPIONI_GAS], Campioni(1));
@@ -94,7 +94,7 @@ TEST(Campioni, LetturaDelleDueMetaPerTipo) {
 
 TEST(Campioni, PulizieEBufferAzzerati) {
   BancoTabelle b;
-  auto& c = b.c.Tabelle.CampioniEcu;
+  auto& c = b.c.TabelleEcu.CampioniEcu;
   const auto Riempi = [&] {
     for (int k = 0; k < 4; ++k) c[k] = Campioni(k + 1);
   };
@@ -154,8 +154,8 @@ TEST(Campioni, ScritturaDeiCampioniCorrettiDallaGriglia) {
   attesi[239] = static_cast<char>(255);
   g.ImpostaTesto(0, 0, "heading");
   // The polling step writes while its request is raised: the buffer stays.
-  b.c.Tabelle.ScritturaCampioniCorrettiRichiesta = true;
-  b.c.Tabelle.CampioniEcu[CAMPIONI_CORRETTI] = Campioni(9);
+  b.c.Richieste.RICH_SCRIVI_CAMPIONI_CORRETTI = RichiesteEcu::SI;
+  b.c.TabelleEcu.CampioniEcu[CAMPIONI_CORRETTI] = Campioni(9);
   std::string rifiuto = "x";
   ASSERT_TRUE(ModZU315::ScriviCampioniCorretti(b.c, g, &rifiuto));
   EXPECT_EQ(rifiuto, "");
@@ -164,7 +164,7 @@ TEST(Campioni, ScritturaDeiCampioniCorrettiDallaGriglia) {
   EXPECT_EQ(b.Ricevute[0].Trama, Richiesta(CMD_WRIT_CAMP_RIS, std::string(1, '\0') + attesi.substr(0, 120)));
   EXPECT_EQ(b.Ricevute[1].Trama, Richiesta(CMD_WRIT_CAMP_RIS, std::string(1, '\1') + attesi.substr(120)));
   EXPECT_EQ(b.Memoria().DatiCampioni(SimEcu::MemoriaTabelleSecondaLinea::Corretti), attesi);
-  EXPECT_EQ(b.c.Tabelle.CampioniEcu[CAMPIONI_CORRETTI], Campioni(9));
+  EXPECT_EQ(b.c.TabelleEcu.CampioniEcu[CAMPIONI_CORRETTI], Campioni(9));
 
   // A cell that is no sample value refuses the write, naming the cell.
   for (const char* male : {"abc", "300", "-257", "1.5", "1,0", "+", "12a"}) {
@@ -186,14 +186,14 @@ TEST(Campioni, ScritturaDeiCampioniCorrettiDallaGriglia) {
 TEST(Campioni, AzzeramentoDeiCampioniCorretti) {
   BancoTabelle b;
   b.Memoria().ImpostaDatiCampioni(SimEcu::MemoriaTabelleSecondaLinea::Corretti, Campioni(5));
-  b.c.Tabelle.CampioniEcu[CAMPIONI_CORRETTI] = Campioni(9);
+  b.c.TabelleEcu.CampioniEcu[CAMPIONI_CORRETTI] = Campioni(9);
   ASSERT_TRUE(ModZU315::AzzeraCampioniCorretti(b.c));
   EXPECT_EQ(b.Memoria().DatiCampioni(SimEcu::MemoriaTabelleSecondaLinea::Corretti), std::string(240, '\0'));
   ASSERT_EQ(b.Ricevute.size(), 2u);
   EXPECT_EQ(b.Ricevute[0].Trama, Richiesta(CMD_WRIT_CAMP_RIS, std::string(121, '\0')));
   EXPECT_EQ(b.Ricevute[1].Trama, Richiesta(CMD_WRIT_CAMP_RIS, "\x01" + std::string(120, '\0')));
   // Not the map page's write: the confirmed write zeroes the buffer.
-  EXPECT_EQ(b.c.Tabelle.CampioniEcu[CAMPIONI_CORRETTI], std::string(240, '\0'));
+  EXPECT_EQ(b.c.TabelleEcu.CampioniEcu[CAMPIONI_CORRETTI], std::string(240, '\0'));
 
   b.Azzera();
   b.Risposta = [](const std::string& r) -> std::optional<std::string> {

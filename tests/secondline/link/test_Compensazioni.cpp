@@ -26,8 +26,8 @@ std::string DatiRichiestaByte(const std::string& trama) { return trama.substr(4,
 
 TEST(Compensazioni, LetturaNelSuoOrdine) {
   BancoTabelle b;
-  TabelleSecondaLinea& t = b.c.Tabelle;
-  t.SmagrimentoSupportato = true;
+  TabelleSecondaLinea& t = b.c.TabelleEcu;
+  b.c.Dati.SmagrimentoSupportato = true;
   auto& m = b.Memoria();
   m.ImpostaDatiCompensazione(Mem::TempRid, Byte(3, 32));
   m.ImpostaDatiCompensazione(Mem::TempGas, Byte(-2, 32));
@@ -52,7 +52,7 @@ TEST(Compensazioni, LetturaNelSuoOrdine) {
   // A short reply leaves its table and the reading goes on; without the lean-out
   // table three exchanges, and CompSmag stays.
   b.Azzera();
-  t.SmagrimentoSupportato = false;
+  b.c.Dati.SmagrimentoSupportato = false;
   t.CompTempRid.fill(9);
   t.CompSmag.fill(9);
   b.Risposta = [](const std::string& r) -> std::optional<std::string> {
@@ -77,8 +77,8 @@ TEST(Compensazioni, LetturaNelSuoOrdine) {
 
 TEST(Compensazioni, ScritturaConILimitiDiOgniTabella) {
   BancoTabelle b;
-  TabelleSecondaLinea& t = b.c.Tabelle;
-  t.SmagrimentoSupportato = true;
+  TabelleSecondaLinea& t = b.c.TabelleEcu;
+  b.c.Dati.SmagrimentoSupportato = true;
   t.CompTempGas[2] = 200;
   t.CompTempGas[3] = -150;
   t.CompTempGas[4] = -128;
@@ -120,7 +120,7 @@ TEST(Compensazioni, ScritturaConILimitiDiOgniTabella) {
   EXPECT_EQ(t.CompSmag[0], 20000);
 
   // An ECU without the lean-out table never gets it.
-  t.SmagrimentoSupportato = false;
+  b.c.Dati.SmagrimentoSupportato = false;
   b.Azzera();
   ASSERT_TRUE(ModZU315::ScriviTabelleCompensazione(b.c, 0));
   EXPECT_EQ(b.Comandi(), (std::vector<int>{0x3A, 0x39, 0x3B}));
@@ -138,29 +138,34 @@ TEST(Compensazioni, ScritturaConILimitiDiOgniTabella) {
   EXPECT_EQ(b.Comandi(), (std::vector<int>{0x3A, 0x39, 0x39}));
 }
 
-// Set to 6, the countdown writes at the fifth request slot; a failed write is tried
-// again nine slots later; a success leaves 0.
+// Set to 6, the countdown writes at the fifth request slot of the 14 ms timer, with
+// the table the dialog named; a failed write is tried again nine slots later; a
+// success leaves 0.
 TEST(Compensazioni, RitardoDellaScrittura) {
   BancoTabelle b;
-  TabelleSecondaLinea& t = b.c.Tabelle;
+  RichiesteEcu& r = b.c.Richieste;
   const auto Slot = [&] {
-    b.Azzera();
-    ModZU315::GestisciRitardoScritturaCompensazioni(b.c);
-    return b.Comandi();
+    std::vector<int> v;
+    for (int c : b.SlotRichieste())
+      if (c >= CMD_WRITE_COMP_RID_TEMP && c <= CMD_WRITE_COMP_PRES_GAS) v.push_back(c);
+    return v;
   };
-  t.RitardoScritturaCompensazioni = 6;
-  t.CompensazioniDaScrivere = 3;
+  r.RitardoScritturaCompensazioni = 6;
+  r.CompensazioniDaScrivere = 3;
   for (int i = 1; i <= 4; ++i) EXPECT_TRUE(Slot().empty()) << i;
   EXPECT_EQ(Slot(), (std::vector<int>{CMD_WRITE_COMP_PRES_GAS}));
-  EXPECT_EQ(t.RitardoScritturaCompensazioni, 0);
+  EXPECT_EQ(r.RitardoScritturaCompensazioni, 0);
   EXPECT_TRUE(Slot().empty());
 
-  b.Risposta = [](const std::string&) -> std::optional<std::string> { return std::string(); };
-  t.RitardoScritturaCompensazioni = 2;
+  b.Risposta = [](const std::string& q) -> std::optional<std::string> {
+    if (q[3] == CMD_WRITE_COMP_PRES_GAS) return std::string();
+    return std::nullopt;
+  };
+  r.RitardoScritturaCompensazioni = 2;
   EXPECT_FALSE(Slot().empty());
-  EXPECT_EQ(t.RitardoScritturaCompensazioni, 10);
+  EXPECT_EQ(r.RitardoScritturaCompensazioni, 10);
   b.Risposta = nullptr;
   for (int i = 1; i <= 8; ++i) EXPECT_TRUE(Slot().empty()) << i;
   EXPECT_EQ(Slot(), (std::vector<int>{CMD_WRITE_COMP_PRES_GAS}));
-  EXPECT_EQ(t.RitardoScritturaCompensazioni, 0);
+  EXPECT_EQ(r.RitardoScritturaCompensazioni, 0);
 }

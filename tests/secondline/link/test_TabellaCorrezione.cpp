@@ -56,7 +56,7 @@ TEST(TabellaCorrezione, LetturaInQuattroPartiNelleUnitaDellaTabella) {
   m.ImpostaCorrezione(182, 1000);
   m.ImpostaCorrezione(183, 1000);
   ASSERT_TRUE(ModZU315::LeggiTabellaCorrezione(b.c));
-  const Tabella& e = b.c.Tabelle.TabellaCorrezioneEcu;
+  const Tabella& e = b.c.TabelleEcu.TabellaCorrezioneEcu;
   EXPECT_FLOAT_EQ(e[10], 0.8f);
   EXPECT_FLOAT_EQ(e[0], -0.008f);
   EXPECT_FLOAT_EQ(e[150], 0.04f);
@@ -82,7 +82,7 @@ TEST(TabellaCorrezione, LetturaInQuattroPartiNelleUnitaDellaTabella) {
 // digit rule alone would send 31.5 as 1F and 15.55 counts as 0F.
 TEST(TabellaCorrezione, ScritturaParoleArrotondateSenzaRiporto) {
   BancoTabelle b;
-  Tabella& t = b.c.Tabelle.TabellaCorrezione;
+  Tabella& t = b.c.TabelleEcu.TabellaCorrezione;
   t.fill(0);
   const struct {
     int Voce;
@@ -139,7 +139,7 @@ TEST(TabellaCorrezione, UnaParteCortaONonRispostaFermaLaLettura) {
   BancoTabelle b;
   b.Memoria().ImpostaCorrezione(10, 100);
   b.Memoria().ImpostaCorrezione(50, 100);
-  Tabella& e = b.c.Tabelle.TabellaCorrezioneEcu;
+  Tabella& e = b.c.TabelleEcu.TabellaCorrezioneEcu;
   e = Piena(7);
   // Part 1 answered with 47 words.
   b.Risposta = [](const std::string& r) -> std::optional<std::string> {
@@ -170,7 +170,7 @@ TEST(TabellaCorrezione, UnaParteCortaONonRispostaFermaLaLettura) {
 // from before.
 TEST(TabellaCorrezione, ScritturaNonRispostaTreTentativiPoiRipristino) {
   BancoTabelle b;
-  TabelleSecondaLinea& t = b.c.Tabelle;
+  TabelleSecondaLinea& t = b.c.TabelleEcu;
   t.TabellaCorrezione = Piena(0);
   t.TabellaCorrezione[183] = 1;
   t.TabellaCorrezioneEcu = Piena(5);
@@ -200,7 +200,7 @@ TEST(TabellaCorrezione, ScritturaNonRispostaTreTentativiPoiRipristino) {
 // Write and verify compares what it reads back with what it wrote.
 TEST(TabellaCorrezione, ScriviEVerificaConfrontaLaRilettura) {
   BancoTabelle b;
-  TabelleSecondaLinea& t = b.c.Tabelle;
+  TabelleSecondaLinea& t = b.c.TabelleEcu;
   t.TabellaCorrezione = Piena(0);
   ModZU315::CalcolaCurvaCorrezione(t.TabellaCorrezione, PuntiSullaRetta(1.25f, 0.52f));
   ASSERT_TRUE(ModZU315::ScriviEVerificaTabellaCorrezione(b.c));
@@ -329,37 +329,39 @@ TEST(TabellaCorrezione, NormalizzazioneEPuntiDallaTabella) {
   }
 }
 
-// The countdown at the request slots: 2.0 writes at the first slot; a failure tries
-// again nine slots later; a success leaves 0, or what a page set meanwhile.
+// The countdown at the request slots of the 14 ms timer: 2.0 writes at the first slot,
+// the curve computed from the points first; a failure tries again nine slots later;
+// a success leaves 0, or what a page set meanwhile.
 TEST(TabellaCorrezione, RitardoDellaScrittura) {
   BancoTabelle b;
-  TabelleSecondaLinea& t = b.c.Tabelle;
+  TabelleSecondaLinea& t = b.c.TabelleEcu;
+  double& ritardo = b.c.Richieste.RitardoScritturaCorrezione;
   t.MatricePuntiMod = PuntiSullaRetta(1.1f, 0.208f);
   const auto Slot = [&] {
-    b.Azzera();
-    ModZU315::GestisciRitardoScritturaCorrezione(b.c);
-    return !b.Ricevute.empty();
+    for (int c : b.SlotRichieste())
+      if (c == CMD_WRT_TBL_COR) return true;
+    return false;
   };
-  t.RitardoScritturaCorrezione = 3.0;
+  ritardo = 3.0;
   EXPECT_FALSE(Slot());
-  EXPECT_EQ(t.RitardoScritturaCorrezione, 2.0);
+  EXPECT_EQ(ritardo, 2.0);
   EXPECT_TRUE(Slot());
-  EXPECT_EQ(t.RitardoScritturaCorrezione, 0.0);
+  EXPECT_EQ(ritardo, 0.0);
   EXPECT_EQ(ParoleEcu(b)[183], 1100);  // the curve from the points
   EXPECT_EQ(ParoleEcu(b)[182], 208);
   EXPECT_FALSE(Slot());
 
   b.Memoria().ImpostaVoceAlterata(5);
-  t.RitardoScritturaCorrezione = 2.0;
+  ritardo = 2.0;
   EXPECT_TRUE(Slot());
-  EXPECT_EQ(t.RitardoScritturaCorrezione, 10.0);
+  EXPECT_EQ(ritardo, 10.0);
   for (int i = 0; i < 8; ++i) EXPECT_FALSE(Slot()) << i;
   b.Memoria().ImpostaVoceAlterata(std::nullopt);
   // A page moves a point while the write goes on.
   b.Risposta = [&](const std::string&) -> std::optional<std::string> {
-    t.RitardoScritturaCorrezione = 2.0;
+    ritardo = 2.0;
     return std::nullopt;
   };
   EXPECT_TRUE(Slot());
-  EXPECT_EQ(t.RitardoScritturaCorrezione, 2.0);
+  EXPECT_EQ(ritardo, 2.0);
 }

@@ -42,6 +42,7 @@ struct BancoEcu {
   MessaggiFinti messaggi;
   std::unique_ptr<ContestoSecondaLinea> c;
   std::unique_ptr<TimerCollegamento> timer;
+  std::unique_ptr<TimerRichieste> richieste;
   std::unique_ptr<PompaCollegamento> pompa;
   std::unique_ptr<SimEcu::SimulatoreEcu> sim;
 
@@ -51,6 +52,7 @@ struct BancoEcu {
     c = std::make_unique<ContestoSecondaLinea>(cartella.Percorso());
     c->Comm.ReadSetCom("\\BIN\\SetCom.ini");
     timer = std::make_unique<TimerCollegamento>(*c);
+    richieste = std::make_unique<TimerRichieste>(*c);
     pompa = std::make_unique<PompaCollegamento>(*timer);
     SimEcu::OpzioniSimulatore o;
     o.Famiglia = SimEcu::FamigliaEcu::SecondaLinea;
@@ -60,6 +62,7 @@ struct BancoEcu {
     EXPECT_TRUE(sim->CollegaCom(porte.Com, 2, &e)) << e;
   }
   ~BancoEcu() {
+    pompa->ImpostaTimerRichieste(nullptr);
     c->Comm.ComState = COM_OFFLINE;
     c->Comm.CloseComPort();
     pompa.reset();
@@ -71,6 +74,27 @@ struct BancoEcu {
     c->Comm.Attesa_Silenzio = 30000;  // no keep-alive in the middle of what is counted
     sim->AzzeraScambi();
     return ok;
+  }
+  // As the main window's load does: its reads raised, then both timers running; the
+  // firmware check accepts the ECU once the link answers. Done when the correction and
+  // compensation tables have been read.
+  bool Avvia() {
+    RichiesteEcu& r = c->Richieste;
+    r.RICH_LEGGI_MEM1 = r.RICH_LEGGI_BLOCCO2 = r.RICH_LEGGI_BLOCCO3 = r.RICH_LEGGI_TABELLA_COR =
+        r.RICH_LEGGI_COMPENSAZIONI = r.RICH_LEGGI_COLLAUDO = r.RICH_LEGGI_BLOCCO7 = RichiesteEcu::SI;
+    if (!Connetti()) return false;
+    pompa->ImpostaTimerRichieste(richieste.get());
+    const bool ok = pompa->EseguiFinche(
+        [&] { return r.EcuVerificata && !r.RICH_LEGGI_TABELLA_COR && !r.RICH_LEGGI_COMPENSAZIONI; }, 5'000'000);
+    sim->AzzeraScambi();
+    return ok;
+  }
+  // The exchanges of one command.
+  std::vector<SimEcu::Scambio> Di(uint8_t comando) const {
+    std::vector<SimEcu::Scambio> v;
+    for (const auto& s : sim->Scambi())
+      if (s.Richiesta.size() >= 4 && static_cast<uint8_t>(s.Richiesta[3]) == comando) v.push_back(s);
+    return v;
   }
   Mem Memoria() {
     Mem m;
@@ -126,7 +150,7 @@ void LineaDiProva(TabelleSecondaLinea& t) {
 TEST(TabelleEcu, CorrezioneScrittaEVerificata) {
   BancoEcu b(RAPIDO);
   ASSERT_TRUE(b.Connetti()) << b.Traccia();
-  TabelleSecondaLinea& t = b.c->Tabelle;
+  TabelleSecondaLinea& t = b.c->TabelleEcu;
   LineaDiProva(t);
   ASSERT_TRUE(ModZU315::ScriviEVerificaTabellaCorrezione(*b.c)) << b.Traccia();
   EXPECT_EQ(b.Richieste(), (std::vector<std::string>{"13/00", "13/30", "13/60", "13/90", "12/00", "12/30", "12/60",
@@ -150,7 +174,7 @@ TEST(TabelleEcu, SecondaParteSenzaRisposta) {
     b.sim->AggiungiGuasto({CMD_WRT_TBL_COR, 1, Guasto{}});
     b.sim->AggiungiGuasto({CMD_WRT_TBL_COR, 2, Guasto::Silenzioso()});
   }
-  TabelleSecondaLinea& t = b.c->Tabelle;
+  TabelleSecondaLinea& t = b.c->TabelleEcu;
   LineaDiProva(t);
   t.TabellaCorrezioneEcu.fill(9);
   const auto lavoro = t.TabellaCorrezione;
@@ -177,7 +201,7 @@ TEST(TabelleEcu, VoceConservataDiversaFallisce) {
   BancoEcu b(RAPIDO);
   ASSERT_TRUE(b.Connetti()) << b.Traccia();
   b.Modifica([](Mem& m) { m.ImpostaVoceAlterata(120); });
-  TabelleSecondaLinea& t = b.c->Tabelle;
+  TabelleSecondaLinea& t = b.c->TabelleEcu;
   LineaDiProva(t);
   t.TabellaCorrezioneEcu.fill(9);
   const auto lavoro = t.TabellaCorrezione;
@@ -193,8 +217,8 @@ TEST(TabelleEcu, VoceConservataDiversaFallisce) {
 TEST(TabelleEcu, CompensazioniUnaETutte) {
   BancoEcu b(RAPIDO);
   ASSERT_TRUE(b.Connetti()) << b.Traccia();
-  TabelleSecondaLinea& t = b.c->Tabelle;
-  t.SmagrimentoSupportato = true;
+  TabelleSecondaLinea& t = b.c->TabelleEcu;
+  b.c->Dati.SmagrimentoSupportato = true;
   for (size_t i = 0; i < 32; ++i) {
     t.CompTempGas[i] = static_cast<int32_t>(i) - 10;
     t.CompTempRid[i] = 200;
@@ -256,7 +280,7 @@ TEST(TabelleEcu, CampioniLettiPulitiEScritti) {
       memoria[k] = s;
     }
   });
-  TabelleSecondaLinea& t = b.c->Tabelle;
+  TabelleSecondaLinea& t = b.c->TabelleEcu;
   ASSERT_TRUE(ModZU315::LeggiCampioni(*b.c, CAMPIONI_TUTTI));
   EXPECT_EQ(b.Richieste().size(), 8u);
   for (int k = 0; k < 4; ++k) EXPECT_EQ(t.CampioniEcu[k], memoria[k]) << k;
@@ -282,13 +306,13 @@ TEST(TabelleEcu, CampioniLettiPulitiEScritti) {
       attesi += static_cast<char>(v < 0 ? v + 256 : v);
     }
   }
-  t.ScritturaCampioniCorrettiRichiesta = true;
+  b.c->Richieste.RICH_SCRIVI_CAMPIONI_CORRETTI = RichiesteEcu::SI;
   ASSERT_TRUE(ModZU315::ScriviCampioniCorretti(*b.c, g));
   m = b.Memoria();
   EXPECT_EQ(m.DatiCampioni(Mem::Corretti), attesi);
   EXPECT_EQ(m.DatiCampioni(Mem::Storico), std::string(240, '\0'));
   EXPECT_EQ(t.CampioniEcu[CAMPIONI_CORRETTI], memoria[3]);
-  t.ScritturaCampioniCorrettiRichiesta = false;
+  b.c->Richieste.RICH_SCRIVI_CAMPIONI_CORRETTI = RichiesteEcu::NO;
   ASSERT_TRUE(ModZU315::AzzeraCampioniCorretti(*b.c));
   EXPECT_EQ(b.Memoria().DatiCampioni(Mem::Corretti), std::string(240, '\0'));
   EXPECT_EQ(t.CampioniEcu[CAMPIONI_CORRETTI], std::string(240, '\0'));
@@ -299,7 +323,7 @@ TEST(TabelleEcu, CampioniLettiPulitiEScritti) {
 TEST(TabelleEcu, PrestazioniScritturaEVerifica) {
   BancoEcu b(PREDEFINITO);
   ASSERT_TRUE(b.Connetti()) << b.Traccia();
-  LineaDiProva(b.c->Tabelle);
+  LineaDiProva(b.c->TabelleEcu);
   std::vector<double> durate;
   for (int i = 0; i < 3; ++i) {
     const int64_t t0 = Piattaforma::MicrosecondiMonotoni();

@@ -75,7 +75,7 @@ TEST(Taratura, ProfiloDalFilePerCarburante) {
   const std::string file = "[K_Time_Inj_us]\r\n8\r\n" + gpl1 + Unisci({Parametri(v)}) + cng + gpl2;
   b.cartella.Scrivi("LNG/ConfigScale.ini", file);
 
-  RecProfiloTaratura& p = b.c.Tabelle.ProfiloTaratura;
+  RecProfiloTaratura& p = b.c.TabelleEcu.ProfiloTaratura;
   p.TickAlSecondo = 99;
   p.OffsetMassimoVerifica = 99;
   p.LimiteCurvaInferiore = 3.5;
@@ -125,7 +125,7 @@ TEST(Taratura, ProfiloDalFilePerCarburante) {
 
 TEST(Taratura, QuelloCheIlFileNonDaRestaComEra) {
   BancoCollegamento b;
-  RecProfiloTaratura& p = b.c.Tabelle.ProfiloTaratura;
+  RecProfiloTaratura& p = b.c.TabelleEcu.ProfiloTaratura;
   p.RigheGpl.OffsetRiferimento = 1234;
   p.RigheCng.SpostamentoRiferimento[0] = 77;
   p.GiriAlti = 1;
@@ -221,7 +221,7 @@ TEST(Taratura, FileDistribuito) {
   const std::string file = LeggiTutto(std::string(GSK_SOURCE_DIR) + "/data/ZU740/LNG/ConfigScale.ini");
   ASSERT_FALSE(file.empty());
   b.cartella.Scrivi("LNG/ConfigScale.ini", file);
-  RecProfiloTaratura& p = b.c.Tabelle.ProfiloTaratura;
+  RecProfiloTaratura& p = b.c.TabelleEcu.ProfiloTaratura;
   for (uint8_t carburante : {ModZU315::CARBURANTE_GPL, ModZU315::CARBURANTE_CNG}) {
     ModZU315::CaricaProfiliTaratura(b.c, carburante);
     RecProfiloTaratura atteso;
@@ -233,4 +233,5 @@ TEST(Taratura, FileDistribuito) {
   EXPECT_EQ(p.RigheGpl.SpostamentoRiferimento[3], 120);
   EXPECT_EQ(p.RigheCng.OffsetRiferimento, 1248);
   EXPECT_EQ(p.RigheCng.VariazioneSpostamento[3], 40);
+  EXPECT_TRUE(b.messaggi.Mostrati().empty());
 }
