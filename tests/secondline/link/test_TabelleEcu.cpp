@@ -2,8 +2,11 @@
 // second-line ECU on a pseudo-terminal, each write checked in the simulator's memory
 // afterwards: the correction table written and verified, a second part that is never
 // answered, an entry the ECU stores changed; the compensation tables written one and
-// all; the sample tables read, cleared and written; and what a correction write and
-// verify costs with the tool's default settings.
+// all; the sample tables read, cleared and written; with the 14 ms timer running as
+// the main window will run it, a correction edit and a compensation edit reaching the
+// ECU through their countdowns, a sample read raised by its flag, and a correction
+// read the ECU leaves unanswered holding back the live data only while it fails; and
+// what a correction write and verify costs with the tool's default settings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -316,6 +319,127 @@ TEST(TabelleEcu, CampioniLettiPulitiEScritti) {
   ASSERT_TRUE(ModZU315::AzzeraCampioniCorretti(*b.c));
   EXPECT_EQ(b.Memoria().DatiCampioni(Mem::Corretti), std::string(240, '\0'));
   EXPECT_EQ(t.CampioniEcu[CAMPIONI_CORRETTI], std::string(240, '\0'));
+}
+
+// A point moved on the modeling page, after the table was read and normalised as the
+// main window does: its countdown at 2.0 makes the request slot compute the curve and
+// write and verify it. The ECU's table then holds the new curve, which differs from
+// the one before only between the moved point's neighbours.
+TEST(TabelleEcu, ModificaDellaCorrezioneDalPassoDiRichiesta) {
+  BancoEcu b(RAPIDO);
+  ASSERT_TRUE(b.Avvia()) << b.Traccia();
+  TabelleSecondaLinea& t = b.c->TabelleEcu;
+  const auto prima = Parole(b.Memoria());
+  t.TabellaCorrezione = t.TabellaCorrezioneEcu;
+  ModZU315::VerificaTabellaCorrezione(t.TabellaCorrezione, t.MatricePuntiMod);
+  // The modeling page: point 3 (step 32) up by 0.2 ms.
+  t.MatricePuntiMod.YShift[3] += 0.2f;
+  ModZU315::AggiornaPuntiMod(t.MatricePuntiMod);
+  auto curva = t.TabellaCorrezione;
+  ModZU315::CalcolaCurvaCorrezione(curva, t.MatricePuntiMod);
+  b.c->Richieste.RitardoScritturaCorrezione = 2.0;
+  ASSERT_TRUE(b.pompa->EseguiFinche([&] { return b.c->Richieste.RitardoScritturaCorrezione == 0; }, 3'000'000))
+      << b.Traccia();
+  EXPECT_EQ(b.Di(CMD_WRT_TBL_COR).size(), 4u);
+  EXPECT_EQ(b.Di(CMD_READ_TBL_COR).size(), 4u);
+  const auto dopo = Parole(b.Memoria());
+  EXPECT_EQ(dopo, ParoleAttese(curva, 0.008));
+  std::vector<size_t> cambiate;
+  for (size_t k = 0; k < dopo.size(); ++k)
+    if (dopo[k] != prima[k]) cambiate.push_back(k);
+  ASSERT_FALSE(cambiate.empty());
+  EXPECT_GE(cambiate.front(), 21u);  // after point 2 (step 20)
+  EXPECT_LE(cambiate.back(), 54u);   // before point 4 (step 55)
+  EXPECT_EQ(t.TabellaCorrezione, curva);
+}
+
+// A pressure-table edit in the compensation dialog: the countdown at 6 writes that
+// table alone at the fifth request slot; in the ECU exactly the edited entry changed.
+TEST(TabelleEcu, ModificaDiUnaCompensazioneDalPassoDiRichiesta) {
+  BancoEcu b(RAPIDO);
+  std::string press;
+  for (int i = 0; i < 32; ++i) {
+    const int v = i % 2 == 0 ? i * 100 : i - 16;
+    press += static_cast<char>(v & 0xFF);
+    press += static_cast<char>((v >> 8) & 0xFF);
+  }
+  b.Modifica([&](Mem& m) { m.ImpostaDatiCompensazione(Mem::Pressione, press); });
+  ASSERT_TRUE(b.Avvia()) << b.Traccia();
+  const Mem prima = b.Memoria();
+  TabelleSecondaLinea& t = b.c->TabelleEcu;
+  ASSERT_EQ(t.CompPress[4], 400);
+  ASSERT_EQ(t.CompPress[5], -11);
+  t.CompPress[5] = 42;
+  RichiesteEcu& r = b.c->Richieste;
+  r.RitardoScritturaCompensazioni = 6;
+  r.CompensazioniDaScrivere = 3;
+  ASSERT_TRUE(b.pompa->EseguiFinche([&] { return r.RitardoScritturaCompensazioni == 0; }, 3'000'000)) << b.Traccia();
+  for (uint8_t cmd : {CMD_WRITE_COMP_GAS_TEMP, CMD_WRITE_COMP_RID_TEMP, CMD_WRIT_CMP_SMAG})
+    EXPECT_TRUE(b.Di(cmd).empty()) << int(cmd);
+  ASSERT_EQ(b.Di(CMD_WRITE_COMP_PRES_GAS).size(), 1u);
+  const Mem dopo = b.Memoria();
+  std::string attesa = press;
+  attesa[10] = 42;
+  attesa[11] = 0;
+  EXPECT_EQ(Hex(dopo.DatiCompensazione(Mem::Pressione)), Hex(attesa));
+  for (auto altra : {Mem::TempGas, Mem::TempRid, Mem::Smagrimento})
+    EXPECT_EQ(dopo.DatiCompensazione(altra), prima.DatiCompensazione(altra));
+}
+
+// The map page asks for the gas samples: the flag brings both halves, and nothing of
+// the other tables.
+TEST(TabelleEcu, CampioniLettiDallaLoroRichiesta) {
+  BancoEcu b(RAPIDO);
+  std::string gas(240, '\0');
+  for (size_t i = 0; i < gas.size(); ++i) gas[i] = static_cast<char>(255 - i);
+  b.Modifica([&](Mem& m) { m.ImpostaDatiCampioni(Mem::Gas, gas); });
+  ASSERT_TRUE(b.Avvia()) << b.Traccia();
+  RichiesteEcu& r = b.c->Richieste;
+  r.CampioniDaLeggere = CAMPIONI_GAS;
+  r.RICH_LEGGI_CAMPIONI = RichiesteEcu::SI;
+  ASSERT_TRUE(b.pompa->EseguiFinche([&] { return !r.RICH_LEGGI_CAMPIONI; }, 2'000'000)) << b.Traccia();
+  EXPECT_EQ(b.c->TabelleEcu.CampioniEcu[CAMPIONI_GAS], gas);
+  const auto letti = b.Di(CMD_READ_CAMP_GAS);
+  ASSERT_EQ(letti.size(), 2u);
+  EXPECT_EQ(letti[0].Richiesta[4], '\0');
+  EXPECT_EQ(letti[1].Richiesta[4], '\1');
+  for (uint8_t cmd : {CMD_READ_CAMP_BEN, CMD_READ_CAMP_IST, CMD_READ_CAMP_RIS}) EXPECT_TRUE(b.Di(cmd).empty());
+}
+
+// The ECU leaves the correction-table read unanswered twice (each time after a resend):
+// the link restarts and the reads are raised again; the live data wait while the
+// read fails, and come again once it has been answered.
+TEST(TabelleEcu, LetturaSenzaRispostaTrattieneFinCheFallisce) {
+  BancoEcu b(RAPIDO);
+  ASSERT_TRUE(b.Avvia()) << b.Traccia();
+  ASSERT_TRUE(b.pompa->EseguiFinche([&] { return !b.Di(CMD_READ_MEM1).empty(); }, 1'000'000));
+  b.sim->GuastoComando(CMD_READ_TBL_COR, Guasto::Silenzioso(), 4);
+  b.sim->AzzeraScambi();
+  b.c->Richieste.RICH_LEGGI_TABELLA_COR = RichiesteEcu::SI;
+  ASSERT_TRUE(b.pompa->EseguiFinche([&] { return b.Di(CMD_READ_TBL_COR).size() >= 8; }, 5'000'000)) << b.Traccia();
+  ASSERT_TRUE(b.pompa->EseguiFinche([&] { return !b.c->Richieste.RICH_LEGGI_TABELLA_COR; }, 2'000'000));
+  ASSERT_TRUE(b.pompa->EseguiFinche(
+      [&] {
+        const auto s = b.sim->Scambi();
+        return !s.empty() && static_cast<uint8_t>(s.back().Richiesta[3]) == CMD_READ_MEM1;
+      },
+      1'000'000));
+  // In the ECU's order: four silent reads, then the four parts answered, and no live
+  // data before the last of them.
+  std::vector<std::string> letture;
+  bool mem1PrimaDellaFine = false;
+  int risposte = 0;
+  for (const auto& s : b.sim->Scambi()) {
+    const auto cmd = static_cast<uint8_t>(s.Richiesta[3]);
+    if (cmd == CMD_READ_TBL_COR) {
+      letture.push_back(s.Risposta.empty() ? "-" : "ok");
+      if (!s.Risposta.empty()) ++risposte;
+    } else if (cmd == CMD_READ_MEM1 && risposte < 4) {
+      mem1PrimaDellaFine = true;
+    }
+  }
+  EXPECT_EQ(letture, (std::vector<std::string>{"-", "-", "-", "-", "ok", "ok", "ok", "ok"}));
+  EXPECT_FALSE(mem1PrimaDellaFine);
 }
 
 // With the tool's default settings (500 µs between bytes, 100 ms before a reply is
