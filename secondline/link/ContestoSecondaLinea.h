@@ -14,7 +14,8 @@
 // - the received-data queue and the hooks of the reply dispatcher that the data
 //   model fills;
 // - the data model (ModZU315): the table file's constants and type tables, the live
-//   data and the blocks with their edit records, the request flags and countdowns.
+//   data and the blocks with their edit records, the request flags and countdowns;
+// - what the firmware check keeps between its runs (LogicaFirmwareSecondaLinea).
 // Further tables are added here by the modules that own them.
 
 #include <cstdint>
@@ -27,6 +28,7 @@
 #include "secondline/link/CodaDatiRicevuti.h"
 #include "secondline/link/DatiZU315.h"
 #include "secondline/link/GanciRisposta.h"
+#include "secondline/link/LogicaFirmwareSecondaLinea.h"
 #include "secondline/link/OrologioSecondaLinea.h"
 #include "secondline/link/RichiesteEcu.h"
 #include "secondline/link/TabelleConfigScale.h"
@@ -90,4 +92,7 @@ struct ContestoSecondaLinea {
   TabelleConfigScale Tabelle;  // "\LNG\ConfigScale.ini"
   DatiZU315 Dati;              // live data, blocks 2, 3, 7 and their edit records
   RichiesteEcu Richieste;      // request flags, countdowns, fuel and cylinder switch
+
+  // ---- firmware check (LogicaFirmwareSecondaLinea::VerificaVersioneFirmware)
+  StatoVerificaFirmware VerificaFirmware;
 };
