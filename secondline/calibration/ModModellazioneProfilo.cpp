@@ -15,6 +15,9 @@ float S(double v) { return static_cast<float>(v); }
 // The last entry of the working table that holds a correction: the ones after it hold
 // Offset, Alfa and the breakpoints.
 constexpr int ULTIMA_VOCE_CORREZIONE = ModZU315::VOCE_OFFSET - 1;
+// The table's step in petrol time as the minimum time is divided by it: a double, so
+// that a time half way between two steps (2.496 ms) goes to the even one.
+constexpr double PASSO_TABELLA = 0.128;
 
 double Tra(double v, double minimo, double massimo) {
   if (S(v) < S(minimo)) v = minimo;
@@ -36,7 +39,7 @@ void ApplicaPercentualiTaratura(TabelleSecondaLinea& t) {
 }
 
 int PassoTempoMinimo(double tempoBenzinaMinimo, std::string* perche) {
-  const double passi = tempoBenzinaMinimo / static_cast<double>(PASSO_X);
+  const double passi = tempoBenzinaMinimo / PASSO_TABELLA;
   const double k = std::isfinite(passi) ? Numeri::ArrotondaPari(passi) : -1;
   if (k >= 0 && k <= ULTIMA_VOCE_CORREZIONE) return static_cast<int>(k);
   if (perche) {
@@ -44,7 +47,7 @@ int PassoTempoMinimo(double tempoBenzinaMinimo, std::string* perche) {
     *perche = "The calibration profile was not applied: the minimum petrol time (" +
               (std::isfinite(tempoBenzinaMinimo) ? Numeri::TestoFisso(tempoBenzinaMinimo, 3, sep) : std::string("?")) +
               " ms) lies outside the correction table (0 to " +
-              Numeri::TestoFisso(ULTIMA_VOCE_CORREZIONE * static_cast<double>(PASSO_X), 3, sep) + " ms).";
+              Numeri::TestoFisso(ULTIMA_VOCE_CORREZIONE * PASSO_TABELLA, 3, sep) + " ms).";
   }
   return -1;
 }

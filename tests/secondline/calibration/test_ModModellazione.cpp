@@ -279,6 +279,17 @@ TEST(ProfiloTaratura, RigheDelCarburanteConfigurato) {
   EXPECT_FLOAT_EQ(g.m.YShift[3], -0.20f);
 }
 
+TEST(ProfiloTaratura, PassoDelTempoMinimo) {
+  struct Caso {
+    double t;
+    int passo;
+  };
+  // Halves to the even step; from step 182 on the table holds no correction.
+  const Caso casi[] = {{0, 0},      {2.56, 20},   {2.496, 20}, {1.472, 12},        {2.752, 22},
+                       {23.2, 181}, {23.3, -1},   {24.6, -1},  {-0.2, -1},         {std::nan(""), -1}};
+  for (const Caso& k : casi) EXPECT_EQ(PassoTempoMinimo(k.t, nullptr), k.passo) << k.t;
+}
+
 // A minimum petrol time with no correction in the working table: refused with the
 // reason, nothing changed. From step 182 on the table holds Offset, Alfa and the
 // breakpoints, not corrections.
