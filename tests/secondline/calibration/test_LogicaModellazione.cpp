@@ -86,7 +86,7 @@ const LogicaModellazione::Domande DOMANDE{"Reset the model?", "Points back onto 
 // first not above 1/80 s, then that one; the release starts the table's countdown.
 TEST(LogicaModellazione, PulsanteTenutoSuOrologioFinto) {
   BancoPagina b;
-  const std::vector<double> tempi = b.Tieni(PulsanteMod::OffsetUp, 2.0);
+  const std::vector<double> tempi = b.Tieni(PulsanteMod::AlfaUp, 2.0);
   ASSERT_GT(tempi.size(), 30u);
   const double attesi[] = {0, 0.2, 0.2 + 0.2 / 1.2, 0.2 + 0.2 / 1.2 + 0.2 / 1.44};
   for (size_t i = 0; i < std::size(attesi); ++i) EXPECT_NEAR(tempi[i], attesi[i], 1e-9) << i;
@@ -95,14 +95,15 @@ TEST(LogicaModellazione, PulsanteTenutoSuOrologioFinto) {
     const double pausa = tempi[i] - tempi[i - 1];
     EXPECT_NEAR(pausa, i <= 17 ? 0.2 / std::pow(1.2, static_cast<double>(i - 1)) : minima, 1e-9) << i;
   }
-  // Every step raised Offset by 0.104 (well below the axis here).
-  EXPECT_NEAR(b.m.Offset, 0.104 * static_cast<double>(tempi.size()), 1e-3);
+  // Held until Alfa stopped at 1.54, where each further step is taken back.
+  EXPECT_GT(tempi.size(), 54u);
+  EXPECT_FLOAT_EQ(b.m.Alfa, 1.54f);
   EXPECT_FALSE(b.pagina.RipetizioneAttiva());
   EXPECT_EQ(b.c.Richieste.RitardoScritturaCorrezione, 2);
   // A timer that fires after the release takes no step.
-  const float offset = b.m.Offset;
+  b.m.Alfa = 1.2f;
   EXPECT_FALSE(b.pagina.Ripeti());
-  EXPECT_EQ(b.m.Offset, offset);
+  EXPECT_EQ(b.m.Alfa, 1.2f);
 }
 
 TEST(LogicaModellazione, RipetizioneAttivaFinoAlRilascio) {
