@@ -60,8 +60,8 @@ void LimitaOffsetMod(RecMatricePuntiMod& m);
 // pushed 0.128 ms away from a neighbour nearer than 0.256 ms (both moves in the same
 // pass for a point squeezed from both sides, each tested on the pass's own X), and
 // every point's shift moved 0.10 ms toward the axis when its Y lies below 0 or above
-// 31. A model that does not settle keeps what the last pass made of it. The passes
-// run.
+// 31. A model that does not settle keeps what the last pass made of it. Returns the
+// passes run.
 int NormalizzaPuntiMod(RecMatricePuntiMod& m);
 
 // The page's eight arrow buttons.
