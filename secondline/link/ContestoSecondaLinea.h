@@ -14,7 +14,10 @@
 // - the received-data queue and the hooks of the reply dispatcher that the data
 //   model fills;
 // - the data model (ModZU315): the table file's constants and type tables, the live
-//   data and the blocks with their edit records, the request flags and countdowns.
+//   data and the blocks with their edit records, the request flags and countdowns;
+// - the ECU's tables (TabelleSecondaLinea.h): correction table and modeling points,
+//   calibration profile, samples, compensation tables. The context binds their
+//   dispatcher rows and the polling step's table actions when it is made.
 // Further tables are added here by the modules that own them.
 
 #include <cstdint>
@@ -30,6 +33,7 @@
 #include "secondline/link/OrologioSecondaLinea.h"
 #include "secondline/link/RichiesteEcu.h"
 #include "secondline/link/TabelleConfigScale.h"
+#include "secondline/link/TabelleSecondaLinea.h"
 #include "secondline/link/TracciaRxTxSecondaLinea.h"
 
 // What became of one request of ModComm::InviaEAttendiRisposta. The link fills in the
@@ -90,4 +94,8 @@ struct ContestoSecondaLinea {
   TabelleConfigScale Tabelle;  // "\LNG\ConfigScale.ini"
   DatiZU315 Dati;              // live data, blocks 2, 3, 7 and their edit records
   RichiesteEcu Richieste;      // request flags, countdowns, fuel and cylinder switch
+
+  // ---- the ECU's tables (ModZU315Correzione, ModZU315Taratura, ModZU315Campioni,
+  // ModZU315Compensazioni); their write countdowns are in Richieste
+  TabelleSecondaLinea TabelleEcu;
 };

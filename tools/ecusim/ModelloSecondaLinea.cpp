@@ -186,6 +186,16 @@ bool ModelloSecondaLinea::ImpostaIdentita(std::string_view dati) {
   return true;
 }
 
+int32_t ModelloSecondaLinea::VersioneIdentita() const {
+  int32_t v = 0;
+  for (size_t i = 0; i < 2 && i < identita_.size(); ++i) {
+    const auto b = static_cast<uint8_t>(identita_[i]);
+    if ((b >> 4) > 9 || (b & 0x0F) > 9) return 0;
+    v = v * 100 + (b >> 4) * 10 + (b & 0x0F);
+  }
+  return v;
+}
+
 std::string ModelloSecondaLinea::IndiciVariabili() const { return std::string(indici_.begin(), indici_.end()); }
 
 std::optional<std::string> ModelloSecondaLinea::LeggiMemoria(uint32_t indirizzo, size_t n) const {
@@ -256,7 +266,9 @@ RispostaEcu ModelloSecondaLinea::Esegui(uint8_t cmd, std::string_view dati) {
       if (dati.size() != COL::LUNGHEZZA) return NonEseguibile();
       collaudo_ = std::string(dati);
       return Ok();
-    default: return NonEseguibile();
+    default:
+      if (auto r = tabelle_.Esegui(cmd, dati, VersioneIdentita() >= versioneSmagrimento_)) return *r;
+      return NonEseguibile();
   }
 }
 

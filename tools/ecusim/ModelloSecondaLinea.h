@@ -35,6 +35,10 @@
 //   0x14 CMD_CANC_ERR       the injector error bytes all 0
 //   0x1A CMD_READ_ERR       the 64 injector error bytes
 //   0x21 CMD_READ_FIRMWARE  the 38 identity bytes (whatever the request's data)
+//   the tables' commands    the correction, compensation and sample tables
+//                           (MemoriaTabelleSecondaLinea.h); the lean-out table only
+//                           on an identity whose version (its first two BCD bytes,
+//                           02.05 = 205) is at least VersioneSmagrimento
 //   anything else           254
 // A request with a bad checksum gets status 255 (the simulator's receiver sees to
 // that, and to the "stuck receiver" fault, Guasto::RicevitoreBloccato).
@@ -46,6 +50,7 @@
 #include <string>
 #include <string_view>
 
+#include "tools/ecusim/MemoriaTabelleSecondaLinea.h"
 #include "tools/ecusim/RispostaEcu.h"
 
 namespace SimEcu {
@@ -105,6 +110,15 @@ class ModelloSecondaLinea {
   void ImpostaErroreIniettore(size_t i, uint8_t v) {
     if (i < NUMERO_ERRORI) errori_[i] = v;
   }
+  // The identity's version as a number: its first two BCD bytes read as four
+  // decimal digits (02.05 is 205); 0 when they are no BCD digits.
+  int32_t VersioneIdentita() const;
+  // The lowest version whose firmware has the lean-out table (200 unless set).
+  int32_t VersioneSmagrimento() const { return versioneSmagrimento_; }
+  void ImpostaVersioneSmagrimento(int32_t v) { versioneSmagrimento_ = v; }
+  MemoriaTabelleSecondaLinea& Tabelle() { return tabelle_; }
+  const MemoriaTabelleSecondaLinea& Tabelle() const { return tabelle_; }
+
   std::string IndiciVariabili() const;
   void ImpostaIndiceVariabile(size_t i, uint8_t v) {
     if (i < NUMERO_INDICI) indici_[i] = v;
@@ -120,6 +134,8 @@ class ModelloSecondaLinea {
   int salvataggi_ = 0;
   std::array<uint8_t, NUMERO_ERRORI> errori_{};
   std::array<uint8_t, NUMERO_INDICI> indici_{};
+  MemoriaTabelleSecondaLinea tabelle_;
+  int32_t versioneSmagrimento_ = 200;
 };
 
 }  // namespace SimEcu
