@@ -18,6 +18,7 @@
 // - the ECU's tables (TabelleSecondaLinea.h): correction table and modeling points,
 //   calibration profile, samples, compensation tables. The context binds their
 //   dispatcher rows and the polling step's table actions when it is made.
+// - what the firmware check keeps between its runs (LogicaFirmwareSecondaLinea).
 // Further tables are added here by the modules that own them.
 
 #include <cstdint>
@@ -30,6 +31,7 @@
 #include "secondline/link/CodaDatiRicevuti.h"
 #include "secondline/link/DatiZU315.h"
 #include "secondline/link/GanciRisposta.h"
+#include "secondline/link/LogicaFirmwareSecondaLinea.h"
 #include "secondline/link/OrologioSecondaLinea.h"
 #include "secondline/link/RichiesteEcu.h"
 #include "secondline/link/TabelleConfigScale.h"
@@ -98,4 +100,6 @@ struct ContestoSecondaLinea {
   // ---- the ECU's tables (ModZU315Correzione, ModZU315Taratura, ModZU315Campioni,
   // ModZU315Compensazioni); their write countdowns are in Richieste
   TabelleSecondaLinea TabelleEcu;
+  // ---- firmware check (LogicaFirmwareSecondaLinea::VerificaVersioneFirmware)
+  StatoVerificaFirmware VerificaFirmware;
 };
