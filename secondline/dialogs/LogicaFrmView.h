@@ -171,8 +171,9 @@ class LogicaFrmView {
   // characters at PosizioneFinestra, moved first by the direction, with the seek
   // buttons shown. Another file than the one read last starts at the first window.
   // The first and the last line of the text read are never used. A sample is an R
-  // line (RigaR) whose frame DecodificaCampioneRxTx accepts and whose stamp is a whole
-  // number; any other R line is counted in ErroriChecksum, which a box reports
+  // line (RigaR) whose frame DecodificaCampioneRxTx accepts and whose stamp is a number
+  // of milliseconds within the 64-bit range; any other R line is counted in
+  // ErroriChecksum, which a box reports
   // ("Num checksum error: ") while VistaEstesa is on.
   void CaricaLogRxTx(const std::string& percorso, int direzione);
   // The R-line rules: the line at least 183 characters, its second blank-separated

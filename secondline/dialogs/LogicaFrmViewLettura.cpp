@@ -31,13 +31,22 @@ class Durante {
   bool& flag_;
 };
 
-// The file's lines one by one (CR LF or LF), without reading it whole.
+// The file's lines one by one (CR LF or LF), without reading it whole: a line is held
+// to its first LogicaFrmView::FINESTRA characters (the rest passed over), so a file
+// without line ends is never taken into memory whole.
 class LettoreRighe {
  public:
   explicit LettoreRighe(std::string_view percorso) : file_(Piattaforma::PercorsoNativo(percorso), std::ios::binary) {}
   bool Aperto() const { return file_.is_open(); }
   bool Prossima(std::string& riga) {
-    if (!std::getline(file_, riga)) return false;
+    riga.clear();
+    std::streambuf* b = file_.rdbuf();
+    if (!file_.is_open() || b == nullptr) return false;
+    int ch = b->sbumpc();
+    if (ch == std::char_traits<char>::eof()) return false;
+    for (; ch != std::char_traits<char>::eof() && ch != '\n'; ch = b->sbumpc()) {
+      if (static_cast<int64_t>(riga.size()) < LogicaFrmView::FINESTRA) riga.push_back(static_cast<char>(ch));
+    }
     if (!riga.empty() && riga.back() == '\r') riga.pop_back();
     return true;
   }
@@ -63,8 +72,13 @@ bool LeggiParte(std::string_view percorso, int64_t offset, int64_t conteggio, st
   return true;
 }
 
-// A sample time: a number (the writer writes whole milliseconds).
-std::optional<double> Tempo(std::string_view testo) { return Numeri::LeggiNumero(testo, "."); }
+// A sample time: a number (the writer writes whole milliseconds) that a 64-bit count
+// of milliseconds holds; a stamp beyond that is no time.
+std::optional<double> Tempo(std::string_view testo) {
+  const std::optional<double> t = Numeri::LeggiNumero(testo, ".");
+  if (!t || !(std::fabs(*t) < 9.2e18)) return std::nullopt;
+  return t;
+}
 
 int64_t Intero(double v) { return static_cast<int64_t>(Numeri::ArrotondaPari(v)); }
 

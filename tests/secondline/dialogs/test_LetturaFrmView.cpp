@@ -68,6 +68,11 @@ TEST(LetturaFrmView, TipoDelFile) {
     EXPECT_EQ(LogicaFrmView::RiconosciTipoFile(b.Scrivi("f.txt", caso.Testo)), caso.Tipo) << caso.Testo;
   }
   EXPECT_EQ(LogicaFrmView::RiconosciTipoFile(b.cartella.File("manca.vfl")), TipoFileDati::Nessuno);
+  // A line longer than a window is cut there and its rest passed over (here the bars
+  // that would make it a text sample file); the next line decides.
+  EXPECT_EQ(LogicaFrmView::RiconosciTipoFile(
+                b.Scrivi("lunga.txt", std::string(4'000'000, 'x') + " | 1 | 2\r\n\"2 T 4102030C4C\"\r\n")),
+            TipoFileDati::Traccia);
 }
 
 // The samples of a trace: times, decoded fields with the trace's rpm constant, the
@@ -113,7 +118,8 @@ TEST(LetturaFrmView, TracciaBuona) {
 // Which reply lines are samples. Not an R line, so not counted: a third item of 181
 // characters, a tag other than "R", a command other than 0x0C. R lines refused and
 // counted: a wrong XOR, an odd number of digits (182 characters), a character that is
-// not hexadecimal, a length byte that does not match. The status byte is not looked at.
+// not hexadecimal, a length byte that does not match, a stamp that is no number of
+// milliseconds a 64-bit count holds. The status byte is not looked at.
 TEST(LetturaFrmView, RegoleDelleRigheR) {
   const std::string buona = RispostaMem1(DatiTempoReale(1));
   std::string xor_ = buona;
@@ -142,6 +148,7 @@ TEST(LetturaFrmView, RegoleDelleRigheR) {
       {"non esadecimale", RigaR(500'012'000, nonEsa), {0, 2}, 1},
       {"byte di lunghezza", RigaR(500'012'000, ConXor(lunghezza)), {0, 2}, 1},
       {"tempo non numerico", "\"5x0012 R " + Hex(buona) + "\"\r\n", {0, 2}, 1},
+      {"tempo oltre 64 bit", "\"99999999999999999999 R " + Hex(buona) + "\"\r\n", {0, 2}, 1},
   };
   for (const auto& caso : casi) {
     BancoFrmView b;
