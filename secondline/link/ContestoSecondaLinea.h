@@ -12,19 +12,24 @@
 //   state traced, the FTDI device listing of the port search, the exchange in flight);
 // - MostraErroriCom, the main window's switch for the link's error boxes;
 // - the received-data queue and the hooks of the reply dispatcher that the data
-//   model fills.
+//   model fills;
+// - what the start-up reads: the decimal separator, the dictionary with its font and
+//   its ECU error table, the nozzle table.
 // The data model (blocks, request flags, tables) is added here by the modules that
 // own it.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/FileHandle.h"
 #include "secondline/link/AccessoPorta.h"
 #include "secondline/link/ClsComm.h"
 #include "secondline/link/CodaDatiRicevuti.h"
+#include "secondline/link/DizionarioSecondaLinea.h"
 #include "secondline/link/GanciRisposta.h"
+#include "secondline/link/ModZU315TabNoz.h"
 #include "secondline/link/OrologioSecondaLinea.h"
 #include "secondline/link/TracciaRxTxSecondaLinea.h"
 
@@ -78,4 +83,15 @@ struct ContestoSecondaLinea {
   // ---- reply dispatch (ModComm::ElaboraRisposta)
   CodaDatiRicevuti Coda;
   GanciRisposta Ganci;
+
+  // ---- start-up, dictionary and files (ModGlobFunct::InizializzaProgramma, ModDiz,
+  // the configuration files)
+  // The user's decimal separator, read at start; the configuration files write their
+  // correction entries with it.
+  std::string SeparatoreDecimale = ",";
+  DizionarioSecondaLinea Dizionario;
+  std::vector<RecTabNoz> TabNoz;  // the nozzle table, read at start
+  // 1 until the first offline switch or the first complete round of reads: an offline
+  // switch by the user then loads the LPG defaults.
+  uint8_t DefaultDaCaricare = 0;
 };

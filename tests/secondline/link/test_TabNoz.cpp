@@ -1,0 +1,65 @@
+// The nozzle table file and the word picker of the row-per-line files.
+#include <gtest/gtest.h>
+
+#include "secondline/link/EstraiParola.h"
+#include "secondline/link/ModZU315TabNoz.h"
+#include "tests/support/CartellaTemporanea.h"
+
+namespace {
+
+bool Uguale(const RecTabNoz& a, const RecTabNoz& b) {
+  return a.NomeInj == b.NomeInj && a.NumCilindri == b.NumCilindri && a.PotenzaMin == b.PotenzaMin &&
+         a.PotenzaMax == b.PotenzaMax && a.TipoSeq == b.TipoSeq && a.Nozzle == b.Nozzle && a.NozzleCng == b.NozzleCng;
+}
+
+}  // namespace
+
+TEST(TabNoz, RigheAColonneFisse) {
+  CartellaTemporanea t;
+  //                 1-12        13-15 16-21 22-27 28-33 34-39 40-45
+  const std::string testo =
+      "INJECTOR    CYL MINKW MAXKW KIND  LPG   CNG\r\n"
+      "RAIL IG1      4     0    75 half    175   190\r\n"
+      "\r\n"
+      "KEIHIN        6    76   120 FULL    220   240\r\n"
+      "X            x4   7,5 99999 other   abc   -10";
+  const std::string f = t.Scrivi("LNG/TabNoz.txt", testo);
+  std::vector<RecTabNoz> tab = {RecTabNoz{}, RecTabNoz{}, RecTabNoz{}, RecTabNoz{}};
+  ModZU315::CaricaTabNoz(tab, f, ",");
+  ASSERT_EQ(tab.size(), 3u);
+  EXPECT_TRUE(Uguale(tab[0], {"RAIL IG1", 4, 0, 75, 1, 175, 190}));
+  EXPECT_TRUE(Uguale(tab[1], {"KEIHIN", 6, 76, 120, 2, 220, 240}));
+  // Fields that are no number of their type stay 0; 7,5 rounds to even.
+  EXPECT_TRUE(Uguale(tab[2], {"X", 0, 8, 99999, 0, 0, -10}));
+}
+
+TEST(TabNoz, SenzaRigheIlDefault) {
+  CartellaTemporanea t;
+  const RecTabNoz def = ModZU315::RigaTabNozDefault();
+  EXPECT_TRUE(Uguale(def, {"- - -", 4, 0, 75, 0, 175, 175}));
+  const struct {
+    const char* Caso;
+    const char* Testo;  // nullptr: no file
+  } casi[] = {
+      {"missing", nullptr},
+      {"a data line first is the heading", "RAIL IG1      4     0    75 HALF    175   190"},
+      {"LF alone: one heading line", "HEAD\nRAIL IG1      4     0    75 HALF    175   190\n"},
+      {"heading and empty lines", "HEAD\r\n\r\n\r\n"},
+  };
+  for (const auto& k : casi) {
+    const std::string f = k.Testo ? t.Scrivi("TabNoz.txt", k.Testo) : t.File("manca.txt");
+    std::vector<RecTabNoz> tab(5);
+    ModZU315::CaricaTabNoz(tab, f, ",");
+    ASSERT_EQ(tab.size(), 1u) << k.Caso;
+    EXPECT_TRUE(Uguale(tab[0], def)) << k.Caso;
+  }
+}
+
+TEST(EstraiParola, ParoleTraIBlank) {
+  const std::string testo = "10 20  30";
+  const char* attese[] = {"10", "20", "", "30", ""};
+  for (uint8_t n = 0; n < 5; ++n) EXPECT_EQ(ModZU315::EstraiParola(testo, n), attese[n]) << int(n);
+  EXPECT_EQ(ModZU315::EstraiParola("", 0), "");
+  EXPECT_EQ(ModZU315::EstraiParola(" a", 0), "");
+  EXPECT_EQ(ModZU315::EstraiParola(" a", 1), "a");
+}
