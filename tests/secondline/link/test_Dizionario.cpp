@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "common/platform/File.h"
 #include "secondline/link/ModDiz.h"
 #include "secondline/link/ModZU315ErroriEcu.h"
 #include "tests/secondline/link/BancoCollegamento.h"
@@ -204,4 +205,26 @@ TEST(Dizionario, TabellaErroriEcu) {
   t[77 + 255] = ModZU315::FINE_ERRORI_ECU;
   ModZU315::CaricaElencoErroriEcu(b.c);
   EXPECT_EQ(b.c.Dizionario.ElencoErroriEcu.size(), 255u);
+}
+
+// The dictionaries the installation ships: each loads, with its title, the text of
+// entry 27 and the ECU error table (32 errors, the unused ones hidden with "#").
+TEST(Dizionario, DizionariInstallati) {
+  for (const char* nome : {"English.diz", "Italiano.diz"}) {
+    BancoDizionario b;
+    std::string testo;
+    ASSERT_TRUE(Piattaforma::LeggiFile(std::string(GSK_SOURCE_DIR) + "/data/ZU740/LNG/" + nome, testo));
+    b.Diz(nome, testo);
+    b.Scegli(nome);
+    ASSERT_TRUE(ModDiz::CaricaDizionario(b.c, false)) << nome;
+    EXPECT_EQ(ModDiz::TestoDizionario(b.c, 0), "ZU740") << nome;
+    EXPECT_FALSE(ModDiz::TestoDizionario(b.c, 27).empty()) << nome;
+    ModZU315::CaricaElencoErroriEcu(b.c);
+    ASSERT_EQ(b.c.Dizionario.ElencoErroriEcu.size(), 32u) << nome;
+    for (size_t n = 0; n < 32; ++n) EXPECT_FALSE(ModZU315::LeggiNomeErroreEcu(b.c, n).empty()) << nome << n;
+    EXPECT_EQ(ModZU315::LeggiDettagliErroreEcu(b.c, 0, 0), "OK") << nome;
+    EXPECT_EQ(ModZU315::LeggiNomeErroreEcu(b.c, 31), "#") << nome;
+    // The captions after the marker are there, blank until the windows fill them.
+    EXPECT_GE(b.c.Dizionario.TestiDizionario.size(), 77u + 32u + 1u + 95u) << nome;
+  }
 }
