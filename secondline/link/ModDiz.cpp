@@ -148,7 +148,7 @@ void CaricaFont(ContestoSecondaLinea& c) {
   }
   if (righe.size() >= 2) {
     const std::string campo = ModGlobFunct::CampoDelimitato(righe[1]);
-    const std::optional<double> v = Numeri::LeggiNumero(campo, ModGlobFunct::SeparatoreDecimale());
+    const std::optional<double> v = Numeri::LeggiNumero(campo, c.SeparatoreDecimale);
     if (!campo.empty() && v && std::isfinite(*v)) {
       const double n = Numeri::ArrotondaPari(*v);
       if (n >= 0 && n <= 255) c.Dizionario.CharsetFont = static_cast<uint8_t>(n);
