@@ -22,13 +22,15 @@
 // Members in the tool's own terms: properties are public data unless their accessor
 // does more than store (ErrInj, IsOpen, ComPortNome, ComPort, NumWDogSend); the
 // internal state the settings file and the timers keep is public too, grouped at the
-// end, so that the tool's later modules and the tests can see it. (The firmware
-// identity and flash image members come with the firmware identity reader.)
+// end, so that the tool's later modules and the tests can see it. The firmware
+// identity and flash image members (ClsCommFirmware.cpp) are filled by
+// ModComm::LeggiFirmwareEcu.
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/platform/PortaSeriale.h"
 
@@ -120,6 +122,50 @@ class ClsComm {
   int16_t NumWDogSend() const { return numWDogSend_; }
   void ImpostaNumWDogSend(int16_t n) { numWDogSend_ = n < 0 ? int16_t{0} : n; }
 
+  // ---- firmware identity and flash image (ClsCommFirmware.cpp)
+  // Identity texts: 12 hexadecimal digits of six BCD bytes (version major, minor, day,
+  // month, year in two bytes), then the project description "code customer code".
+  // Empty until read; FirmwareEcu also empty after a read while offline.
+  std::string FirmwareEcu;
+  std::string FirmwareFle;
+  // "02.05", "00.00" under 5 characters.
+  std::string FirmwareEcuVersStr() const { return VersStr(FirmwareEcu); }
+  std::string FirmwareFleVersStr() const { return VersStr(FirmwareFle); }
+  // Characters 1-4 as a decimal number (205); 0 under 5 characters, and 0 when the
+  // digits are not all decimal (an erased identity "FFFF...").
+  int16_t FirmwareEcuVersNum() const { return Numero(FirmwareEcu, 0, 4, 5); }
+  int16_t FirmwareFleVersNum() const { return Numero(FirmwareFle, 0, 4, 5); }
+  // "14/12/2010"; "00000000" under 12 characters.
+  std::string FirmwareEcuDataStr() const { return DataStr(FirmwareEcu); }
+  std::string FirmwareFleDataStr() const { return DataStr(FirmwareFle); }
+  // Day, month, year as numbers (0 under 7, 9 and 13 characters, or not decimal).
+  int16_t FirmwareEcuDayNum() const { return Numero(FirmwareEcu, 4, 2, 7); }
+  int16_t FirmwareFleDayNum() const { return Numero(FirmwareFle, 4, 2, 7); }
+  int16_t FirmwareEcuMonthNum() const { return Numero(FirmwareEcu, 6, 2, 9); }
+  int16_t FirmwareFleMonthNum() const { return Numero(FirmwareFle, 6, 2, 9); }
+  int16_t FirmwareEcuYearNum() const { return Numero(FirmwareEcu, 8, 4, 13); }
+  int16_t FirmwareFleYearNum() const { return Numero(FirmwareFle, 8, 4, 13); }
+  // Words 1, 2, 3 of the description (split at every blank); empty when missing.
+  std::string DescProgettoEcu_ZUXXX() const { return Parola(FirmwareEcu, 0); }
+  std::string DescProgettoFle_ZUXXX() const { return Parola(FirmwareFle, 0); }
+  std::string DescProgettoEcu_CLIENTE() const { return Parola(FirmwareEcu, 1); }
+  std::string DescProgettoFle_CLIENTE() const { return Parola(FirmwareFle, 1); }
+  std::string DescProgettoEcu_CODICE() const { return Parola(FirmwareEcu, 2); }
+  std::string DescProgettoFle_CODICE() const { return Parola(FirmwareFle, 2); }
+
+  static constexpr size_t ZONE_FLASH = 14;
+  // The flash zones of "\BIN\Flash.ini": first and last address of each, in order.
+  std::array<std::array<int32_t, 2>, ZONE_FLASH> BFlash{};
+  // The last zone's end minus the first zone's start.
+  int32_t LargFlash = 0;
+  // The image: entry i is the byte of flash address BFlash[0][0] + i; 0xFF where no
+  // record wrote.
+  std::vector<uint8_t> TableFlash;
+  int32_t TableFlashUBound() const { return static_cast<int32_t>(TableFlash.size()) - 1; }
+  // The table becomes 0..NewVal (its content kept with WPreserve); a negative NewVal
+  // does nothing.
+  void RedimTableFlash(int32_t NewVal, bool WPreserve);
+
   // ---- timers
   // The connection time: restarted now; and the time since, as a fraction of a day
   // (restarted first while no port is open).
@@ -199,6 +245,10 @@ class ClsComm {
   int UltimoErroreSistema = 0;            // errno saved after the last failed call
 
  private:
+  static std::string VersStr(const std::string& id);
+  static std::string DataStr(const std::string& id);
+  static int16_t Numero(const std::string& id, size_t da, size_t n, size_t minimo);
+  static std::string Parola(const std::string& id, size_t k);
   double Ora() const;
   void Attendi(double us) const;
   void Traccia(std::string_view etichetta, std::string_view testo) const;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "secondline/link/ModZU315.h"
+
 ContestoSecondaLinea::ContestoSecondaLinea(std::string cartellaRadice)
     : orologioProprio_(std::make_unique<OrologioSistema>()),
       porteProprie_(std::make_unique<AccessoPortaSistema>()),
@@ -9,9 +11,22 @@ ContestoSecondaLinea::ContestoSecondaLinea(std::string cartellaRadice)
       Orologio(*orologioProprio_),
       Porte(*porteProprie_),
       Traccia(CartellaRadice, Orologio),
-      Comm(*this) {}
+      Comm(*this) {
+  Avvia();
+}
 
 ContestoSecondaLinea::ContestoSecondaLinea(std::string cartellaRadice, OrologioSecondaLinea& orologio,
                                            AccessoPorta& porte)
     : CartellaRadice(std::move(cartellaRadice)), Orologio(orologio), Porte(porte), Traccia(CartellaRadice, Orologio),
-      Comm(*this) {}
+      Comm(*this) {
+  Avvia();
+}
+
+// The data model's hooks on the reply dispatcher, and no edit pending: an edit record
+// left at zeros would ask for 0 coils and cylinders with the first block-3 write.
+void ContestoSecondaLinea::Avvia() {
+  ModZU315::CollegaGanciRisposta(*this);
+  Dati.Blocco3.Bobine = 4;
+  Dati.Blocco3.Cilindri = 4;
+  ModZU315::AzzeraModificheBlocchi(*this);
+}

@@ -13,10 +13,11 @@
 // - MostraErroriCom, the main window's switch for the link's error boxes;
 // - the received-data queue and the hooks of the reply dispatcher that the data
 //   model fills;
+// - the data model (ModZU315): the table file's constants and type tables, the live
+//   data and the blocks with their edit records, the request flags and countdowns;
 // - what the start-up reads: the decimal separator, the dictionary with its font and
 //   its ECU error table, the nozzle table.
-// The data model (blocks, request flags, tables) is added here by the modules that
-// own it.
+// Further tables are added here by the modules that own them.
 
 #include <cstdint>
 #include <memory>
@@ -27,10 +28,13 @@
 #include "secondline/link/AccessoPorta.h"
 #include "secondline/link/ClsComm.h"
 #include "secondline/link/CodaDatiRicevuti.h"
+#include "secondline/link/DatiZU315.h"
 #include "secondline/link/DizionarioSecondaLinea.h"
 #include "secondline/link/GanciRisposta.h"
 #include "secondline/link/ModZU315TabNoz.h"
 #include "secondline/link/OrologioSecondaLinea.h"
+#include "secondline/link/RichiesteEcu.h"
+#include "secondline/link/TabelleConfigScale.h"
 #include "secondline/link/TracciaRxTxSecondaLinea.h"
 
 // What became of one request of ModComm::InviaEAttendiRisposta. The link fills in the
@@ -54,6 +58,7 @@ struct ContestoSecondaLinea {
   ContestoSecondaLinea& operator=(const ContestoSecondaLinea&) = delete;
 
  private:
+  void Avvia();
   std::unique_ptr<OrologioSecondaLinea> orologioProprio_;
   std::unique_ptr<AccessoPorta> porteProprie_;
 
@@ -66,6 +71,8 @@ struct ContestoSecondaLinea {
   // The port object (created with the context; the settings file is read into it by
   // the start-up, ClsComm::ReadSetCom).
   ClsComm Comm;
+  // The firmware image file the identity check compares with.
+  std::string PercorsoFirmware = CartellaRadice + "\\BIN\\EcuInj905.frh";
 
   // The main window's switch: the link shows its "COMUNICATION ERROR: " boxes only
   // while it is true.
@@ -83,6 +90,11 @@ struct ContestoSecondaLinea {
   // ---- reply dispatch (ModComm::ElaboraRisposta)
   CodaDatiRicevuti Coda;
   GanciRisposta Ganci;
+
+  // ---- data model (ModZU315)
+  TabelleConfigScale Tabelle;  // "\LNG\ConfigScale.ini"
+  DatiZU315 Dati;              // live data, blocks 2, 3, 7 and their edit records
+  RichiesteEcu Richieste;      // request flags, countdowns, fuel and cylinder switch
 
   // ---- start-up, dictionary and files (ModGlobFunct::InizializzaProgramma, ModDiz,
   // the configuration files)

@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "secondline/link/ContestoSecondaLinea.h"
 
@@ -99,6 +100,33 @@ void DecodificaErroriIniettori(ContestoSecondaLinea& c);
 void AccodaDatoRicevuto(ContestoSecondaLinea& c, std::string dati);
 // The oldest entry, or "" when the queue is empty.
 std::string EstraiDatoRicevuto(ContestoSecondaLinea& c);
+
+// ---- firmware identity and flash image (ModCommFirmware.cpp)
+// The ECU's identity (CMD_READ_FIRMWARE, tried twice, else the two memory zones
+// 0xFFE000 and 0xFFE006; empty while offline) into FirmwareEcu, then "\BIN\Flash.ini"
+// and the firmware file c.PercorsoFirmware into the zones and the image, and the
+// file's identity into FirmwareFle. False when either file could not be read, the
+// reason in motivo (a bad record names its line); FirmwareEcu may be set by then.
+bool LeggiFirmwareEcu(ContestoSecondaLinea& c, std::string* motivo = nullptr);
+// The CMD_READ_FIRMWARE reply: 6 bytes as 12 hexadecimal digits, then the rest as
+// text; empty data empty it; fewer than 6 bytes leave it as it was.
+void DecodificaFirmwareEcu(ContestoSecondaLinea& c, std::string_view risposta);
+// "\BIN\Flash.ini": one zone per non-empty line, "H<8 digits> H<8 digits>", at most
+// 14, each above the one before; LargFlash from them. False for a missing file, no
+// zones, a 15th zone, a field that is not an address, zones out of order, or an image
+// beyond the 24-bit address space (rows read before the fault stay).
+bool CaricaFlashIni(ContestoSecondaLinea& c, std::string* motivo = nullptr);
+// The S2 records of the image file (plain or scrambled) into TableFlash: every record
+// must have its byte count and checksum right and lie inside the table. False at the
+// first fault (the bytes before it stay), naming the line.
+bool CaricaTabellaFlash(ContestoSecondaLinea& c, std::string_view percorso, std::string* motivo = nullptr);
+// The six-digit addresses of the file's S2 records in file order; one empty text when
+// there are none or the file cannot be read.
+std::vector<std::string> ElencaIndirizziFirmware(ContestoSecondaLinea& c, std::string_view percorso);
+// The closing "[AdrFrmwarEcu]" line: the line after it into AdrFrmwarEcu, the list cut
+// before it. Without the key nothing changes (true); false when the key has no
+// address after it (8 hexadecimal digits) or is the first line.
+bool EstraiAdrFrmwarEcu(ContestoSecondaLinea& c, std::vector<std::string>& righe);
 
 // ---- handle file, CartellaRadice + "\BIN\Handle.ini"
 // The COM handle just opened, " <n> "; a file that cannot be written is traced.

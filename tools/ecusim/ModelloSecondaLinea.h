@@ -1,8 +1,10 @@
 #pragma once
-// The simulated ECU of the older family that the second-line tool ZU740 speaks to, as
-// far as that tool's link goes: its modes, a memory read by zone, the variable index
-// table, the injector error bytes and the identity. Its own command table, not the
-// main family's blocks (ModelloEcu hands every request of a SecondaLinea ECU here):
+// The simulated ECU of the older family that the second-line tool ZU740 speaks to: its
+// modes, a memory read by zone, the variable index table, the injector error bytes,
+// the identity, the live data, blocks 2, 3 and 7, the commissioning data and the
+// flash save. Its own command table, not the main family's blocks (ModelloEcu hands
+// every request of a SecondaLinea ECU here); the fields are named in
+// common/CampiSecondaLinea.h:
 //
 //   0x01 CMD_GET_ADR_VAR    the 16 variable indices
 //   0x03 CMD_READ_MEM_ZONE  4 address bytes (most significant first), then the
@@ -11,12 +13,25 @@
 //                           the identity: 6 BCD bytes of version and date, then from
 //                           0xFFE006 the 32-byte project description); 254 for a
 //                           range outside them or a malformed request
-//   0x04 CMD_SET_ECU_SLAVE, 0x05 CMD_SET_ECU_RUN, 0x06 CMD_SET_ECU_PRG
+//   0x04 CMD_SET_ECU_SLAVE, 0x05 CMD_SET_ECU_RUN (both also block 2's mode byte),
+//   0x06 CMD_SET_ECU_PRG
 //   0x07 CMD_ERASE_FLASH, 0x08 CMD_WRT_FLASH_ZONE   in programming or flash mode
 //                           only (else 254); the ECU is in flash mode after them
 //   0x0A CMD_WRT_FLASH_END  back to run mode
 //   0x09 CMD_GET_ECO        the keep-alive: status 0, no data, in run and slave mode
 //                           only (254 while programming or writing the flash)
+//   0x0C CMD_READ_MEM1      the 91 bytes of live data: from the engine while it runs
+//                           (AvviaMotore), else as set
+//   0x0D / 0x10             block 2 (14 bytes) read / written. A write keeps the ECU's
+//                           own fuel (byte 1) and mode (byte 2); the fuel asked for
+//                           (byte 0) is followed, 0 or 3, only in slave mode
+//   0x0E / 0x11             block 3 (74 bytes)
+//   0x70 / 0x71             block 7 (96 bytes); 254 while the identity is older than
+//                           the block-7 threshold (ImpostaSogliaBlocco7)
+//   0x15 CMD_SAVE_FLASH     answered after its working time (DurataSalvataggioUs),
+//                           counted
+//   0x30 / 0x2C             the 16 commissioning bytes read / written
+//   a write of another length gets 254 and changes nothing
 //   0x14 CMD_CANC_ERR       the injector error bytes all 0
 //   0x1A CMD_READ_ERR       the 64 injector error bytes
 //   0x21 CMD_READ_FIRMWARE  the 38 identity bytes (whatever the request's data)
@@ -26,6 +41,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,7 +60,8 @@ class ModelloSecondaLinea {
   static constexpr size_t NUMERO_ERRORI = 64;
   static constexpr size_t NUMERO_INDICI = 16;
 
-  // Run mode, the built-in second-line identity, indices 0..15, no injector errors.
+  // Run mode, the built-in second-line identity, indices 0..15, no injector errors;
+  // an engine of 4 coils and 4 cylinders on petrol, standing (made-up blocks).
   ModelloSecondaLinea();
 
   // cmd and the request's data (no frame bytes around them).
@@ -56,6 +73,29 @@ class ModelloSecondaLinea {
   // The 38 identity bytes; false (nothing changed) for another length.
   const std::string& Identita() const { return identita_; }
   bool ImpostaIdentita(std::string_view dati);
+  // The identity from its parts: version "0205", day, month, year, description (cut
+  // or padded with blanks to 32 characters). False for digits that are not BCD.
+  bool ImpostaIdentita(std::string_view versione, int giorno, int mese, int anno, std::string_view descrizione);
+  // Blocks 7 answers only while the identity's version, year and month each reach
+  // these (0, 0, 0 at start: always).
+  void ImpostaSogliaBlocco7(int versione, int anno, int mese) { sogliaBlocco7_ = {versione, anno, mese}; }
+  bool HaBlocco7() const;
+
+  // ---- data (the fields by CampiSecondaLinea)
+  std::string& TempoReale() { return tempoReale_; }
+  std::string& Blocco2() { return blocco2_; }
+  std::string& Blocco3() { return blocco3_; }
+  std::string& Blocco7() { return blocco7_; }
+  std::string& Collaudo() { return collaudo_; }
+  // A running engine: every live-data read is worked out from orologio()
+  // (microseconds): rpm swinging 800..3000 over 60 s as the period for block 3's coils
+  // and cylinders, petrol times 2.5..8 ms, gas times while block 2 says gas, key on,
+  // gas pressure, temperatures, supply. Made-up figures.
+  void AvviaMotore(std::function<int64_t()> orologio) { orologio_ = std::move(orologio); }
+  // The live data at that moment of the running engine.
+  std::string TempoRealeMotore(int64_t us) const;
+  int64_t DurataSalvataggioUs = 300000;
+  int Salvataggi() const { return salvataggi_; }
 
   // n bytes of memory from the address; nothing when the range is not all inside the
   // mode byte or the identity.
@@ -71,8 +111,13 @@ class ModelloSecondaLinea {
   }
 
  private:
+  void ModoInBlocco2();
   Modo modo_ = Run;
   std::string identita_;
+  std::string tempoReale_, blocco2_, blocco3_, blocco7_, collaudo_;
+  std::array<int, 3> sogliaBlocco7_{};
+  std::function<int64_t()> orologio_;
+  int salvataggi_ = 0;
   std::array<uint8_t, NUMERO_ERRORI> errori_{};
   std::array<uint8_t, NUMERO_INDICI> indici_{};
 };

@@ -70,6 +70,7 @@ const char* const USO =
     "                       main tool (.cbm, .xbm, .ctz, .xtz); sections that do\n"
     "                       not check out are reported and keep their defaults\n"
     "  --motore             a running engine on gas: block 1 follows it over time\n"
+    "                       (secondline: the live data follow a running engine)\n"
     "  --campionamento      with --motore: the adaptive map samples at its working point\n"
     "  --campioni-benzina   with --motore: a petrol sample at the working point every 3 s\n"
     "  --iniettori          an injector written 1 then 2 in block 3 reports 3 shortly after\n"
@@ -490,6 +491,12 @@ int main(int argc, char** argv) {
       const int64_t avvio = Piattaforma::MicrosecondiMonotoni();
       bool ok = false;
       sim->Accedi([&](ModelloEcu& m) {
+        if (m.Famiglia() == FamigliaEcu::SecondaLinea) {
+          // The second-line family's own engine: its live data follow it.
+          m.SecondaLinea().AvviaMotore([avvio] { return Piattaforma::MicrosecondiMonotoni() - avvio; });
+          ok = true;
+          return;
+        }
         ok = AvviaMotore(m, [avvio] { return Piattaforma::MicrosecondiMonotoni() - avvio; }, campionamento);
         if (ok && campioniBenzina) AvviaCampioniBenzina(m, [avvio] { return Piattaforma::MicrosecondiMonotoni() - avvio; });
         demo = GestoriDelMotore(m);

@@ -4,9 +4,11 @@
 
 #include "common/platform/Orologio.h"
 #include "secondline/link/ModComm.h"
+#include "secondline/link/ModZU315.h"
 
 namespace {
 constexpr int64_t PERIODO_US = 1000;
+constexpr int64_t PERIODO_RICHIESTE_US = 14000;
 }
 
 void TimerCollegamento::Tick() {
@@ -18,10 +20,35 @@ void TimerCollegamento::Tick() {
     c_.Comm.ComState = COM_OFFLINE;
     c_.Comm.ImpostaNumWDogSend(0);
   }
+  if (c_.Comm.ComState == COM_RIAVVIO || c_.Comm.ComState == COM_OFFLINE) ModZU315::RialzaLettureRiavvio(c_);
+  if (c_.Comm.ComState == COM_OFFLINE) ModZU315::FermaRichiesteOffline(c_);
   ModComm::GestisciStatoComunicazione(c_);
   ++eseguiti_;
   inCorso_ = false;
   if (DopoTick) DopoTick(prima);
+}
+
+TimerRichieste::TimerRichieste(ContestoSecondaLinea& c) : c_(c) {
+  VerificaFirmware = [](ContestoSecondaLinea& k) {
+    const ClsComm& p = k.Comm;
+    if (p.ComState != COM_LIBERA || p.WDogPresente) return;
+    ModComm::LeggiFirmwareEcu(k);
+    ModZU315::VerificaVersioneSmagrimento(k);
+    ModZU315::VerificaVersioneBlocco7(k);
+    k.Richieste.EcuVerificata = true;
+  };
+}
+
+void TimerRichieste::Tick() {
+  if (inCorso_) return;
+  inCorso_ = true;
+  if (!c_.Richieste.EcuVerificata) {
+    if (VerificaFirmware) VerificaFirmware(c_);
+  } else {
+    ModZU315::PassoTimerRichieste(c_);
+  }
+  ++eseguiti_;
+  inCorso_ = false;
 }
 
 // ---- real time --------------------------------------------------------------------------
@@ -39,6 +66,15 @@ void PompaCollegamento::TickSeDovuto() {
   // A late tick is not made up for: the next one comes a period after this one.
   prossimo_ = ora + PERIODO_US;
   timer_.Tick();
+  if (richieste_ && Piattaforma::MicrosecondiMonotoni() >= prossimoRichieste_) {
+    prossimoRichieste_ = Piattaforma::MicrosecondiMonotoni() + PERIODO_RICHIESTE_US;
+    richieste_->Tick();
+  }
+}
+
+void PompaCollegamento::ImpostaTimerRichieste(TimerRichieste* t) {
+  richieste_ = t;
+  prossimoRichieste_ = Piattaforma::MicrosecondiMonotoni() + PERIODO_RICHIESTE_US;
 }
 
 void PompaCollegamento::ElaboraMessaggi(int64_t massimoUs) {
@@ -68,6 +104,10 @@ void OrologioVirtuale::TickSeDovuto() {
   if (!timer_ || ora_ < prossimo_) return;
   prossimo_ = ora_ + PERIODO_US;
   timer_->Tick();
+  if (richieste_ && ora_ >= prossimoRichieste_) {
+    prossimoRichieste_ = ora_ + PERIODO_RICHIESTE_US;
+    richieste_->Tick();
+  }
 }
 
 void OrologioVirtuale::Attendi(double us) {

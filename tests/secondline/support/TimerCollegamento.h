@@ -2,7 +2,10 @@
 // The second-line tool's 1 ms link timer as the tests run it, until the main window
 // brings its own: a guarded tick (one that comes while the previous one still runs
 // returns at once, as the window's timer handler does) that switches the link
-// offline when asked and then runs one step of the link. Two ways to drive it:
+// offline when asked, raises the data model's reads again while the link restarts or
+// is offline (and stops its writes offline), and then runs one step of the link.
+// Beside it, optionally, the 14 ms timer of the request flags (TimerRichieste). Two
+// ways to drive them:
 // - PompaCollegamento, in real time: the program's message pump, so that every wait
 //   of the link (the pumping ModGlobFunct::AttendiMicrosecondi) runs the tick each
 //   millisecond, and the test's own event loop;
@@ -35,6 +38,23 @@ class TimerCollegamento {
   uint64_t eseguiti_ = 0;
 };
 
+// The 14 ms timer as the main window will run it: while the ECU has not been accepted
+// it runs the firmware check (by default: the identity read, the two version checks,
+// the ECU accepted once the link is idle with an answering ECU), else one tick of
+// ModZU315::PassoTimerRichieste.
+class TimerRichieste {
+ public:
+  explicit TimerRichieste(ContestoSecondaLinea& c);
+  void Tick();
+  std::function<void(ContestoSecondaLinea&)> VerificaFirmware;
+  uint64_t Eseguiti() const { return eseguiti_; }
+
+ private:
+  ContestoSecondaLinea& c_;
+  bool inCorso_ = false;
+  uint64_t eseguiti_ = 0;
+};
+
 // Real time: installed as the program's message pump for its lifetime.
 class PompaCollegamento final : public PompaMessaggi {
  public:
@@ -50,12 +70,16 @@ class PompaCollegamento final : public PompaMessaggi {
   // cond held.
   bool EseguiFinche(const std::function<bool()>& cond, int64_t massimoUs);
   void Esegui(int64_t us);
+  // The 14 ms timer runs beside the link's from now on (nullptr: no more).
+  void ImpostaTimerRichieste(TimerRichieste* t);
 
  private:
   void TickSeDovuto();
   TimerCollegamento& timer_;
   PompaMessaggi* precedente_;
   int64_t prossimo_ = 0;
+  TimerRichieste* richieste_ = nullptr;
+  int64_t prossimoRichieste_ = 0;
 };
 
 // Virtual time, starting at 1,000 s.
@@ -68,6 +92,10 @@ class OrologioVirtuale final : public OrologioSecondaLinea {
   void ElaboraMessaggi(double massimoUs) override;
 
   void ImpostaTimer(TimerCollegamento* timer) { timer_ = timer; }
+  void ImpostaTimerRichieste(TimerRichieste* t) {
+    richieste_ = t;
+    prossimoRichieste_ = ora_ + 14000;
+  }
   // The test's event loop on this clock.
   bool EseguiFinche(const std::function<bool()>& cond, double massimoUs);
   void Esegui(double us) { Attendi(us); }
@@ -77,4 +105,6 @@ class OrologioVirtuale final : public OrologioSecondaLinea {
   double ora_ = 1e9;
   double prossimo_ = 1e9;
   TimerCollegamento* timer_ = nullptr;
+  TimerRichieste* richieste_ = nullptr;
+  double prossimoRichieste_ = 0;
 };

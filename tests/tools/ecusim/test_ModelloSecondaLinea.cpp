@@ -1,8 +1,9 @@
 // The second-line family's simulated ECU by its own command table: the modes with the
 // keep-alive only in run and slave, the memory zones, the identity, the variable
-// indices and the injector errors.
+// indices, the injector errors and the data blocks.
 #include <gtest/gtest.h>
 
+#include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
 #include "tests/tools/ecusim/SupportoSim.h"
 #include "tools/ecusim/Guasti.h"
@@ -86,7 +87,60 @@ TEST(ModelloSecondaLinea, ZoneIdentitaIndiciErrori) {
   ASSERT_TRUE(m.ImpostaIdentita(nuova));
   EXPECT_EQ(Esegui(m, CMD_READ_MEM_ZONE, Zona(0xFFE000, 1)).Dati, "\x03");
   // The main family's commands are not this ECU's.
-  for (int cmd : {0x0C, 0x31, 0x1B}) EXPECT_EQ(Esegui(m, static_cast<uint8_t>(cmd)).Esito, 254) << cmd;
+  for (int cmd : {0x31, 0x1B, 0x5C}) EXPECT_EQ(Esegui(m, static_cast<uint8_t>(cmd)).Esito, 254) << cmd;
+}
+
+// The data blocks: lengths, what a write may change, the fuel followed only in slave,
+// block 7 only from its threshold on, the live data of the running engine.
+TEST(ModelloSecondaLinea, BlocchiDati) {
+  namespace B2 = CampiSecondaLinea::Blocco2;
+  ModelloEcu m(FamigliaEcu::SecondaLinea);
+  ModelloSecondaLinea& s = m.SecondaLinea();
+  EXPECT_EQ(Esegui(m, CMD_READ_MEM1).Dati.size(), 91u);
+  EXPECT_EQ(Esegui(m, CMD_READ_MEM2).Dati.size(), 14u);
+  EXPECT_EQ(Esegui(m, CMD_READ_MEM3).Dati.size(), 74u);
+  EXPECT_EQ(Esegui(m, CMD_READ_MEM7).Dati.size(), 96u);
+  EXPECT_EQ(Esegui(m, CMD_READ_DCOL_FL).Dati.size(), 16u);
+  for (uint8_t cmd : {CMD_WRT_MEM2, CMD_WRT_MEM3, CMD_WRT_MEM7, CMD_WRIT_DCOL})
+    EXPECT_EQ(Esegui(m, cmd, std::string(13, '\1')).Esito, 254) << int(cmd);
+
+  // In run the fuel asked for is stored, not followed; the ECU's own bytes stay.
+  std::string b2(14, '\0');
+  b2[B2::CARBURANTE_RICHIESTO] = 3;
+  b2[B2::CARBURANTE_ATTUALE] = 3;
+  b2[B2::MODO_ECU] = 1;
+  b2[B2::ORE_GAS] = 9;
+  ASSERT_EQ(Esegui(m, CMD_WRT_MEM2, b2).Esito, 0);
+  EXPECT_EQ(s.Blocco2()[B2::CARBURANTE_RICHIESTO], 3);
+  EXPECT_EQ(s.Blocco2()[B2::CARBURANTE_ATTUALE], 0);
+  EXPECT_EQ(s.Blocco2()[B2::MODO_ECU], 0);
+  EXPECT_EQ(s.Blocco2()[B2::ORE_GAS], 9);
+  ASSERT_EQ(Esegui(m, CMD_SET_ECU_SLAVE, std::string(1, '\0')).Esito, 0);
+  EXPECT_EQ(s.Blocco2()[B2::MODO_ECU], 1);
+  ASSERT_EQ(Esegui(m, CMD_WRT_MEM2, b2).Esito, 0);
+  EXPECT_EQ(s.Blocco2()[B2::CARBURANTE_ATTUALE], 3);
+  ASSERT_EQ(Esegui(m, CMD_SET_ECU_RUN, std::string(1, '\0')).Esito, 0);
+  EXPECT_EQ(s.Blocco2()[B2::MODO_ECU], 0);
+
+  s.ImpostaSogliaBlocco7(206, 2010, 1);
+  EXPECT_FALSE(s.HaBlocco7());  // 02.05
+  EXPECT_EQ(Esegui(m, CMD_READ_MEM7).Esito, 254);
+  ASSERT_TRUE(s.ImpostaIdentita("0206", 1, 2, 2011, "P905"));
+  EXPECT_TRUE(s.HaBlocco7());
+  EXPECT_EQ(Esegui(m, CMD_WRT_MEM7, std::string(96, '\2')).Esito, 0);
+  EXPECT_EQ(s.Blocco7(), std::string(96, '\2'));
+
+  const auto salva = Esegui(m, CMD_SAVE_FLASH, std::string(1, '\0'));
+  EXPECT_EQ(salva.DurataUs, s.DurataSalvataggioUs);
+  EXPECT_EQ(s.Salvataggi(), 1);
+
+  // The running engine: rpm as the period of 4 coils and 4 cylinders, key on.
+  s.AvviaMotore([] { return int64_t{0}; });
+  const std::string tr = Esegui(m, CMD_READ_MEM1).Dati;
+  const int periodo = static_cast<uint8_t>(tr[CampiSecondaLinea::TempoReale::RPM]) |
+                      static_cast<uint8_t>(tr[CampiSecondaLinea::TempoReale::RPM + 1]) << 8;
+  EXPECT_EQ(periodo, 7895);  // 15,000,000 / 1900 rpm
+  EXPECT_EQ(tr[CampiSecondaLinea::TempoReale::CHIAVE], 1);
 }
 
 TEST(ModelloSecondaLinea, RicevitoreBloccatoNelTestoDelleRegole) {

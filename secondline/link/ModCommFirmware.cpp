@@ -1,0 +1,258 @@
+// The ECU's firmware identity, the flash zones of Flash.ini and the firmware image
+// from its Motorola S2 records.
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "common/ComandoEcu.h"
+#include "common/ModCript.h"
+#include "common/ModGlobFunct.h"
+#include "common/TramaEcu.h"
+#include "secondline/link/ModComm.h"
+
+namespace ModComm {
+namespace {
+
+constexpr size_t BYTE_IDENTITA = 6;
+constexpr size_t BYTE_DESCRIZIONE = 32;
+// An S2 record addresses 24 bits: no image is larger.
+constexpr int64_t MASSIMA_IMMAGINE = int64_t{1} << 24;
+
+void Motivo(std::string* motivo, std::string testo) {
+  if (motivo) *motivo = std::move(testo);
+}
+
+std::string Trama(uint8_t comando, std::string_view dati = {}) {
+  return ModBlck::CostruisciTramaEcu(TramaEcu::INIZIO_RICHIESTA, TramaEcu::INDIRIZZO_RICHIESTA, comando, dati);
+}
+
+// 6 bytes as 12 hexadecimal digits, then the rest as it stands.
+std::string TestoIdentita(std::string_view dati) {
+  const size_t n = std::min(dati.size(), BYTE_IDENTITA);
+  return ModGlobFunct::ConvertiTestoInEsadecimale(dati.substr(0, n)) + std::string(dati.substr(n));
+}
+
+int Esa(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// Hexadecimal digits only, at least one, at most `massimo`.
+std::optional<int64_t> LeggiEsa(std::string_view t, size_t massimo) {
+  if (t.empty() || t.size() > massimo) return std::nullopt;
+  int64_t v = 0;
+  for (char c : t) {
+    const int d = Esa(c);
+    if (d < 0) return std::nullopt;
+    v = v * 16 + d;
+  }
+  return v;
+}
+
+// A Flash.ini field: "H" and up to eight hexadecimal digits (blanks around allowed),
+// within 0..0x7FFFFFFF.
+std::optional<int32_t> LeggiIndirizzoZona(std::string_view campo) {
+  while (!campo.empty() && campo.front() == ' ') campo.remove_prefix(1);
+  while (!campo.empty() && campo.back() == ' ') campo.remove_suffix(1);
+  if (campo.size() < 2 || (campo[0] != 'H' && campo[0] != 'h')) return std::nullopt;
+  const auto v = LeggiEsa(campo.substr(1), 8);
+  if (!v || *v > INT32_MAX) return std::nullopt;
+  return static_cast<int32_t>(*v);
+}
+
+std::string SenzaSpaziFinali(std::string r) {
+  while (!r.empty() && (r.back() == ' ' || r.back() == '\r' || r.back() == '\t')) r.pop_back();
+  return r;
+}
+
+std::optional<std::vector<std::string>> LeggiRighe(std::string_view percorso) {
+  if (!ModGlobFunct::EsisteFile(percorso)) return std::nullopt;
+  return ModCript::LeggiFileImpostazioni(percorso);
+}
+
+bool InizioS2(const std::string& r) { return r.size() >= 2 && r[0] == 'S' && r[1] == '2'; }
+
+std::string NomeFile(std::string_view percorso) {
+  const size_t p = percorso.find_last_of("\\/");
+  return std::string(p == std::string_view::npos ? percorso : percorso.substr(p + 1));
+}
+
+}  // namespace
+
+bool EstraiAdrFrmwarEcu(ContestoSecondaLinea& c, std::vector<std::string>& righe) {
+  for (size_t k = 0; k < righe.size(); ++k) {
+    if (righe[k] != "[AdrFrmwarEcu]") continue;
+    if (k == 0 || k + 1 >= righe.size()) return false;
+    const std::string indirizzo = SenzaSpaziFinali(righe[k + 1]);
+    if (indirizzo.size() != 8 || !LeggiEsa(indirizzo, 8)) return false;
+    c.Comm.AdrFrmwarEcu = indirizzo;
+    righe.resize(k);
+    return true;
+  }
+  return true;
+}
+
+void DecodificaFirmwareEcu(ContestoSecondaLinea& c, std::string_view risposta) {
+  const std::string dati = EstraiDatiRisposta(risposta);
+  if (dati.empty()) {
+    c.Comm.FirmwareEcu.clear();
+    return;
+  }
+  if (dati.size() < BYTE_IDENTITA) return;
+  c.Comm.FirmwareEcu = TestoIdentita(dati);
+}
+
+bool CaricaFlashIni(ContestoSecondaLinea& c, std::string* motivo) {
+  ClsComm& p = c.Comm;
+  const std::string percorso = c.CartellaRadice + "\\BIN\\Flash.ini";
+  if (!ModGlobFunct::EsisteFile(percorso)) {
+    Motivo(motivo, "Flash.ini: file not found");
+    return false;
+  }
+  const auto righe = ModCript::LeggiFileInChiaro(percorso);
+  if (!righe) {
+    Motivo(motivo, "Flash.ini: file not readable");
+    return false;
+  }
+  size_t zone = 0;
+  for (size_t i = 0; i < righe->size(); ++i) {
+    const std::string riga = SenzaSpaziFinali((*righe)[i]);
+    if (riga.empty()) continue;
+    const std::string dove = "Flash.ini line " + std::to_string(i + 1) + ": ";
+    if (zone >= ClsComm::ZONE_FLASH) {
+      Motivo(motivo, dove + "more than 14 zones");
+      return false;
+    }
+    const auto inizio = LeggiIndirizzoZona(std::string_view(riga).substr(0, 9));
+    const auto fine = LeggiIndirizzoZona(std::string_view(riga).substr(riga.size() < 9 ? 0 : riga.size() - 9));
+    if (!inizio || !fine) {
+      Motivo(motivo, dove + "not a zone");
+      return false;
+    }
+    // The image spans the first zone's start to the last zone's end: zones out of
+    // order would give a wrong or negative size.
+    if (*fine < *inizio || (zone > 0 && *inizio <= p.BFlash[zone - 1][1])) {
+      Motivo(motivo, dove + "zone out of order");
+      return false;
+    }
+    p.BFlash[zone] = {*inizio, *fine};
+    ++zone;
+  }
+  if (zone == 0) {
+    Motivo(motivo, "Flash.ini: no zones");
+    return false;
+  }
+  const int64_t larghezza = int64_t{p.BFlash[zone - 1][1]} - p.BFlash[0][0];
+  if (larghezza >= MASSIMA_IMMAGINE) {
+    Motivo(motivo, "Flash.ini: zones beyond 16 MB");
+    return false;
+  }
+  p.LargFlash = static_cast<int32_t>(larghezza);
+  return true;
+}
+
+bool CaricaTabellaFlash(ContestoSecondaLinea& c, std::string_view percorso, std::string* motivo) {
+  ClsComm& p = c.Comm;
+  const std::string nome = NomeFile(percorso);
+  auto righe = LeggiRighe(percorso);
+  if (!righe) {
+    Motivo(motivo, nome + ": file not readable");
+    return false;
+  }
+  if (!EstraiAdrFrmwarEcu(c, *righe)) {
+    Motivo(motivo, nome + ": [AdrFrmwarEcu] without an address");
+    return false;
+  }
+  const int64_t base = p.BFlash[0][0];
+  for (size_t i = 0; i < righe->size(); ++i) {
+    const std::string riga = SenzaSpaziFinali((*righe)[i]);
+    if (!InizioS2(riga)) continue;
+    const std::string dove = nome + " line " + std::to_string(i + 1) + ": ";
+    // S2 <count> <3 address bytes> <data> <checksum>: the count covers the address,
+    // the data and the checksum; the checksum is the complement of the low byte of
+    // the sum of every byte before it.
+    const std::string esa = riga.substr(2);
+    const std::string byte = ModGlobFunct::ConvertiEsadecimaleInTesto(esa);
+    if (esa.size() % 2 != 0 || byte.size() * 2 != esa.size() || byte.size() < 5) {
+      Motivo(motivo, dove + "not an S2 record");
+      return false;
+    }
+    if (static_cast<uint8_t>(byte[0]) != byte.size() - 1) {
+      Motivo(motivo, dove + "byte count does not match the record");
+      return false;
+    }
+    uint32_t somma = 0;
+    for (size_t k = 0; k + 1 < byte.size(); ++k) somma += static_cast<uint8_t>(byte[k]);
+    if (static_cast<uint8_t>(~somma & 0xFF) != static_cast<uint8_t>(byte.back())) {
+      Motivo(motivo, dove + "bad checksum");
+      return false;
+    }
+    const int64_t indirizzo = int64_t{static_cast<uint8_t>(byte[1])} << 16 |
+                              int64_t{static_cast<uint8_t>(byte[2])} << 8 | static_cast<uint8_t>(byte[3]);
+    const size_t n = byte.size() - 5;
+    for (size_t k = 0; k < n; ++k) {
+      const int64_t indice = indirizzo + static_cast<int64_t>(k) - base;
+      if (indice < 0 || indice >= static_cast<int64_t>(p.TableFlash.size())) {
+        Motivo(motivo, dove + "address outside the flash zones");
+        return false;
+      }
+      p.TableFlash[static_cast<size_t>(indice)] = static_cast<uint8_t>(byte[4 + k]);
+    }
+  }
+  return true;
+}
+
+std::vector<std::string> ElencaIndirizziFirmware(ContestoSecondaLinea& c, std::string_view percorso) {
+  auto righe = LeggiRighe(percorso);
+  if (!righe || !EstraiAdrFrmwarEcu(c, *righe)) return {std::string()};
+  std::vector<std::string> indirizzi;
+  for (const std::string& r : *righe) {
+    if (!InizioS2(r)) continue;
+    if (r.size() < 10) return {std::string()};
+    indirizzi.push_back(r.substr(4, 6));
+  }
+  if (indirizzi.empty()) indirizzi.emplace_back();
+  return indirizzi;
+}
+
+bool LeggiFirmwareEcu(ContestoSecondaLinea& c, std::string* motivo) {
+  ClsComm& p = c.Comm;
+  try {
+    if (p.ComState == COM_OFFLINE) {
+      p.FirmwareEcu.clear();
+    } else if (!InviaEAttendiRisposta(c, Trama(CMD_READ_FIRMWARE)) &&
+               !InviaEAttendiRisposta(c, Trama(CMD_READ_FIRMWARE))) {
+      // The two memory zones of the identity; each exchange's data come from the queue.
+      InviaEAttendiRisposta(c, Trama(CMD_READ_MEM_ZONE, ModGlobFunct::ConvertiEsadecimaleInTesto("00FFE00006")));
+      std::string dati = EstraiDatoRicevuto(c);
+      InviaEAttendiRisposta(c, Trama(CMD_READ_MEM_ZONE, ModGlobFunct::ConvertiEsadecimaleInTesto("00FFE00620")));
+      dati += EstraiDatoRicevuto(c);
+      p.FirmwareEcu = TestoIdentita(dati);
+    }
+    if (!CaricaFlashIni(c, motivo)) return false;
+    p.RedimTableFlash(p.LargFlash, false);
+    std::fill(p.TableFlash.begin(), p.TableFlash.end(), uint8_t{0xFF});
+    if (!CaricaTabellaFlash(c, c.PercorsoFirmware, motivo)) return false;
+
+    const auto adr = LeggiEsa(p.AdrFrmwarEcu, 8);
+    const int64_t inizio = (adr ? *adr : 0) - p.BFlash[0][0];
+    std::string id, desc;
+    for (size_t k = 0; k < BYTE_IDENTITA + BYTE_DESCRIZIONE; ++k) {
+      const int64_t i = inizio + static_cast<int64_t>(k);
+      if (i < 0 || i >= static_cast<int64_t>(p.TableFlash.size())) continue;
+      const char b = static_cast<char>(p.TableFlash[static_cast<size_t>(i)]);
+      (k < BYTE_IDENTITA ? id : desc) += b;
+    }
+    p.FirmwareFle = ModGlobFunct::ConvertiTestoInEsadecimale(id) + desc;
+    return true;
+  } catch (...) {
+    Motivo(motivo, "LeggiFirmwareEcu: unexpected fault");
+    return false;
+  }
+}
+
+}  // namespace ModComm

@@ -1,0 +1,184 @@
+// The firmware identity's properties, the flash zones of Flash.ini and the image from
+// small S2 files built by the test, read with the link offline (no ECU traffic).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "common/ModGlobFunct.h"
+#include "secondline/link/ModComm.h"
+#include "tests/secondline/link/BancoCollegamento.h"
+
+using namespace BancoSecondaLinea;
+
+namespace {
+
+// One S2 record: count, address, data, checksum, as a correct file holds it.
+std::string S2(uint32_t indirizzo, const std::string& dati) {
+  std::string b;
+  b += static_cast<char>(dati.size() + 4);
+  b += static_cast<char>(indirizzo >> 16);
+  b += static_cast<char>(indirizzo >> 8);
+  b += static_cast<char>(indirizzo);
+  b += dati;
+  uint32_t somma = 0;
+  for (char ch : b) somma += static_cast<uint8_t>(ch);
+  b += static_cast<char>(~somma & 0xFF);
+  return "S2" + Hex(b);
+}
+
+struct Immagine {
+  CartellaTemporanea cartella;
+  std::string bin = cartella.Cartella("BIN");
+  MessaggiFinti messaggi;
+  OrologioVirtuale orologio;
+  PortaFinta porta{orologio};
+  ContestoSecondaLinea c{cartella.Percorso(), orologio, porta};
+  Immagine() { c.Comm.ComState = COM_OFFLINE; }
+  void Zone(const std::string& testo) { cartella.Scrivi("BIN/Flash.ini", testo); }
+  void Firmware(const std::vector<std::string>& righe) {
+    std::string t;
+    for (const auto& r : righe) t += r + "\r\n";
+    cartella.Scrivi("BIN/EcuInj905.frh", t);
+  }
+};
+
+constexpr const char* DUE_ZONE = "H00FF0000 H00FF7FFF\r\n\r\nH00FF8000 H00FFFFFF\r\n";
+
+}  // namespace
+
+TEST(Firmware, ProprietaDellIdentita) {
+  OrologioVirtuale o;
+  PortaFinta porta{o};
+  CartellaTemporanea cartella;
+  ContestoSecondaLinea c{cartella.Percorso(), o, porta};
+  ClsComm& p = c.Comm;
+  const struct {
+    const char* Identita;
+    const char* Vers;
+    int VersNum;
+    const char* Data;
+    int Giorno, Mese, Anno;
+    const char *Progetto, *Cliente, *Codice;
+  } casi[] = {
+      {"020514122010ABC DEF GHI", "02.05", 205, "14/12/2010", 14, 12, 2010, "ABC", "DEF", "GHI"},
+      {"020514122010", "02.05", 205, "14/12/2010", 14, 12, 0, "", "", ""},
+      {"0205", "00.00", 0, "00000000", 0, 0, 0, "", "", ""},
+      {"", "00.00", 0, "00000000", 0, 0, 0, "", "", ""},
+      {"FFFFFFFFFFFF\xFF\xFF", "FF.FF", 0, "FF/FF/FFFF", 0, 0, 0, "\xFF\xFF", "", ""},
+      {"020514122010A  B C D", "02.05", 205, "14/12/2010", 14, 12, 2010, "A", "", "B"},
+  };
+  for (const auto& k : casi) {
+    p.FirmwareEcu = k.Identita;
+    p.FirmwareFle = k.Identita;
+    EXPECT_EQ(p.FirmwareEcuVersStr(), k.Vers) << k.Identita;
+    EXPECT_EQ(p.FirmwareEcuVersNum(), k.VersNum) << k.Identita;
+    EXPECT_EQ(p.FirmwareEcuDataStr(), k.Data) << k.Identita;
+    EXPECT_EQ(p.FirmwareEcuDayNum(), k.Giorno) << k.Identita;
+    EXPECT_EQ(p.FirmwareEcuMonthNum(), k.Mese) << k.Identita;
+    EXPECT_EQ(p.FirmwareEcuYearNum(), k.Anno) << k.Identita;
+    EXPECT_EQ(p.DescProgettoEcu_ZUXXX(), k.Progetto) << k.Identita;
+    EXPECT_EQ(p.DescProgettoEcu_CLIENTE(), k.Cliente) << k.Identita;
+    EXPECT_EQ(p.DescProgettoEcu_CODICE(), k.Codice) << k.Identita;
+    EXPECT_EQ(p.FirmwareFleVersNum(), k.VersNum) << k.Identita;
+    EXPECT_EQ(p.FirmwareFleYearNum(), k.Anno) << k.Identita;
+    EXPECT_EQ(p.DescProgettoFle_CODICE(), k.Codice) << k.Identita;
+  }
+}
+
+TEST(Firmware, ZoneDiFlashIni) {
+  Immagine m;
+  m.Zone(DUE_ZONE);
+  ASSERT_TRUE(ModComm::CaricaFlashIni(m.c));
+  EXPECT_EQ(m.c.Comm.BFlash[0][0], 0xFF0000);
+  EXPECT_EQ(m.c.Comm.BFlash[1][1], 0xFFFFFF);
+  EXPECT_EQ(m.c.Comm.LargFlash, 0xFFFF);
+
+  std::string quindici;
+  for (int i = 0; i < 15; ++i) {
+    char riga[32];
+    std::snprintf(riga, sizeof riga, "H%08X H%08X\r\n", 0x1000 * i, 0x1000 * i + 0xFFF);
+    quindici += riga;
+  }
+  const struct {
+    std::string Testo;
+    const char* Motivo;
+  } rifiutati[] = {
+      {quindici, "more than 14 zones"},
+      {"", "no zones"},
+      {"H00FF8000 H00FFFFFF\r\nH00FF0000 H00FF7FFF\r\n", "out of order"},  // descending
+      {"H00FF7FFF H00FF0000\r\n", "out of order"},
+      {"00FF0000 00FF7FFF\r\n", "not a zone"},
+      {"H00000000 H7FFFFFFF\r\n", "16 MB"},
+  };
+  for (const auto& k : rifiutati) {
+    m.Zone(k.Testo);
+    std::string motivo;
+    EXPECT_FALSE(ModComm::CaricaFlashIni(m.c, &motivo)) << k.Testo;
+    EXPECT_NE(motivo.find(k.Motivo), std::string::npos) << motivo;
+  }
+}
+
+TEST(Firmware, ImmagineEIdentitaDelFile) {
+  Immagine m;
+  m.Zone(DUE_ZONE);
+  const std::string id = Da("020614122011") + "P905 CUSTA C0002";
+  m.Firmware({"S0030000FC", S2(0xFF0000, Da("0102030405")), S2(0xFFE000, id), "S804000000FB"});
+  ASSERT_TRUE(ModComm::LeggiFirmwareEcu(m.c));
+  const ClsComm& p = m.c.Comm;
+  EXPECT_EQ(p.FirmwareEcu, "");  // offline
+  ASSERT_EQ(p.TableFlashUBound(), 0xFFFF);
+  EXPECT_EQ(p.TableFlash[0], 1);
+  EXPECT_EQ(p.TableFlash[4], 5);
+  EXPECT_EQ(p.TableFlash[5], 0xFF);
+  std::string atteso = "020614122011P905 CUSTA C0002" + std::string(16, '\xFF');
+  EXPECT_EQ(p.FirmwareFle, atteso);
+  EXPECT_EQ(p.FirmwareFleVersNum(), 206);
+  EXPECT_EQ(p.DescProgettoFle_CLIENTE(), "CUSTA");
+  EXPECT_EQ(ModComm::ElencaIndirizziFirmware(m.c, m.c.PercorsoFirmware),
+            (std::vector<std::string>{"FF0000", "FFE000"}));
+
+  // No record covers the identity: it reads as erased flash.
+  m.Firmware({S2(0xFF0000, Da("0102"))});
+  ASSERT_TRUE(ModComm::LeggiFirmwareEcu(m.c));
+  EXPECT_EQ(p.FirmwareFle, "FFFFFFFFFFFF" + std::string(32, '\xFF'));
+  EXPECT_EQ(p.FirmwareFleVersNum(), 0);
+
+  // The identity at the address the file names after its records.
+  m.Firmware({S2(0xFF0100, id), "[AdrFrmwarEcu]", "00FF0100"});
+  ASSERT_TRUE(ModComm::LeggiFirmwareEcu(m.c));
+  EXPECT_EQ(p.AdrFrmwarEcu, "00FF0100");
+  EXPECT_EQ(p.FirmwareFle.substr(0, 12), "020614122011");
+}
+
+// Every record is checked before its bytes are believed: a corrupt line fails the
+// load and says where.
+TEST(Firmware, RecordSbagliatiFannoFallire) {
+  Immagine m;
+  m.Zone(DUE_ZONE);
+  std::string checksum = S2(0xFF0010, Da("AABB"));
+  checksum.back() = checksum.back() == '0' ? '1' : '0';
+  std::string conteggio = S2(0xFF0010, Da("AABB"));
+  conteggio.replace(2, 2, "07");
+  const struct {
+    std::vector<std::string> Righe;
+    const char* Motivo;
+  } casi[] = {
+      {{S2(0xFF0000, "\x01"), checksum}, "line 2: bad checksum"},
+      {{conteggio}, "line 1: byte count"},
+      {{S2(0xFE0000, "\x01")}, "line 1: address outside"},
+      {{"S2GG"}, "line 1: not an S2 record"},
+      {{"[AdrFrmwarEcu]", "00FFE000"}, "without an address"},
+      {{S2(0xFF0000, "\x01"), "[AdrFrmwarEcu]"}, "without an address"},
+  };
+  for (const auto& k : casi) {
+    m.Firmware(k.Righe);
+    std::string motivo;
+    EXPECT_FALSE(ModComm::LeggiFirmwareEcu(m.c, &motivo)) << k.Motivo;
+    EXPECT_NE(motivo.find(k.Motivo), std::string::npos) << motivo;
+  }
+  m.Firmware({"S0030000FC"});
+  EXPECT_EQ(ModComm::ElencaIndirizziFirmware(m.c, m.c.PercorsoFirmware), std::vector<std::string>{""});
+  EXPECT_EQ(ModComm::ElencaIndirizziFirmware(m.c, m.bin + "/nessuno.frh"), std::vector<std::string>{""});
+  std::remove(m.cartella.File("BIN/Flash.ini").c_str());
+  EXPECT_FALSE(ModComm::LeggiFirmwareEcu(m.c));
+}
