@@ -4,9 +4,16 @@
 #include "secondline/link/FileConfigurazioneZU740.h"
 #include "secondline/link/InizializzaProgramma.h"
 #include "secondline/link/ModDiz.h"
+#include "secondline/link/ModZU315Collaudo.h"
 
 std::unique_ptr<FrmStatoCollegamento> FabbricaZU740::CreaFinestraPrincipale() {
   auto finestra = std::make_unique<FrmStatoCollegamento>(c_);
+  // The commissioning write-back the 14 ms cadence makes when its countdown runs out
+  // refreshes the window's block-3 controls.
+  VistaFrmZU315& vista = *finestra;
+  c_.Richieste.Ganci.ScriviDatiCollaudo = [&vista](ContestoSecondaLinea& c) {
+    return ModZU315::ScriviDatiCollaudo(c, vista) == -1;
+  };
   finestra->Form_Load();
   return finestra;
 }

@@ -15,7 +15,8 @@ class FabbricaZU740 {
   // The dictionary choice window the layer shows (FrmDiz).
   SceltaDizionario& Scelta() { return scelta_; }
 
-  // The main window, loaded, its timers not yet running.
+  // The main window, loaded, its timers not yet running, bound to the layer's hooks it
+  // serves; it must outlive the polling (the program closes it last).
   std::unique_ptr<FrmStatoCollegamento> CreaFinestraPrincipale();
 
  private:

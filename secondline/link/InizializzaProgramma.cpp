@@ -2,6 +2,7 @@
 
 #include "common/ModGlobFunct.h"
 #include "secondline/link/ModDiz.h"
+#include "secondline/link/ModZU315.h"
 #include "secondline/link/ModZU315TabNoz.h"
 
 namespace ModGlobFunct {
@@ -16,8 +17,11 @@ bool InizializzaProgramma(ContestoSecondaLinea& c, const std::function<void()>& 
   c.Dizionario.PercorsoDizCon = c.CartellaRadice + "\\lng\\diz.con";
   c.Dizionario.PercorsoFontCon = c.CartellaRadice + "\\lng\\font.con";
   if (!ModDiz::CaricaDizionarioAvvio(c)) return false;
+  ModZU315::CaricaCostantiConfigScale(c);
   ModZU315::CaricaTabNoz(c.TabNoz, c.CartellaRadice + "\\LNG\\TabNoz.txt", c.SeparatoreDecimale);
   c.Comm.ReadSetCom("\\BIN\\SetCom.ini");
+  // The cylinder count until block 3 is read.
+  c.Dati.Blocco3.Cilindri = 8;
   c.DefaultDaCaricare = 1;
   if (mostraFinestra) mostraFinestra();
   return true;

@@ -1,8 +1,8 @@
 #pragma once
 // The second-line tool's start-up, run once by the program before the main window's
 // timers run: the decimal separator, the dictionary files' paths and the dictionary,
-// the nozzle table, the communication settings, the first flag of the run, then the
-// main window.
+// the table file's constants, the nozzle table, the communication settings, block 3's
+// cylinders until it is read, the first flag of the run, then the main window.
 
 #include <functional>
 

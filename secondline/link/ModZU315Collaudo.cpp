@@ -1,5 +1,6 @@
 #include "secondline/link/ModZU315Collaudo.h"
 
+#include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
 #include "common/TramaEcu.h"
 #include "secondline/link/ModComm.h"
@@ -18,14 +19,14 @@ std::string Trama(uint8_t comando, std::string_view dati = {}) {
 // A whole commissioning reply: its command, and all its data bytes.
 bool CollaudoCompleto(const std::string& memo) {
   return ModComm::LeggiComandoTrama(memo) == CMD_READ_DCOL_FL &&
-         ModComm::EstraiDatiRisposta(memo).size() == LUNGHEZZA_DATI_COLLAUDO;
+         ModComm::EstraiDatiRisposta(memo).size() == CampiSecondaLinea::Collaudo::LUNGHEZZA;
 }
 
 }  // namespace
 
 uint8_t CilindriDaCollaudo(const ClsComm& comm) {
   const std::string& memo = comm.MemoDataCollaudo;
-  const size_t posizione = TESTA_RISPOSTA + BYTE_BOBINE_COLLAUDO;
+  const size_t posizione = TESTA_RISPOSTA + CampiSecondaLinea::Collaudo::BOBINE;
   const uint8_t bobine = memo.size() > posizione ? static_cast<uint8_t>(memo[posizione]) : uint8_t{0};
   return bobine == 8 || bobine == 6 ? bobine : uint8_t{4};
 }

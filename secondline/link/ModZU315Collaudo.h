@@ -1,7 +1,8 @@
 #pragma once
 // The ECU's commissioning data (the last CMD_READ_DCOL_FL reply, held whole in
-// ClsComm::MemoDataCollaudo): its coil count, which fits a default configuration to
-// the engine, and its write-back after the main window's coil combo edited it.
+// ClsComm::MemoDataCollaudo; its layout in common/CampiSecondaLinea.h): its coil
+// count, which fits a default configuration to the engine, and its write-back after
+// the main window's coil combo edited it.
 
 #include <cstdint>
 
@@ -10,11 +11,6 @@
 class VistaFrmZU315;
 
 namespace ModZU315 {
-
-// The commissioning data's data bytes and the place of the coil count among them
-// (frame byte 15).
-inline constexpr size_t LUNGHEZZA_DATI_COLLAUDO = 16;
-inline constexpr size_t BYTE_BOBINE_COLLAUDO = 10;
 
 // The cylinder count a default configuration is fitted to: 8 or 6 when the coil count
 // of the commissioning data says so, 4 for any other count and without data.

@@ -13,6 +13,7 @@
 #include "secondline/link/FileConfigurazioneZU740.h"
 #include "secondline/link/ModComm.h"
 #include "secondline/link/ModDiz.h"
+#include "secondline/link/ModZU315.h"
 #include "secondline/shell/ModDizUi.h"
 
 namespace {
@@ -62,8 +63,18 @@ void FrmStatoCollegamento::Form_Load() {
   setWindowTitle(TestoQt::DaByte(titolo + " - " + FileConfigurazioneZU740::RILASCIO));
   c_.Traccia.Ricrea(titolo);
   ModDiz::ApplicaFontForm(*this, c_.Dizionario.CharsetFont, c_.Dizionario.NomeFont);
+  c_.Dati.Blocco3.Bobine = 4;
+  c_.Dati.Blocco3.Cilindri = 4;
+  ModZU315::AzzeraModificheBlocchi(c_);
+  RichiesteEcu& r = c_.Richieste;
+  r.RICH_LEGGI_MEM1 = r.RICH_LEGGI_BLOCCO2 = r.RICH_LEGGI_BLOCCO3 = r.RICH_LEGGI_TABELLA_COR = RichiesteEcu::SI;
+  r.RICH_LEGGI_COMPENSAZIONI = r.RICH_LEGGI_COLLAUDO = r.RICH_LEGGI_BLOCCO7 = RichiesteEcu::SI;
   LblStato->setText(TestoQt::DaByte(TestoStato(c_)));
 }
+
+void FrmStatoCollegamento::ImpostaCaption(const std::string& caption) { setWindowTitle(TestoQt::DaByte(caption)); }
+void FrmStatoCollegamento::FermaTimer2() { Timer2->stop(); }
+void FrmStatoCollegamento::AvviaTimer2() { Timer2->start(); }
 
 void FrmStatoCollegamento::AvviaTimer() {
   Timer1->start();
@@ -86,6 +97,9 @@ std::string FrmStatoCollegamento::TestoStato(ContestoSecondaLinea& c) {
 void FrmStatoCollegamento::Timer1_Timer() {
   if (tick1InCorso_) return;
   tick1InCorso_ = true;
+  const uint8_t stato = c_.Comm.ComState;
+  if (stato == COM_RIAVVIO || stato == COM_OFFLINE) ModZU315::RialzaLettureRiavvio(c_);
+  if (stato == COM_OFFLINE) ModZU315::FermaRichiesteOffline(c_);
   ModComm::GestisciStatoComunicazione(c_);
   tick1InCorso_ = false;
 }
@@ -93,10 +107,30 @@ void FrmStatoCollegamento::Timer1_Timer() {
 void FrmStatoCollegamento::Timer2_Timer() {
   if (tick2InCorso_) return;
   tick2InCorso_ = true;
-  if (PassoPolling) PassoPolling();
+  if (!c_.Richieste.EcuVerificata)
+    AccettaEcu();
+  else
+    ModZU315::PassoTimerRichieste(c_);
   const QString testo = TestoQt::DaByte(TestoStato(c_));
   if (LblStato->text() != testo) LblStato->setText(testo);
   tick2InCorso_ = false;
+}
+
+void FrmStatoCollegamento::AccettaEcu() {
+  ClsComm& p = c_.Comm;
+  if (p.ComState != COM_LIBERA || p.WDogPresente) return;
+  // Without the firmware file the identity of the ECU is still read; the file's
+  // absence is the firmware check's business.
+  ModComm::LeggiFirmwareEcu(c_);
+  if (p.FirmwareEcu.empty() || p.WDogPresente) return;
+  ModZU315::VerificaVersioneSmagrimento(c_);
+  ModZU315::VerificaVersioneBlocco7(c_);
+  c_.Richieste.EcuVerificata = true;
+  // A port search has found this ECU: its port is remembered.
+  if (p.FlagRicercaCom != 255) {
+    p.FlagRicercaCom = 255;
+    p.WriteSetCom("\\BIN\\SetCom.ini");
+  }
 }
 
 void FrmStatoCollegamento::closeEvent(QCloseEvent* evento) {

@@ -2,8 +2,10 @@
 // with the flash save and the read that follows, on a scripted line.
 #include <gtest/gtest.h>
 
+#include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
 #include "secondline/link/ModZU315Collaudo.h"
+#include "secondline/link/ModZU315Configurazione.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 #include "tests/secondline/support/VistaFinta.h"
 
@@ -16,7 +18,7 @@ constexpr const char* RAPIDO =
 
 std::string Collaudo(uint8_t bobine) {
   std::string dati = Da("00112233445566778899AABBCCDDEEFF");
-  dati[ModZU315::BYTE_BOBINE_COLLAUDO] = static_cast<char>(bobine);
+  dati[CampiSecondaLinea::Collaudo::BOBINE] = static_cast<char>(bobine);
   return Risposta(CMD_READ_DCOL_FL, dati);
 }
 
@@ -107,4 +109,45 @@ TEST(Collaudo, SenzaDatiLettiNienteScritto) {
     EXPECT_EQ(ModZU315::ScriviDatiCollaudo(b.c, vista), 0);
   }
   EXPECT_TRUE(Comandi(b.porta).empty());
+}
+
+// A fuel default is fitted to the coils the ECU was built for; any other file is not.
+TEST(Collaudo, DefaultAdattatoAlleBobine) {
+  BancoCollegamento b;
+  const std::string lpg = b.c.CartellaRadice + "\\LNG\\Default.Xar";
+  const std::string cng = b.c.CartellaRadice + "\\LNG\\DefaultCng.Xar";
+  const struct {
+    const char* Caso;
+    std::string Percorso;
+    uint8_t Bobine;  // of the commissioning data
+    int16_t Cilindri;
+    std::array<uint8_t, 8> Stati;
+  } casi[] = {
+      {"LPG default, 6 coils", lpg, 6, 6, {1, 1, 1, 1, 1, 1, 0, 0}},
+      {"CNG default, 8 coils", cng, 8, 8, {1, 1, 1, 1, 1, 1, 1, 1}},
+      {"5 coils count as 4", lpg, 5, 4, {3, 3, 0, 0, 0, 0, 0, 0}},  // 4 already: the states stay
+      {"another file", b.c.CartellaRadice + "\\LNG\\Altro.Xar", 6, 4, {3, 3, 0, 0, 0, 0, 0, 0}},
+      {"the path in another case", b.c.CartellaRadice + "\\lng\\default.xar", 6, 4, {3, 3, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const auto& k : casi) {
+    RecBlocco3& b3 = b.c.Dati.Blocco3;
+    b3.Bobine = 4;
+    b3.Cilindri = 4;
+    b3.StatoIniettori = {3, 3, 0, 0, 0, 0, 0, 0};
+    b3.RpmCommutazione = 2200;
+    b.c.Dati.CostanteGiri = 1;
+    b.c.Comm.MemoDataCollaudo = Collaudo(k.Bobine);
+    ModZU315::AdattaCilindriDefault(b.c, k.Percorso);
+    EXPECT_EQ(b3.Cilindri, k.Cilindri) << k.Caso;
+    EXPECT_EQ(b3.Bobine, k.Cilindri) << k.Caso;
+    EXPECT_EQ(b3.StatoIniettori, k.Stati) << k.Caso;
+    EXPECT_EQ(b3.RpmCommutazione, 2200) << k.Caso;
+    // A new count gives the constant of as many coils as cylinders, 15,000,000.
+    EXPECT_EQ(b.c.Dati.CostanteGiri, k.Cilindri == 4 ? 1 : 15000000) << k.Caso;
+  }
+  // Without commissioning data: 4.
+  b.c.Comm.MemoDataCollaudo.clear();
+  b.c.Dati.Blocco3.Cilindri = 6;
+  ModZU315::AdattaCilindriDefault(b.c, lpg);
+  EXPECT_EQ(b.c.Dati.Blocco3.Cilindri, 4);
 }
