@@ -10,6 +10,7 @@
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
+#include "common/Numeri.h"
 #include "common/platform/Orologio.h"
 #include "secondline/link/FileConfigurazioneZU740.h"
 #include "secondline/link/ModComm.h"
@@ -459,4 +460,37 @@ TEST(ConfigurazioneEcu, PrestazioniDelCaricamento) {
               "%.0f ms = %.0f ms; the load took %.0f ms (%.2fx)\n",
               frame, byte, richiesta, filoMs, pauseMs, filoMs + pauseMs, durataMs, durataMs / (filoMs + pauseMs));
   EXPECT_LT(durataMs, (filoMs + pauseMs + frame * 50.0) * LimitiTempo::LENTEZZA);
+}
+
+// The two shipped fuel defaults, as the tool loads them from its own folder: whole,
+// and what they hold reaches the simulated ECU (made for 4 coils, so nothing is fitted);
+// the hours restart, the CNG default says CNG.
+TEST(ConfigurazioneEcu, DefaultInstallatiNellEcu) {
+  for (const char* nome : {"Default.Xar", "DefaultCng.Xar"}) {
+    BancoEcu b;
+    const std::string testo = LeggiTutto(std::string(GSK_SOURCE_DIR) + "/data/ZU740/LNG/" + nome);
+    F::ContenutoFileConfigurazione letto;
+    std::string errore;
+    ASSERT_TRUE(F::Leggi(testo, letto, errore)) << nome << ": " << errore;
+    ASSERT_TRUE(letto.HaCompSmag) << nome;
+    b.cartella.Scrivi(std::string("LNG/") + nome, testo);
+    b.Prepara();
+    EXPECT_EQ(ModZU315::CaricaFileConfigurazione(*b.c, b.c->CartellaRadice + "\\LNG\\" + nome), -1) << nome;
+    EXPECT_EQ(b.Comandi(), FRAME_DEL_CARICAMENTO) << nome;
+    const MemoriaEcu m = Memoria(*b.sim);
+    const F::DatiFileConfigurazione& d = letto.Dati;
+    EXPECT_EQ(Hex(m.Blocco3), Hex(d.Blocco3)) << nome;
+    EXPECT_EQ(Hex(m.Blocco7), Hex(d.Blocco7)) << nome;
+    EXPECT_EQ(Hex(m.Compensazioni[Tabelle::TempGas]), Hex(d.CompTempGas)) << nome;  // its last pair unused
+    EXPECT_EQ(Hex(m.Compensazioni[Tabelle::TempRid]), Hex(d.CompTempRid)) << nome;
+    EXPECT_EQ(Hex(m.Compensazioni[Tabelle::Pressione]), Hex(d.CompPress)) << nome;
+    EXPECT_EQ(Hex(m.Compensazioni[Tabelle::Smagrimento]), Hex(d.CompSmag)) << nome;
+    EXPECT_EQ(m.Correzione[183], static_cast<int16_t>(Numeri::ArrotondaPari(d.Correzione[183] * 1000))) << nome;
+    EXPECT_EQ(LeggiParola(m.Blocco2, B2::ORE_GAS), 0xFFFF) << nome;
+    EXPECT_EQ(LeggiParola(m.Blocco2, B2::ORE_BENZINA), 0xFFFF) << nome;
+    EXPECT_EQ((static_cast<uint8_t>(m.Blocco3[B3::OPZIONI]) & B3::BIT_METANO) != 0,
+              std::string(nome) == "DefaultCng.Xar")
+        << nome;
+    EXPECT_TRUE(b.messaggi.Mostrati().empty()) << nome;
+  }
 }
