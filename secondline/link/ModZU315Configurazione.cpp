@@ -99,7 +99,10 @@ bool SalvaFileConfigurazione(ContestoSecondaLinea& c, const std::string& percors
     f.Blocco3 = CodificaBlocco3(c, d.Blocco3, d.ModificheBlocco3);
     d.Blocco3.StatoIniettori = stati;
     d.Blocco3.OffsetIniettori = offset;
+    // An ECU without block 7 leaves 96 zero bytes in its place: the file then holds
+    // none, so that loading it into an ECU with block 7 does not clear that block.
     f.Blocco7 = d.Blocco7;
+    if (!d.Blocco7Supportato && d.Blocco7 == std::string(F::LUNGHEZZA_BLOCCO7, '\0')) f.Blocco7.clear();
     f.CompTempGas = F::CodificaCompensazioneTemperatura(t.CompTempGas);
     f.CompTempRid = F::CodificaCompensazioneTemperatura(t.CompTempRid);
     f.CompPress = F::CodificaCompensazioneParola(t.CompPress, F::ASSE_MASSIMO_PRESSIONE);

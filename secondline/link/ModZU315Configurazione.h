@@ -24,7 +24,7 @@ namespace ModZU315 {
 // Writes the configuration file (a temporary file, then a rename, so a broken file is
 // never left): blocks 2 and 3 as their encoders give them (block 2 saying petrol, every
 // injector that is not on petrol as 1; the states and offsets in memory kept), block 7
-// as held, the four compensation tables held to their ranges, the four sample tables
+// as held (none from an ECU without it), the four compensation tables held to their ranges, the four sample tables
 // (read afresh from the ECU when online, as held offline) and the correction table.
 // False, after a message naming the file and why, when it could not be written.
 bool SalvaFileConfigurazione(ContestoSecondaLinea& c, const std::string& percorso);

@@ -286,3 +286,24 @@ TEST(Configurazione, Visualizzatore) {
   EXPECT_EQ(b.c.Dati.CostanteGiri, 15000000);
   for (size_t i = 0; i < 8; ++i) EXPECT_EQ(vista.CanaliVisualizzatore[i], etichette[i]) << i;
 }
+
+// Block 7 of an ECU without it (96 zero bytes in the data model) is saved as an empty
+// line, which the reader takes as no block 7 to send; an ECU with block 7 saves its
+// zeros as they are.
+TEST(Configurazione, Blocco7DiUnEcuSenza) {
+  for (bool supportato : {false, true}) {
+    BancoOffline b;
+    b.c.Dati.Blocco7Supportato = supportato;
+    b.c.Dati.Blocco7.assign(96, '\0');
+    const std::string percorso = b.Percorso("b7.tzv");
+    ASSERT_TRUE(ModZU315::SalvaFileConfigurazione(b.c, percorso));
+    const auto righe = ModCript::DividiRighe(LeggiTutto(percorso));
+    ASSERT_GT(righe.size(), 7u);
+    EXPECT_EQ(righe[6], "[BLK7]");
+    EXPECT_EQ(righe[7], supportato ? std::string(192, '0') : "") << supportato;
+    b.c.Dati.Blocco7DaScrivere = "x";
+    EXPECT_EQ(ModZU315::CaricaFileConfigurazione(b.c, percorso), 0);
+    EXPECT_EQ(b.c.Dati.Blocco7DaScrivere, supportato ? std::string(96, '\0') : "") << supportato;
+    EXPECT_TRUE(b.messaggi.Mostrati().empty());
+  }
+}

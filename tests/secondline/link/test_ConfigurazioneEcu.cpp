@@ -4,6 +4,7 @@
 // memory after each action.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -275,6 +276,25 @@ TEST(ConfigurazioneEcu, CaricamentoTzvTieneIlServizioDellEcu) {
   EXPECT_EQ(b.c->TabelleEcu.CompTempGas[29], 10 + 2 * 29);
   EXPECT_EQ(b.c->Dati.Blocco3.TipoIniettore, 2);
   EXPECT_TRUE(b.messaggi.Mostrati().empty());
+}
+
+// A file saved from an ECU without block 7 holds none: the ECU's own block 7 stays,
+// and everything else goes in.
+TEST(ConfigurazioneEcu, FileSenzaBlocco7) {
+  BancoEcu b;
+  b.Accedi([](SimEcu::ModelloSecondaLinea& e) { e.Blocco7()[40] = 0x55; });
+  b.Prepara();
+  const MemoriaEcu prima = Memoria(*b.sim);
+  FileDiProva f(prima.Blocco2, prima.Blocco3);
+  f.d.Blocco7.clear();
+  EXPECT_EQ(ModZU315::CaricaFileConfigurazione(*b.c, f.Scrivi(b.cartella, "vecchia.tzv")), -1);
+  std::vector<uint8_t> attesi = FRAME_DEL_CARICAMENTO;
+  attesi.erase(std::find(attesi.begin(), attesi.end(), CMD_WRT_MEM7));
+  EXPECT_EQ(b.Comandi(), attesi);
+  const MemoriaEcu dopo = Memoria(*b.sim);
+  EXPECT_EQ(Hex(dopo.Blocco7), Hex(prima.Blocco7));
+  f.d.Blocco7 = prima.Blocco7;
+  AttesoDalFile(f, dopo);
 }
 
 // A fuel default restarts the hour counters: 0xFFFF goes out in both.
