@@ -25,7 +25,7 @@
 //    received them. The simulated ECU's thread runs in this process and is left out
 //    of the figure.
 // 5. A firmware update from the firmware page with the shipped sector table
-//    (128 KiB; --breve 24 KiB): the main tool's and the bridge's processor time while
+//    (128 KiB; --breve 32 KiB): the main tool's and the bridge's processor time while
 //    it runs, and the request byte gaps.
 //
 // The window is drawn off screen unless --x is given: then it goes to the display
@@ -396,9 +396,13 @@ int main(int argc, char** argv) {
   setenv("GSK_SILENZIO", "1", 1);
   std::setlocale(LC_ALL, "C.UTF-8");
   bool breve = false, soloCpu = false;
+  // --solo=NAME: one processor-time figure alone (bridge, home, monitor, logger,
+  // firmware), for a profiler.
+  std::string solo;
   for (int i = 1; i < argc; ++i) {
     breve = breve || std::string(argv[i]) == "--breve";
-    soloCpu = soloCpu || std::string(argv[i]) == "--cpu";
+    soloCpu = soloCpu || std::string(argv[i]).rfind("--cpu", 0) == 0 || std::string(argv[i]).rfind("--solo=", 0) == 0;
+    if (std::string(argv[i]).rfind("--solo=", 0) == 0) solo = std::string(argv[i]).substr(7);
   }
   const int ripetizioniSingole = breve ? 10 : 40, ripetizioniIntere = breve ? 2 : 6;
   const double intervallo = 500;
@@ -512,8 +516,9 @@ int main(int argc, char** argv) {
     std::printf("    (the line figure includes %.0f ms of prescribed waits)\n", b.orologio.Prescritte / 1000);
   }
 
+  auto scelto = [&](const char* nome) { return solo.empty() || solo == nome; };
   // 3. The bridge's processor time while it polls.
-  {
+  if (scelto("bridge")) {
     PonteVero p(SetComInstallato());
     auto sim = Sim(p.porte.Com, 3);
     Connetti(p, 3);
@@ -546,7 +551,7 @@ int main(int argc, char** argv) {
   // The waits keep the window's events flowing, as in the program.
   PompaMessaggiQt pompa;
   Pompa::Imposta(&pompa);
-  {
+  if (scelto("home") || scelto("monitor") || scelto("logger")) {
     FabbricaPagine fabbrica;
     BancoPonte::BancoPonteVero p(&fabbrica, TempiInstallati());
     const std::string lng = std::string(GSK_SOURCE_DIR) + "/data/lng/";
@@ -583,36 +588,43 @@ int main(int argc, char** argv) {
       esito.Controlla(quota < massimo, std::string("main tool processor time, ") + cosa);
       if (quotaPonte) *quotaPonte = diPonte;
     };
-    p.sim->AzzeraScambi();
-    double ponteInattivo = 0;
-    figura("idle on the home page", 1.0, &ponteInattivo);
-    esito.Controlla(ponteInattivo < 0.5, "bridge processor time, the main tool idle");
-    StampaIntervalli(esito, *p.sim, intervallo, "idle poll");
-    f.SelezioneScheda(SCHEDA_MONITOR);
-    PercentualeStrumento(1000000);
-    figura("idle on the monitor page", 2.0, nullptr);
-    esito.Controlla(c.Pagine.SchedaCorrente == SCHEDA_MONITOR, "the monitor page open");
-
-    f.SelezioneScheda(SCHEDA_LOGGER);
-    auto* logger = dynamic_cast<FrmLogger*>(f.Form(IdForm::FrmLogger));
-    if (!logger) {
-      std::printf("  no logger page\n");
-      return 2;
+    if (scelto("home")) {
+      p.sim->AzzeraScambi();
+      double ponteInattivo = 0;
+      figura("idle on the home page", 1.0, &ponteInattivo);
+      esito.Controlla(ponteInattivo < 0.5, "bridge processor time, the main tool idle");
+      StampaIntervalli(esito, *p.sim, intervallo, "idle poll");
     }
-    // Four channels on the live sweep: gas pressure, MAP, engine speed, water.
-    const int grandezze[] = {33, 48, 32, 42};
-    for (size_t i = 0; i < 4 && i < logger->CanaliOscillo.size(); ++i) logger->CanaliOscillo[i].IdGrandezza = grandezze[i];
-    logger->OptRun[0]->Clicca();
-    PercentualeStrumento(1000000);
-    figura("recording on the logger page", 3.0, nullptr);
-    esito.Controlla(c.Logger.StatoRegistrazione == REGISTRAZIONE_IN_CORSO, "the logger recording");
-    logger->OptRun[1]->Clicca();
+    if (scelto("monitor")) {
+      f.SelezioneScheda(SCHEDA_MONITOR);
+      PercentualeStrumento(1000000);
+      figura("idle on the monitor page", 2.0, nullptr);
+      esito.Controlla(c.Pagine.SchedaCorrente == SCHEDA_MONITOR, "the monitor page open");
+    }
+
+    if (scelto("logger")) {
+      f.SelezioneScheda(SCHEDA_LOGGER);
+      auto* logger = dynamic_cast<FrmLogger*>(f.Form(IdForm::FrmLogger));
+      if (!logger) {
+        std::printf("  no logger page\n");
+        return 2;
+      }
+      // Four channels on the live sweep: gas pressure, MAP, engine speed, water.
+      const int grandezze[] = {33, 48, 32, 42};
+      for (size_t i = 0; i < 4 && i < logger->CanaliOscillo.size(); ++i)
+        logger->CanaliOscillo[i].IdGrandezza = grandezze[i];
+      logger->OptRun[0]->Clicca();
+      PercentualeStrumento(1000000);
+      figura("recording on the logger page", 3.0, nullptr);
+      esito.Controlla(c.Logger.StatoRegistrazione == REGISTRAZIONE_IN_CORSO, "the logger recording");
+      logger->OptRun[1]->Clicca();
+    }
     c.Pagine.ImpostaServizi(nullptr);
   }
 
   // 5. A firmware image written through the firmware page (the shipped sector table:
   // 128 KiB; --breve two sectors).
-  const bool scritto = FirmwareScritto(esito, breve, intervallo);
+  const bool scritto = !scelto("firmware") || FirmwareScritto(esito, breve, intervallo);
   Pompa::Imposta(nullptr);
   if (!scritto) return 2;
 
