@@ -80,11 +80,16 @@ AttesaIngressoQt::AttesaIngressoQt(int descrittore) : descrittore_(descrittore) 
   if (descrittore_ >= 0) {
     notifica_ = std::make_unique<QSocketNotifier>(static_cast<qintptr>(descrittore_), QSocketNotifier::Read);
     notifica_->setEnabled(false);
-    // Off at once: the bytes stay unread until the wait's caller takes them, and a
-    // wait inside this one must not be woken by them over and over.
+    // The notifier stays on from one wait to the next (switching it costs the event
+    // loop as much as a wait), and goes off only when it fires with nobody to wake:
+    // outside a wait, or again inside a wait already woken (a wait of a timer tick
+    // inside this one, while the bytes are still unread), which would be woken by
+    // them over and over.
     QObject::connect(notifica_.get(), &QSocketNotifier::activated, [this] {
-      notifica_->setEnabled(false);
-      finita_ = true;
+      if (inCorso_ && !finita_)
+        finita_ = true;
+      else
+        notifica_->setEnabled(false);
     });
   }
   scadenza_ = std::make_unique<QTimer>();
@@ -93,8 +98,7 @@ AttesaIngressoQt::AttesaIngressoQt(int descrittore) : descrittore_(descrittore) 
   QObject::connect(scadenza_.get(), &QTimer::timeout, [this] { finita_ = true; });
 }
 
-// Both are off between waits, so they go without the event loop (which may already
-// be gone).
+// Without the event loop (gone already) the notifier goes without it.
 AttesaIngressoQt::~AttesaIngressoQt() = default;
 
 void AttesaIngressoQt::Attendi(int64_t massimoUs) {
@@ -107,11 +111,10 @@ void AttesaIngressoQt::Attendi(int64_t massimoUs) {
   }
   inCorso_ = true;
   finita_ = false;
-  notifica_->setEnabled(true);
+  if (!notifica_->isEnabled()) notifica_->setEnabled(true);
   // Rounded up: the caller looks at its deadline when this returns.
   scadenza_->start(Millisecondi(massimoUs + 999));
   GiraFinche(finita_);
   scadenza_->stop();
-  notifica_->setEnabled(false);
   inCorso_ = false;
 }

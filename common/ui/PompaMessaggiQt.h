@@ -31,8 +31,7 @@ class PompaMessaggiQt final : public PompaMessaggi {
   size_t profondita_ = 0;
 };
 
-// A kept wait on one descriptor: a read notifier and a deadline timer, both made once
-// and switched on only while a wait runs.
+// A kept wait on one descriptor: a read notifier and a deadline timer, both made once.
 class AttesaIngressoQt final : public AttesaIngresso {
  public:
   explicit AttesaIngressoQt(int descrittore);
