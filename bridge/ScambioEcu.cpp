@@ -80,31 +80,37 @@ void AttendiRestoPolling(ContestoPonte& c, double us) {
   if (resto > 0 && c.Canale.ByteDisponibili() <= 0) AttendiLinea(resto);
 }
 
+// Two byte times of the line: bytes that follow a complete reply this closely are
+// part of what the ECU sent and take part in its checks.
+double CodaRisposta(const ContestoPonte& c) { return std::max(100.0, 2 * TempoByte(c)); }
+
 // The wait while a reply is incomplete. Once its head is in and bytes are still
 // coming, the rest takes its wire time: slept whole rather than woken for every
 // byte, never past the reply deadline; a poll's sleep ends early when a request
-// comes. Otherwise the port is watched and the wait ends with the next byte: a poll
+// comes. Any other exchange sleeps the quiet time after the reply (CodaRisposta) in
+// the same sleep, and says so: true when the reply, whole when it wakes, has already
+// had it. Otherwise the port is watched and the wait ends with the next byte: a poll
 // waits one step at most, so that the main tool's requests are looked at between
 // steps; any other exchange waits up to its reply deadline.
-void AttendiResto(ContestoPonte& c, bool arrivati, uint8_t polling) {
+bool AttendiResto(ContestoPonte& c, bool arrivati, uint8_t polling) {
   const std::string& r = c.Scambio.RispostaEcu;
   // Until the length byte is in, the head's three bytes are what is awaited.
   const size_t attesi = r.size() < 3 ? 3 : LunghezzaAttesa(r);
   const double finoAScadenza = std::max(0.0, c.Scambio.ScadenzaRisposta - Ora()) + 1;
   if (arrivati && attesi > r.size()) {
-    const double resto = std::min(finoAScadenza, static_cast<double>(attesi - r.size()) * TempoByte(c));
-    if (polling != 0)
-      AttendiRestoPolling(c, resto);
-    else
-      AttendiLinea(resto);
-  } else {
-    AttendiPorta(c, polling != 0 ? PASSO_RICEZIONE_US : finoAScadenza);
+    const double filo = static_cast<double>(attesi - r.size()) * TempoByte(c);
+    if (polling != 0) {
+      AttendiRestoPolling(c, std::min(finoAScadenza, filo));
+      return false;
+    }
+    // The quiet time is waited only after the whole reply, not after its head.
+    const bool conCoda = r.size() >= 3 && filo + CodaRisposta(c) <= finoAScadenza;
+    AttendiLinea(conCoda ? filo + CodaRisposta(c) : std::min(finoAScadenza, filo));
+    return conCoda;
   }
+  AttendiPorta(c, polling != 0 ? PASSO_RICEZIONE_US : finoAScadenza);
+  return false;
 }
-
-// Two byte times of the line: bytes that follow a complete reply this closely are
-// part of what the ECU sent and take part in its checks.
-double CodaRisposta(const ContestoPonte& c) { return std::max(100.0, 2 * TempoByte(c)); }
 
 // The check of a complete reply that VerificaRisposta traces: the text of the first
 // check it fails, nullptr when it passes.
@@ -271,13 +277,16 @@ bool InviaRiceviEcu(ContestoPonte& c, std::string_view trama, std::string& rispo
     // a reply that is whole and good is taken at once. Idle_usec is in the deadline,
     // within which a reply that has not begun, or not finished, is waited for.
     bool inTempo = false;
+    bool codaAttesa = false;  // the last sleep already held the quiet time after the reply
     do {
       inTempo = VerificaScadenzaRisposta(c);
       const size_t visti = x.RispostaEcu.size();
       if (inTempo && x.ErroreIO == 0) RiceviTrama(c);
       if (inTempo && x.ErroreIO == 0) {
         if (VerificaFineRisposta(x.RispostaEcu)) {
-          AttendiCoda(c);
+          // Whole with no byte behind it after a sleep that held the quiet time: the
+          // line has been quiet after it. Otherwise the quiet time is waited now.
+          if (!codaAttesa || x.RispostaEcu.size() != LunghezzaAttesa(x.RispostaEcu)) AttendiCoda(c);
           ScriviLogRxTx(c, "R ", Hex(x.RispostaEcu));
           if (VerificaRisposta(c)) {
             risposta = x.RispostaEcu;
@@ -286,7 +295,7 @@ bool InviaRiceviEcu(ContestoPonte& c, std::string_view trama, std::string& rispo
           }
           inTempo = false;
         } else {
-          AttendiResto(c, x.RispostaEcu.size() > visti, polling);
+          codaAttesa = AttendiResto(c, x.RispostaEcu.size() > visti, polling);
           if (polling != 0 && c.RichiestaSospesa.empty()) ControllaRispondiPipe(c);
         }
       }
