@@ -143,6 +143,7 @@ class AggiornamentoSimulatore : public BancoPaginaPonte {
     Pompa::Imposta(nullptr);
     secondiAggiornamento = static_cast<double>(Piattaforma::MicrosecondiMonotoni() - inizio) / 1e6;
     disegniPagina = disegni.Di(pagina);
+    quotaPagina = disegni.QuotaMassima(pagina);
     disegniPulsanti = 0;
     for (const PulsanteGsk* b : {pagina->CmdUpdate, pagina->CmdOk, pagina->CmdCancel, pagina->CmdOldSW})
       disegniPulsanti = std::max(disegniPulsanti, disegni.Di(b));
@@ -164,7 +165,8 @@ class AggiornamentoSimulatore : public BancoPaginaPonte {
 
   double secondiAggiornamento = 0;
   int disegniPagina = 0, disegniPulsanti = 0;
-  std::string elencoDisegni;
+  double quotaPagina = 0;
+  std::string elencoDisegni;  // what was repainted, for a failure's message
   std::vector<GeneraFirmware::Settore> settori = kSettori;
   std::shared_ptr<SimEcu::StatoFlash> flash;
   FrmFirmware* pagina = nullptr;
@@ -197,7 +199,12 @@ TEST_F(AggiornamentoSimulatore, DalBackupFlashIdentitaEConfigurazione) {
   EXPECT_EQ(dopo.DatiBlocco(BLOCCO_STATO), atteso.DatiBlocco(BLOCCO_STATO));
   EXPECT_EQ(flash->Cancellazioni, 1);
   EXPECT_EQ(flash->FrameScritti, 64);
-  std::printf("update %.2f s: page %d paints, button %d\n%s", secondiAggiornamento, disegniPagina, disegniPulsanti, elencoDisegni.c_str());
+  // While it ran, the page repainted its progress bar and its step texts alone, a few
+  // times a second (the bar blinks ten times at the end of the write); each button at
+  // most when it was disabled and enabled.
+  EXPECT_LT(quotaPagina, 0.5) << elencoDisegni;
+  EXPECT_LE(disegniPagina, 4 * secondiAggiornamento + 25) << elencoDisegni;
+  EXPECT_LE(disegniPulsanti, 2) << elencoDisegni;
 
   // The main loop reconnects: the ECU now carries the image's identity.
   ASSERT_TRUE(GiraFinche(
