@@ -31,8 +31,8 @@
 // The window is drawn off screen unless --x is given: then it goes to the display
 // the environment names (run it under xvfb-run without a desktop).
 //
-// Targets: every median ratio at most 1.10, every 95th percentile at most 1.25, the
-// full read and the connect at most 1.15; the bridge under 1 % of one core while it
+// Targets: every median ratio at most 1.05, every 95th percentile at most 1.25; the
+// bridge under 1 % of one core while it
 // polls and under 0.5 % beside the idle main tool; the main tool under 1 % idle on
 // the home page, under 2 % on the monitor page, under 3 % while the logger records
 // and under 2 % while a firmware image is written; the request byte gaps within 2 %
@@ -43,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QTimer>
 #include <unistd.h>
 
@@ -85,7 +86,6 @@
 #include "tests/support/SupportoEcu.h"
 #include "tests/main/startup/BancoConfigurazione.h"
 #include "tests/support/PonteRegistrato.h"
-#include "tests/support/TempoCpu.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 #include "tools/ecusim/FlashSimulata.h"
 #include "tools/fwgen/GeneraFirmware.h"
@@ -178,19 +178,25 @@ double PercentualeCpu(pid_t pid, int64_t durataUs) {
   return 100.0 * static_cast<double>(c1 - c0) / static_cast<double>(t1 - t0);
 }
 
-// User plus system time of a task (/proc/<...>/stat), µs; -1 when it cannot be read.
-int64_t TempoUtenteSistema(const std::string& stat) {
-  const double s = TempoCpuStat(stat);
-  return s < 0 ? -1 : static_cast<int64_t>(std::llround(s * 1e6));
+// The time a task has run on a processor, µs (the scheduler's own count, to the
+// nanosecond); -1 when it cannot be read.
+int64_t TempoCpuTask(const std::filesystem::path& task) {
+  std::ifstream f(task / "schedstat");
+  unsigned long long ns = 0;
+  if (!(f >> ns)) return -1;
+  return static_cast<int64_t>(ns / 1000);
 }
 
-// The processor time of this process without the simulated ECU's thread, µs.
+// The processor time of this process without the simulated ECU's thread, µs: the
+// scheduler's count of every thread but that one (finer than the clock ticks of
+// /proc/<pid>/stat, which a short figure would round away).
 int64_t TempoStrumento() {
-  int64_t totale = TempoUtenteSistema("/proc/self/stat");
+  int64_t totale = 0;
   for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
     std::ifstream nome(t.path() / "comm");
     std::string n;
-    if (std::getline(nome, n) && n == SimEcu::NOME_THREAD) totale -= TempoUtenteSistema(t.path() / "stat");
+    if (std::getline(nome, n) && n == SimEcu::NOME_THREAD) continue;
+    totale += std::max<int64_t>(0, TempoCpuTask(t.path()));
   }
   return totale;
 }
@@ -439,7 +445,7 @@ int main(int argc, char** argv) {
         }
         f.Aggiungi(static_cast<double>(fine - inizio), CostoLinea(*sim, intervallo), sim->NumeroScambi());
       }
-      f.Stampa(esito, 1.10);
+      f.Stampa(esito, 1.05);
     }
     p.Scambia(PIPE_ESCI, "");
   }
@@ -472,7 +478,7 @@ int main(int argc, char** argv) {
       }
       f.Aggiungi(static_cast<double>(fine - inizio), CostoLinea(*sim, intervallo), sim->NumeroScambi());
     }
-    f.Stampa(esito, 1.15);
+    f.Stampa(esito, 1.05);
   }
   if (!soloCpu) {
     Figura f("complete map write");
@@ -494,7 +500,7 @@ int main(int argc, char** argv) {
       }
       f.Aggiungi(static_cast<double>(fine - inizio), CostoLinea(*b.sim, intervallo), b.sim->NumeroScambi());
     }
-    f.Stampa(esito, 1.10);
+    f.Stampa(esito, 1.05);
   }
   if (!soloCpu) {
     Figura f("connect with block load");
@@ -512,7 +518,7 @@ int main(int argc, char** argv) {
       f.Aggiungi(static_cast<double>(fine - inizio), CostoLinea(*b.sim, intervallo) + b.orologio.Prescritte,
                  b.sim->NumeroScambi());
     }
-    f.Stampa(esito, 1.15);
+    f.Stampa(esito, 1.05);
     std::printf("    (the line figure includes %.0f ms of prescribed waits)\n", b.orologio.Prescritte / 1000);
   }
 
@@ -572,6 +578,7 @@ int main(int argc, char** argv) {
       std::printf("  the main tool did not connect\n");
       return 2;
     }
+    std::printf("The main window on the \"%s\" display\n", QGuiApplication::platformName().toUtf8().constData());
     // The connect's own work is over before the figures start.
     PercentualeStrumento(2000000);
     const int64_t durata = breve ? 3000000 : 30000000;
