@@ -8,9 +8,9 @@
 #include <string>
 
 #include "bridge/ModCom.h"
-#include "bridge/PortaEcu.h"
 #include "bridge/ModGlobFunct.h"
 #include "bridge/ModMain.h"
+#include "bridge/PortaEcu.h"
 #include "bridge/TracciaPorta.h"
 #include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
