@@ -220,6 +220,9 @@ TEST(ScanToolSimulatore, DallaPaginaObdOgniPulsanteFinoAllEcu) {
   EXPECT_TRUE(info.count("ZFA19900000123456"));
   EXPECT_TRUE(info.count("GSKCAL0001"));
   EXPECT_TRUE(info.count("0A1B00FF"));
+  // The value column's header is empty, as the grid was cleared; the title heads the names.
+  EXPECT_EQ(t->GrdPid->model()->headerData(0, Qt::Horizontal).toString().toStdString(), t->Voce(20));
+  EXPECT_EQ(t->GrdPid->model()->headerData(1, Qt::Horizontal).toString(), QString());
 
   // The report of what the grid shows.
   t->Command1->click();
