@@ -409,6 +409,9 @@ L::AzioniRichieste FrmMappetta::Azioni() {
     r.Salva = salva;
     r.Cartella = amb_.CartellaDati;
     r.Filtro = Filtro();
+    // A name typed without an extension is saved as a configuration file, which the
+    // configuration files page and this window's open dialog both list.
+    r.Estensione = amb_.Marchio.Nomi.EstensioneConfigurazione;
     return DialoghiFile::Scegli(r);
   };
   a.ChiediFileApri = [dialogo] { return dialogo(false); };
