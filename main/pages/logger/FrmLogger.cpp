@@ -575,7 +575,7 @@ void FrmLogger::CmdOpen_Click() {
     return;
   RichiestaDialogoFile r;
   r.Cartella = amb_.CartellaDati;
-  r.Filtro = "View Files|*.vfl;*.txt";
+  r.Filtro = "View Files|*.vfl|Text Files|*.txt";
   const std::string percorso = DialoghiFile::Scegli(r);
   if (percorso.empty() || !ModGlobFunct::EsisteFile(percorso)) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -393,7 +393,7 @@ void FRM_GSKLoadSave::CmdCerca_Click() {
   const std::string e = amb_.Marchio.Nomi.EstensioneConfigurazione;
   RichiestaDialogoFile r;
   r.Salva = ModoArchivio == 1;
-  r.Filtro = "Config Files|*." + e;
+  r.Filtro = "Config Files|*." + e + "|All Files|*.*";
   r.Cartella = CartellaDati();
   const std::optional<std::string> scelto = DialoghiFile::Scegli(r);
   if (scelto->empty()) return;

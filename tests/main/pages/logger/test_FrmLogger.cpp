@@ -223,7 +223,7 @@ TEST_F(PaginaLogger, SalvaApriEsporta) {
   banco->messaggi.Svuota();
   dialoghi.risposte.push_back(Dati("run1.vfl"));
   pagina->CmdOpen->Clicca();
-  EXPECT_EQ(dialoghi.chieste.back().Filtro, "View Files|*.vfl;*.txt");
+  EXPECT_EQ(dialoghi.chieste.back().Filtro, "View Files|*.vfl|Text Files|*.txt");
   ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
   EXPECT_EQ(banco->messaggi.Mostrati()[0].Icona, IconaMessaggio::Critico);
   EXPECT_NE(banco->messaggi.Mostrati()[0].Testo.find("trovata"), std::string::npos);

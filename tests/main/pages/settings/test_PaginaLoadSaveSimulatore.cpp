@@ -345,7 +345,7 @@ TEST_F(LoadSaveSimulatore, OfflineIlSalvataggioDalDialogoScriveSubitoConNotaVuot
   pagina->CmdCerca->Clicca();
   ASSERT_EQ(dialoghi.chieste.size(), 1u);
   EXPECT_TRUE(dialoghi.chieste[0].Salva);
-  EXPECT_EQ(dialoghi.chieste[0].Filtro, "Config Files|*.cbm");
+  EXPECT_EQ(dialoghi.chieste[0].Filtro, "Config Files|*.cbm|All Files|*.*");
   ASSERT_TRUE(Libera());
   for (size_t i = messaggi; i < p->b.messaggi.Mostrati().size(); ++i) ADD_FAILURE() << p->b.messaggi.Mostrati()[i].Testo;
   std::string testo;
