@@ -301,7 +301,7 @@ void FrmMisc::SettaPortaDiComunicazione(int32_t porta) {
 bool FrmMisc::ScriviFilePorta(const std::string& riga) {
   std::string errore;
   if (Piattaforma::ScriviFileAtomico(amb_.Percorsi.PercorsoPortCom, riga, &errore)) return true;
-  Messaggi::Mostra(Voce(VOCE_FILE_PORTA) + "\r\n" + amb_.Percorsi.PercorsoPortCom, PulsantiMessaggio::Ok,
+  Messaggi::Mostra(Voce(VOCE_FILE_PORTA) + "\r\n" + Piattaforma::PercorsoNativo(amb_.Percorsi.PercorsoPortCom), PulsantiMessaggio::Ok,
                    IconaMessaggio::Avviso, amb_.Titolo());
   return false;
 }
