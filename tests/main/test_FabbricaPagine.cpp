@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include "common/ComandoEcu.h"
 #include "common/ModGlobFunct.h"
@@ -38,6 +39,7 @@
 #include "main/startup/FileConfigurazione.h"
 #include "main/startup/FileTabelle.h"
 #include "tests/support/BancoFinestra.h"
+#include "tests/support/ControlloTesti.h"
 #include "tests/support/LimitiTempo.h"
 
 TEST(FabbricaPagine, LePagineDelProgrammaNellaFinestraEIServiziLeRaggiungono) {
@@ -338,4 +340,32 @@ TEST(FabbricaPagine, PaginaGestioneIPulsantiNelProgramma) {
     EXPECT_EQ(p.c().Modello.ByteConfigModificati[1], attesi[k]) << k;
     p.K().SlotComandoPendente = 0;
   }
+}
+
+// AXIS on the full map editor, pressed as the installer presses it: a mouse press and
+// release at its centre, delivered by the window to whatever control lies there. The
+// correction bar's frame reaches up beside the button; the button stays in front of it,
+// so the press opens the axis editor.
+TEST(FabbricaPagine, AxisSulLEditorDellaMappaSiPremeColMouse) {
+  Programma p;
+  auto* matrice = p.Pagina<FrmMatrix>(IdForm::FrmMatrix);
+  ASSERT_NE(matrice, nullptr);
+  p.f().SelezioneScheda(SCHEDA_MATRICE);
+  QApplication::processEvents();
+  ASSERT_TRUE(matrice->CmdChgAxis->isVisible());
+  EXPECT_TRUE(ControlloTesti::PulsantiCoperti(*matrice).empty())
+      << ControlloTesti::Elenco(ControlloTesti::PulsantiCoperti(*matrice));
+  std::string aperta;
+  QTimer attesa;
+  attesa.setInterval(20);
+  QObject::connect(&attesa, &QTimer::timeout, [&] {
+    if (QWidget* m = QApplication::activeModalWidget()) {
+      aperta = m->metaObject()->className();
+      m->close();
+    }
+  });
+  attesa.start();
+  ControlloTesti::ClicAlCentro(*matrice->CmdChgAxis);
+  for (int i = 0; i < 50 && aperta.empty(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(aperta, "FrmChangeAxis");
 }

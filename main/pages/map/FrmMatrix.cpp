@@ -147,6 +147,9 @@ void FrmMatrix::CreaControlli() {
     LblCorr[i] = new QLabel(TestoQt::DaByte(TestoScala(static_cast<int>(i))), PctCorr);
     LblCorr[i]->setObjectName(QString("LblCorr%1").arg(i));
   }
+  // The correction bar's frame reaches up beside AXIS and -/+ 0,5: the buttons of the
+  // column stay in front of it, so that a click on them reaches them.
+  for (PulsanteGsk* p : {CmdSwictMap, CmdTableComp, CmdDw, CmdUp, CmdUndo, ChkSIM, CmdChgAxis, Chk64}) p->raise();
   TxtMsgMappa = new QTextEdit(this);
   TxtMsgMappa->setObjectName("TxtMsgMappa");
   TxtMsgMappa->setReadOnly(true);
@@ -535,10 +538,12 @@ void FrmMatrix::Sincronizza() {
     font.setPointSize(fontGriglia_);
     GrdInj->setFont(font);
   }
-  const int topMs = TOP_GRIGLIA + h * RIGHE_GRIGLIA;
+  // Under the rows as they are drawn: each row is a whole number of pixels high.
+  const int topMs = Twips::DaPixel(GrdInj->y() + GrdInj->frameWidth() + Twips::InPixel(h) * RIGHE_GRIGLIA);
   Imposta(Lblms, LEFT_GRIGLIA, topMs, 600, 255);
-  Imposta(LblRpm, LEFT_GRIGLIA + larghezzaColonna_ * (COLONNE_GRIGLIA - 2), std::max(0, TOP_GRIGLIA - 255) , 1500,
-          255);
+  // Above the grid's last columns, in the band the grid leaves free at the top.
+  Imposta(LblRpm, LEFT_GRIGLIA + larghezzaColonna_ * (COLONNE_GRIGLIA - 2), TOP_GRIGLIA - ALTEZZA_UNITA - 15, 1500,
+          ALTEZZA_UNITA);
   DisponiControlli();
   inRidimensiona_ = false;
 }
