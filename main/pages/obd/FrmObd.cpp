@@ -121,12 +121,13 @@ QFrame* FrmObd::Forma(const char* nome, int l, int t, int w, int h) {
 
 void FrmObd::CreaControlli() {
   // Upper left: the ECU's OBD settings.
-  LblAbilObd = Etichetta("LblAbilObd", 240, 240, 1800, 315);
-  CmbAbilObd = Combo("CmbAbilObd", 2100, 240, 2400);
-  LblTipoObd = Etichetta("LblTipoObd", 240, 660, 1800, 315);
-  CmbTipoObd = Combo("CmbTipoObd", 2100, 660, 2400);
-  LblGestObd = Etichetta("LblGestObd", 240, 1080, 1800, 315);
-  CmbGestObd = Combo("CmbGestObd", 2100, 1080, 2400);
+  // The combos reach to the status panel, so that their longest items show whole.
+  LblAbilObd = Etichetta("LblAbilObd", 240, 240, 1680, 315);
+  CmbAbilObd = Combo("CmbAbilObd", 1950, 240, 2850);
+  LblTipoObd = Etichetta("LblTipoObd", 240, 660, 1680, 315);
+  CmbTipoObd = Combo("CmbTipoObd", 1950, 660, 2850);
+  LblGestObd = Etichetta("LblGestObd", 240, 1080, 1680, 315);
+  CmbGestObd = Combo("CmbGestObd", 1950, 1080, 2850);
   ChkSpegnispia = Casella("ChkSpegnispia", 240, 1500, 4260, 315);
   ChkBankB2 = Casella("ChkBankB2", 240, 1860, 4260, 315);
   CmdRunObd = Pulsante("CmdRunObd", 240, 2280, 2040, 435);
@@ -203,12 +204,15 @@ void FrmObd::CreaControlli() {
       {&LblTempAdat, "LblTempAdat", &CmbTempAdat, "CmbTempAdat"},
       {&LblSOH_RPM_ADAT, "LblSOH_RPM_ADAT", &CmbSOH_RPM_ADAT, "CmbSOH_RPM_ADAT"},
   };
+  // A setting with an information button (below) has its label end before it.
+  constexpr size_t CON_INFO[] = {2, 3, 4, 8};
   for (size_t i = 0; i < std::size(righe); ++i) {
     const int colonna = static_cast<int>(i % 3);
     const int riga = static_cast<int>(i / 3);
     const int l = 240 + colonna * 3900;
     const int t = 4440 + riga * 420;
-    *righe[i].etichetta = Etichetta(righe[i].nomeE, l, t, 2300, 315);
+    const bool info = std::find(std::begin(CON_INFO), std::end(CON_INFO), i) != std::end(CON_INFO);
+    *righe[i].etichetta = Etichetta(righe[i].nomeE, l, t, info ? 2100 : 2300, 315);
     *righe[i].combo = Combo(righe[i].nomeC, l + 2400, t, 1300);
   }
   // The small info buttons sit at the end of their setting's label.
