@@ -584,7 +584,7 @@ TEST_F(PaginaLogger, LetturaAlCursore) {
   pagina->SerieObd[9 + 7] = 1;
   pagina->MostraValoriCursore(pagina->XCampioni[1]);
   EXPECT_NE(Testo(pagina->LblSignal[2]).find("1,01 bar"), std::string::npos);  // record 1: 1010 mbar
-  EXPECT_EQ(Testo(pagina->LblObdVal), "Banco 1\r\nAnello chiuso ; 0 ; 0\r\nBanco 2\r\nAnello aperto ; 0 ; 0");
+  EXPECT_EQ(Testo(pagina->LblObdVal), "Banco 1\r\nChiuso ; 0 ; 0\r\nBanco 2\r\nAperto ; 0 ; 0");
   pagina->MostraValoriCursore(pagina->XCampioni[2]);
   EXPECT_NE(Testo(pagina->LblSignal[2]).find("\r\n1,02 bar"), std::string::npos);
   EXPECT_EQ(Testo(pagina->LblObdVal), "Banco 1\r\n -- ; -- ; -- \r\nBanco 2\r\n -- ; -- ; -- ");
