@@ -1053,7 +1053,9 @@ void FrmLogger::DisegnaAsseTempi() {
     const double secondi = Numeri::ArrotondaDecimali((x - x0) / (ZoomTempo * 10.0), 3);
     l->setText("+" + QString::fromStdString(Numeri::TestoBreve(secondi, ".")) + "s");
     l->adjustSize();
-    l->move(Twips::InPixel(x) - l->width() / 2, Twips::InPixel(Arrotonda(altezza - 300)));
+    // Centred on its mark, kept inside the picture at its right edge.
+    l->move(std::min(Twips::InPixel(x) - l->width() / 2, Pct->width() - l->width()),
+            Twips::InPixel(Arrotonda(altezza - 300)));
     l->setVisible(revisione);
     XDestraTracce = x;
   }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -557,10 +558,16 @@ void FrmMatrix::DisponiControlli() {
   Imposta(PctCorr, dw.left(), top, dw.width(), altezzaPct_);
   QFont font = LblCorr[0]->font();
   font.setPointSize(amb_.DimensioneFont());
-  scala_ = DisponiScala(altezzaPct_, dw.width(), ALTEZZA_ETICHETTA_SCALA, LARGHEZZA_ETICHETTA_SCALA);
+  // The texts keep their design size unless the window's font needs more.
+  const QFontMetrics fm(font);
+  int larghezzaEtichetta = LARGHEZZA_ETICHETTA_SCALA;
+  for (QLabel* l : LblCorr)
+    larghezzaEtichetta = std::max(larghezzaEtichetta, Twips::DaPixel(fm.horizontalAdvance(l->text()) + 2));
+  const int altezzaEtichetta = std::max(ALTEZZA_ETICHETTA_SCALA, Twips::DaPixel(fm.height()));
+  scala_ = DisponiScala(altezzaPct_, dw.width(), altezzaEtichetta, larghezzaEtichetta);
   for (size_t i = 0; i < LblCorr.size(); ++i) {
     LblCorr[i]->setFont(font);
-    Imposta(LblCorr[i], 0, scala_.TopEtichetta[i], LARGHEZZA_ETICHETTA_SCALA, ALTEZZA_ETICHETTA_SCALA);
+    Imposta(LblCorr[i], 0, scala_.TopEtichetta[i], larghezzaEtichetta, altezzaEtichetta);
   }
   LblCorr[0]->hide();
   LblCorr[4]->hide();

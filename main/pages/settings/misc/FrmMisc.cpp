@@ -77,7 +77,8 @@ FrmMisc::FrmMisc(const AmbientePagina& ambiente, QWidget* genitore)
   }
 
   auto* frmCom = new QWidget(this);
-  Colloca(frmCom, 5640, 600, 5940, 2535, 0);
+  // Tall enough for the last of its buttons (1740 + 810).
+  Colloca(frmCom, 5640, 600, 5940, 2550, 0);
   const int topCom[4] = {300, 840, 1380, 1920};
   for (int i = 0; i < LogicaMisc::NUMERO_OPZIONI_PORTA; ++i) {
     OptCom[i] = new QRadioButton(frmCom);
