@@ -88,6 +88,12 @@ void Posa(const QWidget& w, const QRect& posto, const QString& testo) {
     const QWidget* sopra = InCima(finestra, q);
     return sopra == &w || w.isAncestorOf(sopra);
   };
+  // A floating window lies over the page by choice: the installer moves it away.
+  auto flottante = [&](const QPoint& q) {
+    for (const QWidget* p = InCima(finestra, q); p && p != &finestra; p = p->parentWidget())
+      if (p->inherits("FinestraFlottante")) return !p->isAncestorOf(&w);
+    return false;
+  };
   if (!proprio(r.center())) return;
   g_posati->push_back({&w, r, testo});
   // A text in view whose ends lie under another control in front of it is cut there.
@@ -100,7 +106,7 @@ void Posa(const QWidget& w, const QRect& posto, const QString& testo) {
   d.setBottom(std::min(d.bottom(), vr.bottom()));
   if (d.height() <= 0) return;
   for (const QPoint& q : {d.topLeft(), d.topRight(), d.bottomLeft(), d.bottomRight()}) {
-    if (proprio(q)) continue;
+    if (proprio(q) || flottante(q)) continue;
     QString t = testo;
     t.replace('\n', "\\n");
     g_coperti->push_back((Nome(w) + ": '" + t + "' is partly under " + Nome(*InCima(finestra, q))).toStdString());
