@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include "common/ComandoEcu.h"
@@ -343,18 +344,25 @@ TEST(FabbricaPagine, PaginaGestioneIPulsantiNelProgramma) {
 }
 
 // AXIS on the full map editor, pressed as the installer presses it: a mouse press and
-// release at its centre, delivered by the window to whatever control lies there. The
-// correction bar's frame reaches up beside the button; the button stays in front of it,
-// so the press opens the axis editor.
+// release at its centre, delivered by the window to whatever control lies there: it
+// opens the axis editor. The correction bar under the column of buttons hides none of
+// them, nor do they hide the bar's scale texts.
 TEST(FabbricaPagine, AxisSulLEditorDellaMappaSiPremeColMouse) {
   Programma p;
   auto* matrice = p.Pagina<FrmMatrix>(IdForm::FrmMatrix);
   ASSERT_NE(matrice, nullptr);
+  // The main window at the size that gives the pages their design size.
+  p.f().resize((12000 + 345) / 15, (7005 + 3225) / 15);
   p.f().SelezioneScheda(SCHEDA_MATRICE);
   QApplication::processEvents();
   ASSERT_TRUE(matrice->CmdChgAxis->isVisible());
   EXPECT_TRUE(ControlloTesti::PulsantiCoperti(*matrice).empty())
       << ControlloTesti::Elenco(ControlloTesti::PulsantiCoperti(*matrice));
+  for (QLabel* l : matrice->findChildren<QLabel*>(QRegularExpression("^LblCorr"))) {
+    if (!l->isVisible()) continue;
+    const QPoint centro = l->mapTo(matrice->window(), l->rect().center());
+    EXPECT_EQ(matrice->window()->childAt(centro), l) << "'" << l->text().toStdString() << "' is covered";
+  }
   std::string aperta;
   QTimer attesa;
   attesa.setInterval(20);

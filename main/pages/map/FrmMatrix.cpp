@@ -148,8 +148,8 @@ void FrmMatrix::CreaControlli() {
     LblCorr[i] = new QLabel(TestoQt::DaByte(TestoScala(static_cast<int>(i))), PctCorr);
     LblCorr[i]->setObjectName(QString("LblCorr%1").arg(i));
   }
-  // The correction bar's frame reaches up beside AXIS and -/+ 0,5: the buttons of the
-  // column stay in front of it, so that a click on them reaches them.
+  // The buttons of the column stay in front of the correction bar, so that a click on
+  // them reaches them whatever the bar's size.
   for (PulsanteGsk* p : {CmdSwictMap, CmdTableComp, CmdDw, CmdUp, CmdUndo, ChkSIM, CmdChgAxis, Chk64}) p->raise();
   TxtMsgMappa = new QTextEdit(this);
   TxtMsgMappa->setObjectName("TxtMsgMappa");
@@ -550,9 +550,11 @@ void FrmMatrix::Sincronizza() {
 }
 
 void FrmMatrix::DisponiControlli() {
-  const QRect sim = Twips::GeometriaTwips(*ChkSIM);
+  // The bar starts under the last button of the column (-/+ 0,5), so that no button
+  // hides its scale texts.
+  const QRect ultimo = Twips::GeometriaTwips(*Chk64);
   const QRect dw = Twips::GeometriaTwips(*CmdDw);
-  const int top = sim.top() + sim.height() + 75;
+  const int top = ultimo.top() + ultimo.height() + 75;
   const int topMs = Twips::GeometriaTwips(*Lblms).top();
   altezzaPct_ = std::max(0, topMs - (top + 60));
   Imposta(PctCorr, dw.left(), top, dw.width(), altezzaPct_);
