@@ -94,7 +94,25 @@ void Posa(const QWidget& w, const QRect& posto, const QString& testo) {
       if (p->inherits("FinestraFlottante")) return !p->isAncestorOf(&w);
     return false;
   };
-  if (!proprio(r.center())) return;
+  if (!proprio(r.center())) {
+    // A text hidden whole is not on screen (a panel, or one of a stack of alternative
+    // controls, shown in its place), unless a button in use lies on it: that button
+    // hides a text meant to be read beside it.
+    const QWidget* sopra = InCima(finestra, r.center());
+    const QWidget* davanti = sopra;  // the one of the two branches that holds the button
+    while (davanti->parentWidget() && !davanti->parentWidget()->isAncestorOf(&w)) davanti = davanti->parentWidget();
+    const QWidget* dietro = &w;  // and the one that holds the text
+    while (dietro->parentWidget() && dietro->parentWidget() != davanti->parentWidget()) dietro = dietro->parentWidget();
+    const bool pulsante = qobject_cast<const PulsanteGsk*>(davanti) || qobject_cast<const QAbstractButton*>(davanti) ||
+                          qobject_cast<const QComboBox*>(davanti);
+    if (pulsante && davanti->isEnabled() && !davanti->testAttribute(Qt::WA_TransparentForMouseEvents) &&
+        davanti->geometry() != dietro->geometry() && !flottante(r.center())) {
+      QString t = testo;
+      t.replace('\n', "\\n");
+      g_coperti->push_back((Nome(w) + ": '" + t + "' is under " + Nome(*davanti)).toStdString());
+    }
+    return;
+  }
   g_posati->push_back({&w, r, testo});
   // A text in view whose ends lie under another control in front of it is cut there.
   // A row scrolled half out of its view is not: only the part the view shows now

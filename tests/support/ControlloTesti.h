@@ -16,7 +16,8 @@ namespace ControlloTesti {
 // control cuts: "<control> (<parent>): '<text>' needs <n> px, has <m> px". Labels
 // (their lines, or their wrapped lines when they wrap), the owner-drawn buttons'
 // captions, check and option boxes, push buttons, every entry of a combo box (any
-// of them may be chosen), text boxes, and the cells and headers of tables.
+// of them may be chosen), text boxes, and the cells and headers of tables. A text
+// that another control's text lies on, or that a button in use hides, counts as cut.
 std::vector<std::string> TestiTagliati(const QWidget& finestra);
 
 // One line per button on screen in finestra that takes clicks (push, check and
