@@ -58,6 +58,14 @@ struct Programma {
                                marchio.Nomi.EstensionePreset;
     EXPECT_TRUE(b.finestra->Sessione().Offline().Carica(CP_CARICA_CONFIGURAZIONE, preset)) << preset;
     b.c->Modello.ImpostaValore(BLOCCO_STATO, 2, 4);
+    // One engine ECU answers over OBD with two banks, in the states of the two longest
+    // names: open loop for a fault, closed loop with a sensor fault.
+    ModelloEcu& m = b.c->Modello;
+    m.ImpostaValore(BLOCCO_OBD_DATA, 0, 1);
+    m.ImpostaValore(BLOCCO_OBD_DATA, 84, m.Valore(BLOCCO_OBD_DATA, 84) | 1);
+    m.ImpostaValore(BLOCCO_OBD_DATA, 21, 1);
+    m.ImpostaValore(BLOCCO_OBD_DATA, 26, 0x08);
+    m.ImpostaValore(BLOCCO_OBD_DATA, 27, 0x10);
     b.messaggi.Svuota();
   }
   ~Programma() {
