@@ -146,15 +146,19 @@ void FrmObd::CreaControlli() {
   LblNumEcuObd = Etichetta("LblNumEcuObd", 7260, 240, 2500, 660);
   LblStatusB1 = Etichetta("LblStatusB1", 7260, 960, 1200, 315);
   LblStatusB2 = Etichetta("LblStatusB2", 8520, 960, 1200, 315);
-  lblStatusB = Etichetta("lblStatusB", 4800, 1320, 2400, 315);
-  LblPidVal03_B1 = Etichetta("LblPidVal03_B1", 7260, 1320, 1200, 315);
-  LblPidVal03_B2 = Etichetta("LblPidVal03_B2", 8520, 1320, 1200, 315);
-  LblShortTerm = Etichetta("LblShortTerm", 4800, 1680, 2400, 315);
-  LblPidVal06 = Etichetta("LblPidVal06", 7260, 1680, 1200, 315);
-  LblPidVal08 = Etichetta("LblPidVal08", 8520, 1680, 1200, 315);
-  LblLongTerm = Etichetta("LblLongTerm", 4800, 2040, 2400, 315);
-  LblPidVal07 = Etichetta("LblPidVal07", 7260, 2040, 1200, 315);
-  LblPidVal09 = Etichetta("LblPidVal09", 8520, 2040, 1200, 315);
+  // The fuel-system states are whole names ("Closed loop (sensor fault)"), shared with
+  // the main window's OBD box and the logger: their read-outs wrap them over up to three
+  // lines, and the rows below move down by the extra height.
+  lblStatusB = Etichetta("lblStatusB", 4800, 1320, 2400, ALTEZZA_STATO);
+  LblPidVal03_B1 = Etichetta("LblPidVal03_B1", 7260, 1320, 1200, ALTEZZA_STATO);
+  LblPidVal03_B2 = Etichetta("LblPidVal03_B2", 8520, 1320, 1200, ALTEZZA_STATO);
+  constexpr int giu = ALTEZZA_STATO - 315;
+  LblShortTerm = Etichetta("LblShortTerm", 4800, 1680 + giu, 2400, 315);
+  LblPidVal06 = Etichetta("LblPidVal06", 7260, 1680 + giu, 1200, 315);
+  LblPidVal08 = Etichetta("LblPidVal08", 8520, 1680 + giu, 1200, 315);
+  LblLongTerm = Etichetta("LblLongTerm", 4800, 2040 + giu, 2400, 315);
+  LblPidVal07 = Etichetta("LblPidVal07", 7260, 2040 + giu, 1200, 315);
+  LblPidVal09 = Etichetta("LblPidVal09", 8520, 2040 + giu, 1200, 315);
   LblNumEcuObd->setWordWrap(false);
   LblNumEcuObd->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   LBLPIC_OBD = Etichetta("LBLPIC_OBD", 9900, 120, 1900, 315);
@@ -176,7 +180,7 @@ void FrmObd::CreaControlli() {
   LblObdValMedio0 = Etichetta("LblObdValMedio0", 10700, 3120, 600, 240);
   LblMediaObd = Etichetta("LblMediaObd", 11200, 2370, 700, 240);
   for (QLabel* l : {LblObdValMedio4, LblObdValMedio2, LblObdValMedio0, LblMediaObd}) l->clear();
-  LBL_ESCLUDI = Etichetta("LBL_ESCLUDI", 4800, 2400, 4900, 315);
+  LBL_ESCLUDI = Etichetta("LBL_ESCLUDI", 4800, 2400 + ALTEZZA_STATO - 315, 4900, 315);
 
   // Lower part: the adaptivity parameters.
   LAB_ADVPAR = Testo("LAB_ADVPAR", 240, 3960, 11520, 360);
@@ -281,7 +285,7 @@ void FrmObd::CreaControlli() {
   FrmCodiceErrore->hide();
   LST_Selettivo->hide();
 
-  SHP8 = Forma("SHP8", 8460, 900, 1320, 1500);
+  SHP8 = Forma("SHP8", 8460, 900, 1320, 1500 + ALTEZZA_STATO - 315);
   SHP_Contorno = Forma("SHP_Contorno", 120, 120, 11760, 6765);
   SHP_Contorno->lower();
   SHP8->lower();
