@@ -63,6 +63,7 @@ struct Programma {
     ModelloEcu& m = b.c->Modello;
     m.ImpostaValore(BLOCCO_OBD_DATA, 0, 1);
     m.ImpostaValore(BLOCCO_OBD_DATA, 84, m.Valore(BLOCCO_OBD_DATA, 84) | 1);
+    m.ImpostaValore(BLOCCO_OBD_DATA, 18, 1);
     m.ImpostaValore(BLOCCO_OBD_DATA, 21, 1);
     m.ImpostaValore(BLOCCO_OBD_DATA, 26, 0x08);
     m.ImpostaValore(BLOCCO_OBD_DATA, 27, 0x10);
@@ -222,7 +223,13 @@ const Vista VISTE[] = {
     {"EditorAssi", DalPulsante(SCHEDA_MATRICE, "CmdChgAxis", nullptr)},
     {"ObdMobile", DalPulsante(SCHEDA_CARBURAZIONE, "CmdOBDMobile", "Frm_OBD_Mobile")},
     {"CalcoloVacuum", DalPulsante(SCHEDA_OBD, "CmdInfoSogliaVac", "FrmCalcoloVacuum")},
-    {"Mappetta", DalPulsante(SCHEDA_OBD, "CmdMappetta", "FrmMappetta")},
+    {"Mappetta",
+     [](Programma& p) -> QWidget* {
+       // With its OBD read-outs filled, as the main window's tick fills them.
+       QWidget* w = DalPulsante(SCHEDA_OBD, "CmdMappetta", "FrmMappetta")(p);
+       p.servizi.FrmMappetta_AggiornaParametriObdMappettaSatellite();
+       return w;
+     }},
     {"ScanTool", DalPulsante(SCHEDA_OBD, "CmdScanTool", "FrmTester")},
     {"ArchivioInstallatore", DalPulsante(SCHEDA_ERRORI, "cmd_history", "FrmArchivioDatiInstallatore")},
     {"Wizard", DalPulsante(SCHEDA_DIAGNOSI, "cmd_diagexec", "FrmWizard")},
