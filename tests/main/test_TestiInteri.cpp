@@ -79,15 +79,15 @@ struct Programma {
     BancoFinestra::Opzioni o;
     o.Fabbrica = &f;
     o.Marchio = &marchio;
-    o.PrimaDellaFinestra = [](BancoFinestra& b) {
+    o.PrimaDellaFinestra = [](BancoFinestra& banco) {
       // The brand's shipped lng folder and the program's paths into it, and its table
       // file, as start-up reads them.
-      CopiaAlbero(std::string(GSK_SOURCE_DIR) + "/data/lng", b.c->CartellaRadice + "/lng");
-      b.c->Percorsi = ModMain::CostruisciPercorsi(b.c->CartellaRadice, b.c->Marchio.Nomi);
-      ModMain::LeggiRigheFile(b.c->CartellaRadice + "/lng/" + b.c->Marchio.Nomi.FileTabelle,
-                              b.c->Tabelle.RigheFileTabelle);
+      CopiaAlbero(std::string(GSK_SOURCE_DIR) + "/data/lng", banco.c->CartellaRadice + "/lng");
+      banco.c->Percorsi = ModMain::CostruisciPercorsi(banco.c->CartellaRadice, banco.c->Marchio.Nomi);
+      ModMain::LeggiRigheFile(banco.c->CartellaRadice + "/lng/" + banco.c->Marchio.Nomi.FileTabelle,
+                              banco.c->Tabelle.RigheFileTabelle);
       // The program's font as start-up chooses it: the desktop's, applied to every form.
-      ModLingue::CaricaFont(b.c->Lingue.Font, b.c->Lingue.Font.PercorsoFontCon);
+      ModLingue::CaricaFont(banco.c->Lingue.Font, banco.c->Lingue.Font.PercorsoFontCon);
     };
     return o;
   }
