@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 
 #include "common/ComandoEcu.h"
 #include "common/ModGlobFunct.h"
@@ -42,6 +44,7 @@
 #include "common/ui/Tachyonizer.h"
 #include "tests/support/BancoFinestra.h"
 #include "tests/support/ContaDisegni.h"
+#include "tests/support/ControlloTesti.h"
 #include "tests/support/LimitiTempo.h"
 
 TEST(FabbricaPagine, LePagineDelProgrammaNellaFinestraEIServiziLeRaggiungono) {
@@ -401,4 +404,39 @@ TEST(FabbricaPagine, UnTickSenzaNovitaNonRidisegnaNulla) {
   EXPECT_GT(disegni.Di(p.f().Monitor()->TK_RPM), 0);
   EXPECT_EQ(disegni.Di(p.f().Monitor()->TK_Press), 0);
   EXPECT_EQ(disegni.Di(p.f().Monitor()->TK_TRID), 0);
+}
+
+// AXIS on the full map editor, pressed as the installer presses it: a mouse press and
+// release at its centre, delivered by the window to whatever control lies there: it
+// opens the axis editor. The correction bar under the column of buttons hides none of
+// them, nor do they hide the bar's scale texts.
+TEST(FabbricaPagine, AxisSulLEditorDellaMappaSiPremeColMouse) {
+  Programma p;
+  auto* matrice = p.Pagina<FrmMatrix>(IdForm::FrmMatrix);
+  ASSERT_NE(matrice, nullptr);
+  // The main window at the size that gives the pages their design size.
+  p.f().resize((12000 + 345) / 15, (7005 + 3225) / 15);
+  p.f().SelezioneScheda(SCHEDA_MATRICE);
+  QApplication::processEvents();
+  ASSERT_TRUE(matrice->CmdChgAxis->isVisible());
+  EXPECT_TRUE(ControlloTesti::PulsantiCoperti(*matrice).empty())
+      << ControlloTesti::Elenco(ControlloTesti::PulsantiCoperti(*matrice));
+  for (QLabel* l : matrice->findChildren<QLabel*>(QRegularExpression("^LblCorr"))) {
+    if (!l->isVisible()) continue;
+    const QPoint centro = l->mapTo(matrice->window(), l->rect().center());
+    EXPECT_EQ(matrice->window()->childAt(centro), l) << "'" << l->text().toStdString() << "' is covered";
+  }
+  std::string aperta;
+  QTimer attesa;
+  attesa.setInterval(20);
+  QObject::connect(&attesa, &QTimer::timeout, [&] {
+    if (QWidget* m = QApplication::activeModalWidget()) {
+      aperta = m->metaObject()->className();
+      m->close();
+    }
+  });
+  attesa.start();
+  ControlloTesti::ClicAlCentro(*matrice->CmdChgAxis);
+  for (int i = 0; i < 50 && aperta.empty(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(aperta, "FrmChangeAxis");
 }

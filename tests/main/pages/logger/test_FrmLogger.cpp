@@ -35,6 +35,7 @@
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoFinestra.h"
 #include "tests/support/ContaDisegni.h"
+#include "tests/support/ControlloTesti.h"
 #include "tests/support/DialoghiFinti.h"
 #include "tests/support/LimitiTempo.h"
 
@@ -225,7 +226,7 @@ TEST_F(PaginaLogger, SalvaApriEsporta) {
   banco->messaggi.Svuota();
   dialoghi.risposte.push_back(Dati("run1.vfl"));
   pagina->CmdOpen->Clicca();
-  EXPECT_EQ(dialoghi.chieste.back().Filtro, "View Files|*.vfl;*.txt");
+  EXPECT_EQ(dialoghi.chieste.back().Filtro, "View Files|*.vfl|Text Files|*.txt");
   ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
   EXPECT_EQ(banco->messaggi.Mostrati()[0].Icona, IconaMessaggio::Critico);
   EXPECT_NE(banco->messaggi.Mostrati()[0].Testo.find("trovata"), std::string::npos);
@@ -587,6 +588,12 @@ TEST_F(PaginaLogger, LetturaAlCursore) {
   pagina->MostraValoriCursore(pagina->XCampioni[1]);
   EXPECT_NE(Testo(pagina->LblSignal[2]).find("1,01 bar"), std::string::npos);  // record 1: 1010 mbar
   EXPECT_EQ(Testo(pagina->LblObdVal), "Banco 1\r\nAnello chiuso ; 0 ; 0\r\nBanco 2\r\nAnello aperto ; 0 ; 0");
+  // The widest read-out stays whole: both states' names, three-digit trims.
+  for (size_t k = 3; k < 7; ++k) pagina->SerieObd[9 + k] = 255;
+  pagina->MostraValoriCursore(pagina->XCampioni[1]);
+  QApplication::processEvents();
+  for (const std::string& t : ControlloTesti::TestiTagliati(*pagina))
+    EXPECT_EQ(t.find("LblObdVal"), std::string::npos) << t;
   pagina->MostraValoriCursore(pagina->XCampioni[2]);
   EXPECT_NE(Testo(pagina->LblSignal[2]).find("\r\n1,02 bar"), std::string::npos);
   EXPECT_EQ(Testo(pagina->LblObdVal), "Banco 1\r\n -- ; -- ; -- \r\nBanco 2\r\n -- ; -- ; -- ");
