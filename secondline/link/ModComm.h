@@ -103,7 +103,8 @@ std::string EstraiDatoRicevuto(ContestoSecondaLinea& c);
 
 // ---- firmware identity and flash image (ModCommFirmware.cpp)
 // The ECU's identity (CMD_READ_FIRMWARE, tried twice, else the two memory zones
-// 0xFFE000 and 0xFFE006; empty while offline) into FirmwareEcu, then "\BIN\Flash.ini"
+// 0xFFE000 and 0xFFE006, each read whole by an exchange that succeeded, or nothing;
+// empty while offline) into FirmwareEcu, then "\BIN\Flash.ini"
 // and the firmware file c.PercorsoFirmware into the zones and the image, and the
 // file's identity into FirmwareFle. False when either file could not be read, the
 // reason in motivo (a bad record names its line); FirmwareEcu may be set by then.
