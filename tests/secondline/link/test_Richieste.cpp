@@ -4,6 +4,7 @@
 // answering in-process on the scripted line.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 #include <optional>
 
@@ -222,6 +223,24 @@ TEST(Richieste, CommutazioneCarburanteDallaModalitaRun) {
     BancoDati b;
     b.d.TempoReale.Rpm = 800;
     b.Gestore(CMD_WRT_MEM2, [](std::string_view) { return Esito(254); });
+    ModZU315::CommutaCarburante(b.c);
+    const std::vector<int> v = b.Comandi();
+    ASSERT_FALSE(v.empty());
+    EXPECT_EQ(v.back(), CMD_SET_ECU_RUN);
+    EXPECT_EQ(b.sl.ModoEcu(), SimEcu::ModelloSecondaLinea::Run);
+    EXPECT_EQ(b.r.RICH_COMMUTA_CARBURANTE, 0);
+  }
+  {
+    // The write gets no reply, and after it the port takes a while to open again: the
+    // run still goes out once the link is back.
+    BancoDati b;
+    b.d.TempoReale.Rpm = 800;
+    b.Gestore(CMD_WRT_MEM2, [&](std::string_view) {
+      b.porta.Fallisci("ApriCom", EIO, 2);
+      SimEcu::RispostaEcu e;
+      e.Silenzio = true;
+      return std::optional<SimEcu::RispostaEcu>(e);
+    });
     ModZU315::CommutaCarburante(b.c);
     const std::vector<int> v = b.Comandi();
     ASSERT_FALSE(v.empty());
