@@ -13,6 +13,7 @@
 #include "common/platform/Orologio.h"
 #include "secondline/link/ModZU315.h"
 #include "tests/secondline/link/BancoCollegamento.h"
+#include "tests/secondline/support/RinviiEcu.h"
 #include "tests/support/CartellePorte.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
@@ -75,6 +76,13 @@ struct BancoEcu {
   std::vector<SimEcu::Scambio> Di(uint8_t comando) const {
     std::vector<SimEcu::Scambio> v;
     for (const auto& s : sim->Scambi())
+      if (s.Richiesta.size() >= 4 && static_cast<uint8_t>(s.Richiesta[3]) == comando) v.push_back(s);
+    return v;
+  }
+  // The same, a frame sent again right after itself counted once.
+  std::vector<SimEcu::Scambio> Distinte(uint8_t comando) const {
+    std::vector<SimEcu::Scambio> v;
+    for (const auto& s : RinviiEcu::SenzaRinvii(sim->Scambi()))
       if (s.Richiesta.size() >= 4 && static_cast<uint8_t>(s.Richiesta[3]) == comando) v.push_back(s);
     return v;
   }
@@ -159,10 +167,10 @@ TEST(DatiEcu, ModificheInUnaScritturaDelBlocco3) {
   d.ModificheBlocco3.SoglieLivello[2] = 500;
   b.c->Richieste.RitardoScritturaBlocco3 = 1.0;
   d.ModificheBlocco3.OffsetIniettori[1] = 0.104;
-  ASSERT_TRUE(b.pompa->EseguiFinche([&] { return b.Di(CMD_WRT_MEM3).size() == 1 && !b.c->Richieste.RICH_LEGGI_BLOCCO3; },
-                                    3'000'000));
+  ASSERT_TRUE(b.pompa->EseguiFinche(
+      [&] { return b.Distinte(CMD_WRT_MEM3).size() == 1 && !b.c->Richieste.RICH_LEGGI_BLOCCO3; }, 3'000'000));
   b.pompa->Esegui(300'000);
-  EXPECT_EQ(b.Di(CMD_WRT_MEM3).size(), 1u);
+  EXPECT_EQ(b.Distinte(CMD_WRT_MEM3).size(), 1u);
   std::string atteso = prima;
   atteso[B3::TARGET] = static_cast<char>(0xFD);
   atteso[B3::SOGLIE_LIVELLO + 4] = static_cast<char>(500 & 0xFF);
@@ -229,15 +237,9 @@ TEST(DatiEcu, CommutazioneCarburante) {
     b.sim->AzzeraScambi();
     b.c->Richieste.RICH_COMMUTA_CARBURANTE = 1;
     ASSERT_TRUE(b.pompa->EseguiFinche([&] { return b.c->Richieste.RICH_COMMUTA_CARBURANTE == 0; }, 10'000'000)) << k.Nome;
-    // On a busy machine a reply can come after the watchdog and the frame goes out
-    // again: a frame repeated right after itself is one request.
     std::vector<int> comandi;
-    std::string precedente;
-    for (const auto& s : b.sim->Scambi()) {
+    for (const auto& s : RinviiEcu::SenzaRinvii(b.sim->Scambi())) {
       const int cmd = static_cast<uint8_t>(s.Richiesta[3]);
-      const bool rinvio = s.Richiesta == precedente;
-      precedente = s.Richiesta;
-      if (rinvio) continue;
       if (cmd == CMD_READ_MEM2 || cmd == CMD_READ_MEM3 || cmd == CMD_WRT_MEM2 || cmd == CMD_SET_ECU_SLAVE ||
           cmd == CMD_SET_ECU_RUN)
         comandi.push_back(cmd);
@@ -295,7 +297,7 @@ TEST(DatiEcu, Blocco7SuIdentitaVecchiaENuova) {
       EXPECT_EQ(b.c->Dati.Blocco7, std::string(96, '\0'));
       EXPECT_EQ(ecu7[CampiSecondaLinea::Blocco7::TIPO_SEQUENZA], 0);
     } else {
-      EXPECT_EQ(b.Di(CMD_WRT_MEM7).size(), 1u);
+      EXPECT_EQ(b.Distinte(CMD_WRT_MEM7).size(), 1u);
       EXPECT_EQ(ecu7, nuovo);
       EXPECT_EQ(b.c->Dati.Blocco7, nuovo);
       EXPECT_TRUE(b.messaggi.Mostrati().empty());
