@@ -100,7 +100,12 @@ bool RichiediLetturaBlocco(ContestoSecondaLinea& c, uint8_t tipo) {
       case 2: return LeggiIntero(c, CMD_READ_MEM2, B2::LUNGHEZZA);
       case 3: return LeggiIntero(c, CMD_READ_MEM3, B3::LUNGHEZZA);
       case 6:
-      case 7: return Scambia(c, CMD_READ_DCOL_FL);
+      case 7: {
+        // The commissioning data are written back after a firmware update: only a
+        // whole reply is a read.
+        ModComm::RispostaScambio r;
+        return Scambia(c, CMD_READ_DCOL_FL, {}, &r) && r.Dati.size() == CampiSecondaLinea::Collaudo::LUNGHEZZA;
+      }
       case 8:
         if (c.Dati.Blocco7Supportato) return Scambia(c, CMD_READ_MEM7);
         c.Dati.Blocco7.assign(B7::LUNGHEZZA, '\0');

@@ -122,6 +122,20 @@ TEST(Richieste, LetturaBlocco2CheFallisceFermaITempiReali) {
   EXPECT_EQ(b.d.Blocco2.OreGas, 7);
 }
 
+// The same for the commissioning data, which are written back after a firmware
+// update: a reply without all 16 bytes is no read, and the data kept stay.
+TEST(Richieste, DatiDiCollaudoSoloInteri) {
+  BancoDati b;
+  const std::string intera = Risposta(CMD_READ_DCOL_FL, std::string(CampiSecondaLinea::Collaudo::LUNGHEZZA, '\x06'));
+  b.c.Comm.MemoDataCollaudo = intera;
+  b.Gestore(CMD_READ_DCOL_FL, [](std::string_view) { return Esito(0, std::string(10, '\x01')); });
+  b.r.RICH_LEGGI_COLLAUDO = RichiesteEcu::SI;
+  for (int i = 0; i < 2; ++i) ModZU315::EseguiRichiestaEcu(b.c);
+  EXPECT_EQ(b.Comandi(), (std::vector<int>{CMD_READ_DCOL_FL, CMD_READ_DCOL_FL}));
+  EXPECT_EQ(b.r.RICH_LEGGI_COLLAUDO, RichiesteEcu::SI);
+  EXPECT_EQ(b.c.Comm.MemoDataCollaudo, intera);
+}
+
 TEST(Richieste, Blocco7SuUnaEcuSenza) {
   BancoDati b;
   b.d.Blocco7Supportato = false;
