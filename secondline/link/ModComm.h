@@ -25,7 +25,10 @@
 // succeeds only when its own reply passed every check and was dispatched, and it
 // hands that reply back; whatever the link does meanwhile (a keep-alive, a restart,
 // offline, a watchdog during a search) can make it fail, never succeed with nothing
-// received.
+// received. After a reply that came only once its frame had gone out again, the next
+// frame of the same command waits out one more reply wait first, and what the ECU sent
+// meanwhile (its answer to the other copy) is thrown away, so that it is never taken
+// for that frame's reply.
 //
 // The reply dispatcher (ModCommRisposte.cpp) stores what an accepted reply carries:
 // the ECU mode, the commissioning data, the injector error bytes, the variable
