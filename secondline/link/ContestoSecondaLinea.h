@@ -17,21 +17,26 @@
 //   data and the blocks with their edit records, the request flags and countdowns;
 // - the ECU's tables (TabelleSecondaLinea.h): correction table and modeling points,
 //   calibration profile, samples, compensation tables. The context binds their
-//   dispatcher rows and the polling step's table actions when it is made.
-// - what the firmware check keeps between its runs (LogicaFirmwareSecondaLinea).
+//   dispatcher rows and the polling step's table actions when it is made;
+// - what the firmware check keeps between its runs (LogicaFirmwareSecondaLinea);
+// - what the start-up reads: the decimal separator, the dictionary with its font and
+//   its ECU error table, the nozzle table.
 // Further tables are added here by the modules that own them.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/FileHandle.h"
 #include "secondline/link/AccessoPorta.h"
 #include "secondline/link/ClsComm.h"
 #include "secondline/link/CodaDatiRicevuti.h"
 #include "secondline/link/DatiZU315.h"
+#include "secondline/link/DizionarioSecondaLinea.h"
 #include "secondline/link/GanciRisposta.h"
 #include "secondline/link/LogicaFirmwareSecondaLinea.h"
+#include "secondline/link/ModZU315TabNoz.h"
 #include "secondline/link/OrologioSecondaLinea.h"
 #include "secondline/link/RichiesteEcu.h"
 #include "secondline/link/TabelleConfigScale.h"
@@ -107,4 +112,15 @@ struct ContestoSecondaLinea {
   TabelleSecondaLinea TabelleEcu;
   // ---- firmware check (LogicaFirmwareSecondaLinea::VerificaVersioneFirmware)
   StatoVerificaFirmware VerificaFirmware;
+
+  // ---- start-up, dictionary and files (ModGlobFunct::InizializzaProgramma, ModDiz,
+  // the configuration files)
+  // The user's decimal separator, read at start; the configuration files write their
+  // correction entries with it.
+  std::string SeparatoreDecimale = ",";
+  DizionarioSecondaLinea Dizionario;
+  std::vector<RecTabNoz> TabNoz;  // the nozzle table, read at start
+  // 1 until the first offline switch or the first complete round of reads: an offline
+  // switch by the user then loads the LPG defaults.
+  uint8_t DefaultDaCaricare = 0;
 };
