@@ -353,7 +353,7 @@ TEST(ModComm, RispostaAllaCopiaNonPassaAlloScambioSeguente) {
   b.porta.Ecu = [&](const std::string& r) -> std::string {
     if (static_cast<uint8_t>(r[3]) != CMD_READ_TBL_COR) return Eco(r);
     const std::string risposta = Risposta(CMD_READ_TBL_COR, std::string(4, r[4]));
-    // Part 1 takes the ECU a while: the copy's answer comes alone before its reply.
+    // The second part takes the ECU a while: the copy's answer comes alone before its reply.
     b.porta.RitardoRispostaUs = r[4] != 0 ? 30000 : 0;
     if (r[4] != 0) return risposta;
     if (primi++ == 0) {
