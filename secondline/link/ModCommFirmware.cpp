@@ -257,14 +257,16 @@ bool LeggiFirmwareEcu(ContestoSecondaLinea& c, std::string* motivo) {
 
     const auto adr = LeggiEsa(p.AdrFrmwarEcu, 8);
     const int64_t inizio = (adr ? *adr : 0) - p.BFlash[0][0];
-    std::string id, desc;
-    for (size_t k = 0; k < BYTE_IDENTITA + BYTE_DESCRIZIONE; ++k) {
-      const int64_t i = inizio + static_cast<int64_t>(k);
-      if (i < 0 || i >= static_cast<int64_t>(p.TableFlash.size())) continue;
-      const char b = static_cast<char>(p.TableFlash[static_cast<size_t>(i)]);
-      (k < BYTE_IDENTITA ? id : desc) += b;
+    constexpr int64_t byteIdentita = BYTE_IDENTITA + BYTE_DESCRIZIONE;
+    // An identity that does not lie wholly inside the image is none: its bytes taken
+    // in part would move the description into the version and date digits.
+    p.FirmwareFle.clear();
+    if (inizio >= 0 && inizio + byteIdentita <= static_cast<int64_t>(p.TableFlash.size())) {
+      const auto da = p.TableFlash.begin() + static_cast<std::ptrdiff_t>(inizio);
+      const std::string id(da, da + BYTE_IDENTITA);
+      const std::string desc(da + BYTE_IDENTITA, da + byteIdentita);
+      p.FirmwareFle = ModGlobFunct::ConvertiTestoInEsadecimale(id) + desc;
     }
-    p.FirmwareFle = ModGlobFunct::ConvertiTestoInEsadecimale(id) + desc;
     return true;
   } catch (...) {
     Motivo(motivo, "LeggiFirmwareEcu: unexpected fault");

@@ -153,6 +153,20 @@ TEST(Firmware, ImmagineEIdentitaDelFile) {
   EXPECT_EQ(p.FirmwareFle.substr(0, 12), "020614122011");
 }
 
+// An identity address whose 38 bytes run past either end of the image gives no
+// identity: part of one would put description text where the version and date are.
+TEST(Firmware, IdentitaFuoriDallImmagine) {
+  Immagine m;
+  m.Zone(DUE_ZONE);
+  const std::string id = Da("020614122011") + "P905 CUSTA C0002";
+  for (const char* indirizzo : {"00FFFFF0", "00FEFFFE"}) {
+    m.Firmware({S2(0xFF0000, id), S2(0xFFFFF0, id.substr(0, 16)), "[AdrFrmwarEcu]", indirizzo});
+    ASSERT_TRUE(ModComm::LeggiFirmwareEcu(m.c)) << indirizzo;
+    EXPECT_EQ(m.c.Comm.FirmwareFle, "") << indirizzo;
+    EXPECT_EQ(m.c.Comm.FirmwareFleVersNum(), 0) << indirizzo;
+  }
+}
+
 // Every record is checked before its bytes are believed: a corrupt line fails the
 // load and says where.
 TEST(Firmware, RecordSbagliatiFannoFallire) {
