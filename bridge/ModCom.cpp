@@ -1,5 +1,6 @@
 #include "bridge/ModCom.h"
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <vector>
@@ -33,9 +34,11 @@ std::string Maiuscolo(std::string_view s) {
 std::optional<int64_t> LeggiIntero(std::string_view riga, int64_t minimo = INT32_MIN, int64_t massimo = INT32_MAX) {
   auto v = Numeri::LeggiNumero(riga, ".");
   if (!v) return std::nullopt;
-  double r = Numeri::ArrotondaPari(*v);
-  if (r < static_cast<double>(minimo) || r > static_cast<double>(massimo)) return std::nullopt;
-  return static_cast<int64_t>(r);
+  const Numeri::Campo campo{static_cast<int32_t>(std::clamp<int64_t>(minimo, INT32_MIN, INT32_MAX)),
+                            static_cast<int32_t>(std::clamp<int64_t>(massimo, INT32_MIN, INT32_MAX))};
+  const std::optional<int32_t> r = Numeri::InteroNelCampo(*v, Numeri::Regola::Pari, campo);
+  if (!r) return std::nullopt;
+  return *r;
 }
 
 bool Acceso(std::string_view riga) { return Rifila(riga) == "1"; }

@@ -171,6 +171,14 @@ uint8_t BytePari(double v) {
   return static_cast<uint8_t>(i);
 }
 
+std::optional<int32_t> InteroNelCampo(double v, Regola regola, Campo campo, int decimali) {
+  if (!std::isfinite(v)) return std::nullopt;
+  const Modo modo = regola == Regola::Pari ? Modo::Pari : regola == Regola::Giu ? Modo::Giu : Modo::Tronca;
+  const int64_t i = AIntero(Scomponi(v), decimali, modo);
+  if (!campo.Contiene(i)) return std::nullopt;
+  return static_cast<int32_t>(i);
+}
+
 int64_t DivisioneIntera(int64_t a, int64_t b) {
   if (b == 0) return 0;
   if (a == kMin && b == -1) return kMax;

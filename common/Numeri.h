@@ -41,6 +41,24 @@ int16_t InteroPari16(double v);
 int32_t InteroPari32(double v);
 uint8_t BytePari(double v);
 
+// How a number becomes a whole number: rounded (halves to even), rounded down, or
+// truncated toward zero.
+enum class Regola { Pari, Giu, Tronca };
+
+// The whole numbers a value may take: an ECU element's, or a setting's.
+struct Campo {
+  int32_t Minimo = INT32_MIN;
+  int32_t Massimo = INT32_MAX;
+  bool Contiene(int64_t v) const { return v >= Minimo && v <= Massimo; }
+  bool operator==(const Campo&) const = default;
+};
+
+// The one road from a number read from a file or a box to a value that goes to the
+// ECU or into a setting: v x 10^decimali, on v's decimal form, made whole by the rule;
+// empty when the result lies outside the range or v is no finite number. Every step
+// saturates, so no input gives an undefined or wrapped-around value.
+std::optional<int32_t> InteroNelCampo(double v, Regola regola, Campo campo = {}, int decimali = 0);
+
 // A whole-number division that truncates toward zero; 0 when the divisor is 0.
 int64_t DivisioneIntera(int64_t a, int64_t b);
 

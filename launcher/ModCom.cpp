@@ -1,5 +1,6 @@
 #include "launcher/ModCom.h"
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -33,9 +34,11 @@ std::string Rifila(std::string_view s) {
 std::optional<int64_t> Intero(std::string_view v, int64_t minimo, int64_t massimo) {
   auto n = Numeri::LeggiNumero(v, ".");
   if (!n) return std::nullopt;
-  double r = Numeri::ArrotondaPari(*n);
-  if (r < static_cast<double>(minimo) || r > static_cast<double>(massimo)) return std::nullopt;
-  return static_cast<int64_t>(r);
+  const Numeri::Campo campo{static_cast<int32_t>(std::clamp<int64_t>(minimo, INT32_MIN, INT32_MAX)),
+                            static_cast<int32_t>(std::clamp<int64_t>(massimo, INT32_MIN, INT32_MAX))};
+  const std::optional<int32_t> r = Numeri::InteroNelCampo(*n, Numeri::Regola::Pari, campo);
+  if (!r) return std::nullopt;
+  return *r;
 }
 
 constexpr int64_t MIN32 = std::numeric_limits<int32_t>::min();

@@ -135,6 +135,29 @@ std::string CodificaBlocco(const RecBloccoEcu& blocco, EsitoCodifica* esito) {
   return dati;
 }
 
+Numeri::Campo CampoElemento(const RecBloccoEcu& blocco, int32_t elemento) {
+  if (elemento < 0 || elemento >= blocco.NumeroVariabili()) return {};
+  const size_t k = static_cast<size_t>(elemento);
+  const std::string_view tipo = k < blocco.Tipi.size() ? std::string_view(blocco.Tipi[k]) : std::string_view{};
+  const int64_t m = k < blocco.Moltiplicatori.size() ? blocco.Moltiplicatori[k] : 0;
+  int64_t minimo = 0, massimo = 0;
+  if (tipo == TipoVariabile::UB) massimo = 255;
+  else if (tipo == TipoVariabile::SB) minimo = -128, massimo = 127;
+  else if (tipo == TipoVariabile::UW) massimo = 65535;
+  else if (tipo == TipoVariabile::SW) minimo = -32768, massimo = 32767;
+  else if (tipo == TipoVariabile::SL) minimo = INT32_MIN, massimo = INT32_MAX;
+  if (m == 0 || (minimo == 0 && massimo == 0)) return {};
+  int64_t a = minimo * m, b = massimo * m;
+  if (a > b) std::swap(a, b);
+  return {static_cast<int32_t>(std::clamp<int64_t>(a, INT32_MIN, INT32_MAX)),
+          static_cast<int32_t>(std::clamp<int64_t>(b, INT32_MIN, INT32_MAX))};
+}
+
+Numeri::Campo CampoElemento(const ModelloEcu& modello, int32_t blocco, int32_t elemento) {
+  if (blocco < 0 || blocco >= static_cast<int32_t>(modello.TabellaBlocchi.size())) return {};
+  return CampoElemento(modello.TabellaBlocchi[static_cast<size_t>(blocco)], elemento);
+}
+
 std::string CodificaBloccoComeRisposta(const RecBloccoEcu& blocco, uint8_t comando) {
   EsitoCodifica e;
   std::string dati = CodificaBlocco(blocco, &e);

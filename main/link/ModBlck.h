@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/Numeri.h"
 #include "common/TramaEcu.h"
 #include "main/link/BloccoEcu.h"
 #include "main/link/ModelloEcu.h"
@@ -39,6 +40,14 @@ EsitoDecodifica DecodificaBlocco(std::string_view risposta, RecBloccoEcu& blocco
 // An empty type (an empty item of the variable list) holds no bytes and adds none.
 // Empty data when the block cannot be encoded (see EsitoCodifica): never write then.
 std::string CodificaBlocco(const RecBloccoEcu& blocco, EsitoCodifica* esito = nullptr);
+
+// The values element k of the block can be written with, so that every number from a
+// file is checked against the element it feeds before it reaches a write list: the
+// raw range of its type times its multiplier, within 32 bits (a negative multiplier
+// turns the range round). The whole 32-bit range when the block has no usable
+// definition of element k: its write then fails for that reason, not for the value.
+Numeri::Campo CampoElemento(const RecBloccoEcu& blocco, int32_t elemento);
+Numeri::Campo CampoElemento(const ModelloEcu& modello, int32_t blocco, int32_t elemento);
 
 // The reply frame the ECU would send for the record's current values: 0x42, 0x01,
 // n + 4, comando, 0x00, the n data bytes of CodificaBlocco, XOR. Empty (no frame)

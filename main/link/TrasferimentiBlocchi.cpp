@@ -8,10 +8,23 @@
 #include "common/ProtocolloPipe.h"
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
+#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
 #include "main/link/TrasferimentoEcu.h"
 
 using ModTrasferimento::EsitoScambio;
+
+namespace {
+
+// The bits of an element that ask the ECU for something it carries out and may then
+// clear: they need not read back as written.
+int32_t BitRichiesta(int32_t blocco, int32_t elemento) {
+  if (blocco == BLOCCO_STATO && elemento == ElementiBlocchi::Stato::INTERVALLO_SERVICE)
+    return ElementiBlocchi::Stato::BIT_NUOVO_INTERVALLO;
+  return 0;
+}
+
+}  // namespace
 
 TrasferimentiBlocchi::TrasferimentiBlocchi(CollegamentoPonte& ponte, ModelloEcu& modello, ComandiPendenti& comandi,
                                            const ImpostazioniProgramma& impostazioni, RegistroPagine& registro)
@@ -147,6 +160,18 @@ bool TrasferimentiBlocchi::EseguiScrittura(const Scrittura& s, const ListaScritt
   }
   if (s.Blocco == BLOCCO_CONFIGURAZIONE) AggiornaCostanteGiri();
 
+  if (s.Verifica) {
+    const RecBloccoEcu& letto = modello_.TabellaBlocchi[static_cast<size_t>(s.Blocco)];
+    for (const RecScrittura& r : voci) {
+      if (r.Elemento < 0) continue;
+      const int32_t maschera = (r.Maschera > 0 ? r.Maschera : -1) & ~BitRichiesta(s.Blocco, r.Elemento);
+      const int32_t chiesto = lavoro.Valore(r.Elemento), riletto = letto.Valore(r.Elemento);
+      if ((chiesto & maschera) != (riletto & maschera))
+        return Fallito(s.Blocco, "the ECU did not take element " + std::to_string(r.Elemento) + " (written " +
+                                     std::to_string(chiesto) + ", read back " + std::to_string(riletto) + ")");
+    }
+  }
+
   if (s.BloccoSpecchio >= 0) {
     const bool tocca = std::any_of(voci.begin(), voci.end(), [&](const RecScrittura& r) {
       return r.Elemento >= s.DaElemento && r.Elemento <= s.AElemento;
@@ -203,6 +228,18 @@ bool TrasferimentiBlocchi::ScriviListaEmulazione() {
   return ScriviLista({BLOCCO_EMULA_LAMBDA, CMD_WRIT_EMUS, RegolaMaschera::ImpostaAzzera, -1, 0, 0,
                       ListaDopoErrore::Conservata, CMD_READ_EMUS},
                      comandi_.ListaScritturaLambda);
+}
+
+bool TrasferimentiBlocchi::ScriviEVerificaBlocco2(const ListaScrittura& voci) {
+  Scrittura s{BLOCCO_STATO, CMD_WRT_MEM2, RegolaMaschera::ImpostaAzzera, -1, 0, 0};
+  s.Verifica = true;
+  try {
+    return EseguiScrittura(s, voci);
+  } catch (const std::exception& e) {
+    return Fallito(BLOCCO_STATO, std::string("fault: ") + e.what());
+  } catch (...) {
+    return Fallito(BLOCCO_STATO, "fault");
+  }
 }
 
 bool TrasferimentiBlocchi::PosaAttesa(const ModBlck::AttesaGlobale& attesa) {

@@ -58,6 +58,13 @@ class TrasferimentiBlocchi {
   bool ScriviListaBlocco20();  // 0x9C, ListaErroriSelettivi (mask bits replaced)
   bool ScriviListaEmulazione();  // block 11, CMD_WRIT_EMUS, ListaScritturaLambda
 
+  // Write-and-verify of block 2 with a list of the caller's own (no slot list is
+  // touched), for writes that must hold exactly: after the read-back every element
+  // the list names must read as it was asked, except the bit that asks the ECU for a
+  // new service interval (element 9 bit 15), which the ECU may take and clear. A
+  // difference is a failure naming the element, the value written and the value read.
+  bool ScriviEVerificaBlocco2(const ListaScrittura& voci);
+
   // Sends the prepared production-data frame, saves the ECU memory to flash under the
   // long reply window ("[AttesaGlobale_usec]" / 1000 x "[MolAttesaGlobale]" ms), puts
   // the normal window back (also when the save failed) and re-reads block 5. True
@@ -82,6 +89,7 @@ class TrasferimentiBlocchi {
     int32_t DaElemento, AElemento;
     ListaDopoErrore DopoErrore = ListaDopoErrore::ARiposo;
     uint8_t ComandoLettura = 0;  // when set, the block's request must be this read; else nothing is sent
+    bool Verifica = false;       // the read-back must hold every element the list names
   };
   bool RichiestaDiLettura(int32_t blocco, uint8_t comando) const;
   bool ScriviLista(const Scrittura& s, ListaScrittura& lista);

@@ -159,8 +159,8 @@ CaricamentoOfflineEcu::CaricamentoOfflineEcu(ModelloEcu& modello, MemorieEcu& me
       dizionario_(dizionario),
       finestra_(finestra ? finestra : &finestraNulla_) {}
 
-void CaricamentoOfflineEcu::CaricaConfigurazioneOffline(int32_t codice, const std::string& percorso) {
-  Carica(codice, percorso);
+bool CaricamentoOfflineEcu::CaricaConfigurazioneOffline(int32_t codice, const std::string& percorso) {
+  return Carica(codice, percorso);
 }
 
 bool CaricamentoOfflineEcu::Carica(int32_t codice, const std::string& percorso) {

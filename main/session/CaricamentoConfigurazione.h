@@ -48,7 +48,7 @@ class CaricamentoOfflineEcu final : public CaricamentoOffline {
                         const ClsLingue& dizionario, FinestraConnessione* finestra = nullptr);
 
   // Codes other than 17, 18 and 53 do nothing.
-  void CaricaConfigurazioneOffline(int32_t codice, const std::string& percorso) override;
+  bool CaricaConfigurazioneOffline(int32_t codice, const std::string& percorso) override;
 
   // The same, telling whether the file was loaded.
   bool Carica(int32_t codice, const std::string& percorso);

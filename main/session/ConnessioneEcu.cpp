@@ -96,6 +96,7 @@ ConnessioneEcu::ConnessioneEcu(const ContestoConnessione& contesto, const Collab
       orologio_(k.Orologio ? k.Orologio : &orologioProgramma_),
       elencaPorte_(k.ElencaPorte),
       leggiIdentitaFirmware_(k.LeggiIdentitaFirmware),
+      erroreImmagine_(k.ErroreImmagine),
       inAvvio_(k.InAvvio) {
   if (!elencaPorte_) {
     const int32_t* tipo = &c_.Impostazioni.TipoPort;
@@ -109,18 +110,38 @@ std::string ConnessioneEcu::Voce(int16_t voce) const {
   return c_.Dizionario.VoceDizionario(c_.Dizionario.IdLingua(), voce);
 }
 
+namespace {
+
+// A text's "%n" replaced by the value, or the value added in brackets when the text
+// has no such place.
+void Sostituisci(std::string& testo, const char* segnaposto, const std::string& valore, bool traParentesi) {
+  const size_t p = testo.find(segnaposto);
+  if (p != std::string::npos)
+    testo.replace(p, 2, valore);
+  else
+    testo += traParentesi ? " (" + valore + ")" : " " + valore;
+}
+
+}  // namespace
+
 std::string ConnessioneEcu::TestoSenzaImmagine(int32_t famiglia) const {
   const int16_t m = ModLingue::TrovaMarcatore(c_.Dizionario, MARCATORE_CONNESSIONE);
   std::string testo = ModLingue::VoceDopoMarcatore(c_.Dizionario, m, 1);
   // A dictionary without the section still tells the installer.
   if (testo.empty())
     testo = "There is no firmware image for this ECU family (%1): the ECU's firmware cannot be checked or updated.";
-  const std::string numero = std::to_string(famiglia);
-  const size_t p = testo.find("%1");
-  if (p != std::string::npos)
-    testo.replace(p, 2, numero);
-  else
-    testo += " (" + numero + ")";
+  Sostituisci(testo, "%1", std::to_string(famiglia), true);
+  return testo;
+}
+
+std::string ConnessioneEcu::TestoImmagineDanneggiata(int32_t famiglia, const std::string& motivo) const {
+  const int16_t m = ModLingue::TrovaMarcatore(c_.Dizionario, MARCATORE_CONNESSIONE);
+  std::string testo = ModLingue::VoceDopoMarcatore(c_.Dizionario, m, 2);
+  if (testo.empty())
+    testo = "The firmware image for this ECU family (%1) is damaged: the ECU's firmware cannot be checked or "
+            "updated.\r\n%2";
+  Sostituisci(testo, "%1", std::to_string(famiglia), true);
+  Sostituisci(testo, "%2", motivo, false);
   return testo;
 }
 
@@ -625,8 +646,12 @@ void ConnessioneEcu::VerificaVersioneFirmware(const std::string& atteso, const s
     // Told only about an ECU that is there (a search that found none has nothing to
     // check).
     const bool ecuPresente = bootLoader || c_.Stato.StatoSessioneAttuale == SESSIONE_CONNESSA;
-    if (ecuPresente && immagineMancanteSegnalata_.insert(c_.Globali.FamigliaEcu).second)
-      Messaggi::Mostra(TestoSenzaImmagine(c_.Globali.FamigliaEcu), PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
+    if (ecuPresente && immagineMancanteSegnalata_.insert(c_.Globali.FamigliaEcu).second) {
+      const std::string motivo = erroreImmagine_ ? erroreImmagine_(c_.Globali.FamigliaEcu) : std::string();
+      Messaggi::Mostra(motivo.empty() ? TestoSenzaImmagine(c_.Globali.FamigliaEcu)
+                                      : TestoImmagineDanneggiata(c_.Globali.FamigliaEcu, motivo),
+                       PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
+    }
     return;
   }
 

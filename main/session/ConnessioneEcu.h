@@ -110,6 +110,9 @@ struct CollaboratoriConnessione {
   std::function<void(std::vector<RecPorta>&)> ElencaPorte;
   // The identity of the family's firmware image (default: no image).
   std::function<std::string(int32_t famiglia)> LeggiIdentitaFirmware;
+  // Why the family's image gave no identity although its file is there (damaged
+  // records, its sector file); "" when there is no image file (default: "").
+  std::function<std::string(int32_t famiglia)> ErroreImmagine;
   // True while start-up has not finished: the connect then ends at once, as if the
   // installer had stopped it.
   std::function<bool()> InAvvio;
@@ -154,6 +157,9 @@ class ConnessioneEcu final : public ConnessioneCentralina {
   // The notice that no firmware image is shipped for the family, in the current
   // language: the dictionary section's +1, %1 standing for the family number.
   std::string TestoSenzaImmagine(int32_t famiglia) const;
+  // The notice that the family's image file is there but unusable: +2, %1 the family
+  // number, %2 why.
+  std::string TestoImmagineDanneggiata(int32_t famiglia, const std::string& motivo) const;
   static constexpr const char* MARCATORE_CONNESSIONE = "[ConnessioneEcu]";
   RecBloccoEcu& Blocco(int32_t n) { return c_.Modello.TabellaBlocchi[static_cast<size_t>(n)]; }
 
@@ -167,6 +173,7 @@ class ConnessioneEcu final : public ConnessioneCentralina {
   OrologioSessione* orologio_;
   std::function<void(std::vector<RecPorta>&)> elencaPorte_;
   std::function<std::string(int32_t)> leggiIdentitaFirmware_;
+  std::function<std::string(int32_t)> erroreImmagine_;
   std::function<bool()> inAvvio_;
   // Defaults-file problems met by this connect, and those already shown this run.
   std::vector<std::string> problemiDefault_;

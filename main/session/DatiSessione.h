@@ -8,6 +8,7 @@
 // finds out is DatiConnessione's.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "main/link/BloccoEcu.h"
@@ -42,6 +43,10 @@ struct DatiSessione {
 
   // Caption suffix naming the configuration file in use (" - [name] ") or empty.
   std::string TitoloFileAperto;
+  // The suffix of the file a posted load names (empty: no file, as for a preset); it
+  // becomes TitoloFileAperto once the file is loaded, and is dropped when the load
+  // fails. Nothing: the load leaves the caption alone.
+  std::optional<std::string> TitoloFileInCaricamento;
   // The LPG defaults configuration file, loaded into the block table at the first stop.
   std::string FileDefaultGpl;
 

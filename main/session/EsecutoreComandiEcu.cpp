@@ -356,7 +356,15 @@ bool EsecutoreComandiEcu::Cmd16TemperaturaCommutazione() {
 bool EsecutoreComandiEcu::Cmd17CaricaConfigurazione() {
   const bool ok = s_->CaricaConfigurazioneInEcu(c_.Comandi.FileDaCaricare, codice_);
   c_.Comandi.FileDaCaricare.clear();
-  if (!ok) return Fallisce();
+  // The caption names a file only once it is in the ECU.
+  std::optional<std::string> titolo = std::move(c_.Dati.TitoloFileInCaricamento);
+  c_.Dati.TitoloFileInCaricamento.reset();
+  if (!ok) {
+    // A refused file has said so and sent nothing: no second message.
+    if (s_->FileRifiutato()) mostrato_ = true;
+    return Fallisce();
+  }
+  if (titolo) c_.Dati.TitoloFileAperto = std::move(*titolo);
   // The whole ECU is read again by a fresh connect.
   c_.Stato.RichiestaConnessione = 1;
   return true;

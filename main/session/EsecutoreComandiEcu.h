@@ -84,6 +84,9 @@ class SottosistemiEsecutore {
   virtual ~SottosistemiEsecutore() = default;
   // Configuration files (codes 17, 18, 53 pick their sections by the code; 8 saves).
   virtual bool CaricaConfigurazioneInEcu(const std::string& file, int32_t codice) { return false; }
+  // Whether the last load failed because the file itself was refused: the refusal has
+  // told the installer, and nothing reached the ECU.
+  virtual bool FileRifiutato() const { return false; }
   virtual bool SalvaConfigurazioneDaEcu(const std::string& file) { return false; }
   // The OBD protocol search with its dialog; true when it succeeded and stored its
   // findings.

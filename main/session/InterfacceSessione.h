@@ -95,5 +95,6 @@ class AutoTaraturaNulla final : public AutoTaratura {
 class CaricamentoOffline {
  public:
   virtual ~CaricamentoOffline() = default;
-  virtual void CaricaConfigurazioneOffline(int32_t codice, const std::string& percorso) {}
+  // True when the file was loaded.
+  virtual bool CaricaConfigurazioneOffline(int32_t codice, const std::string& percorso) { return false; }
 };

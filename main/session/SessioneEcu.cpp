@@ -337,7 +337,10 @@ void SessioneEcu::ApplicaComandoOffline(int32_t codice) {
 
   // O1: configuration file into the block table.
   if (Tra(codice, {CP_CARICA_CALIBRAZIONE, CP_CARICA_CONFIGURAZIONE, CP_CARICA_COMPENSAZIONI})) {
-    offline_->CaricaConfigurazioneOffline(codice, k.FileDaCaricare);
+    const bool caricato = offline_->CaricaConfigurazioneOffline(codice, k.FileDaCaricare);
+    // The caption names a file only once it is in the table.
+    if (caricato && d.TitoloFileInCaricamento) d.TitoloFileAperto = *d.TitoloFileInCaricamento;
+    d.TitoloFileInCaricamento.reset();
     p.FrmMisc_VisualizzaDatiCentralina(Blocco(BLOCCO_IDENTITA).UltimaRisposta, c_.Globali.FirmwareAtteso);
     p.FrmRetta_CalcolaPuntiDaTabellaCorrezioni();
     p.FrmRetta_Ridisponi_TabMod();

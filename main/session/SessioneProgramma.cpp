@@ -1,5 +1,6 @@
 #include "main/session/SessioneProgramma.h"
 
+#include "common/ModGlobFunct.h"
 #include "main/startup/ContestoPrincipale.h"
 #include "main/startup/IdentitaFirmware.h"
 
@@ -50,6 +51,11 @@ SessioneProgramma::SessioneProgramma(ContestoPrincipale& c, const FinestreProgra
   perConnessione.ElencaPorte = finestre.ElencaPorte;
   perConnessione.LeggiIdentitaFirmware = [&c](int32_t famiglia) {
     return ModMain::LeggiIdentitaFirmware(famiglia, c.Percorsi, c.Firmware);
+  };
+  perConnessione.ErroreImmagine = [&c](int32_t famiglia) -> std::string {
+    const std::string& file = ModMain::PercorsoFirmware(famiglia, c.Percorsi);
+    if (!ModGlobFunct::EsisteFile(file) || c.Firmware.Errore.empty()) return {};
+    return file + ": " + c.Firmware.Errore;
   };
   perConnessione.InAvvio = [&c] { return c.Globali.InAvvio; };
   connessione_ = std::make_unique<ConnessioneEcu>(connessione, perConnessione);

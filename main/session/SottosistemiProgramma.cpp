@@ -8,7 +8,7 @@ SottosistemiProgramma::SottosistemiProgramma(const ContestoSottosistemi& contest
 
 bool SottosistemiProgramma::CaricaConfigurazioneInEcu(const std::string& file, int32_t codice) {
   errore_.clear();
-  return ModMain::CaricaConfigurazioneInEcu(c_.Configurazione, c_.Ponte, file, false, codice, &errore_);
+  return ModMain::CaricaConfigurazioneInEcu(c_.Configurazione, c_.Ponte, file, false, codice, &errore_, &rifiutato_);
 }
 
 bool SottosistemiProgramma::SalvaConfigurazioneDaEcu(const std::string& file) {

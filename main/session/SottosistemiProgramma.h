@@ -42,6 +42,7 @@ class SottosistemiProgramma final : public SottosistemiEsecutore {
   SottosistemiProgramma(const ContestoSottosistemi& contesto, CreaFinestraInitObd creaFinestra);
 
   bool CaricaConfigurazioneInEcu(const std::string& file, int32_t codice) override;
+  bool FileRifiutato() const override { return rifiutato_; }
   bool SalvaConfigurazioneDaEcu(const std::string& file) override;
   // False without a dialog to show the search in.
   bool CercaProtocolloObd() override;
@@ -73,4 +74,5 @@ class SottosistemiProgramma final : public SottosistemiEsecutore {
   CreaFinestraInitObd creaFinestra_;
   DatiRicercaObd datiObd_;
   std::string errore_;
+  bool rifiutato_ = false;
 };

@@ -202,6 +202,7 @@ std::optional<PianoCaricamento> PreparaCaricamento(const ContestoConfigurazione&
   p.Firmware = firmware;
   p.Backup = StessoFile(percorso, c.PercorsoBackupConfigurazione);
   p.Preset = NomeTermina(percorso, c.EstensionePreset);
+  p.RipristinoAggiornamento = p.Firmware && p.Backup;
   for (int s : SEZIONI_CARICATE) p.Dati[static_cast<size_t>(s)] = DatiRiga(s, f.Valore(s));
   auto dati = [&](int s) -> std::string& { return p.Dati[static_cast<size_t>(s)]; };
   const std::string& predefinito = PercorsoDefaultCarburante(c);
@@ -242,7 +243,7 @@ std::optional<PianoCaricamento> PreparaCaricamento(const ContestoConfigurazione&
   // Presets and the backup keep the firing-order data as "not acquired here"; every
   // block 15 goes out in the full layout of the connected ECU.
   if (!dati(SEZ_BLK_6).empty()) {
-    if (p.Backup || p.Preset) {
+    if ((p.Backup && !p.RipristinoAggiornamento) || p.Preset) {
       RecBloccoEcu b = CopiaDecodificata(ecu15, dati(SEZ_BLK_6), leggi6);
       for (int32_t k = 77; k <= 85; ++k) b.ImpostaValore(k, b.Valore(k) | 0x80);
       dati(SEZ_BLK_6) = Codifica(b, errore, SEZ_BLK_6);
@@ -309,12 +310,12 @@ std::optional<PianoCaricamento> PreparaCaricamento(const ContestoConfigurazione&
       b12.UltimaRisposta = TramaEcu::CostruisciRisposta(CMD_READ_OBD_DATA, 0, dati(SEZ_OBD_DATA));
       p.Blocco12 = std::move(b12);
     }
-    if (dati(SEZ_OBD_DATA).size() > 24) dati(SEZ_OBD_DATA)[24] = 0;
+    if (dati(SEZ_OBD_DATA).size() > 24 && !p.RipristinoAggiornamento) dati(SEZ_OBD_DATA)[24] = 0;
   }
 
   // Scan-tool blocks an older file lacks come from the LPG default.
   for (int s : {SEZ_OBD_DATA_DAT3, SEZ_OBD_ERR}) {
-    if (!dati(s).empty()) continue;
+    if (!dati(s).empty() || p.RipristinoAggiornamento) continue;
     std::string riga;
     if (!RigaDefaultValida(c, c.Tabelle.PercorsoDefaultLpg, s, riga, errore)) return std::nullopt;
     dati(s) = DatiSezione(riga);
@@ -509,9 +510,10 @@ bool Invia(ContestoConfigurazione& c, CollegamentoPonte& ponte, const PianoCaric
 }  // namespace
 
 bool CaricaConfigurazioneInEcu(ContestoConfigurazione& c, CollegamentoPonte& ponte, std::string_view percorso,
-                               bool firmware, int32_t modo, std::string* errore) {
+                               bool firmware, int32_t modo, std::string* errore, bool* rifiutato) {
   std::string motivo;
   std::optional<PianoCaricamento> piano = PreparaCaricamento(c, percorso, firmware, modo, motivo);
+  if (rifiutato) *rifiutato = !piano;
   if (!piano) {
     MostraRifiuto(percorso, motivo, "Nothing was written to the ECU.");
     if (errore) *errore = motivo;

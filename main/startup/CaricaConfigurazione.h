@@ -49,6 +49,12 @@ struct PianoCaricamento {
   int32_t Modo = ModoCaricamento::Configurazione;
   bool Firmware = false;              // also writes "[BLK_DINST]" (the firmware page)
   bool Backup = false;                // the file is the firmware-update backup
+  // The firmware update putting its own backup back (Firmware and Backup): the ECU
+  // gets its configuration back as it was, so the rules meant for a file loaded into
+  // a car (the firing order marked "not acquired here", data byte 24 of "[OBD_DATA]"
+  // cleared, the scan-tool blocks an older file lacks taken from the LPG default)
+  // leave it alone, and a section the backup could not read is not written.
+  bool RipristinoAggiornamento = false;
   bool Preset = false;                // the file name ends with the preset extension
   bool ConfigurazioneCompatibile = false;
   bool AbilitaObd = false;            // "[BLK_2]" data byte 2 had bit 0x04
@@ -80,8 +86,10 @@ std::optional<PianoCaricamento> PreparaCaricamento(const ContestoConfigurazione&
 // Of the program's memory only block 4 (re-read in mode 18), block 2 (re-read and
 // changed when the OBD bit is set again) and block 12 (when an old firmware's
 // "[OBD_DATA]" is converted) change.
+// rifiutato, when given, is set when the file itself was refused (its message shown,
+// nothing sent) and cleared otherwise.
 bool CaricaConfigurazioneInEcu(ContestoConfigurazione& contesto, CollegamentoPonte& ponte, std::string_view percorso,
-                               bool firmware, int32_t modo, std::string* errore = nullptr);
+                               bool firmware, int32_t modo, std::string* errore = nullptr, bool* rifiutato = nullptr);
 
 // Element `elemento` of a block as a file's section holds it: the line after the key
 // decoded (typed decode only) into a copy of the block's record; the table is not

@@ -22,10 +22,8 @@ std::string_view SenzaSpazi(std::string_view s) {
 
 std::optional<int32_t> Intero(std::string_view testo) {
   std::optional<double> v = Numeri::LeggiNumero(SenzaSpazi(testo), ".");
-  if (!v || !std::isfinite(*v)) return std::nullopt;
-  double r = Numeri::ArrotondaPari(*v);
-  if (r < std::numeric_limits<int32_t>::min() || r > std::numeric_limits<int32_t>::max()) return std::nullopt;
-  return static_cast<int32_t>(r);
+  if (!v) return std::nullopt;
+  return Numeri::InteroNelCampo(*v, Numeri::Regola::Pari);
 }
 
 // The first n items of a "," list as whole numbers; nothing when there are fewer

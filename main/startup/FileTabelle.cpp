@@ -43,10 +43,8 @@ std::vector<std::string_view> Dividi(std::string_view s, char separatore) {
 // separator or "." in a fraction, which is rounded (halves to even).
 std::optional<int32_t> Lungo(std::string_view testo) {
   std::optional<double> v = Numeri::LeggiNumero(SenzaSpazi(testo), ModGlobFunct::SeparatoreDecimale());
-  if (!v || !std::isfinite(*v)) return std::nullopt;
-  double r = Numeri::ArrotondaPari(*v);
-  if (r < std::numeric_limits<int32_t>::min() || r > std::numeric_limits<int32_t>::max()) return std::nullopt;
-  return static_cast<int32_t>(r);
+  if (!v) return std::nullopt;
+  return Numeri::InteroNelCampo(*v, Numeri::Regola::Pari);
 }
 
 // Hexadecimal digits without prefix, trimmed, at most eight.

@@ -85,13 +85,18 @@ bool CaricaSettoriFlash(std::string_view percorso, DatiFirmware& firmware) {
     if (riga.size() < 9) return false;
     auto inizio = IndirizzoSettore(std::string_view(riga).substr(0, 9));
     auto fine = IndirizzoSettore(std::string_view(riga).substr(riga.size() - 9));
-    if (!inizio || !fine) return false;
+    // A sector that ends before it starts is no sector.
+    if (!inizio || !fine || *fine < *inizio) return false;
     firmware.SettoriFlash[static_cast<size_t>(n)] = {true, *inizio, *fine};
     firmware.NumeroSettori = ++n;
   }
   if (n == 0) return false;
-  firmware.DimensioneFlash = static_cast<int64_t>(firmware.SettoriFlash[static_cast<size_t>(n - 1)].Fine) -
+  const int64_t dimensione = static_cast<int64_t>(firmware.SettoriFlash[static_cast<size_t>(n - 1)].Fine) -
                              static_cast<int64_t>(firmware.SettoriFlash[0].Inizio);
+  // The image runs from the first sector's start to the last sector's end: a last
+  // sector that ends before the first starts leaves no image.
+  if (dimensione < 0) return false;
+  firmware.DimensioneFlash = dimensione;
   return true;
 }
 

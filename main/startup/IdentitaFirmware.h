@@ -57,8 +57,9 @@ const std::string& PercorsoFirmware(int32_t famiglia, const PercorsiProgramma& p
 std::string LeggiIdentitaFirmware(int32_t famiglia, const PercorsiProgramma& percorsi, DatiFirmware& firmware);
 
 // Reads a sector file into the table and the size, the table emptied first. False for
-// a missing, malformed or empty file or more than 14 rows (the table then holds the
-// rows read before the fault, and NumeroSettori counts them).
+// a missing, malformed or empty file, more than 14 rows, a row whose last address is
+// below its first, or a last row that ends before the first row starts (the table then
+// holds the rows read before the fault, NumeroSettori counts them, the size stays 0).
 bool CaricaSettoriFlash(std::string_view percorso, DatiFirmware& firmware);
 
 // The family's firmware text: its file, plain or scrambled, else its built-in

@@ -158,8 +158,12 @@ bool SalvaConfigurazioneDaMemoria(ContestoConfigurazione& contesto, std::string_
   return false;
 }
 
-bool SalvaConfigurazioneDaEcu(ContestoConfigurazione& contesto, CollegamentoPonte& ponte, std::string_view percorso,
-                              std::string* errore) {
+namespace {
+
+// The writer from the ECU; fedele (the update's backup): block 2 as given, every
+// section as the ECU holds it.
+bool SalvaDaEcu(ContestoConfigurazione& contesto, CollegamentoPonte& ponte, std::string_view percorso,
+                std::string* errore, const std::string* fedele) {
   auto fallisci = [&](std::string motivo) {
     if (errore) *errore = std::move(motivo);
     return false;
@@ -221,8 +225,32 @@ bool SalvaConfigurazioneDaEcu(ContestoConfigurazione& contesto, CollegamentoPont
     if (contesto.FirmwareAttuale().FwDatiInstallatore) ok = ok && bloccoSezione(BLOCCO_ARCHIVIO_INSTALLATORE);
     if (contesto.FirmwareAttuale().FwNuovoHw3) ok = ok && bloccoSezione(BLOCCO_COMP_MULTIAIR);
     if (tester) ok = ok && blocco(BLOCCO_OBD_DAT3, risposta19) && blocco(BLOCCO_OBD_DATA_VAR, risposta18);
+    if (fedele && cancErrSel) ok = ok && bloccoSezione(BLOCCO_OBD_ERR);
     if (!ok) return fallisci(motivo);  // the guard gives the bridge its mode back
     if (!modo.Ripristina()) return fallisci("the bridge did not take its mode back");
+  }
+
+  if (fedele) {
+    // The configuration as it stands: nothing changed, nothing from a default file.
+    letto[SEZ_BLK_2] = *fedele;
+    if (tester) {
+      letto[SEZ_OBD_DATA_VAR] = risposta18;
+      letto[SEZ_OBD_DATA_DAT3] = risposta19;
+    }
+    if (cancErrSel) letto[SEZ_OBD_INFO_ERR] = m.TabellaBlocchi[BLOCCO_OBD_INFO_ERR].UltimaRisposta;
+    ContenutoConfigurazione c;
+    for (int s = 0; s < NUMERO_SEZIONI; ++s) c.Valori[static_cast<size_t>(s)] = Esa(letto[static_cast<size_t>(s)]);
+    c.Valori[SEZ_INFO] = RigaInfoConfigurazione(contesto);
+    c.Valori[SEZ_NOTE] = contesto.NoteConfigurazione;
+    ScriviEstese(c, contesto.Memorie, contesto.Estese);
+    std::string motivo;
+    if (!ScriviFile(percorso, c, &motivo))
+      return fallisci("the configuration file " + std::string(percorso) + " could not be written: " + motivo);
+    if (tester) {
+      m.TabellaBlocchi[BLOCCO_OBD_DAT3].UltimaRisposta = risposta19;
+      m.TabellaBlocchi[BLOCCO_OBD_DATA_VAR].UltimaRisposta = risposta18;
+    }
+    return true;
   }
 
   // Every exchange succeeded: now the table may change.
@@ -257,6 +285,18 @@ bool SalvaConfigurazioneDaEcu(ContestoConfigurazione& contesto, CollegamentoPont
   if (!ScriviFile(percorso, c, &motivo))
     return fallisci("the configuration file " + std::string(percorso) + " could not be written: " + motivo);
   return true;
+}
+
+}  // namespace
+
+bool SalvaConfigurazioneDaEcu(ContestoConfigurazione& contesto, CollegamentoPonte& ponte, std::string_view percorso,
+                              std::string* errore) {
+  return SalvaDaEcu(contesto, ponte, percorso, errore, nullptr);
+}
+
+bool SalvaBackupAggiornamento(ContestoConfigurazione& contesto, CollegamentoPonte& ponte, std::string_view percorso,
+                              const std::string& rispostaBlocco2, std::string* errore) {
+  return SalvaDaEcu(contesto, ponte, percorso, errore, &rispostaBlocco2);
 }
 
 }  // namespace ModMain

@@ -56,6 +56,18 @@ bool SalvaConfigurazioneDaMemoria(ContestoConfigurazione& contesto, std::string_
 bool SalvaConfigurazioneDaEcu(ContestoConfigurazione& contesto, CollegamentoPonte& ponte, std::string_view percorso,
                               std::string* errore = nullptr);
 
+// The firmware update's backup: what SalvaConfigurazioneDaEcu writes, but the ECU's
+// configuration exactly as it stands, for the update to put back as it was. No
+// section is changed on its way into the file and none comes from a default file:
+// "[BLK_2]" is the given reply frame (block 2 as the ECU had it before the update
+// switched OBD off); "[BLK_3]" keeps its injector states; "[COM_MULTIAIR]" and
+// "[BLK_DINST]" are the ECU's own when its firmware has them and empty otherwise;
+// blocks 18 and 19 are the ECU's own with the scan-tool firmware, block 20 read from
+// the ECU with the selective fault erase, and empty (not written back) otherwise.
+// The block table's blocks 18 to 21 are not replaced by default values.
+bool SalvaBackupAggiornamento(ContestoConfigurazione& contesto, CollegamentoPonte& ponte, std::string_view percorso,
+                              const std::string& rispostaBlocco2, std::string* errore = nullptr);
+
 // The fuel default file: the CNG one when block 3 element 33 has bit 0x20 set, else
 // the LPG one.
 const std::string& PercorsoDefaultCarburante(const ContestoConfigurazione& contesto);

@@ -15,6 +15,10 @@
 //   model fills;
 // - the data model (ModZU315): the table file's constants and type tables, the live
 //   data and the blocks with their edit records, the request flags and countdowns;
+// - the ECU's tables (TabelleSecondaLinea.h): correction table and modeling points,
+//   calibration profile, samples, compensation tables. The context binds their
+//   dispatcher rows and the polling step's table actions when it is made.
+// - what the firmware check keeps between its runs (LogicaFirmwareSecondaLinea).
 // - what the start-up reads: the decimal separator, the dictionary with its font and
 //   its ECU error table, the nozzle table.
 // Further tables are added here by the modules that own them.
@@ -32,9 +36,11 @@
 #include "secondline/link/DizionarioSecondaLinea.h"
 #include "secondline/link/GanciRisposta.h"
 #include "secondline/link/ModZU315TabNoz.h"
+#include "secondline/link/LogicaFirmwareSecondaLinea.h"
 #include "secondline/link/OrologioSecondaLinea.h"
 #include "secondline/link/RichiesteEcu.h"
 #include "secondline/link/TabelleConfigScale.h"
+#include "secondline/link/TabelleSecondaLinea.h"
 #include "secondline/link/TracciaRxTxSecondaLinea.h"
 
 // What became of one request of ModComm::InviaEAttendiRisposta. The link fills in the
@@ -95,6 +101,12 @@ struct ContestoSecondaLinea {
   TabelleConfigScale Tabelle;  // "\LNG\ConfigScale.ini"
   DatiZU315 Dati;              // live data, blocks 2, 3, 7 and their edit records
   RichiesteEcu Richieste;      // request flags, countdowns, fuel and cylinder switch
+
+  // ---- the ECU's tables (ModZU315Correzione, ModZU315Taratura, ModZU315Campioni,
+  // ModZU315Compensazioni); their write countdowns are in Richieste
+  TabelleSecondaLinea TabelleEcu;
+  // ---- firmware check (LogicaFirmwareSecondaLinea::VerificaVersioneFirmware)
+  StatoVerificaFirmware VerificaFirmware;
 
   // ---- start-up, dictionary and files (ModGlobFunct::InizializzaProgramma, ModDiz,
   // the configuration files)

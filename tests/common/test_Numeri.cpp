@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 
@@ -64,6 +66,32 @@ TEST(Numeri, ScalaEInteri) {
   EXPECT_DOUBLE_EQ(Numeri::Tronca(-0.5), 0);
   EXPECT_NE(Numeri::Singolo(0.1), 0.1);
   EXPECT_EQ(static_cast<float>(Numeri::Singolo(0.1)), 0.1f);
+}
+
+// The road of a file's number to an element: the rule, the decimal scale, and a
+// value the element cannot hold refused instead of saturated or wrapped.
+TEST(Numeri, InteroNelCampo) {
+  using Numeri::Regola;
+  const Numeri::Campo byte{0, 255}, sw{-32768, 32767};
+  struct Caso {
+    double v;
+    Regola regola;
+    Numeri::Campo campo;
+    int decimali;
+    std::optional<int32_t> atteso;
+  } casi[] = {
+      {2.5, Regola::Pari, {}, 0, 2},         {-7.9, Regola::Tronca, {}, 0, -7},   {-7.1, Regola::Giu, {}, 0, -8},
+      {4.35, Regola::Tronca, {}, 2, 435},    {1.0009, Regola::Tronca, {}, 3, 1000}, {0.0005, Regola::Pari, {}, 3, 0},
+      {255, Regola::Pari, byte, 0, 255},     {255.5, Regola::Pari, byte, 0, std::nullopt},
+      {-1, Regola::Tronca, byte, 0, std::nullopt}, {-0.9, Regola::Tronca, byte, 0, 0},
+      {99999999999.0, Regola::Tronca, sw, 0, std::nullopt}, {99999999999.0, Regola::Pari, {}, 0, std::nullopt},
+      {2147483647, Regola::Pari, {}, 0, INT32_MAX}, {-2147483648.4, Regola::Pari, {}, 0, INT32_MIN},
+      {2147483647.6, Regola::Pari, {}, 0, std::nullopt}, {1e300, Regola::Giu, {}, 3, std::nullopt},
+      {-1e300, Regola::Giu, {}, 0, std::nullopt}, {std::nan(""), Regola::Pari, {}, 0, std::nullopt},
+      {INFINITY, Regola::Tronca, {}, 0, std::nullopt}, {99999999.999, Regola::Tronca, {}, 3, std::nullopt},
+  };
+  for (const Caso& c : casi)
+    EXPECT_EQ(Numeri::InteroNelCampo(c.v, c.regola, c.campo, c.decimali), c.atteso) << c.v << " x10^" << c.decimali;
 }
 
 TEST(Numeri, TestiELettura) {

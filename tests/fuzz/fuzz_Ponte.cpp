@@ -1,6 +1,9 @@
 // The bridge's main loop over the tests' byte-queue pipe, with no port to open: any
 // bytes from the main tool are taken as requests, and each request gets at most one
-// reply, every reply a well-formed frame.
+// reply, every reply a well-formed frame. The pipe's waits return at once, and once
+// the requests are served the main tool's end of the pipe closes: an incomplete rest
+// is then answered as it stands and the loop ends, as the bridge ends after its
+// parent.
 #include <cstdlib>
 #include <filesystem>
 
@@ -40,11 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
   if (richieste > 8) return 0;  // a few requests per input keep the run fast
 
   CanaleFinto canale;
+  canale.senzaAttese = true;
   Ponte::ContestoPonte c(canale);
   Ponte::ModMain::AvviaPonte(c, Cartella());
   canale.ingresso.assign(testo);
-  for (int passo = 0; passo < 3 * static_cast<int>(richieste) + 2; ++passo)
-    if (!Ponte::ModMain::PassoPonte(c)) break;
+  bool attivo = true;
+  for (int passo = 0; attivo && passo < 3 * static_cast<int>(richieste) + 2; ++passo) attivo = Ponte::ModMain::PassoPonte(c);
+  canale.fine = true;
+  for (int passo = 0; attivo && passo < 4; ++passo) attivo = Ponte::ModMain::PassoPonte(c);
+  Fuzz::Verifica(!attivo, "the loop ends once the main tool's pipe is closed");
   Ponte::ModMain::ChiudiPonte(c);
 
   size_t risposte = 0;

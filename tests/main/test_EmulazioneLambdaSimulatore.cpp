@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <map>
 
+#include "common/ComandoEcu.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/PompaMessaggi.h"
@@ -292,5 +293,35 @@ TEST_F(EmulazioneLambdaSimulatore, UnaScritturaFallitaLasciaLaPaginaComeLEcu) {
     const MemoriaBlocco cambiato = c.Scritto ? MemoriaBlocco{{65, livello}} : MemoriaBlocco{};
     EXPECT_EQ(Differenze(prima, Memoria(BLOCCO_EMULA_LAMBDA, 71)), cambiato) << c.Nome;
     PaginaComeLEcu(*pagina, c.Nome);
+  }
+}
+
+// While an automatic OBD adaptivity runs, the emulation switch is refused: one box,
+// nothing written, and the switch shows again what the ECU holds, in both directions.
+TEST_F(EmulazioneLambdaSimulatore, LInterruttoreRifiutatoMostraCioCheLEcuTiene) {
+  for (bool acceso : {false, true}) {
+    SCOPED_TRACE(acceso ? "emulation on in the ECU" : "emulation off in the ECU");
+    p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
+      const int64_t e2 = m.Elemento(BLOCCO_STATO, 2).value_or(0) | 0x04;
+      m.ImpostaElemento(BLOCCO_STATO, 2, acceso ? e2 | 0x10 : e2 & ~0x10);
+    });
+    // The idle poll reads block 2 again.
+    ASSERT_TRUE(GiraFinche([&] { return (C().Modello.Valore(BLOCCO_STATO, 2) & 0x14) == (acceso ? 0x14 : 0x04); }, 10000));
+    FRM_GSKLambda* pagina = Apri();
+    ASSERT_NE(pagina, nullptr);
+    ASSERT_EQ(pagina->CmbAbilEmula->currentIndex(), acceso ? 1 : 0);
+    const MemoriaBlocco prima = Memoria(BLOCCO_STATO, 3);
+    const int scritture = Esecuzioni(CMD_WRT_MEM2);
+    const size_t messaggi = p->b.messaggi.Mostrati().size();
+    pagina->CmbAbilEmula->setCurrentIndex(acceso ? 0 : 1);
+    ASSERT_EQ(p->b.messaggi.Mostrati().size(), messaggi + 1);
+    EXPECT_EQ(p->b.messaggi.Mostrati().back().Testo, C().Lingue.Voce(36));
+    EXPECT_EQ(pagina->CmbAbilEmula->currentIndex(), acceso ? 1 : 0);
+    EXPECT_EQ(K().SlotComandoPendente, 0);
+    for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(Esecuzioni(CMD_WRT_MEM2), scritture);
+    EXPECT_EQ(Memoria(BLOCCO_STATO, 3), prima);
+    EXPECT_EQ(p->b.messaggi.Mostrati().size(), messaggi + 1);
+    Finestra().SelezioneScheda(SCHEDA_MENU);
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The bridge's pipe as two byte queues: what the main tool wrote (ingresso, taken by
 // the bridge's reads) and what the bridge wrote back (uscita). A wait for a request
-// sleeps only while nothing is queued, so the bridge's timed waits pass without a spin.
+// sleeps only while nothing is queued, so the bridge's timed waits pass without a spin;
+// with senzaAttese it returns at once (a fuzz run steps the bridge as fast as it can).
 
 #include <cstdint>
 #include <string>
@@ -23,7 +24,7 @@ class CanaleFinto final : public Ponte::CanalePipe {
     return true;
   }
   void AttendiRichiesta(int64_t attesaUs) override {
-    if (ingresso.empty()) Piattaforma::Dormi(attesaUs);
+    if (ingresso.empty() && !senzaAttese) Piattaforma::Dormi(attesaUs);
   }
   bool FineIngresso() const override { return fine && ingresso.empty(); }
   bool GenitoreCambiato() const override { return genitoreCambiato; }
@@ -32,6 +33,7 @@ class CanaleFinto final : public Ponte::CanalePipe {
   std::string ingresso;
   std::string uscita;
   bool fine = false;
+  bool senzaAttese = false;
   bool genitoreCambiato = false;
   bool chiuso = false;
 };

@@ -1,3 +1,4 @@
+#include "main/link/ModBlck.h"
 #include "main/pages/adaptive/FRM_GSKMap.h"
 
 #include <QCheckBox>
@@ -1234,7 +1235,14 @@ void FRM_GSKMap::PollingExt() {
 bool FRM_GSKMap::Richieste() {
   ComandiPendenti& k = amb_.Comandi;
   ModelloEcu& m = amb_.Modello;
-  auto scelto = [&](const QComboBox& combo) { return Numeri::InteroPari32(NumeroScelto(combo)); };
+  // The chosen entry's number rounded, as element e of block b can hold it: an entry
+  // its element cannot hold writes nothing.
+  auto scelto = [&](const QComboBox& combo, int32_t b = -1, int32_t e = -1, int decimali = 0) {
+    const Numeri::Campo campo = b < 0 ? Numeri::Campo{} : ModBlck::CampoElemento(m, b, e);
+    const std::optional<int32_t> v = Numeri::InteroNelCampo(NumeroScelto(combo), Numeri::Regola::Pari, campo, decimali);
+    if (!v) throw std::out_of_range("the entry does not fit its ECU value");
+    return *v;
+  };
   auto blocco2 = [&](ListaScrittura l) {
     k.ListaScritturaBlocco2 = std::move(l);
     return int32_t{CP_SCRIVI_BLOCCO2};
@@ -1336,32 +1344,35 @@ bool FRM_GSKMap::Richieste() {
       {chkmaptmode, [&] { return casella(chkmaptmode, B2_STATO, 0x20); }},
       {cmbmapvalmax,
        [&] {
-         k.ListaScritturaBlocco3 = {{scelto(*cmbmapvalmax), B3_VALORE_MAX, 0}};
+         k.ListaScritturaBlocco3 = {{scelto(*cmbmapvalmax, BLOCCO_CONFIGURAZIONE, B3_VALORE_MAX), B3_VALORE_MAX, 0}};
          return int32_t{CP_SCRIVI_BLOCCO3};
        }},
       {cmbmapopenloopdelay,
        [&] {
-         k.ListaScritturaObd = {{Numeri::InteroPari32(NumeroScelto(*cmbmapopenloopdelay) * 1000), B14_OPEN_LOOP, 0}};
+         k.ListaScritturaObd = {{scelto(*cmbmapopenloopdelay, BLOCCO_OBD_TEMPI, B14_OPEN_LOOP, 3), B14_OPEN_LOOP, 0}};
          return int32_t{CP_SCRIVI_TEMPI_OBD};
        }},
       {cmbmaporeadat,
        [&] {
          const int i = cmbmaporeadat->currentIndex();
          if (i < 0) return int32_t{0};
-         k.ListaScritturaObd = {{L::ValoreOreAdat(i, i > 0 ? scelto(*cmbmaporeadat) : 0), B14_ORE, 0},
+         k.ListaScritturaObd = {{L::ValoreOreAdat(i, i > 0 ? scelto(*cmbmaporeadat, BLOCCO_OBD_TEMPI, B14_ORE) : 0),
+                                 B14_ORE, 0},
                                 {65535, B14_ORE2, 0}};
          return int32_t{CP_SCRIVI_TEMPI_OBD};
        }},
       {cmbmaptemperatura,
        [&] {
-         if (!ModMain::PreparaCompensazionePressione(m, scelto(*cmbmaptemperatura), k.TramaScritturaBlocco9))
+         const int32_t ultimo = m.TabellaBlocchi.at(BLOCCO_COMP_PRESSIONE).NumeroVariabili() - 1;
+         if (!ModMain::PreparaCompensazionePressione(m, scelto(*cmbmaptemperatura, BLOCCO_COMP_PRESSIONE, ultimo),
+                                                     k.TramaScritturaBlocco9))
            return int32_t{0};
          k.CompensazioneDaScrivere = 3;
          return int32_t{CP_SCRIVI_COMPENSAZIONI};
        }},
       {cmbmaptolleranza,
        [&] {
-         k.ListaScritturaBlocco3 = {{scelto(*cmbmaptolleranza), B3_TOLLERANZA, 0}};
+         k.ListaScritturaBlocco3 = {{scelto(*cmbmaptolleranza, BLOCCO_CONFIGURAZIONE, B3_TOLLERANZA), B3_TOLLERANZA, 0}};
          return int32_t{CP_SCRIVI_BLOCCO3};
        }},
       {cmdbloccarisult, [&] { return blocchi(true); }},
@@ -1387,7 +1398,7 @@ bool FRM_GSKMap::Richieste() {
        }},
       {cmbagentecorrettivotiming,
        [&] {
-         k.ListaScritturaObd = {{scelto(*cmbagentecorrettivotiming), B14_AGENTE, 0}};
+         k.ListaScritturaObd = {{scelto(*cmbagentecorrettivotiming, BLOCCO_OBD_TEMPI, B14_AGENTE), B14_AGENTE, 0}};
          return int32_t{CP_SCRIVI_TEMPI_OBD};
        }},
   };

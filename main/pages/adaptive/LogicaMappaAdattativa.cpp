@@ -80,8 +80,9 @@ std::optional<std::pair<int32_t, int32_t>> TrovailMinMax(std::string_view elenco
   std::optional<std::pair<int32_t, int32_t>> esito;
   for (const std::string& pezzo : Dividi(elenco)) {
     const std::optional<double> n = Numeri::LeggiNumero(pezzo, ".");
-    if (!n) continue;
-    const int32_t v = Arrotonda(*n);
+    const std::optional<int32_t> intero = n ? Numeri::InteroNelCampo(*n, Numeri::Regola::Pari) : std::nullopt;
+    if (!intero) continue;  // no number, or none of 32 bits
+    const int32_t v = *intero;
     if (!esito)
       esito = std::pair{v, v};
     else

@@ -133,10 +133,12 @@ int32_t VoceRettaMinimo(int32_t tempoMinimo) {
 }
 
 int32_t Soglia(const std::vector<std::string>& voci, double scala, int32_t puntoLavoro, int32_t attuale,
-               std::string_view separatore) {
+               std::string_view separatore, Numeri::Campo campo) {
   for (const std::string& v : voci) {
     const std::optional<double> n = Numeri::LeggiNumero(v, separatore);
-    if (n && *n * scala > puntoLavoro) return Numeri::InteroPari32(*n * scala);
+    if (!n || !(*n * scala > puntoLavoro)) continue;
+    // An entry its element cannot hold is passed over.
+    if (const std::optional<int32_t> s = Numeri::InteroNelCampo(*n * scala, Numeri::Regola::Pari, campo)) return *s;
   }
   return attuale;
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Numeri.h"
+
 namespace Taratura {
 
 // The idle factor (map-cell value, 128 = factor 1.0) a calibration may write into a
@@ -91,9 +93,10 @@ std::string NomeFileMappa(const std::string& percorso);
 int32_t VoceRettaMinimo(int32_t tempoMinimo);
 
 // The first list value whose number (read with the given decimal separator, as the
-// list shows it) x scala is above the working point's value, else the value kept.
+// list shows it) x scala is above the working point's value, else the value kept. A
+// value its element cannot hold (campo) is passed over.
 int32_t Soglia(const std::vector<std::string>& voci, double scala, int32_t puntoLavoro, int32_t attuale,
-               std::string_view separatore = ".");
+               std::string_view separatore = ".", Numeri::Campo campo = {});
 
 // The final writes: the ECU commands that clear samples, adaptive tables, histograms
 // and faults, in the order of the brand (B clears only the extended ones) and

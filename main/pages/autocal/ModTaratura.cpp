@@ -32,12 +32,17 @@ constexpr ParametroTaratura I0(const char* k, int32_t P::*m, double lo, double h
   return {k, TipoParametro::Intero, m, nullptr, lo, hi, true};
 }
 constexpr ParametroTaratura B(const char* k, int32_t P::*m) { return {k, TipoParametro::Byte, m, nullptr, 0, 255}; }
+// A key with a value of its own when the file lacks it.
+constexpr ParametroTaratura Facoltativa(ParametroTaratura c) {
+  c.PuoMancare = true;
+  return c;
+}
 
 constexpr double MS_MAX = 600000;
 
 const std::array<ParametroTaratura, 35> CHIAVI{{
-    I("TEMP taratura", &P::TempTaratura, -40, 150),
-    I("Rpm minimi", &P::RpmMinimi, 0, 3000),
+    Facoltativa(I("TEMP taratura", &P::TempTaratura, -40, 150)),
+    Facoltativa(I("Rpm minimi", &P::RpmMinimi, 0, 3000)),
     R("Attesa minimo ms", &P::AttesaMinimoMs, 0, MS_MAX),
     I("Num Campioni minimo", &P::NumCampioniMinimo, 1, 10000),
     R("Freq Campioni minimo ms", &P::FreqCampioniMinimoMs, 1, MS_MAX),
@@ -69,8 +74,8 @@ const std::array<ParametroTaratura, 35> CHIAVI{{
     I("Step di Correzione minimo %", &P::StepCorrezioneMinimo, 0, 100),
     I("Massima correzione minimo us", &P::MassimaCorrezioneMinimoUs, 0, 20000),
     I("Disabilita Centraggio Compensazione", &P::DisabilitaCentraggioCompensazione, INTERO_MIN, INTERO_MAX),
-    I("MediaPress_Soh_Offset", &P::MediaPressSohOffset, -10000, 10000),
-    I("MediaRpm_Soh_Offset", &P::MediaRpmSohOffset, -10000, 10000),
+    Facoltativa(I("MediaPress_Soh_Offset", &P::MediaPressSohOffset, -10000, 10000)),
+    Facoltativa(I("MediaRpm_Soh_Offset", &P::MediaRpmSohOffset, -10000, 10000)),
 }};
 
 const ParametroTaratura* Trova(std::string_view chiave) {
@@ -109,6 +114,7 @@ EsitoParametri LeggiParametriTaratura(const std::string& percorso, bool cng, Par
   ParametriTaratura nuovi = p;
   nuovi.MediaRpmSohOffset = 100;
   nuovi.MediaPressSohOffset = 50;
+  std::array<bool, CHIAVI.size()> letta{};
   for (const std::string& grezza : *righe) {
     std::string riga = grezza;
     if (!riga.empty() && riga.back() == '\r') riga.pop_back();
@@ -124,8 +130,22 @@ EsitoParametri LeggiParametriTaratura(const std::string& percorso, bool cng, Par
                      " value \"" + testo + "\") is " + (v ? "out of its range" : "not a number") + " in " + percorso;
       return esito;
     }
-    if (c->Tipo == TipoParametro::Reale) nuovi.*(c->Reale) = n;
-    else nuovi.*(c->Intero) = static_cast<int32_t>(n);
+    if (c->Tipo == TipoParametro::Reale) {
+      nuovi.*(c->Reale) = n;
+    } else if (const std::optional<int32_t> i = Numeri::InteroNelCampo(n, Numeri::Regola::Pari)) {
+      nuovi.*(c->Intero) = *i;  // within its range, checked above
+    }
+    letta[static_cast<size_t>(c - CHIAVI.data())] = true;
+  }
+  // A key the file lacks would run with whatever it held before (0 in a fresh
+  // program): waits, speeds and tolerances of 0 would drive the engine.
+  std::string mancanti;
+  for (size_t k = 0; k < CHIAVI.size(); ++k)
+    if (!letta[k] && !CHIAVI[k].PuoMancare) mancanti += std::string(mancanti.empty() ? "" : ", ") + "\"" + CHIAVI[k].Chiave + "\"";
+  if (!mancanti.empty()) {
+    esito.Errore = "the calibration parameter file " + percorso + " lacks the parameters " + mancanti +
+                   ": the file is cut short or empty";
+    return esito;
   }
   p = nuovi;
   esito.Letto = true;

@@ -12,10 +12,12 @@
 // rounded halves to even.
 //
 // A file the calibration cannot trust never starts a run: a missing file, a value
-// that is no number, or a value outside the range the calibration can work with
-// (ParametroTaratura::Minimo / Massimo) is refused, naming the file or the key, and
-// the parameters are then left exactly as they were. A key missing from the file
-// keeps the value it had (the start button's defaults, or the last run's).
+// that is no number, a value outside the range the calibration can work with
+// (ParametroTaratura::Minimo / Massimo), or a file that lacks keys (cut short, or
+// empty) is refused, naming the file or the keys, and the parameters are then left
+// exactly as they were. Only the four keys with a value of their own may be missing:
+// "TEMP taratura" and "Rpm minimi" (the start button sets them before every run) and
+// the two offsets (set at every read).
 
 #include <cstdint>
 #include <span>
@@ -77,6 +79,7 @@ struct ParametroTaratura {
   double ParametriTaratura::*Reale;    // Reale
   double Minimo, Massimo;
   bool ZeroAmmesso = false;  // 0 switches the step off, outside the range
+  bool PuoMancare = false;   // has a value of its own when the file lacks the key
 };
 
 // The 35 keys, in the file's usual order.

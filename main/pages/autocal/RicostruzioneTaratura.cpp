@@ -182,8 +182,10 @@ int32_t MotoreTaratura::PresetMultiAir(int32_t n, int32_t pressione, int32_t gir
   RecBloccoEcu& b15 = m.TabellaBlocchi[BLOCCO_SERVIZIO];
   // The lists as the compensation page shows them: numbers in the user's locale.
   const std::string& separatore = ModGlobFunct::SeparatoreDecimale();
-  b15.ImpostaValore(87, Calcoli::Soglia(finestra_.VociSogliaVuoto(), 1000.0, pressione, b15.Valore(87), separatore));
-  b15.ImpostaValore(86, Calcoli::Soglia(finestra_.VociSogliaGiri(), 1.0, giri, b15.Valore(86), separatore));
+  b15.ImpostaValore(87, Calcoli::Soglia(finestra_.VociSogliaVuoto(), 1000.0, pressione, b15.Valore(87), separatore,
+                                        ModBlck::CampoElemento(b15, 87)));
+  b15.ImpostaValore(86, Calcoli::Soglia(finestra_.VociSogliaGiri(), 1.0, giri, b15.Valore(86), separatore,
+                                        ModBlck::CampoElemento(b15, 86)));
   if (!Scrivi(BLOCCO_SERVIZIO, CMD_WRIT_MEM6) || !LeggiBlocco(BLOCCO_CONFIGURAZIONE)) return ESITO_COMUNICAZIONE;
   RecBloccoEcu& b3 = m.TabellaBlocchi[BLOCCO_CONFIGURAZIONE];
   b3.ImpostaValore(50, b3.Valore(50) | 16);

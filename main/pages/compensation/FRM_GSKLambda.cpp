@@ -1,3 +1,4 @@
+#include "main/link/ModBlck.h"
 #include "main/pages/compensation/FRM_GSKLambda.h"
 
 #include <QComboBox>
@@ -508,12 +509,23 @@ void FRM_GSKLambda::CmbSondaSel_Click() {
 
 void FRM_GSKLambda::CmbAbilEmula_Click() {
   if (AggiornamentoInCorso != 0) return;
+  // A choice that is not written goes back at once to what the ECU holds.
+  auto comeEcu = [this] {
+    const std::optional<int32_t> flag = Valore(BLOCCO_STATO, Stato::FLAG);
+    AggiornamentoInCorso = -1;
+    CmbAbilEmula->setCurrentIndex(flag ? ((*flag & Stato::BIT_EMULAZIONE_LAMBDA) != 0 ? 1 : 0) : -1);
+    AggiornamentoInCorso = 0;
+  };
   const std::optional<int32_t> stato = Valore(BLOCCO_STATO, Stato::FLAG);
   if (stato && (*stato & Stato::BIT_ADATTIVITA_OBD) != 0) {
     Messaggi::Mostra(amb_.Lingue.Voce(VOCE_ADATTIVITA_IN_CORSO), PulsantiMessaggio::Ok);
+    comeEcu();
     return;
   }
-  if (amb_.Comandi.SlotComandoPendente != 0) return;
+  if (amb_.Comandi.SlotComandoPendente != 0) {
+    comeEcu();
+    return;
+  }
   const int p = CmbAbilEmula->currentIndex();
   if (p < 0) return;
   Posta(amb_.Comandi.ListaScritturaBlocco2, LogicaLambda::ListaAbilEmula(p), CP_SCRIVI_BLOCCO2);
@@ -524,7 +536,11 @@ void FRM_GSKLambda::CmbRitardo_Click() {
   const std::optional<double> t =
       Numeri::LeggiNumero(TestoQt::AByte(CmbRitardo->currentText()), ModGlobFunct::SeparatoreDecimale());
   if (!t) return;
-  Posta(amb_.Comandi.ListaScritturaLambda, LogicaLambda::ListaRitardo(*t), CP_SCRIVI_EMULAZIONE_LAMBDA);
+  // An entry its element cannot hold writes nothing.
+  const std::optional<ListaScrittura> l =
+      LogicaLambda::ListaRitardo(*t, ModBlck::CampoElemento(amb_.Modello, BLOCCO_EMULA_LAMBDA, Emulazione::RITARDO));
+  if (!l) return;
+  Posta(amb_.Comandi.ListaScritturaLambda, *l, CP_SCRIVI_EMULAZIONE_LAMBDA);
 }
 
 void FRM_GSKLambda::CmbFiltro_Click() {

@@ -1,3 +1,4 @@
+#include "main/link/ModBlck.h"
 #include "main/pages/compensation/FrmCompensa.h"
 
 #include <QApplication>
@@ -857,7 +858,12 @@ void FrmCompensa::CmbRpmSoh_Click() {
   if (AggiornamentoInCorso == -1 || amb_.Comandi.SlotComandoPendente != 0) return;
   const auto v = ValoreVoce(*CmbRpmSoh, CmbRpmSoh->currentIndex());
   if (!v) return;
-  const int32_t valore = static_cast<int32_t>(Numeri::Tronca(*v / 16.0)) * 16;
+  // Whole steps of 16, truncated on the binary quotient; an entry its element cannot
+  // hold writes nothing.
+  const auto passi = Numeri::InteroNelCampo(Numeri::Tronca(*v / 16.0), Numeri::Regola::Tronca);
+  const Numeri::Campo campo = ModBlck::CampoElemento(amb_.Modello, BLOCCO_SERVIZIO, Servizio::SOGLIA_RPM_MULTIAIR);
+  if (!passi || !campo.Contiene(int64_t{*passi} * 16)) return;
+  const int32_t valore = *passi * 16;
   amb_.Comandi.ListaScritturaBlocco15 = ListaScrittura{RecScrittura{valore, Servizio::SOGLIA_RPM_MULTIAIR, 0}};
   amb_.Comandi.RichiediComando(CP_SCRIVI_BLOCCO15, true);
 }
@@ -866,7 +872,10 @@ void FrmCompensa::cmbVacSoh_Click() {
   if (AggiornamentoInCorso == -1 || amb_.Comandi.SlotComandoPendente != 0) return;
   const auto v = ValoreVoce(*cmbVacSoh, cmbVacSoh->currentIndex());
   if (!v) return;
-  const int32_t valore = static_cast<int32_t>(Numeri::Tronca(Numeri::Singolo(*v * 1000.0) / 8.0)) * 8;
+  const auto passi = Numeri::InteroNelCampo(Numeri::Tronca(Numeri::Singolo(*v * 1000.0) / 8.0), Numeri::Regola::Tronca);
+  const Numeri::Campo campo = ModBlck::CampoElemento(amb_.Modello, BLOCCO_SERVIZIO, Servizio::SOGLIA_VACUUM_MULTIAIR);
+  if (!passi || !campo.Contiene(int64_t{*passi} * 8)) return;
+  const int32_t valore = *passi * 8;
   amb_.Comandi.ListaScritturaBlocco15 = ListaScrittura{RecScrittura{valore, Servizio::SOGLIA_VACUUM_MULTIAIR, 0}};
   amb_.Comandi.RichiediComando(CP_SCRIVI_BLOCCO15, true);
 }

@@ -34,8 +34,10 @@ int32_t ConteggioDaDefault(int32_t millivolt) { return std::clamp(Pari((millivol
 int32_t ConteggioDaVoltLivello(double volt) { return Pari(Pari(volt * 1000.0) / 19.6); }
 int32_t ConteggioDaVoltSoglia(double volt) { return Pari(volt * 1000.0 / 19.6); }
 
-ListaScrittura ListaRitardo(double secondi) {
-  return {RecScrittura{Pari(secondi * 1000.0), Emulazione::RITARDO, 0}};
+std::optional<ListaScrittura> ListaRitardo(double secondi, Numeri::Campo campo) {
+  const std::optional<int32_t> ms = Numeri::InteroNelCampo(secondi, Numeri::Regola::Pari, campo, 3);
+  if (!ms) return std::nullopt;
+  return ListaScrittura{RecScrittura{*ms, Emulazione::RITARDO, 0}};
 }
 ListaScrittura ListaFiltro(int32_t e70, int32_t posizione) {
   return {RecScrittura{(e70 & 0x0F) | (posizione * 16), Emulazione::FILTRO_SONDA2, 0}};

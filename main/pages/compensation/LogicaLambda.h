@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Numeri.h"
 #include "main/link/ComandiPendenti.h"
 #include "main/link/ModelloEcu.h"
 #include "main/startup/FileTabelle.h"
@@ -25,7 +26,8 @@ int32_t ConteggioDaVoltLivello(double volt);
 int32_t ConteggioDaVoltSoglia(double volt);
 
 // What the six combos write (each list replaces the page's list whole).
-ListaScrittura ListaRitardo(double secondi);                 // code 40
+// The delay: the entry's seconds in ms (rounded); empty when its element cannot hold it.
+std::optional<ListaScrittura> ListaRitardo(double secondi, Numeri::Campo campo);  // code 40
 ListaScrittura ListaFiltro(int32_t e70, int32_t posizione);  // code 40
 ListaScrittura ListaSonda1(int32_t posizione);               // code 40
 ListaScrittura ListaSonda2(int32_t e70, int32_t posizione);  // code 40

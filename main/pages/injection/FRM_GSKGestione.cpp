@@ -1,3 +1,4 @@
+#include "main/link/ModBlck.h"
 #include "main/pages/injection/FRM_GSKGestione.h"
 
 #include <QComboBox>
@@ -658,6 +659,8 @@ void FRM_GSKGestione::ScriviConfigurazione(const ByteConfigurazione& nuova) {
 }
 
 void FRM_GSKGestione::ScriviBlocco15(int32_t valore, int32_t elemento, int32_t maschera) {
+  // A whole value its element cannot hold (an entry of the table file) writes nothing.
+  if (maschera <= 0 && !ModBlck::CampoElemento(amb_.Modello, BLOCCO_SERVIZIO, elemento).Contiene(valore)) return;
   ComandiPendenti& c = amb_.Comandi;
   c.ListaScritturaBlocco15 = ListaScrittura{RecScrittura{valore, elemento, maschera}};
   c.RichiediComando(CP_SCRIVI_BLOCCO15, true);
@@ -791,7 +794,9 @@ void FRM_GSKGestione::CmbMonoFuel_Click() {
 void FRM_GSKGestione::CmbSwtchIsteresi_Click() {
   if (Occupato()) return;
   const std::optional<int32_t> v = InteroArrotondato(VoceScelta(CmbSwtchIsteresi), ModGlobFunct::SeparatoreDecimale());
-  if (!v) return;
+  if (!v || !ModBlck::CampoElemento(amb_.Modello, BLOCCO_CONFIGURAZIONE, Configurazione::ISTERESI_DECELERAZIONE)
+                 .Contiene(*v))
+    return;
   ComandiPendenti& c = amb_.Comandi;
   c.ListaScritturaBlocco3 = ListaScrittura{RecScrittura{*v, Configurazione::ISTERESI_DECELERAZIONE, 0}};
   c.RichiediComando(CP_SCRIVI_BLOCCO3, true);

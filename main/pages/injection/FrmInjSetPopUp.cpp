@@ -21,6 +21,7 @@
 #include "main/link/ServiziModulo.h"
 #include "main/pages/injection/LogicaIniettori.h"
 #include "main/startup/ApplicaFont.h"
+#include "main/pages/shared/ModComandiNascosti.h"
 
 namespace {
 
@@ -408,18 +409,12 @@ void FrmInjSetPopUp::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
   }
 }
 
-void FrmInjSetPopUp::keyReleaseEvent(QKeyEvent* evento) {
-  const Qt::KeyboardModifiers accordo = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
-  if ((evento->modifiers() & accordo) == accordo) {
-    int32_t& visibili = amb_.Globali.ParametriNascostiVisibili;
-    if (evento->key() == Qt::Key_X && visibili == 0) {
-      visibili = 1;
-      MostraParametriInj(true);
-    } else {
-      visibili = 0;
-      MostraParametriInj(false);
-    }
+void FrmInjSetPopUp::keyPressEvent(QKeyEvent* evento) {
+  if (ModComandiNascosti::Gestisci(*evento, amb_.Globali.ParametriNascostiVisibili)) {
+    MostraParametriInj(amb_.Globali.ParametriNascostiVisibili != 0);
+    evento->accept();
+    return;
   }
-  FinestraFlottante::keyReleaseEvent(evento);
+  FinestraFlottante::keyPressEvent(evento);
 }
 

@@ -90,7 +90,7 @@ class FrmInjSetPopUp final : public FinestraFlottante {
   void ChkBank_Click(int index);
 
  protected:
-  void keyReleaseEvent(QKeyEvent* evento) override;
+  void keyPressEvent(QKeyEvent* evento) override;
   void Sincronizza() override { Form_Resize(); }
 
  private:

@@ -509,18 +509,52 @@ AvanzamentoFile FrmLogger::Barra() {
   return a;
 }
 
-void FrmLogger::CaricaLog() {
+void FrmLogger::CaricaLog(bool segnala) {
   MostraBarra(true);
   AvanzamentoFile barra = Barra();
   std::vector<int32_t> log, obd;
   DecodificatoreLog decodifica(amb_.Modello, amb_.Decodifica.Parametri);
-  ModOscillo::CaricaFileLog(log, obd, FileLogAperto, CanaliOscillo, decodifica, &barra);
+  ModOscillo::EsitoLog esito;
+  const bool letto = ModOscillo::CaricaFileLog(log, obd, FileLogAperto, CanaliOscillo, decodifica, &barra, nullptr, &esito);
   SerieLog = std::move(log);
   SerieObd = std::move(obd);
   guardiaScorrimento_ = true;
   ScrlTime->setMaximum(ModOscillo::MassimoScorrimento(SerieLog));
   guardiaScorrimento_ = false;
   MostraBarra(false);
+  // No record: nothing of an earlier log may stay under the cursor.
+  if (esito.Record == 0) SvuotaLettura();
+  if (!segnala || !letto) return;
+  auto testo = [this](int voce, const char* predefinito) {
+    std::string t = Voce(voce);
+    return t.empty() ? std::string(predefinito) : t;
+  };
+  auto sostituisci = [](std::string t, const char* segno, const std::string& valore) {
+    const size_t p = t.find(segno);
+    if (p != std::string::npos) t.replace(p, 2, valore);
+    return t;
+  };
+  if (esito.Record == 0)
+    Messaggi::Mostra(sostituisci(testo(VOCE_NESSUN_RECORD, TESTO_NESSUN_RECORD), "%1", FileLogAperto),
+                     PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
+  else if (esito.RigaTaglio > 0)
+    Messaggi::Mostra(sostituisci(sostituisci(testo(VOCE_LOG_TAGLIATO, TESTO_LOG_TAGLIATO), "%1", FileLogAperto), "%2",
+                                 std::to_string(esito.RigaTaglio)),
+                     PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
+}
+
+void FrmLogger::SvuotaLettura() {
+  auto testo = [&](const std::string& t) { return ModLingue::TestoSchermo(amb_.Lingue.Font, t); };
+  for (int32_t c = 0; c < NUMERO_CANALI_OSCILLO; ++c) {
+    const RecCanaleOscillo& canale = CanaliOscillo[static_cast<size_t>(c)];
+    QLabel* l = LblSignal[static_cast<size_t>(c)];
+    if (canale.Visibile)
+      l->setText(testo(canale.Nome));
+    else
+      l->clear();
+  }
+  LblTime2->clear();
+  LblObdVal->setText(testo(Voce(15) + "\r\n -- ; -- ; -- \r\n" + Voce(16) + "\r\n -- ; -- ; -- "));
 }
 
 void FrmLogger::DopoCaricamento(double xCursore) {
@@ -555,7 +589,7 @@ void FrmLogger::CmdSaveLogOsc_Click() {
     return;
   }
   FileLogAperto = percorso;
-  CaricaLog();
+  CaricaLog(true);
   DopoCaricamento(60);
   for (PulsanteGsk* b : {CmdPrev, CmdZin, CmdZOut}) b->Enabled(true);
   ScrlTime->show();
@@ -596,7 +630,7 @@ void FrmLogger::CmdOpen_Click() {
 }
 
 void FrmLogger::ApriFileLogger() {
-  CaricaLog();
+  CaricaLog(true);
   DopoCaricamento(XSinistraTracce);
   for (PulsanteGsk* b : {CmdPrev, CmdZin, CmdZOut, CmdEsporta}) b->Enabled(true);
   ScrlTime->show();

@@ -141,6 +141,13 @@ class FrmLogger final : public FormPagina {
   static constexpr const char* TESTO_CONFIGURAZIONE_NON_SALVATA =
       "The ECU configuration was not saved beside the log: the ECU is no longer connected.";
   static constexpr const char* TESTO_IMPOSTAZIONI = "The channel settings could not be saved";
+  // Dictionary entries after the page's marker, with the text used when the
+  // dictionary lacks them: %1 the log file, %2 a line number.
+  static constexpr int VOCE_NESSUN_RECORD = 19;
+  static constexpr const char* TESTO_NESSUN_RECORD = "The log file %1 holds no valid record.";
+  static constexpr int VOCE_LOG_TAGLIATO = 20;
+  static constexpr const char* TESTO_LOG_TAGLIATO =
+      "The log file %1 is cut short at line %2: the records before that line are shown.";
 
  public slots:
   void OptRun_Click(int indice);
@@ -175,7 +182,11 @@ class FrmLogger final : public FormPagina {
   void PlottaPuntiniRunTime();
   void MostraBarra(bool visibile);
   AvanzamentoFile Barra();
-  void CaricaLog();  // parse FileLogAperto with the bar
+  // Parses FileLogAperto with the bar. segnala: an opened or saved log is told about
+  // when it holds no record (the read-out emptied) or is cut short; a parse again for
+  // another quantity tells nothing.
+  void CaricaLog(bool segnala = false);
+  void SvuotaLettura();  // channel values, time and OBD read-out without a sample
   void DopoCaricamento(double xCursore);
   void AggiornaCanale(int32_t canale);  // tick, arrow and its colour, label text
   void ColoraEtichetta(int32_t canale, bool selezionato);

@@ -160,9 +160,12 @@ bool LeggiListaVariabili(std::string_view percorso, std::vector<RecVariabileOsci
     // The divisor is read with '.' or ',' as decimal point, whatever the locale.
     const std::optional<double> divisore = Numeri::LeggiNumero(righe[i + 3], ",");
     v.Unita = std::string(righe[i + 4]);
-    if (Intero(righe[i + 2], id) && divisore && *divisore != 0.0 && std::isfinite(*divisore)) {
+    // A divisor so large or so small that its scale has no single-precision value
+    // (0 or infinite) would show every reading as 0 or as infinity: left out too.
+    const float scala = divisore && *divisore != 0.0 && std::isfinite(*divisore) ? static_cast<float>(1.0 / *divisore) : 0.0f;
+    if (Intero(righe[i + 2], id) && scala != 0.0f && std::isfinite(scala)) {
       v.Id = id;
-      v.Scala = static_cast<float>(1.0 / *divisore);
+      v.Scala = scala;
       letti.push_back(std::move(v));
     }
     i += 4;
@@ -181,9 +184,12 @@ std::string NomeVariabileInLingua(const RecVariabileOscillo& variabile, int32_t 
   return std::string(nomi.substr(0, nomi.find(',')));
 }
 
-void AnalizzaLog(std::string_view testo, const std::vector<RecCanaleOscillo>& canali, DecodificatoreLog& decodifica,
-                 std::vector<int32_t>& serieLog, std::vector<int32_t>& serieObd, AvanzamentoFile* avanzamento) {
+EsitoLog AnalizzaLog(std::string_view testo, const std::vector<RecCanaleOscillo>& canali,
+                     DecodificatoreLog& decodifica, std::vector<int32_t>& serieLog, std::vector<int32_t>& serieObd,
+                     AvanzamentoFile* avanzamento) {
   const std::vector<std::string_view> righe = Righe(testo);
+  EsitoLog esito;
+  size_t dopoUltimo = 0;  // the line after the last record taken
   serieLog.assign(1, 0);
   serieObd.assign(1, 0);
   int32_t canaliUltimi[8] = {};
@@ -236,6 +242,8 @@ void AnalizzaLog(std::string_view testo, const std::vector<RecCanaleOscillo>& ca
       serieObd.clear();
       registrato = true;
     }
+    ++esito.Record;
+    dopoUltimo = i + 3;
     serieLog.push_back(t);
     serieLog.insert(serieLog.end(), canaliUltimi, canaliUltimi + 8);
     serieObd.push_back(t);
@@ -245,19 +253,28 @@ void AnalizzaLog(std::string_view testo, const std::vector<RecCanaleOscillo>& ca
       serieObd.insert(serieObd.end(), 8, 0);
   }
   if (barra && righe.size() > 2) avanzamento->ImpostaLarghezza(passo * static_cast<double>(righe.size() - 3));
+  if (esito.Record > 0)
+    for (size_t i = dopoUltimo; i < righe.size(); ++i)
+      if (!righe[i].empty()) {
+        esito.RigaTaglio = static_cast<int32_t>(i + 1);
+        break;
+      }
+  return esito;
 }
 
 bool CaricaFileLog(std::vector<int32_t>& serieLog, std::vector<int32_t>& serieObd, std::string_view percorso,
                    const std::vector<RecCanaleOscillo>& canali, DecodificatoreLog& decodifica,
-                   AvanzamentoFile* avanzamento, std::string* errore) {
+                   AvanzamentoFile* avanzamento, std::string* errore, EsitoLog* esito) {
   std::string testo;
+  if (esito) *esito = {};
   if (percorso.empty() || !Piattaforma::LeggiFile(percorso, testo, errore)) {
     if (errore && errore->empty()) *errore = "no log file";
     serieLog.assign(1, 0);
     serieObd.assign(1, 0);
     return false;
   }
-  AnalizzaLog(testo, canali, decodifica, serieLog, serieObd, avanzamento);
+  const EsitoLog e = AnalizzaLog(testo, canali, decodifica, serieLog, serieObd, avanzamento);
+  if (esito) *esito = e;
   return true;
 }
 

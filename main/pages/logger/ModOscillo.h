@@ -106,24 +106,35 @@ bool SalvaImpostazioniCanali(std::string_view percorso, const std::vector<RecCan
                              std::string* errore = nullptr);
 
 // Rebuilds the list from the file. A quantity whose element is not a whole number or
-// whose divisor is not a number or is 0 is left out. False, list untouched, when the
+// whose divisor is not a number, is 0, or gives no single-precision scale (1e300,
+// 1e-300) is left out. False, list untouched, when the
 // file does not exist or cannot be read.
 bool LeggiListaVariabili(std::string_view percorso, std::vector<RecVariabileOscillo>& variabili);
 
 // Part `lingua` of the names split at ','; "" when there is no such part.
 std::string NomeVariabileInLingua(const RecVariabileOscillo& variabile, int32_t lingua);
 
+// What a parse found: the records taken, and where the file stops holding records
+// (the 1-based line of the first line after the last record taken that is not
+// empty: a record cut short or damaged with nothing readable after it; 0 when the
+// file ends with a whole record, or holds none).
+struct EsitoLog {
+  int32_t Record = 0;
+  int32_t RigaTaglio = 0;
+};
+
 // Parses a log text into the two series (replaced). Skipped: a name line within the
 // last two lines, a reply line with an empty field, a reply that fails the frame check
 // (head, hexadecimal, length byte, XOR). A time that is not a number gives 0.
-void AnalizzaLog(std::string_view testo, const std::vector<RecCanaleOscillo>& canali, DecodificatoreLog& decodifica,
-                 std::vector<int32_t>& serieLog, std::vector<int32_t>& serieObd, AvanzamentoFile* avanzamento = nullptr);
+EsitoLog AnalizzaLog(std::string_view testo, const std::vector<RecCanaleOscillo>& canali,
+                     DecodificatoreLog& decodifica, std::vector<int32_t>& serieLog, std::vector<int32_t>& serieObd,
+                     AvanzamentoFile* avanzamento = nullptr);
 
 // Reads the file and parses it. A file that cannot be read gives both series without
 // records and false with the reason.
 bool CaricaFileLog(std::vector<int32_t>& serieLog, std::vector<int32_t>& serieObd, std::string_view percorso,
                    const std::vector<RecCanaleOscillo>& canali, DecodificatoreLog& decodifica,
-                   AvanzamentoFile* avanzamento = nullptr, std::string* errore = nullptr);
+                   AvanzamentoFile* avanzamento = nullptr, std::string* errore = nullptr, EsitoLog* esito = nullptr);
 
 // Copies the recording file into the destination line by line, CR LF after each line
 // (temporary file and rename: a failed copy leaves no partial destination). False with

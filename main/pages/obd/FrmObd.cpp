@@ -26,6 +26,7 @@
 #include "common/ui/Pittogrammi.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
+#include "main/link/ModBlck.h"
 #include "main/link/ModelloEcu.h"
 #include "main/link/ServiziModulo.h"
 #include "main/link/VersioneRichiesta.h"
@@ -37,6 +38,13 @@ namespace {
 
 // A block or element the table does not hold: the step that read it is skipped.
 struct ElementoMancante {};
+
+// What a rule built, or the edit dropped: an item no element can take writes nothing.
+template <typename T>
+T Scritta(std::optional<T> v) {
+  if (!v) throw ElementoMancante{};
+  return std::move(*v);
+}
 
 // Runs one statement of a refresh: a failure skips it only.
 template <typename F>
@@ -628,7 +636,9 @@ void FrmObd::InviaAbilitazioneObd(bool modificata) {
   if (CmbOreAdat->currentIndex() > 0) {
     const auto n = Numeri::LeggiNumero(TestoQt::AByte(CmbOreAdat->currentText()), ModGlobFunct::SeparatoreDecimale());
     // An hours item that is no number writes "no limit", as the first item does.
-    if (n) ore = Numeri::InteroPari32(*n);
+    if (n)
+      ore = Numeri::InteroNelCampo(*n, Numeri::Regola::Pari,
+                                   ModBlck::CampoElemento(amb_.Modello, BLOCCO_OBD_TEMPI, LogicaObd::B14_ORE));
   }
   const auto s = LogicaObd::ScritturaAbilitazione(modificata, posizione, massima, minima, ore);
   amb_.Comandi.ListaScritturaBlocco3 = s.Blocco3;
@@ -805,12 +815,16 @@ bool FrmObd::ServiParametri() {
   if (servi(*CmbTarget, [&] { ScriviConfigurazione(LogicaObd::ConfigTarget(config, NumeroScelto(*CmbTarget))); }))
     return true;
   if (servi(*CmbMaxValCorr, [&] {
-        k.ListaScritturaBlocco3 = LogicaObd::ScritturaMassimaCorrezione(NumeroScelto(*CmbMaxValCorr));
+        k.ListaScritturaBlocco3 = Scritta(LogicaObd::ScritturaMassimaCorrezione(
+            NumeroScelto(*CmbMaxValCorr),
+            ModBlck::CampoElemento(amb_.Modello, BLOCCO_CONFIGURAZIONE, LogicaObd::B3_MASSIMA_CORREZIONE)));
         Posta(CP_SCRIVI_BLOCCO3, true);
       }))
     return true;
   if (servi(*CmbMiDiff, [&] {
-        k.ListaScritturaBlocco3 = LogicaObd::ScritturaMinimaDifferenza(NumeroScelto(*CmbMiDiff));
+        k.ListaScritturaBlocco3 = Scritta(LogicaObd::ScritturaMinimaDifferenza(
+            NumeroScelto(*CmbMiDiff),
+            ModBlck::CampoElemento(amb_.Modello, BLOCCO_CONFIGURAZIONE, LogicaObd::B3_MINIMA_DIFFERENZA)));
         Posta(CP_SCRIVI_BLOCCO3, true);
       }))
     return true;
@@ -826,13 +840,17 @@ bool FrmObd::ServiParametri() {
     return true;
   }
   if (servi(*CmbClosedLoopDelay, [&] {
-        k.ListaScritturaObd = LogicaObd::ScritturaRitardoAnelloChiuso(NumeroScelto(*CmbClosedLoopDelay));
+        k.ListaScritturaObd = Scritta(LogicaObd::ScritturaRitardoAnelloChiuso(
+            NumeroScelto(*CmbClosedLoopDelay),
+            ModBlck::CampoElemento(amb_.Modello, BLOCCO_OBD_TEMPI, LogicaObd::B14_RITARDO_ANELLO)));
         Posta(CP_SCRIVI_TEMPI_OBD, true);
       }))
     return true;
   if (servi(*CmbOreAdat, [&] {
         const int32_t posizione = CmbOreAdat->currentIndex();
-        k.ListaScritturaObd = LogicaObd::ScritturaOreAdattamento(posizione, posizione > 0 ? NumeroScelto(*CmbOreAdat) : 0);
+        k.ListaScritturaObd = Scritta(LogicaObd::ScritturaOreAdattamento(
+            posizione, posizione > 0 ? NumeroScelto(*CmbOreAdat) : 0,
+            ModBlck::CampoElemento(amb_.Modello, BLOCCO_OBD_TEMPI, LogicaObd::B14_ORE)));
         Posta(CP_SCRIVI_TEMPI_OBD, true);
       }))
     return true;
@@ -848,7 +866,9 @@ bool FrmObd::ServiParametri() {
   if (Marcato(*CmbTempAdat)) {
     ImpostaTag(*CmbTempAdat, "");
     Passo([&] {
-      const int32_t v = Numeri::InteroPari32(NumeroScelto(*CmbTempAdat));
+      const RecBloccoEcu& b9 = amb_.Modello.TabellaBlocchi.at(BLOCCO_COMP_PRESSIONE);
+      const int32_t v = Scritta(Numeri::InteroNelCampo(NumeroScelto(*CmbTempAdat), Numeri::Regola::Pari,
+                                                       ModBlck::CampoElemento(b9, b9.NumeroVariabili() - 1)));
       // A frame that cannot be prepared is not posted: nothing stale goes out.
       if (!ModMain::PreparaCompensazionePressione(amb_.Modello, v, k.TramaScritturaBlocco9)) return;
       k.CompensazioneDaScrivere = 3;

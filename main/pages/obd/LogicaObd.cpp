@@ -163,10 +163,6 @@ constexpr int32_t B2_STATO = 2;             // block 2, element 2 bits
 constexpr int32_t BIT_MAPPA_STATICA = 0x08;
 constexpr int32_t BIT_ADATTIVITA_MAP = 0x20;
 constexpr int32_t BIT_RICHIESTA_MIL = 0x40;
-constexpr int32_t B3_MASSIMA_CORREZIONE = 49;  // block 3 configuration
-constexpr int32_t B3_MINIMA_DIFFERENZA = 51;
-constexpr int32_t B14_RITARDO_ANELLO = 2;      // block 14 OBD times
-constexpr int32_t B14_ORE = 3;
 constexpr int32_t B14_ORE_RESIDUE = 4;
 constexpr int32_t B20_OPZIONI = 0;             // block 20 selective erase, element 0 bits
 constexpr int32_t BIT_CHIAVE_OFF = 0x02;
@@ -199,23 +195,38 @@ ListaScrittura ScritturaMappaStatica(bool spuntata) {
 
 ListaScrittura ScritturaRichiestaMil() { return {{BIT_RICHIESTA_MIL, B2_STATO, BIT_RICHIESTA_MIL}}; }
 
-ListaScrittura ScritturaMassimaCorrezione(double voce) {
-  return {{Numeri::InteroPari32(voce), B3_MASSIMA_CORREZIONE, 0}};
+std::optional<ListaScrittura> ScritturaMassimaCorrezione(double voce, Numeri::Campo campo) {
+  const auto v = Numeri::InteroNelCampo(voce, Numeri::Regola::Pari, campo);
+  if (!v) return std::nullopt;
+  return ListaScrittura{{*v, B3_MASSIMA_CORREZIONE, 0}};
 }
 
-ListaScrittura ScritturaMinimaDifferenza(double voce) { return {{Numeri::InteroPari32(voce), B3_MINIMA_DIFFERENZA, 0}}; }
-
-ListaScrittura ScritturaRitardoAnelloChiuso(double voce) {
-  return {{static_cast<int32_t>(Numeri::Tronca(voce * 1000.0)), B14_RITARDO_ANELLO, 0}};
+std::optional<ListaScrittura> ScritturaMinimaDifferenza(double voce, Numeri::Campo campo) {
+  const auto v = Numeri::InteroNelCampo(voce, Numeri::Regola::Pari, campo);
+  if (!v) return std::nullopt;
+  return ListaScrittura{{*v, B3_MINIMA_DIFFERENZA, 0}};
 }
 
-ListaScrittura ScritturaOreAdattamento(int32_t posizione, double voce) {
-  const int32_t ore = posizione > 0 ? Numeri::InteroPari32(voce) : NESSUN_LIMITE;
-  return {{ore, B14_ORE, 0}, {NESSUN_LIMITE, B14_ORE_RESIDUE, 0}};
+std::optional<ListaScrittura> ScritturaRitardoAnelloChiuso(double voce, Numeri::Campo campo) {
+  const auto v = Numeri::InteroNelCampo(voce, Numeri::Regola::Tronca, campo, 3);
+  if (!v) return std::nullopt;
+  return ListaScrittura{{*v, B14_RITARDO_ANELLO, 0}};
 }
 
-ByteConfigurazione ConfigPeriodoAcquisizione(const ByteConfigurazione& config, double voce) {
-  return ConByte(config, CFG_PERIODO, Numeri::BytePari(voce));
+std::optional<ListaScrittura> ScritturaOreAdattamento(int32_t posizione, double voce, Numeri::Campo campo) {
+  int32_t ore = NESSUN_LIMITE;
+  if (posizione > 0) {
+    const auto v = Numeri::InteroNelCampo(voce, Numeri::Regola::Pari, campo);
+    if (!v) return std::nullopt;
+    ore = *v;
+  }
+  return ListaScrittura{{ore, B14_ORE, 0}, {NESSUN_LIMITE, B14_ORE_RESIDUE, 0}};
+}
+
+std::optional<ByteConfigurazione> ConfigPeriodoAcquisizione(const ByteConfigurazione& config, double voce) {
+  const auto v = Numeri::InteroNelCampo(voce, Numeri::Regola::Pari, {0, 255});
+  if (!v) return std::nullopt;
+  return ConByte(config, CFG_PERIODO, static_cast<uint8_t>(*v));
 }
 
 std::optional<ByteConfigurazione> ConfigSogliaVuoto(const ByteConfigurazione& config, int32_t posizione) {
@@ -233,8 +244,9 @@ ByteConfigurazione ConfigSenzaSoglieMinimo(const ByteConfigurazione& config) {
 }
 
 std::optional<ByteConfigurazione> ConfigTarget(const ByteConfigurazione& config, double voce) {
-  const int32_t v = Numeri::InteroPari32(voce);
-  if (v < -128 || v > 127) return std::nullopt;  // no signed byte holds it
+  const auto t = Numeri::InteroNelCampo(voce, Numeri::Regola::Pari, {-128, 127});
+  if (!t) return std::nullopt;  // no signed byte holds it
+  const int32_t v = *t;
   return ConByte(config, CFG_TARGET, static_cast<uint8_t>(v < 0 ? v + 256 : v));
 }
 

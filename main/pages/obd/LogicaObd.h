@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Numeri.h"
 #include "main/link/CodiciDtc.h"
 #include "main/link/ComandiPendenti.h"
 #include "main/link/MemorieEcu.h"
@@ -95,7 +96,15 @@ ListaScrittura ScritturaSecondoBanco(bool offerto, bool spuntato);
 // The page reads its controls (a box's state, a combo's position, the number of its
 // chosen item) and these rules turn them into the write list or the configuration
 // copy that its code sends. Item numbers are rounded to whole numbers with halves to
-// even unless said otherwise.
+// even unless said otherwise. An item whose number the element (or the byte) cannot
+// hold gives nothing to write: the page then drops the edit, as for an item that is
+// no number.
+
+// The elements the item edits write (the page checks the items against them).
+inline constexpr int32_t B3_MASSIMA_CORREZIONE = 49;  // block 3 configuration
+inline constexpr int32_t B3_MINIMA_DIFFERENZA = 51;
+inline constexpr int32_t B14_RITARDO_ANELLO = 2;      // block 14 OBD times
+inline constexpr int32_t B14_ORE = 3;
 
 // Block 12: the lamp switch-off option (element 25, 1 on, 0 off) and the OBD protocol
 // (element 1); the chosen protocol item's code, nothing for no item.
@@ -109,21 +118,22 @@ ListaScrittura ScritturaMappaStatica(bool spuntata);
 ListaScrittura ScritturaRichiestaMil();
 
 // Block 3: the maximum correction (element 49) and the minimum difference (51).
-ListaScrittura ScritturaMassimaCorrezione(double voce);
-ListaScrittura ScritturaMinimaDifferenza(double voce);
+std::optional<ListaScrittura> ScritturaMassimaCorrezione(double voce, Numeri::Campo campo);
+std::optional<ListaScrittura> ScritturaMinimaDifferenza(double voce, Numeri::Campo campo);
 
 // Block 14: the closed-loop delay (element 2: the item's number x 1000, truncated
 // toward zero) and the adaptation hours (element 3: the item's number from position 1
 // on, 65535 for the first item, "no limit"; element 4 always 65535).
-ListaScrittura ScritturaRitardoAnelloChiuso(double voce);
-ListaScrittura ScritturaOreAdattamento(int32_t posizione, double voce);
+std::optional<ListaScrittura> ScritturaRitardoAnelloChiuso(double voce, Numeri::Campo campo);
+std::optional<ListaScrittura> ScritturaOreAdattamento(int32_t posizione, double voce, Numeri::Campo campo);
 
 // The configuration bytes code 28 writes: ByteConfig as last read with only the
-// control's bytes changed. Period (byte 12, the number as a byte); vacuum and rpm
+// control's bytes changed. Period (byte 12, the number as a byte; nothing for a
+// number no byte holds); vacuum and rpm
 // thresholds (bytes 11 and 5, the combo's position; nothing for no position); the
 // idle-threshold wizard's reset (bytes 11 and 5 both 0); the target (byte 13, signed:
 // value + 256 when negative; nothing for a value no signed byte holds).
-ByteConfigurazione ConfigPeriodoAcquisizione(const ByteConfigurazione& config, double voce);
+std::optional<ByteConfigurazione> ConfigPeriodoAcquisizione(const ByteConfigurazione& config, double voce);
 std::optional<ByteConfigurazione> ConfigSogliaVuoto(const ByteConfigurazione& config, int32_t posizione);
 std::optional<ByteConfigurazione> ConfigSogliaGiri(const ByteConfigurazione& config, int32_t posizione);
 ByteConfigurazione ConfigSenzaSoglieMinimo(const ByteConfigurazione& config);

@@ -450,7 +450,9 @@ void FrmError::CmbService_Click() {
   if (InAggiornamento != 0) return;
   const int i = CmbService->currentIndex();
   if (i < 0 || i > static_cast<int>(intervalli_.size())) return;
-  ScriviBlocco2(ScritturaIntervallo(i == 0 ? 0 : std::stoi(intervalli_[static_cast<size_t>(i - 1)])));
+  const std::optional<int32_t> ore = i == 0 ? 0 : OreIntervallo(intervalli_[static_cast<size_t>(i - 1)]);
+  if (!ore) return;
+  ScriviBlocco2(ScritturaIntervallo(*ore));
 }
 
 // ---- Page role ---------------------------------------------------------------------------

@@ -189,11 +189,14 @@ ProgrammazioneFlash FrmFirmware::Procedura() {
                            a.Globali,
                            a.Impostazioni,
                            a.Comandi,
+                           a.Pagine,
                            [](int64_t us) { ModLingue::AttendiMicrosecondi(static_cast<double>(us)); },
                            [a](std::string& errore) {
                              return ModMain::LeggiTestoFirmware(a.Globali.FamigliaEcu, a.Percorsi, errore);
                            },
-                           [a](const std::string& p) { return ModMain::SalvaConfigurazioneDaEcu(a.Configurazione, a.Ponte, p); },
+                           [a](const std::string& p, const std::string& blocco2) {
+                             return ModMain::SalvaBackupAggiornamento(a.Configurazione, a.Ponte, p, blocco2);
+                           },
                            [a](const std::string& p) {
                              return ModMain::CaricaConfigurazioneInEcu(a.Configurazione, a.Ponte, p, true,
                                                                         CP_CARICA_CONFIGURAZIONE);
@@ -219,8 +222,14 @@ void FrmFirmware::CmdOk_Click() {
     amb_.Dati.RichiestaAggiornamentoFw = 2;
     return;
   }
-  const int prima = UltimoEsito == EsitoAggiornamento::A ? 15 : UltimoEsito == EsitoAggiornamento::B ? 17 : 19;
-  LblMsg->setText(Schermo(amb_.Lingue.Font, "\r\n" + Voce(prima) + "\r\n" + Voce(prima + 1)));
+  if (UltimoEsito == EsitoAggiornamento::ImmagineDanneggiata) {
+    // Nothing reached the ECU: the page says so, and why the file was refused.
+    LblMsg->setText(Schermo(amb_.Lingue.Font, "\r\n" + Voce(ProgrammazioneFlash::VOCE_IMMAGINE_DANNEGGIATA) +
+                                                  "\r\n" + UltimoErrore));
+  } else {
+    const int prima = UltimoEsito == EsitoAggiornamento::A ? 15 : UltimoEsito == EsitoAggiornamento::B ? 17 : 19;
+    LblMsg->setText(Schermo(amb_.Lingue.Font, "\r\n" + Voce(prima) + "\r\n" + Voce(prima + 1)));
+  }
   // Failed: the session stays in the update, and only Cancel leads on.
   CmdOk->Enabled(false);
   CmdUpdate->Enabled(false);

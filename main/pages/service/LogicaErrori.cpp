@@ -130,12 +130,18 @@ std::optional<std::vector<std::string>> VociIntervalli(const std::vector<std::st
     while (true) {
       const size_t barra = resto.find('|');
       const std::string_view voce = resto.substr(0, barra);
-      if (const auto ore = Intero(voce); ore && *ore >= 0 && *ore < BIT_NUOVO_INTERVALLO) voci->emplace_back(voce);
+      if (OreIntervallo(voce)) voci->emplace_back(voce);
       if (barra == std::string_view::npos) break;
       resto.remove_prefix(barra + 1);
     }
   }
   return voci;
+}
+
+std::optional<int32_t> OreIntervallo(std::string_view voce) {
+  const auto ore = Intero(voce);
+  if (!ore || *ore < 0 || *ore >= BIT_NUOVO_INTERVALLO) return std::nullopt;
+  return ore;
 }
 
 std::optional<int32_t> IndiceIntervallo(int32_t elemento9, const std::vector<std::string>& voci) {

@@ -104,6 +104,8 @@ TestiContatori Contatori(const RecBloccoEcu& blocco2);
 // at "|" (the last such line wins); items that are not whole numbers are left out.
 // None when no line matches.
 std::optional<std::vector<std::string>> VociIntervalli(const std::vector<std::string>& righe);
+// The hours of an interval item: a whole number below the new-interval bit, else none.
+std::optional<int32_t> OreIntervallo(std::string_view voce);
 
 // The combo entry of block 2's interval: 0 for no interval, the item k + 1 whose text
 // is the interval, none when no item matches.

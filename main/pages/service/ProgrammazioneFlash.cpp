@@ -10,6 +10,7 @@
 #include "common/TramaEcu.h"
 #include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
+#include "main/link/TrasferimentiBlocchi.h"
 #include "main/startup/FileConfigurazione.h"
 
 namespace {
@@ -55,10 +56,11 @@ bool ProgrammazioneFlash::LeggiBlocco(int32_t blocco) {
   return true;
 }
 
-bool ProgrammazioneFlash::ScriviBlocco2() {
-  const std::string dati = ModBlck::CodificaBlocco(c_.Modello.TabellaBlocchi[BLOCCO_STATO]);
-  if (dati.empty()) return false;
-  return Ecu(CMD_WRT_MEM2, dati, c_.Ponte.AttesaPredefinitaUs());
+bool ProgrammazioneFlash::ScriviBlocco2(const ListaScrittura& voci) {
+  TrasferimentiBlocchi strada(c_.Ponte, c_.Modello, c_.Comandi, c_.Impostazioni, c_.Registro);
+  if (strada.ScriviEVerificaBlocco2(voci)) return true;
+  ultimoErroreStrada_ = strada.UltimoErrore();
+  return false;
 }
 
 bool ProgrammazioneFlash::ImpostaAttesa(bool lunga) {
@@ -151,22 +153,26 @@ bool ProgrammazioneFlash::RipristinaDaBackup() {
   c_.Attendi(50000);
   std::string riga;
   if (ModMain::LeggiRigaDopoChiave(c_.PercorsoBackup, "[BLK_2]", riga)) {
-    RecBloccoEcu& b2 = c_.Modello.TabellaBlocchi[BLOCCO_STATO];
-    auto daFile = [&] {
-      b2.UltimaRisposta = ModGlobFunct::ConvertiEsadecimaleInTesto(riga);
-      ModBlck::DecodificaBlocco(b2.UltimaRisposta, b2, c_.Modello);
-    };
-    daFile();
-    // The service countdown starts again from the backup's interval, then block 2 is
-    // written back as the backup holds it.
-    b2.ImpostaValore(S::INTERVALLO_SERVICE, b2.Valore(S::INTERVALLO_SERVICE) | S::BIT_NUOVO_INTERVALLO);
-    bool r = ScriviBlocco2();
-    if (r) r = LeggiBlocco(BLOCCO_STATO);
-    if (r) {
-      daFile();
-      r = ScriviBlocco2();
+    const std::string motivo = FileConfigurazione::VerificaSezione(FileConfigurazione::SEZ_BLK_2, riga, &c_.Modello, true);
+    if (riga.empty() || !motivo.empty()) {
+      c_.Comandi.SlotComandoPendente = 0;
+      return Fallisce("the backup's block 2 is damaged: " + (motivo.empty() ? std::string("no value") : motivo));
     }
-    if (!r) ok = Fallisce("block 2 could not be restored");
+    // Block 2 as the backup holds it, every element; first with a new service
+    // interval, so that the countdown starts again from the backup's interval (the
+    // ECU may restart the hours since the service with it: they go back with the
+    // second write).
+    RecBloccoEcu b2 = c_.Modello.TabellaBlocchi[BLOCCO_STATO];
+    ModBlck::DecodificaVariabili(ModGlobFunct::ConvertiEsadecimaleInTesto(riga), b2);
+    ListaScrittura come, nuovo;
+    for (int32_t k = 0; k < b2.NumeroVariabili(); ++k) {
+      come.push_back({b2.Valore(k), k, 0});
+      if (k == S::INTERVALLO_SERVICE)
+        nuovo.push_back({b2.Valore(k) | S::BIT_NUOVO_INTERVALLO, k, 0});
+      else if (k != S::ORE_DAL_SERVICE)
+        nuovo.push_back({b2.Valore(k), k, 0});
+    }
+    if (!ScriviBlocco2(nuovo) || !ScriviBlocco2(come)) ok = Fallisce("block 2 could not be restored: " + ultimoErroreStrada_);
   }
   c_.Comandi.SlotComandoPendente = 0;
   return ok;
@@ -194,9 +200,8 @@ EsitoAggiornamento ProgrammazioneFlash::Esegui() {
                            f.ImmagineFirmware.size() != static_cast<size_t>(f.DimensioneFlash) + 1))
       errore = "the firmware image was not loaded over its flash sectors";
     if (!errore.empty()) {
-      p_.Avviso(c_.Voce(VOCE_IMMAGINE_DANNEGGIATA) + "\r\n" + errore);
       errore_ = errore;
-      return EsitoAggiornamento::B;
+      return EsitoAggiornamento::ImmagineDanneggiata;
     }
   }
 
@@ -233,17 +238,18 @@ EsitoAggiornamento ProgrammazioneFlash::Esegui() {
     ModBlck::DecodificaBlocco(b5.UltimaRisposta, b5, c_.Modello);
     if (!r) return EsitoAggiornamento::A;
 
-    // 6. Backup of the configuration, the OBD flag off first.
+    // 6. Backup of the configuration, the OBD flag off first. The backup keeps block
+    // 2 as the ECU had it, so the restore switches OBD on again.
     if (backup) {
       if (!LeggiBlocco(BLOCCO_STATO)) return Fallisce("block 2 could not be read"), EsitoAggiornamento::A;
+      const std::string blocco2 = risposta_;
       RecBloccoEcu& b2 = c_.Modello.TabellaBlocchi[BLOCCO_STATO];
-      b2.UltimaRisposta = risposta_;
+      b2.UltimaRisposta = blocco2;
       ModBlck::DecodificaBlocco(b2.UltimaRisposta, b2, c_.Modello);
-      if (b2.Valore(S::FLAG) & S::BIT_ADATTIVITA_OBD) {
-        b2.ImpostaValore(S::FLAG, b2.Valore(S::FLAG) & ~S::BIT_ADATTIVITA_OBD);
-        if (!ScriviBlocco2()) return Fallisce("block 2 could not be written"), EsitoAggiornamento::A;
-      }
-      if (!c_.SalvaConfigurazione(c_.PercorsoBackup))
+      if ((b2.Valore(S::FLAG) & S::BIT_ADATTIVITA_OBD) &&
+          !ScriviBlocco2({{0, S::FLAG, S::BIT_ADATTIVITA_OBD}}))
+        return Fallisce("OBD could not be switched off before the backup: " + ultimoErroreStrada_), EsitoAggiornamento::A;
+      if (!c_.SalvaConfigurazione(c_.PercorsoBackup, blocco2))
         return Fallisce("the configuration backup could not be saved"), EsitoAggiornamento::A;
     }
 

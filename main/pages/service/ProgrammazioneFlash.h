@@ -12,14 +12,20 @@
 //
 // Safety rules kept on every path:
 //  - the image text is checked record by record (digits, byte count, checksum), and an
-//    empty or record-less image refused, before anything is sent to the ECU;
+//    empty or record-less image refused, before anything is sent to the ECU (outcome
+//    ImmagineDanneggiata, the reason in Errore());
 //  - an ECU exchange counts as good only when the reply is an intact frame of the same
 //    command with status 0 (a refused write frame is a refused write);
 //  - the ECU counts as identified again only with a full identity (not the boot
 //    loader's short reply);
 //  - a production-data read that failed stops the update (outcome A), except for an
 //    ECU in boot mode whose installer agrees to the default production data;
-//  - a configuration restore whose file is missing or whose load fails is a failure.
+//  - a configuration restore whose file is missing or whose load fails is a failure;
+//  - block 2 is written only through the write-and-verify road: a value the ECU does
+//    not hold afterwards fails the step;
+//  - the backup is the ECU's configuration as it stands (block 2 as it was before
+//    the update switched OBD off), and it goes back as it stands: after a good
+//    update the ECU holds what it held before, but for its new firmware.
 
 #include <cstdint>
 #include <functional>
@@ -31,12 +37,14 @@
 #include "main/link/ComandiPendenti.h"
 #include "main/link/ImpostazioniProgramma.h"
 #include "main/link/ModelloEcu.h"
+#include "main/link/RegistroPagine.h"
 #include "main/startup/GlobaliAvvio.h"
 #include "main/startup/IdentitaFirmware.h"
 
 // How an update ended: A before the flash was touched (or around it, by the waits and
-// the programming commands), B the erase or a write frame, C from the identification on.
-enum class EsitoAggiornamento { Riuscito, A, B, C };
+// the programming commands), B the erase or a write frame, C from the identification on;
+// ImmagineDanneggiata: the image file failed its check, nothing reached the ECU.
+enum class EsitoAggiornamento { Riuscito, A, B, C, ImmagineDanneggiata };
 
 // What the update shows on its page.
 class PaginaProgrammazione {
@@ -64,11 +72,14 @@ struct ContestoProgrammazione {
   const GlobaliAvvio& Globali;          // FwSecondaGenerazione, IdBootLoader
   const ImpostazioniProgramma& Impostazioni;
   ComandiPendenti& Comandi;             // the slot holds code 18 while a configuration loads
+  RegistroPagine& Registro;             // for the block write road
   std::function<void(int64_t us)> Attendi;
   // The family's firmware text as the image was read from (its record addresses).
   std::function<std::optional<std::vector<std::string>>(std::string& errore)> TestoFirmware;
-  // The ECU's configuration into a file, a file into the ECU; true when done.
-  std::function<bool(const std::string& percorso)> SalvaConfigurazione;
+  // The ECU's configuration into the update's backup file, with block 2 as the
+  // given reply frame holds it (the ECU's own before the update touched it); a file
+  // into the ECU. True when done.
+  std::function<bool(const std::string& percorso, const std::string& rispostaBlocco2)> SalvaConfigurazione;
   std::function<bool(const std::string& percorso)> CaricaConfigurazione;
   std::string PercorsoBackup;
   // The defaults file of the ECU's fuel (block 3 as the connection read it).
@@ -88,7 +99,7 @@ class ProgrammazioneFlash {
   static constexpr int VOCE_PASSO_RIPRISTINO = 13;
   static constexpr int VOCE_IMMAGINE_SENZA_RECORD = 32;  // warning: the image holds no record
   static constexpr int VOCE_CONFERMA_COLLAUDO = 34;      // boot mode: use the default production data?
-  static constexpr int VOCE_IMMAGINE_DANNEGGIATA = 35;   // warning: the image is damaged
+  static constexpr int VOCE_IMMAGINE_DANNEGGIATA = 35;   // the image is damaged, nothing was sent
   static constexpr int RIGA = 128;                       // image bytes of one write frame
   static constexpr int TENTATIVI_IDENTIFICAZIONE = 21;
 
@@ -126,7 +137,8 @@ class ProgrammazioneFlash {
   // status 0 (the frame then in risposta_).
   bool Ecu(uint8_t comando, const std::string& dati, int64_t attesaUs);
   bool LeggiBlocco(int32_t blocco);
-  bool ScriviBlocco2();
+  // Block 2 through the write-and-verify road with the list given.
+  bool ScriviBlocco2(const ListaScrittura& voci);
   bool ImpostaAttesa(bool lunga);
   void Avanza(int volte);
   bool Fallisce(const std::string& perche);
@@ -137,5 +149,6 @@ class ProgrammazioneFlash {
   PaginaProgrammazione& p_;
   std::string risposta_;  // the last ECU reply frame
   std::string errore_;
+  std::string ultimoErroreStrada_;  // why the last block-2 write failed
   int frameInviati_ = 0;
 };

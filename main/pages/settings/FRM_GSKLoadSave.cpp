@@ -22,6 +22,7 @@
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/ModLingue.h"
 #include "main/startup/SalvaConfigurazione.h"
+#include "main/pages/shared/ModComandiNascosti.h"
 
 using namespace LogicaLoadSave;
 
@@ -384,7 +385,7 @@ void FRM_GSKLoadSave::Apri() {
   }
   if (!amb_.Comandi.FileDaCaricare.empty()) {
     if (!Posta(CP_CARICA_CONFIGURAZIONE)) return;
-    amb_.Dati.TitoloFileAperto = TitoloFileConfigurazione;
+    amb_.Dati.TitoloFileInCaricamento = TitoloFileConfigurazione;
   }
   ImpostaSelezione(2);
 }
@@ -418,7 +419,7 @@ void FRM_GSKLoadSave::CmdCerca_Click() {
     amb_.Comandi.FileDaCaricare = *scelto;
     if (!Posta(CP_CARICA_CONFIGURAZIONE)) return;
     TitoloFileConfigurazione = titolo;
-    amb_.Dati.TitoloFileAperto = titolo;
+    amb_.Dati.TitoloFileInCaricamento = titolo;
     ImpostaSelezione(2);
   }
 }
@@ -477,7 +478,7 @@ void FRM_GSKLoadSave::CmdReset_Click() {
       amb_.Comandi.FileDaCaricare = percorso;
       if (!Posta(CP_CARICA_CONFIGURAZIONE)) return;
       TitoloFileConfigurazione.clear();
-      amb_.Dati.TitoloFileAperto.clear();
+      amb_.Dati.TitoloFileInCaricamento = std::string();  // a preset: no file named
     }
   }
   ImpostaSelezione(4);
@@ -501,17 +502,13 @@ bool FRM_GSKLoadSave::eventFilter(QObject* oggetto, QEvent* evento) {
   return FormPagina::eventFilter(oggetto, evento);
 }
 
-void FRM_GSKLoadSave::keyReleaseEvent(QKeyEvent* evento) {
-  const Qt::KeyboardModifiers tutti = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-  int32_t& nascosti = amb_.Globali.ParametriNascostiVisibili;
-  if ((evento->modifiers() & tutti) == tutti && evento->key() == Qt::Key_X && nascosti == 0) {
-    nascosti = 1;
-    CmdExport->show();
-  } else if (evento->key() != Qt::Key_Shift && evento->key() != Qt::Key_Control && evento->key() != Qt::Key_Alt) {
-    nascosti = 0;
-    CmdExport->hide();
+void FRM_GSKLoadSave::keyPressEvent(QKeyEvent* evento) {
+  if (ModComandiNascosti::Gestisci(*evento, amb_.Globali.ParametriNascostiVisibili)) {
+    CmdExport->setVisible(amb_.Globali.ParametriNascostiVisibili != 0);
+    evento->accept();
+    return;
   }
-  FormPagina::keyReleaseEvent(evento);
+  FormPagina::keyPressEvent(evento);
 }
 
 void FRM_GSKLoadSave::Sincronizza() {

@@ -100,7 +100,7 @@ class FRM_GSKLoadSave final : public FormPagina {
 
  protected:
   void Sincronizza() override;
-  void keyReleaseEvent(QKeyEvent* evento) override;
+  void keyPressEvent(QKeyEvent* evento) override;
   bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
  private:

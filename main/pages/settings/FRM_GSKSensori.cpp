@@ -299,20 +299,23 @@ void FRM_GSKSensori::RiempiCmbSwtch(const std::vector<std::string>& righe) {
   // Filling moves the selections: no event of it may write.
   const bool prima = InAggiornamentoSelezioni;
   InAggiornamentoSelezioni = true;
-  ListeSensori l = LeggiListe(righe);
+  ListeSensori l = LeggiListe(righe, CampiDalModello(amb_.Modello));
   auto elenco = [](const std::optional<std::string>& s, int divisore) {
     return s ? ModGlobFunct::ElementiComboDaElenco(*s, divisore) : std::vector<std::string>{};
   };
-  if (l.Pressioni) Riempi(CmbSwtchBar, elenco(l.Pressioni, 1000));
-  if (l.Tempi) Riempi(CmbSwtchDelayPress, elenco(l.Tempi, 1000));
+  // A missing or damaged list leaves its combo empty: nothing can be chosen there that
+  // the table file did not give whole.
+  Riempi(CmbSwtchBar, elenco(l.Pressioni, 1000));
+  Riempi(CmbSwtchDelayPress, elenco(l.Tempi, 1000));
   if (l.NomiPressione && l.ValoriPressione) ModBlck::CaricaTabellaDaListe(*l.NomiPressione, *l.ValoriPressione, amb_.Tabelle);
+  std::vector<std::string> minime;
   if (l.TemperatureMinime) {
-    std::vector<std::string> v{amb_.Lingue.Voce(VOCE_NO)};
-    for (const std::string& s : elenco(l.TemperatureMinime, 0)) v.push_back(s);
-    Riempi(CmbMinTempGas, v);
+    minime.push_back(amb_.Lingue.Voce(VOCE_NO));
+    for (const std::string& s : elenco(l.TemperatureMinime, 0)) minime.push_back(s);
   }
-  if (l.DeltaMinime) Riempi(CmbDeltaMinTempGas, elenco(l.DeltaMinime, 0));
-  if (l.Rallentamenti) Riempi(CMB_SlowingTime, elenco(l.Rallentamenti, 0));
+  Riempi(CmbMinTempGas, minime);
+  Riempi(CmbDeltaMinTempGas, elenco(l.DeltaMinime, 0));
+  Riempi(CMB_SlowingTime, elenco(l.Rallentamenti, 0));
   const std::vector<std::string> siNo{amb_.Lingue.Voce(VOCE_NO), amb_.Lingue.Voce(VOCE_SI)};
   Riempi(CmbTurbo, siNo);
   Riempi(CmbFineGas, siNo);
@@ -506,13 +509,15 @@ void FRM_GSKSensori::CmbFineGas_Click() {
 
 void FRM_GSKSensori::CmbSwtchBar_Click() {
   if (Occupato()) return;
-  if (auto l = PressioneFineGas(VoceScelta(CmbSwtchBar), ModGlobFunct::SeparatoreDecimale()))
+  if (auto l = PressioneFineGas(VoceScelta(CmbSwtchBar), ModGlobFunct::SeparatoreDecimale(),
+                                CampiDalModello(amb_.Modello).PressioneFineGas))
     Posta(amb_.Comandi.ListaScritturaBlocco3, *l, CP_SCRIVI_BLOCCO3);
 }
 
 void FRM_GSKSensori::CmbSwtchDelayPress_Click() {
   if (Occupato()) return;
-  if (auto l = TempoFineGas(VoceScelta(CmbSwtchDelayPress), ModGlobFunct::SeparatoreDecimale()))
+  if (auto l = TempoFineGas(VoceScelta(CmbSwtchDelayPress), ModGlobFunct::SeparatoreDecimale(),
+                            CampiDalModello(amb_.Modello).TempoFineGas))
     Posta(amb_.Comandi.ListaScritturaBlocco3, *l, CP_SCRIVI_BLOCCO3);
 }
 
@@ -525,7 +530,8 @@ void FRM_GSKSensori::CmbTipoSensTemp_Click() {
 void FRM_GSKSensori::CmbTipoSensMap_Click() {
   if (InAggiornamentoSelezioni) return;
   const std::optional<ListaScrittura> l =
-      SensorePressione(amb_.Tabelle.TabellaSensPressione, CmbTipoSensMap->currentIndex());
+      SensorePressione(amb_.Tabelle.TabellaSensPressione, CmbTipoSensMap->currentIndex(),
+                       CampiDalModello(amb_.Modello).SensorePressione);
   if (!l) {
     AggiornaSelezioni();
     return;
@@ -536,20 +542,22 @@ void FRM_GSKSensori::CmbTipoSensMap_Click() {
 
 void FRM_GSKSensori::CMB_SlowingTime_Click() {
   if (Occupato()) return;
-  if (auto l = TempoRallentamento(VoceScelta(CMB_SlowingTime), ModGlobFunct::SeparatoreDecimale()))
+  if (auto l = TempoRallentamento(VoceScelta(CMB_SlowingTime), ModGlobFunct::SeparatoreDecimale(),
+                                  CampiDalModello(amb_.Modello).Rallentamento))
     Posta(amb_.Comandi.ListaScritturaBlocco12, *l, CP_SCRIVI_DATI_OBD);
 }
 
 void FRM_GSKSensori::CmbMinTempGas_Click() {
   if (Occupato()) return;
   if (auto l = TemperaturaMinima(CmbMinTempGas->currentIndex(), VoceScelta(CmbMinTempGas),
-                                 ModGlobFunct::SeparatoreDecimale()))
+                                 ModGlobFunct::SeparatoreDecimale(), CampiDalModello(amb_.Modello).TemperaturaMinima))
     Posta(amb_.Comandi.ListaScritturaBlocco15, *l, CP_SCRIVI_BLOCCO15);
 }
 
 void FRM_GSKSensori::CmbDeltaMinTempGas_Click() {
   if (Occupato()) return;
-  if (auto l = DeltaTemperaturaMinima(VoceScelta(CmbDeltaMinTempGas), ModGlobFunct::SeparatoreDecimale()))
+  if (auto l = DeltaTemperaturaMinima(VoceScelta(CmbDeltaMinTempGas), ModGlobFunct::SeparatoreDecimale(),
+                                      CampiDalModello(amb_.Modello).DeltaTemperaturaMinima))
     Posta(amb_.Comandi.ListaScritturaBlocco15, *l, CP_SCRIVI_BLOCCO15);
 }
 

@@ -1,10 +1,12 @@
 #include "main/pages/settings/LogicaSensori.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "main/link/ElementiBlocchi.h"
+#include "main/link/ModBlck.h"
 
 using namespace ElementiBlocchi;
 
@@ -18,20 +20,31 @@ ListaScrittura Una(int32_t valore, int32_t elemento, int32_t maschera = 0) {
   return ListaScrittura{RecScrittura{valore, elemento, maschera}};
 }
 
-std::optional<ListaScrittura> Millesimi(std::string_view voce, std::string_view sep, int32_t elemento) {
+std::optional<ListaScrittura> Millesimi(std::string_view voce, std::string_view sep, int32_t elemento,
+                                        Numeri::Campo campo) {
   const std::optional<double> n = Numero(voce, sep);
   if (!n) return std::nullopt;
-  return Una(static_cast<int32_t>(Numeri::ScalaArrotondaPari(*n, 3)), elemento);
+  const std::optional<int32_t> v = Numeri::InteroNelCampo(*n, Numeri::Regola::Pari, campo, 3);
+  if (!v) return std::nullopt;
+  return Una(*v, elemento);
 }
 
-// The items of a "|" list; false when one is not a number.
-bool ElencoNumerico(std::string_view elenco) {
-  for (const std::string& v : ModGlobFunct::ElementiComboDaElenco(elenco, 0))
-    if (!Numeri::LeggiNumero(v, ".")) return false;
-  return true;
+std::string TestoCampo(Numeri::Campo c) {
+  return "from " + std::to_string(c.Minimo) + " to " + std::to_string(c.Massimo);
 }
 
 }  // namespace
+
+CampiSensori CampiDalModello(const ModelloEcu& m) {
+  CampiSensori c;
+  c.PressioneFineGas = ModBlck::CampoElemento(m, BLOCCO_CONFIGURAZIONE, Configurazione::PRESSIONE_FINE_GAS);
+  c.TempoFineGas = ModBlck::CampoElemento(m, BLOCCO_CONFIGURAZIONE, Configurazione::TEMPO_FINE_GAS);
+  c.SensorePressione = ModBlck::CampoElemento(m, BLOCCO_CONFIGURAZIONE, Configurazione::TIPO_SENSORE_PRESSIONE);
+  c.TemperaturaMinima = ModBlck::CampoElemento(m, BLOCCO_SERVIZIO, Servizio::TEMPERATURA_MINIMA_GAS);
+  c.DeltaTemperaturaMinima = ModBlck::CampoElemento(m, BLOCCO_SERVIZIO, Servizio::DELTA_TEMPERATURA_MINIMA);
+  c.Rallentamento = ModBlck::CampoElemento(m, BLOCCO_OBD_DATA, ObdData::TEMPO_RALLENTAMENTO);
+  return c;
+}
 
 ListaScrittura Turbo(int indice) {
   return Una(indice != 0 ? 1 : 0, Configurazione::OPZIONI, Configurazione::BIT_TURBO);
@@ -45,12 +58,12 @@ int32_t PassoRigaMap(int indiceTurbo) { return indiceTurbo != 0 ? 128 : 64; }
 
 bool TurboRifiutato(int32_t elemento50) { return (elemento50 & Configurazione::BIT_MULTIAIR_2) != 0; }
 
-std::optional<ListaScrittura> PressioneFineGas(std::string_view voce, std::string_view sep) {
-  return Millesimi(voce, sep, Configurazione::PRESSIONE_FINE_GAS);
+std::optional<ListaScrittura> PressioneFineGas(std::string_view voce, std::string_view sep, Numeri::Campo campo) {
+  return Millesimi(voce, sep, Configurazione::PRESSIONE_FINE_GAS, campo);
 }
 
-std::optional<ListaScrittura> TempoFineGas(std::string_view voce, std::string_view sep) {
-  return Millesimi(voce, sep, Configurazione::TEMPO_FINE_GAS);
+std::optional<ListaScrittura> TempoFineGas(std::string_view voce, std::string_view sep, Numeri::Campo campo) {
+  return Millesimi(voce, sep, Configurazione::TEMPO_FINE_GAS, campo);
 }
 
 std::optional<ListaScrittura> SensoreTemperatura(const std::vector<RecSensTemp>& tabella, int indice) {
@@ -58,9 +71,12 @@ std::optional<ListaScrittura> SensoreTemperatura(const std::vector<RecSensTemp>&
   return Una(tabella[static_cast<size_t>(indice)].Valore, Configurazione::TIPO_SENSORE_TEMPERATURA);
 }
 
-std::optional<ListaScrittura> SensorePressione(const std::vector<RecSensPressione>& tabella, int indice) {
+std::optional<ListaScrittura> SensorePressione(const std::vector<RecSensPressione>& tabella, int indice,
+                                               Numeri::Campo campo) {
   if (indice < 0 || static_cast<size_t>(indice) >= tabella.size()) return std::nullopt;
-  return Una(tabella[static_cast<size_t>(indice)].Valore, Configurazione::TIPO_SENSORE_PRESSIONE);
+  const int32_t valore = tabella[static_cast<size_t>(indice)].Valore;
+  if (!campo.Contiene(valore)) return std::nullopt;
+  return Una(valore, Configurazione::TIPO_SENSORE_PRESSIONE);
 }
 
 int32_t RallentamentoMemorizzato(int32_t n) {
@@ -69,26 +85,35 @@ int32_t RallentamentoMemorizzato(int32_t n) {
   return memorizzato;
 }
 
-std::optional<ListaScrittura> TempoRallentamento(std::string_view voce, std::string_view sep) {
+std::optional<ListaScrittura> TempoRallentamento(std::string_view voce, std::string_view sep, Numeri::Campo campo) {
   const std::optional<double> n = Numero(voce, sep);
   if (!n) return std::nullopt;
-  return Una(RallentamentoMemorizzato(Numeri::InteroPari32(*n)), ObdData::TEMPO_RALLENTAMENTO);
+  const std::optional<int32_t> voceIntera = Numeri::InteroNelCampo(*n, Numeri::Regola::Pari);
+  if (!voceIntera) return std::nullopt;
+  const int32_t memorizzato = RallentamentoMemorizzato(*voceIntera);
+  if (!campo.Contiene(memorizzato)) return std::nullopt;
+  return Una(memorizzato, ObdData::TEMPO_RALLENTAMENTO);
 }
 
-std::optional<ListaScrittura> TemperaturaMinima(int indice, std::string_view voce, std::string_view sep) {
+std::optional<ListaScrittura> TemperaturaMinima(int indice, std::string_view voce, std::string_view sep,
+                                                Numeri::Campo campo) {
   if (indice == 0)
     return ListaScrittura{RecScrittura{0, Servizio::TEMPERATURA_MINIMA_GAS, 0},
                           RecScrittura{0, Servizio::OPZIONI, Servizio::BIT_TEMPERATURA_MINIMA}};
   const std::optional<double> n = Numero(voce, sep);
   if (indice < 0 || !n) return std::nullopt;
-  return ListaScrittura{RecScrittura{static_cast<int32_t>(Numeri::Tronca(*n)), Servizio::TEMPERATURA_MINIMA_GAS, 0},
+  const std::optional<int32_t> t = Numeri::InteroNelCampo(*n, Numeri::Regola::Tronca, campo);
+  if (!t) return std::nullopt;
+  return ListaScrittura{RecScrittura{*t, Servizio::TEMPERATURA_MINIMA_GAS, 0},
                         RecScrittura{1, Servizio::OPZIONI, Servizio::BIT_TEMPERATURA_MINIMA}};
 }
 
-std::optional<ListaScrittura> DeltaTemperaturaMinima(std::string_view voce, std::string_view sep) {
+std::optional<ListaScrittura> DeltaTemperaturaMinima(std::string_view voce, std::string_view sep, Numeri::Campo campo) {
   const std::optional<double> n = Numero(voce, sep);
   if (!n) return std::nullopt;
-  return Una(static_cast<int32_t>(Numeri::Tronca(*n)), Servizio::DELTA_TEMPERATURA_MINIMA);
+  const std::optional<int32_t> t = Numeri::InteroNelCampo(*n, Numeri::Regola::Tronca, campo);
+  if (!t) return std::nullopt;
+  return Una(*t, Servizio::DELTA_TEMPERATURA_MINIMA);
 }
 
 int PrimaAlmeno(const Voci& voci, int32_t valore, int scala, std::string_view sep) {
@@ -132,27 +157,46 @@ int IndiceRallentamento(const Voci& voci, int32_t elemento82, std::string_view s
   return PrimaUguale(voci, elemento82 * 5 + 5, sep);
 }
 
-ListeSensori LeggiListe(const std::vector<std::string>& righe) {
+ListeSensori LeggiListe(const std::vector<std::string>& righe, const CampiSensori& campi) {
   ListeSensori l;
+  const std::string& sep = ModGlobFunct::SeparatoreDecimale();
   auto riga = [&](size_t i) -> std::optional<std::string> {
     if (i < righe.size()) return righe[i];
     return std::nullopt;
   };
-  auto numerica = [&](std::string_view chiave, size_t i, std::optional<std::string>& destinazione) {
+  // The first item the page could not write as it shows it: "" when every item can be
+  // written. scrittura: the write of one shown item, empty when it cannot be built.
+  using Scrittura = std::function<std::optional<ListaScrittura>(const std::string&)>;
+  auto difetto = [&](const std::string& elenco, int32_t divisore, Numeri::Campo campo,
+                     const Scrittura& scrittura) -> std::string {
+    const std::vector<std::string> scritte = ModGlobFunct::ElementiComboDaElenco(elenco, 0);
+    const std::vector<std::string> mostrate = ModGlobFunct::ElementiComboDaElenco(elenco, divisore);
+    for (size_t k = 0; k < mostrate.size(); ++k) {
+      const std::string& voce = k < scritte.size() ? scritte[k] : mostrate[k];
+      if (!Numeri::LeggiNumero(mostrate[k], sep)) return "the item \"" + voce + "\" is not a number";
+      if (!scrittura(mostrate[k]))
+        return "the item \"" + voce + "\" does not fit its ECU value (" + TestoCampo(campo) + ")";
+    }
+    return {};
+  };
+  auto numerica = [&](std::string_view chiave, size_t i, std::optional<std::string>& destinazione, int32_t divisore,
+                      Numeri::Campo campo, const Scrittura& scrittura) {
     destinazione = riga(i + 1);
     if (!destinazione) {
       l.Problemi.push_back(std::string(chiave) + ": no list after the key");
-    } else if (!ElencoNumerico(*destinazione)) {
-      l.Problemi.push_back(std::string(chiave) + ": an item is not a number");
+    } else if (std::string d = difetto(*destinazione, divisore, campo, scrittura); !d.empty()) {
+      l.Problemi.push_back(std::string(chiave) + ": " + d);
       destinazione.reset();
     }
   };
   for (size_t i = 0; i < righe.size(); ++i) {
     const std::string& r = righe[i];
     if (r == "[Pressione di fine gas bar]") {
-      numerica(r, i, l.Pressioni);
+      numerica(r, i, l.Pressioni, 1000, campi.PressioneFineGas,
+               [&](const std::string& v) { return PressioneFineGas(v, sep, campi.PressioneFineGas); });
     } else if (r == "[Tempo di fine gas ms]") {
-      numerica(r, i, l.Tempi);
+      numerica(r, i, l.Tempi, 1000, campi.TempoFineGas,
+               [&](const std::string& v) { return TempoFineGas(v, sep, campi.TempoFineGas); });
     } else if (r == "[Tipo sensore pressione]") {
       l.NomiPressione = riga(i + 1);
       l.ValoriPressione = riga(i + 2);
@@ -160,17 +204,29 @@ ListeSensori LeggiListe(const std::vector<std::string>& righe) {
         l.Problemi.push_back(r + ": names or values missing");
         l.NomiPressione.reset();
         l.ValoriPressione.reset();
-      } else if (!ElencoNumerico(*l.ValoriPressione) ||
-                 ModGlobFunct::ElementiComboDaElenco(*l.ValoriPressione, 0).size() >
-                     ModGlobFunct::ElementiComboDaElenco(*l.NomiPressione, 0).size()) {
-        l.Problemi.push_back(r + ": values that are no numbers or have no name");
+      } else if (ModGlobFunct::ElementiComboDaElenco(*l.ValoriPressione, 0).size() >
+                 ModGlobFunct::ElementiComboDaElenco(*l.NomiPressione, 0).size()) {
+        l.Problemi.push_back(r + ": values that have no name");
+      } else if (std::string d = difetto(*l.ValoriPressione, 0, campi.SensorePressione,
+                                         [&](const std::string& v) {
+                                           const auto n = Numeri::LeggiNumero(v, sep);
+                                           const auto x = n ? Numeri::InteroNelCampo(*n, Numeri::Regola::Pari)
+                                                            : std::nullopt;
+                                           return SensorePressione({RecSensPressione{"", x.value_or(0)}}, x ? 0 : -1,
+                                                                   campi.SensorePressione);
+                                         });
+                 !d.empty()) {
+        l.Problemi.push_back(r + ": " + d);
       }
     } else if (r == "[CmbMinTempGas]") {
-      numerica(r, i, l.TemperatureMinime);
+      numerica(r, i, l.TemperatureMinime, 0, campi.TemperaturaMinima,
+               [&](const std::string& v) { return TemperaturaMinima(1, v, sep, campi.TemperaturaMinima); });
     } else if (r == "[CmbDeltaMinTempGas]") {
-      numerica(r, i, l.DeltaMinime);
+      numerica(r, i, l.DeltaMinime, 0, campi.DeltaTemperaturaMinima,
+               [&](const std::string& v) { return DeltaTemperaturaMinima(v, sep, campi.DeltaTemperaturaMinima); });
     } else if (r == "[CmbSlowingTime]") {
-      numerica(r, i, l.Rallentamenti);
+      numerica(r, i, l.Rallentamenti, 0, campi.Rallentamento,
+               [&](const std::string& v) { return TempoRallentamento(v, sep, campi.Rallentamento); });
     }
   }
   return l;

@@ -7,7 +7,8 @@
 // neighbour clamp of a moved bar.
 //
 // List entries are the combos' item texts (Windows-1252 bytes), read as numbers with
-// the user's decimal separator.
+// the user's decimal separator. An entry's number reaches a write list only when the
+// element it feeds can hold it (Numeri::InteroNelCampo): otherwise nothing is written.
 
 #include <array>
 #include <cstdint>
@@ -16,12 +17,22 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Numeri.h"
 #include "main/link/ComandiPendenti.h"
+#include "main/link/ModelloEcu.h"
 #include "main/startup/FileTabelle.h"
 
 namespace LogicaSensori {
 
 using Voci = std::vector<std::string>;
+
+// The values the element of each list can take, from the block table's types; the
+// whole 32-bit range where the table does not define the element.
+struct CampiSensori {
+  Numeri::Campo PressioneFineGas, TempoFineGas, SensorePressione, TemperaturaMinima, DeltaTemperaturaMinima,
+      Rallentamento;
+};
+CampiSensori CampiDalModello(const ModelloEcu& modello);
 
 // ---- Write lists -------------------------------------------------------------------
 
@@ -36,25 +47,28 @@ bool TurboRifiutato(int32_t elemento50);
 
 // End-of-gas pressure (entry in bar, written in millibar) and time (entry in
 // seconds, written in milliseconds): the entry x 1000 rounded. Empty when the entry
-// is no number.
-std::optional<ListaScrittura> PressioneFineGas(std::string_view voce, std::string_view sep);
-std::optional<ListaScrittura> TempoFineGas(std::string_view voce, std::string_view sep);
+// is no number or the result lies outside the element's campo.
+std::optional<ListaScrittura> PressioneFineGas(std::string_view voce, std::string_view sep, Numeri::Campo campo);
+std::optional<ListaScrittura> TempoFineGas(std::string_view voce, std::string_view sep, Numeri::Campo campo);
 
 // Gas temperature sensor: the code of the table entry at the list position (the
 // list holds every entry in table order). Empty outside the table.
 std::optional<ListaScrittura> SensoreTemperatura(const std::vector<RecSensTemp>& tabella, int indice);
-// Pressure sensor: the value of the entry at the list position; empty outside.
-std::optional<ListaScrittura> SensorePressione(const std::vector<RecSensPressione>& tabella, int indice);
+// Pressure sensor: the value of the entry at the list position; empty outside the
+// table or the element's campo.
+std::optional<ListaScrittura> SensorePressione(const std::vector<RecSensPressione>& tabella, int indice,
+                                               Numeri::Campo campo);
 
 // Slowing time (block 12 element 82): the entry n (rounded) stores n / 5 truncated,
 // less one when above 0; shown as stored x 5 + 5.
 int32_t RallentamentoMemorizzato(int32_t n);
-std::optional<ListaScrittura> TempoRallentamento(std::string_view voce, std::string_view sep);
+std::optional<ListaScrittura> TempoRallentamento(std::string_view voce, std::string_view sep, Numeri::Campo campo);
 
 // Minimum gas temperature (block 15): index 0 (off) writes temperature 0 and clears
 // the enable bit; any other entry its number truncated and sets the bit.
-std::optional<ListaScrittura> TemperaturaMinima(int indice, std::string_view voce, std::string_view sep);
-std::optional<ListaScrittura> DeltaTemperaturaMinima(std::string_view voce, std::string_view sep);
+std::optional<ListaScrittura> TemperaturaMinima(int indice, std::string_view voce, std::string_view sep,
+                                                Numeri::Campo campo);
+std::optional<ListaScrittura> DeltaTemperaturaMinima(std::string_view voce, std::string_view sep, Numeri::Campo campo);
 
 // ---- Refresh: block value -> list index (-1 none) ------------------------------------
 
@@ -80,10 +94,14 @@ struct ListeSensori {
   std::optional<std::string> TemperatureMinime;  // "[CmbMinTempGas]"
   std::optional<std::string> DeltaMinime;        // "[CmbDeltaMinTempGas]"
   std::optional<std::string> Rallentamenti;      // "[CmbSlowingTime]"
-  // One text per damaged list (key on the last line, an item that is no number).
+  // One text per damaged list (key on the last line, an item that is no number or
+  // that its element cannot hold), naming the item. A damaged list is left out, so
+  // its combo keeps no entry that could write it.
   std::vector<std::string> Problemi;
 };
-ListeSensori LeggiListe(const std::vector<std::string>& righe);
+// The lists as the page shows them (the end-of-gas lists divided by 1000, items read
+// with the user's decimal separator), each item checked as its write would take it.
+ListeSensori LeggiListe(const std::vector<std::string>& righe, const CampiSensori& campi = {});
 
 // ---- Level sensor --------------------------------------------------------------------
 

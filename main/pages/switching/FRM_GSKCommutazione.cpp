@@ -30,6 +30,7 @@
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/ModLingue.h"
 #include "main/pages/switching/TabellaRitardi.h"
+#include "main/pages/shared/ModComandiNascosti.h"
 
 using Passi::EseguiOSalta;
 
@@ -49,6 +50,13 @@ struct ElementoMancante {
   std::string Cosa;
   bool SenzaDefinizione = false;
 };
+
+// What a rule built, or the edit dropped: an entry its element cannot hold writes nothing.
+template <typename T>
+T Scritta(std::optional<T> v) {
+  if (!v) throw ElementoMancante{"the entry does not fit its ECU value"};
+  return std::move(*v);
+}
 
 std::vector<std::string> Voci(const QComboBox& combo) {
   std::vector<std::string> v;
@@ -450,6 +458,12 @@ double FRM_GSKCommutazione::NumeroScelto(const QComboBox& combo) const {
   if (!Numero(combo, n)) throw ElementoMancante{};
   return n;
 }
+
+int32_t FRM_GSKCommutazione::InteroScelto(const QComboBox& combo, Numeri::Campo campo) const {
+  return Scritta(Numeri::InteroNelCampo(NumeroScelto(combo), Numeri::Regola::Pari, campo));
+}
+
+Numeri::Campo FRM_GSKCommutazione::Campo(int32_t b, int32_t e) const { return ModBlck::CampoElemento(amb_.Modello, b, e); }
 
 void FRM_GSKCommutazione::LampadaColore(uint32_t colore) {
   coloreLampada_ = colore;
@@ -899,17 +913,20 @@ void FRM_GSKCommutazione::MonitorRiscInj() {
 
 // ---- Frame: keys, resize, delay frame -------------------------------------------------
 
+void FRM_GSKCommutazione::keyPressEvent(QKeyEvent* evento) {
+  if (ModComandiNascosti::Gestisci(*evento, *parametriNascosti_)) {
+    Frame1->setVisible(*parametriNascosti_ != 0);
+    if (Frame1->isVisible()) Frame1->raise();
+    evento->accept();
+    return;
+  }
+  FormPagina::keyPressEvent(evento);
+}
+
 void FRM_GSKCommutazione::keyReleaseEvent(QKeyEvent* evento) {
+  // A key released under Ctrl+Shift+Alt (Esc included) does not leave the page.
   const Qt::KeyboardModifiers tutti = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
   if ((evento->modifiers() & tutti) == tutti) {
-    if (evento->key() == Qt::Key_X && *parametriNascosti_ == 0) {
-      *parametriNascosti_ = 1;
-      Frame1->show();
-      Frame1->raise();
-    } else {
-      *parametriNascosti_ = 0;
-      Frame1->hide();
-    }
     evento->accept();
     return;
   }
@@ -969,7 +986,7 @@ void FRM_GSKCommutazione::CmbSwtchRpm_Click() {
   EseguiOSalta([&] {
     Comandi().ListaScritturaBlocco3 = LogicaCommutazione::ListaSogliaGiri(
         ModBlck::CalcolaCostanteGiri(V(3, 1), V(3, 0)), ModBlck::CalcolaCostanteTimer(V(3, 42)),
-        Numeri::InteroPari32(NumeroScelto(*CmbSwtchRpm)));
+        InteroScelto(*CmbSwtchRpm));
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
@@ -977,7 +994,8 @@ void FRM_GSKCommutazione::CmbSwtchRpm_Click() {
 void FRM_GSKCommutazione::CmbSwtchTemp_Click() {
   if (Bloccato()) return;
   EseguiOSalta([&] {
-    const int32_t temperatura = Numeri::InteroPari32(NumeroScelto(*CmbSwtchTemp));
+    const int32_t temperatura =
+        InteroScelto(*CmbSwtchTemp, Campo(BLOCCO_CONFIGURAZIONE, Configurazione::TEMPERATURA_COMMUTAZIONE));
     Comandi().ListaScritturaBlocco3 = LogicaCommutazione::ListaTemperatura(temperatura);
     // The reference column takes the new switching temperature; the others keep
     // their distance from it. Only the block table changes: the delay table's next
@@ -993,8 +1011,9 @@ void FRM_GSKCommutazione::CmbSwtchForce_Click() {
   if (Bloccato()) return;
   EseguiOSalta([&] {
     const int indice = CmbSwtchForce->currentIndex();
-    Comandi().ListaScritturaBlocco3 =
-        LogicaCommutazione::ListaCommutazioneForzata(indice, indice > 0 ? NumeroScelto(*CmbSwtchForce) : 0.0);
+    Comandi().ListaScritturaBlocco3 = Scritta(LogicaCommutazione::ListaCommutazioneForzata(
+        indice, indice > 0 ? NumeroScelto(*CmbSwtchForce) : 0.0,
+        Campo(BLOCCO_CONFIGURAZIONE, Configurazione::COMMUTAZIONE_FORZATA)));
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
@@ -1002,8 +1021,9 @@ void FRM_GSKCommutazione::CmbSwtchForce_Click() {
 void FRM_GSKCommutazione::CmbSwitchSovrap_Click() {
   if (Bloccato()) return;
   EseguiOSalta([&] {
-    Comandi().ListaScritturaBlocco3 = {RecScrittura{Numeri::InteroPari32(NumeroScelto(*CmbSwitchSovrap)),
-                                                    Configurazione::SOVRAPPOSIZIONE, 0}};
+    Comandi().ListaScritturaBlocco3 = {
+        RecScrittura{InteroScelto(*CmbSwitchSovrap, Campo(BLOCCO_CONFIGURAZIONE, Configurazione::SOVRAPPOSIZIONE)),
+                     Configurazione::SOVRAPPOSIZIONE, 0}};
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
@@ -1011,8 +1031,9 @@ void FRM_GSKCommutazione::CmbSwitchSovrap_Click() {
 void FRM_GSKCommutazione::CmbTempoSeqInj_Click() {
   if (Bloccato()) return;
   EseguiOSalta([&] {
-    Comandi().ListaScritturaBlocco3 = {RecScrittura{Numeri::InteroPari32(NumeroScelto(*CmbTempoSeqInj)),
-                                                    Configurazione::RITARDO_SINGOLI, 0}};
+    Comandi().ListaScritturaBlocco3 = {
+        RecScrittura{InteroScelto(*CmbTempoSeqInj, Campo(BLOCCO_CONFIGURAZIONE, Configurazione::RITARDO_SINGOLI)),
+                     Configurazione::RITARDO_SINGOLI, 0}};
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
@@ -1033,7 +1054,7 @@ void FRM_GSKCommutazione::CmbNumCilindri_Click() {
       AggiornaSelezioni();
       return;
     }
-    const int32_t n = Numeri::InteroPari32(NumeroScelto(*CmbNumCilindri));
+    const int32_t n = InteroScelto(*CmbNumCilindri);
     const std::optional<RecBloccoEcu> copia =
         LogicaCommutazione::ConfigurazionePerCilindri(amb_.Modello.TabellaBlocchi.at(BLOCCO_CONFIGURAZIONE), n);
     if (!copia) return;
@@ -1050,7 +1071,7 @@ void FRM_GSKCommutazione::CmbNumCilindri_Click() {
 void FRM_GSKCommutazione::CmbNumBobine_Click() {
   if (Bloccato()) return;
   EseguiOSalta([&] {
-    const int32_t n = Numeri::InteroPari32(NumeroScelto(*CmbNumBobine));
+    const int32_t n = InteroScelto(*CmbNumBobine, Campo(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_BOBINE));
     double giri = 0;
     const bool conGiri = Numero(*CmbSwtchRpm, giri);
     Comandi().ListaScritturaBlocco3 =
@@ -1079,6 +1100,8 @@ void FRM_GSKCommutazione::CmbSogliaTensRpm_Click() {
   if (Bloccato()) return;
   const int indice = CmbSogliaTensRpm->currentIndex();
   if (indice < 0 || indice >= static_cast<int>(ValoriSensibilitaRpm.size())) return;
+  if (!Campo(BLOCCO_SERVIZIO, Servizio::SOGLIA_SEGNALE_GIRI).Contiene(ValoriSensibilitaRpm[static_cast<size_t>(indice)]))
+    return;
   Comandi().ListaScritturaBlocco15 = {RecScrittura{ValoriSensibilitaRpm[static_cast<size_t>(indice)],
                                                    Servizio::SOGLIA_SEGNALE_GIRI, 0}};
   Posta(CP_SCRIVI_BLOCCO15);
@@ -1088,8 +1111,8 @@ void FRM_GSKCommutazione::cmbRiscaInj_Click() {
   if (Bloccato()) return;
   EseguiOSalta([&] {
     const int indice = cmbRiscaInj->currentIndex();
-    Comandi().ListaScritturaBlocco15 =
-        LogicaCommutazione::ListaRiscaldamentoIniettori(indice, indice == 0 ? 0.0 : NumeroScelto(*cmbRiscaInj));
+    Comandi().ListaScritturaBlocco15 = Scritta(LogicaCommutazione::ListaRiscaldamentoIniettori(
+        indice, indice == 0 ? 0.0 : NumeroScelto(*cmbRiscaInj), Campo(BLOCCO_SERVIZIO, Servizio::RISCALDAMENTO_INIETTORI)));
     Posta(CP_SCRIVI_BLOCCO15);
   });
 }
@@ -1097,7 +1120,8 @@ void FRM_GSKCommutazione::cmbRiscaInj_Click() {
 void FRM_GSKCommutazione::CmbMinOn_Click() {
   if (Bloccato()) return;
   EseguiOSalta([&] {
-    Comandi().ListaScritturaBlocco3 = LogicaCommutazione::ListaTempoMinimoApertura(NumeroScelto(*CmbMinOn));
+    Comandi().ListaScritturaBlocco3 = Scritta(LogicaCommutazione::ListaTempoMinimoApertura(
+        NumeroScelto(*CmbMinOn), Campo(BLOCCO_CONFIGURAZIONE, Configurazione::TEMPO_MINIMO_APERTURA)));
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
@@ -1119,8 +1143,14 @@ void FRM_GSKCommutazione::Riscaldatore(bool daIngresso) {
   EseguiOSalta([&] {
     // A combo without a choice keeps the temperature the ECU holds.
     double n = 0;
-    const int32_t in = Numero(*cmbRiscaldatoreIn, n) ? Numeri::InteroPari32(n) : V(3, 44);
-    const int32_t out = Numero(*cmbRiscaldatoreOut, n) ? Numeri::InteroPari32(n) : V(3, 45);
+    const int32_t in = Numero(*cmbRiscaldatoreIn, n)
+                           ? Scritta(Numeri::InteroNelCampo(n, Numeri::Regola::Pari,
+                                                            Campo(BLOCCO_CONFIGURAZIONE, Configurazione::RISCALDATORE_IN)))
+                           : V(3, 44);
+    const int32_t out = Numero(*cmbRiscaldatoreOut, n)
+                            ? Scritta(Numeri::InteroNelCampo(n, Numeri::Regola::Pari,
+                                                             Campo(BLOCCO_CONFIGURAZIONE, Configurazione::RISCALDATORE_OUT)))
+                            : V(3, 45);
     Comandi().ListaScritturaBlocco3 = LogicaCommutazione::ListaRiscaldatore(in, out, daIngresso);
     Posta(CP_SCRIVI_BLOCCO3);
   });
@@ -1154,7 +1184,9 @@ void FRM_GSKCommutazione::CmbTempoAutoCalda_Click() {
   if (Bloccato()) return;
   EseguiOSalta([&] {
     const int32_t v =
-        CmbTempoAutoCalda->currentIndex() == 0 ? 0 : Numeri::InteroPari32(NumeroScelto(*CmbTempoAutoCalda));
+        CmbTempoAutoCalda->currentIndex() == 0
+            ? 0
+            : InteroScelto(*CmbTempoAutoCalda, Campo(BLOCCO_CONFIGURAZIONE, Configurazione::MOTORE_CALDO));
     Comandi().ListaScritturaBlocco3 = {RecScrittura{v, Configurazione::MOTORE_CALDO, 0}};
     Posta(CP_SCRIVI_BLOCCO3);
   });
@@ -1164,8 +1196,8 @@ void FRM_GSKCommutazione::cmbDelayOpenEv_Click() {
   if (Bloccato()) return;
   EseguiOSalta([&] {
     const int indice = cmbDelayOpenEv->currentIndex();
-    Comandi().ListaScritturaBlocco12 =
-        LogicaCommutazione::ListaCicliBenzina(indice, indice == 0 ? 0.0 : NumeroScelto(*cmbDelayOpenEv));
+    Comandi().ListaScritturaBlocco12 = Scritta(LogicaCommutazione::ListaCicliBenzina(
+        indice, indice == 0 ? 0.0 : NumeroScelto(*cmbDelayOpenEv), Campo(BLOCCO_OBD_DATA, ObdData::CICLI_BENZINA)));
     Posta(CP_SCRIVI_DATI_OBD);
   });
 }
@@ -1174,7 +1206,8 @@ void FRM_GSKCommutazione::cmbPartenzaCaldo_Click() {
   if (Bloccato()) return;
   EseguiOSalta([&] {
     const int indice = cmbPartenzaCaldo->currentIndex();
-    const int32_t valore = indice > 0 ? Numeri::InteroPari32(NumeroScelto(*cmbPartenzaCaldo)) : 0;
+    const int32_t valore =
+        indice > 0 ? InteroScelto(*cmbPartenzaCaldo, Campo(BLOCCO_SERVIZIO, Servizio::PARTENZA_A_CALDO)) : 0;
     Comandi().ListaScritturaBlocco15 = LogicaCommutazione::ListaPartenzaACaldo(indice, valore, V(15, 70));
     Posta(CP_SCRIVI_BLOCCO15);
   });

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Numeri.h"
 #include "common/ui/ElementiDisegno.h"
 #include "main/pages/shared/AmbientePagina.h"
 #include "main/shell/FormPagina.h"
@@ -173,6 +174,7 @@ class FRM_GSKCommutazione final : public FormPagina {
   void CmbConfSistema_Click();
 
  protected:
+  void keyPressEvent(QKeyEvent* evento) override;
   void keyReleaseEvent(QKeyEvent* evento) override;
   void paintEvent(QPaintEvent* evento) override;
   void Sincronizza() override;
@@ -195,6 +197,11 @@ class FRM_GSKCommutazione final : public FormPagina {
   void Rifiuto(const std::string& testo);
   void ScegliVoce(QComboBox& combo, int indice);
   double NumeroScelto(const QComboBox& combo) const;  // throws when the entry is no number
+  // The chosen entry's number rounded (halves to even), when the campo holds it; throws
+  // otherwise, so the edit writes nothing.
+  int32_t InteroScelto(const QComboBox& combo, Numeri::Campo campo = {}) const;
+  // What element e of block b can hold.
+  Numeri::Campo Campo(int32_t b, int32_t e) const;
   bool Numero(const QComboBox& combo, double& n) const;
   void LampadaColore(uint32_t colore);
   void Barra(QLabel& etichetta, bool barrata);

@@ -56,8 +56,9 @@ std::vector<int32_t> ElencoGrezzi(std::string_view testo) {
     const size_t fine = testo.find('|', inizio);
     const std::string_view parte = testo.substr(inizio, fine == std::string_view::npos ? testo.npos : fine - inizio);
     const auto n = Numeri::LeggiNumero(parte, ModGlobFunct::SeparatoreDecimale());
-    if (!n) break;  // the list ends where an item is no number
-    v.push_back(Numeri::InteroPari32(*n));
+    const auto intero = n ? Numeri::InteroNelCampo(*n, Numeri::Regola::Pari) : std::nullopt;
+    if (!intero) break;  // the list ends where an item is no number (or none of 32 bits)
+    v.push_back(*intero);
     if (fine == std::string_view::npos) break;
     inizio = fine + 1;
   }
@@ -119,9 +120,14 @@ ListaScrittura ListaTemperatura(int32_t temperatura) {
           RecScrittura{temperatura, Configurazione::TEMPERATURA_COMMUTAZIONE, 0}};
 }
 
-ListaScrittura ListaCommutazioneForzata(int indice, double secondi) {
-  const int32_t v = indice > 0 ? Numeri::InteroPari32(secondi * 1000.0) : 1638375;
-  return {RecScrittura{v, Configurazione::COMMUTAZIONE_FORZATA, 0}};
+std::optional<ListaScrittura> ListaCommutazioneForzata(int indice, double secondi, Numeri::Campo campo) {
+  int32_t v = 1638375;
+  if (indice > 0) {
+    const auto ms = Numeri::InteroNelCampo(secondi, Numeri::Regola::Pari, campo, 3);
+    if (!ms) return std::nullopt;
+    v = *ms;
+  }
+  return ListaScrittura{RecScrittura{v, Configurazione::COMMUTAZIONE_FORZATA, 0}};
 }
 
 ListaScrittura ListaDirezione(bool decelerazione) {
@@ -130,8 +136,9 @@ ListaScrittura ListaDirezione(bool decelerazione) {
 
 ListaScrittura ListaBobine(int32_t bobine, int32_t cilindri, std::optional<double> giri) {
   ListaScrittura lista{RecScrittura{bobine, Configurazione::NUMERO_BOBINE, 0}};
-  if (giri) {
-    const int32_t r = RiduciGiri(Numeri::InteroPari32(*giri));
+  const auto intero = giri ? Numeri::InteroNelCampo(*giri, Numeri::Regola::Pari) : std::nullopt;
+  if (intero) {
+    const int32_t r = RiduciGiri(*intero);
     lista.push_back(RecScrittura{PeriodoLimitato(ModBlck::CalcolaCostanteGiri(cilindri, bobine), r),
                                  Configurazione::SOGLIA_GIRI_FILO, 0});
   }
@@ -142,23 +149,29 @@ ListaScrittura ListaSegnaleGiri(int indice, std::optional<double> giri) {
   const int32_t moltiplicatore = indice == 2 ? 2 : 1;
   const int32_t senzaFilo = indice == 1 || indice == 2 ? 1 : 0;
   ListaScrittura lista{RecScrittura{moltiplicatore, Configurazione::MOLTIPLICATORE_SEGNALE, 0}};
-  if (giri)
-    lista.push_back(RecScrittura{
-        PeriodoLimitato(ModBlck::CalcolaCostanteTimer(moltiplicatore), Numeri::InteroPari32(*giri)),
-        Configurazione::SOGLIA_GIRI_INIETTORI, 0});
+  if (const auto intero = giri ? Numeri::InteroNelCampo(*giri, Numeri::Regola::Pari) : std::nullopt)
+    lista.push_back(RecScrittura{PeriodoLimitato(ModBlck::CalcolaCostanteTimer(moltiplicatore), *intero),
+                                 Configurazione::SOGLIA_GIRI_INIETTORI, 0});
   lista.push_back(RecScrittura{senzaFilo, Configurazione::OPZIONI, Configurazione::BIT_NO_FILO_RPM});
   return lista;
 }
 
-ListaScrittura ListaTempoMinimoApertura(double millisecondi) {
-  const double us = Numeri::ArrotondaPari(millisecondi * 1000.0);
-  const int32_t v = static_cast<int32_t>(std::trunc(us / 8.0)) * 8;
-  return {RecScrittura{v, Configurazione::TEMPO_MINIMO_APERTURA, 0}};
+std::optional<ListaScrittura> ListaTempoMinimoApertura(double millisecondi, Numeri::Campo campo) {
+  const auto us = Numeri::InteroNelCampo(millisecondi, Numeri::Regola::Pari, {}, 3);
+  if (!us) return std::nullopt;
+  const int32_t v = *us / 8 * 8;  // whole steps, truncated toward zero
+  if (!campo.Contiene(v)) return std::nullopt;
+  return ListaScrittura{RecScrittura{v, Configurazione::TEMPO_MINIMO_APERTURA, 0}};
 }
 
-ListaScrittura ListaRiscaldamentoIniettori(int indice, double valore) {
-  const int32_t v = indice == 0 ? 127 : Numeri::InteroPari32(valore);
-  return {RecScrittura{v, Servizio::RISCALDAMENTO_INIETTORI, 0}};
+std::optional<ListaScrittura> ListaRiscaldamentoIniettori(int indice, double valore, Numeri::Campo campo) {
+  int32_t v = 127;
+  if (indice != 0) {
+    const auto n = Numeri::InteroNelCampo(valore, Numeri::Regola::Pari, campo);
+    if (!n) return std::nullopt;
+    v = *n;
+  }
+  return ListaScrittura{RecScrittura{v, Servizio::RISCALDAMENTO_INIETTORI, 0}};
 }
 
 ListaScrittura ListaRiscaldatore(int32_t ingresso, int32_t uscita, bool sceltoIngresso) {
@@ -178,8 +191,14 @@ ListaScrittura ListaPartenzaACaldo(int indice, int32_t valore, int32_t memorizza
           RecScrittura{indice > 0 ? valore : memorizzato, Servizio::PARTENZA_A_CALDO, 0}};
 }
 
-ListaScrittura ListaCicliBenzina(int indice, double valore) {
-  return {RecScrittura{indice == 0 ? 0 : Numeri::InteroPari32(valore), ObdData::CICLI_BENZINA, 0}};
+std::optional<ListaScrittura> ListaCicliBenzina(int indice, double valore, Numeri::Campo campo) {
+  int32_t v = 0;
+  if (indice != 0) {
+    const auto n = Numeri::InteroNelCampo(valore, Numeri::Regola::Pari, campo);
+    if (!n) return std::nullopt;
+    v = *n;
+  }
+  return ListaScrittura{RecScrittura{v, ObdData::CICLI_BENZINA, 0}};
 }
 
 Liste3e15 ListeTipoIniettore(const RecTipoInj& tipo) {

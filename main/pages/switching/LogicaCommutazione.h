@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Numeri.h"
 #include "main/link/ComandiPendenti.h"
 #include "main/startup/FileTabelle.h"
 
@@ -63,20 +64,23 @@ ListaScrittura ListaSogliaGiri(double costanteGiri, double costanteTimer, int32_
 // The switching temperature, with the temperature condition switched on.
 ListaScrittura ListaTemperatura(int32_t temperatura);
 // The forced change-over: the chosen seconds in ms, or off (1638375) for entry 0.
-ListaScrittura ListaCommutazioneForzata(int indice, double secondi);
+// Empty, like every rule below given a chosen entry's number, when the element
+// cannot hold the value (its campo).
+std::optional<ListaScrittura> ListaCommutazioneForzata(int indice, double secondi, Numeri::Campo campo);
 // Switching on deceleration (true) or on acceleration.
 ListaScrittura ListaDirezione(bool decelerazione);
 // The coil count, with the rpm-wire threshold for the chosen switching rpm recomputed
-// for the new count; without a chosen rpm the stored threshold stays.
+// for the new count; without a chosen rpm (or one beyond 32 bits) the stored
+// threshold stays.
 ListaScrittura ListaBobine(int32_t bobine, int32_t cilindri, std::optional<double> giri);
 // Where the rpm comes from (entry 0 the rpm wire, 1 the injectors, 2 the injectors
 // with multiplier 2): the multiplier, the injector-signal threshold for the chosen
 // rpm (not reduced) when there is one, and the no-rpm-wire bit.
 ListaScrittura ListaSegnaleGiri(int indice, std::optional<double> giri);
 // The minimum opening time in ms, stored in whole steps of 8 us.
-ListaScrittura ListaTempoMinimoApertura(double millisecondi);
+std::optional<ListaScrittura> ListaTempoMinimoApertura(double millisecondi, Numeri::Campo campo);
 // The injector heating: entry 0 off (127), else the entry's value.
-ListaScrittura ListaRiscaldamentoIniettori(int indice, double valore);
+std::optional<ListaScrittura> ListaRiscaldamentoIniettori(int indice, double valore, Numeri::Campo campo);
 // The heater's in and out temperatures: out never below in; the one just chosen
 // stays and the other moves 5 degrees away from it.
 ListaScrittura ListaRiscaldatore(int32_t ingresso, int32_t uscita, bool sceltoIngresso);
@@ -84,7 +88,7 @@ ListaScrittura ListaRiscaldatore(int32_t ingresso, int32_t uscita, bool sceltoIn
 // switches it on with its value.
 ListaScrittura ListaPartenzaACaldo(int indice, int32_t valore, int32_t memorizzato);
 // The petrol cycles before gas: entry 0 none (0), else the entry's value.
-ListaScrittura ListaCicliBenzina(int indice, double valore);
+std::optional<ListaScrittura> ListaCicliBenzina(int indice, double valore, Numeri::Campo campo);
 // What a choice writes into blocks 3 and 15 together.
 struct Liste3e15 {
   ListaScrittura Blocco3, Blocco15;

@@ -83,9 +83,13 @@ std::string TramaRitardi(const RecBloccoEcu& blocco, const Celle& celle) {
     const size_t i = static_cast<size_t>(c);
     const std::optional<int32_t> t = Intero(celle.Temperature[i]);
     const std::optional<double> r = Numero(celle.Ritardi[i]);
-    if (!t || !r) return {};
+    // A cell its element cannot hold gives no frame rather than one cut to its bytes.
+    const std::optional<int32_t> ms =
+        r ? Numeri::InteroNelCampo(*r, Numeri::Regola::Pari, ModBlck::CampoElemento(blocco, 2 * c + 1), 3)
+          : std::nullopt;
+    if (!t || !ms || !ModBlck::CampoElemento(blocco, 2 * c).Contiene(*t)) return {};
     copia.ImpostaValore(2 * c, *t);
-    copia.ImpostaValore(2 * c + 1, Numeri::InteroPari32(*r * 1000.0));
+    copia.ImpostaValore(2 * c + 1, *ms);
   }
   EsitoCodifica esito;
   const std::string dati = ModBlck::CodificaBlocco(copia, &esito);

@@ -231,6 +231,27 @@ TEST(CodificaBlocco, TipoSconosciutoNonSiScrive) {
   EXPECT_EQ(ModBlck::CodificaBloccoComeRisposta(ignoto, 0x0E), "");
 }
 
+// The values a number from a file may give an element: what its type holds times its
+// multiplier, so a value the encoder would cut to its low bytes never reaches a list.
+TEST(CodificaBlocco, CampoDiOgniElemento) {
+  RecBloccoEcu b = Blocco({{"UB", 6, 1}, {"SB", 7, 1}, {"UW", 8, 25}, {"SW", 10, 1}, {"SL", 12, 1000},
+                           {"UB", 16, -2}, {"UX", 17, 1}, {"UB", 18, 0}});
+  const std::vector<Numeri::Campo> attesi{{0, 255},           {-128, 127},       {0, 65535 * 25}, {-32768, 32767},
+                                          {INT32_MIN, INT32_MAX}, {-510, 0},     {},              {}};
+  for (int32_t k = 0; k < static_cast<int32_t>(attesi.size()); ++k) {
+    const Numeri::Campo c = ModBlck::CampoElemento(b, k);
+    EXPECT_EQ(c.Minimo, attesi[static_cast<size_t>(k)].Minimo) << k;
+    EXPECT_EQ(c.Massimo, attesi[static_cast<size_t>(k)].Massimo) << k;
+  }
+  EXPECT_EQ(ModBlck::CampoElemento(b, 8), Numeri::Campo{});  // no such element
+  EXPECT_EQ(ModBlck::CampoElemento(b, -1), Numeri::Campo{});
+  ModelloEcu m;
+  m.TabellaBlocchi.resize(4);
+  m.TabellaBlocchi[3] = b;
+  EXPECT_EQ(ModBlck::CampoElemento(m, 3, 0), (Numeri::Campo{0, 255}));
+  EXPECT_EQ(ModBlck::CampoElemento(m, 30, 0), Numeri::Campo{});
+}
+
 TEST(CodificaBlocco, ComeRispostaERitorno) {
   RecBloccoEcu b = Blocco({{"UB", 6, 1}, {"SB", 7, 1}, {"UW", 8, 25}, {"SW", 10, 1}, {"SL", 11, 1}});
   b.Valori = {200, -5, 1638375, -1234, -123456789};

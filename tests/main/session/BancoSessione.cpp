@@ -64,8 +64,9 @@ void BancoSessione::Esecutore::RipristinaBlocchiDopoTaratura() { b->registro.pus
 
 void BancoSessione::Taratura::EseguiAutoTaratura() { b->registro.push_back("EseguiAutoTaratura"); }
 
-void BancoSessione::Offline::CaricaConfigurazioneOffline(int32_t codice, const std::string& percorso) {
+bool BancoSessione::Offline::CaricaConfigurazioneOffline(int32_t codice, const std::string& percorso) {
   b->registro.push_back("CaricaConfigurazioneOffline " + std::to_string(codice) + " " + percorso);
+  return true;
 }
 
 void BancoSessione::Tick() {

@@ -137,7 +137,7 @@ struct BancoSessione {
   };
   struct Offline final : CaricamentoOffline {
     BancoSessione* b;
-    void CaricaConfigurazioneOffline(int32_t codice, const std::string& percorso) override;
+    bool CaricaConfigurazioneOffline(int32_t codice, const std::string& percorso) override;
   };
 
   // A new session over the same data, built as brand A or brand B.

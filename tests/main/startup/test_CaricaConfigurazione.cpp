@@ -279,6 +279,44 @@ TEST(CaricaConfigurazione, UnPresetSiAdattaAiCanaliDellEcu) {
   }
 }
 
+TEST(CaricaConfigurazione, IlBackupDellAggiornamentoTornaComEra) {
+  // The update's backup: the firing order acquired on this car (no "not acquired
+  // here" bit), the second probe's PID in block 12, and no scan-tool sections (the
+  // old firmware had none). Loaded by hand it is a file loaded into a car; put back by
+  // the firmware update it goes back as it was, and what it lacks is not written.
+  for (bool aggiornamento : {false, true}) {
+    SCOPED_TRACE(aggiornamento ? "the update's restore" : "loaded by hand");
+    BancoCaricamento b(9);
+    const ModelloEcu& m = b.banco.Modello;
+    const std::string f = b.Variante("bin/bm.tmp", [&](std::string& t) {
+      RecBloccoEcu r = m.TabellaBlocchi[BLOCCO_SERVIZIO];
+      ModBlck::DecodificaVariabili(Byte(RigaDi(t, "[BLK_6]")), r);
+      for (int32_t k = 77; k <= 85; ++k) r.ImpostaValore(k, k - 76);
+      Sostituisci(t, "[BLK_6]", Esa(ModBlck::CodificaBloccoComeRisposta(r, ComandoAtteso(SEZ_BLK_6, &m))));
+      Sostituisci(t, "[OBD_DATA]", RifaiTrama(RigaDi(t, "[OBD_DATA]"), [](std::string& d) { d[24] = 4; }));
+      if (aggiornamento) {
+        Sostituisci(t, "[OBD_DATA_DAT3]", "");
+        Sostituisci(t, "[OBD_ERR]", "");
+      }
+    });
+    ASSERT_EQ(f, b.banco.Cartella.File("bin/bm.tmp"));
+    std::string errore;
+    ASSERT_TRUE(ModMain::CaricaConfigurazioneInEcu(b.banco.Contesto, b.banco.Ponte, f, aggiornamento,
+                                                   ModoCaricamento::Configurazione, &errore))
+        << errore;
+    for (int k = 77; k <= 85; ++k)
+      EXPECT_EQ(b.altra.Elemento(BLOCCO_SERVIZIO, k), aggiornamento ? k - 76 : (k - 76) | 0x80) << k;
+    for (const auto& q : b.RichiestePipe(PIPE_LEGGI_MESSAGGIO))
+      if (TramaEcu::Byte(q.Dati, 3) == CMD_WRIT_OBD_DATA) {
+        EXPECT_EQ(TramaEcu::Byte(q.Dati, 4 + 24), aggiornamento ? 4 : 0);
+      }
+    const std::vector<uint8_t> inviati = b.ComandiInviati();
+    EXPECT_EQ(std::count(inviati.begin(), inviati.end(), CMD_WRIT_OBD_DATA), 1);
+    EXPECT_EQ(std::count(inviati.begin(), inviati.end(), 0x93) + std::count(inviati.begin(), inviati.end(), 0x9C),
+              aggiornamento ? 0 : 2);
+  }
+}
+
 TEST(CaricaConfigurazione, UnFileDiFirmwareVecchioVienePortatoAlPasso) {
   BancoCaricamento b;
   // A default LPG file to update from.

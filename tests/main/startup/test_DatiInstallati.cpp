@@ -64,6 +64,31 @@ TEST_P(Dizionari, SiCaricaESegueLaRegola) {
   EXPECT_EQ(ModLingue::LeggiPercorsoIcona(d, 1, LNG + "ico/"), LNG + "ico/en.png");
 }
 
+// The calibration's closing notes come after it switched the suspended functions on
+// again: they say so, and ask the installer for nothing.
+TEST_P(Dizionari, LaTaraturaDiceDiAverRiattivatoLeFunzioni) {
+  auto [file, marchio] = GetParam();
+  CartellaTemporanea c;
+  ClsLingue d;
+  d.PathDizionario(LNG + file);
+  d.PathAttualeLingua(c.File("prova.con"));
+  c.Scrivi("prova.con", "1\r\n");
+  d.LoadDizionario();
+  const int16_t m = ModLingue::TrovaMarcatore(d, "[Frm_AutoTuning]");
+  ASSERT_GE(m, 0);
+  const struct {
+    int16_t lingua;
+    const char* fatto;
+    const char* richiesta;
+  } lingue[] = {{0, "stata riattivata.", "se serve"}, {1, "has been switched on again.", "if needed"}};
+  for (const auto& l : lingue)
+    for (int n : {34, 35, 36}) {
+      const std::string t = d.VoceDizionario(l.lingua, static_cast<int16_t>(m + n));
+      EXPECT_NE(t.find(l.fatto), std::string::npos) << marchio << " " << l.lingua << " +" << n << ": " << t;
+      EXPECT_EQ(t.find(l.richiesta), std::string::npos) << marchio << " " << l.lingua << " +" << n << ": " << t;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Marchi, Dizionari,
                          ::testing::Values(std::pair{"dbm.diz", "Brimora"}, std::pair{"dtz.diz", "TessaroNew"}),
                          [](const auto& caso) { return std::string(caso.param.second); });

@@ -143,6 +143,9 @@ TEST(IdentitaFirmware, TabellaSettori) {
       {"anything between the fields", "H00FF0000 sector one H00FFFFFF\r\n", true, 1, 0xFFFF},
       {"empty", "\r\n\r\n", false, 0, 0},
       {"not hexadecimal", "H00FF0000 H00FFFFFG\r\n", false, 0, 0},
+      {"a row ending before it starts", "H00FF0000 H00FF7FFF\r\nH00FFFFFF H00FFE000\r\n", false, 1, 0},
+      {"the last row ending before the first starts", "H00FF0000 H00FFFFFF\r\nH00010000 H0001FFFF\r\n", false, 2, 0},
+      {"a row of one address", "H00FF0000 H00FF0000\r\n", true, 1, 0},
       {"fifteen rows", [] {
          std::string s;
          for (int i = 0; i < 15; ++i) s += "H00FF0000 H00FF0FFF\r\n";

@@ -24,6 +24,7 @@
 #include "main/link/ModelloEcu.h"
 #include "main/shell/FRM_GSKLanguage.h"
 #include "main/startup/ApplicaFont.h"
+#include "main/pages/shared/ModComandiNascosti.h"
 
 namespace {
 
@@ -119,6 +120,8 @@ FrmMisc::FrmMisc(const AmbientePagina& ambiente, QWidget* genitore)
   FrmLotto = new QFrame(this);
   FrmLotto->setObjectName("FrmLotto");
   FrmLotto->setFrameShape(QFrame::Box);
+  // A frame is opaque: it covers the port block it lies on.
+  FrmLotto->setAutoFillBackground(true);
   Colloca(FrmLotto, 9420, 120, 2505, 2595, 0);
   const char* didascalie[LogicaMisc::NUMERO_DATI_COLLAUDO] = {"S/N Lotto", "Lotto", "Week", "Year",
                                                              "Client",    "SL",    "Num_Cilinder", "ConfigHw"};
@@ -465,11 +468,21 @@ bool FrmMisc::eventFilter(QObject* oggetto, QEvent* evento) {
     switch (evento->type()) {
       case QEvent::FocusIn: Text1_GotFocus(k); break;
       case QEvent::FocusOut: Text1_LostFocus(k); break;
-      case QEvent::KeyPress: Text1_KeyDown(k); break;
+      case QEvent::KeyPress: {
+        auto* tasto = static_cast<QKeyEvent*>(evento);
+        // The gesture is the page's, also while a box has the focus.
+        if (ModComandiNascosti::Gesto(*tasto)) {
+          keyPressEvent(tasto);
+          return true;
+        }
+        Text1_KeyDown(k);
+        break;
+      }
       case QEvent::KeyRelease: {
         auto* tasto = static_cast<QKeyEvent*>(evento);
         const Qt::KeyboardModifiers tutti = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-        if ((tasto->modifiers() & tutti) == tutti || tasto->key() == Qt::Key_Escape) {
+        if ((tasto->modifiers() & tutti) == tutti) return true;  // the gesture's keys
+        if (tasto->key() == Qt::Key_Escape) {
           keyReleaseEvent(tasto);
           return true;
         }
@@ -482,22 +495,14 @@ bool FrmMisc::eventFilter(QObject* oggetto, QEvent* evento) {
   return FormPagina::eventFilter(oggetto, evento);
 }
 
-void FrmMisc::keyReleaseEvent(QKeyEvent* evento) {
-  const Qt::KeyboardModifiers tutti = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-  if ((evento->modifiers() & tutti) == tutti) {
-    int32_t& nascosti = amb_.Globali.ParametriNascostiVisibili;
-    if (evento->key() == Qt::Key_X && nascosti == 0) {
-      nascosti = 1;
-      FrmLotto->show();
-      FrmLotto->raise();
-    } else {
-      nascosti = 0;
-      FrmLotto->hide();
-    }
+void FrmMisc::keyPressEvent(QKeyEvent* evento) {
+  if (ModComandiNascosti::Gestisci(*evento, amb_.Globali.ParametriNascostiVisibili)) {
+    FrmLotto->setVisible(amb_.Globali.ParametriNascostiVisibili != 0);
+    if (FrmLotto->isVisible()) FrmLotto->raise();
     evento->accept();
     return;
   }
-  FormPagina::keyReleaseEvent(evento);
+  FormPagina::keyPressEvent(evento);
 }
 
 void FrmMisc::Sincronizza() {

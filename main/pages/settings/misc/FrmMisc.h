@@ -102,7 +102,7 @@ class FrmMisc final : public FormPagina {
 
  protected:
   bool eventFilter(QObject* oggetto, QEvent* evento) override;
-  void keyReleaseEvent(QKeyEvent* evento) override;
+  void keyPressEvent(QKeyEvent* evento) override;
   void Sincronizza() override;
 
  private:

@@ -243,6 +243,25 @@ TEST_F(PaginaMappaAdattativa, EachControlPostsItsWrite) {
   EXPECT_TRUE(banco->messaggi.Mostrati().empty());
 }
 
+// Table-file entries that their element cannot hold (block 3's maximum value is a
+// byte, the open-loop delay's milliseconds a word, the hours a word): the request is
+// taken and nothing is written.
+TEST_F(PaginaMappaAdattativa, EntriesTheirElementCannotHoldWriteNothing) {
+  std::vector<std::string> righe = banco->c->Tabelle.RigheFileTabelle;
+  righe.insert(righe.end(), {"[CmbMaxValCorr]", "5|256", "[CmbMiDiff]", "1|-1", "[CmbClosedLoopDelay]",
+                             "0|65.536", "[CmbOreAdat]", "1|99999999999"});
+  p->RiempiCmbSwtch(righe);
+  Apri();
+  for (QComboBox* c : {p->cmbmapvalmax, p->cmbmaptolleranza, p->cmbmapopenloopdelay, p->cmbmaporeadat}) {
+    SCOPED_TRACE(c->objectName().toStdString());
+    Scegli(c, c->count() - 1);
+    EXPECT_EQ(Ciclo(), 0);
+    EXPECT_EQ(FRM_GSKMap::Tag(*c), "0");
+    EXPECT_EQ(K().ListaScritturaBlocco3, ListaVuota());
+    EXPECT_EQ(K().ListaScritturaObd, ListaVuota());
+  }
+}
+
 TEST_F(PaginaMappaAdattativa, RequestsWaitForTheSlotAndGoInOrder) {
   Apri();
   p->cmdmapup->Enabled(true);

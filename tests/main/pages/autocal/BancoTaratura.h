@@ -23,6 +23,7 @@
 #include "main/pages/autocal/MotoreTaratura.h"
 #include "main/session/DatiSessione.h"
 #include "main/startup/FileImpostazioni.h"
+#include "tests/main/pages/autocal/ParametriProva.h"
 #include "tests/main/session/EcuFinta.h"
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/MessaggiFinti.h"
@@ -150,7 +151,8 @@ struct Banco {
         ModBlck::CalcolaCostanteGiri(ecu->Elemento(BLOCCO_CONFIGURAZIONE, 1), ecu->Elemento(BLOCCO_CONFIGURAZIONE, 0));
     filtrato = modello.TabellaBlocchi[BLOCCO_TEMPO_REALE];
     decodifica.Installa();
-    fileParametri = cartella.Scrivi("lng/BrimTun.Txt", parametri);
+    // Every key the run needs, then the test's own values.
+    fileParametri = cartella.Scrivi("lng/BrimTun.Txt", ParametriProva::Completi() + parametri);
     trasferimenti.Attendi = [this](double us) { orologio.AttendiUs(us); };
     stato.StatoSessioneAttuale = SESSIONE_AUTOTARATURA;
     // The session was connected when the run began: its last reply said so.

@@ -146,6 +146,8 @@ TEST(CalcoliTaratura, RicostruzioneFattoreNomiEPuntoDiLavoro) {
   // The page's lists carry the user's decimal separator.
   EXPECT_EQ(Soglia({"0,3", "0,4", "0,5"}, 1000, 400, 7, ","), 500);
   EXPECT_EQ(Soglia({"0,3", "0.5"}, 1000, 400, 7, ","), 500);
+  EXPECT_EQ(Soglia({"800", "99999999999", "1000"}, 1, 900, 9), 1000);  // no 32-bit value: passed over
+  EXPECT_EQ(Soglia({"800", "300", "200"}, 1, 100, 9, ".", {0, 255}), 200);
 }
 
 TEST(CalcoliTaratura, ScrittureFinali) {

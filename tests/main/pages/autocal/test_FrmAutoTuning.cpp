@@ -135,6 +135,23 @@ TEST_F(PaginaAutoTaratura, AvvioRifiutiERichiesta) {
   ASSERT_TRUE(Piattaforma::RinominaFile(parametri + ".via", parametri));
   banco->messaggi.Svuota();
 
+  // A file cut short, and an empty one: refused, naming the keys they lack.
+  std::string intero;
+  ASSERT_TRUE(Piattaforma::LeggiFile(parametri, intero));
+  const size_t taglio = intero.find("Rpm ritorno minimo=");
+  ASSERT_NE(taglio, std::string::npos);
+  for (const std::string& testo : {intero.substr(0, taglio), std::string()}) {
+    banco->t.Scrivi("gsk/lng/BrimTun.Txt", testo);
+    p->CmdCalStart->Clicca();
+    EXPECT_EQ(Dati().RichiestaAutoTaratura, 0);
+    ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
+    const std::string& rifiuto = banco->messaggi.Mostrati()[0].Testo;
+    EXPECT_NE(rifiuto.find("\"Rpm ritorno minimo\", \"Attesa ritorno minimo ms\""), std::string::npos) << rifiuto;
+    EXPECT_EQ(rifiuto.find("\"Attesa minimo ms\"") != std::string::npos, testo.empty()) << rifiuto;
+    banco->messaggi.Svuota();
+  }
+  banco->t.Scrivi("gsk/lng/BrimTun.Txt", intero);
+
   p->Motore().Stato.TastoEscTaratura = -1;
   p->Motore().Stato.FaseTaratura = 4;
   p->CmdCalStart->Clicca();

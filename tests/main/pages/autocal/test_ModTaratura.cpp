@@ -12,6 +12,7 @@
 #include "main/link/ModBlck.h"
 #include "main/pages/autocal/ModTaratura.h"
 #include "main/startup/FileImpostazioni.h"
+#include "tests/main/pages/autocal/ParametriProva.h"
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/ScritturaCriptata.h"
 
@@ -27,8 +28,9 @@ struct SeparatoreVirgola {
 
 }  // namespace
 
-// Each case: the file's lines, the fuel, and what the parameters hold afterwards (or
-// the refusal naming what was wrong, with every parameter as it was).
+// Each case: the file's lines after a complete file (or in place of it), the fuel, and
+// what the parameters hold afterwards (or the refusal naming what was wrong, with
+// every parameter as it was).
 TEST(ModTaratura, LetturaDelFileParametri) {
   SeparatoreVirgola virgola;
   CartellaTemporanea cartella;
@@ -38,6 +40,7 @@ TEST(ModTaratura, LetturaDelFileParametri) {
     bool cng;
     std::function<void(const ParametriTaratura&)> controlla;
     const char* errore = nullptr;  // a part of the refusal's text; null: read
+    bool soloRighe = false;        // the lines alone, without the complete file before them
   };
   const std::vector<Caso> casi = {
       {"LPG value", {"Rpm minimi=900=1100"}, false, [](const ParametriTaratura& p) { EXPECT_EQ(p.RpmMinimi, 900); }},
@@ -81,10 +84,18 @@ TEST(ModTaratura, LetturaDelFileParametri) {
       {"high rpm below its range", {"Rpm Massimo=499"}, false, nullptr, "\"Rpm Massimo\" (LPG value \"499\") is out of its range"},
       {"high rpm near 0 is no 0", {"Rpm Massimo=0,6"}, false, nullptr, "\"Rpm Massimo\" (LPG value \"0,6\") is out of its range"},
       {"a byte above 255", {"Attiva tutti i Cil=256"}, false, nullptr, "out of its range"},
+      // A cut or empty file names every key it lacks; only the keys with values of
+      // their own (the start's temperature and rpm, the two offsets) may be missing.
+      {"empty", {}, false, nullptr, "lacks the parameters \"Attesa minimo ms\", \"Num Campioni minimo\"", true},
+      {"cut short", {"Attesa minimo ms=1000", "Num Campioni minimo=5"}, false, nullptr,
+       "lacks the parameters \"Freq Campioni minimo ms\", \"Attiva tutti i Cil\"", true},
+      {"cut short, the last key named", {"Attesa minimo ms=1000=1000"}, true, nullptr,
+       "\"Massima correzione minimo us\", \"Disabilita Centraggio Compensazione\": the file is cut short or empty",
+       true},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
-    std::string testo;
+    std::string testo = c.soloRighe ? std::string() : ParametriProva::Completi();
     for (const std::string& r : c.righe) testo += r + "\r\n";
     const std::string file = cartella.Scrivi("BrimTun.Txt", testo);
     ParametriTaratura p;
@@ -109,8 +120,16 @@ TEST(ModTaratura, LetturaDelFileParametri) {
 // is every shipped file with all its keys read for both fuels.
 TEST(ModTaratura, FileCriptatoMancanteEFornito) {
   CartellaTemporanea cartella;
-  const std::string criptato =
-      cartella.Scrivi("TessTun.Txt", ScritturaCriptata::CodificaFile({"Rpm minimi=950=1250", "TEMP taratura=45=55"}));
+  std::vector<std::string> righe;
+  const std::string completi = ParametriProva::Completi();
+  for (size_t i = 0; i < completi.size();) {
+    const size_t f = completi.find("\r\n", i);
+    righe.push_back(completi.substr(i, f - i));
+    i = f + 2;
+  }
+  righe.push_back("Rpm minimi=950=1250");
+  righe.push_back("TEMP taratura=45=55");
+  const std::string criptato = cartella.Scrivi("TessTun.Txt", ScritturaCriptata::CodificaFile(righe));
   ParametriTaratura p;
   ASSERT_TRUE(ModTaratura::LeggiParametriTaratura(criptato, true, p).Letto);
   EXPECT_EQ(p.RpmMinimi, 1250);

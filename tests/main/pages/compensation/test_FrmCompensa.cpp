@@ -430,6 +430,14 @@ TEST_F(Compensa, BarreDelMonitorESoglie) {
     EXPECT_EQ(banco->messaggi.Mostrati()[0].Testo, "Error:  RiempiComboSwitch_Err");
     pagina->RiempiCmbSwtch();
   }
+  // Entries their element cannot hold write nothing (the MultiAir thresholds are words).
+  pagina->RiempiComboSwitch({"[Rpm Compensazione]", "1500|99999999999", "[Vacuum Compensazione]", "300|70000"});
+  for (QComboBox* c : {pagina->CmbRpmSoh, pagina->cmbVacSoh}) {
+    c->setCurrentIndex(1);
+    emit c->activated(1);
+    EXPECT_EQ(K().SlotComandoPendente, 0) << c->objectName().toStdString();
+  }
+  pagina->RiempiCmbSwtch();
   pagina->CmbRpmSoh->setCurrentIndex(1);
   emit pagina->CmbRpmSoh->activated(1);
   EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_BLOCCO15);

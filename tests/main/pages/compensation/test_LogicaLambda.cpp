@@ -55,7 +55,9 @@ TEST(LogicaLambda, ListeDelleSelezioni) {
   EXPECT_EQ(ListaFiltro(0x12, 3), (ListaScrittura{{0x32, 70, 0}}));
   EXPECT_EQ(ListaSonda2(0x12, 1), (ListaScrittura{{0x11, 70, 0}}));
   EXPECT_EQ(ListaSonda1(2), (ListaScrittura{{2, 69, 0}}));
-  EXPECT_EQ(ListaRitardo(1.5), (ListaScrittura{{1500, 64, 0}}));
+  EXPECT_EQ(ListaRitardo(1.5, {0, 65535}), (ListaScrittura{{1500, 64, 0}}));
+  EXPECT_EQ(ListaRitardo(65.536, {0, 65535}), std::nullopt);  // no word holds it
+  EXPECT_EQ(ListaRitardo(99999999999.0, {}), std::nullopt);
   EXPECT_EQ(ListaAbilEmula(0), (ListaScrittura{{0, 2, 0x10}}));
   EXPECT_EQ(ListaAbilEmula(1), (ListaScrittura{{1, 2, 0x10}}));
 }

@@ -16,6 +16,7 @@
 #include "common/ui/Twips.h"
 #include "main/pages/injection/LogicaIniettori.h"
 #include "tests/main/pages/injection/BancoIniezione.h"
+#include "tests/support/GestoTastiera.h"
 
 namespace {
 
@@ -319,29 +320,27 @@ TEST(FrmInjSetPopUp, AccordoDelPannelloNascosto) {
   Prepara(b, 4, 0);
   FrmInjSetPopUp& p = Apri(b);
   int32_t& flag = b.c->Globali.ParametriNascostiVisibili;
-  const auto accordo = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
   ASSERT_TRUE(p.FrmPilotaggioInj->isHidden());
-  Tasto(p, Qt::Key_X, accordo);
+  GestoTastiera::CtrlShiftAlt(&p);
   EXPECT_EQ(flag, 1);
   EXPECT_FALSE(p.FrmPilotaggioInj->isHidden());
   EXPECT_FALSE(p.LblStatoInj[7]->isHidden());
-  Tasto(p, Qt::Key_X, accordo);
+  GestoTastiera::CtrlShiftAlt(&p);
   EXPECT_EQ(flag, 0);
   EXPECT_TRUE(p.FrmPilotaggioInj->isHidden());
   EXPECT_TRUE(p.LblStatoInj[0]->isHidden());
   // Another page left the flag at 1: the first chord hides, the second shows.
   flag = 1;
-  Tasto(p, Qt::Key_X, accordo);
+  GestoTastiera::CtrlShiftAlt(&p);
   EXPECT_EQ(flag, 0);
   EXPECT_TRUE(p.FrmPilotaggioInj->isHidden());
-  Tasto(p, Qt::Key_X, accordo);
+  GestoTastiera::CtrlShiftAlt(&p);
   EXPECT_FALSE(p.FrmPilotaggioInj->isHidden());
-  // Any other key with the chord hides; X alone does nothing.
-  Tasto(p, Qt::Key_Y, accordo);
-  EXPECT_EQ(flag, 0);
+  // Another key with the chord, and X alone, change nothing.
+  GestoTastiera::CtrlShiftAlt(&p, Qt::Key_Y);
   Tasto(p, Qt::Key_X);
-  EXPECT_EQ(flag, 0);
-  EXPECT_TRUE(p.FrmPilotaggioInj->isHidden());
+  EXPECT_EQ(flag, 1);
+  EXPECT_FALSE(p.FrmPilotaggioInj->isHidden());
 }
 
 TEST(FrmInjSetPopUp, DidascalieDalDizionario) {

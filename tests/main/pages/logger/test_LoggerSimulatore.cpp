@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "main/pages/logger/FrmLogger.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileConfigurazione.h"
+#include "main/startup/ModLingue.h"
 #include "tests/support/BancoFinestraPonte.h"
 #include "tests/support/DialoghiFinti.h"
 #include "tests/support/MemoriaEcuSimulata.h"
@@ -237,10 +239,13 @@ TEST_F(LoggerSimulatore, UnaRegistrazioneCheHaPersoIlCollegamentoSiApreFinoAlTag
   EXPECT_EQ(pagina->SerieLog.size() / 9, static_cast<size_t>(r.Blocco1 + r.Obd));
 
   // The file cut in the middle of its last reply (as a crash would leave it) opens up
-  // to the cut: the damaged record is left out, the rest is shown.
+  // to the cut: the damaged record is left out, the rest is shown, and the installer
+  // is told where the file was cut (the cut record's first line).
   std::string testo = LeggiTutto(dati + "cut.vfl");
-  testo.resize(testo.rfind(" R 4201") + 40);
+  const size_t risposta = testo.rfind(" R 4201");
+  testo.resize(risposta + 40);
   ASSERT_TRUE(Piattaforma::ScriviFileAtomico(dati + "cut2.vfl", testo));
+  const size_t riga = static_cast<size_t>(std::count(testo.begin(), testo.begin() + static_cast<long>(risposta), '\n')) + 1 - 2;
   const size_t attesi = static_cast<size_t>(Conta(testo + "\r\n").Blocco1 + Conta(testo + "\r\n").Obd);
   dialoghi.risposte.push_back(dati + "cut2.vfl");
   p->b.messaggi.Svuota();
@@ -249,6 +254,34 @@ TEST_F(LoggerSimulatore, UnaRegistrazioneCheHaPersoIlCollegamentoSiApreFinoAlTag
   ASSERT_TRUE(GiraFinche([&] { return F().Sessione().Dati.RichiestaApriLogger == 0; }, 5000));
   EXPECT_EQ(pagina->SerieLog.size() / 9, attesi);
   EXPECT_EQ(pagina->SerieLog.size() / 9, static_cast<size_t>(r.Blocco1 + r.Obd - 1));
+  ASSERT_EQ(p->b.messaggi.Mostrati().size(), 2u);
+  const std::string taglio = p->b.messaggi.Mostrati()[1].Testo;
+  EXPECT_NE(taglio.find(dati + "cut2.vfl"), std::string::npos) << taglio;
+  EXPECT_NE(taglio.find(" " + std::to_string(riga) + ":"), std::string::npos) << riga << ": " << taglio;
+  const QString valore0 = pagina->LblSignal[0]->text();
+  ASSERT_TRUE(valore0.contains('\n')) << valore0.toStdString();  // a value under the cursor
+
+  // A file without a valid record: the read-out and the traces are emptied, and the
+  // installer is told once, the file named.
+  ASSERT_TRUE(Piattaforma::ScriviFileAtomico(dati + "vuoto.vfl", testo.substr(0, testo.find("\r\n") + 2) +
+                                                                        "CMD_READ_MEM1\r\n5 T 4102030C4C\r\n5 R 42XX\r\n"));
+  dialoghi.risposte.push_back(dati + "vuoto.vfl");
+  p->b.messaggi.Svuota();
+  pagina->CmdOpen->Clicca();
+  ASSERT_TRUE(GiraFinche([&] { return F().Sessione().Dati.RichiestaApriLogger == 0; }, 5000));
+  Gira(300);
+  EXPECT_EQ(pagina->SerieLog.size(), 1u);  // no record
+  ASSERT_EQ(p->b.messaggi.Mostrati().size(), 2u);  // the companion, then the log
+  const std::string vuoto = p->b.messaggi.Mostrati()[1].Testo;
+  EXPECT_NE(vuoto.find(dati + "vuoto.vfl"), std::string::npos) << vuoto;
+  std::string attesa =
+      ModLingue::VoceDopoMarcatore(C().Lingue.Dizionario, pagina->IndiceVoceLogger, FrmLogger::VOCE_NESSUN_RECORD);
+  ASSERT_NE(attesa.find("%1"), std::string::npos);
+  EXPECT_EQ(vuoto, attesa.replace(attesa.find("%1"), 2, dati + "vuoto.vfl"));
+  for (int c = 0; c < NUMERO_CANALI_OSCILLO; ++c)
+    EXPECT_FALSE(pagina->LblSignal[static_cast<size_t>(c)]->text().contains('\n')) << c;
+  EXPECT_TRUE(pagina->LblTime2->text().isEmpty());
+  EXPECT_TRUE(pagina->LblObdVal->text().contains("--"));
 }
 
 // The view buttons on a saved run under review: each changes its part of the view

@@ -268,6 +268,10 @@ TEST(ListaVariabili, LettaConIDivisoriInOgniForma) {
                                                "[Var]\r\nPressione,Pressure\r\n33\r\n0.01\r\nbar\r\n"
                                                "[Var]\r\nTensione\r\n35\r\n1000,0\r\nV\r\n"
                                                "[Var]\r\nZero\r\n40\r\n0\r\n-\r\n"       // divisor 0: left out
+                                               "[Var]\r\nEnorme\r\n40\r\n1" + std::string(50, '0') +
+                                                   "\r\n-\r\n"  // scale 0 in single precision
+                                               "[Var]\r\nMinimo\r\n40\r\n0." + std::string(50, '0') +
+                                                   "1\r\n-\r\n"  // scale infinite
                                                "[Var]\r\nNiente\r\nx\r\n1\r\n-\r\n"      // element not a number
                                                " [Var]\r\nBlank\r\n41\r\n1\r\n-\r\n"     // not exactly [Var]
                                                "[Var]\nLf,Lf\n43\n4\nms\n"

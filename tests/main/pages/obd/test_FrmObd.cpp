@@ -428,6 +428,30 @@ TEST_F(PaginaObd, ParameterEditsThroughTheSecondDispatcher) {
   EXPECT_EQ(K().SlotComandoPendente, CP_CANCELLA_STORICO);
 }
 
+// Table-file items that the element they feed cannot hold (a closed-loop delay whose
+// milliseconds pass 32 bits, a period above a byte, a maximum correction above block
+// 3's byte): the edit is dropped, its mark cleared, nothing posted, no list filled.
+TEST_F(PaginaObd, ItemsTheElementCannotHoldPostNothing) {
+  std::vector<std::string> righe = banco->c->Tabelle.RigheFileTabelle;
+  righe.insert(righe.end(), {"[CmbClosedLoopDelay]", "0|5|99999999999", "[CmbPeriodAcq]", "1|300", "[CmbMaxValCorr]",
+                             "5|256", "[CmbOreAdat]", "1|70000"});
+  pagina->RiempiCmbSwtch(righe);
+  pagina->AggiornaVisualizzazioni();  // the first free pass reads the samples
+  const ByteConfigurazione config = banco->c->Modello.ByteConfigModificati;
+  for (QComboBox* c : {pagina->CmbClosedLoopDelay, pagina->CmbPeriodAcq, pagina->CmbMaxValCorr, pagina->CmbOreAdat}) {
+    SCOPED_TRACE(c->objectName().toStdString());
+    Libera();
+    Scegli(c, c->count() - 1);
+    EXPECT_EQ(FrmObd::Tag(*c), "1");
+    pagina->AggiornaVisualizzazioni();
+    EXPECT_EQ(K().SlotComandoPendente, 0);
+    EXPECT_EQ(FrmObd::Tag(*c), "0");
+    EXPECT_EQ(K().ListaScritturaBlocco3, ListaVuota());
+    EXPECT_EQ(K().ListaScritturaObd, ListaVuota());
+    EXPECT_EQ(banco->c->Modello.ByteConfigModificati, config);
+  }
+}
+
 TEST_F(PaginaObd, ParameterControlsFromTheEcu) {
   auto& m = banco->c->Modello;
   m.ByteConfig[12] = 7;   // first item at least 7: "8"

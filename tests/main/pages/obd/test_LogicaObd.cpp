@@ -161,12 +161,22 @@ TEST(LogicaObd, SettingsAndMilWrites) {
 }
 
 TEST(LogicaObd, ParameterWrites) {
-  EXPECT_EQ(ScritturaMassimaCorrezione(20.5), (Lista{{20, 49, 0}}));  // halves to even
-  EXPECT_EQ(ScritturaMinimaDifferenza(3.5), (Lista{{4, 51, 0}}));
-  EXPECT_EQ(ScritturaRitardoAnelloChiuso(0.5), (Lista{{500, 2, 0}}));
-  EXPECT_EQ(ScritturaRitardoAnelloChiuso(1.0009), (Lista{{1000, 2, 0}}));  // truncated
-  EXPECT_EQ(ScritturaOreAdattamento(0, 0), (Lista{{65535, 3, 0}, {65535, 4, 0}}));  // the first item: no limit
-  EXPECT_EQ(ScritturaOreAdattamento(2, 48), (Lista{{48, 3, 0}, {65535, 4, 0}}));
+  const Numeri::Campo ub{0, 255}, uw{0, 65535};
+  EXPECT_EQ(ScritturaMassimaCorrezione(20.5, ub), (Lista{{20, 49, 0}}));  // halves to even
+  EXPECT_EQ(ScritturaMinimaDifferenza(3.5, ub), (Lista{{4, 51, 0}}));
+  EXPECT_EQ(ScritturaRitardoAnelloChiuso(0.5, uw), (Lista{{500, 2, 0}}));
+  EXPECT_EQ(ScritturaRitardoAnelloChiuso(1.0009, uw), (Lista{{1000, 2, 0}}));  // truncated
+  EXPECT_EQ(ScritturaRitardoAnelloChiuso(4.35, uw), (Lista{{4350, 2, 0}}));    // on the decimal shown
+  EXPECT_EQ(ScritturaOreAdattamento(0, 0, uw), (Lista{{65535, 3, 0}, {65535, 4, 0}}));  // the first item: no limit
+  EXPECT_EQ(ScritturaOreAdattamento(2, 48, uw), (Lista{{48, 3, 0}, {65535, 4, 0}}));
+  // An item its element cannot hold gives nothing to write, never a saturated, cut
+  // or undefined value (an item of 99999999999 x 1000 does not fit 32 bits).
+  EXPECT_EQ(ScritturaRitardoAnelloChiuso(99999999999.0, Numeri::Campo{}), std::nullopt);
+  EXPECT_EQ(ScritturaRitardoAnelloChiuso(65.536, uw), std::nullopt);
+  EXPECT_EQ(ScritturaRitardoAnelloChiuso(-0.0009, uw), (Lista{{0, 2, 0}}));  // truncated toward 0
+  EXPECT_EQ(ScritturaMassimaCorrezione(255.5, ub), std::nullopt);
+  EXPECT_EQ(ScritturaMinimaDifferenza(-1, ub), std::nullopt);
+  EXPECT_EQ(ScritturaOreAdattamento(1, 70000, uw), std::nullopt);
 }
 
 TEST(LogicaObd, ConfigurationByteWrites) {
@@ -177,7 +187,9 @@ TEST(LogicaObd, ConfigurationByteWrites) {
     return c;
   };
   EXPECT_EQ(ConfigPeriodoAcquisizione(letta, 40), solo(12, 40));
-  EXPECT_EQ(ConfigPeriodoAcquisizione(letta, 300), solo(12, 255));  // held to a byte
+  EXPECT_EQ(ConfigPeriodoAcquisizione(letta, 300), std::nullopt);  // no byte holds it
+  EXPECT_EQ(ConfigPeriodoAcquisizione(letta, -1), std::nullopt);
+  EXPECT_EQ(ConfigPeriodoAcquisizione(letta, 254.5), solo(12, 254));
   EXPECT_EQ(ConfigSogliaVuoto(letta, 3), solo(11, 3));
   EXPECT_EQ(ConfigSogliaVuoto(letta, -1), std::nullopt);
   EXPECT_EQ(ConfigSogliaGiri(letta, 2), solo(5, 2));

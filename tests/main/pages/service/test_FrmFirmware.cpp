@@ -176,14 +176,14 @@ TEST_F(PaginaFirmware, RichiestaArmataSoloConMotoreFermoOInBoot) {
   EXPECT_FALSE(pagina->CmdUpdate->Enabled());
   EXPECT_FALSE(pagina->CmdOldSW->Enabled());
 
-  // Start without a loaded image: refused with a box before anything is sent, and
-  // only Cancel leads on.
+  // Start without a loaded image: refused before anything is sent, the page saying
+  // why, and only Cancel leads on.
   banco->messaggi.Svuota();
   pagina->CmdOk->Clicca();
-  EXPECT_EQ(pagina->UltimoEsito, EsitoAggiornamento::B);
-  ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
-  EXPECT_EQ(banco->messaggi.Mostrati()[0].Testo.rfind(Voce(35), 0), 0u);
-  EXPECT_EQ(Messaggio(), "\r\n" + Voce(17) + "\r\n" + Voce(18));
+  EXPECT_EQ(pagina->UltimoEsito, EsitoAggiornamento::ImmagineDanneggiata);
+  EXPECT_TRUE(banco->messaggi.Mostrati().empty());
+  EXPECT_FALSE(pagina->UltimoErrore.empty());
+  EXPECT_EQ(Messaggio(), "\r\n" + Voce(35) + "\r\n" + pagina->UltimoErrore);
   EXPECT_TRUE(pagina->CmdCancel->Enabled());
   EXPECT_FALSE(pagina->CmdOk->Enabled());
   EXPECT_FALSE(pagina->CmdUpdate->Enabled());

@@ -114,14 +114,14 @@ struct BancoAggiornamento {
         globali,
         impostazioni,
         comandi,
+        registro,
         [this](int64_t us) { atteso += us; },
         [this](std::string& e) { return ModMain::LeggiTestoFirmware(0, percorsi, e); },
-        [this](const std::string& p) {
+        [this](const std::string& p, const std::string& blocco2) {
           chiamate.push_back("salva " + p);
           if (!salvaOk) return false;
-          // What a real backup holds of block 2: the ECU's reply as read now.
-          const std::string r = TramaEcu::CostruisciRisposta(0x0D, 0, sim.DatiBlocco(BLOCCO_STATO));
-          t.Scrivi("bin/bm.tmp", "[BLK_2]\r\n" + ModGlobFunct::ConvertiTestoInEsadecimale(r) + "\r\n");
+          // What the backup holds of block 2: the reply it was given.
+          t.Scrivi("bin/bm.tmp", "[BLK_2]\r\n" + ModGlobFunct::ConvertiTestoInEsadecimale(blocco2) + "\r\n");
           return true;
         },
         [this](const std::string& p) {
@@ -160,6 +160,7 @@ struct BancoAggiornamento {
   ImpostazioniProgramma impostazioni;
   GlobaliAvvio globali;
   ComandiPendenti comandi;
+  RegistroPagine registro;
   DatiFirmware firmware;
   PonteFinto ponte;
   PaginaFinta pagina;
@@ -192,11 +193,10 @@ TEST_F(Aggiornamento, DalBackupLaFlashEIlProgrammaNuovo) {
   EXPECT_EQ(sim.Identita(), id);
   EXPECT_EQ(sim.Stato(), SimEcu::StatoEcu::Applicazione);
   EXPECT_EQ(modello.TabellaBlocchi[BLOCCO_IDENTITA].UltimaRisposta, id);
-  // Production data back as they were; block 2 back from the backup (with the OBD bit
-  // cleared before the backup was taken).
+  // Production data back as they were.
   EXPECT_EQ(sim.DatiBlocco(BLOCCO_COLLAUDO), prima5);
   // Block 2: the OBD bit cleared before the backup; after the update the backup's
-  // block with a new service interval, then the backup's block as it stands.
+  // block (the ECU's as it was) with a new service interval, then as it stands.
   ASSERT_EQ(scritture2.size(), 3u);
   SimEcu::ModelloEcu copia = sim;
   auto elemento = [&](const std::string& dati, int k) {
@@ -206,10 +206,8 @@ TEST_F(Aggiornamento, DalBackupLaFlashEIlProgrammaNuovo) {
   namespace S = ElementiBlocchi::Stato;
   EXPECT_EQ(elemento(scritture2[0], S::FLAG), 0x01);
   EXPECT_EQ(elemento(scritture2[1], S::INTERVALLO_SERVICE), elemento(scritture2[2], S::INTERVALLO_SERVICE) | 0x8000);
-  EXPECT_EQ(scritture2[2], sim.DatiBlocco(BLOCCO_STATO));
-  copia.ImpostaDatiBlocco(BLOCCO_STATO, prima2);
-  copia.ImpostaElemento(BLOCCO_STATO, S::FLAG, 0x01);
-  EXPECT_EQ(sim.DatiBlocco(BLOCCO_STATO), copia.DatiBlocco(BLOCCO_STATO));
+  EXPECT_EQ(scritture2[2], prima2);
+  EXPECT_EQ(sim.DatiBlocco(BLOCCO_STATO), prima2);
   EXPECT_EQ(chiamate, (std::vector<std::string>{"salva " + percorsi.PercorsoBackupConfigurazione,
                                                 "carica " + percorsi.PercorsoBackupConfigurazione + " slot 18"}));
   EXPECT_EQ(comandi.SlotComandoPendente, 0);
@@ -350,9 +348,11 @@ TEST_F(Aggiornamento, ImmagineDanneggiataRifiutataPrimaDiTutto) {
   std::string& r = righe[10];
   r.back() = r.back() == '0' ? '1' : '0';
   ScriviImmagine(righe);
-  EXPECT_EQ(Esegui(), EsitoAggiornamento::B);
-  EXPECT_EQ(pagina.Avvisi.size(), 1u);
-  EXPECT_NE(pagina.Avvisi[0].find("checksum"), std::string::npos);
+  EXPECT_EQ(Esegui(), EsitoAggiornamento::ImmagineDanneggiata);
+  EXPECT_EQ(errore.rfind("line 11: ", 0), 0u) << errore;
+  EXPECT_NE(errore.find("checksum"), std::string::npos) << errore;
+  EXPECT_TRUE(pagina.Avvisi.empty());
+  EXPECT_FALSE(pagina.Iniziata);
   EXPECT_TRUE(ponte.Richieste().empty());  // not a byte to the ECU, nor to the bridge
   EXPECT_TRUE(flash->Registro.empty());
 

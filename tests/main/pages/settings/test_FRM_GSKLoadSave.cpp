@@ -19,6 +19,7 @@
 #include "main/FabbricaPagine.h"
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoFinestra.h"
+#include "tests/support/GestoTastiera.h"
 
 namespace {
 
@@ -157,12 +158,12 @@ TEST_F(PaginaLoadSave, CancellaFiltroTastiEGesto) {
 
   // The shared gesture: set here, seen by the flag; another page's press counts too.
   C().Globali.ParametriNascostiVisibili = 0;
-  const auto tutti = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-  QKeyEvent x(QEvent::KeyRelease, Qt::Key_X, tutti);
-  QApplication::sendEvent(pagina, &x);
+  GestoTastiera::CtrlShiftAlt(pagina);
   EXPECT_EQ(C().Globali.ParametriNascostiVisibili, 1);
   EXPECT_FALSE(pagina->CmdExport->isHidden());
-  QApplication::sendEvent(pagina, &x);
+  GestoTastiera::CtrlShiftAlt(pagina, Qt::Key_A);  // another chord changes nothing
+  EXPECT_FALSE(pagina->CmdExport->isHidden());
+  GestoTastiera::CtrlShiftAlt(pagina);
   EXPECT_EQ(C().Globali.ParametriNascostiVisibili, 0);
   EXPECT_TRUE(pagina->CmdExport->isHidden());
 }

@@ -12,6 +12,7 @@ using namespace ElementiBlocchi;
 namespace {
 
 const std::string SEP = ",";
+const Numeri::Campo TUTTO{};
 
 TEST(LogicaSensori, OgniControlloScriveSoloIlSuoElementoEIlSuoBit) {
   EXPECT_EQ(Turbo(1), (ListaScrittura{{1, Configurazione::OPZIONI, 0x40}}));
@@ -24,15 +25,36 @@ TEST(LogicaSensori, OgniControlloScriveSoloIlSuoElementoEIlSuoBit) {
   EXPECT_TRUE(TurboRifiutato(0x1F));
   EXPECT_FALSE(TurboRifiutato(0xEF));
 
-  EXPECT_EQ(PressioneFineGas("1,2", SEP), (ListaScrittura{{1200, 39, 0}}));
-  EXPECT_EQ(TempoFineGas("2,5", SEP), (ListaScrittura{{2500, 40, 0}}));
-  EXPECT_FALSE(PressioneFineGas("abc", SEP));
-  EXPECT_EQ(DeltaTemperaturaMinima("7,9", SEP), (ListaScrittura{{7, 4, 0}}));
+  EXPECT_EQ(PressioneFineGas("1,2", SEP, TUTTO), (ListaScrittura{{1200, 39, 0}}));
+  EXPECT_EQ(TempoFineGas("2,5", SEP, TUTTO), (ListaScrittura{{2500, 40, 0}}));
+  EXPECT_FALSE(PressioneFineGas("abc", SEP, TUTTO));
+  EXPECT_EQ(DeltaTemperaturaMinima("7,9", SEP, TUTTO), (ListaScrittura{{7, 4, 0}}));
 
   // Minimum temperature: off clears the enable bit with temperature 0; a temperature
   // sets it; temperature first, one block-15 list.
-  EXPECT_EQ(TemperaturaMinima(0, "OFF", SEP), (ListaScrittura{{0, 3, 0}, {0, 5, 0x02}}));
-  EXPECT_EQ(TemperaturaMinima(2, "15", SEP), (ListaScrittura{{15, 3, 0}, {1, 5, 0x02}}));
+  EXPECT_EQ(TemperaturaMinima(0, "OFF", SEP, TUTTO), (ListaScrittura{{0, 3, 0}, {0, 5, 0x02}}));
+  EXPECT_EQ(TemperaturaMinima(2, "15", SEP, TUTTO), (ListaScrittura{{15, 3, 0}, {1, 5, 0x02}}));
+}
+
+// An entry whose number its element cannot hold gives no write at all: never a value
+// cut to the element's bytes, saturated, or left to an undefined conversion.
+TEST(LogicaSensori, UnaVoceFuoriDalCampoNonScriveNulla) {
+  const Numeri::Campo sw{-32768, 32767}, ub{0, 255}, uw{0, 65535};
+  EXPECT_FALSE(TemperaturaMinima(5, "99999999999", SEP, sw));
+  EXPECT_FALSE(TemperaturaMinima(5, "99999999999", SEP, TUTTO));
+  EXPECT_FALSE(TemperaturaMinima(5, "-40000", SEP, sw));
+  EXPECT_EQ(TemperaturaMinima(5, "-32768,9", SEP, sw), (ListaScrittura{{-32768, 3, 0}, {1, 5, 0x02}}));
+  EXPECT_EQ(TemperaturaMinima(0, "99999999999", SEP, sw), (ListaScrittura{{0, 3, 0}, {0, 5, 0x02}}));  // off
+  EXPECT_FALSE(DeltaTemperaturaMinima("256", SEP, ub));
+  EXPECT_FALSE(DeltaTemperaturaMinima("-1", SEP, ub));
+  EXPECT_EQ(DeltaTemperaturaMinima("255,9", SEP, ub), (ListaScrittura{{255, 4, 0}}));
+  EXPECT_FALSE(PressioneFineGas("65,536", SEP, uw));
+  EXPECT_EQ(PressioneFineGas("65,535", SEP, uw), (ListaScrittura{{65535, 39, 0}}));
+  EXPECT_FALSE(TempoFineGas("1e300", SEP, TUTTO));
+  EXPECT_FALSE(TempoRallentamento("1285", SEP, ub));  // stores 256
+  EXPECT_EQ(TempoRallentamento("1284", SEP, ub), (ListaScrittura{{255, ObdData::TEMPO_RALLENTAMENTO, 0}}));
+  EXPECT_FALSE(TempoRallentamento("99999999999", SEP, TUTTO));
+  EXPECT_FALSE(SensorePressione({{"a", 300}}, 0, ub));
 }
 
 TEST(LogicaSensori, TempoDiRallentamentoMemorizzatoEMostrato) {
@@ -42,7 +64,8 @@ TEST(LogicaSensori, TempoDiRallentamentoMemorizzatoEMostrato) {
   } casi[] = {{"5", 0}, {"9", 0}, {"10", 1}, {"15", 2}, {"20", 3}, {"0", 0}};
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.voce);
-    EXPECT_EQ(TempoRallentamento(c.voce, SEP), (ListaScrittura{{c.memorizzato, ObdData::TEMPO_RALLENTAMENTO, 0}}));
+    EXPECT_EQ(TempoRallentamento(c.voce, SEP, TUTTO),
+              (ListaScrittura{{c.memorizzato, ObdData::TEMPO_RALLENTAMENTO, 0}}));
   }
   const Voci voci{"5", "10", "15", "20"};
   EXPECT_EQ(IndiceRallentamento(voci, 0, SEP), 0);
@@ -66,9 +89,9 @@ TEST(LogicaSensori, SelezioniDaiValoriDelBlocco) {
   const std::vector<RecSensPressione> pressione{{"a", 0}, {"b", 1}, {"c", 1}};
   EXPECT_EQ(IndiceSensorePressione(pressione, 1), 2);
   EXPECT_EQ(IndiceSensorePressione(pressione, 5), -1);
-  EXPECT_EQ(SensorePressione(pressione, 1), (ListaScrittura{{1, 47, 0}}));
-  EXPECT_FALSE(SensorePressione(pressione, 3));
-  EXPECT_FALSE(SensorePressione(pressione, -1));
+  EXPECT_EQ(SensorePressione(pressione, 1, TUTTO), (ListaScrittura{{1, 47, 0}}));
+  EXPECT_FALSE(SensorePressione(pressione, 3, TUTTO));
+  EXPECT_FALSE(SensorePressione(pressione, -1, TUTTO));
 }
 
 // The sensor shown and the code written go by one key: a table numbered from 01,
@@ -106,7 +129,55 @@ TEST(LogicaSensori, ListeDelFileTabelleDanneggiateSonoSegnalateELeAltreRestano) 
   EXPECT_EQ(l.TemperatureMinime, "10|15");
   EXPECT_FALSE(l.DeltaMinime);
   EXPECT_FALSE(l.Rallentamenti);
-  EXPECT_EQ(l.Problemi.size(), 2u);  // the pressure list and the slowing time key on the last line
+  ASSERT_EQ(l.Problemi.size(), 2u);  // the pressure list and the slowing time key on the last line
+  EXPECT_NE(l.Problemi[0].find("\"x\""), std::string::npos) << l.Problemi[0];
+}
+
+// Each list is checked against the element it feeds, item by item as the page shows
+// and writes it: the first item that does not fit is named and the list left out.
+TEST(LogicaSensori, ListeConVociCheLElementoNonContiene) {
+  CampiSensori campi;
+  campi.PressioneFineGas = campi.TempoFineGas = {0, 65535};
+  campi.SensorePressione = campi.DeltaTemperaturaMinima = campi.Rallentamento = {0, 255};
+  campi.TemperaturaMinima = {-32768, 32767};
+  struct Caso {
+    const char* chiave;
+    const char* elenco;
+    const char* voce;  // the item named, nullptr when the list is good
+  } casi[] = {
+      {"[CmbMinTempGas]", "2|4|6|8|99999999999", "99999999999"},
+      {"[CmbMinTempGas]", "-10|-5|0|5|32767", nullptr},
+      {"[CmbMinTempGas]", "-32769|0", "-32769"},
+      {"[CmbDeltaMinTempGas]", "2|4|300", "300"},
+      {"[CmbDeltaMinTempGas]", "2|4|6|8|10", nullptr},
+      {"[Pressione di fine gas bar]", "500|1000|70000", "70000"},
+      {"[Tempo di fine gas ms]", "1000|1e30", "1e30"},
+      {"[Tempo di fine gas ms]", "1000|65535", nullptr},
+      {"[CmbSlowingTime]", "5|10|1285", "1285"},
+      {"[CmbSlowingTime]", "5|10|abc", "abc"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(c.chiave) + " " + c.elenco);
+    const ListeSensori l = LeggiListe({c.chiave, c.elenco}, campi);
+    const std::optional<std::string>* lista = std::string(c.chiave) == "[CmbMinTempGas]"       ? &l.TemperatureMinime
+                                              : std::string(c.chiave) == "[CmbDeltaMinTempGas]" ? &l.DeltaMinime
+                                              : std::string(c.chiave) == "[CmbSlowingTime]"     ? &l.Rallentamenti
+                                              : std::string(c.chiave) == "[Tempo di fine gas ms]" ? &l.Tempi
+                                                                                                 : &l.Pressioni;
+    if (!c.voce) {
+      EXPECT_TRUE(l.Problemi.empty());
+      EXPECT_EQ(*lista, c.elenco);
+      continue;
+    }
+    EXPECT_FALSE(*lista);
+    ASSERT_EQ(l.Problemi.size(), 1u);
+    EXPECT_NE(l.Problemi[0].find(std::string("\"") + c.voce + "\""), std::string::npos) << l.Problemi[0];
+    EXPECT_EQ(l.Problemi[0].rfind(c.chiave, 0), 0u) << l.Problemi[0];
+  }
+  // A pressure sensor value its element cannot hold is named; the names stay.
+  const ListeSensori l = LeggiListe({"[Tipo sensore pressione]", "A|B", "1|256"}, campi);
+  ASSERT_EQ(l.Problemi.size(), 1u);
+  EXPECT_NE(l.Problemi[0].find("\"256\""), std::string::npos) << l.Problemi[0];
 }
 
 // ---- Level section -------------------------------------------------------------------

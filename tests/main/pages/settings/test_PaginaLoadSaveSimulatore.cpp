@@ -331,6 +331,43 @@ TEST_F(LoadSaveSimulatore, UnCaricamentoRifiutatoAMetaLoDiceEPoiRiesce) {
   }
 }
 
+// A damaged file is refused before anything reaches the ECU: one message, the
+// refusal, and the caption keeps naming the file that was loaded.
+TEST_F(LoadSaveSimulatore, UnFileRifiutatoLoDiceUnaVoltaELaCaptionNonCambia) {
+  const std::string file = SalvaOnline();
+  std::string testo;
+  ASSERT_TRUE(Piattaforma::LeggiFile(file, testo));
+  ASSERT_TRUE(Piattaforma::ScriviFileAtomico(dati + "MK_TAGLIATO_4_.cbm", testo.substr(0, testo.size() / 2), nullptr));
+  const MemoriaEcuSimulata::Istantanea prima = MemoriaEcuSimulata::Leggi(*p->sim);
+  const std::string didascalia = F().Titolo();
+  ASSERT_NE(didascalia.find(" - [MK_MD_4_.cbm] "), std::string::npos) << didascalia;
+
+  pagina->CmdApriTutto->Clicca();
+  const auto righe = pagina->LstFile->findItems("MK_TAGLIATO_4_.cbm", Qt::MatchExactly);
+  ASSERT_EQ(righe.size(), 1);
+  pagina->LstFile->setCurrentItem(righe[0]);
+  pagina->LstFile_Click();
+  const size_t messaggi = p->b.messaggi.Mostrati().size();
+  pagina->CmdOk->Clicca();
+  ASSERT_EQ(K().SlotComandoPendente, CP_CARICA_CONFIGURAZIONE);
+  ASSERT_TRUE(Libera());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(p->b.messaggi.Mostrati().size(), messaggi + 1);
+  EXPECT_NE(p->b.messaggi.Mostrati().back().Testo.find("MK_TAGLIATO_4_.cbm cannot be loaded"), std::string::npos)
+      << p->b.messaggi.Mostrati().back().Testo;
+  const MemoriaEcuSimulata::Istantanea dopo = MemoriaEcuSimulata::Leggi(*p->sim);
+  for (uint8_t c : {CMD_WRT_MEM2, CMD_WRT_MEM3, CMD_WRIT_MEM6, CMD_WRT_TBL_COR, CMD_SAVE_FLASH})
+    EXPECT_EQ(dopo.Esecuzioni(c), prima.Esecuzioni(c)) << static_cast<int>(c);
+
+  // The caption, now and after the next connect, names the file in the ECU.
+  EXPECT_EQ(F().Titolo(), didascalia);
+  C().Sessione.RichiestaConnessione = 1;
+  ASSERT_TRUE(GiraFinche([&] { return C().Sessione.RichiestaConnessione == 0; }, 5000));
+  ASSERT_TRUE(GiraFinche([&] { return C().Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));
+  EXPECT_NE(F().Titolo().find(" - [MK_MD_4_.cbm] "), std::string::npos) << F().Titolo();
+  EXPECT_EQ(F().Titolo().find("TAGLIATO"), std::string::npos) << F().Titolo();
+}
+
 // Offline, a save through the save dialog writes the file at once, from what the
 // program holds, with an empty note; the dialog is asked for a file of the brand.
 TEST_F(LoadSaveSimulatore, OfflineIlSalvataggioDalDialogoScriveSubitoConNotaVuota) {

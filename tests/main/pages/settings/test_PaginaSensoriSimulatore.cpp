@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <algorithm>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <cmath>
 
 #include "common/ui/PulsanteGsk.h"
@@ -219,4 +221,42 @@ TEST_F(SensoriSimulatore, TipoDiSensoreDiLivelloEValoriPredefiniti) {
     if (!pagina->CMD_SENSORI[static_cast<size_t>(k)]->Value()) pagina->CMD_SENSORI[static_cast<size_t>(k)]->Clicca();
     for (int s = 0; s < 3; ++s) EXPECT_EQ(sezioni[s]->isVisible(), s == k) << s;
   }
+}
+
+// A table-file item too large for the element it feeds (the minimum temperature is a
+// signed word) is named in the page's one box, its list gives the combo nothing to
+// choose, and the item shown in the combo anyway is refused by the write itself: the
+// ECU's memory stays as it was.
+TEST_F(SensoriSimulatore, UnaVoceDelFileTabelleFuoriDalCampoNonArrivaAllaCentralina) {
+  std::vector<std::string>& righe = C().Tabelle.RigheFileTabelle;
+  const auto chiave = std::find(righe.begin(), righe.end(), "[CmbMinTempGas]");
+  ASSERT_NE(chiave, righe.end());
+  ASSERT_NE(chiave + 1, righe.end());
+  *(chiave + 1) = "2|4|6|8|99999999999";
+  p->b.messaggi.Svuota();
+  pagina->RiempiCmbSwtch();
+  ASSERT_EQ(p->b.messaggi.Mostrati().size(), 1u);
+  const std::string& box = p->b.messaggi.Mostrati()[0].Testo;
+  EXPECT_NE(box.find("[CmbMinTempGas]"), std::string::npos) << box;
+  EXPECT_NE(box.find("\"99999999999\""), std::string::npos) << box;
+  EXPECT_EQ(pagina->CmbMinTempGas->count(), 0);
+  EXPECT_GT(pagina->CmbDeltaMinTempGas->count(), 0);  // the other lists still fill
+
+  const std::string prima = DatiEcu(15);
+  const int scritture = Esecuzioni(0x6F);  // block 15 writes
+  {
+    const QSignalBlocker fermo(pagina->CmbMinTempGas);  // filling is no choice
+    for (const char* voce : {"OFF", "2", "4", "6", "8", "99999999999"}) pagina->CmbMinTempGas->addItem(voce);
+    pagina->CmbMinTempGas->setCurrentIndex(-1);
+  }
+  pagina->CmbMinTempGas->setCurrentIndex(5);
+  EXPECT_EQ(K().SlotComandoPendente, 0);
+  GiraFinche([] { return false; }, 500);
+  EXPECT_EQ(DatiEcu(15), prima);
+  EXPECT_EQ(Esecuzioni(0x6F), scritture);
+  // A listed item still writes.
+  pagina->CmbMinTempGas->setCurrentIndex(2);
+  ASSERT_NE(K().SlotComandoPendente, 0);
+  ASSERT_TRUE(Libera());
+  EXPECT_EQ(Ecu(15, Servizio::TEMPERATURA_MINIMA_GAS), 4);
 }

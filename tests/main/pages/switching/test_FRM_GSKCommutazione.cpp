@@ -24,6 +24,7 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
 #include "main/startup/ModLingue.h"
+#include "tests/support/GestoTastiera.h"
 #include "tests/support/BancoFinestra.h"
 
 namespace {
@@ -127,8 +128,8 @@ TEST(LogicaCommutazione, WriteListsOfTheChoices) {
        L{{Configurazione::BIT_CONDIZIONE_TEMPERATURA, Configurazione::OPZIONI,
           Configurazione::BIT_CONDIZIONE_TEMPERATURA},
          {35, Configurazione::TEMPERATURA_COMMUTAZIONE, 0}}},
-      {"forced off", ListaCommutazioneForzata(0, 99), L{{1638375, Configurazione::COMMUTAZIONE_FORZATA, 0}}},
-      {"forced 2.5 s", ListaCommutazioneForzata(3, 2.5), L{{2500, Configurazione::COMMUTAZIONE_FORZATA, 0}}},
+      {"forced off", *ListaCommutazioneForzata(0, 99, {}), L{{1638375, Configurazione::COMMUTAZIONE_FORZATA, 0}}},
+      {"forced 2.5 s", *ListaCommutazioneForzata(3, 2.5, {}), L{{2500, Configurazione::COMMUTAZIONE_FORZATA, 0}}},
       {"deceleration", ListaDirezione(true), L{{1, Configurazione::OPZIONI, Configurazione::BIT_DIREZIONE}}},
       {"acceleration", ListaDirezione(false), L{{0, Configurazione::OPZIONI, Configurazione::BIT_DIREZIONE}}},
       {"coils with rpm", ListaBobine(4, 4, 1500.0),
@@ -141,11 +142,11 @@ TEST(LogicaCommutazione, WriteListsOfTheChoices) {
        L{{2, Configurazione::MOLTIPLICATORE_SEGNALE, 0},
          {5000, Configurazione::SOGLIA_GIRI_INIETTORI, 0},
          {1, Configurazione::OPZIONI, Configurazione::BIT_NO_FILO_RPM}}},
-      {"opening 1.5 ms in 8 us steps", ListaTempoMinimoApertura(1.5),
+      {"opening 1.5 ms in 8 us steps", *ListaTempoMinimoApertura(1.5, {}),
        L{{1496, Configurazione::TEMPO_MINIMO_APERTURA, 0}}},
-      {"opening 0.5 ms", ListaTempoMinimoApertura(0.5), L{{496, Configurazione::TEMPO_MINIMO_APERTURA, 0}}},
-      {"heating off", ListaRiscaldamentoIniettori(0, 20), L{{127, Servizio::RISCALDAMENTO_INIETTORI, 0}}},
-      {"heating 20", ListaRiscaldamentoIniettori(2, 20), L{{20, Servizio::RISCALDAMENTO_INIETTORI, 0}}},
+      {"opening 0.5 ms", *ListaTempoMinimoApertura(0.5, {}), L{{496, Configurazione::TEMPO_MINIMO_APERTURA, 0}}},
+      {"heating off", *ListaRiscaldamentoIniettori(0, 20, {}), L{{127, Servizio::RISCALDAMENTO_INIETTORI, 0}}},
+      {"heating 20", *ListaRiscaldamentoIniettori(2, 20, {}), L{{20, Servizio::RISCALDAMENTO_INIETTORI, 0}}},
       {"heater in above out, in chosen", ListaRiscaldatore(40, 30, true),
        L{{40, Configurazione::RISCALDATORE_IN, 0}, {45, Configurazione::RISCALDATORE_OUT, 0}}},
       {"heater in above out, out chosen", ListaRiscaldatore(40, 30, false),
@@ -171,8 +172,20 @@ TEST(LogicaCommutazione, WriteListsOfTheChoices) {
                                   {66, Configurazione::TEMPO_MINIMO_APERTURA, 0}}));
   EXPECT_EQ(iniettore.Blocco15, (L{{77, Servizio::TEMPO_MORTO_INIETTORE, 0}}));
 
-  EXPECT_EQ(ListaCicliBenzina(0, 12), (L{{0, ObdData::CICLI_BENZINA, 0}}));
-  EXPECT_EQ(ListaCicliBenzina(3, 12), (L{{12, ObdData::CICLI_BENZINA, 0}}));
+  EXPECT_EQ(ListaCicliBenzina(0, 12, {}), (L{{0, ObdData::CICLI_BENZINA, 0}}));
+  EXPECT_EQ(ListaCicliBenzina(3, 12, {}), (L{{12, ObdData::CICLI_BENZINA, 0}}));
+  // An entry its element cannot hold writes nothing: never a value cut to its bytes.
+  const Numeri::Campo ub{0, 255}, uw{0, 65535};
+  EXPECT_EQ(ListaCicliBenzina(3, 256, ub), std::nullopt);
+  EXPECT_EQ(ListaCicliBenzina(0, 256, ub), (L{{0, ObdData::CICLI_BENZINA, 0}}));  // entry 0 writes none of it
+  EXPECT_EQ(ListaRiscaldamentoIniettori(2, -1, ub), std::nullopt);
+  EXPECT_EQ(ListaCommutazioneForzata(3, 1638.376, {0, 1638375}), std::nullopt);
+  EXPECT_EQ(ListaCommutazioneForzata(3, 99999999999.0, {}), std::nullopt);
+  EXPECT_EQ(ListaTempoMinimoApertura(99999999999.0, {}), std::nullopt);
+  EXPECT_EQ(ListaTempoMinimoApertura(65.535, uw), (L{{65528, Configurazione::TEMPO_MINIMO_APERTURA, 0}}));
+  EXPECT_EQ(ListaTempoMinimoApertura(65.536, uw), std::nullopt);
+  // An rpm beyond 32 bits leaves the stored threshold alone.
+  EXPECT_EQ(ListaBobine(2, 4, 1e12), (L{{2, Configurazione::NUMERO_BOBINE, 0}}));
   // MultiAir: one option on clears the other.
   const Liste3e15 primo = ListeMultiAir(1), secondo = ListeMultiAir(2);
   EXPECT_EQ(primo.Blocco15, (L{{0x40, Servizio::OPZIONI, 0x40}}));
@@ -532,24 +545,23 @@ TEST_F(Commutazione, FlagPanelBitsAndKeys) {
     EXPECT_EQ(K().*c.lista, Lista{c.atteso}) << c.casella->objectName().toStdString();
   }
 
-  // Ctrl+Shift+Alt+X shows and hides the panel; another chord hides it; Esc under
-  // the chord does not leave the page.
-  auto tasto = [&](int k) {
-    QKeyEvent e(QEvent::KeyRelease, k, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    QApplication::sendEvent(pagina.get(), &e);
-  };
+  // Ctrl+Shift+Alt+X (as the X server sends it) shows the panel and it stays; the
+  // next one hides it; another chord changes nothing; Esc under the chord does not
+  // leave the page.
   EXPECT_TRUE(pagina->Frame1->isHidden());
-  tasto(Qt::Key_X);
+  GestoTastiera::CtrlShiftAlt(pagina.get());
   EXPECT_FALSE(pagina->Frame1->isHidden());
   EXPECT_EQ(pagina->ParametriNascostiVisibili(), 1);
-  tasto(Qt::Key_X);
+  GestoTastiera::CtrlShiftAlt(pagina.get());
   EXPECT_TRUE(pagina->Frame1->isHidden());
-  tasto(Qt::Key_X);
+  GestoTastiera::CtrlShiftAlt(pagina.get());
+  GestoTastiera::CtrlShiftAlt(pagina.get(), Qt::Key_A);
+  EXPECT_FALSE(pagina->Frame1->isHidden());
   int richieste = 0;
   QObject::connect(pagina.get(), &FormPagina::SelezioneSchedaRichiesta, [&](int32_t) { ++richieste; });
-  tasto(Qt::Key_Escape);
-  EXPECT_TRUE(pagina->Frame1->isHidden());
-  EXPECT_EQ(pagina->ParametriNascostiVisibili(), 0);
+  GestoTastiera::CtrlShiftAlt(pagina.get(), Qt::Key_Escape);
+  EXPECT_FALSE(pagina->Frame1->isHidden());
+  EXPECT_EQ(pagina->ParametriNascostiVisibili(), 1);
   EXPECT_EQ(richieste, 0);
   QKeyEvent esc(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(pagina.get(), &esc);

@@ -28,6 +28,7 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/FRM_GSKLanguage.h"
 #include "main/startup/ModLingue.h"
+#include "tests/support/GestoTastiera.h"
 #include "tests/support/BancoFinestra.h"
 
 namespace {
@@ -101,20 +102,27 @@ class PaginaMisc : public ::testing::Test {
 
 }  // namespace
 
+// The gesture as the X server sends it (the modifiers' releases included): the editor
+// shows and stays, the next gesture hides it; a box with the focus changes nothing.
 TEST_F(PaginaMisc, GestoMostraENascondeIDatiDiProduzione) {
   EXPECT_FALSE(pagina->FrmLotto->isVisibleTo(pagina));
-  Tasto(pagina, Qt::Key_X, GESTO);
+  GestoTastiera::CtrlShiftAlt(pagina);
   EXPECT_TRUE(pagina->FrmLotto->isVisibleTo(pagina));
   EXPECT_EQ(C().Globali.ParametriNascostiVisibili, 1);
-  Tasto(pagina, Qt::Key_X, GESTO);
+  GestoTastiera::CtrlShiftAlt(pagina->Text1[3]);
   EXPECT_FALSE(pagina->FrmLotto->isVisibleTo(pagina));
-  // Another page's gesture left the shared flag up: the first press here hides.
-  C().Globali.ParametriNascostiVisibili = 1;
-  Tasto(pagina, Qt::Key_X, GESTO);
-  EXPECT_FALSE(pagina->FrmLotto->isVisibleTo(pagina));
-  Tasto(pagina, Qt::Key_X, GESTO);
+  GestoTastiera::CtrlShiftAlt(pagina->Text1[3]);
   EXPECT_TRUE(pagina->FrmLotto->isVisibleTo(pagina));
-  Tasto(pagina, Qt::Key_A, GESTO);
+  // Another key with the modifiers, or X alone, leaves it as it is.
+  GestoTastiera::CtrlShiftAlt(pagina, Qt::Key_A);
+  Tasto(pagina, Qt::Key_X);
+  EXPECT_TRUE(pagina->FrmLotto->isVisibleTo(pagina));
+  // Another page's gesture put the shared flag down: the first press here shows.
+  C().Globali.ParametriNascostiVisibili = 0;
+  GestoTastiera::CtrlShiftAlt(pagina);
+  EXPECT_EQ(C().Globali.ParametriNascostiVisibili, 1);
+  EXPECT_TRUE(pagina->FrmLotto->isVisibleTo(pagina));
+  GestoTastiera::CtrlShiftAlt(pagina);
   EXPECT_FALSE(pagina->FrmLotto->isVisibleTo(pagina));
 }
 

@@ -20,6 +20,7 @@
 #include "main/pages/settings/misc/FrmMisc.h"
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoPaginaPonte.h"
+#include "tests/support/GestoTastiera.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
 using namespace BancoPonte;
@@ -112,7 +113,15 @@ class MiscPorte : public ::testing::Test {
 
 }  // namespace
 
+// The editor reached as the installer reaches it: the gesture, as the X server sends it,
+// shows it and it stays; an edited box confirmed with Enter reaches block 5, that
+// byte alone.
 TEST_F(MiscSimulatore, DatoDiProduzioneScrittoSalvatoERiletto) {
+  ASSERT_FALSE(pagina->FrmLotto->isVisible());
+  GestoTastiera::CtrlShiftAlt(pagina);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  ASSERT_TRUE(pagina->FrmLotto->isVisible());
+  ASSERT_TRUE(pagina->Text1[2]->isVisible() && pagina->Text1[2]->isEnabled());
   const std::string prima = DatiEcu(BLOCCO_COLLAUDO);
   ASSERT_EQ(prima.size(), 16u);
   const size_t scritture = Ricevute(*p->sim, 0x2C), salvataggi = Ricevute(*p->sim, 0x15);
