@@ -71,7 +71,15 @@ void LogicaTimerZU315::Timer1_Timer() {
     if (p.ComState == COM_OFFLINE) LavoroOffline();
   }
   Passo([&] { ModComm::GestisciStatoComunicazione(c_); });
-  Passo([&] { v_.AggiornaStatoCom(); });
+  // The status bar at a pace the eye can follow: at once when the link's state
+  // changes, otherwise every TICK_STATO_COM ticks. Refreshed every millisecond, the
+  // reply wait's dots alone repainted the box some 400 times a second, which cost more
+  // than the whole link.
+  if (p.ComState != statoComMostrato_ || ++tickStatoCom_ >= TICK_STATO_COM) {
+    statoComMostrato_ = p.ComState;
+    tickStatoCom_ = 0;
+    Passo([&] { v_.AggiornaStatoCom(); });
+  }
   Timer1Occupato = false;
 }
 

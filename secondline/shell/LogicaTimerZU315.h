@@ -5,7 +5,8 @@
 //   Timer1 (1 ms)    takes the link offline when asked; while the link restarts or is
 //                    offline raises every read again and, offline, merges the pending
 //                    edits, loads a waiting configuration file and stops every write;
-//                    then one step of the link and the status bar
+//                    then one step of the link and, on a change of the link's state
+//                    or every 16th tick, the status bar
 //   Timer2 (14 ms)   the wait window; the firmware check until the ECU is accepted;
 //                    once every block is read, the block-3 pages; then by its cadence
 //                    counters the polling step and the live values (every 4th tick),
@@ -106,6 +107,10 @@ class LogicaTimerZU315 {
   double ContatoreBlocco3 = 53;
   double ContatoreIndirizzi = 101;
 
+  // Timer1 refreshes the status bar on a change of the link's state and otherwise
+  // every this many ticks.
+  static constexpr int TICK_STATO_COM = 16;
+
  private:
   void LavoroOffline();
   void CompletaPrimaLettura();
@@ -115,4 +120,6 @@ class LogicaTimerZU315 {
   StatoFrmZU315& s_;
   VistaTimerZU315& v_;
   int gestoriInCorso_ = 0;
+  int statoComMostrato_ = -1;
+  int tickStatoCom_ = 0;
 };

@@ -129,7 +129,9 @@ TEST(LogicaFrmZU315, SiEdEscDellaTaratura) {
     t.ConfermaCarico = 1;
     EXPECT_EQ(L::CmdCalStart(t), k.azione) << int(k.stato);
     EXPECT_EQ(t.Stato, k.dopoSi) << int(k.stato);
-    if (k.stato == TARA_RIPOSO) EXPECT_EQ(t.Annulla, 0);
+    if (k.stato == TARA_RIPOSO) {
+      EXPECT_EQ(t.Annulla, 0);
+    }
     if (k.stato == TARA_ATTESA_CARICO) {
       EXPECT_EQ(t.ContatorePassi, 37);
       EXPECT_EQ(t.ConfermaCarico, 0);

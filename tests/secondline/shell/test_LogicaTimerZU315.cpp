@@ -43,7 +43,8 @@ class VistaFinta final : public VistaTimerZU315 {
   void VerificaVersioneFirmware() override {
     if (Accetta && c_.Comm.ComState == COM_LIBERA && !c_.Comm.WDogPresente) c_.Richieste.EcuVerificata = true;
   }
-  void AggiornaStatoCom() override {}
+  void AggiornaStatoCom() override { StatiMostrati.push_back(c_.Comm.ComState); }
+  std::vector<int> StatiMostrati;  // the link's state at each status-bar refresh
   void Evento(EventoFinestra e) override {
     if (e == EventoFinestra::PrimaLettura) Chiamate.push_back("PrimaLettura");
   }
@@ -380,4 +381,34 @@ TEST(LogicaTimerZU315, ChiusuraDopoLoScambioInCorso) {
   EXPECT_EQ(b.vista.Scaricata, 0);
   b.orologio.Attendi(15000);
   EXPECT_EQ(b.vista.Scaricata, 1);
+}
+
+// The status bar follows every change of the link's state at the tick it happens,
+// and otherwise refreshes every 16th tick, not every millisecond.
+TEST(LogicaTimerZU315, BarraDiStatoAlPassoDellOcchio) {
+  BancoTimer b;
+  ASSERT_TRUE(b.Connetti());
+  b.vista.StatiMostrati.clear();
+  b.c.Comm.ComState = COM_LIBERA;
+  b.orologio.Attendi(160000);  // 160 ticks, the link idle
+  EXPECT_GE(b.vista.StatiMostrati.size(), 9u);
+  EXPECT_LE(b.vista.StatiMostrati.size(), 11u);
+  // Each change of state is shown by the tick that made it.
+  std::vector<int> stati;
+  b.orologio.Tick1 = [&] {
+    const uint8_t prima = b.c.Comm.ComState;
+    const size_t mostrati = b.vista.StatiMostrati.size();
+    b.timer.Timer1_Timer();
+    if (b.c.Comm.ComState != prima) {
+      EXPECT_EQ(b.vista.StatiMostrati.size(), mostrati + 1);
+      if (b.vista.StatiMostrati.size() > mostrati) {
+        EXPECT_EQ(b.vista.StatiMostrati.back(), b.c.Comm.ComState);
+      }
+      stati.push_back(b.c.Comm.ComState);
+    }
+  };
+  b.r.RICH_LEGGI_MEM1 = RichiesteEcu::SI;
+  b.r.EcuVerificata = true;
+  for (int i = 0; i < 8; ++i) b.Tick2();
+  EXPECT_FALSE(stati.empty());
 }
