@@ -71,7 +71,8 @@ void Pausa(int ms) {
 }
 
 // The tool's tree as installed, English chosen before, the port of the settings and a
-// short reply wait (a silent ECU is found in 0.2 s, not 4 s); the simulated ECU on
+// short reply wait and idle gap (a silent ECU is found in 0.2 s, not 4 s, a reply
+// taken 5 ms after its last byte, not 100 ms); the simulated ECU on
 // its own port, not started when simPorta is 0.
 struct BancoZU740 {
   CartellaTemporanea cartella;
@@ -96,6 +97,7 @@ struct BancoZU740 {
     sostituisci("[Comport]\r\n1\r\n", "[Comport]\r\n" + std::to_string(portaImpostata) + "\r\n");
     sostituisci("[AttesaGlobale_usec]\r\n4000000\r\n", "[AttesaGlobale_usec]\r\n200000\r\n");
     sostituisci("[NumResend]\r\n10\r\n", "[NumResend]\r\n2\r\n");
+    sostituisci("[Idle_usec]\r\n100000\r\n", "[Idle_usec]\r\n5000\r\n");
     cartella.Scrivi("ZU740/BIN/SetCom.ini", setCom);
     cartella.Scrivi("ZU740/LNG/TabNoz.txt", Leggi(DATI + "/LNG/TabNoz.txt"));
     cartella.Scrivi("ZU740/LNG/English.diz", Leggi(DATI + "/LNG/English.diz"));
@@ -211,7 +213,9 @@ TEST(FinestraZU740, OgniVoceTastoESchedaDellaFabbrica) {
   EXPECT_EQ(b.messaggi.Mostrati().back().Testo, "The help is not available in this version of the program.");
 
   // The device items pick the port (remembered in the settings), OFFLINE and SEARCH
-  // COM change the link; Esc asks to close.
+  // COM change the link; Esc asks to close. (The link is idle: no exchange to wait
+  // for.)
+  b.c->Comm.ComState = COM_LIBERA;
   b.f->MnuDevCom[4]->trigger();
   EXPECT_EQ(b.c->Comm.ComPort(), 4);
   EXPECT_EQ(b.f->PortaDiComSelected(), 4);
@@ -233,9 +237,9 @@ TEST(FinestraZU740, OgniVoceTastoESchedaDellaFabbrica) {
 TEST(FinestraZU740, RicercaTrovaLaPortaEOffline) {
   BancoZU740 b(3, 1);
   b.Avvia();
-  ASSERT_TRUE(Attendi([&] { return b.c->Comm.ComState == COM_ERRORE || b.Stato() == "COM WDOG"; }, 3000) ||
-              !b.c->Richieste.EcuVerificata);
+  Pausa(300);
   EXPECT_FALSE(b.c->Richieste.EcuVerificata);
+  EXPECT_NE(b.Stato().rfind("COM OK", 0), 0u) << b.Stato();
 
   b.f->MnuSearcCom->trigger();
   EXPECT_EQ(b.f->PortaDiComSelected(), 0);
