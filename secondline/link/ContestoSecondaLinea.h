@@ -17,8 +17,8 @@
 //   data and the blocks with their edit records, the request flags and countdowns;
 // - the ECU's tables (TabelleSecondaLinea.h): correction table and modeling points,
 //   calibration profile, samples, compensation tables. The context binds their
-//   dispatcher rows and the polling step's table actions when it is made.
-// - what the firmware check keeps between its runs (LogicaFirmwareSecondaLinea).
+//   dispatcher rows and the polling step's table actions when it is made;
+// - what the firmware check keeps between its runs (LogicaFirmwareSecondaLinea);
 // - what the start-up reads: the decimal separator, the dictionary with its font and
 //   its ECU error table, the nozzle table.
 // Further tables are added here by the modules that own them.
@@ -35,8 +35,8 @@
 #include "secondline/link/DatiZU315.h"
 #include "secondline/link/DizionarioSecondaLinea.h"
 #include "secondline/link/GanciRisposta.h"
-#include "secondline/link/ModZU315TabNoz.h"
 #include "secondline/link/LogicaFirmwareSecondaLinea.h"
+#include "secondline/link/ModZU315TabNoz.h"
 #include "secondline/link/OrologioSecondaLinea.h"
 #include "secondline/link/RichiesteEcu.h"
 #include "secondline/link/TabelleConfigScale.h"

@@ -3,6 +3,7 @@
 #include "common/ModGlobFunct.h"
 #include "secondline/link/ModDiz.h"
 #include "secondline/link/ModZU315.h"
+#include "secondline/link/ModZU315Taratura.h"
 #include "secondline/link/ModZU315TabNoz.h"
 
 namespace ModGlobFunct {
@@ -22,6 +23,7 @@ bool InizializzaProgramma(ContestoSecondaLinea& c, const std::function<void()>& 
   c.Comm.ReadSetCom("\\BIN\\SetCom.ini");
   // The cylinder count until block 3 is read.
   c.Dati.Blocco3.Cilindri = 8;
+  ModZU315::CaricaProfiliTaratura(c, ModZU315::CARBURANTE_GPL);
   c.DefaultDaCaricare = 1;
   if (mostraFinestra) mostraFinestra();
   return true;

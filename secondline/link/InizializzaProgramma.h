@@ -2,7 +2,8 @@
 // The second-line tool's start-up, run once by the program before the main window's
 // timers run: the decimal separator, the dictionary files' paths and the dictionary,
 // the table file's constants, the nozzle table, the communication settings, block 3's
-// cylinders until it is read, the first flag of the run, then the main window.
+// cylinders until it is read, the LPG calibration profile, the first flag of the run,
+// then the main window.
 
 #include <functional>
 

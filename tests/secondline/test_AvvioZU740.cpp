@@ -19,6 +19,8 @@
 #include "common/platform/Orologio.h"
 #include "common/ui/PompaMessaggiQt.h"
 #include "secondline/FabbricaZU740.h"
+#include "common/ModGlobFunct.h"
+#include "secondline/link/ModComm.h"
 #include "secondline/link/ModDiz.h"
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/CartellePorte.h"
@@ -46,6 +48,7 @@ struct AlberoZU740 {
   explicit AlberoZU740(bool dizionari = true) {
     cartella.Scrivi("ZU740/BIN/SetCom.ini", Leggi(DATI + "/BIN/SetCom.ini"));
     cartella.Scrivi("ZU740/LNG/TabNoz.txt", Leggi(DATI + "/LNG/TabNoz.txt"));
+    cartella.Scrivi("ZU740/LNG/ConfigScale.ini", Leggi(DATI + "/LNG/ConfigScale.ini"));
     if (dizionari) {
       cartella.Scrivi("ZU740/LNG/English.diz", Leggi(DATI + "/LNG/English.diz"));
       cartella.Scrivi("ZU740/LNG/Italiano.diz", Leggi(DATI + "/LNG/Italiano.diz"));
@@ -101,9 +104,11 @@ TEST_F(AvvioZU740, PassiInOrdineFinoAlCollegamentoEChiusura) {
   FabbricaZU740 fabbrica(c);
 
   // The choice window is the first thing shown: the separator is read by then, the
-  // nozzle table and the settings file are not yet.
+  // table file, the nozzle table and the settings file are not yet.
   int volte = 0;
   std::string separatore;
+  bool costantiLette = true;
+  bool profiloLetto = true;
   size_t righeTabNoz = 99;
   double attesaLetta = -1;
   QTimer risposta;
@@ -113,6 +118,8 @@ TEST_F(AvvioZU740, PassiInOrdineFinoAlCollegamentoEChiusura) {
     if (!d) return;
     ++volte;
     separatore = c.SeparatoreDecimale;
+    costantiLette = !c.Tabelle.CodiceEsperto0.empty();
+    profiloLetto = !(c.TabelleEcu.ProfiloTaratura.RigheGpl == RigheProfilo{});
     righeTabNoz = c.TabNoz.size();
     attesaLetta = c.Comm.AttesaGlobaleDefault_usec;
     EXPECT_FALSE(d->CmdEsc->isVisible());
@@ -125,15 +132,20 @@ TEST_F(AvvioZU740, PassiInOrdineFinoAlCollegamentoEChiusura) {
   ASSERT_TRUE(finestra);
   EXPECT_EQ(volte, 1);
   EXPECT_EQ(separatore, ".");  // the tests' fixed locale
+  EXPECT_FALSE(costantiLette);
+  EXPECT_FALSE(profiloLetto);
   EXPECT_EQ(righeTabNoz, 0u);
   EXPECT_EQ(attesaLetta, 0);
   EXPECT_EQ(Leggi(a.radice + "/LNG/diz.con"), a.radice + "\\lng\\English.diz\r\n");
 
-  // After the dictionary: the nozzle table, the settings, the first flag, the window.
+  // After the dictionary: the table file, the nozzle table, the settings, the LPG
+  // calibration profile, the first flag, the window.
   EXPECT_EQ(ModDiz::TestoDizionario(c, 0), "ZU740");
+  EXPECT_FALSE(c.Tabelle.CodiceEsperto0.empty());
   EXPECT_EQ(c.TabNoz.size(), 8u);
   EXPECT_EQ(c.Comm.AttesaGlobaleDefault_usec, 4000000);
   EXPECT_EQ(c.Comm.ComPort(), 1);
+  EXPECT_FALSE(c.TabelleEcu.ProfiloTaratura.RigheGpl == RigheProfilo{});
   EXPECT_EQ(c.DefaultDaCaricare, 1);
   EXPECT_TRUE(finestra->isVisible());
   EXPECT_TRUE(finestra->Timer1->isActive());
@@ -144,9 +156,18 @@ TEST_F(AvvioZU740, PassiInOrdineFinoAlCollegamentoEChiusura) {
   // The window's timers run the link: the ECU on COM1 answers.
   ASSERT_TRUE(Attendi([&] { return c.Comm.ComState == COM_LIBERA && !c.Comm.WDogPresente; }, 5000))
       << Leggi(a.radice + "/BIN/RxTx.TXT");
-  EXPECT_TRUE(Attendi([&] { return c.Richieste.EcuVerificata; }, 2000));
   EXPECT_TRUE(Attendi([&] { return finestra->TxtStatusBar[1]->text() == "COM OK   "; }, 1000))
       << finestra->TxtStatusBar[1]->text().toStdString();
+  // Its identity read, the ECU is accepted and the polling reads its blocks.
+  ASSERT_TRUE(Attendi([&] { return c.Richieste.EcuVerificata; }, 3000));
+  std::string identita, blocco3;
+  sim.Accedi([&](SimEcu::ModelloEcu& m) {
+    identita = m.SecondaLinea().Identita();
+    blocco3 = m.SecondaLinea().Blocco3();
+  });
+  EXPECT_EQ(c.Comm.FirmwareEcu.substr(0, 12), ModGlobFunct::ConvertiTestoInEsadecimale(identita.substr(0, 6)));
+  EXPECT_TRUE(Attendi([&] { return !c.Dati.Blocco3.Risposta.empty() && !c.Dati.Blocco2.Risposta.empty(); }, 3000));
+  EXPECT_EQ(ModComm::EstraiDatiRisposta(c.Dati.Blocco3.Risposta), blocco3);
 
   // The close box: the window unloads at the 14 ms timer's next tick.
   bool chiusa = false;

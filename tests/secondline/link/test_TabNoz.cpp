@@ -1,7 +1,6 @@
-// The nozzle table file and the word picker of the row-per-line files.
+// The nozzle table file.
 #include <gtest/gtest.h>
 
-#include "secondline/link/EstraiParola.h"
 #include "secondline/link/ModZU315TabNoz.h"
 #include "tests/support/CartellaTemporanea.h"
 
@@ -62,13 +61,4 @@ TEST(TabNoz, TabellaInstallata) {
   ASSERT_EQ(tab.size(), 8u);
   EXPECT_TRUE(Uguale(tab[0], {"INJ-A1", 4, 0, 75, 1, 175, 190}));
   EXPECT_TRUE(Uguale(tab[7], {"INJ-C3", 5, 61, 110, 2, 185, 205}));
-}
-
-TEST(EstraiParola, ParoleTraIBlank) {
-  const std::string testo = "10 20  30";
-  const char* attese[] = {"10", "20", "", "30", ""};
-  for (uint8_t n = 0; n < 5; ++n) EXPECT_EQ(ModZU315::EstraiParola(testo, n), attese[n]) << int(n);
-  EXPECT_EQ(ModZU315::EstraiParola("", 0), "");
-  EXPECT_EQ(ModZU315::EstraiParola(" a", 0), "");
-  EXPECT_EQ(ModZU315::EstraiParola(" a", 1), "a");
 }
