@@ -28,6 +28,7 @@
 #include "secondline/link/ModDiz.h"
 #include "secondline/link/ModGlobFunct.h"
 #include "secondline/link/ModZU315.h"
+#include "secondline/link/ModZU315Configurazione.h"
 #include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/FrmInit.h"
 #include "secondline/shell/LogicaFrmZU315.h"
@@ -121,7 +122,7 @@ FrmZU315::FrmZU315(ContestoSecondaLinea& c, FabbricaFinestreZU740& fabbrica, QWi
       c_(c),
       fabbrica_(fabbrica),
       trasferimenti_(c, *this),
-      timer_(c, stato_, *this),
+      timer_(c, stato_, *this, trasferimenti_),
       ambiente_(std::make_unique<AmbienteFrmZU315>(*this)) {
   setObjectName("FrmZU315");
   setWindowTitle("%Titolo%");
@@ -511,7 +512,7 @@ void FrmZU315::AggiornaStatoCom() {
 
   std::string testoAvviso;
   uint32_t sfondoAvviso = FACCIA_PULSANTE;
-  if (LogicaFrmZU315::ScritturePendenti(c_, stato_)) {
+  if (LogicaFrmZU315::ScritturePendenti(c_, trasferimenti_.InvioInCorso)) {
     testoAvviso = LogicaFrmZU315::TESTO_AVVISO_SCRITTURE;
     sfondoAvviso = LogicaFrmZU315::ColoreAvvisoScritture(c_.Orologio.Microsecondi());
   }
@@ -850,45 +851,15 @@ void FrmZU315::AggiornaObjBlock03() {
   stato_.AggiornamentoInCorso = false;
 }
 
-void FrmZU315::AggiornaVisibilitaControlli() {
-  if (prima_visibilita_) {
-    prima_visibilita_ = false;
-    for (const char* nome : {"CmdView", "CmdExpert", "CmdTpyInj", "CmdTimeDw", "CmdTimeUp"})
-      ImpostaVisibile(nome, NESSUN_INDICE, true);
-    ImpostaVisibile("CmdMaxPower", NESSUN_INDICE, false);
-    c_.MostraErroriCom = true;
-    ImpostaTag("GrdMappetta", "1");
-    ImpostaTag("GrdMapSample", "1");
-    for (const char* nome :
-         {"ChkSampleTara", "ImgSoglia", "ImgSogliaH", "ImgTarget", "ImgTargetVal", "LblSwtchPres", "LblSwtchPressDelay",
-          "CmbSwtchBar", "CmbSwtchDelayPress", "LblSwtchSeq", "CmbSwtchSeq", "LblSwtchSovra", "CmbSwtchSovra",
-          "LblInjTGas", "LblCalInjTg", "LblParLambda", "LblParLambdaMv", "ShpLambda1", "ImgLambda1", "LblCalLambda",
-          "CmbSwtchLambda", "LblSwtchLambda", "ImgTime", "LblTime", "LblTimeBack"})
-      ImpostaVisibile(nome, NESSUN_INDICE, true);
-    ImpostaVisibile("LblTarget", OGNI_ELEMENTO, true);
-    for (int i = 0; i < 2; ++i) {
-      ImpostaVisibile("TxtInjTimeGas", i, true);
-      ImpostaVisibile("TxtLambda", i, true);
-    }
-    for (int i = 0; i < 8; ++i) ImpostaVisibile("InjGasBar", i, i < c_.Dati.Blocco3.Cilindri);
-    uint32_t n = 0;
-    if (c_.Porte.ContaFtdi(n) == Piattaforma::FT_OK) dispositiviUsbVisti_ = static_cast<int32_t>(n);
-    return;
-  }
-  // Another FTDI cable plugged in or out: the link searches again.
-  uint32_t n = 0;
-  if (c_.Porte.ContaFtdi(n) != Piattaforma::FT_OK || static_cast<int32_t>(n) == dispositiviUsbVisti_) return;
-  dispositiviUsbVisti_ = static_cast<int32_t>(n);
-  c_.Comm.ComState = COM_RIAVVIO;
-}
+void FrmZU315::AggiornaVisibilitaControlli() { trasferimenti_.AggiornaVisibilitaControlli(); }
 
 bool FrmZU315::FileParametriInvia(const std::string& percorso) {
-  // The configuration loader is not part of this program yet: nothing is sent.
-  (void)percorso;
-  return false;
+  return trasferimenti_.FileParametriInvia(percorso) == -1 || trasferimenti_.UltimoFileRifiutato();
 }
 
-void FrmZU315::CaricaCampioniDaFile(const std::string& percorso) { (void)percorso; }
+void FrmZU315::CaricaCampioniDaFile(const std::string& percorso) { ModZU315::CaricaCampioniDaFile(c_, percorso); }
+
+void FrmZU315::SegnalaLimitiAlfaOffset() { trasferimenti_.SegnalaLimitiAlfaOffset(); }
 
 void FrmZU315::AbilitaComboConfigurazione() {
   auto abilita = [&](const char* nome, bool si) {

@@ -168,6 +168,7 @@ class FrmZU315 : public QMainWindow, public VistaFrmZU315, private VistaTimerZU3
   bool FileParametriInvia(const std::string& percorso) override;
   void CaricaCampioniDaFile(const std::string& percorso) override;
   void LampeggiaCmdDownMap() override;
+  void SegnalaLimitiAlfaOffset() override;
   void AbilitaComboConfigurazione() override;
   bool EseguiStatoTaratura(uint8_t stato) override;
   void MostraValoriTaratura() override;
@@ -195,8 +196,6 @@ class FrmZU315 : public QMainWindow, public VistaFrmZU315, private VistaTimerZU3
   bool checkTabInCorso_ = false;
   bool scaricata_ = false;
   bool striscia_ = false;
-  bool prima_visibilita_ = true;
-  int32_t dispositiviUsbVisti_ = 0;
   // What the status bar shows, to write a box only when it changes.
   std::string testoStato_, testoAvviso_;
   uint32_t sfondoStato_ = 0, testoColoreStato_ = 0, sfondoAvviso_ = 0;

@@ -86,11 +86,11 @@ std::optional<ColoriStato> ColoriStatoCom(uint8_t comState) {
   }
 }
 
-bool ScritturePendenti(const ContestoSecondaLinea& c, const StatoFrmZU315& s) {
+bool ScritturePendenti(const ContestoSecondaLinea& c, bool invioFileInCorso) {
   const RichiesteEcu& r = c.Richieste;
   auto conto = [](double v) { return Numeri::ArrotondaPari(v) != 0; };
   return conto(r.RitardoScritturaBlocco7) || conto(r.AttesaScritturaCollaudo) ||
-         conto(r.RitardoScritturaCorrezione) || conto(r.RitardoScritturaBlocco3) || s.InvioFileInCorso ||
+         conto(r.RitardoScritturaCorrezione) || conto(r.RitardoScritturaBlocco3) || invioFileInCorso ||
          r.RICH_SCRIVI_CAMPIONI_CORRETTI || r.RICH_CANCELLA_CAMPIONI_GAS || r.RICH_CANCELLA_CAMPIONI_BENZINA ||
          r.RICH_SCRIVI_BLOCCO7 || r.RICH_SALVA_FLASH || r.RICH_SCRIVI_BLOCCO3 || r.RICH_SCRIVI_BLOCCO2 ||
          r.RitardoScritturaCompensazioni != 0;

@@ -56,7 +56,7 @@ std::optional<ColoriStato> ColoriStatoCom(uint8_t comState);
 // countdowns not rounding to 0, the compensation countdown not 0, a configuration file
 // being sent, or a write, clear or flash-save request raised (a block-2 countdown
 // alone is not counted).
-bool ScritturePendenti(const ContestoSecondaLinea& c, const StatoFrmZU315& s);
+bool ScritturePendenti(const ContestoSecondaLinea& c, bool invioFileInCorso);
 // The notice blinks in phases of 200 ms: button face, then red.
 inline constexpr double FASE_AVVISO_US = 200000;
 uint32_t ColoreAvvisoScritture(double microsecondi);

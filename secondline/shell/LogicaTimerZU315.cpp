@@ -41,7 +41,7 @@ void LogicaTimerZU315::ImpostaAvvio() {
 
 bool LogicaTimerZU315::NessunGestoreInCorso() const {
   return gestoriInCorso_ == 0 && !Timer1Occupato && !Timer2Occupato && !Timer3Occupato &&
-         c_.ScambioInViaggio == nullptr && !s_.InvioFileInCorso;
+         c_.ScambioInViaggio == nullptr && !t_.InvioInCorso;
 }
 
 // ---- Timer1 ---------------------------------------------------------------------------
@@ -60,7 +60,7 @@ void LogicaTimerZU315::Timer1_Timer() {
     // An offline start works on the LPG defaults.
     if (c_.DefaultDaCaricare == 1) {
       c_.DefaultDaCaricare = 0;
-      s_.FileConfigurazioneInAttesa = c_.CartellaRadice + "\\LNG\\Default.Xar";
+      t_.FileConfigurazioneInAttesa = c_.CartellaRadice + "\\LNG\\Default.Xar";
     }
   });
   if (p.ComState == COM_RIAVVIO || p.ComState == COM_OFFLINE) {
@@ -87,8 +87,8 @@ void LogicaTimerZU315::LavoroOffline() {
   Passo([&] { v_.AggiornaVisibilitaControlli(); });
   Passo([&] { ModZU315::UnisciModificheOffline(c_); });
   Passo([&] {
-    if (s_.FileConfigurazioneInAttesa.empty()) return;
-    const std::string percorso = s_.FileConfigurazioneInAttesa;
+    if (t_.FileConfigurazioneInAttesa.empty()) return;
+    const std::string percorso = t_.FileConfigurazioneInAttesa;
     v_.CaricaCampioniDaFile(percorso);
     v_.FileParametriInvia(percorso);
   });
@@ -101,8 +101,8 @@ void LogicaTimerZU315::LavoroOffline() {
     ContatoreIndirizzi = 103;
     ModZU315::AzzeraRichiesteOffline(c_);
     s_.AttesaLetturaCampioni = 0;
-    s_.FileConfigurazioneInAttesa.clear();
-    s_.InvioFileInCorso = false;
+    t_.FileConfigurazioneInAttesa.clear();
+    t_.InvioInCorso = false;
   });
 }
 
@@ -134,12 +134,12 @@ void LogicaTimerZU315::Timer2_Timer() {
         Passo([&] { ModZU315::ContaRitardoBlocco3(c_); });
         if (!r.RICH_SALVA_FLASH) r.RICH_LEGGI_MEM1 = SI;
         Passo([&] {
-          if (s_.FileConfigurazioneInAttesa.empty()) return;
-          s_.InvioFileInCorso = true;
-          const std::string percorso = s_.FileConfigurazioneInAttesa;
+          if (t_.FileConfigurazioneInAttesa.empty()) return;
+          t_.InvioInCorso = true;
+          const std::string percorso = t_.FileConfigurazioneInAttesa;
           if (v_.FileParametriInvia(percorso)) {
-            s_.FileConfigurazioneInAttesa.clear();
-            s_.InvioFileInCorso = false;
+            t_.FileConfigurazioneInAttesa.clear();
+            t_.InvioInCorso = false;
           }
         });
         Passo([&] { ModZU315::ContaRitardoBlocco7(c_); });
@@ -162,6 +162,9 @@ void LogicaTimerZU315::Timer2_Timer() {
         if (!r.RICH_SALVA_FLASH) r.RICH_LEGGI_BLOCCO2 = SI;
         Passo([&] {
           if (r.CommutazioneCilindriAttiva > 0) ModZU315::GestisciCommutazioneCilindri(c_);
+        });
+        Passo([&] {
+          if (v_.PaginaCorrente() == IdPagina::Modellazione) v_.SegnalaLimitiAlfaOffset();
         });
         Passo([&] {
           if (v_.PaginaCorrente() == IdPagina::Configurazione) v_.AbilitaComboConfigurazione();
@@ -221,7 +224,7 @@ void LogicaTimerZU315::Timer3_Timer() {
     Gestore g(*this);
     RecStatoTaratura& t = s_.Taratura;
     Passo([&] {
-      if (c_.Richieste.RitardoScritturaCorrezione > 0 || s_.InvioFileInCorso) return;
+      if (c_.Richieste.RitardoScritturaCorrezione > 0 || t_.InvioInCorso) return;
       v_.RileggiMem1();
       v_.RileggiMem2();
     });

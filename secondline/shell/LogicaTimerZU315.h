@@ -50,12 +50,17 @@ class VistaTimerZU315 {
   // The option-dependent controls and the FTDI device count.
   virtual void AggiornaVisibilitaControlli() = 0;
   // A configuration file: sent (online) or loaded (offline); its samples read offline.
+  // True when the path is done with: sent, or refused as missing or damaged (trying
+  // it again is pointless); false leaves it for another try.
   virtual bool FileParametriInvia(const std::string& percorso) = 0;
   virtual void CaricaCampioniDaFile(const std::string& percorso) = 0;
   // The window's own blinks and enables on the open page.
   virtual void LampeggiaTastoPlay() = 0;
   virtual void LampeggiaCmdDownMap() = 0;
   virtual void AbilitaComboConfigurazione() = 0;
+  // The Modeling page's blink step of the compensation mark and the Alfa and Offset
+  // limits.
+  virtual void SegnalaLimitiAlfaOffset() = 0;
   // The guided calibration: the handler of a state (false when it has none), and the
   // service read-out of its values.
   virtual bool EseguiStatoTaratura(uint8_t stato) = 0;
@@ -69,8 +74,12 @@ class VistaTimerZU315 {
 
 class LogicaTimerZU315 {
  public:
-  LogicaTimerZU315(ContestoSecondaLinea& c, StatoFrmZU315& stato, VistaTimerZU315& vista)
-      : c_(c), s_(stato), v_(vista) {}
+  // The configuration file waiting to be sent and the send's flag are the transfers'
+  // (TrasferimentiParametri::FileConfigurazioneInAttesa, InvioInCorso), where the
+  // commands that open a file put it.
+  LogicaTimerZU315(ContestoSecondaLinea& c, StatoFrmZU315& stato, VistaTimerZU315& vista,
+                   TrasferimentiParametri& trasferimenti)
+      : c_(c), s_(stato), v_(vista), t_(trasferimenti) {}
 
   // The cadence counters of the load.
   void ImpostaAvvio();
@@ -119,6 +128,7 @@ class LogicaTimerZU315 {
   ContestoSecondaLinea& c_;
   StatoFrmZU315& s_;
   VistaTimerZU315& v_;
+  TrasferimentiParametri& t_;
   int gestoriInCorso_ = 0;
   int statoComMostrato_ = -1;
   int tickStatoCom_ = 0;

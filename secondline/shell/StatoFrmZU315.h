@@ -75,10 +75,6 @@ struct StatoFrmZU315 {
   bool ModoOffline = false;
   // The first reading after a (re)connection is pending (the wait window shows it).
   bool LetturaInizialeInCorso = true;
-  // The configuration file waiting to be sent (online) or loaded (offline); "" none.
-  std::string FileConfigurazioneInAttesa;
-  // A configuration file is being sent.
-  bool InvioFileInCorso = false;
   // The service controls are shown (Ctrl+Shift+Alt+X).
   bool MostraControlliNascosti = false;
   // A modeling arrow button is held (its repeat runs).

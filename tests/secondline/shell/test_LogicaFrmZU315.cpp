@@ -28,16 +28,16 @@ TEST(LogicaFrmZU315, ScritturePendenti) {
   OrologioVirtuale o;
   PortaFinta porta{o};
   ContestoSecondaLinea c{cartella.Percorso(), o, porta};
-  StatoFrmZU315 s;
+  bool invio = false;
   RichiesteEcu& r = c.Richieste;
-  EXPECT_FALSE(L::ScritturePendenti(c, s));
+  EXPECT_FALSE(L::ScritturePendenti(c, invio));
   const std::vector<std::pair<const char*, std::function<void(bool)>>> casi = {
       {"block 3 countdown", [&](bool v) { r.RitardoScritturaBlocco3 = v ? 1 : 0; }},
       {"block 7 countdown", [&](bool v) { r.RitardoScritturaBlocco7 = v ? 2 : 0; }},
       {"correction countdown", [&](bool v) { r.RitardoScritturaCorrezione = v ? 10 : 0; }},
       {"commissioning countdown", [&](bool v) { r.AttesaScritturaCollaudo = v ? 6 : 0; }},
       {"compensation countdown", [&](bool v) { r.RitardoScritturaCompensazioni = v ? 1 : 0; }},
-      {"file send", [&](bool v) { s.InvioFileInCorso = v; }},
+      {"file send", [&](bool v) { invio = v; }},
       {"corrected samples", [&](bool v) { r.RICH_SCRIVI_CAMPIONI_CORRETTI = v ? -1 : 0; }},
       {"gas samples cleared", [&](bool v) { r.RICH_CANCELLA_CAMPIONI_GAS = v ? -1 : 0; }},
       {"petrol samples cleared", [&](bool v) { r.RICH_CANCELLA_CAMPIONI_BENZINA = v ? -1 : 0; }},
@@ -48,12 +48,12 @@ TEST(LogicaFrmZU315, ScritturePendenti) {
   };
   for (const auto& [nome, imposta] : casi) {
     imposta(true);
-    EXPECT_TRUE(L::ScritturePendenti(c, s)) << nome;
+    EXPECT_TRUE(L::ScritturePendenti(c, invio)) << nome;
     imposta(false);
   }
   r.RitardoScritturaBlocco2 = 1;
   r.RitardoScritturaBlocco3 = 0.5;  // rounds to 0
-  EXPECT_FALSE(L::ScritturePendenti(c, s));
+  EXPECT_FALSE(L::ScritturePendenti(c, invio));
 }
 
 // The notice blinks in 200 ms phases whatever the tick rate; the search names the

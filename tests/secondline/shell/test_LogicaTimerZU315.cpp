@@ -18,11 +18,15 @@
 #include "secondline/shell/LogicaTimerZU315.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 #include "tests/secondline/shell/OrologioFinestra.h"
+#include "tests/secondline/support/VistaFinta.h"
 #include "tools/ecusim/ModelloEcu.h"
 
 using namespace BancoSecondaLinea;
 
 namespace {
+
+// The window as the layer sees it, for the transfers the timers use.
+using VistaFrmFinta = ::VistaFinta;
 
 // The window as the timers see it: what they asked for, in order.
 class VistaFinta final : public VistaTimerZU315 {
@@ -62,6 +66,7 @@ class VistaFinta final : public VistaTimerZU315 {
   void LampeggiaTastoPlay() override {}
   void LampeggiaCmdDownMap() override {}
   void AbilitaComboConfigurazione() override {}
+  void SegnalaLimitiAlfaOffset() override {}
   bool EseguiStatoTaratura(uint8_t stato) override {
     StatiEseguiti.push_back(stato);
     return Stato(stato);
@@ -88,7 +93,9 @@ struct BancoTimer {
   SimEcu::ModelloEcu ecu{SimEcu::FamigliaEcu::SecondaLinea};
   StatoFrmZU315 stato;
   VistaFinta vista{c};
-  LogicaTimerZU315 timer{c, stato, vista};
+  VistaFrmFinta vistaFrm;
+  TrasferimentiParametri trasferimenti{c, vistaFrm};
+  LogicaTimerZU315 timer{c, stato, vista, trasferimenti};
   RichiesteEcu& r = c.Richieste;
   DatiZU315& d = c.Dati;
 
@@ -213,15 +220,15 @@ TEST(LogicaTimerZU315, FileInAttesaRiprovatoOgniOttoTick) {
   BancoTimer b;
   b.r.EcuVerificata = true;
   b.c.Comm.ComState = COM_INVIO;
-  b.stato.FileConfigurazioneInAttesa = "conf.tzv";
+  b.trasferimenti.FileConfigurazioneInAttesa = "conf.tzv";
   for (int t = 1; t <= 16; ++t) b.timer.Timer2_Timer();
   EXPECT_EQ(b.vista.FileInviati.size(), 2u);
-  EXPECT_TRUE(b.stato.InvioFileInCorso);
+  EXPECT_TRUE(b.trasferimenti.InvioInCorso);
   b.vista.EsitoInvio = true;
   for (int t = 17; t <= 32; ++t) b.timer.Timer2_Timer();
   EXPECT_EQ(b.vista.FileInviati.size(), 3u);
-  EXPECT_TRUE(b.stato.FileConfigurazioneInAttesa.empty());
-  EXPECT_FALSE(b.stato.InvioFileInCorso);
+  EXPECT_TRUE(b.trasferimenti.FileConfigurazioneInAttesa.empty());
+  EXPECT_FALSE(b.trasferimenti.InvioInCorso);
 }
 
 // The variable address table is asked for after 102 ticks, then every 504, until the
@@ -274,7 +281,7 @@ TEST(LogicaTimerZU315, OfflineUnisceOgniModificaInAttesa) {
   const std::string predefinito = b.c.CartellaRadice + "\\LNG\\Default.Xar";
   EXPECT_EQ(b.vista.FileInviati, std::vector<std::string>{predefinito});
   EXPECT_EQ(b.vista.Chiamate, std::vector<std::string>{"Campioni " + predefinito});
-  EXPECT_TRUE(b.stato.FileConfigurazioneInAttesa.empty());
+  EXPECT_TRUE(b.trasferimenti.FileConfigurazioneInAttesa.empty());
   EXPECT_EQ(b.d.Blocco3.Target, 4);
   EXPECT_EQ(b.d.Blocco2.OpzioniBlocco2 & 0x10, 0x10);
   EXPECT_EQ(b.d.Blocco7[32], 2);
