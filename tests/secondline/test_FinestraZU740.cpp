@@ -103,6 +103,8 @@ struct BancoZU740 {
     cartella.Scrivi("ZU740/LNG/English.diz", Leggi(DATI + "/LNG/English.diz"));
     cartella.Scrivi("ZU740/LNG/ico.img", Leggi(DATI + "/LNG/ico.img"));
     cartella.Scrivi("ZU740/LNG/diz.con", radice + "\\lng\\English.diz\r\n");
+    cartella.Scrivi("ZU740/LNG/Default.Xar", Leggi(DATI + "/LNG/Default.Xar"));
+    cartella.Scrivi("ZU740/LNG/ConfigScale.ini", Leggi(DATI + "/LNG/ConfigScale.ini"));
     if (simPorta > 0) {
       SimEcu::OpzioniSimulatore o;
       o.Famiglia = SimEcu::FamigliaEcu::SecondaLinea;
@@ -385,6 +387,38 @@ TEST(FinestraZU740, ApplicazioneDaUnBlocco2AZero) {
   Pausa(300);
   EXPECT_EQ(b.Scambi(CMD_WRT_MEM2), 1u);
   EXPECT_EQ(Hex(b.Blocco(2)), dati);
+}
+
+// OFFLINE before any ECU answered: the LPG defaults are loaded into the window (four
+// cylinders in their block 3), nothing is shown.
+TEST(FinestraZU740, OfflineCaricaIPredefiniti) {
+  BancoZU740 b(0);
+  b.Avvia();
+  ASSERT_EQ(b.c->DefaultDaCaricare, 1);
+  b.c->Dati.Blocco3.Cilindri = 8;
+  b.f->MnuOffLine->trigger();
+  ASSERT_TRUE(Attendi([&] { return b.Stato() == "COM STOP"; }, 2000)) << b.Stato();
+  EXPECT_TRUE(Attendi([&] { return b.c->Dati.Blocco3.Cilindri == 4; }, 1000));
+  EXPECT_EQ(b.c->DefaultDaCaricare, 0);
+  EXPECT_TRUE(b.f->Trasferimenti().FileConfigurazioneInAttesa.empty());
+  EXPECT_TRUE(b.messaggi.Mostrati().empty()) << b.messaggi.Mostrati()[0].Testo;
+
+}
+
+// Connected, a configuration file that cannot be read waiting for the next send: it is
+// refused once, said once, and dropped; nothing is written to the ECU.
+TEST(FinestraZU740, FileMancanteRifiutatoUnaVolta) {
+  BancoZU740 b(1);
+  b.Avvia();
+  ASSERT_TRUE(b.Letto());
+  const std::string blocco3 = b.Blocco(3);
+  b.f->Trasferimenti().FileConfigurazioneInAttesa = b.radice + "\\LNG\\Manca.Xar";
+  ASSERT_TRUE(Attendi([&] { return b.f->Trasferimenti().FileConfigurazioneInAttesa.empty(); }, 2000));
+  Pausa(300);
+  EXPECT_FALSE(b.f->Trasferimenti().InvioInCorso);
+  EXPECT_EQ(b.messaggi.Mostrati().size(), 1u);
+  EXPECT_EQ(b.Scambi(CMD_WRT_MEM3), 0u);
+  EXPECT_EQ(b.Blocco(3), blocco3);
 }
 
 // Connected and idle (the polling running, nothing to write): the share of one core
