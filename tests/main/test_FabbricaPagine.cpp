@@ -37,7 +37,11 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileConfigurazione.h"
 #include "main/startup/FileTabelle.h"
+#include "main/link/ElementiBlocchi.h"
+#include "main/shell/FRM_GSKMain.h"
+#include "common/ui/Tachyonizer.h"
 #include "tests/support/BancoFinestra.h"
+#include "tests/support/ContaDisegni.h"
 #include "tests/support/LimitiTempo.h"
 
 TEST(FabbricaPagine, LePagineDelProgrammaNellaFinestraEIServiziLeRaggiungono) {
@@ -338,4 +342,63 @@ TEST(FabbricaPagine, PaginaGestioneIPulsantiNelProgramma) {
     EXPECT_EQ(p.c().Modello.ByteConfigModificati[1], attesi[k]) << k;
     p.K().SlotComandoPendente = 0;
   }
+}
+
+// Connected and idle with nothing changing, the page tick repaints nothing: neither
+// the home page nor the live monitor, nor the strip, the fuel switch or the link
+// mark. A value that moves repaints what shows it, and only that.
+TEST(FabbricaPagine, UnTickSenzaNovitaNonRidisegnaNulla) {
+  Programma p;
+  ContestoPrincipale& c = p.c();
+  // As the connect leaves the window: the strip and the fuel switch in the search
+  // strip's place.
+  c.Sessione.StatoSessioneAttuale = SESSIONE_CONNESSA;
+  p.f().Finestra(IdForm::FRM_GSKPortSearch)->hide();
+  c.Pagine.Servizi().FRM_GSKDashBoard_Show();
+  p.f().MostraCommutatore(true);
+  ASSERT_TRUE(c.Modello.ImpostaValore(BLOCCO_TEMPO_REALE, ElementiBlocchi::TempoReale::GIRI, 2500));
+  ASSERT_TRUE(c.Modello.ImpostaValore(BLOCCO_TEMPO_REALE, ElementiBlocchi::TempoReale::PRESS_1, 1100));
+  // The page ticks alone, each followed by the repaints it asked for (no bridge runs
+  // here, so the window's own timers are stopped: the main timer's poll would fail).
+  p.f().Timer1.stop();
+  p.f().Timer2.stop();
+  auto ticks = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      p.K().SlotComandoPendente = 0;
+      p.f().Timer2_Timer();
+      QApplication::processEvents();
+    }
+  };
+  struct Vista {
+    const char* nome;
+    const QWidget* w;
+  };
+  auto ridisegnati = [&](const ContaDisegni& d, const std::vector<Vista>& viste) {
+    std::string r;
+    for (const Vista& v : viste)
+      if (d.Albero(v.w) > 0) r += std::string(v.nome) + " x" + std::to_string(d.Albero(v.w)) + " ";
+    return r;
+  };
+  const std::vector<Vista> sempre = {{"strip", p.f().Finestra(IdForm::FRM_GSKDashBoard)},
+                                     {"fuel switch", p.f().Finestra(IdForm::FrmCommutatore)},
+                                     {"link mark", p.f().Finestra(IdForm::FRM_GSKConnected)}};
+  for (int32_t scheda : {SCHEDA_MENU, SCHEDA_MONITOR}) {
+    SCOPED_TRACE(scheda);
+    p.f().SelezioneScheda(scheda);
+    ticks(8);  // shown, painted once, the link mark on its connected picture
+    for (const Vista& v : sempre) ASSERT_TRUE(v.w->isVisible()) << v.nome;
+    ContaDisegni disegni;
+    ticks(12);
+    std::vector<Vista> viste = sempre;
+    viste.push_back({"page", scheda == SCHEDA_MENU ? p.f().Finestra(IdForm::FRM_GSKMenu)
+                                                    : p.f().Finestra(IdForm::FRM_GSKMain)});
+    EXPECT_EQ(ridisegnati(disegni, viste), "") << disegni.Elenco();
+  }
+  // The engine speeds up: its dial repaints; the pressure dial, with nothing new, not.
+  ContaDisegni disegni;
+  ASSERT_TRUE(c.Modello.ImpostaValore(BLOCCO_TEMPO_REALE, ElementiBlocchi::TempoReale::GIRI, 3100));
+  ticks(1);
+  EXPECT_GT(disegni.Di(p.f().Monitor()->TK_RPM), 0);
+  EXPECT_EQ(disegni.Di(p.f().Monitor()->TK_Press), 0);
+  EXPECT_EQ(disegni.Di(p.f().Monitor()->TK_TRID), 0);
 }

@@ -1225,7 +1225,6 @@ void FrmLogger::DrawLineeRunMode() {
   const int32_t passo = static_cast<int32_t>(static_cast<uint32_t>(anello[n].TempoMs) -
                                              static_cast<uint32_t>(anello[p].TempoMs));
   const double xn = static_cast<double>(XCorrenteRun) + passo;
-  Pct->setUpdatesEnabled(false);
   if (xn > XPuntiniRun) PlottaPuntiniRunTime();
   const double altezza = Pct->Altezza();
   Pct->Linea(xn, altezza - 50, xn, altezza - 75, BIANCO);
@@ -1247,7 +1246,6 @@ void FrmLogger::DrawLineeRunMode() {
     Pct->Linea(xn, yn, XCorrenteRun, yn, col);
     Pct->Linea(XCorrenteRun, yn, XCorrenteRun, yp, col);
   }
-  Pct->setUpdatesEnabled(true);
-  Pct->update();
+  // The picture repaints only the places drawn on.
   XCorrenteRun = Arrotonda(xn);
 }

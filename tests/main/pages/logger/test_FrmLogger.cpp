@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <deque>
@@ -33,6 +34,7 @@
 #include "main/pages/logger/AreaTracce.h"
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoFinestra.h"
+#include "tests/support/ContaDisegni.h"
 #include "tests/support/DialoghiFinti.h"
 #include "tests/support/LimitiTempo.h"
 
@@ -691,6 +693,24 @@ TEST_F(PaginaLogger, SpazzataDalVivo) {
   EXPECT_EQ(pagina->NumeroColonneRun, 1);
   EXPECT_EQ(pagina->XCampioni[0], 450);
   EXPECT_EQ(pagina->XCorrenteRun, 450);
+  pagina->OptRun[1]->Clicca();
+}
+
+// On screen, a live sample repaints the strip of the picture it drew on, not the
+// picture; what shows then is what the picture paints whole.
+TEST_F(PaginaLogger, UnCampioneDalVivoRidisegnaSoloLaSuaStriscia) {
+  pagina->OptRun[0]->Clicca();
+  for (int k = 0; k < 5; ++k) Campione(50, 1000 + 200 * k);
+  QApplication::processEvents();
+  ContaDisegni disegni;
+  Campione(50, 1500);
+  QApplication::processEvents();
+  EXPECT_EQ(disegni.Di(pagina->Pct), 1);
+  EXPECT_LT(disegni.QuotaMassima(pagina->Pct), 0.1);
+  const QRect area(pagina->Pct->mapTo(&F(), QPoint(0, 0)), pagina->Pct->size());
+  const QImage schermo = QApplication::primaryScreen()->grabWindow(F().winId()).toImage().copy(area);
+  EXPECT_EQ(schermo.convertToFormat(QImage::Format_RGB32),
+            pagina->Pct->grab().toImage().convertToFormat(QImage::Format_RGB32));
   pagina->OptRun[1]->Clicca();
 }
 
