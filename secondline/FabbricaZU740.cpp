@@ -6,8 +6,8 @@
 #include "secondline/link/ModDiz.h"
 #include "secondline/link/ModZU315Collaudo.h"
 
-std::unique_ptr<FrmStatoCollegamento> FabbricaZU740::CreaFinestraPrincipale() {
-  auto finestra = std::make_unique<FrmStatoCollegamento>(c_);
+std::unique_ptr<FrmZU315> FabbricaZU740::CreaFinestraPrincipale() {
+  auto finestra = std::make_unique<FrmZU315>(c_, *this);
   // The commissioning write-back the 14 ms cadence makes when its countdown runs out
   // refreshes the window's block-3 controls.
   VistaFrmZU315& vista = *finestra;
@@ -18,16 +18,26 @@ std::unique_ptr<FrmStatoCollegamento> FabbricaZU740::CreaFinestraPrincipale() {
   return finestra;
 }
 
+PaginaZU740* FabbricaZU740::CreaPagina(IdPagina, AmbientePaginaZU740&, QWidget*) { return nullptr; }
+
+bool FabbricaZU740::MostraFinestra(IdFinestra, AmbientePaginaZU740&) { return false; }
+
+bool FabbricaZU740::EseguiFunzione(IdFunzione, AmbientePaginaZU740&) { return false; }
+
+GestoreTaratura* FabbricaZU740::Taratura(AmbientePaginaZU740&) { return nullptr; }
+
+void FabbricaZU740::ChiudiFinestre() {}
+
 namespace ZU740 {
 
-std::unique_ptr<FrmStatoCollegamento> Avvia(ContestoSecondaLinea& c, FabbricaZU740& fabbrica) {
+std::unique_ptr<FrmZU315> Avvia(ContestoSecondaLinea& c, FabbricaZU740& fabbrica) {
   c.Dizionario.Scelta = &fabbrica.Scelta();
-  std::unique_ptr<FrmStatoCollegamento> finestra;
+  std::unique_ptr<FrmZU315> finestra;
   const bool avviato = ModGlobFunct::InizializzaProgramma(c, [&] {
     // From now on every box carries the tool's title and release.
     Messaggi::ImpostaTitoloProgramma(ModDiz::TestoDizionario(c, 0) + " - " + FileConfigurazioneZU740::RILASCIO);
     finestra = fabbrica.CreaFinestraPrincipale();
-    finestra->show();
+    finestra->showMaximized();
     finestra->AvviaTimer();
   });
   c.Dizionario.Scelta = nullptr;

@@ -1,14 +1,17 @@
 #pragma once
-// The second-line tool's factory: the only place that creates its windows and binds
-// their hooks to the layer, so the program and its tests build them alike.
+// The second-line tool's factory: the only place that creates its windows and pages
+// and binds their hooks to the layer, so the program and its tests build them alike.
+// What it does not build yet (every page, every window, the menu functions of other
+// parts, the guided calibration) the main window shows as a placeholder that says so.
 
 #include <memory>
 
 #include "secondline/link/ContestoSecondaLinea.h"
+#include "secondline/shell/FabbricaFinestreZU740.h"
 #include "secondline/shell/FrmDiz.h"
-#include "secondline/shell/FrmStatoCollegamento.h"
+#include "secondline/shell/FrmZU315.h"
 
-class FabbricaZU740 {
+class FabbricaZU740 final : public FabbricaFinestreZU740 {
  public:
   explicit FabbricaZU740(ContestoSecondaLinea& c) : c_(c) {}
 
@@ -17,7 +20,14 @@ class FabbricaZU740 {
 
   // The main window, loaded, its timers not yet running, bound to the layer's hooks it
   // serves; it must outlive the polling (the program closes it last).
-  std::unique_ptr<FrmStatoCollegamento> CreaFinestraPrincipale();
+  std::unique_ptr<FrmZU315> CreaFinestraPrincipale();
+
+  // ---- what the main window asks for
+  PaginaZU740* CreaPagina(IdPagina id, AmbientePaginaZU740& ambiente, QWidget* genitore) override;
+  bool MostraFinestra(IdFinestra id, AmbientePaginaZU740& ambiente) override;
+  bool EseguiFunzione(IdFunzione id, AmbientePaginaZU740& ambiente) override;
+  GestoreTaratura* Taratura(AmbientePaginaZU740& ambiente) override;
+  void ChiudiFinestre() override;
 
  private:
   ContestoSecondaLinea& c_;
@@ -27,8 +37,8 @@ class FabbricaZU740 {
 namespace ZU740 {
 
 // The start-up with the program's factory: the dictionary chosen in FrmDiz when
-// needed, then the main window shown with its timers running. The window; nothing
-// when the start-up ended the program (no dictionary).
-std::unique_ptr<FrmStatoCollegamento> Avvia(ContestoSecondaLinea& c, FabbricaZU740& fabbrica);
+// needed, then the main window shown maximised with its timers running. The window;
+// nothing when the start-up ended the program (no dictionary).
+std::unique_ptr<FrmZU315> Avvia(ContestoSecondaLinea& c, FabbricaZU740& fabbrica);
 
 }  // namespace ZU740

@@ -34,9 +34,9 @@ int EseguiProgramma(int argc, char** argv, const std::string& cartellaProgramma)
   {
     ContestoSecondaLinea c(ModGlobFunct::EstraiCartellaPadre(cartellaProgramma));
     FabbricaZU740 fabbrica(c);
-    std::unique_ptr<FrmStatoCollegamento> finestra = Avvia(c, fabbrica);
+    std::unique_ptr<FrmZU315> finestra = Avvia(c, fabbrica);
     if (finestra) {
-      QObject::connect(finestra.get(), &FrmStatoCollegamento::FinestraChiusa, qApp, &QCoreApplication::quit,
+      QObject::connect(finestra.get(), &FrmZU315::FinestraChiusa, qApp, &QCoreApplication::quit,
                        Qt::QueuedConnection);
       servizio.ImpostaGenitore(finestra.get());
       dialoghi.ImpostaGenitore(finestra.get());

@@ -84,6 +84,16 @@ std::string CodificaBlocco2(ContestoSecondaLinea& c, RecBlocco2& blocco, RecBloc
 std::string CodificaBlocco3(ContestoSecondaLinea& c, RecBlocco3& blocco, RecBlocco3& modifiche);
 // Every field of both edit records to its no-change marker.
 void AzzeraModificheBlocchi(ContestoSecondaLinea& c);
+// An edit record with every field at its no-change marker.
+RecBlocco2 ModificheVuoteBlocco2();
+RecBlocco3 ModificheVuoteBlocco3();
+// Some field of the edit record is not at its marker.
+bool ModifichePendenti(const RecBlocco2& modifiche);
+bool ModifichePendenti(const RecBlocco3& modifiche);
+// After a write that failed: the edits it had merged (kept before it) are pending
+// again, except where a field was edited anew meanwhile.
+void RiprendiModifiche(RecBlocco2& attuali, const RecBlocco2& tenute);
+void RiprendiModifiche(RecBlocco3& attuali, const RecBlocco3& tenute);
 
 // Blocco7Supportato: version, year and month each at least its threshold.
 void VerificaVersioneBlocco7(ContestoSecondaLinea& c);
@@ -118,16 +128,34 @@ void GestisciCommutazioneCilindri(ContestoSecondaLinea& c);
 
 // ---- the cadence the main window's timers run ---------------------------------------
 
-// One tick of the 14 ms timer, once the ECU has been accepted: the polling step and
-// the countdowns every 4th tick, block 3, block 7 and the live data every 8th, the
-// fuel switch every 18th, block 2 and the cylinder switch-over every 24th, block 3
-// every 54th. A tick that comes while the previous one runs returns at once.
+// The write countdowns at their slots of the 14 ms timer. A block countdown is lowered
+// by 1 while above 0 and, once below 1, raises the block's write and its read-back
+// (block 2 every 4th tick, blocks 3 and 7 every 8th). The table countdowns
+// (correction, compensation, commissioning, every 4th tick, in that order) are lowered
+// by 1 while above 1 and, once below 2, make their write: a failure sets 10, so the
+// write is tried again 9 slots later; a success 0 unless a page started it again.
+void ContaRitardoBlocco2(ContestoSecondaLinea& c);
+void ContaRitardoBlocco3(ContestoSecondaLinea& c);
+void ContaRitardoBlocco7(ContestoSecondaLinea& c);
+void ContaRitardiTabelle(ContestoSecondaLinea& c);
+
+// One tick of the 14 ms timer without a window, once the ECU has been accepted: the
+// polling step and the countdowns every 4th tick, block 3, block 7 and the live data
+// every 8th, the fuel switch every 18th, block 2 and the cylinder switch-over every
+// 24th, block 3 every 54th. A tick that comes while the previous one runs returns at
+// once. (The main window runs its own cadence over the same steps.)
 void PassoTimerRichieste(ContestoSecondaLinea& c);
 // What the 1 ms timer does while the link restarts or is offline: every read raised
 // again (unless its write is due), the samples all four, the ECU to be checked again.
 void RialzaLettureRiavvio(ContestoSecondaLinea& c);
-// Taken offline: the edits whose write was due merged (not sent), the write and clear
-// flags lowered, every countdown 0, the edit records reset, the switch-overs idle.
+// Taken offline, nothing is sent: every pending edit of blocks 2 and 3 merged into its
+// record, the block-7 change into Blocco7 and the correction curve computed while
+// their writes are pending, whatever their countdowns had reached.
+void UnisciModificheOffline(ContestoSecondaLinea& c);
+// Then: the write, flash, mode and clear flags lowered, every countdown 0, the edit
+// records reset, the switch-overs idle.
+void AzzeraRichiesteOffline(ContestoSecondaLinea& c);
+// Both, in that order.
 void FermaRichiesteOffline(ContestoSecondaLinea& c);
 
 }  // namespace ModZU315

@@ -446,14 +446,101 @@ std::string CodificaBlocco3(ContestoSecondaLinea& c, RecBlocco3& b, RecBlocco3& 
   return Dati(esa);
 }
 
-void AzzeraModificheBlocchi(ContestoSecondaLinea& c) {
-  namespace N = NessunaModifica;
-  RecBlocco2& m2 = c.Dati.ModificheBlocco2;
-  m2 = RecBlocco2{};
-  m2.CarburanteRichiesto = m2.CarburanteAttuale = m2.ModoEcu = m2.Byte13Blocco2 = N::BYTE;
+namespace {
 
-  RecBlocco3& m = c.Dati.ModificheBlocco3;
-  m = RecBlocco3{};
+// Every field of three records of block 2, resp. block 3, side by side (the reply
+// text aside): f(a, b, m) with a field of `a` and the same field of `b` and `m`.
+#define GSK_CAMPO(x) f(a.x, b.x, m.x)
+#define GSK_CAMPI(x)                                             \
+  for (size_t i = 0; i < a.x.size(); ++i) f(a.x[i], b.x[i], m.x[i])
+
+template <typename F>
+void PerOgniCampo(RecBlocco2& a, const RecBlocco2& b, const RecBlocco2& m, F&& f) {
+  GSK_CAMPO(CarburanteRichiesto);
+  GSK_CAMPO(CarburanteAttuale);
+  GSK_CAMPO(ModoEcu);
+  GSK_CAMPO(OreGas);
+  GSK_CAMPO(OreProssimoService);
+  GSK_CAMPO(OreBenzina);
+  GSK_CAMPO(PrimoControllo);
+  GSK_CAMPO(NumeroControlli);
+  GSK_CAMPO(OpzioniBlocco2);
+  GSK_CAMPO(IntervalloManutenzione);
+  GSK_CAMPO(Byte13Blocco2);
+}
+
+template <typename F>
+void PerOgniCampo(RecBlocco3& a, const RecBlocco3& b, const RecBlocco3& m, F&& f) {
+  GSK_CAMPO(Bobine);
+  GSK_CAMPO(Cilindri);
+  GSK_CAMPO(TempCommutazione);
+  GSK_CAMPO(RpmCommutazione);
+  GSK_CAMPO(TipoIniettore);
+  GSK_CAMPO(OpzioniBlocco3);
+  GSK_CAMPO(TempoIniettore);
+  GSK_CAMPO(TempoPwm1);
+  GSK_CAMPO(Target);
+  GSK_CAMPO(TempoPwm2);
+  GSK_CAMPO(TempoAttesa);
+  GSK_CAMPI(StatoIniettori);
+  GSK_CAMPI(OffsetIniettori);
+  GSK_CAMPO(TipoSensoreLivello);
+  GSK_CAMPO(Byte39Blocco3);
+  GSK_CAMPI(SoglieLivello);
+  GSK_CAMPO(MinimoApertura);
+  GSK_CAMPO(IsteresiDecelerazione);
+  GSK_CAMPO(SequenzaCommutazione);
+  GSK_CAMPO(RitardoCommutazione);
+  GSK_CAMPO(MinDiffCorrezione);
+  GSK_CAMPO(MaxValCorrezione);
+  GSK_CAMPO(ForzaCommutazione);
+  GSK_CAMPO(TipoSondaLambda);
+  GSK_CAMPO(PressioneFineGas);
+  GSK_CAMPO(RitardoFineGas);
+  GSK_CAMPO(AbilMinPotenza);
+  GSK_CAMPO(GasVuoto);
+  GSK_CAMPO(SogliaMaxPotenza);
+  GSK_CAMPO(SogliaMinPotenzaL);
+  GSK_CAMPO(SogliaMinPotenzaH);
+  GSK_CAMPO(TipoSensoreTemp);
+  GSK_CAMPO(TipoSensorePressione);
+  GSK_CAMPO(BadBit);
+}
+
+#undef GSK_CAMPI
+#undef GSK_CAMPO
+
+// The markers are exact constants, so a field is pending when it differs from its
+// marker at all.
+template <typename R>
+bool Pendenti(const R& modifiche, const R& vuote) {
+  bool pendenti = false;
+  R copia = modifiche;
+  PerOgniCampo(copia, vuote, vuote, [&](const auto& a, const auto& b, const auto&) { pendenti = pendenti || a != b; });
+  return pendenti;
+}
+
+// The fields of `attuali` at their marker take the edit kept in `tenute`; a field
+// edited again meanwhile keeps the newer edit.
+template <typename R>
+void Riprendi(R& attuali, const R& tenute, const R& vuote) {
+  PerOgniCampo(attuali, tenute, vuote, [](auto& a, const auto& t, const auto& m) {
+    if (a == m) a = t;
+  });
+}
+
+}  // namespace
+
+RecBlocco2 ModificheVuoteBlocco2() {
+  namespace N = NessunaModifica;
+  RecBlocco2 m2{};
+  m2.CarburanteRichiesto = m2.CarburanteAttuale = m2.ModoEcu = m2.Byte13Blocco2 = N::BYTE;
+  return m2;
+}
+
+RecBlocco3 ModificheVuoteBlocco3() {
+  namespace N = NessunaModifica;
+  RecBlocco3 m{};
   m.Bobine = m.Cilindri = static_cast<int16_t>(N::INTERO);
   m.TempCommutazione = m.RpmCommutazione = N::REALE;
   m.TipoIniettore = m.OpzioniBlocco3 = N::BYTE;
@@ -474,6 +561,22 @@ void AzzeraModificheBlocchi(ContestoSecondaLinea& c) {
   m.AbilMinPotenza = m.GasVuoto = static_cast<int16_t>(N::INTERO);
   m.SogliaMaxPotenza = m.SogliaMinPotenzaL = m.SogliaMinPotenzaH = N::INTERO;
   m.TipoSensoreTemp = m.TipoSensorePressione = m.BadBit = N::BYTE;
+  return m;
+}
+
+void AzzeraModificheBlocchi(ContestoSecondaLinea& c) {
+  c.Dati.ModificheBlocco2 = ModificheVuoteBlocco2();
+  c.Dati.ModificheBlocco3 = ModificheVuoteBlocco3();
+}
+
+bool ModifichePendenti(const RecBlocco2& modifiche) { return Pendenti(modifiche, ModificheVuoteBlocco2()); }
+bool ModifichePendenti(const RecBlocco3& modifiche) { return Pendenti(modifiche, ModificheVuoteBlocco3()); }
+
+void RiprendiModifiche(RecBlocco2& attuali, const RecBlocco2& tenute) {
+  Riprendi(attuali, tenute, ModificheVuoteBlocco2());
+}
+void RiprendiModifiche(RecBlocco3& attuali, const RecBlocco3& tenute) {
+  Riprendi(attuali, tenute, ModificheVuoteBlocco3());
 }
 
 void VerificaVersioneBlocco7(ContestoSecondaLinea& c) {

@@ -149,15 +149,27 @@ void EseguiRichiestaEcu(ContestoSecondaLinea& c) {
   if (c.Comm.ComState != COM_LIBERA || !r.EcuVerificata) return;
   const GanciTabelle& g = r.Ganci;
 
+  // A failed block write leaves its edits pending again: the read-back that follows
+  // overwrites the record they were merged into, and the retry merges them anew.
   if (r.RICH_SCRIVI_BLOCCO3 && !r.RICH_LEGGI_BLOCCO3) {
-    r.RICH_SCRIVI_BLOCCO3 = Negato(RichiediScritturaBlocco(c, 3));
+    const RecBlocco3 tenute = c.Dati.ModificheBlocco3;
+    const bool scritto = RichiediScritturaBlocco(c, 3);
+    if (!scritto) RiprendiModifiche(c.Dati.ModificheBlocco3, tenute);
+    r.RICH_SCRIVI_BLOCCO3 = Negato(scritto);
     r.RICH_LEGGI_BLOCCO3 = SI;
   } else if (r.RICH_SCRIVI_BLOCCO2 && !r.RICH_LEGGI_BLOCCO2) {
-    r.RICH_SCRIVI_BLOCCO2 = Negato(RichiediScritturaBlocco(c, 2));
+    const RecBlocco2 tenute = c.Dati.ModificheBlocco2;
+    const bool scritto = RichiediScritturaBlocco(c, 2);
+    if (!scritto) RiprendiModifiche(c.Dati.ModificheBlocco2, tenute);
+    r.RICH_SCRIVI_BLOCCO2 = Negato(scritto);
     r.RICH_LEGGI_BLOCCO2 = SI;
   } else if (r.RICH_SCRIVI_BLOCCO7 && !r.RICH_LEGGI_BLOCCO7) {
     r.RICH_SCRIVI_BLOCCO7 = Negato(RichiediScritturaBlocco(c, 7));
     r.RICH_LEGGI_BLOCCO7 = SI;
+  } else if (r.RICH_SALVA_FLASH) {
+    r.RICH_SALVA_FLASH = Negato(InviaSalvaFlash(c));
+  } else if (r.RICH_MODO_ECU) {
+    r.RICH_MODO_ECU = Negato(InviaModoEcu(c));
   } else if (r.RICH_LEGGI_TABELLA_COR) {
     r.RICH_LEGGI_TABELLA_COR = Negato(Azione(c, g.LeggiTabellaCorrezione));
   } else if (r.RICH_LEGGI_BLOCCO3) {
@@ -378,24 +390,44 @@ void GestisciCommutazioneCilindri(ContestoSecondaLinea& c) {
 
 // ---- cadence ------------------------------------------------------------------------
 
+void ContaRitardoBlocco2(ContestoSecondaLinea& c) {
+  RichiesteEcu& r = c.Richieste;
+  ContoBlocco(r.RitardoScritturaBlocco2, r.RICH_SCRIVI_BLOCCO2, r.RICH_LEGGI_BLOCCO2);
+}
+
+void ContaRitardoBlocco3(ContestoSecondaLinea& c) {
+  RichiesteEcu& r = c.Richieste;
+  ContoBlocco(r.RitardoScritturaBlocco3, r.RICH_SCRIVI_BLOCCO3, r.RICH_LEGGI_BLOCCO3);
+}
+
+void ContaRitardoBlocco7(ContestoSecondaLinea& c) {
+  RichiesteEcu& r = c.Richieste;
+  ContoBlocco(r.RitardoScritturaBlocco7, r.RICH_SCRIVI_BLOCCO7, r.RICH_LEGGI_BLOCCO7);
+}
+
+void ContaRitardiTabelle(ContestoSecondaLinea& c) {
+  RichiesteEcu& r = c.Richieste;
+  const GanciTabelle& g = r.Ganci;
+  ContoTabella(c, r.RitardoScritturaCorrezione, g.ScriviTabellaCorrezione);
+  ContoTabella(c, r.RitardoScritturaCompensazioni, g.ScriviTabelleCompensazione);
+  ContoTabella(c, r.AttesaScritturaCollaudo, g.ScriviDatiCollaudo);
+}
+
 void PassoTimerRichieste(ContestoSecondaLinea& c) {
   RichiesteEcu& r = c.Richieste;
   if (r.Timer2InCorso || !r.EcuVerificata) return;
   r.Timer2InCorso = true;
   try {
     const uint64_t t = ++r.TickTimer2;
-    const GanciTabelle& g = r.Ganci;
     if (t % 4 == 0) {
       EseguiRichiestaEcu(c);
-      ContoBlocco(r.RitardoScritturaBlocco2, r.RICH_SCRIVI_BLOCCO2, r.RICH_LEGGI_BLOCCO2);
-      ContoTabella(c, r.RitardoScritturaCorrezione, g.ScriviTabellaCorrezione);
-      ContoTabella(c, r.RitardoScritturaCompensazioni, g.ScriviTabelleCompensazione);
-      ContoTabella(c, r.AttesaScritturaCollaudo, g.ScriviDatiCollaudo);
+      ContaRitardoBlocco2(c);
+      ContaRitardiTabelle(c);
     }
     if (t % 8 == 0) {
-      ContoBlocco(r.RitardoScritturaBlocco3, r.RICH_SCRIVI_BLOCCO3, r.RICH_LEGGI_BLOCCO3);
+      ContaRitardoBlocco3(c);
       r.RICH_LEGGI_MEM1 = SI;
-      ContoBlocco(r.RitardoScritturaBlocco7, r.RICH_SCRIVI_BLOCCO7, r.RICH_LEGGI_BLOCCO7);
+      ContaRitardoBlocco7(c);
     }
     if (t % 18 == 0 && r.RICH_COMMUTA_CARBURANTE != 0) CommutaCarburante(c);
     if (t % 24 == 0) {
@@ -423,15 +455,22 @@ void RialzaLettureRiavvio(ContestoSecondaLinea& c) {
   r.EcuVerificata = false;
 }
 
-void FermaRichiesteOffline(ContestoSecondaLinea& c) {
+void UnisciModificheOffline(ContestoSecondaLinea& c) {
   RichiesteEcu& r = c.Richieste;
   DatiZU315& d = c.Dati;
-  // The edits whose write was due go into the records (a configuration saved offline
-  // holds them), without a frame.
-  if (r.RitardoScritturaBlocco2 == 1.0) CodificaBlocco2(c, d.Blocco2, d.ModificheBlocco2);
-  if (r.RitardoScritturaBlocco3 == 1.0) CodificaBlocco3(c, d.Blocco3, d.ModificheBlocco3);
-  if (r.RitardoScritturaCorrezione == 2.0 && r.Ganci.CalcolaCurvaCorrezione) r.Ganci.CalcolaCurvaCorrezione(c);
+  // Nothing is sent offline: every pending edit goes into its record (a configuration
+  // saved offline holds it), whatever its countdown had reached.
+  if (ModifichePendenti(d.ModificheBlocco2)) CodificaBlocco2(c, d.Blocco2, d.ModificheBlocco2);
+  if (ModifichePendenti(d.ModificheBlocco3)) CodificaBlocco3(c, d.Blocco3, d.ModificheBlocco3);
+  const bool blocco7 = r.RICH_SCRIVI_BLOCCO7 || r.RitardoScritturaBlocco7 > 0;
+  if (blocco7 && d.Blocco7DaScrivere.size() == CampiSecondaLinea::Blocco7::LUNGHEZZA) d.Blocco7 = d.Blocco7DaScrivere;
+  if (r.RitardoScritturaCorrezione > 0 && r.Ganci.CalcolaCurvaCorrezione) r.Ganci.CalcolaCurvaCorrezione(c);
+}
+
+void AzzeraRichiesteOffline(ContestoSecondaLinea& c) {
+  RichiesteEcu& r = c.Richieste;
   r.RICH_SCRIVI_BLOCCO2 = r.RICH_SCRIVI_BLOCCO3 = r.RICH_SCRIVI_BLOCCO7 = NO;
+  r.RICH_SALVA_FLASH = r.RICH_MODO_ECU = NO;
   r.RICH_CANCELLA_CAMPIONI_BENZINA = r.RICH_CANCELLA_CAMPIONI_GAS = NO;
   r.RICH_SCRIVI_CAMPIONI_CORRETTI = NO;
   r.RICH_COMMUTA_CARBURANTE = 0;
@@ -441,6 +480,11 @@ void FermaRichiesteOffline(ContestoSecondaLinea& c) {
   r.CommutazioneCilindriAttiva = 0;
   r.ModoCommutazioneCilindri = -1;
   r.CilindroCommutazione = 0;
+}
+
+void FermaRichiesteOffline(ContestoSecondaLinea& c) {
+  UnisciModificheOffline(c);
+  AzzeraRichiesteOffline(c);
 }
 
 }  // namespace ModZU315

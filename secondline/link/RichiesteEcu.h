@@ -43,6 +43,8 @@ struct RichiesteEcu {
   int16_t RICH_SCRIVI_BLOCCO3 = NO;      // only while RICH_LEGGI_BLOCCO3 is clear
   int16_t RICH_SCRIVI_BLOCCO2 = NO;      // only while RICH_LEGGI_BLOCCO2 is clear
   int16_t RICH_SCRIVI_BLOCCO7 = NO;      // only while RICH_LEGGI_BLOCCO7 is clear
+  int16_t RICH_SALVA_FLASH = NO;         // the ECU saves its configuration in flash
+  int16_t RICH_MODO_ECU = NO;            // the ECU toggled between run and slave
   int16_t RICH_LEGGI_TABELLA_COR = NO;
   int16_t RICH_LEGGI_BLOCCO3 = NO;
   int16_t RICH_LEGGI_COLLAUDO = NO;

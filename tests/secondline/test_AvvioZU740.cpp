@@ -6,7 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -128,7 +128,7 @@ TEST_F(AvvioZU740, PassiInOrdineFinoAlCollegamentoEChiusura) {
   });
   risposta.start();
 
-  std::unique_ptr<FrmStatoCollegamento> finestra = ZU740::Avvia(c, fabbrica);
+  std::unique_ptr<FrmZU315> finestra = ZU740::Avvia(c, fabbrica);
   ASSERT_TRUE(finestra);
   EXPECT_EQ(volte, 1);
   EXPECT_EQ(separatore, ".");  // the tests' fixed locale
@@ -156,8 +156,8 @@ TEST_F(AvvioZU740, PassiInOrdineFinoAlCollegamentoEChiusura) {
   // The window's timers run the link: the ECU on COM1 answers.
   ASSERT_TRUE(Attendi([&] { return c.Comm.ComState == COM_LIBERA && !c.Comm.WDogPresente; }, 5000))
       << Leggi(a.radice + "/BIN/RxTx.TXT");
-  EXPECT_TRUE(Attendi([&] { return finestra->LblStato->text().startsWith("COM1: link idle, the ECU answers"); }, 1000))
-      << finestra->LblStato->text().toStdString();
+  EXPECT_TRUE(Attendi([&] { return finestra->TxtStatusBar[1]->text() == "COM OK   "; }, 1000))
+      << finestra->TxtStatusBar[1]->text().toStdString();
   // Its identity read, the ECU is accepted and the polling reads its blocks.
   ASSERT_TRUE(Attendi([&] { return c.Richieste.EcuVerificata; }, 3000));
   std::string identita, blocco3;
@@ -169,7 +169,11 @@ TEST_F(AvvioZU740, PassiInOrdineFinoAlCollegamentoEChiusura) {
   EXPECT_TRUE(Attendi([&] { return !c.Dati.Blocco3.Risposta.empty() && !c.Dati.Blocco2.Risposta.empty(); }, 3000));
   EXPECT_EQ(ModComm::EstraiDatiRisposta(c.Dati.Blocco3.Risposta), blocco3);
 
+  // The close box: the window unloads at the 14 ms timer's next tick.
+  bool chiusa = false;
+  QObject::connect(finestra.get(), &FrmZU315::FinestraChiusa, [&] { chiusa = true; });
   finestra->close();
+  EXPECT_TRUE(Attendi([&] { return chiusa; }, 2000));
   EXPECT_EQ(c.Comm.ComState, COM_OFFLINE);
   EXPECT_FALSE(c.Comm.IsOpen());
   EXPECT_FALSE(finestra->Timer1->isActive());

@@ -108,6 +108,51 @@ TEST(Richieste, PrioritaLetturaPrimaDellaScrittura) {
   EXPECT_EQ(b.d.Blocco2.OreGas, 120);
 }
 
+// A block write that fails (here the ECU refuses it and its resend, and the link
+// restarts) does not lose its edits: the read-back overwrites the record they were
+// merged into, and the retry merges them again, so the ECU gets them once it takes
+// the write. A field edited again meanwhile keeps the newer edit.
+TEST(Richieste, ScritturaFallitaTieneLeModifiche) {
+  BancoDati b;
+  auto& r = b.r;
+  int rifiuti = 2;
+  b.Gestore(CMD_WRT_MEM3, [&](std::string_view) -> std::optional<SimEcu::RispostaEcu> {
+    if (rifiuti-- > 0) {
+      b.d.ModificheBlocco3.Cilindri = 6;  // an edit made while the write was on the line
+      return Esito(254);
+    }
+    return std::nullopt;
+  });
+  b.d.ModificheBlocco3.Target = 5;
+  r.RICH_SCRIVI_BLOCCO3 = r.RICH_LEGGI_BLOCCO3 = RichiesteEcu::SI;
+  for (int i = 0; i < 8 && (r.RICH_SCRIVI_BLOCCO3 || r.RICH_LEGGI_BLOCCO3); ++i) {
+    ASSERT_TRUE(b.orologio.EseguiFinche([&] { return b.c.Comm.ComState == COM_LIBERA && !b.c.Comm.WDogPresente; }, 5e6));
+    r.EcuVerificata = true;
+    r.RICH_LEGGI_MEM1 = r.RICH_LEGGI_BLOCCO2 = r.RICH_LEGGI_COLLAUDO = r.RICH_LEGGI_TABELLA_COR = RichiesteEcu::NO;
+    r.RICH_LEGGI_BLOCCO7 = r.RICH_LEGGI_CAMPIONI = r.RICH_LEGGI_COMPENSAZIONI = RichiesteEcu::NO;
+    ModZU315::EseguiRichiestaEcu(b.c);
+  }
+  EXPECT_EQ(b.Comandi(), (std::vector<int>{CMD_READ_MEM3, CMD_WRT_MEM3, CMD_WRT_MEM3, CMD_READ_MEM3, CMD_WRT_MEM3,
+                                            CMD_READ_MEM3}));
+  EXPECT_EQ(static_cast<int8_t>(b.sl.Blocco3()[B3::TARGET]), 5);
+  EXPECT_EQ(static_cast<uint8_t>(b.sl.Blocco3()[B3::CILINDRI]), 6);
+  EXPECT_EQ(b.d.Blocco3.Target, 5);
+  EXPECT_EQ(b.d.ModificheBlocco3.Target, 255);
+}
+
+// The flash save and the mode toggle rank after the block writes, before the reads.
+TEST(Richieste, SalvataggioEModoDopoLeScritture) {
+  BancoDati b;
+  auto& r = b.r;
+  b.d.Blocco2.ModoEcu = B2::MODO_RUN;
+  r.RICH_LEGGI_MEM1 = r.RICH_MODO_ECU = r.RICH_SALVA_FLASH = r.RICH_SCRIVI_BLOCCO2 = RichiesteEcu::SI;
+  for (int i = 0; i < 5; ++i) ModZU315::EseguiRichiestaEcu(b.c);
+  EXPECT_EQ(b.Comandi(), (std::vector<int>{CMD_WRT_MEM2, CMD_SAVE_FLASH, CMD_SET_ECU_SLAVE, CMD_READ_MEM2,
+                                            CMD_READ_MEM1}));
+  EXPECT_FALSE(r.RICH_SALVA_FLASH || r.RICH_MODO_ECU);
+  EXPECT_EQ(b.sl.Salvataggi(), 1);
+}
+
 // A block-2 read that keeps failing (here: the ECU's reply lacks a byte, so nothing
 // is decoded) stays raised and holds back the live data below it.
 TEST(Richieste, LetturaBlocco2CheFallisceFermaITempiReali) {
@@ -409,18 +454,22 @@ TEST(Richieste, OfflineERiavvio) {
   EXPECT_TRUE(c.Dati.RicaricaPagineBlocco3);
   EXPECT_FALSE(r.EcuVerificata);
 
-  // Offline: the edit whose write was due lands in the record; nothing else stays
-  // pending.
+  // Offline nothing is sent: every pending edit lands in its record, whatever its
+  // countdown had reached, block 7's change too; nothing stays pending.
   c.Dati.ModificheBlocco3.Target = 3;
   c.Dati.ModificheBlocco2.OreGas = 50;
   r.RitardoScritturaBlocco3 = 1.0;
   r.RitardoScritturaBlocco2 = 0.5;
+  c.Dati.Blocco7.assign(96, '\0');
+  c.Dati.Blocco7DaScrivere.assign(96, '\x01');
+  r.RitardoScritturaBlocco7 = 2.0;
   r.RICH_COMMUTA_CARBURANTE = 1;
   r.CommutazioneCilindriAttiva = 2;
   r.ModoCommutazioneCilindri = 3;
   ModZU315::FermaRichiesteOffline(c);
   EXPECT_EQ(c.Dati.Blocco3.Target, 3);
-  EXPECT_EQ(c.Dati.Blocco2.OreGas, 0);
+  EXPECT_EQ(c.Dati.Blocco2.OreGas, 50);
+  EXPECT_EQ(c.Dati.Blocco7, std::string(96, '\x01'));
   EXPECT_EQ(c.Dati.ModificheBlocco2.OreGas, 0);
   EXPECT_EQ(c.Dati.ModificheBlocco3.Target, 255);
   EXPECT_FALSE(r.RICH_SCRIVI_BLOCCO3 || r.RICH_SCRIVI_BLOCCO7 || r.RICH_CANCELLA_CAMPIONI_GAS);

@@ -1,0 +1,41 @@
+#pragma once
+// The controls of the second-line tool's windows by the names the windows give them:
+// a control is the widget whose object name is its name, an element of a control
+// array the one named "Name(i)". Their Tag (a text kept with the control), background
+// and text colours (&HBBGGRR, kept exactly as set so that a system colour reads back
+// as itself), appearance (1 raised, 0 flat) and caption.
+
+#include <QList>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+namespace ControlliZU740 {
+
+inline constexpr int NESSUN_INDICE = -1;
+
+// The object name of a control or of element `indice` of an array.
+std::string Nome(std::string_view nome, int indice = NESSUN_INDICE);
+// The control under `radice` (itself included); nullptr when none.
+QWidget* Trova(QWidget& radice, std::string_view nome, int indice = NESSUN_INDICE);
+// Every element of the array `nome` under `radice`.
+QList<QWidget*> Elementi(QWidget& radice, std::string_view nome);
+
+std::string Tag(const QWidget& w);
+void ImpostaTag(QWidget& w, const std::string& tag);
+
+uint32_t ColoreSfondo(const QWidget& w);
+void ImpostaColoreSfondo(QWidget& w, uint32_t colore);
+uint32_t ColoreTesto(const QWidget& w);
+void ImpostaColoreTesto(QWidget& w, uint32_t colore);
+
+int Appearance(const QWidget& w);
+void ImpostaAppearance(QWidget& w, int appearance);
+
+// The text a label, button, box or frame shows.
+std::string Caption(const QWidget& w);
+void ImpostaCaption(QWidget& w, const std::string& caption);
+
+}  // namespace ControlliZU740

@@ -1,0 +1,961 @@
+#include "secondline/shell/FrmZU315.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+
+#include "common/CampiSecondaLinea.h"
+#include "common/ModGlobFunct.h"
+#include "common/ServizioMessaggi.h"
+#include "common/ui/Colori.h"
+#include "common/ui/TestoQt.h"
+#include "common/ui/Twips.h"
+#include "secondline/link/ContestoSecondaLinea.h"
+#include "secondline/link/FileConfigurazioneZU740.h"
+#include "secondline/link/ModComm.h"
+#include "secondline/link/ModDiz.h"
+#include "secondline/link/ModGlobFunct.h"
+#include "secondline/link/ModZU315.h"
+#include "secondline/link/ModZU315Configurazione.h"
+#include "secondline/shell/ControlliZU740.h"
+#include "secondline/shell/FrmInit.h"
+#include "secondline/shell/LogicaFrmZU315.h"
+#include "secondline/shell/ModDizUi.h"
+#include "secondline/shell/PaginaNonDisponibile.h"
+
+namespace {
+
+constexpr uint32_t FACCIA_PULSANTE = Colori::FACCIA_PULSANTE;
+constexpr uint32_t ROSSO = 0x000000FFu;
+constexpr uint32_t BIANCO = 0x00FFFFFFu;
+constexpr uint32_t BLU_SCURO = 0x00800000u;
+// The live-values strip's height and the space the status bar takes under the tab
+// control (twips).
+constexpr int ALTEZZA_PARAMETRI = 1320;
+constexpr int SPAZIO_BARRA_STATO = 600;
+
+const char* const TITOLI_SCHEDE[NUMERO_PAGINE] = {"Calibration - F5", "Modeling - F6", "Map - F7", "General - F2",
+                                                   "Configuration - F3"};
+const char* const VOCI_VISTA[NUMERO_PAGINE] = {"General", "Configuration", "Calibration", "Modeling", "Map"};
+const Qt::Key TASTI_VISTA[NUMERO_PAGINE] = {Qt::Key_F2, Qt::Key_F3, Qt::Key_F5, Qt::Key_F6, Qt::Key_F7};
+
+// The controls the service chord shows (and CmdMaxPower the other way round); an
+// array's index, or every element.
+struct ControlloNascosto {
+  const char* Nome;
+  int Indice;
+};
+constexpr ControlloNascosto CONTROLLI_NASCOSTI[] = {
+    {"FrmVarTara", VistaFrmZU315::NESSUN_INDICE},    {"ShpPLoad", VistaFrmZU315::NESSUN_INDICE},
+    {"ShpPmin", VistaFrmZU315::NESSUN_INDICE},       {"FrmSupport", VistaFrmZU315::NESSUN_INDICE},
+    {"LblAbsPres", VistaFrmZU315::NESSUN_INDICE},    {"LblAbsPresVal", VistaFrmZU315::NESSUN_INDICE},
+    {"CmdComputeModl", 0},                           {"ShpPunti", VistaFrmZU315::OGNI_ELEMENTO},
+    {"CmdView", VistaFrmZU315::NESSUN_INDICE},       {"CmdExpert", VistaFrmZU315::NESSUN_INDICE},
+    {"CmdTpyInj", VistaFrmZU315::NESSUN_INDICE},
+};
+
+// Every step of a routine that skips what fails runs on its own.
+template <typename F>
+void Passo(F&& passo) {
+  try {
+    passo();
+  } catch (...) {
+  }
+}
+
+// The hourglass for the length of a routine.
+class Clessidra {
+ public:
+  Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~Clessidra() { QApplication::restoreOverrideCursor(); }
+  Clessidra(const Clessidra&) = delete;
+  Clessidra& operator=(const Clessidra&) = delete;
+};
+
+int TwipsDi(int pixel) { return Twips::DaPixel(pixel); }
+
+}  // namespace
+
+// ---- the pages' handle ------------------------------------------------------------------
+
+class FrmZU315::AmbienteFrmZU315 final : public AmbientePaginaZU740 {
+ public:
+  explicit AmbienteFrmZU315(FrmZU315& f) : f_(f) {}
+  ContestoSecondaLinea& Contesto() override { return f_.c_; }
+  StatoFrmZU315& Stato() override { return f_.stato_; }
+  VistaFrmZU315& Vista() override { return f_; }
+  TrasferimentiParametri& Trasferimenti() override { return f_.trasferimenti_; }
+  bool ApriFinestra(IdFinestra id) override {
+    if (f_.fabbrica_.MostraFinestra(id, *this)) return true;
+    f_.MostraNonDisponibile(NomiZU740::NomeFinestra(id));
+    return false;
+  }
+  QWidget* Proprietario() override { return &f_; }
+  IdPagina PaginaCorrente() const override { return f_.PaginaCorrente(); }
+  void SelezionaPagina(IdPagina pagina) override { f_.SelezionaPagina(pagina); }
+  QWidget* FrmParametri() override { return f_.FrmParametri; }
+  bool CmdCalStart_Click() override { return f_.CmdCalStart_Click(); }
+  void CmdCalCancel_Click() override { f_.CmdCalCancel_Click(); }
+  void SstMain_DragDrop(uint8_t tipo, double x, double y) override { f_.SstMain_DragDrop(tipo, x, y); }
+  std::shared_ptr<void> Occupato() override { return std::make_shared<LogicaTimerZU315::Gestore>(f_.timer_); }
+
+ private:
+  FrmZU315& f_;
+};
+
+// ---- creation ----------------------------------------------------------------------------
+
+FrmZU315::FrmZU315(ContestoSecondaLinea& c, FabbricaFinestreZU740& fabbrica, QWidget* genitore)
+    : QMainWindow(genitore),
+      c_(c),
+      fabbrica_(fabbrica),
+      trasferimenti_(c, *this),
+      timer_(c, stato_, *this, trasferimenti_),
+      ambiente_(std::make_unique<AmbienteFrmZU315>(*this)) {
+  setObjectName("FrmZU315");
+  setWindowTitle("%Titolo%");
+  CreaMenu();
+  CreaControlli();
+  for (int i = 0; i < NUMERO_PAGINE; ++i) {
+    const auto id = static_cast<IdPagina>(i);
+    PaginaZU740* p = nullptr;
+    Passo([&] { p = fabbrica_.CreaPagina(id, *ambiente_, SstMain); });
+    if (!p) p = new PaginaNonDisponibile(id, SstMain);
+    pagine_[static_cast<size_t>(i)] = p;
+    SstMain->addTab(p, QString::fromUtf8(TITOLI_SCHEDE[i]));
+  }
+  SstMain->setCurrentIndex(static_cast<int>(IdPagina::Generale));
+  connect(SstMain, &QTabWidget::currentChanged, this, [this] {
+    if (!checkTabInCorso_) SstMain_Click();
+  });
+  Passo([&] { taratura_ = fabbrica_.Taratura(*ambiente_); });
+  qApp->installEventFilter(this);
+}
+
+FrmZU315::~FrmZU315() {
+  qApp->removeEventFilter(this);
+  Timer1->stop();
+  Timer2->stop();
+  Timer3->stop();
+}
+
+AmbientePaginaZU740& FrmZU315::Ambiente() { return *ambiente_; }
+
+void FrmZU315::CreaMenu() {
+  MnuFile = menuBar()->addMenu("&File");
+  MnuFile->setObjectName("MnuFile");
+  MnuFileLoadConf = MnuFile->addAction("Load configuration");
+  MnuFileLoadConf->setObjectName("MnuFileLoadConf");
+  connect(MnuFileLoadConf, &QAction::triggered, this, [this] { EseguiFunzione(IdFunzione::CaricaConfigurazione); });
+  MnuFileSaveConf = MnuFile->addAction("Save configuration");
+  MnuFileSaveConf->setObjectName("MnuFileSaveConf");
+  connect(MnuFileSaveConf, &QAction::triggered, this, [this] { EseguiFunzione(IdFunzione::SalvaConfigurazione); });
+  MnuFile->addSeparator();
+  MnuFileEsc = MnuFile->addAction("&Esc");
+  MnuFileEsc->setObjectName("MnuFileEsc");
+  connect(MnuFileEsc, &QAction::triggered, this, &FrmZU315::MnuFileEsc_Click);
+
+  MnuView = menuBar()->addMenu("&View");
+  MnuView->setObjectName("MnuView");
+  for (int i = 0; i < NUMERO_PAGINE; ++i) {
+    QAction* a = MnuView->addAction(QString::fromUtf8(VOCI_VISTA[i]));
+    a->setObjectName(QStringLiteral("MnuViewTab(%1)").arg(i));
+    a->setShortcut(QKeySequence(TASTI_VISTA[i]));
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, [this, i] { MnuViewTab_Click(i); });
+    MnuViewTab[static_cast<size_t>(i)] = a;
+  }
+
+  MnuPjct = menuBar()->addMenu("&Project");
+  MnuPjct->setObjectName("MnuPjct");
+  MnuDevice = MnuPjct->addMenu("De&vice");
+  MnuDevice->setObjectName("MnuDevice");
+  MnuOffLine = MnuDevice->addAction("OFFLINE");
+  MnuOffLine->setObjectName("MnuOffLine");
+  MnuOffLine->setCheckable(true);
+  connect(MnuOffLine, &QAction::triggered, this, &FrmZU315::MnuOffLine_Click);
+  MnuSearcCom = MnuDevice->addAction("SEARCH COM");
+  MnuSearcCom->setObjectName("MnuSearcCom");
+  connect(MnuSearcCom, &QAction::triggered, this, &FrmZU315::MnuSearcCom_Click);
+  MnuDevice->addSeparator();
+  for (int i = 0; i < LogicaFrmZU315::VOCI_PORTA; ++i) {
+    QAction* a = MnuDevice->addAction(QString::fromStdString(LogicaFrmZU315::TestoVocePorta(i)));
+    a->setObjectName(QStringLiteral("MnuDevCom(%1)").arg(i));
+    a->setCheckable(true);
+    connect(a, &QAction::triggered, this, [this, i] { MnuDevCom_Click(i); });
+    MnuDevCom[static_cast<size_t>(i)] = a;
+  }
+  MnuLng = MnuPjct->addAction("Language");
+  MnuLng->setObjectName("MnuLng");
+  connect(MnuLng, &QAction::triggered, this, [this] { EseguiFunzione(IdFunzione::Lingua); });
+  Mnufont = MnuPjct->addAction("Font");
+  Mnufont->setObjectName("Mnufont");
+  connect(Mnufont, &QAction::triggered, this, [this] { EseguiFunzione(IdFunzione::Font); });
+
+  MnuInfo = menuBar()->addMenu("&?");
+  MnuInfo->setObjectName("MnuInfo");
+  MnuInfoHelp = MnuInfo->addAction("Help");
+  MnuInfoHelp->setObjectName("MnuInfoHelp");
+  MnuInfoHelp->setShortcut(QKeySequence(Qt::Key_F1));
+  MnuInfoHelp->setShortcutContext(Qt::WindowShortcut);
+  connect(MnuInfoHelp, &QAction::triggered, this, [this] { EseguiFunzione(IdFunzione::Guida); });
+  MnuInfoAbout = MnuInfo->addAction("&About");
+  MnuInfoAbout->setObjectName("MnuInfoAbout");
+  connect(MnuInfoAbout, &QAction::triggered, this, [this] { EseguiFunzione(IdFunzione::InformazioniSu); });
+}
+
+void FrmZU315::CreaControlli() {
+  auto* centrale = new QWidget(this);
+  centrale->setObjectName("Centrale");
+  setCentralWidget(centrale);
+
+  SstMain = new QTabWidget(centrale);
+  SstMain->setObjectName("SstMain");
+
+  CmdParametri = new QPushButton(centrale);
+  CmdParametri->setObjectName("CmdParametri");
+  CmdParametri->setEnabled(false);
+  CmdParametri->setFlat(true);
+  CmdParametri->hide();
+  FrmParametri = new QFrame(centrale);
+  FrmParametri->setObjectName("FrmParametri");
+  FrmParametri->setFrameShape(QFrame::StyledPanel);
+  FrmParametri->hide();
+
+  CmdBarBack = new QPushButton(centrale);
+  CmdBarBack->setObjectName("CmdBarBack");
+  CmdBarBack->setEnabled(false);
+  CmdBarBack->setFlat(true);
+  CmdBarBack->setFocusPolicy(Qt::NoFocus);
+  for (int i = 0; i < 3; ++i) {
+    auto* t = new QLineEdit(centrale);
+    t->setObjectName(QStringLiteral("TxtStatusBar(%1)").arg(i));
+    t->setReadOnly(true);
+    t->setFrame(false);
+    t->setFocusPolicy(Qt::NoFocus);
+    TxtStatusBar[static_cast<size_t>(i)] = t;
+  }
+  ControlliZU740::ImpostaColoreSfondo(*TxtStatusBar[0], FACCIA_PULSANTE);
+  ControlliZU740::ImpostaColoreSfondo(*TxtStatusBar[1], ROSSO);
+  ControlliZU740::ImpostaColoreTesto(*TxtStatusBar[1], BIANCO);
+  QFont grassetto = TxtStatusBar[1]->font();
+  grassetto.setBold(true);
+  TxtStatusBar[1]->setFont(grassetto);
+  TxtStatusBar[1]->setAlignment(Qt::AlignCenter);
+  ControlliZU740::ImpostaColoreSfondo(*TxtStatusBar[2], BLU_SCURO);
+  ControlliZU740::ImpostaColoreTesto(*TxtStatusBar[2], BIANCO);
+  TxtStatusBar[2]->setText("Time:");
+  sfondoAvviso_ = FACCIA_PULSANTE;
+  sfondoStato_ = ROSSO;
+  testoColoreStato_ = BIANCO;
+
+  Timer1 = new QTimer(this);
+  Timer1->setTimerType(Qt::PreciseTimer);
+  Timer1->setInterval(1);
+  connect(Timer1, &QTimer::timeout, this, [this] { timer_.Timer1_Timer(); });
+  Timer2 = new QTimer(this);
+  Timer2->setTimerType(Qt::PreciseTimer);
+  Timer2->setInterval(14);
+  connect(Timer2, &QTimer::timeout, this, [this] { timer_.Timer2_Timer(); });
+  Timer3 = new QTimer(this);
+  Timer3->setTimerType(Qt::PreciseTimer);
+  Timer3->setInterval(250);
+  connect(Timer3, &QTimer::timeout, this, [this] { timer_.Timer3_Timer(); });
+
+  FinestraInit = new FrmInit(c_, stato_, this);
+}
+
+// ---- load ----------------------------------------------------------------------------------
+
+void FrmZU315::Form_Load() {
+  RichiesteEcu& r = c_.Richieste;
+  DatiZU315& d = c_.Dati;
+  ClsComm& p = c_.Comm;
+  Clessidra clessidra;
+  // The layout overrides and the dictionary's captions are read here by their own
+  // routines; until then the window keeps its design captions.
+  Passo([&] {
+    const std::string titolo = ModDiz::TestoDizionario(c_, 0);
+    setWindowTitle(TestoQt::DaByte(titolo + " - " + FileConfigurazioneZU740::RILASCIO));
+  });
+  Passo([&] { ModDiz::ApplicaFontForm(*this, c_.Dizionario.CharsetFont, c_.Dizionario.NomeFont); });
+  Passo([&] { ImpostaSpunteDispositivi(LogicaFrmZU315::VocePorta(p.UsbCom, p.ComPort())); });
+  Passo([&] {
+    resize(Twips::InPixel(LARGHEZZA_PROGETTO), Twips::InPixel(ALTEZZA_PROGETTO));
+    DisponiPagine(false);
+    CheckTab();
+  });
+  Passo([&] {
+    r.RICH_LEGGI_MEM1 = r.RICH_LEGGI_BLOCCO2 = r.RICH_LEGGI_BLOCCO3 = r.RICH_LEGGI_TABELLA_COR = RichiesteEcu::SI;
+    r.RICH_LEGGI_COMPENSAZIONI = r.RICH_LEGGI_COLLAUDO = r.RICH_LEGGI_BLOCCO7 = RichiesteEcu::SI;
+    timer_.ImpostaAvvio();
+    stato_.LetturaInizialeInCorso = true;
+    d.RicaricaPagineBlocco3 = true;
+  });
+  // The data model's start: no edit pending, the live values, block 2 and the
+  // flags zero, block 3 at 4 coils and cylinders with every injector at 1, block 7
+  // zero until read, the level-sensor table's first entry.
+  Passo([&] {
+    ModZU315::AzzeraModificheBlocchi(c_);
+    d.TempoReale = RecTempoReale{};
+    d.Blocco2 = RecBlocco2{};
+    d.Blocco3.Bobine = 4;
+    d.Blocco3.Cilindri = 4;
+    d.Blocco3.StatoIniettori.fill(1);
+    d.Blocco3.OffsetIniettori.fill(0);
+    d.Blocco7.assign(CampiSecondaLinea::Blocco7::LUNGHEZZA, '\0');
+    ModZU315::CreaTabellaSensoriLivello(c_);
+  });
+  Passo([&] { ModGlobFunct::IniziaLevelGasType(c_); });
+  Passo([&] { ModZU315::IniziaTipoInj(c_); });
+  Passo([&] { ModZU315::IniziaTipoLambda(c_, ModDiz::TestoDizionario(c_, 27)); });
+  // The pages' part: injector bars, logo pictures, map grids, option lists, the
+  // modeling plot.
+  Passo([&] { Evento(EventoFinestra::Carica); });
+  Passo([&] { c_.PercorsoFirmware = c_.CartellaRadice + "\\BIN\\EcuInj905.frh"; });
+  Passo([&] {
+    FinestraInit->Form_Load();
+    FinestraInit->Timer1->stop();
+    FinestraInit->hide();
+  });
+  Passo([&] { c_.Traccia.Ricrea(ModDiz::TestoDizionario(c_, 0)); });
+  Passo([&] {
+    const QScreen* schermo = QGuiApplication::primaryScreen();
+    if (!schermo) return;
+    ModGlobFunct::GeometriaForm g;
+    const QRect esterno = frameGeometry();
+    g.Width = TwipsDi(esterno.width());
+    g.Height = TwipsDi(esterno.height());
+    const QRect area = schermo->geometry();
+    ModGlobFunct::CentraFormSchermo(g, TwipsDi(area.width()), TwipsDi(area.height()));
+    move(area.x() + std::max(0, Twips::InPixel(static_cast<int>(g.Left))),
+         area.y() + std::max(0, Twips::InPixel(static_cast<int>(g.Top))));
+  });
+}
+
+void FrmZU315::AvviaTimer() {
+  Timer1->start();
+  Timer2->start();
+}
+
+// ---- close ---------------------------------------------------------------------------------
+
+void FrmZU315::MnuFileEsc_Click() { stato_.RichiestaChiusura = true; }
+
+void FrmZU315::closeEvent(QCloseEvent* evento) {
+  if (scaricata_) {
+    evento->accept();
+    return;
+  }
+  // The close is refused: the 14 ms timer unloads the window once nothing runs. When
+  // nothing runs now the link goes offline at once; a transfer in progress finishes
+  // first and the unload closes the port after it.
+  evento->ignore();
+  Clessidra clessidra;
+  stato_.RichiestaChiusura = true;
+  if (timer_.NessunGestoreInCorso()) {
+    c_.Comm.ComState = COM_OFFLINE;
+    c_.Comm.CloseComPort();
+  }
+  Passo([&] { c_.Orologio.ElaboraMessaggi(0); });
+}
+
+void FrmZU315::Scarica() {
+  if (scaricata_) return;
+  scaricata_ = true;
+  Clessidra clessidra;
+  ClsComm& p = c_.Comm;
+  p.ComState = COM_OFFLINE;
+  Timer1->stop();
+  Timer2->stop();
+  Timer3->stop();
+  Passo([&] { p.CloseComPort(); });
+  p.ComState = COM_OFFLINE;
+  Passo([&] { FinestraInit->close(); });
+  Passo([&] { fabbrica_.ChiudiFinestre(); });
+  hide();
+  emit FinestraChiusa();
+}
+
+// ---- menus ---------------------------------------------------------------------------------
+
+void FrmZU315::EseguiFunzione(IdFunzione id) {
+  bool fatto = false;
+  Passo([&] { fatto = fabbrica_.EseguiFunzione(id, *ambiente_); });
+  if (!fatto) MostraNonDisponibile(NomiZU740::NomeFunzione(id));
+}
+
+void FrmZU315::MostraNonDisponibile(const std::string& nome) {
+  Messaggi::Mostra(nome + NomiZU740::NON_DISPONIBILE + ".", PulsantiMessaggio::Ok, IconaMessaggio::Informazione);
+  c_.Comm.LoadWDogSend();
+}
+
+void FrmZU315::MnuViewTab_Click(int indice) {
+  Passo([&] { c_.Orologio.ElaboraMessaggi(0); });
+  if (indice < 0 || indice >= NUMERO_PAGINE || !MnuViewTab[static_cast<size_t>(indice)]->isEnabled()) return;
+  SelezionaPagina(LogicaFrmZU315::PaginaDaMenu(indice));
+}
+
+void FrmZU315::ImpostaSpunteDispositivi(int voce) {
+  if (voce == voceSpuntata_) return;
+  voceSpuntata_ = voce;
+  for (int i = 0; i < LogicaFrmZU315::VOCI_PORTA; ++i) MnuDevCom[static_cast<size_t>(i)]->setChecked(i == voce);
+}
+
+void FrmZU315::MnuDevCom_Click(int indice) {
+  Passo([&] { c_.Orologio.ElaboraMessaggi(0); });
+  c_.Comm.FlagRicercaCom = 255;
+  MnuOffLine->setChecked(false);
+  stato_.ModoOffline = false;
+  SelezionaCom(indice, indice == 0);
+  Passo([&] { c_.Comm.WriteSetCom("\\BIN\\SetCom.ini"); });
+}
+
+void FrmZU315::SelezionaCom(int idCom, bool isUsb) {
+  LogicaTimerZU315::Gestore gestore(timer_);
+  ClsComm& p = c_.Comm;
+  auto passo = [&](auto&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      ModGlobFunct::MostraErrore("elezionaCom_Err", "FrmZU563", false, {1, e.what()});
+    } catch (...) {
+      ModGlobFunct::MostraErrore("elezionaCom_Err", "FrmZU563", false, {1, "?"});
+    }
+  };
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  passo([&] { MnuDevice->setEnabled(false); });
+  passo([&] {
+    voceSpuntata_ = -2;
+    ImpostaSpunteDispositivi(isUsb ? 0 : idCom);
+  });
+  // An exchange in progress finishes first: the link keeps running meanwhile.
+  passo([&] {
+    const double scadenza = c_.Orologio.Microsecondi() + 4000000;
+    while (p.ComState != COM_LIBERA && c_.Orologio.Microsecondi() < scadenza) c_.Orologio.ElaboraMessaggi(1000);
+  });
+  passo([&] {
+    Timer1->stop();
+    Timer2->stop();
+  });
+  passo([&] { p.CloseComPort(); });
+  passo([&] {
+    p.UsbCom = isUsb;
+    if (!isUsb) p.ImpostaComPort(static_cast<int16_t>(idCom));
+  });
+  p.ComState = COM_RIAVVIO;
+  passo([&] {
+    Timer1->start();
+    Timer2->start();
+  });
+  passo([&] { MnuDevice->setEnabled(true); });
+  QApplication::restoreOverrideCursor();
+}
+
+void FrmZU315::MnuOffLine_Click() {
+  stato_.RichiestaOffline = true;
+  MnuOffLine->setChecked(true);
+  voceSpuntata_ = -2;
+  ImpostaSpunteDispositivi(-1);
+}
+
+void FrmZU315::MnuSearcCom_Click() {
+  ClsComm& p = c_.Comm;
+  p.FlagRicercaCom = 0;
+  p.FirmwareEcu.clear();
+  stato_.ModoOffline = false;
+  p.ComState = COM_RIAVVIO;
+  MnuOffLine->setChecked(false);
+  voceSpuntata_ = -2;
+  ImpostaSpunteDispositivi(0);
+}
+
+int FrmZU315::PortaDiComSelected() const {
+  std::array<bool, LogicaFrmZU315::VOCI_PORTA> spunte{};
+  for (size_t i = 0; i < spunte.size(); ++i) spunte[i] = MnuDevCom[i]->isChecked();
+  return LogicaFrmZU315::PortaDiComSelected(spunte);
+}
+
+// ---- status bar ------------------------------------------------------------------------------
+
+void FrmZU315::AggiornaStatoCom() {
+  const ClsComm& p = c_.Comm;
+  QLineEdit& stato = *TxtStatusBar[1];
+  QLineEdit& avviso = *TxtStatusBar[0];
+  if (const auto colori = LogicaFrmZU315::ColoriStatoCom(p.ComState)) {
+    if (colori->Sfondo != sfondoStato_) {
+      sfondoStato_ = colori->Sfondo;
+      ControlliZU740::ImpostaColoreSfondo(stato, sfondoStato_);
+    }
+    if (colori->Testo != testoColoreStato_) {
+      testoColoreStato_ = colori->Testo;
+      ControlliZU740::ImpostaColoreTesto(stato, testoColoreStato_);
+    }
+  }
+  const std::string testo = LogicaFrmZU315::TestoStatoCom(p.ComState, testoStato_);
+  if (testo != testoStato_) {
+    testoStato_ = testo;
+    stato.setText(QString::fromStdString(testo));
+  }
+
+  std::string testoAvviso;
+  uint32_t sfondoAvviso = FACCIA_PULSANTE;
+  if (LogicaFrmZU315::ScritturePendenti(c_, trasferimenti_.InvioInCorso)) {
+    testoAvviso = LogicaFrmZU315::TESTO_AVVISO_SCRITTURE;
+    sfondoAvviso = LogicaFrmZU315::ColoreAvvisoScritture(c_.Orologio.Microsecondi());
+  }
+  if (p.FlagRicercaCom != 255) {
+    testoAvviso = LogicaFrmZU315::TestoRicerca(p.FlagRicercaCom);
+    ImpostaSpunteDispositivi(LogicaFrmZU315::VocePorta(p.UsbCom, p.ComPort()));
+  }
+  if (sfondoAvviso != sfondoAvviso_) {
+    sfondoAvviso_ = sfondoAvviso;
+    ControlliZU740::ImpostaColoreSfondo(avviso, sfondoAvviso_);
+  }
+  if (testoAvviso != testoAvviso_) {
+    testoAvviso_ = testoAvviso;
+    avviso.setText(QString::fromStdString(testoAvviso));
+  }
+}
+
+void FrmZU315::DisponiBarraStato() {
+  const QWidget* centrale = centralWidget();
+  const LogicaFrmZU315::GeometriaBarraStato g = LogicaFrmZU315::DisponiBarraStato(
+      TwipsDi(frameGeometry().width()), TwipsDi(centrale->width()), TwipsDi(centrale->height()));
+  auto metti = [](QWidget& w, const LogicaFrmZU315::Rettangolo& r) {
+    Twips::Posiziona(w, r.Left, r.Top, r.Width, r.Height);
+  };
+  metti(*CmdBarBack, g.CmdBarBack);
+  for (size_t i = 0; i < TxtStatusBar.size(); ++i) {
+    metti(*TxtStatusBar[i], g.TxtStatusBar[i]);
+    TxtStatusBar[i]->raise();
+  }
+  CmdBarBack->show();
+}
+
+void FrmZU315::resizeEvent(QResizeEvent* evento) {
+  QMainWindow::resizeEvent(evento);
+  Passo([&] { DisponiBarraStato(); });
+  Passo([&] { DisponiPagine(striscia_); });
+}
+
+void FrmZU315::DisponiPagine(bool conStriscia) {
+  striscia_ = conStriscia;
+  const QWidget* centrale = centralWidget();
+  const int larghezza = TwipsDi(centrale->width());
+  AltezzaSstMain = std::max(0, TwipsDi(centrale->height()) - SPAZIO_BARRA_STATO);
+  const int altezza = conStriscia ? std::max(0, AltezzaSstMain - ALTEZZA_PARAMETRI - 30) : AltezzaSstMain;
+  Twips::Posiziona(*SstMain, 0, 0, larghezza, altezza);
+  Twips::Posiziona(*FrmParametri, 0, altezza + 30, larghezza, ALTEZZA_PARAMETRI);
+  Twips::Posiziona(*CmdParametri, 0, altezza + 30, larghezza, ALTEZZA_PARAMETRI);
+  FrmParametri->setVisible(conStriscia);
+  CmdParametri->setVisible(conStriscia);
+  CmdParametri->lower();
+}
+
+void FrmZU315::LampeggiaTastoPlay() {
+  QWidget* play = Controllo("CmdPlay");
+  if (!play) return;
+  const uint32_t attuale = ControlliZU740::ColoreSfondo(*play);
+  const uint32_t nuovo = LogicaFrmZU315::LampeggiaTastoPlay(ControlliZU740::Tag(*play), attuale);
+  if (nuovo != attuale) ControlliZU740::ImpostaColoreSfondo(*play, nuovo);
+}
+
+void FrmZU315::LampeggiaCmdDownMap() {
+  QWidget* invio = Controllo("CmdDownMap");
+  if (!invio) return;
+  const uint32_t attuale = ControlliZU740::ColoreSfondo(*invio);
+  const uint32_t nuovo = LogicaFrmZU315::LampeggiaCmdDownMap(ControlliZU740::Tag(*invio), attuale);
+  if (nuovo != attuale) ControlliZU740::ImpostaColoreSfondo(*invio, nuovo);
+}
+
+// ---- pages ---------------------------------------------------------------------------------
+
+IdPagina FrmZU315::PaginaCorrente() const { return static_cast<IdPagina>(SstMain->currentIndex()); }
+
+void FrmZU315::SelezionaPagina(IdPagina pagina) {
+  checkTabInCorso_ = true;
+  SstMain->setCurrentIndex(static_cast<int>(pagina));
+  checkTabInCorso_ = false;
+  CheckTab();
+}
+
+void FrmZU315::SstMain_Click() {
+  SstMain->setEnabled(false);
+  Passo([&] { CheckTab(); });
+  SstMain->setEnabled(true);
+}
+
+void FrmZU315::ImpostaSchedaMappaNascosta(bool nascosta) {
+  const int mappa = static_cast<int>(IdPagina::Mappa);
+  SstMain->setTabVisible(mappa, !nascosta);
+  MnuViewTab[static_cast<size_t>(LogicaFrmZU315::MenuDaPagina(IdPagina::Mappa))]->setEnabled(!nascosta);
+  if (nascosta && SstMain->currentIndex() == mappa) SelezionaPagina(IdPagina::Generale);
+}
+
+void FrmZU315::CheckTab() {
+  if (checkTabInCorso_) return;
+  checkTabInCorso_ = true;
+  LogicaTimerZU315::Gestore gestore(timer_);
+  Clessidra clessidra;
+  const IdPagina pagina = PaginaCorrente();
+  PaginaZU740* p = Pagina(pagina);
+  auto fuoco = [&](const char* nome, int indice) {
+    if (QWidget* w = Controllo(nome, indice)) w->setFocus();
+  };
+  auto mostra = [&] { p->Evento(EventoFinestra::Mostra, true); };
+  switch (pagina) {
+    case IdPagina::Taratura:
+      Passo([&] { fuoco("CmdCalStart", NESSUN_INDICE); });
+      Passo([&] { DisponiPagine(true); });
+      Passo(mostra);
+      break;
+    case IdPagina::Modellazione: {
+      Passo([&] { fuoco("TxtXPos", 0); });
+      Passo([&] { DisponiPagine(true); });
+      Passo([&] { ImpostaVisibile("FrmPrincipe", NESSUN_INDICE, false); });
+      Passo(mostra);
+      if (stato_.Taratura.Stato == TARA_RIPOSO) {
+        Clessidra attesa;
+        Passo([&] {
+          if (c_.Comm.ComState == COM_OFFLINE) return;
+          if (c_.Richieste.Ganci.LeggiTabellaCorrezione) c_.Richieste.Ganci.LeggiTabellaCorrezione(c_);
+          Evento(EventoFinestra::DisegnaRettaMod);
+        });
+        Passo([&] { Evento(EventoFinestra::PlottaMatricePuntiModCinema); });
+        Passo([&] { Evento(EventoFinestra::AggiornaStatoPuntoMod); });
+        Passo([&] { Evento(EventoFinestra::DeselezionaPuntiMod); });
+      }
+      // The dynamic map locks the modeling: its frames white and disabled, the notice
+      // that the map page is in charge.
+      Passo([&] {
+        const bool dinamica = (c_.Dati.Blocco2.OpzioniBlocco2 & 0x10) != 0;
+        for (const char* nome : {"FrmModPnt", "FrmModLine"}) {
+          if (QWidget* w = Controllo(nome)) {
+            w->setEnabled(!dinamica);
+            ControlliZU740::ImpostaColoreSfondo(*w, dinamica ? BIANCO : FACCIA_PULSANTE);
+          }
+        }
+        ImpostaVisibile("TxtWarnigMap", 0, dinamica);
+        ImpostaVisibile("TxtWarnigMap", 1, dinamica);
+      });
+      break;
+    }
+    case IdPagina::Mappa:
+      Passo([&] { DisponiPagine(true); });
+      Passo(mostra);
+      break;
+    case IdPagina::Generale:
+      Passo([&] { fuoco("TxtInjTimePet", 0); });
+      Passo([&] { DisponiPagine(false); });
+      Passo(mostra);
+      Passo([&] { ImpostaVisibile("FrmPrincipe", NESSUN_INDICE, true); });
+      break;
+    case IdPagina::Configurazione:
+      Passo([&] { AggiornaObjBlock03(); });
+      Passo(mostra);
+      Passo([&] { fuoco("CmdTpyGLS", NESSUN_INDICE); });
+      break;
+  }
+  checkTabInCorso_ = false;
+}
+
+void FrmZU315::Evento(EventoFinestra evento) {
+  const IdPagina corrente = PaginaCorrente();
+  for (size_t i = 0; i < pagine_.size(); ++i) {
+    PaginaZU740* p = pagine_[i];
+    Passo([&] { p->Evento(evento, static_cast<IdPagina>(i) == corrente); });
+  }
+}
+
+void FrmZU315::Form_KeyUp(int tasto, Qt::KeyboardModifiers m) {
+  const bool altri = (m & (Qt::MetaModifier | Qt::GroupSwitchModifier)) != 0;
+  switch (LogicaFrmZU315::AccordoTasto(tasto, (m & Qt::ShiftModifier) != 0, (m & Qt::ControlModifier) != 0,
+                                       (m & Qt::AltModifier) != 0, altri)) {
+    case LogicaFrmZU315::Accordo::ControlliNascosti: {
+      stato_.MostraControlliNascosti = !stato_.MostraControlliNascosti;
+      Passo([&] { c_.Orologio.Attendi(1000); });
+      const bool v = stato_.MostraControlliNascosti;
+      for (const ControlloNascosto& n : CONTROLLI_NASCOSTI) Passo([&] { ImpostaVisibile(n.Nome, n.Indice, v); });
+      Passo([&] { ImpostaVisibile("CmdMaxPower", NESSUN_INDICE, !v); });
+      Evento(EventoFinestra::ControlliNascosti);
+      break;
+    }
+    case LogicaFrmZU315::Accordo::Esperto:
+      if (QWidget* w = Controllo("CmdExpert")) w->setVisible(!w->isVisibleTo(w->parentWidget()));
+      break;
+    case LogicaFrmZU315::Accordo::Visualizzatore:
+      if (QWidget* w = Controllo("CmdView")) w->setVisible(!w->isVisibleTo(w->parentWidget()));
+      break;
+    case LogicaFrmZU315::Accordo::Nessuno: break;
+  }
+  Passo([&] { AggiornaVisibilitaControlli(); });
+}
+
+bool FrmZU315::eventFilter(QObject* oggetto, QEvent* evento) {
+  // A key released anywhere in the window, once: a release that no widget takes
+  // travels up to the window, passing here at every parent.
+  if (evento->type() == QEvent::KeyRelease && !scaricata_) {
+    auto* w = qobject_cast<QWidget*>(oggetto);
+    auto* k = static_cast<QKeyEvent*>(evento);
+    const bool salita =
+        k == ultimoTasto_ && ultimoRicevente_ && w && w != ultimoRicevente_ && w->isAncestorOf(ultimoRicevente_);
+    if (w && w->window() == this) {
+      ultimoTasto_ = k;
+      ultimoRicevente_ = w;
+      if (!salita && !k->isAutoRepeat()) Form_KeyUp(k->key(), k->modifiers());
+    }
+  }
+  return QMainWindow::eventFilter(oggetto, evento);
+}
+
+void FrmZU315::SstMain_DragDrop(uint8_t tipo, double x, double y) {
+  DatiZU315& d = c_.Dati;
+  auto inTwips = [&](QWidget& w) {
+    const QPoint p = w.mapTo(SstMain, QPoint(0, 0));
+    return QRect(TwipsDi(p.x()), TwipsDi(p.y()), TwipsDi(w.width()), TwipsDi(w.height()));
+  };
+  auto riga = [&](double& top, double& altezza) {
+    auto* griglia = qobject_cast<QTableView*>(Controllo("GrdMapSample"));
+    if (!griglia || griglia->model() == nullptr || griglia->model()->rowCount() < 2) return false;
+    top = inTwips(*griglia).y();
+    altezza = TwipsDi(griglia->rowHeight(1));
+    return altezza > 0;
+  };
+  // A marker's place in the tab control's twips, on its own parent.
+  auto origine = [&](QWidget& w) { return w.parentWidget()->mapTo(SstMain, QPoint(0, 0)); };
+  auto sposta = [&](const char* nome, int top) {
+    if (QWidget* w = Controllo(nome)) w->move(w->x(), Twips::InPixel(top) - origine(*w).y());
+  };
+  Passo([&] {
+    double top = 0, altezza = 0;
+    switch (tipo) {
+      case 1: {
+        if (!riga(top, altezza)) return;
+        const int r = LogicaFrmZU315::RigaSogliaBassa(y, top, altezza);
+        sposta("ImgSoglia", static_cast<int>(top + altezza * (r + 1)));
+        d.ModificheBlocco3.TempoAttesa = (r * 16) | (d.Blocco3.TempoAttesa & 0x0F);
+        c_.Richieste.RitardoScritturaBlocco3 = 1;
+        break;
+      }
+      case 2: {
+        QWidget* scala = Controllo("ImgTarget");
+        QWidget* segno = Controllo("ImgTargetVal");
+        if (!scala || !segno) return;
+        const double passo = ModGlobFunct::ConvertiTestoInNumero(ControlliZU740::Tag(*scala));
+        if (!(passo > 0)) return;
+        const QRect s = inTwips(*scala);
+        const int n = LogicaFrmZU315::PassoTarget(x, s.x(), passo);
+        const double left = passo * n + s.x() - TwipsDi(segno->width()) / 2.0;
+        segno->move(Twips::InPixel(static_cast<int>(left)) - origine(*segno).x(), segno->y());
+        d.ModificheBlocco3.Target = n - 10;
+        c_.Richieste.RitardoScritturaBlocco3 = 1;
+        break;
+      }
+      case 3: {
+        if (!riga(top, altezza)) return;
+        int bassa = 0;
+        if (QWidget* soglia = Controllo("ImgSoglia"))
+          bassa = static_cast<int>(ModGlobFunct::ConvertiTestoInNumero(ControlliZU740::Tag(*soglia)));
+        const int r = LogicaFrmZU315::RigaSogliaAlta(y, top, altezza, bassa);
+        sposta("ImgSogliaH", static_cast<int>(top + altezza * (r + 1)));
+        d.ModificheBlocco3.TipoSondaLambda = static_cast<int16_t>((r * 16) | (d.Blocco3.TipoSondaLambda & 0x0F));
+        c_.Richieste.RitardoScritturaBlocco3 = 1;
+        break;
+      }
+      default: break;
+    }
+  });
+}
+
+bool FrmZU315::CmdCalStart_Click() {
+  LogicaTimerZU315::Gestore gestore(timer_);
+  RecStatoTaratura& t = stato_.Taratura;
+  switch (LogicaFrmZU315::CmdCalStart(t)) {
+    case LogicaFrmZU315::AzioneSi::Avvia:
+      Passo([&] {
+        if (taratura_) taratura_->CaricaProfili(c_.Dati.Blocco3.OpzioniBlocco3 & 0x01);
+      });
+      Timer3->start();
+      return true;
+    case LogicaFrmZU315::AzioneSi::Applica: return Applica();
+    default: return true;
+  }
+}
+
+void FrmZU315::CmdCalCancel_Click() { LogicaFrmZU315::CmdCalCancel(stato_.Taratura); }
+
+bool FrmZU315::Applica() {
+  DatiZU315& d = c_.Dati;
+  const GanciTabelle& g = c_.Richieste.Ganci;
+  bool scritto = false;
+  {
+    Clessidra clessidra;
+    // The finished calibration starts from clean gas and corrected samples.
+    Passo([&] {
+      if (g.CancellaCampioniGas) g.CancellaCampioniGas(c_);
+    });
+    const RecBlocco2 copia = d.Blocco2;
+    LogicaFrmZU315::PreparaApplicazione(d.Blocco2, d.ModificheBlocco2);
+    // Written at once (block 2 encoded with the edits merged), not through the
+    // request flags.
+    Passo([&] { scritto = ModZU315::RichiediScritturaBlocco(c_, 2); });
+    if (!scritto) {
+      d.Blocco2 = copia;
+      return false;
+    }
+    Passo([&] { c_.Orologio.Attendi(4000000); });
+  }
+  stato_.Taratura.Stato = TARA_RIPOSO;
+  return true;
+}
+
+// ---- the timers' view ----------------------------------------------------------------------
+
+void FrmZU315::ElaboraMsgCom() { FinestraInit->ElaboraMsgCom(); }
+
+void FrmZU315::VerificaVersioneFirmware() {
+  // Until the firmware check comes: an ECU is accepted once the link is idle with an
+  // answering ECU and its identity has been read (the firmware file's absence is the
+  // check's business).
+  ClsComm& p = c_.Comm;
+  if (p.ComState != COM_LIBERA || p.WDogPresente) return;
+  ModComm::LeggiFirmwareEcu(c_);
+  if (p.FirmwareEcu.empty() || p.WDogPresente) return;
+  ModZU315::VerificaVersioneSmagrimento(c_);
+  ModZU315::VerificaVersioneBlocco7(c_);
+  c_.Richieste.EcuVerificata = true;
+  // A port search has found this ECU: its port is remembered.
+  if (p.FlagRicercaCom != 255) {
+    p.FlagRicercaCom = 255;
+    p.WriteSetCom("\\BIN\\SetCom.ini");
+  }
+}
+
+void FrmZU315::AggiornaObjBlock03() {
+  stato_.AggiornamentoInCorso = true;
+  Evento(EventoFinestra::AggiornaBlocco3);
+  c_.Dati.Blocco3Cambiato = false;
+  stato_.AggiornamentoInCorso = false;
+}
+
+void FrmZU315::AggiornaVisibilitaControlli() { trasferimenti_.AggiornaVisibilitaControlli(); }
+
+bool FrmZU315::FileParametriInvia(const std::string& percorso) {
+  return trasferimenti_.FileParametriInvia(percorso) == -1 || trasferimenti_.UltimoFileRifiutato();
+}
+
+void FrmZU315::CaricaCampioniDaFile(const std::string& percorso) { ModZU315::CaricaCampioniDaFile(c_, percorso); }
+
+void FrmZU315::SegnalaLimitiAlfaOffset() { trasferimenti_.SegnalaLimitiAlfaOffset(); }
+
+void FrmZU315::AbilitaComboConfigurazione() {
+  auto abilita = [&](const char* nome, bool si) {
+    QWidget* w = Controllo(nome);
+    if (!w || w->isEnabled() == si) return false;
+    w->setEnabled(si);
+    return true;
+  };
+  abilita("CmbSwtchCilindri", c_.Dati.Blocco2.CarburanteRichiesto == 0);
+  if (abilita("CmbAbilTemp", c_.Dati.Blocco7Supportato)) abilita("CmbTipoSequenza", c_.Dati.Blocco7Supportato);
+}
+
+bool FrmZU315::EseguiStatoTaratura(uint8_t stato) {
+  if (taratura_) return taratura_->EseguiStato(stato);
+  // Without the guided calibration only going idle is known: the timer stops.
+  switch (stato) {
+    case TARA_RIPOSO: Timer3->stop(); return true;
+    case TARA_ANNULLA: stato_.Taratura.Stato = TARA_RIPOSO; return true;
+    default: return false;
+  }
+}
+
+void FrmZU315::MostraValoriTaratura() {
+  const auto testi = LogicaFrmZU315::TestiValoriTaratura(stato_.Taratura, c_.SeparatoreDecimale);
+  for (size_t i = 0; i < testi.size(); ++i) {
+    if (!testi[i]) continue;
+    if (QWidget* w = Controllo("LblVarTaraVal", static_cast<int>(i))) {
+      if (ControlliZU740::Caption(*w) != *testi[i]) ControlliZU740::ImpostaCaption(*w, *testi[i]);
+    }
+  }
+}
+
+void FrmZU315::RileggiMem1() { trasferimenti_.RileggiMem1(); }
+void FrmZU315::RileggiMem2() { trasferimenti_.RileggiMem2(); }
+
+// ---- the layer's view ------------------------------------------------------------------------
+
+void FrmZU315::ImpostaCaption(const std::string& caption) { setWindowTitle(TestoQt::DaByte(caption)); }
+void FrmZU315::FermaTimer2() { Timer2->stop(); }
+void FrmZU315::AvviaTimer2() {
+  if (!scaricata_) Timer2->start();
+}
+
+QWidget* FrmZU315::Controllo(std::string_view nome, int indice) const {
+  return ControlliZU740::Trova(*const_cast<FrmZU315*>(this), nome, indice);
+}
+
+void FrmZU315::ImpostaVisibile(std::string_view controllo, int indice, bool visibile) {
+  if (indice == OGNI_ELEMENTO) {
+    for (QWidget* w : ControlliZU740::Elementi(*this, controllo)) w->setVisible(visibile);
+    return;
+  }
+  if (QWidget* w = Controllo(controllo, indice)) w->setVisible(visibile);
+}
+
+void FrmZU315::ImpostaTag(std::string_view controllo, const std::string& tag) {
+  if (QWidget* w = Controllo(controllo)) ControlliZU740::ImpostaTag(*w, tag);
+}
+
+std::string FrmZU315::Tag(std::string_view controllo) const {
+  const QWidget* w = Controllo(controllo);
+  return w ? ControlliZU740::Tag(*w) : std::string();
+}
+
+uint32_t FrmZU315::Colore(std::string_view controllo, int indice) const {
+  const QWidget* w = Controllo(controllo, indice);
+  return w ? ControlliZU740::ColoreSfondo(*w) : 0;
+}
+
+void FrmZU315::ImpostaColore(std::string_view controllo, int indice, uint32_t colore) {
+  if (indice == OGNI_ELEMENTO) {
+    for (QWidget* w : ControlliZU740::Elementi(*this, controllo)) ControlliZU740::ImpostaColoreSfondo(*w, colore);
+    return;
+  }
+  if (QWidget* w = Controllo(controllo, indice)) ControlliZU740::ImpostaColoreSfondo(*w, colore);
+}
+
+int FrmZU315::Appearance(std::string_view controllo) const {
+  const QWidget* w = Controllo(controllo);
+  return w ? ControlliZU740::Appearance(*w) : 0;
+}
+
+std::string FrmZU315::Caption(std::string_view controllo) const {
+  const QWidget* w = Controllo(controllo);
+  return w ? ControlliZU740::Caption(*w) : std::string();
+}
+
+void FrmZU315::DisegnaRettaMod() { Evento(EventoFinestra::DisegnaRettaMod); }
+
+void FrmZU315::PlottaMatricePuntiMod(int cinema) {
+  Evento(cinema != 0 ? EventoFinestra::PlottaMatricePuntiModCinema : EventoFinestra::PlottaMatricePuntiMod);
+}
+
+void FrmZU315::AggiornaStatoPuntoMod() { Evento(EventoFinestra::AggiornaStatoPuntoMod); }
+
+void FrmZU315::MostraVisualizzatore(const NomiCanali& canali) {
+  stato_.CanaliVisualizzatore = canali;
+  ambiente_->ApriFinestra(IdFinestra::FrmView);
+}

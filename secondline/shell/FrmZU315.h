@@ -1,0 +1,207 @@
+#pragma once
+// FrmZU315, the second-line tool's main window: the tab control SstMain with its five
+// pages (made by the program's factory, each behind the page role), the menus (File,
+// View with F2 F3 F5 F6 F7, Project with the device menu, language and font, "?"), the
+// status bar with the link state, the live-values strip under the tab control, the
+// wait window FrmInit and the three timers that drive the link, the polling and the
+// guided calibration (LogicaTimerZU315).
+//
+// It is the layer's view of the main window (VistaFrmZU315): its caption, its 14 ms
+// timer, its controls by name (those of its pages too) and its page refreshes.
+//
+// Closing is two-phase: the close box takes the link offline and closes the port
+// (after the transfer in progress, when there is one) and asks the program to end;
+// the 14 ms timer's next tick in which nothing else runs unloads the window: every
+// timer stopped, the link offline, the port closed, the tool's windows closed, and
+// FinestraChiusa sent, on which the program ends.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "secondline/link/TrasferimentiParametri.h"
+#include "secondline/link/VistaFrmZU315.h"
+#include "secondline/shell/FabbricaFinestreZU740.h"
+#include "secondline/shell/LogicaTimerZU315.h"
+#include "secondline/shell/PaginaZU740.h"
+#include "secondline/shell/StatoFrmZU315.h"
+
+class FrmInit;
+class QAction;
+class QFrame;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+struct ContestoSecondaLinea;
+
+class FrmZU315 : public QMainWindow, public VistaFrmZU315, private VistaTimerZU315 {
+  Q_OBJECT
+
+ public:
+  // The window's size before it is maximised (twips).
+  static constexpr int LARGHEZZA_PROGETTO = 10920;
+  static constexpr int ALTEZZA_PROGETTO = 8580;
+
+  FrmZU315(ContestoSecondaLinea& c, FabbricaFinestreZU740& fabbrica, QWidget* genitore = nullptr);
+  ~FrmZU315() override;
+
+  // The load: every control and shared value the timers rely on, the wait window made
+  // once, a new link trace. A step that fails is skipped.
+  void Form_Load();
+  // Timer1 and Timer2 started (the start-up's last step).
+  void AvviaTimer();
+
+  StatoFrmZU315& Stato() { return stato_; }
+  LogicaTimerZU315& Timer() { return timer_; }
+  AmbientePaginaZU740& Ambiente();
+  TrasferimentiParametri& Trasferimenti() { return trasferimenti_; }
+  PaginaZU740* Pagina(IdPagina id) const { return pagine_[static_cast<size_t>(id)]; }
+
+  // ---- menus
+  void MnuFileEsc_Click();
+  void MnuViewTab_Click(int indice);
+  void MnuDevCom_Click(int indice);
+  void MnuOffLine_Click();
+  void MnuSearcCom_Click();
+  // A function of another part: carried out by the factory's, else a box says it is
+  // not available.
+  void EseguiFunzione(IdFunzione id);
+
+  // ---- port and status
+  // Waits up to 4 s for the link to be idle, then restarts it on the device.
+  void SelezionaCom(int idCom, bool isUsb);
+  // The first checked device item, 10 when none.
+  int PortaDiComSelected() const;
+  // The link state, the pending-write notice and the search on the status bar.
+  void AggiornaStatoCom() override;
+
+  // ---- pages
+  // Prepares the page SstMain shows.
+  void CheckTab();
+  // As the View menu does: the page chosen and prepared.
+  void SelezionaPagina(IdPagina pagina);
+  void SstMain_Click();
+  // The Map tab hidden by the layout overrides: its View item and F7 are disabled.
+  void ImpostaSchedaMappaNascosta(bool nascosta);
+  // The service chords on a key release anywhere in the window.
+  void Form_KeyUp(int tasto, Qt::KeyboardModifiers modificatori);
+  void SstMain_DragDrop(uint8_t tipo, double x, double y);
+  bool CmdCalStart_Click();
+  void CmdCalCancel_Click();
+
+  // ---- layout
+  void DisponiBarraStato();
+  void LampeggiaTastoPlay() override;
+
+  // ---- controls
+  QMenu* MnuFile = nullptr;
+  QAction* MnuFileLoadConf = nullptr;
+  QAction* MnuFileSaveConf = nullptr;
+  QAction* MnuFileEsc = nullptr;
+  QMenu* MnuView = nullptr;
+  std::array<QAction*, NUMERO_PAGINE> MnuViewTab{};
+  QMenu* MnuPjct = nullptr;
+  QMenu* MnuDevice = nullptr;
+  QAction* MnuOffLine = nullptr;
+  QAction* MnuSearcCom = nullptr;
+  std::array<QAction*, 10> MnuDevCom{};
+  QAction* MnuLng = nullptr;
+  QAction* Mnufont = nullptr;
+  QMenu* MnuInfo = nullptr;
+  QAction* MnuInfoHelp = nullptr;
+  QAction* MnuInfoAbout = nullptr;
+  QTabWidget* SstMain = nullptr;
+  QFrame* FrmParametri = nullptr;
+  QPushButton* CmdParametri = nullptr;
+  QPushButton* CmdBarBack = nullptr;
+  std::array<QLineEdit*, 3> TxtStatusBar{};
+  QTimer* Timer1 = nullptr;
+  QTimer* Timer2 = nullptr;
+  QTimer* Timer3 = nullptr;
+  FrmInit* FinestraInit = nullptr;
+  // The full height of SstMain (twips).
+  int AltezzaSstMain = 0;
+
+  // ---- the layer's view
+  void ImpostaCaption(const std::string& caption) override;
+  void FermaTimer2() override;
+  void AvviaTimer2() override;
+  bool Timer1InCorso() const override { return timer_.Timer1Occupato; }
+  void ImpostaVisibile(std::string_view controllo, int indice, bool visibile) override;
+  void ImpostaTag(std::string_view controllo, const std::string& tag) override;
+  std::string Tag(std::string_view controllo) const override;
+  uint32_t Colore(std::string_view controllo, int indice) const override;
+  void ImpostaColore(std::string_view controllo, int indice, uint32_t colore) override;
+  int Appearance(std::string_view controllo) const override;
+  std::string Caption(std::string_view controllo) const override;
+  void AggiornaObjBlock03() override;
+  void DisegnaRettaMod() override;
+  void PlottaMatricePuntiMod(int cinema) override;
+  void AggiornaStatoPuntoMod() override;
+  void MostraVisualizzatore(const NomiCanali& canali) override;
+
+  // The control by its name (an element of an array by its index), among the
+  // window's own and its pages'; nullptr when none.
+  QWidget* Controllo(std::string_view nome, int indice = NESSUN_INDICE) const;
+
+ signals:
+  void FinestraChiusa();
+
+ protected:
+  void closeEvent(QCloseEvent* evento) override;
+  void resizeEvent(QResizeEvent* evento) override;
+  bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
+ private:
+  class AmbienteFrmZU315;
+
+  // ---- the timers' view
+  void ElaboraMsgCom() override;
+  void VerificaVersioneFirmware() override;
+  void Evento(EventoFinestra evento) override;
+  IdPagina PaginaCorrente() const override;
+  void AggiornaVisibilitaControlli() override;
+  bool FileParametriInvia(const std::string& percorso) override;
+  void CaricaCampioniDaFile(const std::string& percorso) override;
+  void LampeggiaCmdDownMap() override;
+  void SegnalaLimitiAlfaOffset() override;
+  void AbilitaComboConfigurazione() override;
+  bool EseguiStatoTaratura(uint8_t stato) override;
+  void MostraValoriTaratura() override;
+  void RileggiMem1() override;
+  void RileggiMem2() override;
+  void Scarica() override;
+
+  void CreaMenu();
+  void CreaControlli();
+  // SstMain full height, or shortened above the live-values strip.
+  void DisponiPagine(bool conStriscia);
+  void ImpostaSpunteDispositivi(int voce);
+  void MostraNonDisponibile(const std::string& nome);
+  bool Applica();
+
+  ContestoSecondaLinea& c_;
+  FabbricaFinestreZU740& fabbrica_;
+  StatoFrmZU315 stato_;
+  TrasferimentiParametri trasferimenti_;
+  LogicaTimerZU315 timer_;
+  std::unique_ptr<AmbienteFrmZU315> ambiente_;
+  std::array<PaginaZU740*, NUMERO_PAGINE> pagine_{};
+  GestoreTaratura* taratura_ = nullptr;
+
+  bool checkTabInCorso_ = false;
+  bool scaricata_ = false;
+  bool striscia_ = false;
+  // What the status bar shows, to write a box only when it changes.
+  std::string testoStato_, testoAvviso_;
+  uint32_t sfondoStato_ = 0, testoColoreStato_ = 0, sfondoAvviso_ = 0;
+  int voceSpuntata_ = -2;
+  // The key release last seen and where: one release passes the filter at every
+  // widget it travels up through.
+  const QEvent* ultimoTasto_ = nullptr;
+  QPointer<QWidget> ultimoRicevente_;
+};

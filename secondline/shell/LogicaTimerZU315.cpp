@@ -1,0 +1,252 @@
+#include "secondline/shell/LogicaTimerZU315.h"
+
+#include "common/ComandoEcu.h"
+#include "common/TramaEcu.h"
+#include "secondline/link/ModComm.h"
+#include "secondline/link/ModZU315.h"
+#include "secondline/shell/LogicaFrmZU315.h"
+
+namespace {
+
+constexpr int16_t SI = RichiesteEcu::SI;
+constexpr double ATTESA_PRIMA_LETTURA_US = 1000000;
+
+// A counter's step: below 1 it fires; otherwise it is lowered by 1.
+bool Scatta(double& contatore) {
+  if (contatore < 1) return true;
+  contatore -= 1;
+  return false;
+}
+
+// Every step of a handler runs on its own: a fault skips it, the handler goes on, and
+// no exception leaves a timer.
+template <typename F>
+void Passo(F&& passo) {
+  try {
+    passo();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+void LogicaTimerZU315::ImpostaAvvio() {
+  ContatoreRichieste = 3;
+  ContatoreAggiornamento = 7;
+  ContatoreCommutazione = 17;
+  ContatoreStato = 23;
+  ContatoreBlocco3 = 53;
+  ContatoreIndirizzi = 101;
+}
+
+bool LogicaTimerZU315::NessunGestoreInCorso() const {
+  return gestoriInCorso_ == 0 && !Timer1Occupato && !Timer2Occupato && !Timer3Occupato &&
+         c_.ScambioInViaggio == nullptr && !t_.InvioInCorso;
+}
+
+// ---- Timer1 ---------------------------------------------------------------------------
+
+void LogicaTimerZU315::Timer1_Timer() {
+  if (Timer1Occupato) return;
+  Timer1Occupato = true;
+  Gestore g(*this);
+  ClsComm& p = c_.Comm;
+  Passo([&] {
+    if (!s_.RichiestaOffline) return;
+    p.ComState = COM_OFFLINE;
+    p.ImpostaNumWDogSend(0);
+    s_.RichiestaOffline = false;
+    s_.ModoOffline = true;
+    // An offline start works on the LPG defaults.
+    if (c_.DefaultDaCaricare == 1) {
+      c_.DefaultDaCaricare = 0;
+      t_.FileConfigurazioneInAttesa = c_.CartellaRadice + "\\LNG\\Default.Xar";
+    }
+  });
+  if (p.ComState == COM_RIAVVIO || p.ComState == COM_OFFLINE) {
+    Passo([&] {
+      ModZU315::RialzaLettureRiavvio(c_);
+      s_.LetturaInizialeInCorso = true;
+    });
+    if (p.ComState == COM_OFFLINE) LavoroOffline();
+  }
+  Passo([&] { ModComm::GestisciStatoComunicazione(c_); });
+  // The status bar at a pace the eye can follow: at once when the link's state
+  // changes, otherwise every TICK_STATO_COM ticks. Refreshed every millisecond, the
+  // reply wait's dots alone repainted the box some 400 times a second, which cost more
+  // than the whole link.
+  if (p.ComState != statoComMostrato_ || ++tickStatoCom_ >= TICK_STATO_COM) {
+    statoComMostrato_ = p.ComState;
+    tickStatoCom_ = 0;
+    Passo([&] { v_.AggiornaStatoCom(); });
+  }
+  Timer1Occupato = false;
+}
+
+void LogicaTimerZU315::LavoroOffline() {
+  Passo([&] { v_.AggiornaVisibilitaControlli(); });
+  Passo([&] { ModZU315::UnisciModificheOffline(c_); });
+  Passo([&] {
+    if (t_.FileConfigurazioneInAttesa.empty()) return;
+    const std::string percorso = t_.FileConfigurazioneInAttesa;
+    v_.CaricaCampioniDaFile(percorso);
+    v_.FileParametriInvia(percorso);
+  });
+  Passo([&] {
+    ContatoreRichieste = 3;
+    ContatoreAggiornamento = 7;
+    ContatoreCommutazione = 17;
+    ContatoreStato = 23;
+    ContatoreBlocco3 = 53;
+    ContatoreIndirizzi = 103;
+    ModZU315::AzzeraRichiesteOffline(c_);
+    s_.AttesaLetturaCampioni = 0;
+    t_.FileConfigurazioneInAttesa.clear();
+    t_.InvioInCorso = false;
+  });
+}
+
+// ---- Timer2 ---------------------------------------------------------------------------
+
+void LogicaTimerZU315::Timer2_Timer() {
+  Passo([&] { c_.Orologio.ElaboraMessaggi(0); });
+  if (Timer2Occupato) return;
+  Timer2Occupato = true;
+  {
+    Gestore g(*this);
+    RichiesteEcu& r = c_.Richieste;
+    DatiZU315& d = c_.Dati;
+    Passo([&] { v_.ElaboraMsgCom(); });
+    if (!r.EcuVerificata) {
+      Passo([&] { v_.VerificaVersioneFirmware(); });
+    } else {
+      CompletaPrimaLettura();
+
+      if (Scatta(ContatoreRichieste)) {
+        Passo([&] { ModZU315::EseguiRichiestaEcu(c_); });
+        Passo([&] { v_.Evento(EventoFinestra::Passo4); });
+        Passo([&] { ModZU315::ContaRitardoBlocco2(c_); });
+        Passo([&] { ModZU315::ContaRitardiTabelle(c_); });
+        ContatoreRichieste = 3;
+      }
+
+      if (Scatta(ContatoreAggiornamento)) {
+        Passo([&] { ModZU315::ContaRitardoBlocco3(c_); });
+        if (!r.RICH_SALVA_FLASH) r.RICH_LEGGI_MEM1 = SI;
+        Passo([&] {
+          if (t_.FileConfigurazioneInAttesa.empty()) return;
+          t_.InvioInCorso = true;
+          const std::string percorso = t_.FileConfigurazioneInAttesa;
+          if (v_.FileParametriInvia(percorso)) {
+            t_.FileConfigurazioneInAttesa.clear();
+            t_.InvioInCorso = false;
+          }
+        });
+        Passo([&] { ModZU315::ContaRitardoBlocco7(c_); });
+        Passo([&] { v_.Evento(EventoFinestra::Passo8); });
+        Passo([&] {
+          if (v_.PaginaCorrente() == IdPagina::Generale) v_.LampeggiaTastoPlay();
+        });
+        Passo([&] { v_.LampeggiaCmdDownMap(); });
+        ContatoreAggiornamento = 7;
+      }
+
+      if (Scatta(ContatoreCommutazione)) {
+        Passo([&] {
+          if (r.RICH_COMMUTA_CARBURANTE > 0) ModZU315::CommutaCarburante(c_);
+        });
+        ContatoreCommutazione = 17;
+      }
+
+      if (Scatta(ContatoreStato)) {
+        if (!r.RICH_SALVA_FLASH) r.RICH_LEGGI_BLOCCO2 = SI;
+        Passo([&] {
+          if (r.CommutazioneCilindriAttiva > 0) ModZU315::GestisciCommutazioneCilindri(c_);
+        });
+        Passo([&] {
+          if (v_.PaginaCorrente() == IdPagina::Modellazione) v_.SegnalaLimitiAlfaOffset();
+        });
+        Passo([&] {
+          if (v_.PaginaCorrente() == IdPagina::Configurazione) v_.AbilitaComboConfigurazione();
+        });
+        Passo([&] { v_.Evento(EventoFinestra::Passo24); });
+        ContatoreStato = 23;
+      }
+
+      if (Scatta(ContatoreBlocco3)) {
+        Passo([&] {
+          if (d.Blocco3Cambiato) v_.AggiornaObjBlock03();
+        });
+        Passo([&] { v_.Evento(EventoFinestra::Passo54); });
+        if (!r.RICH_SALVA_FLASH) r.RICH_LEGGI_BLOCCO3 = SI;
+        Passo([&] { v_.AggiornaVisibilitaControlli(); });
+        ContatoreBlocco3 = 53;
+      }
+
+      if (Scatta(ContatoreIndirizzi)) {
+        Passo([&] {
+          if (c_.Comm.RichiediIndVar) return;
+          ModComm::InviaEAttendiRisposta(
+              c_, ModBlck::CostruisciTramaEcu(TramaEcu::INIZIO_RICHIESTA, TramaEcu::INDIRIZZO_RICHIESTA,
+                                              CMD_GET_ADR_VAR, {}));
+        });
+        ContatoreIndirizzi = 503;
+      }
+    }
+  }
+  Timer2Occupato = false;
+  // The unload comes when nothing else runs: a tick that ran inside another handler's
+  // wait leaves it to a later one.
+  if (s_.RichiestaChiusura && NessunGestoreInCorso()) Passo([&] { v_.Scarica(); });
+}
+
+void LogicaTimerZU315::CompletaPrimaLettura() {
+  const RichiesteEcu& r = c_.Richieste;
+  DatiZU315& d = c_.Dati;
+  if (!d.RicaricaPagineBlocco3) return;
+  if (r.RICH_LEGGI_BLOCCO3 || r.RICH_LEGGI_BLOCCO2 || r.RICH_LEGGI_TABELLA_COR || r.RICH_LEGGI_COMPENSAZIONI ||
+      r.RICH_LEGGI_COLLAUDO || r.RICH_SALVA_FLASH || r.RICH_LEGGI_BLOCCO7)
+    return;
+  Passo([&] { c_.Orologio.Attendi(ATTESA_PRIMA_LETTURA_US); });
+  Passo([&] { v_.AggiornaObjBlock03(); });
+  Passo([&] { v_.Evento(EventoFinestra::PrimaLettura); });
+  d.RicaricaPagineBlocco3 = false;
+  s_.LetturaInizialeInCorso = false;
+  c_.DefaultDaCaricare = 0;
+}
+
+// ---- Timer3 ---------------------------------------------------------------------------
+
+void LogicaTimerZU315::Timer3_Timer() {
+  if (Timer3Occupato) return;
+  Timer3Occupato = true;
+  {
+    Gestore g(*this);
+    RecStatoTaratura& t = s_.Taratura;
+    Passo([&] {
+      if (c_.Richieste.RitardoScritturaCorrezione > 0 || t_.InvioInCorso) return;
+      v_.RileggiMem1();
+      v_.RileggiMem2();
+    });
+    Passo([&] {
+      const uint8_t stato = t.Stato;
+      const RecTempoReale& tr = c_.Dati.TempoReale;
+      const bool consentito =
+          LogicaFrmZU315::StatoConsentito(stato, tr.Rpm, t.ContatoreAttesa, tr.Chiave, c_.Dati.Blocco2.ModoEcu);
+      if (t.Annulla != 0 || consentito) {
+        EseguiStatoTaratura(stato);
+      } else {
+        v_.Evento(EventoFinestra::AttesaTaratura);
+      }
+    });
+    Passo([&] {
+      if (s_.MostraControlliNascosti) v_.MostraValoriTaratura();
+    });
+  }
+  Timer3Occupato = false;
+}
+
+void LogicaTimerZU315::EseguiStatoTaratura(uint8_t stato) {
+  // A state without a handler aborts the calibration at the next tick.
+  if (!LogicaFrmZU315::StatoConGestore(stato) || !v_.EseguiStatoTaratura(stato)) s_.Taratura.Stato = TARA_ANNULLA;
+}

@@ -1,0 +1,421 @@
+// The main window's three timers without a window, tick by tick, on a virtual clock
+// and a scripted line whose ECU is the simulator's second-line model: the cadence of
+// the 14 ms timer after the ECU is accepted, the table countdown's retry, the reads
+// held back by a pending flash save, the first reading, the offline work with its
+// merges, the 250 ms timer's run condition and dispatch, and the unload that waits
+// for the handler in progress.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "common/CampiSecondaLinea.h"
+#include "common/ComandoEcu.h"
+#include "secondline/link/ModComm.h"
+#include "secondline/link/ModZU315.h"
+#include "secondline/shell/LogicaTimerZU315.h"
+#include "tests/secondline/link/BancoCollegamento.h"
+#include "tests/secondline/shell/OrologioFinestra.h"
+#include "tests/secondline/support/VistaFinta.h"
+#include "tools/ecusim/ModelloEcu.h"
+
+using namespace BancoSecondaLinea;
+
+namespace {
+
+// The window as the layer sees it, for the transfers the timers use.
+using VistaFrmFinta = ::VistaFinta;
+
+// The window as the timers see it: what they asked for, in order.
+class VistaFinta final : public VistaTimerZU315 {
+ public:
+  explicit VistaFinta(ContestoSecondaLinea& c) : c_(c) {}
+  std::vector<std::string> Chiamate;
+  std::vector<uint8_t> StatiEseguiti;
+  std::vector<std::string> FileInviati;
+  bool EsitoInvio = false;
+  // The check accepts an idle link with an answering ECU at once.
+  bool Accetta = true;
+  IdPagina Pagina = IdPagina::Generale;
+  std::function<void()> AlRileggi;
+  std::function<bool(uint8_t)> Stato = [](uint8_t) { return true; };
+  int Scaricata = 0;
+
+  void ElaboraMsgCom() override {}
+  void VerificaVersioneFirmware() override {
+    if (Accetta && c_.Comm.ComState == COM_LIBERA && !c_.Comm.WDogPresente) c_.Richieste.EcuVerificata = true;
+  }
+  void AggiornaStatoCom() override { StatiMostrati.push_back(c_.Comm.ComState); }
+  std::vector<int> StatiMostrati;  // the link's state at each status-bar refresh
+  void Evento(EventoFinestra e) override {
+    if (e == EventoFinestra::PrimaLettura) Chiamate.push_back("PrimaLettura");
+  }
+  IdPagina PaginaCorrente() const override { return Pagina; }
+  void AggiornaObjBlock03() override {
+    Chiamate.push_back("AggiornaObjBlock03");
+    c_.Dati.Blocco3Cambiato = false;
+  }
+  void AggiornaVisibilitaControlli() override {}
+  bool FileParametriInvia(const std::string& percorso) override {
+    FileInviati.push_back(percorso);
+    return EsitoInvio;
+  }
+  void CaricaCampioniDaFile(const std::string& percorso) override { Chiamate.push_back("Campioni " + percorso); }
+  void LampeggiaTastoPlay() override {}
+  void LampeggiaCmdDownMap() override {}
+  void AbilitaComboConfigurazione() override {}
+  void SegnalaLimitiAlfaOffset() override {}
+  bool EseguiStatoTaratura(uint8_t stato) override {
+    StatiEseguiti.push_back(stato);
+    return Stato(stato);
+  }
+  void MostraValoriTaratura() override {}
+  void RileggiMem1() override {
+    if (AlRileggi) AlRileggi();
+  }
+  void RileggiMem2() override {}
+  void Scarica() override { ++Scaricata; }
+
+ private:
+  ContestoSecondaLinea& c_;
+};
+
+
+struct BancoTimer {
+  CartellaTemporanea cartella;
+  std::string bin = cartella.Cartella("BIN");
+  MessaggiFinti messaggi;
+  OrologioFinestra orologio;
+  PortaFinta porta{orologio};
+  ContestoSecondaLinea c{cartella.Percorso(), orologio, porta};
+  SimEcu::ModelloEcu ecu{SimEcu::FamigliaEcu::SecondaLinea};
+  StatoFrmZU315 stato;
+  VistaFinta vista{c};
+  VistaFrmFinta vistaFrm;
+  TrasferimentiParametri trasferimenti{c, vistaFrm};
+  LogicaTimerZU315 timer{c, stato, vista, trasferimenti};
+  RichiesteEcu& r = c.Richieste;
+  DatiZU315& d = c.Dati;
+
+  BancoTimer() {
+    cartella.Scrivi("BIN/SetCom.ini", "[AttesaGlobale_usec]\r\n100000\r\n[Idle_usec]\r\n2000\r\n[NumResend]\r\n1\r\n");
+    c.Comm.ReadSetCom("\\BIN\\SetCom.ini");
+    porta.Ecu = [this](const std::string& richiesta) {
+      const SimEcu::RispostaEcu e = ecu.Esegui(richiesta);
+      porta.RitardoRispostaUs = static_cast<double>(e.DurataUs);
+      if (e.Silenzio) return std::string();
+      return Risposta(static_cast<uint8_t>(richiesta[3]), e.Esito == 0 ? e.Dati : std::string(), e.Esito);
+    };
+    timer.ImpostaAvvio();
+    orologio.Tick1 = [this] { timer.Timer1_Timer(); };
+  }
+  bool Connetti();
+  // One tick of the 14 ms timer, then 14 ms of the link.
+  void Tick2() {
+    timer.Timer2_Timer();
+    orologio.Attendi(14000);
+  }
+  // The commands sent since the last call, keep-alives left out.
+  std::vector<int> Comandi() {
+    std::vector<int> v;
+    for (const auto& q : porta.Richieste)
+      if (static_cast<uint8_t>(q[3]) != CMD_GET_ECO) v.push_back(static_cast<uint8_t>(q[3]));
+    porta.Richieste.clear();
+    return v;
+  }
+  void NessunaLettura() {
+    r.RICH_LEGGI_MEM1 = r.RICH_LEGGI_BLOCCO2 = r.RICH_LEGGI_BLOCCO3 = r.RICH_LEGGI_TABELLA_COR = RichiesteEcu::NO;
+    r.RICH_LEGGI_COMPENSAZIONI = r.RICH_LEGGI_COLLAUDO = r.RICH_LEGGI_BLOCCO7 = RichiesteEcu::NO;
+    r.RICH_LEGGI_CAMPIONI = RichiesteEcu::NO;
+  }
+};
+
+
+bool BancoTimer::Connetti() {
+  return EseguiFinche(orologio, [&] { return c.Comm.ComState == COM_LIBERA && !c.Comm.WDogPresente; }, 5e6);
+}
+
+}  // namespace
+
+// The ECU is accepted by the first tick that finds the link idle with an answering
+// ECU; counted from the load, the first request goes out on the 4th tick after it.
+TEST(LogicaTimerZU315, PrimaRichiestaAlQuartoTickDopoLAccettazione) {
+  BancoTimer b;
+  ASSERT_TRUE(b.Connetti());
+  b.r.RICH_LEGGI_MEM1 = b.r.RICH_LEGGI_BLOCCO2 = RichiesteEcu::SI;
+  b.Comandi();
+  b.Tick2();  // the check accepts
+  ASSERT_TRUE(b.r.EcuVerificata);
+  std::vector<size_t> conRichieste;
+  for (size_t t = 1; t <= 8; ++t) {
+    b.Tick2();
+    if (!b.Comandi().empty()) conRichieste.push_back(t);
+  }
+  EXPECT_EQ(conRichieste, (std::vector<size_t>{4, 8}));
+}
+
+// A correction-table write that fails sets its countdown to 10: it is tried again 9
+// four-tick steps, 36 ticks, later.
+TEST(LogicaTimerZU315, ScritturaTabellaFallitaRiprovata36TickDopo) {
+  BancoTimer b;
+  b.r.EcuVerificata = true;
+  b.c.Comm.ComState = COM_INVIO;  // no request goes out: the countdowns alone
+  std::vector<int> chiamate;
+  int tick = 0;
+  b.r.Ganci.ScriviTabellaCorrezione = [&](ContestoSecondaLinea&) {
+    chiamate.push_back(tick);
+    return chiamate.size() > 1;
+  };
+  b.r.RitardoScritturaCorrezione = 2;
+  for (tick = 1; tick <= 60; ++tick) b.timer.Timer2_Timer();
+  EXPECT_EQ(chiamate, (std::vector<int>{4, 40}));
+  EXPECT_EQ(b.r.RitardoScritturaCorrezione, 0);
+}
+
+// While a flash save is pending the cadences raise no read: not the live data (every
+// 8th tick), block 2 (24th) nor block 3 (54th). Once it is gone they do again.
+TEST(LogicaTimerZU315, SalvataggioFlashInAttesaNessunaRilettura) {
+  BancoTimer b;
+  b.r.EcuVerificata = true;
+  b.c.Comm.ComState = COM_INVIO;
+  b.d.RicaricaPagineBlocco3 = false;
+  b.NessunaLettura();
+  b.r.RICH_SALVA_FLASH = RichiesteEcu::SI;
+  for (int t = 1; t <= 60; ++t) b.timer.Timer2_Timer();
+  EXPECT_FALSE(b.r.RICH_LEGGI_MEM1 || b.r.RICH_LEGGI_BLOCCO2 || b.r.RICH_LEGGI_BLOCCO3);
+  b.r.RICH_SALVA_FLASH = RichiesteEcu::NO;
+  for (int t = 61; t <= 120; ++t) b.timer.Timer2_Timer();
+  EXPECT_TRUE(b.r.RICH_LEGGI_MEM1 && b.r.RICH_LEGGI_BLOCCO2 && b.r.RICH_LEGGI_BLOCCO3);
+}
+
+// The first reading completes once every block read is done, once: a second wait of
+// the link, the block-3 pages and the first-reading checks, the wait window's flag and
+// the defaults' flag cleared. A read still pending holds it back.
+TEST(LogicaTimerZU315, PrimaLetturaCompletataUnaVolta) {
+  BancoTimer b;
+  b.r.EcuVerificata = true;
+  b.c.Comm.ComState = COM_INVIO;
+  b.c.DefaultDaCaricare = 1;
+  b.d.RicaricaPagineBlocco3 = true;
+  b.NessunaLettura();
+  b.r.RICH_LEGGI_TABELLA_COR = RichiesteEcu::SI;
+  b.timer.Timer2_Timer();
+  EXPECT_TRUE(b.vista.Chiamate.empty());
+  b.r.RICH_LEGGI_TABELLA_COR = RichiesteEcu::NO;
+  const double prima = b.orologio.Microsecondi();
+  b.timer.Timer2_Timer();
+  b.timer.Timer2_Timer();
+  EXPECT_EQ(b.vista.Chiamate, (std::vector<std::string>{"AggiornaObjBlock03", "PrimaLettura"}));
+  EXPECT_GE(b.orologio.Microsecondi() - prima, 1e6);
+  EXPECT_FALSE(b.d.RicaricaPagineBlocco3);
+  EXPECT_FALSE(b.stato.LetturaInizialeInCorso);
+  EXPECT_EQ(b.c.DefaultDaCaricare, 0);
+}
+
+// A configuration file waiting is sent at the 8-tick steps until the send succeeds;
+// meanwhile a send is in progress for the status bar.
+TEST(LogicaTimerZU315, FileInAttesaRiprovatoOgniOttoTick) {
+  BancoTimer b;
+  b.r.EcuVerificata = true;
+  b.c.Comm.ComState = COM_INVIO;
+  b.trasferimenti.FileConfigurazioneInAttesa = "conf.tzv";
+  for (int t = 1; t <= 16; ++t) b.timer.Timer2_Timer();
+  EXPECT_EQ(b.vista.FileInviati.size(), 2u);
+  EXPECT_TRUE(b.trasferimenti.InvioInCorso);
+  b.vista.EsitoInvio = true;
+  for (int t = 17; t <= 32; ++t) b.timer.Timer2_Timer();
+  EXPECT_EQ(b.vista.FileInviati.size(), 3u);
+  EXPECT_TRUE(b.trasferimenti.FileConfigurazioneInAttesa.empty());
+  EXPECT_FALSE(b.trasferimenti.InvioInCorso);
+}
+
+// The variable address table is asked for after 102 ticks, then every 504, until the
+// ECU has sent it.
+TEST(LogicaTimerZU315, IndirizziVariabiliAl102esimoTick) {
+  BancoTimer b;
+  ASSERT_TRUE(b.Connetti());
+  b.r.EcuVerificata = true;
+  b.d.RicaricaPagineBlocco3 = false;
+  std::vector<int> tick;
+  for (int t = 1; t <= 110; ++t) {
+    b.NessunaLettura();
+    b.timer.Timer2_Timer();
+    for (int cmd : b.Comandi())
+      if (cmd == CMD_GET_ADR_VAR) tick.push_back(t);
+    b.orologio.Attendi(14000);
+  }
+  EXPECT_EQ(tick, std::vector<int>{102});
+  EXPECT_TRUE(b.c.Comm.RichiediIndVar);
+}
+
+// Offline: the next 1 ms tick takes the link offline; an offline start queues the
+// LPG defaults, loaded into memory there and then; every pending edit is merged into
+// its record, whatever its countdown (4 here, as the injector windows set), block 7's
+// change too, and the correction curve is built while its write is pending; then no
+// write stays pending and the cadences start again.
+TEST(LogicaTimerZU315, OfflineUnisceOgniModificaInAttesa) {
+  BancoTimer b;
+  ASSERT_TRUE(b.Connetti());
+  b.c.DefaultDaCaricare = 1;
+  b.d.ModificheBlocco3.Target = 4;
+  b.r.RitardoScritturaBlocco3 = 4;
+  b.d.ModificheBlocco2.OpzioniBlocco2 = 0x10;
+  b.r.RitardoScritturaBlocco2 = 0.5;
+  b.d.Blocco7.assign(96, '\0');
+  b.d.Blocco7DaScrivere = std::string(96, '\0');
+  b.d.Blocco7DaScrivere[32] = 2;
+  b.r.RitardoScritturaBlocco7 = 1;
+  int curva = 0;
+  b.r.Ganci.CalcolaCurvaCorrezione = [&](ContestoSecondaLinea&) { ++curva; };
+  b.r.RitardoScritturaCorrezione = 1;
+  b.r.RICH_SALVA_FLASH = b.r.RICH_MODO_ECU = RichiesteEcu::SI;
+  b.timer.ContatoreIndirizzi = 5;
+  b.stato.RichiestaOffline = true;
+
+  b.orologio.Attendi(1000);
+  EXPECT_EQ(b.c.Comm.ComState, COM_OFFLINE);
+  EXPECT_TRUE(b.stato.ModoOffline);
+  EXPECT_FALSE(b.c.Comm.IsOpen());
+  const std::string predefinito = b.c.CartellaRadice + "\\LNG\\Default.Xar";
+  EXPECT_EQ(b.vista.FileInviati, std::vector<std::string>{predefinito});
+  EXPECT_EQ(b.vista.Chiamate, std::vector<std::string>{"Campioni " + predefinito});
+  EXPECT_TRUE(b.trasferimenti.FileConfigurazioneInAttesa.empty());
+  EXPECT_EQ(b.d.Blocco3.Target, 4);
+  EXPECT_EQ(b.d.Blocco2.OpzioniBlocco2 & 0x10, 0x10);
+  EXPECT_EQ(b.d.Blocco7[32], 2);
+  EXPECT_EQ(curva, 1);
+  EXPECT_FALSE(ModZU315::ModifichePendenti(b.d.ModificheBlocco3));
+  EXPECT_EQ(b.r.RitardoScritturaBlocco3 + b.r.RitardoScritturaBlocco2 + b.r.RitardoScritturaBlocco7 +
+                b.r.RitardoScritturaCorrezione,
+            0);
+  EXPECT_FALSE(b.r.RICH_SALVA_FLASH || b.r.RICH_MODO_ECU);
+  EXPECT_EQ(b.timer.ContatoreIndirizzi, 103);
+  EXPECT_FALSE(b.r.EcuVerificata);
+  EXPECT_TRUE(b.stato.LetturaInizialeInCorso);
+
+  // An edit made offline lands in its record at the next tick.
+  b.d.ModificheBlocco3.Target = -3;
+  b.r.RitardoScritturaBlocco3 = 1;
+  b.orologio.Attendi(1000);
+  EXPECT_EQ(b.d.Blocco3.Target, -3);
+  EXPECT_TRUE(b.porta.Richieste.empty() || b.Comandi().empty());
+}
+
+// The 250 ms timer: the live data and block 2 first (not while a correction write is
+// counting down); the state's handler only when the engine and the ECU allow it (or
+// the abort is confirmed); a state without a handler becomes the abort.
+TEST(LogicaTimerZU315, Timer3CondizioneEDispatch) {
+  struct Caso {
+    uint8_t stato;
+    double rpm;
+    uint8_t chiave;
+    uint8_t modo;
+    uint8_t annulla;
+    bool eseguito;
+    uint8_t dopo;
+  };
+  const Caso casi[] = {
+      {TARA_RIPOSO, 0, 0, 0, 0, true, TARA_RIPOSO},       {TARA_ANNULLA, 0, 0, 0, 0, true, TARA_ANNULLA},
+      {TARA_INIZIO, 9, 1, 1, 0, false, TARA_INIZIO},      {TARA_CICLO_MAX, 2500, 0, 1, 0, false, TARA_CICLO_MAX},
+      {TARA_CICLO_MAX, 2500, 1, 1, 0, true, TARA_CICLO_MAX}, {TARA_CICLO_MAX, 2500, 1, 0, 0, false, TARA_CICLO_MAX},
+      {TARA_INIZIO, 2500, 1, 0, 0, true, TARA_INIZIO},    {TARA_CICLO_MIN, 0, 0, 0, 1, true, TARA_CICLO_MIN},
+      {4, 2500, 1, 1, 0, false, TARA_ANNULLA},            {5, 2500, 1, 1, 0, false, TARA_ANNULLA},
+      {25, 2500, 1, 1, 0, false, TARA_ANNULLA},
+  };
+  for (const Caso& k : casi) {
+    BancoTimer b;
+    int rilette = 0;
+    b.vista.AlRileggi = [&] { ++rilette; };
+    b.stato.Taratura.Stato = k.stato;
+    b.stato.Taratura.Annulla = k.annulla;
+    b.d.TempoReale.Rpm = k.rpm;
+    b.d.TempoReale.Chiave = k.chiave;
+    b.d.Blocco2.ModoEcu = k.modo;
+    b.timer.Timer3_Timer();
+    const std::string caso = "state " + std::to_string(k.stato) + " rpm " + std::to_string(k.rpm);
+    EXPECT_EQ(!b.vista.StatiEseguiti.empty(), k.eseguito) << caso;
+    EXPECT_EQ(b.stato.Taratura.Stato, k.dopo) << caso;
+    EXPECT_EQ(rilette, 1) << caso;
+  }
+  // A handler that has nothing for its state aborts too; a correction write counting
+  // down holds the rereads back.
+  BancoTimer b;
+  int rilette = 0;
+  b.vista.AlRileggi = [&] { ++rilette; };
+  b.vista.Stato = [](uint8_t) { return false; };
+  b.r.RitardoScritturaCorrezione = 2;
+  b.stato.Taratura.Stato = TARA_RIPOSO;
+  b.timer.Timer3_Timer();
+  EXPECT_EQ(b.stato.Taratura.Stato, TARA_ANNULLA);
+  EXPECT_EQ(rilette, 0);
+}
+
+// The program is to close while the 250 ms timer's exchange waits for its reply: the
+// 14 ms ticks that run inside that wait do not unload the window, the exchange ends
+// with its reply, and the next tick after it unloads.
+TEST(LogicaTimerZU315, ChiusuraDopoLoScambioInCorso) {
+  BancoTimer b;
+  ASSERT_TRUE(b.Connetti());
+  b.r.EcuVerificata = true;
+  b.d.RicaricaPagineBlocco3 = false;
+  b.NessunaLettura();
+  int tick2 = 0;
+  b.orologio.Tick2 = [&] {
+    ++tick2;
+    b.timer.Timer2_Timer();
+  };
+  bool riuscito = false;
+  int scaricataDurante = -1;
+  b.vista.AlRileggi = [&] {
+    b.stato.RichiestaChiusura = true;
+    b.ecu.ImpostaGestore(CMD_READ_MEM1, [](SimEcu::ModelloEcu&, std::string_view) {
+      SimEcu::RispostaEcu e;
+      e.Esito = 0;
+      e.Dati = std::string(CampiSecondaLinea::TempoReale::LUNGHEZZA, '\0');
+      e.DurataUs = 60000;
+      return std::optional<SimEcu::RispostaEcu>(e);
+    });
+    riuscito = ModComm::InviaEAttendiRisposta(
+        b.c, ModBlck::CostruisciTramaEcu(0x41, 0x02, CMD_READ_MEM1, {}));
+    scaricataDurante = b.vista.Scaricata;
+  };
+  b.timer.Timer3_Timer();
+  EXPECT_TRUE(riuscito);
+  EXPECT_GE(tick2, 3);
+  EXPECT_EQ(scaricataDurante, 0);
+  EXPECT_EQ(b.vista.Scaricata, 0);
+  b.orologio.Attendi(15000);
+  EXPECT_EQ(b.vista.Scaricata, 1);
+}
+
+// The status bar follows every change of the link's state at the tick it happens,
+// and otherwise refreshes every 16th tick, not every millisecond.
+TEST(LogicaTimerZU315, BarraDiStatoAlPassoDellOcchio) {
+  BancoTimer b;
+  ASSERT_TRUE(b.Connetti());
+  b.vista.StatiMostrati.clear();
+  b.c.Comm.ComState = COM_LIBERA;
+  b.orologio.Attendi(160000);  // 160 ticks, the link idle
+  EXPECT_GE(b.vista.StatiMostrati.size(), 9u);
+  EXPECT_LE(b.vista.StatiMostrati.size(), 11u);
+  // Each change of state is shown by the tick that made it.
+  std::vector<int> stati;
+  b.orologio.Tick1 = [&] {
+    const uint8_t prima = b.c.Comm.ComState;
+    const size_t mostrati = b.vista.StatiMostrati.size();
+    b.timer.Timer1_Timer();
+    if (b.c.Comm.ComState != prima) {
+      EXPECT_EQ(b.vista.StatiMostrati.size(), mostrati + 1);
+      if (b.vista.StatiMostrati.size() > mostrati) {
+        EXPECT_EQ(b.vista.StatiMostrati.back(), b.c.Comm.ComState);
+      }
+      stati.push_back(b.c.Comm.ComState);
+    }
+  };
+  b.r.RICH_LEGGI_MEM1 = RichiesteEcu::SI;
+  b.r.EcuVerificata = true;
+  for (int i = 0; i < 8; ++i) b.Tick2();
+  EXPECT_FALSE(stati.empty());
+}

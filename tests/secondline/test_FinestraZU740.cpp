@@ -1,0 +1,443 @@
+// ZU740's main window as the program builds it (its own factory, no hook bound by the
+// test) and, with its timers running, through the tool's own link on a pseudo-terminal
+// against the simulated second-line ECU: every menu item, key and tab, the port search
+// and the device menu, OFFLINE, the ECU silenced mid-poll and back, a close during a
+// long exchange, and the apply of a finished calibration read back from the ECU.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <ctime>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "common/CampiSecondaLinea.h"
+#include "common/ComandoEcu.h"
+#include "common/ModGlobFunct.h"
+#include "common/PompaMessaggi.h"
+#include "common/platform/File.h"
+#include "common/platform/Orologio.h"
+#include "common/ui/PompaMessaggiQt.h"
+#include "secondline/FabbricaZU740.h"
+#include "secondline/link/ModComm.h"
+#include "tests/support/CartellaTemporanea.h"
+#include "tests/support/CartellePorte.h"
+#include "tests/support/MessaggiFinti.h"
+#include "tools/ecusim/SimulatoreEcu.h"
+
+namespace B2 = CampiSecondaLinea::Blocco2;
+namespace B3 = CampiSecondaLinea::Blocco3;
+
+namespace {
+
+int argc = 1;
+char nome[] = "test_secondline_finestra_ecu";
+char* argv[] = {nome, nullptr};
+
+const std::string DATI = std::string(GSK_SOURCE_DIR) + "/data/ZU740";
+
+std::string Leggi(const std::string& percorso) {
+  std::string t;
+  Piattaforma::LeggiFile(percorso, t);
+  return t;
+}
+
+std::string Hex(std::string_view b) { return ModGlobFunct::ConvertiTestoInEsadecimale(b); }
+
+bool Attendi(const std::function<bool()>& cond, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!cond()) {
+    if (t.elapsed() > ms) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    Piattaforma::Dormi(1000);
+  }
+  return true;
+}
+
+// The program's own event loop for that long.
+void Pausa(int ms) {
+  QEventLoop ciclo;
+  QTimer::singleShot(ms, &ciclo, &QEventLoop::quit);
+  ciclo.exec();
+}
+
+// The tool's tree as installed, English chosen before, the port of the settings and a
+// short reply wait and idle gap (a silent ECU is found in 0.2 s, not 4 s, a reply
+// taken 5 ms after its last byte, not 100 ms); the simulated ECU on
+// its own port, not started when simPorta is 0.
+struct BancoZU740 {
+  CartellaTemporanea cartella;
+  CartellePorte porte{cartella};
+  std::string radice = cartella.Cartella("ZU740");
+  MessaggiFinti messaggi;
+  PompaMessaggiQt pompa;
+  std::unique_ptr<SimEcu::SimulatoreEcu> sim;
+  std::unique_ptr<ContestoSecondaLinea> c;
+  std::unique_ptr<FabbricaZU740> fabbrica;
+  std::unique_ptr<FrmZU315> f;
+
+  explicit BancoZU740(int simPorta, int portaImpostata = 1) {
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    Pompa::Imposta(&pompa);
+    std::string setCom = Leggi(DATI + "/BIN/SetCom.ini");
+    auto sostituisci = [&](const std::string& da, const std::string& a) {
+      const size_t p = setCom.find(da);
+      ASSERT_NE(p, std::string::npos) << da;
+      setCom.replace(p, da.size(), a);
+    };
+    sostituisci("[Comport]\r\n1\r\n", "[Comport]\r\n" + std::to_string(portaImpostata) + "\r\n");
+    sostituisci("[AttesaGlobale_usec]\r\n4000000\r\n", "[AttesaGlobale_usec]\r\n200000\r\n");
+    sostituisci("[NumResend]\r\n10\r\n", "[NumResend]\r\n2\r\n");
+    sostituisci("[Idle_usec]\r\n100000\r\n", "[Idle_usec]\r\n5000\r\n");
+    cartella.Scrivi("ZU740/BIN/SetCom.ini", setCom);
+    cartella.Scrivi("ZU740/LNG/TabNoz.txt", Leggi(DATI + "/LNG/TabNoz.txt"));
+    cartella.Scrivi("ZU740/LNG/English.diz", Leggi(DATI + "/LNG/English.diz"));
+    cartella.Scrivi("ZU740/LNG/ico.img", Leggi(DATI + "/LNG/ico.img"));
+    cartella.Scrivi("ZU740/LNG/diz.con", radice + "\\lng\\English.diz\r\n");
+    cartella.Scrivi("ZU740/LNG/Default.Xar", Leggi(DATI + "/LNG/Default.Xar"));
+    cartella.Scrivi("ZU740/LNG/ConfigScale.ini", Leggi(DATI + "/LNG/ConfigScale.ini"));
+    if (simPorta > 0) {
+      SimEcu::OpzioniSimulatore o;
+      o.Famiglia = SimEcu::FamigliaEcu::SecondaLinea;
+      sim = std::make_unique<SimEcu::SimulatoreEcu>(o);
+      std::string e;
+      EXPECT_TRUE(sim->Avvia(&e)) << e;
+      EXPECT_TRUE(sim->CollegaCom(porte.Com, simPorta, &e)) << e;
+    }
+    c = std::make_unique<ContestoSecondaLinea>(radice);
+    fabbrica = std::make_unique<FabbricaZU740>(*c);
+  }
+  ~BancoZU740() {
+    if (f) {
+      f->Timer1->stop();
+      f->Timer2->stop();
+      f->Timer3->stop();
+      c->Comm.ComState = COM_OFFLINE;
+      c->Comm.CloseComPort();
+      f.reset();
+    }
+    Pompa::Imposta(nullptr);
+  }
+  // The program's start-up: the window shown with its timers running.
+  void Avvia() {
+    f = ZU740::Avvia(*c, *fabbrica);
+    ASSERT_TRUE(f);
+  }
+  bool Accettata(int ms = 5000) {
+    return Attendi([&] { return c->Richieste.EcuVerificata && c->Comm.ComState == COM_LIBERA; }, ms);
+  }
+  // The first complete round of reads after the acceptance.
+  bool Letto(int ms = 5000) {
+    const RichiesteEcu& r = c->Richieste;
+    return Accettata(ms) && Attendi([&] { return !r.RICH_LEGGI_BLOCCO2 && !r.RICH_LEGGI_BLOCCO3; }, ms);
+  }
+  std::string Stato() const { return f->TxtStatusBar[1]->text().toStdString(); }
+  std::string Avviso() const { return f->TxtStatusBar[0]->text().toStdString(); }
+  std::string Blocco(int n) {
+    std::string b;
+    sim->Accedi([&](SimEcu::ModelloEcu& m) {
+      b = n == 2 ? m.SecondaLinea().Blocco2() : m.SecondaLinea().Blocco3();
+    });
+    return b;
+  }
+  size_t Scambi(uint8_t comando) const {
+    size_t n = 0;
+    for (const auto& s : sim->Scambi())
+      if (s.Richiesta.size() >= 4 && static_cast<uint8_t>(s.Richiesta[3]) == comando) ++n;
+    return n;
+  }
+};
+
+}  // namespace
+
+// Built by the program's factory: every tab and View key shows its page, a placeholder
+// saying the page is not built; every other menu item carries its function out or
+// says plainly that it is not available.
+TEST(FinestraZU740, OgniVoceTastoESchedaDellaFabbrica) {
+  BancoZU740 b(0);
+  b.f = b.fabbrica->CreaFinestraPrincipale();
+  b.f->show();
+  b.f->activateWindow();
+  QApplication::processEvents();
+
+  for (int i = 0; i < NUMERO_PAGINE; ++i) {
+    b.f->SstMain->setCurrentIndex(i);
+    PaginaZU740* p = b.f->Pagina(static_cast<IdPagina>(i));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(b.f->SstMain->currentWidget(), p);
+    auto* testo = p->findChild<QLabel*>("LblNonDisponibile");
+    ASSERT_TRUE(testo) << i;
+    EXPECT_TRUE(testo->text().endsWith(" is not available in this version of the program.")) << i;
+  }
+  const struct {
+    Qt::Key tasto;
+    IdPagina pagina;
+  } tasti[] = {{Qt::Key_F5, IdPagina::Taratura},
+               {Qt::Key_F6, IdPagina::Modellazione},
+               {Qt::Key_F7, IdPagina::Mappa},
+               {Qt::Key_F2, IdPagina::Generale},
+               {Qt::Key_F3, IdPagina::Configurazione}};
+  for (const auto& t : tasti) {
+    b.f->SstMain->setCurrentIndex(t.pagina == IdPagina::Generale ? 0 : 3);
+    QTest::keyClick(b.f.get(), t.tasto);
+    EXPECT_EQ(b.f->SstMain->currentIndex(), static_cast<int>(t.pagina)) << t.tasto;
+  }
+
+  const struct {
+    QAction* voce;
+    const char* testo;
+  } funzioni[] = {{b.f->MnuFileLoadConf, "Loading a configuration"},
+                  {b.f->MnuFileSaveConf, "Saving a configuration"},
+                  {b.f->MnuLng, "The language choice"},
+                  {b.f->Mnufont, "The font choice"},
+                  {b.f->MnuInfoHelp, "The help"},
+                  {b.f->MnuInfoAbout, "The About window"}};
+  for (const auto& v : funzioni) {
+    const size_t prima = b.messaggi.Mostrati().size();
+    v.voce->trigger();
+    ASSERT_EQ(b.messaggi.Mostrati().size(), prima + 1) << v.testo;
+    EXPECT_EQ(b.messaggi.Mostrati().back().Testo,
+              std::string(v.testo) + " is not available in this version of the program.");
+  }
+  // F1 is the help's key.
+  const size_t prima = b.messaggi.Mostrati().size();
+  QTest::keyClick(b.f.get(), Qt::Key_F1);
+  ASSERT_EQ(b.messaggi.Mostrati().size(), prima + 1);
+  EXPECT_EQ(b.messaggi.Mostrati().back().Testo, "The help is not available in this version of the program.");
+
+  // The device items pick the port (remembered in the settings), OFFLINE and SEARCH
+  // COM change the link; Esc asks to close. (The link is idle: no exchange to wait
+  // for.)
+  b.c->Comm.ComState = COM_LIBERA;
+  b.f->MnuDevCom[4]->trigger();
+  EXPECT_EQ(b.c->Comm.ComPort(), 4);
+  EXPECT_EQ(b.f->PortaDiComSelected(), 4);
+  EXPECT_NE(Leggi(b.radice + "/BIN/SetCom.ini").find("[Comport]\r\n4\r\n"), std::string::npos);
+  b.f->MnuOffLine->trigger();
+  EXPECT_TRUE(b.f->Stato().RichiestaOffline);
+  EXPECT_EQ(b.f->PortaDiComSelected(), 10);
+  b.f->MnuSearcCom->trigger();
+  EXPECT_EQ(b.c->Comm.FlagRicercaCom, 0);
+  EXPECT_EQ(b.c->Comm.ComState, COM_RIAVVIO);
+  b.f->MnuFileEsc->trigger();
+  EXPECT_TRUE(b.f->Stato().RichiestaChiusura);
+}
+
+// The settings name COM1, where nothing answers; SEARCH COM finds the ECU on COM3:
+// the status follows the link to "COM OK", the device menu checks COM 3 and the
+// settings remember it. OFFLINE then stops the link: "COM STOP", the port closed, no
+// device checked, nothing more sent.
+TEST(FinestraZU740, RicercaTrovaLaPortaEOffline) {
+  BancoZU740 b(3, 1);
+  b.Avvia();
+  Pausa(300);
+  EXPECT_FALSE(b.c->Richieste.EcuVerificata);
+  EXPECT_NE(b.Stato().rfind("COM OK", 0), 0u) << b.Stato();
+
+  b.f->MnuSearcCom->trigger();
+  EXPECT_EQ(b.f->PortaDiComSelected(), 0);
+  bool ricercaVista = false;
+  ASSERT_TRUE(Attendi(
+      [&] {
+        ricercaVista = ricercaVista || !b.Avviso().empty();
+        return b.c->Richieste.EcuVerificata && b.c->Comm.ComState == COM_LIBERA;
+      },
+      15000))
+      << Leggi(b.radice + "/BIN/RxTx.TXT");
+  EXPECT_TRUE(ricercaVista);
+  EXPECT_EQ(b.c->Comm.ComPort(), 3);
+  EXPECT_TRUE(Attendi([&] { return b.Stato().rfind("COM OK", 0) == 0; }, 1000)) << b.Stato();
+  EXPECT_TRUE(Attendi([&] { return b.f->PortaDiComSelected() == 3; }, 1000));
+  EXPECT_TRUE(b.f->MnuDevCom[3]->isChecked());
+  EXPECT_NE(Leggi(b.radice + "/BIN/SetCom.ini").find("[Comport]\r\n3\r\n"), std::string::npos);
+
+  b.f->MnuOffLine->trigger();
+  ASSERT_TRUE(Attendi([&] { return b.Stato() == "COM STOP"; }, 2000)) << b.Stato();
+  EXPECT_EQ(b.c->Comm.ComState, COM_OFFLINE);
+  EXPECT_FALSE(b.c->Comm.IsOpen());
+  EXPECT_EQ(b.f->PortaDiComSelected(), 10);
+  const size_t scambi = b.sim->NumeroScambi();
+  Pausa(300);
+  EXPECT_EQ(b.sim->NumeroScambi(), scambi);
+}
+
+// The ECU falls silent mid-poll: the status turns to the watchdog's, the link
+// restarts; an edit made meanwhile stays pending and reaches the ECU's memory once it
+// answers again, with only that byte changed.
+TEST(FinestraZU740, EcuMutaPoiRispondeLaModificaArriva) {
+  BancoZU740 b(1);
+  b.Avvia();
+  ASSERT_TRUE(b.Letto());
+  const std::string prima = b.Blocco(3);
+
+  b.sim->ImpostaMuto(true);
+  ASSERT_TRUE(Attendi([&] { return b.Stato() == "COM WDOG" || b.Stato() == "COM CLOSED"; }, 3000)) << b.Stato();
+  DatiZU315& d = b.c->Dati;
+  d.ModificheBlocco3.Target = -3;
+  b.c->Richieste.RitardoScritturaBlocco3 = 1.0;
+  Pausa(300);
+  EXPECT_EQ(b.Blocco(3), prima);
+
+  b.sim->ImpostaMuto(false);
+  ASSERT_TRUE(Attendi([&] { return b.Blocco(3) != prima; }, 8000)) << Leggi(b.radice + "/BIN/RxTx.TXT");
+  std::string atteso = prima;
+  atteso[B3::TARGET] = static_cast<char>(0xFD);
+  EXPECT_EQ(Hex(b.Blocco(3)), Hex(atteso));
+  EXPECT_TRUE(Attendi([&] { return b.Stato().rfind("COM OK", 0) == 0; }, 2000)) << b.Stato();
+  EXPECT_TRUE(Attendi([&] { return d.Blocco3.Target == -3; }, 2000));
+}
+
+// An action taken while an exchange waits for its slow reply (the user's click comes
+// through the pumping wait, as on the real event loop): once, from a 2 ms timer.
+struct DuranteLoScambio {
+  QTimer timer;
+  bool fatto = false;
+  DuranteLoScambio(BancoZU740& b, std::function<void()> azione) {
+    timer.setInterval(2);
+    QObject::connect(&timer, &QTimer::timeout, [&b, this, azione] {
+      if (fatto || b.c->Comm.ComState != COM_ATTESA) return;
+      fatto = true;
+      azione();
+    });
+    timer.start();
+  }
+};
+
+// The complete replies the tool has read so far.
+size_t Risposte(BancoZU740& b) {
+  const std::string t = Leggi(b.radice + "/BIN/RxTx.TXT");
+  size_t n = 0;
+  for (size_t p = t.find(" R "); p != std::string::npos; p = t.find(" R ", p + 1)) ++n;
+  return n;
+}
+
+// A port chosen while an exchange waits for its reply: the reply is read first, then
+// the port is closed and the link restarts on the new one.
+TEST(FinestraZU740, CambioPortaAttendeLoScambio) {
+  BancoZU740 b(1);
+  b.Avvia();
+  ASSERT_TRUE(b.Letto());
+  b.sim->ImpostaRitardoRisposta(150000);
+  size_t risposte = 0, dopo = 0;
+  bool apertaPrima = false;
+  DuranteLoScambio azione(b, [&] {
+    risposte = Risposte(b);
+    apertaPrima = b.c->Comm.IsOpen();
+    b.f->MnuDevCom[1]->trigger();
+    dopo = Risposte(b);
+  });
+  ASSERT_TRUE(Attendi([&] { return azione.fatto; }, 2000));
+  EXPECT_TRUE(apertaPrima);
+  EXPECT_EQ(dopo, risposte + 1);
+  b.sim->ImpostaRitardoRisposta(0);
+  EXPECT_TRUE(Attendi([&] { return b.c->Comm.ComState == COM_LIBERA && b.Stato().rfind("COM OK", 0) == 0; }, 5000))
+      << b.Stato();
+  EXPECT_EQ(b.f->PortaDiComSelected(), 1);
+}
+
+// The close box while an exchange waits for its slow reply: the reply is read, then
+// the window unloads at a tick in which nothing runs, the port closed.
+TEST(FinestraZU740, ChiusuraDuranteUnoScambioLungo) {
+  BancoZU740 b(1);
+  b.Avvia();
+  ASSERT_TRUE(b.Letto());
+  b.sim->ImpostaRitardoRisposta(150000);
+  bool chiusa = false;
+  QObject::connect(b.f.get(), &FrmZU315::FinestraChiusa, [&] { chiusa = true; });
+  size_t risposte = 0;
+  bool apertaDopoIlClic = false;
+  DuranteLoScambio azione(b, [&] {
+    risposte = Risposte(b);
+    b.f->close();
+    apertaDopoIlClic = b.c->Comm.IsOpen() && !chiusa;
+  });
+  ASSERT_TRUE(Attendi([&] { return chiusa; }, 3000));
+  EXPECT_TRUE(apertaDopoIlClic);
+  EXPECT_GE(Risposte(b), risposte + 1);
+  EXPECT_FALSE(b.c->Comm.IsOpen());
+  EXPECT_EQ(b.c->Comm.ComState, COM_OFFLINE);
+  EXPECT_FALSE(b.f->isVisible());
+}
+
+// Yes on a finished calibration, block 2 all zero in the ECU: the write is 41 02 11
+// 10 03, ten 00, 01 00 00, 40, and the ECU's block 2 is then exactly its data.
+TEST(FinestraZU740, ApplicazioneDaUnBlocco2AZero) {
+  BancoZU740 b(1);
+  b.sim->Accedi([](SimEcu::ModelloEcu& m) { m.SecondaLinea().Blocco2().assign(B2::LUNGHEZZA, '\0'); });
+  b.Avvia();
+  ASSERT_TRUE(b.Letto());
+  b.sim->AzzeraScambi();
+  b.f->Stato().Taratura.Stato = TARA_FINE;
+  ASSERT_TRUE(b.f->CmdCalStart_Click());
+  const std::string dati = "03" + std::string(20, '0') + "010000";
+  std::string trama;
+  for (const auto& s : b.sim->Scambi())
+    if (s.Richiesta.size() >= 4 && static_cast<uint8_t>(s.Richiesta[3]) == CMD_WRT_MEM2) trama = s.Richiesta;
+  EXPECT_EQ(Hex(trama), "41021110" + dati + "40");
+  EXPECT_EQ(Hex(b.Blocco(2)), dati);
+  Pausa(300);
+  EXPECT_EQ(b.Scambi(CMD_WRT_MEM2), 1u);
+  EXPECT_EQ(Hex(b.Blocco(2)), dati);
+}
+
+// OFFLINE before any ECU answered: the LPG defaults are loaded into the window (four
+// cylinders in their block 3), nothing is shown.
+TEST(FinestraZU740, OfflineCaricaIPredefiniti) {
+  BancoZU740 b(0);
+  b.Avvia();
+  ASSERT_EQ(b.c->DefaultDaCaricare, 1);
+  b.c->Dati.Blocco3.Cilindri = 8;
+  b.f->MnuOffLine->trigger();
+  ASSERT_TRUE(Attendi([&] { return b.Stato() == "COM STOP"; }, 2000)) << b.Stato();
+  EXPECT_TRUE(Attendi([&] { return b.c->Dati.Blocco3.Cilindri == 4; }, 1000));
+  EXPECT_EQ(b.c->DefaultDaCaricare, 0);
+  EXPECT_TRUE(b.f->Trasferimenti().FileConfigurazioneInAttesa.empty());
+  EXPECT_TRUE(b.messaggi.Mostrati().empty()) << b.messaggi.Mostrati()[0].Testo;
+
+}
+
+// Connected, a configuration file that cannot be read waiting for the next send: it is
+// refused once, said once, and dropped; nothing is written to the ECU.
+TEST(FinestraZU740, FileMancanteRifiutatoUnaVolta) {
+  BancoZU740 b(1);
+  b.Avvia();
+  ASSERT_TRUE(b.Letto());
+  const std::string blocco3 = b.Blocco(3);
+  b.f->Trasferimenti().FileConfigurazioneInAttesa = b.radice + "\\LNG\\Manca.Xar";
+  ASSERT_TRUE(Attendi([&] { return b.f->Trasferimenti().FileConfigurazioneInAttesa.empty(); }, 2000));
+  Pausa(300);
+  EXPECT_FALSE(b.f->Trasferimenti().InvioInCorso);
+  EXPECT_EQ(b.messaggi.Mostrati().size(), 1u);
+  EXPECT_EQ(b.Scambi(CMD_WRT_MEM3), 0u);
+  EXPECT_EQ(b.Blocco(3), blocco3);
+}
+
+// Connected and idle (the polling running, nothing to write): the share of one core
+// the program takes, reported.
+TEST(FinestraZU740, PrestazioniInAttesaCollegata) {
+  BancoZU740 b(1);
+  b.Avvia();
+  ASSERT_TRUE(b.Letto());
+  auto cpu = [](clockid_t orologio) {
+    timespec t{};
+    clock_gettime(orologio, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+  };
+  const double filo0 = cpu(CLOCK_THREAD_CPUTIME_ID), processo0 = cpu(CLOCK_PROCESS_CPUTIME_ID);
+  QElapsedTimer t;
+  t.start();
+  Pausa(3000);
+  const double muro = t.elapsed() / 1000.0;
+  const double filo = cpu(CLOCK_THREAD_CPUTIME_ID) - filo0, processo = cpu(CLOCK_PROCESS_CPUTIME_ID) - processo0;
+  std::printf("connected and idle over %.1f s: the tool %.1f %% of one core, with the simulated ECU %.1f %%\n", muro,
+              100.0 * filo / muro, 100.0 * processo / muro);
+}
