@@ -1,6 +1,7 @@
 #include "secondline/FabbricaZU740.h"
 
 #include "common/ServizioMessaggi.h"
+#include "secondline/calibration/FrmModellazione.h"
 #include "secondline/link/FileConfigurazioneZU740.h"
 #include "secondline/link/InizializzaProgramma.h"
 #include "secondline/link/ModDiz.h"
@@ -18,7 +19,10 @@ std::unique_ptr<FrmZU315> FabbricaZU740::CreaFinestraPrincipale() {
   return finestra;
 }
 
-PaginaZU740* FabbricaZU740::CreaPagina(IdPagina, AmbientePaginaZU740&, QWidget*) { return nullptr; }
+PaginaZU740* FabbricaZU740::CreaPagina(IdPagina id, AmbientePaginaZU740& ambiente, QWidget* genitore) {
+  if (id == IdPagina::Modellazione) return new FrmModellazione(ambiente, genitore);
+  return nullptr;
+}
 
 bool FabbricaZU740::MostraFinestra(IdFinestra, AmbientePaginaZU740&) { return false; }
 

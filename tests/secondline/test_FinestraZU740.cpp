@@ -174,6 +174,7 @@ TEST(FinestraZU740, OgniVoceTastoESchedaDellaFabbrica) {
     PaginaZU740* p = b.f->Pagina(static_cast<IdPagina>(i));
     ASSERT_TRUE(p);
     EXPECT_EQ(b.f->SstMain->currentWidget(), p);
+    if (!p->Segnaposto()) continue;  // a page the program has built
     auto* testo = p->findChild<QLabel*>("LblNonDisponibile");
     ASSERT_TRUE(testo) << i;
     EXPECT_TRUE(testo->text().endsWith(" is not available in this version of the program.")) << i;

@@ -1,0 +1,427 @@
+#include "secondline/calibration/FrmModellazione.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolTip>
+#include <cmath>
+
+#include "common/ModGlobFunct.h"
+#include "common/ServizioMessaggi.h"
+#include "common/ui/Colori.h"
+#include "common/ui/DisegnoQt.h"
+#include "common/ui/TestoQt.h"
+#include "common/ui/Twips.h"
+#include "secondline/calibration/ModModellazione.h"
+#include "secondline/shell/FabbricaFinestreZU740.h"
+
+using ModModellazione::PulsanteMod;
+
+// ---- the plot canvas ------------------------------------------------------------------
+
+namespace {
+
+QPointF Px(double x, double y) { return {x / Twips::TWIPS_PER_PIXEL, y / Twips::TWIPS_PER_PIXEL}; }
+
+void Dipingi(QPainter& p, const GraficoMod::LineaGrafico& l) {
+  if (!l.visibile) return;
+  QPen penna(Colori::ColoreQt(l.colore));
+  penna.setWidth(l.spessore);
+  if (l.punteggiata) penna.setStyle(Qt::DotLine);
+  p.setPen(penna);
+  p.drawLine(Px(l.x1, l.y1), Px(l.x2, l.y2));
+}
+
+void Dipingi(QPainter& p, const GraficoMod::FormaGrafico& f) {
+  if (!f.visibile) return;
+  const QRectF r = DisegnoQt::InPixel(f.posto);
+  QColor riempimento = Colori::ColoreQt(f.riempimento);
+  QBrush pennello(riempimento);
+  p.save();
+  if (f.modo == GraficoMod::Riempimento::Maschera) p.setCompositionMode(QPainter::CompositionMode_Multiply);
+  if (f.modo == GraficoMod::Riempimento::Sfumato) {
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, riempimento);
+    g.setColorAt(1, Colori::ColoreQt(f.bordo));
+    pennello = QBrush(g);
+  }
+  p.setBrush(pennello);
+  p.setPen(f.conBordo ? QPen(Colori::ColoreQt(f.bordo)) : QPen(Qt::NoPen));
+  switch (f.tipo) {
+    case Disegno::TipoForma::Cerchio: {
+      const double d = std::min(r.width(), r.height());
+      p.drawEllipse(QRectF(r.center().x() - d / 2, r.center().y() - d / 2, d, d));
+      break;
+    }
+    case Disegno::TipoForma::Ovale: p.drawEllipse(r); break;
+    case Disegno::TipoForma::RettangoloArrotondato: p.drawRoundedRect(r, 3, 3); break;
+    case Disegno::TipoForma::Rettangolo: p.drawRect(r); break;
+  }
+  p.restore();
+}
+
+void Dipingi(QPainter& p, const GraficoMod::EtichettaGrafico& e) {
+  if (!e.visibile) return;
+  const QRectF r = DisegnoQt::InPixel(e.posto);
+  if (e.sfondo) p.fillRect(r, Colori::ColoreQt(*e.sfondo));
+  if (e.conBordo) {
+    p.setPen(Qt::black);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+  }
+  p.setFont(DisegnoQt::Carattere(e.carattere));
+  p.setPen(Colori::ColoreQt(e.coloreTesto));
+  p.drawText(r, Qt::AlignCenter | Qt::TextDontClip, TestoQt::DaByte(e.testo));
+}
+
+}  // namespace
+
+FrmMod::FrmMod(GraficoMod::ModelloGraficoMod& grafico, QWidget* genitore) : QWidget(genitore), grafico_(grafico) {
+  setObjectName("FrmMod");
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void FrmMod::Aggiorna(bool tutto) {
+  const auto aree = grafico_.PrendiAreeSporche();
+  if (tutto) {
+    update();
+    return;
+  }
+  for (const auto& a : aree) update(DisegnoQt::InPixel(a).toAlignedRect().adjusted(-2, -2, 2, 2));
+}
+
+void FrmMod::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Colori::ColoreQt(Colori::FACCIA_PULSANTE));
+  Dipingi(p, grafico_.ShpBackMod());
+  Dipingi(p, grafico_.ShpMinOpen());
+  Dipingi(p, grafico_.ShpSens());
+  for (const auto& l : grafico_.LneXMod()) Dipingi(p, l);
+  for (const auto& l : grafico_.LneYMod()) Dipingi(p, l);
+  for (const auto& e : grafico_.LblXMod()) Dipingi(p, e);
+  for (const auto& e : grafico_.LblYMod()) Dipingi(p, e);
+  for (const auto& f : grafico_.ShpPunti()) Dipingi(p, f);
+  Dipingi(p, grafico_.LineRifModel());
+  for (const auto& l : grafico_.LineRMod()) Dipingi(p, l);
+  for (size_t i = grafico_.ShpInjTimeMod().size(); i-- > 0;) Dipingi(p, grafico_.ShpInjTimeMod()[i]);
+  Dipingi(p, grafico_.ShpPmin());
+  Dipingi(p, grafico_.ShpPLoad());
+  for (const auto& f : grafico_.ShpSampleTara()) Dipingi(p, f);
+  for (const auto& e : grafico_.LblPntMod()) Dipingi(p, e);
+  Dipingi(p, grafico_.ImgRicrLean());
+  Dipingi(p, grafico_.LblLean());
+  Dipingi(p, grafico_.LblRich());
+}
+
+void FrmMod::mousePressEvent(QMouseEvent* e) {
+  const QPointF t = e->position() * Twips::TWIPS_PER_PIXEL;
+  const int n = grafico_.EtichettaIn(t.x(), t.y());
+  if (n >= 0 && EtichettaCliccata) EtichettaCliccata(n);
+}
+
+bool FrmMod::event(QEvent* e) {
+  if (e->type() == QEvent::ToolTip) {
+    auto* h = static_cast<QHelpEvent*>(e);
+    const QPointF t = QPointF(h->pos()) * Twips::TWIPS_PER_PIXEL;
+    const int n = grafico_.EtichettaIn(t.x(), t.y());
+    if (n >= 0)
+      QToolTip::showText(h->globalPos(), TestoQt::DaByte(grafico_.LblPntMod()[static_cast<size_t>(n)].suggerimento),
+                         this);
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QWidget::event(e);
+}
+
+// ---- the page -------------------------------------------------------------------------
+
+FrmModellazione::FrmModellazione(AmbientePaginaZU740& ambiente, QWidget* genitore)
+    : PaginaZU740(genitore),
+      ambiente_(ambiente),
+      c_(ambiente.Contesto()),
+      grafico_([](std::string_view t, const Disegno::Carattere& k) { return DisegnoQt::MisuraTesto(t, k); }) {
+  setObjectName("FrmModellazione");
+  LogicaModellazione::Servizi s;
+  s.Chiedi = [](const std::string& domanda) {
+    return Messaggi::Mostra(domanda, PulsantiMessaggio::SiNo, IconaMessaggio::Domanda) == RispostaMessaggio::Si;
+  };
+  s.ApriPromptAdattivita = [this] { return ambiente_.ApriFinestra(IdFinestra::FrmAbilAutoAdat); };
+  s.ModelloCambiato = [this] {
+    MostraCaselle();
+    FrmMod_->Aggiorna();
+  };
+  logica_ = std::make_unique<LogicaModellazione>(c_, grafico_, caselle_, sospensione_, std::move(s));
+  TmrRipetizione = new QTimer(this);
+  TmrRipetizione->setObjectName("TmrRipetizione");
+  TmrRipetizione->setSingleShot(true);
+  TmrRipetizione->setTimerType(Qt::PreciseTimer);
+  connect(TmrRipetizione, &QTimer::timeout, this, [this] { Programma(logica_->Ripeti()); });
+  CreaControlli();
+}
+
+FrmModellazione::~FrmModellazione() = default;
+
+void FrmModellazione::CreaControlli() {
+  FrmMod_ = new FrmMod(grafico_, this);
+  FrmMod_->EtichettaCliccata = [this](int n) {
+    logica_->ClickEtichetta(n);
+    MostraCaselle();
+    FrmMod_->Aggiorna();
+  };
+  auto pulsante = [](QWidget* genitore, const char* nome, const QString& testo) {
+    auto* b = new QPushButton(testo, genitore);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+  };
+  auto casella = [this](QWidget* genitore, const QString& nome) {
+    auto* t = new QLineEdit(genitore);
+    t->setObjectName(nome);
+    t->setReadOnly(true);
+    t->setAlignment(Qt::AlignCenter);
+    t->installEventFilter(this);
+    return t;
+  };
+  FrmModCmd = new QGroupBox(this);
+  FrmModCmd->setObjectName("FrmModCmd");
+  CmdModOpen = pulsante(FrmModCmd, "CmdModOpen", "Open");
+  CmdModSave = pulsante(FrmModCmd, "CmdModSave", "Save");
+  CmdComputeModl = pulsante(FrmModCmd, "CmdComputeModl", "Modl");
+  ChkSampleTara = new QCheckBox("Samples", FrmModCmd);
+  ChkSampleTara->setObjectName("ChkSampleTara");
+  CmdTableComp = pulsante(FrmModCmd, "CmdTableComp", "Comp.");
+
+  FrmModPnt = new QGroupBox("Point", this);
+  FrmModPnt->setObjectName("FrmModPnt");
+  for (int i = 0; i < PannelloMod::RIGHE; ++i) {
+    TxtXPos[static_cast<size_t>(i)] = casella(FrmModPnt, QStringLiteral("TxtXPos(%1)").arg(i));
+    TxtYPos[static_cast<size_t>(i)] = casella(FrmModPnt, QStringLiteral("TxtYPos(%1)").arg(i));
+  }
+  CmdResetLine = pulsante(FrmModPnt, "CmdResetLine", "Reset");
+  FrmModLine = new QGroupBox("Line", this);
+  FrmModLine->setObjectName("FrmModLine");
+  TxtALfaPos = casella(FrmModLine, "TxtALfaPos");
+  TxtOffsetPos = casella(FrmModLine, "TxtOffsetPos");
+  CmdReset = pulsante(FrmModLine, "CmdReset", "Reset");
+
+  const struct {
+    PulsanteMod p;
+    const char* nome;
+    const char* testo;
+    bool linea;
+  } frecce[] = {{PulsanteMod::AlfaUp, "CmdAlfaUp", "\u25B2", true},
+                {PulsanteMod::AlfaDown, "CmdAlfaDown", "\u25BC", true},
+                {PulsanteMod::OffsetUp, "CmdOffsetUp", "\u25B2", true},
+                {PulsanteMod::OffsetDown, "CmdOffsetDown", "\u25BC", true},
+                {PulsanteMod::Left, "CmdLeft", "\u25C0", false},
+                {PulsanteMod::Right, "CmdRight", "\u25B6", false},
+                {PulsanteMod::Up, "CmdUp", "\u25B2", false},
+                {PulsanteMod::Down, "CmdDown", "\u25BC", false}};
+  for (const auto& f : frecce) {
+    QPushButton* b = pulsante(f.linea ? FrmModLine : FrmModPnt, f.nome, QString::fromUtf8(f.testo));
+    Frecce[static_cast<size_t>(f.p)] = b;
+    const PulsanteMod p = f.p;
+    connect(b, &QPushButton::pressed, this, [this, p] { Premuto(p); });
+    connect(b, &QPushButton::released, this, [this] { Rilasciato(); });
+  }
+
+  CmbBadBit = new QComboBox(this);
+  CmbBadBit->setObjectName("CmbBadBit");
+  CmbMinOn_2 = new QComboBox(this);
+  CmbMinOn_2->setObjectName("CmbMinOn_2");
+  // Their lists are the Configuration page's, which this program does not have yet.
+  for (QComboBox* cmb : {CmbBadBit, CmbMinOn_2}) {
+    cmb->addItem("n/a");
+    cmb->setToolTip(QString::fromUtf8("This setting") + QString::fromUtf8(NomiZU740::NON_DISPONIBILE) + ".");
+    cmb->installEventFilter(this);
+  }
+
+  connect(CmdReset, &QPushButton::clicked, this, [this] {
+    if (logica_->ClickReset(LogicaModellazione::Reset::Completo,
+                            {"Reset the model to its default line?", "Put the points back onto the line?"}))
+      logica_->Ridisegna(true);
+  });
+  connect(CmdResetLine, &QPushButton::clicked, this, [this] {
+    if (logica_->ClickReset(LogicaModellazione::Reset::Linea,
+                            {"Reset the model to its default line?", "Put the points back onto the line?"}))
+      logica_->Ridisegna(true);
+  });
+  connect(CmdComputeModl, &QPushButton::clicked, this, [this] {
+    std::string perche;
+    if (!logica_->ClickModl(ambiente_.Stato().Taratura.TempoBenzinaMinimo, &perche)) Messaggi::Mostra(perche);
+  });
+  connect(CmdModOpen, &QPushButton::clicked, this, [this] { NonDisponibile("Opening a model file"); });
+  connect(CmdModSave, &QPushButton::clicked, this, [this] { NonDisponibile("Saving a model file"); });
+  connect(CmdTableComp, &QPushButton::clicked, this, [this] { ambiente_.ApriFinestra(IdFinestra::FrmCompensaTbl); });
+  connect(ChkSampleTara, &QCheckBox::clicked, this, [this](bool on) {
+    if (on && !ambiente_.ApriFinestra(IdFinestra::FrmSampleTara)) ChkSampleTara->setChecked(false);
+  });
+}
+
+void FrmModellazione::NonDisponibile(const char* nome) {
+  Messaggi::Mostra(std::string(nome) + NomiZU740::NON_DISPONIBILE + ".", PulsantiMessaggio::Ok,
+                   IconaMessaggio::Informazione);
+}
+
+bool FrmModellazione::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonPress) {
+    if (o == CmbBadBit || o == CmbMinOn_2) {
+      NonDisponibile("This setting");
+      return true;
+    }
+    if (o == TxtALfaPos || o == TxtOffsetPos) {
+      logica_->ClickLinea(o == TxtALfaPos ? PannelloMod::ValoreLinea::Alfa : PannelloMod::ValoreLinea::Offset);
+      MostraCaselle();
+      FrmMod_->Aggiorna();
+      return false;
+    }
+    for (int i = 0; i < PannelloMod::RIGHE; ++i)
+      if (o == TxtXPos[static_cast<size_t>(i)] || o == TxtYPos[static_cast<size_t>(i)]) {
+        logica_->ClickRiga(i);
+        MostraCaselle();
+        FrmMod_->Aggiorna();
+        return false;
+      }
+  }
+  return PaginaZU740::eventFilter(o, e);
+}
+
+void FrmModellazione::Premuto(PulsanteMod p) {
+  TmrRipetizione->stop();
+  Programma(logica_->Premi(p));
+}
+
+void FrmModellazione::Programma(std::optional<double> pausa) {
+  FrmMod_->Aggiorna();
+  if (!pausa || !logica_->RipetizioneAttiva()) return;
+  TmrRipetizione->start(std::max(1, static_cast<int>(std::lround(*pausa * 1000))));
+}
+
+void FrmModellazione::Rilasciato() {
+  TmrRipetizione->stop();
+  logica_->Rilascia();
+  FrmMod_->Aggiorna();
+}
+
+void FrmModellazione::MostraCaselle() {
+  auto mostra = [](QLineEdit* t, const PannelloMod::Casella& k) {
+    t->setText(TestoQt::DaByte(k.Testo));
+    t->setStyleSheet(k.Selezionata ? "background: yellow; border: 2px inset gray;"
+                                   : "background: white; border: 1px solid gray;");
+  };
+  for (size_t i = 0; i < PannelloMod::RIGHE; ++i) {
+    mostra(TxtXPos[i], caselle_.TxtXPos[i]);
+    mostra(TxtYPos[i], caselle_.TxtYPos[i]);
+  }
+  mostra(TxtALfaPos, caselle_.TxtALfaPos);
+  mostra(TxtOffsetPos, caselle_.TxtOffsetPos);
+}
+
+void FrmModellazione::MostraBlocco() {
+  const bool bloccata = PannelloMod::StatoBlocco(c_).Bloccata;
+  FrmModPnt->setEnabled(!bloccata);
+  FrmModLine->setEnabled(!bloccata);
+}
+
+void FrmModellazione::Disponi() {
+  PannelloMod::Geometria g = PannelloMod::Progetto();
+  const double altezza = Twips::DaPixel(height());
+  PannelloMod::MisureWidget m;
+  m.AltezzaMinimaCasella = [](int k) { return Twips::DaPixel(QFontMetrics(DisegnoQt::Carattere("Arial", k, false)).height() + 6); };
+  m.LarghezzaTesto = [](const std::string& t, int k) {
+    return Twips::DaPixel(QFontMetrics(DisegnoQt::Carattere("Arial", k, false)).horizontalAdvance(TestoQt::DaByte(t)));
+  };
+  PannelloMod::DisponiPannelloModellazione(g, altezza + 900, m, "", "");
+  PannelloMod::DisponiPaginaModellazione(g, Twips::DaPixel(width()) + 450, altezza + 900);
+  auto metti = [](QWidget* w, const PannelloMod::Posto& p) {
+    Twips::Posiziona(*w, static_cast<int>(p.left), static_cast<int>(p.top), static_cast<int>(p.width),
+                     static_cast<int>(p.height));
+  };
+  metti(FrmMod_, g.FrmMod);
+  metti(FrmModCmd, g.FrmModCmd);
+  metti(FrmModPnt, g.FrmModPnt);
+  metti(FrmModLine, g.FrmModLine);
+  metti(CmdModOpen, g.CmdModOpen);
+  metti(CmdModSave, g.CmdModSave);
+  metti(CmdComputeModl, g.CmdComputeModl);
+  metti(ChkSampleTara, g.ChkSampleTara);
+  metti(CmdTableComp, g.CmdTableComp);
+  metti(CmdResetLine, g.CmdResetLine);
+  metti(Frecce[static_cast<size_t>(PulsanteMod::Up)], g.CmdUp);
+  metti(Frecce[static_cast<size_t>(PulsanteMod::Down)], g.CmdDown);
+  metti(Frecce[static_cast<size_t>(PulsanteMod::Left)], g.CmdLeft);
+  metti(Frecce[static_cast<size_t>(PulsanteMod::Right)], g.CmdRight);
+  for (size_t i = 0; i < PannelloMod::RIGHE; ++i) {
+    metti(TxtXPos[i], g.TxtXPos[i]);
+    metti(TxtYPos[i], g.TxtYPos[i]);
+  }
+  metti(TxtALfaPos, g.TxtALfaPos);
+  metti(TxtOffsetPos, g.TxtOffsetPos);
+  metti(Frecce[static_cast<size_t>(PulsanteMod::AlfaDown)], g.CmdAlfaDown);
+  metti(Frecce[static_cast<size_t>(PulsanteMod::AlfaUp)], g.CmdAlfaUp);
+  metti(Frecce[static_cast<size_t>(PulsanteMod::OffsetDown)], g.CmdOffsetDown);
+  metti(Frecce[static_cast<size_t>(PulsanteMod::OffsetUp)], g.CmdOffsetUp);
+  metti(CmdReset, g.CmdReset);
+  metti(CmbBadBit, g.CmbBadBit);
+  metti(CmbMinOn_2, g.CmbMinOn_2);
+  // The plot's scales follow the canvas.
+  grafico_.InizVarMod(g.FrmMod.width, g.FrmMod.height);
+  grafico_.DisegnaGraficoMod();
+  grafico_.DisponiPuntiTabellaCorrezione(c_.TabelleEcu.TabellaCorrezioneEcu);
+  logica_->Ridisegna(false);
+  FrmMod_->Aggiorna(true);
+}
+
+void FrmModellazione::resizeEvent(QResizeEvent* e) {
+  PaginaZU740::resizeEvent(e);
+  if (caricata_) Disponi();
+}
+
+void FrmModellazione::Evento(EventoFinestra evento, bool aperta) {
+  switch (evento) {
+    case EventoFinestra::Carica:
+      caricata_ = true;
+      grafico_.ImpostaSeparatore(ModGlobFunct::SeparatoreDecimale());
+      Disponi();
+      break;
+    case EventoFinestra::Mostra:
+      // Opened online: the ECU's correction table is read again and drawn when it comes.
+      if (c_.Comm.ComState != COM_OFFLINE) c_.Richieste.RICH_LEGGI_TABELLA_COR = RichiesteEcu::SI;
+      MostraBlocco();
+      Disponi();
+      break;
+    case EventoFinestra::AggiornaBlocco3:
+    case EventoFinestra::PrimaLettura:
+      MostraBlocco();
+      break;
+    case EventoFinestra::Passo8:
+      if (aperta) {
+        grafico_.DisponiPuntiTabellaCorrezione(c_.TabelleEcu.TabellaCorrezioneEcu);
+        FrmMod_->Aggiorna();
+      }
+      break;
+    case EventoFinestra::DisegnaRettaMod:
+      grafico_.DisegnaRettaMod(logica_->Modello().Alfa, logica_->Modello().Offset);
+      FrmMod_->Aggiorna();
+      break;
+    case EventoFinestra::PlottaMatricePuntiMod:
+    case EventoFinestra::PlottaMatricePuntiModCinema:
+    case EventoFinestra::AggiornaStatoPuntoMod:
+      logica_->Ridisegna(false);
+      break;
+    case EventoFinestra::DeselezionaPuntiMod:
+      PannelloMod::DeselezionaPuntiMod(grafico_, caselle_);
+      MostraCaselle();
+      FrmMod_->Aggiorna();
+      break;
+    default: break;
+  }
+}

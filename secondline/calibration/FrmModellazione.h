@@ -1,0 +1,101 @@
+#pragma once
+// The Modeling page of the second-line tool's main window: the plot canvas FrmMod
+// painting the plot model, the column beside it (the point and line boxes, the eight
+// arrow buttons, the resets, "Modl", the compensation and comparison buttons) and the
+// two combos under it. Its handlers are LogicaModellazione's; a held arrow button
+// repeats on a single-shot timer chain with the pauses the rules give.
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "secondline/calibration/LogicaModellazione.h"
+#include "secondline/calibration/ModelloGraficoMod.h"
+#include "secondline/calibration/PannelloModellazione.h"
+#include "secondline/calibration/SospensioneAdattivita.h"
+#include "secondline/shell/AmbientePaginaZU740.h"
+#include "secondline/shell/PaginaZU740.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+// The plot: one painted canvas over the model, repainting only the areas it marks.
+class FrmMod final : public QWidget {
+  Q_OBJECT
+
+ public:
+  FrmMod(GraficoMod::ModelloGraficoMod& grafico, QWidget* genitore);
+  // The marked areas repainted (all when `tutto`).
+  void Aggiorna(bool tutto = false);
+  // A click on a point label (0..7).
+  std::function<void(int)> EtichettaCliccata;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  bool event(QEvent* e) override;
+
+ private:
+  GraficoMod::ModelloGraficoMod& grafico_;
+};
+
+class FrmModellazione final : public PaginaZU740 {
+  Q_OBJECT
+
+ public:
+  FrmModellazione(AmbientePaginaZU740& ambiente, QWidget* genitore);
+  ~FrmModellazione() override;
+
+  void Evento(EventoFinestra evento, bool aperta) override;
+
+  LogicaModellazione& Logica() { return *logica_; }
+  GraficoMod::ModelloGraficoMod& Grafico() { return grafico_; }
+  RecSospensioneAdattivita& Sospensione() { return sospensione_; }
+  FrmMod* Canvas() const { return FrmMod_; }
+
+  // The arrow buttons, in the order of ModModellazione::PulsanteMod.
+  std::array<QPushButton*, 8> Frecce{};
+  std::array<QLineEdit*, PannelloMod::RIGHE> TxtXPos{}, TxtYPos{};
+  QLineEdit* TxtALfaPos = nullptr;
+  QLineEdit* TxtOffsetPos = nullptr;
+  QPushButton* CmdReset = nullptr;
+  QPushButton* CmdResetLine = nullptr;
+  QPushButton* CmdComputeModl = nullptr;
+  QPushButton* CmdModOpen = nullptr;
+  QPushButton* CmdModSave = nullptr;
+  QPushButton* CmdTableComp = nullptr;
+  QCheckBox* ChkSampleTara = nullptr;
+  QComboBox* CmbMinOn_2 = nullptr;
+  QComboBox* CmbBadBit = nullptr;
+  QTimer* TmrRipetizione = nullptr;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void CreaControlli();
+  void Disponi();
+  void MostraCaselle();
+  void MostraBlocco();
+  void Premuto(ModModellazione::PulsanteMod p);
+  void Rilasciato();
+  void Programma(std::optional<double> pausa);
+  void NonDisponibile(const char* nome);
+
+  AmbientePaginaZU740& ambiente_;
+  ContestoSecondaLinea& c_;
+  GraficoMod::ModelloGraficoMod grafico_;
+  PannelloMod::Caselle caselle_;
+  RecSospensioneAdattivita sospensione_;
+  std::unique_ptr<LogicaModellazione> logica_;
+  FrmMod* FrmMod_ = nullptr;
+  QGroupBox* FrmModCmd = nullptr;
+  QGroupBox* FrmModPnt = nullptr;
+  QGroupBox* FrmModLine = nullptr;
+  bool caricata_ = false;
+};

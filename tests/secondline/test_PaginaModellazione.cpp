@@ -1,0 +1,261 @@
+// ZU740's Modeling page as the program builds it (its own factory, no hook bound by
+// the test): every button and box pressed offline, then, with the window's timers
+// running the tool's own link on a pseudo-terminal against the simulated second-line
+// ECU, an edit whose correction table reaches the ECU's memory.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "common/PompaMessaggi.h"
+#include "common/platform/File.h"
+#include "common/platform/Orologio.h"
+#include "common/ui/PompaMessaggiQt.h"
+#include "secondline/FabbricaZU740.h"
+#include "secondline/calibration/FrmModellazione.h"
+#include "secondline/calibration/ModModellazione.h"
+#include "secondline/link/ModZU315Correzione.h"
+#include "tests/support/CartellaTemporanea.h"
+#include "tests/support/CartellePorte.h"
+#include "tests/support/MessaggiFinti.h"
+#include "tools/ecusim/SimulatoreEcu.h"
+
+namespace {
+
+int argc = 1;
+char nome[] = "test_secondline_pagina_modellazione";
+char* argv[] = {nome, nullptr};
+
+const std::string DATI = std::string(GSK_SOURCE_DIR) + "/data/ZU740";
+
+std::string Leggi(const std::string& percorso) {
+  std::string t;
+  Piattaforma::LeggiFile(percorso, t);
+  return t;
+}
+
+bool Attendi(const std::function<bool()>& cond, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!cond()) {
+    if (t.elapsed() > ms) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    Piattaforma::Dormi(1000);
+  }
+  return true;
+}
+
+void Pausa(int ms) {
+  QEventLoop ciclo;
+  QTimer::singleShot(ms, &ciclo, &QEventLoop::quit);
+  ciclo.exec();
+}
+
+// The installed tree with English chosen, a short reply wait and idle gap; the
+// simulated ECU on its own port when simPorta is above 0.
+struct Banco {
+  CartellaTemporanea cartella;
+  CartellePorte porte{cartella};
+  std::string radice = cartella.Cartella("ZU740");
+  MessaggiFinti messaggi;
+  PompaMessaggiQt pompa;
+  std::unique_ptr<SimEcu::SimulatoreEcu> sim;
+  std::unique_ptr<ContestoSecondaLinea> c;
+  std::unique_ptr<FabbricaZU740> fabbrica;
+  std::unique_ptr<FrmZU315> f;
+
+  explicit Banco(int simPorta) {
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    Pompa::Imposta(&pompa);
+    std::string setCom = Leggi(DATI + "/BIN/SetCom.ini");
+    auto sostituisci = [&](const std::string& da, const std::string& a) {
+      const size_t p = setCom.find(da);
+      ASSERT_NE(p, std::string::npos) << da;
+      setCom.replace(p, da.size(), a);
+    };
+    sostituisci("[AttesaGlobale_usec]\r\n4000000\r\n", "[AttesaGlobale_usec]\r\n200000\r\n");
+    sostituisci("[NumResend]\r\n10\r\n", "[NumResend]\r\n2\r\n");
+    sostituisci("[Idle_usec]\r\n100000\r\n", "[Idle_usec]\r\n5000\r\n");
+    cartella.Scrivi("ZU740/BIN/SetCom.ini", setCom);
+    for (const char* n : {"TabNoz.txt", "English.diz", "ico.img", "Default.Xar", "ConfigScale.ini"})
+      cartella.Scrivi(std::string("ZU740/LNG/") + n, Leggi(DATI + "/LNG/" + n));
+    cartella.Scrivi("ZU740/LNG/diz.con", radice + "\\lng\\English.diz\r\n");
+    if (simPorta > 0) {
+      SimEcu::OpzioniSimulatore o;
+      o.Famiglia = SimEcu::FamigliaEcu::SecondaLinea;
+      sim = std::make_unique<SimEcu::SimulatoreEcu>(o);
+      std::string e;
+      EXPECT_TRUE(sim->Avvia(&e)) << e;
+      EXPECT_TRUE(sim->CollegaCom(porte.Com, simPorta, &e)) << e;
+    }
+    c = std::make_unique<ContestoSecondaLinea>(radice);
+    fabbrica = std::make_unique<FabbricaZU740>(*c);
+  }
+  ~Banco() {
+    if (f) {
+      f->Timer1->stop();
+      f->Timer2->stop();
+      f->Timer3->stop();
+      c->Comm.ComState = COM_OFFLINE;
+      c->Comm.CloseComPort();
+      f.reset();
+    }
+    Pompa::Imposta(nullptr);
+  }
+  FrmModellazione* Pagina() {
+    QTest::keyClick(f.get(), Qt::Key_F6);
+    auto* p = dynamic_cast<FrmModellazione*>(f->Pagina(IdPagina::Modellazione));
+    EXPECT_EQ(f->SstMain->currentWidget(), p);
+    return p;
+  }
+  std::string UltimoMessaggio() const {
+    return messaggi.Mostrati().empty() ? std::string() : messaggi.Mostrati().back().Testo;
+  }
+};
+
+void Clicca(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+
+}  // namespace
+
+// Offline, built by the program's factory: F6 shows the page; the boxes select, the
+// arrows step the model (a held one repeats and its release starts the table
+// countdown), the resets ask and reset, and every other button either does its job or
+// says plainly that it is not available.
+TEST(PaginaModellazione, OgniPulsanteDellaFabbrica) {
+  Banco b(0);
+  b.f = b.fabbrica->CreaFinestraPrincipale();
+  b.f->show();
+  QApplication::processEvents();
+  FrmModellazione* p = b.Pagina();
+  ASSERT_TRUE(p);
+  EXPECT_FALSE(p->Segnaposto());
+  RecMatricePuntiMod& m = p->Logica().Modello();
+  // The plot is laid out and drawn from the model.
+  EXPECT_GT(p->Canvas()->width(), 100);
+  EXPECT_TRUE(p->Grafico().LblPntMod()[4].visibile);
+  EXPECT_FALSE(p->TxtALfaPos->text().isEmpty());
+
+  // A row selects its point; Up then moves that point and only it.
+  Clicca(p->TxtXPos[3]);
+  EXPECT_EQ(p->Logica().GetSelPunto(), 4);
+  const RecMatricePuntiMod prima = m;
+  QPushButton* up = p->Frecce[static_cast<size_t>(ModModellazione::PulsanteMod::Up)];
+  Clicca(up);
+  EXPECT_GT(m.YShift[4], prima.YShift[4]);
+  EXPECT_EQ(m.Alfa, prima.Alfa);
+  EXPECT_DOUBLE_EQ(b.c->Richieste.RitardoScritturaCorrezione, 2);
+  EXPECT_FALSE(p->Logica().RipetizioneAttiva());
+
+  // Held Alfa Up: one step at the press, more while held (0.2 s, then shorter).
+  QPushButton* alfaUp = p->Frecce[static_cast<size_t>(ModModellazione::PulsanteMod::AlfaUp)];
+  const float alfa0 = m.Alfa;
+  QTest::mousePress(alfaUp, Qt::LeftButton, {}, alfaUp->rect().center());
+  const float dopoPressione = m.Alfa;
+  EXPECT_GT(dopoPressione, alfa0);
+  Pausa(520);  // 0.2 + 0.167 + 0.139: at least two repeats
+  EXPECT_TRUE(p->Logica().RipetizioneAttiva());
+  QTest::mouseRelease(alfaUp, Qt::LeftButton, {}, alfaUp->rect().center());
+  const float rilasciato = m.Alfa;
+  EXPECT_GE(rilasciato - dopoPressione, 0.019f);
+  EXPECT_FALSE(p->Logica().RipetizioneAttiva());
+  Pausa(250);
+  EXPECT_EQ(m.Alfa, rilasciato);  // the release ended the chain
+
+  // The Alfa box selects the whole line: the point buttons then do nothing.
+  Clicca(p->TxtALfaPos);
+  EXPECT_EQ(p->Logica().GetSelPunto(), 0);
+  const RecMatricePuntiMod linea = m;
+  Clicca(up);
+  EXPECT_EQ(m.YShift[4], linea.YShift[4]);
+
+  // The resets ask first: No keeps the model, Yes resets it.
+  b.messaggi.Rispondi(RispostaMessaggio::No);
+  Clicca(p->CmdReset);
+  EXPECT_EQ(m.Alfa, linea.Alfa);
+  b.messaggi.Rispondi(RispostaMessaggio::Si);
+  Clicca(p->CmdReset);
+  RecMatricePuntiMod predefinito;
+  ModModellazione::DisponiMatriceModDefault(predefinito);
+  EXPECT_EQ(m.Alfa, predefinito.Alfa);
+  EXPECT_EQ(m.Offset, predefinito.Offset);
+  b.messaggi.Rispondi(RispostaMessaggio::Si);
+  Clicca(p->CmdResetLine);
+  EXPECT_NE(b.UltimoMessaggio(), "");
+
+  // What this program does not have says so.
+  const struct {
+    QWidget* w;
+    const char* testo;
+  } assenti[] = {{p->CmdModOpen, "Opening a model file"},
+                 {p->CmdModSave, "Saving a model file"},
+                 {p->CmdTableComp, "The compensation tables"},
+                 {p->ChkSampleTara, "The petrol and gas time comparison"},
+                 {p->CmbBadBit, "This setting"},
+                 {p->CmbMinOn_2, "This setting"}};
+  for (const auto& a : assenti) {
+    b.messaggi.Svuota();
+    Clicca(a.w);
+    EXPECT_EQ(b.UltimoMessaggio(), std::string(a.testo) + " is not available in this version of the program.")
+        << a.testo;
+  }
+  EXPECT_FALSE(p->ChkSampleTara->isChecked());
+
+  // "Modl" applies the profile or says why it cannot.
+  b.messaggi.Svuota();
+  b.c->Richieste.RitardoScritturaCorrezione = 0;
+  Clicca(p->CmdComputeModl);
+  EXPECT_TRUE(!b.messaggi.Mostrati().empty() || b.c->Richieste.RitardoScritturaCorrezione == 2);
+}
+
+// Online: the page opened reads the ECU's table and draws its dots; an edit released
+// writes the table built from the model into the ECU within its countdown.
+TEST(PaginaModellazione, ModificaScriveLaTabellaNellaEcu) {
+  Banco b(1);
+  b.f = ZU740::Avvia(*b.c, *b.fabbrica);
+  ASSERT_TRUE(b.f);
+  ASSERT_TRUE(Attendi([&] { return b.c->Richieste.EcuVerificata && b.c->Comm.ComState == COM_LIBERA; }, 5000));
+  ASSERT_TRUE(Attendi([&] { return !b.c->Richieste.RICH_LEGGI_BLOCCO2 && !b.c->Richieste.RICH_LEGGI_BLOCCO3; }, 5000));
+  b.sim->Accedi([](SimEcu::ModelloEcu& e) { e.SecondaLinea().Tabelle().ImpostaCorrezione(20, 77); });
+  FrmModellazione* p = b.Pagina();
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(Attendi([&] { return b.c->Richieste.RICH_LEGGI_TABELLA_COR == RichiesteEcu::NO; }, 5000));
+  const float atteso20 = static_cast<float>(77 * b.c->Tabelle.PassoIniezione);
+  EXPECT_NEAR(b.c->TabelleEcu.TabellaCorrezioneEcu[20], atteso20, 1e-5);
+  // The dot of entry 20 stands at the gas time read.
+  const auto& geo = p->Grafico().Geo();
+  const auto& punto = p->Grafico().ShpPunti()[20];
+  EXPECT_NEAR(punto.posto.top + punto.posto.height / 2, geo.Top(0.128 * 20 + atteso20), 1.0);
+
+  Clicca(p->TxtXPos[2]);
+  QPushButton* up = p->Frecce[static_cast<size_t>(ModModellazione::PulsanteMod::Up)];
+  for (int i = 0; i < 5; ++i) Clicca(up);
+  TabelleSecondaLinea::TabellaCorrezione_t attesa{};
+  ModZU315::CalcolaCurvaCorrezione(attesa, p->Logica().Modello());
+  QElapsedTimer t;
+  t.start();
+  auto parola = [&](size_t k) {
+    int16_t w = 0;
+    b.sim->Accedi([&](SimEcu::ModelloEcu& e) { w = e.SecondaLinea().Tabelle().Correzione(k); });
+    return w;
+  };
+  auto scritta = [&] {
+    for (size_t k = 0; k < 182; ++k)
+      if (std::abs(parola(k) * b.c->Tabelle.PassoIniezione - attesa[k]) > b.c->Tabelle.PassoIniezione / 2 + 1e-6)
+        return false;
+    return true;
+  };
+  EXPECT_FALSE(scritta());  // not before the countdown ran
+  ASSERT_TRUE(Attendi(scritta, 6000)) << "entry 40: " << parola(40) << " for " << attesa[40];
+  EXPECT_LT(t.elapsed(), 4000);  // the 2 s countdown and the four parts
+}
