@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolTip>
 #include <cmath>
@@ -332,15 +333,25 @@ void FrmModellazione::MostraBlocco() {
 }
 
 void FrmModellazione::Disponi() {
-  PannelloMod::Geometria g = PannelloMod::Progetto();
-  const double altezza = Twips::DaPixel(height());
+  // The layout keeps the places it gave: the combos go under the line frame's place of
+  // the run before, so the first layout runs twice.
+  PannelloMod::Geometria& g = geo_;
+  // The layout goes by the tab control the page stands in.
+  QWidget* scheda = parentWidget();
+  while (scheda && !qobject_cast<QTabWidget*>(scheda)) scheda = scheda->parentWidget();
+  const QSize misura = scheda ? scheda->size() : size();
+  const double altezza = Twips::DaPixel(misura.height());
+  const double larghezza = Twips::DaPixel(misura.width());
   PannelloMod::MisureWidget m;
   m.AltezzaMinimaCasella = [](int k) { return Twips::DaPixel(QFontMetrics(DisegnoQt::Carattere("Arial", k, false)).height() + 6); };
   m.LarghezzaTesto = [](const std::string& t, int k) {
     return Twips::DaPixel(QFontMetrics(DisegnoQt::Carattere("Arial", k, false)).horizontalAdvance(TestoQt::DaByte(t)));
   };
-  PannelloMod::DisponiPannelloModellazione(g, altezza + 900, m, "", "");
-  PannelloMod::DisponiPaginaModellazione(g, Twips::DaPixel(width()) + 450, altezza + 900);
+  for (int volta = disposta_ ? 1 : 2; volta > 0; --volta) {
+    PannelloMod::DisponiPannelloModellazione(g, altezza, m, "", "");
+    PannelloMod::DisponiPaginaModellazione(g, larghezza, altezza);
+  }
+  disposta_ = true;
   auto metti = [](QWidget* w, const PannelloMod::Posto& p) {
     Twips::Posiziona(*w, static_cast<int>(p.left), static_cast<int>(p.top), static_cast<int>(p.width),
                      static_cast<int>(p.height));
@@ -389,6 +400,9 @@ void FrmModellazione::Evento(EventoFinestra evento, bool aperta) {
   switch (evento) {
     case EventoFinestra::Carica:
       caricata_ = true;
+      // No model yet (nothing loaded one): the default line.
+      if (logica_->Modello().Alfa == 0 && logica_->Modello().Offset == 0)
+        ModModellazione::DisponiMatriceModDefault(logica_->Modello());
       grafico_.ImpostaSeparatore(ModGlobFunct::SeparatoreDecimale());
       Disponi();
       break;

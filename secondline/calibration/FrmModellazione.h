@@ -98,4 +98,6 @@ class FrmModellazione final : public PaginaZU740 {
   QGroupBox* FrmModPnt = nullptr;
   QGroupBox* FrmModLine = nullptr;
   bool caricata_ = false;
+  PannelloMod::Geometria geo_ = PannelloMod::Progetto();
+  bool disposta_ = false;
 };
