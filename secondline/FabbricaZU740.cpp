@@ -1,6 +1,7 @@
 #include "secondline/FabbricaZU740.h"
 
 #include "common/ServizioMessaggi.h"
+#include "secondline/calibration/FrmAbilAutoAdat.h"
 #include "secondline/calibration/FrmModellazione.h"
 #include "secondline/link/FileConfigurazioneZU740.h"
 #include "secondline/link/InizializzaProgramma.h"
@@ -20,17 +21,26 @@ std::unique_ptr<FrmZU315> FabbricaZU740::CreaFinestraPrincipale() {
 }
 
 PaginaZU740* FabbricaZU740::CreaPagina(IdPagina id, AmbientePaginaZU740& ambiente, QWidget* genitore) {
-  if (id == IdPagina::Modellazione) return new FrmModellazione(ambiente, genitore);
-  return nullptr;
+  if (id != IdPagina::Modellazione) return nullptr;
+  modellazione_ = new FrmModellazione(ambiente, genitore);
+  return modellazione_;
 }
 
-bool FabbricaZU740::MostraFinestra(IdFinestra, AmbientePaginaZU740&) { return false; }
+bool FabbricaZU740::MostraFinestra(IdFinestra id, AmbientePaginaZU740& ambiente) {
+  if (id != IdFinestra::FrmAbilAutoAdat || !modellazione_) return false;
+  if (!promptAdattivita_)
+    promptAdattivita_ = new FrmAbilAutoAdat(c_, modellazione_->Sospensione(), ambiente.Proprietario());
+  promptAdattivita_->Apri();
+  return true;
+}
 
 bool FabbricaZU740::EseguiFunzione(IdFunzione, AmbientePaginaZU740&) { return false; }
 
 GestoreTaratura* FabbricaZU740::Taratura(AmbientePaginaZU740&) { return nullptr; }
 
-void FabbricaZU740::ChiudiFinestre() {}
+void FabbricaZU740::ChiudiFinestre() {
+  if (promptAdattivita_) promptAdattivita_->close();
+}
 
 namespace ZU740 {
 

@@ -4,12 +4,16 @@
 // What it does not build yet (every page, every window, the menu functions of other
 // parts, the guided calibration) the main window shows as a placeholder that says so.
 
+#include <QPointer>
 #include <memory>
 
 #include "secondline/link/ContestoSecondaLinea.h"
 #include "secondline/shell/FabbricaFinestreZU740.h"
 #include "secondline/shell/FrmDiz.h"
 #include "secondline/shell/FrmZU315.h"
+
+class FrmAbilAutoAdat;
+class FrmModellazione;
 
 class FabbricaZU740 final : public FabbricaFinestreZU740 {
  public:
@@ -32,6 +36,9 @@ class FabbricaZU740 final : public FabbricaFinestreZU740 {
  private:
   ContestoSecondaLinea& c_;
   SceltaDizionarioFrmDiz scelta_;
+  // The Modeling page and its prompt, owned by the main window.
+  QPointer<FrmModellazione> modellazione_;
+  QPointer<FrmAbilAutoAdat> promptAdattivita_;
 };
 
 namespace ZU740 {

@@ -412,10 +412,6 @@ void FrmModellazione::Evento(EventoFinestra evento, bool aperta) {
       MostraBlocco();
       Disponi();
       break;
-    case EventoFinestra::AggiornaBlocco3:
-    case EventoFinestra::PrimaLettura:
-      MostraBlocco();
-      break;
     case EventoFinestra::Passo8:
       if (aperta) {
         grafico_.DisponiPuntiTabellaCorrezione(c_.TabelleEcu.TabellaCorrezioneEcu);

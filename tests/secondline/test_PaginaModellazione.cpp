@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -18,11 +19,13 @@
 #include <functional>
 #include <memory>
 
+#include "common/CampiSecondaLinea.h"
 #include "common/PompaMessaggi.h"
 #include "common/platform/File.h"
 #include "common/platform/Orologio.h"
 #include "common/ui/PompaMessaggiQt.h"
 #include "secondline/FabbricaZU740.h"
+#include "secondline/calibration/FrmAbilAutoAdat.h"
 #include "secondline/calibration/FrmModellazione.h"
 #include "secondline/calibration/ModModellazione.h"
 #include "secondline/link/ModZU315Correzione.h"
@@ -114,7 +117,7 @@ struct Banco {
     Pompa::Imposta(nullptr);
   }
   FrmModellazione* Pagina() {
-    QTest::keyClick(f.get(), Qt::Key_F6);
+    f->SstMain->setCurrentIndex(static_cast<int>(IdPagina::Modellazione));
     auto* p = dynamic_cast<FrmModellazione*>(f->Pagina(IdPagina::Modellazione));
     EXPECT_EQ(f->SstMain->currentWidget(), p);
     return p;
@@ -137,6 +140,7 @@ TEST(PaginaModellazione, OgniPulsanteDellaFabbrica) {
   b.f = b.fabbrica->CreaFinestraPrincipale();
   b.f->show();
   QApplication::processEvents();
+  QTest::keyClick(b.f.get(), Qt::Key_F6);
   FrmModellazione* p = b.Pagina();
   ASSERT_TRUE(p);
   EXPECT_FALSE(p->Segnaposto());
@@ -258,4 +262,83 @@ TEST(PaginaModellazione, ModificaScriveLaTabellaNellaEcu) {
   EXPECT_FALSE(scritta());  // not before the countdown ran
   ASSERT_TRUE(Attendi(scritta, 6000)) << "entry 40: " << parola(40) << " for " << attesa[40];
   EXPECT_LT(t.elapsed(), 4000);  // the 2 s countdown and the four parts
+}
+
+// Adaptivity and the dynamic map on: the arrows change nothing and their release asks;
+// Yes queues the suspension and shrinks the prompt to its restore button, the restore
+// takes the pending flip back (the two flips cancel, nothing is left to write).
+TEST(PaginaModellazione, PromptAdattivitaRiduciERipristina) {
+  Banco b(0);
+  b.f = ZU740::Avvia(*b.c, *b.fabbrica);
+  ASSERT_TRUE(b.f);
+  FrmModellazione* p = b.Pagina();
+  ASSERT_TRUE(p);
+  b.c->Dati.Blocco2.OpzioniBlocco2 = 0x11;
+  const RecMatricePuntiMod prima = p->Logica().Modello();
+  Clicca(p->Frecce[static_cast<size_t>(ModModellazione::PulsanteMod::AlfaUp)]);
+  EXPECT_EQ(p->Logica().Modello().Alfa, prima.Alfa);
+  auto* prompt = b.f->findChild<FrmAbilAutoAdat*>("FrmAbilAutoAdat");
+  ASSERT_TRUE(prompt);
+  EXPECT_TRUE(prompt->isVisible());
+  EXPECT_EQ(prompt->LblDomanda->text().toStdString(),
+            "The ECU's automatic adaptivity would undo this change of the model. Suspend adaptivity while you edit?");
+  EXPECT_EQ(prompt->CmdRipristina->text().toStdString(), "Restore adaptivity");
+
+  Clicca(prompt->CmdSi);
+  EXPECT_TRUE(prompt->Ridotto());
+  EXPECT_EQ(prompt->size(), QSize(193, 74));  // 2895 x 1110 twips
+  EXPECT_TRUE(prompt->CmdRipristina->isVisible());
+  EXPECT_EQ(b.c->Dati.ModificheBlocco2.OpzioniBlocco2, 0x01);
+  EXPECT_DOUBLE_EQ(b.c->Richieste.RitardoScritturaBlocco2, 1);
+  EXPECT_TRUE(prompt->TmrLampeggio->isActive());
+
+  Clicca(prompt->CmdRipristina);
+  EXPECT_FALSE(prompt->isVisible());
+  EXPECT_EQ(b.c->Dati.ModificheBlocco2.OpzioniBlocco2, 0x00);
+  EXPECT_FALSE(p->Sospensione().PromptAperto);
+
+  // No closes it with nothing queued; a reset click while locked asks again.
+  Clicca(p->CmdReset);
+  ASSERT_TRUE(prompt->isVisible());
+  EXPECT_FALSE(prompt->Ridotto());
+  Clicca(prompt->CmdNo);
+  EXPECT_FALSE(prompt->isVisible());
+  EXPECT_EQ(b.c->Dati.ModificheBlocco2.OpzioniBlocco2, 0x00);
+}
+
+// Against the simulated ECU: the block-2 write always sets adaptivity's bit, so the
+// suspension never takes; the prompt says so once block 2 is read back and closes
+// its restore button. (The page was opened before the ECU turned adaptivity and the
+// dynamic map on, so its frames are live.)
+TEST(PaginaModellazione, SospensioneNonArrivataDetta) {
+  Banco b(1);
+  b.f = ZU740::Avvia(*b.c, *b.fabbrica);
+  ASSERT_TRUE(b.f);
+  ASSERT_TRUE(Attendi([&] { return b.c->Richieste.EcuVerificata && b.c->Comm.ComState == COM_LIBERA; }, 5000));
+  ASSERT_TRUE(Attendi([&] { return !b.c->Richieste.RICH_LEGGI_BLOCCO2 && !b.c->Richieste.RICH_LEGGI_BLOCCO3; }, 5000));
+  FrmModellazione* p = b.Pagina();
+  ASSERT_TRUE(p);
+  b.sim->Accedi([](SimEcu::ModelloEcu& e) {
+    e.SecondaLinea().Blocco2()[CampiSecondaLinea::Blocco2::OPZIONI] = static_cast<char>(0x11);
+  });
+  b.c->Richieste.RICH_LEGGI_BLOCCO2 = RichiesteEcu::SI;
+  ASSERT_TRUE(Attendi([&] { return b.c->Dati.Blocco2.OpzioniBlocco2 == 0x11; }, 5000))
+      << int(b.c->Dati.Blocco2.OpzioniBlocco2);
+  const float offset = p->Logica().Modello().Offset;
+  Clicca(p->Frecce[static_cast<size_t>(ModModellazione::PulsanteMod::OffsetUp)]);
+  EXPECT_EQ(p->Logica().Modello().Offset, offset);
+  auto* prompt = b.f->findChild<FrmAbilAutoAdat*>("FrmAbilAutoAdat");
+  ASSERT_TRUE(prompt);
+  ASSERT_TRUE(prompt->isVisible());
+  b.messaggi.Svuota();
+  Clicca(prompt->CmdSi);
+  ASSERT_TRUE(Attendi([&] { return !prompt->isVisible(); }, 6000));
+  EXPECT_EQ(b.UltimoMessaggio(), ModSospensioneAdattivita::TESTO_NON_SOSPESA);
+  uint8_t opzioni = 0;
+  b.sim->Accedi([&](SimEcu::ModelloEcu& e) {
+    opzioni = static_cast<uint8_t>(e.SecondaLinea().Blocco2()[CampiSecondaLinea::Blocco2::OPZIONI]);
+  });
+  EXPECT_EQ(opzioni, 0x11);  // written with adaptivity's bit set, nothing else changed
+  EXPECT_EQ(b.c->Dati.ModificheBlocco2.OpzioniBlocco2, 0x00);
+  EXPECT_FALSE(p->Sospensione().PromptAperto);
 }
