@@ -28,6 +28,7 @@
 #include "secondline/calibration/FrmAbilAutoAdat.h"
 #include "secondline/calibration/FrmModellazione.h"
 #include "secondline/calibration/ModModellazione.h"
+#include "secondline/link/ModDiz.h"
 #include "secondline/link/ModZU315Correzione.h"
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/CartellePorte.h"
@@ -269,8 +270,10 @@ TEST(PaginaModellazione, ModificaScriveLaTabellaNellaEcu) {
 // takes the pending flip back (the two flips cancel, nothing is left to write).
 TEST(PaginaModellazione, PromptAdattivitaRiduciERipristina) {
   Banco b(0);
-  b.f = ZU740::Avvia(*b.c, *b.fabbrica);
-  ASSERT_TRUE(b.f);
+  ASSERT_TRUE(ModDiz::CaricaDizionarioAvvio(*b.c));  // the stored choice, English
+  b.f = b.fabbrica->CreaFinestraPrincipale();
+  b.f->show();
+  QApplication::processEvents();
   FrmModellazione* p = b.Pagina();
   ASSERT_TRUE(p);
   b.c->Dati.Blocco2.OpzioniBlocco2 = 0x11;
@@ -278,7 +281,7 @@ TEST(PaginaModellazione, PromptAdattivitaRiduciERipristina) {
   Clicca(p->Frecce[static_cast<size_t>(ModModellazione::PulsanteMod::AlfaUp)]);
   EXPECT_EQ(p->Logica().Modello().Alfa, prima.Alfa);
   auto* prompt = b.f->findChild<FrmAbilAutoAdat*>("FrmAbilAutoAdat");
-  ASSERT_TRUE(prompt);
+  ASSERT_TRUE(prompt) << b.UltimoMessaggio();
   EXPECT_TRUE(prompt->isVisible());
   EXPECT_EQ(prompt->LblDomanda->text().toStdString(),
             "The ECU's automatic adaptivity would undo this change of the model. Suspend adaptivity while you edit?");
