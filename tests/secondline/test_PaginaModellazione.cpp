@@ -15,7 +15,10 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <vector>
 #include <functional>
 #include <memory>
 
@@ -31,6 +34,7 @@
 #include "secondline/link/ModDiz.h"
 #include "secondline/link/ModZU315Correzione.h"
 #include "tests/support/CartellaTemporanea.h"
+#include "tests/support/LimitiTempo.h"
 #include "tests/support/CartellePorte.h"
 #include "tests/support/MessaggiFinti.h"
 #include "tools/ecusim/SimulatoreEcu.h"
@@ -344,4 +348,34 @@ TEST(PaginaModellazione, SospensioneNonArrivataDetta) {
   EXPECT_EQ(opzioni, 0x11);  // written with adaptivity's bit set, nothing else changed
   EXPECT_EQ(b.c->Dati.ModificheBlocco2.OpzioniBlocco2, 0x00);
   EXPECT_FALSE(p->Sospensione().PromptAperto);
+}
+
+// Reported figure: one step of a held button with its repaint, against the fastest
+// repeat (about 11 ms). Runs alone.
+TEST(PaginaModellazione, PrestazioniPassoConRidisegno) {
+  Banco b(0);
+  b.f = b.fabbrica->CreaFinestraPrincipale();
+  b.f->show();
+  QApplication::processEvents();
+  FrmModellazione* p = b.Pagina();
+  ASSERT_TRUE(p);
+  std::vector<double> tempi;
+  for (int serie = 0; serie < 4; ++serie) {
+    ModModellazione::DisponiMatriceModDefault(p->Logica().Modello());
+    ASSERT_TRUE(p->Logica().Premi(ModModellazione::PulsanteMod::AlfaUp));
+    p->Canvas()->repaint();
+    for (int i = 0; i < 50; ++i) {
+      QElapsedTimer t;
+      t.start();
+      const auto pausa = p->Logica().Ripeti();
+      p->Canvas()->repaint();
+      tempi.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+      if (!pausa) break;
+    }
+    p->Logica().Rilascia();
+  }
+  std::sort(tempi.begin(), tempi.end());
+  const double mediana = tempi[tempi.size() / 2], peggiore = tempi.back();
+  std::printf("held step with repaint: median %.3f ms, worst %.3f ms over %zu steps\n", mediana, peggiore, tempi.size());
+  EXPECT_LT(mediana, 5.0 * LimitiTempo::LENTEZZA);
 }
