@@ -154,6 +154,9 @@ FrmModellazione::FrmModellazione(AmbientePaginaZU740& ambiente, QWidget* genitor
     return Messaggi::Mostra(domanda, PulsantiMessaggio::SiNo, IconaMessaggio::Domanda) == RispostaMessaggio::Si;
   };
   s.ApriPromptAdattivita = [this] { return ambiente_.ApriFinestra(IdFinestra::FrmAbilAutoAdat); };
+  s.Avvisa = [](const std::string& testo) {
+    Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Informazione);
+  };
   s.ModelloCambiato = [this] {
     MostraCaselle();
     FrmMod_->Aggiorna();
@@ -407,13 +410,19 @@ void FrmModellazione::Evento(EventoFinestra evento, bool aperta) {
       Disponi();
       break;
     case EventoFinestra::Mostra:
-      // Opened online: the ECU's correction table is read again and drawn when it comes.
-      if (c_.Comm.ComState != COM_OFFLINE) c_.Richieste.RICH_LEGGI_TABELLA_COR = RichiesteEcu::SI;
+      // Opened online: the ECU's correction table is read again, drawn and made the
+      // model when it comes.
+      if (c_.Comm.ComState != COM_OFFLINE) logica_->AttendiTabellaEcu();
       MostraBlocco();
       Disponi();
       break;
+    case EventoFinestra::PrimaLettura:
+      // A (re)connection: the model must be this ECU's.
+      if (c_.Comm.ComState != COM_OFFLINE) logica_->AttendiTabellaEcu();
+      break;
     case EventoFinestra::Passo8:
       if (aperta) {
+        if (logica_->PrendiTabellaEcu()) MostraCaselle();
         grafico_.DisponiPuntiTabellaCorrezione(c_.TabelleEcu.TabellaCorrezioneEcu);
         FrmMod_->Aggiorna();
       }

@@ -2,6 +2,7 @@
 
 #include "common/ModGlobFunct.h"
 #include "secondline/link/ModZU315.h"
+#include "secondline/link/ModZU315Correzione.h"
 
 using ModModellazione::PulsanteMod;
 
@@ -37,6 +38,38 @@ void LogicaModellazione::Ridisegna(bool cinema) {
   if (servizi_.ModelloCambiato) servizi_.ModelloCambiato();
 }
 
+void LogicaModellazione::AttendiTabellaEcu() {
+  if (dallaEcu_ && c_.Richieste.RitardoScritturaCorrezione > 0) return;
+  dallaEcu_ = false;
+  letturaAttesa_ = c_.TabelleEcu.LettureCorrezioneEcu;
+  c_.Richieste.RICH_LEGGI_TABELLA_COR = RichiesteEcu::SI;
+}
+
+bool LogicaModellazione::PrendiTabellaEcu() {
+  TabelleSecondaLinea& t = c_.TabelleEcu;
+  if (!letturaAttesa_ || t.LettureCorrezioneEcu == *letturaAttesa_) return false;
+  letturaAttesa_.reset();
+  t.TabellaCorrezione = t.TabellaCorrezioneEcu;
+  ModZU315::VerificaTabellaCorrezione(t.TabellaCorrezione, t.MatricePuntiMod);
+  dallaEcu_ = true;
+  Ridisegna(false);
+  return true;
+}
+
+bool LogicaModellazione::TabellaEcuMancante() {
+  if (c_.Comm.ComState == COM_OFFLINE) return false;
+  PrendiTabellaEcu();
+  if (dallaEcu_) return false;
+  if (!letturaAttesa_) AttendiTabellaEcu();
+  return true;
+}
+
+bool LogicaModellazione::RifiutaSenzaTabella() {
+  if (!TabellaEcuMancante()) return false;
+  if (servizi_.Avvisa) servizi_.Avvisa(TESTO_TABELLA_IN_LETTURA);
+  return true;
+}
+
 bool LogicaModellazione::Passo() {
   if (!pulsante_ || !ModModellazione::PassoModifica(Modello(), *pulsante_, punto_)) return false;
   Ridisegna(false);
@@ -45,6 +78,9 @@ bool LogicaModellazione::Passo() {
 
 std::optional<double> LogicaModellazione::Premi(PulsanteMod p) {
   pulsante_.reset();
+  // Not the ECU's model yet: nothing changes, the release says why.
+  premutoSenzaTabella_ = TabellaEcuMancante();
+  if (premutoSenzaTabella_) return std::nullopt;
   // The ECU would undo the edit: nothing changes, the release asks.
   if (Bloccata()) return std::nullopt;
   ripetizione_.Inizia();
@@ -77,6 +113,15 @@ std::optional<double> LogicaModellazione::Ripeti() {
 void LogicaModellazione::Rilascia() {
   ripetizione_.Termina();
   pulsante_.reset();
+  // A press refused for the missing table writes nothing, even when the table came in
+  // meanwhile: the model was not edited.
+  const bool senzaTabella = premutoSenzaTabella_;
+  premutoSenzaTabella_ = false;
+  if (senzaTabella) {
+    if (servizi_.Avvisa) servizi_.Avvisa(TESTO_TABELLA_IN_LETTURA);
+    return;
+  }
+  if (RifiutaSenzaTabella()) return;
   if (Bloccata()) {
     ModSospensioneAdattivita::DisabilitaProcessoAdattativo(c_, sospensione_, servizi_.ApriPromptAdattivita);
     return;
@@ -85,6 +130,7 @@ void LogicaModellazione::Rilascia() {
 }
 
 bool LogicaModellazione::ClickReset(Reset r, const Domande& domande) {
+  if (RifiutaSenzaTabella()) return false;
   if (Bloccata()) {
     ModSospensioneAdattivita::DisabilitaProcessoAdattativo(c_, sospensione_, servizi_.ApriPromptAdattivita);
     return false;
@@ -107,6 +153,10 @@ bool LogicaModellazione::ClickReset(Reset r, const Domande& domande) {
 }
 
 bool LogicaModellazione::ClickModl(double tempoBenzinaMinimo, std::string* perche) {
+  if (TabellaEcuMancante()) {
+    if (perche) *perche = TESTO_TABELLA_IN_LETTURA;
+    return false;
+  }
   ModZU315::IniziaTipoInj(c_);
   TabelleSecondaLinea& t = c_.TabelleEcu;
   // The percentages change Offset and Alfa: kept to put back when the profile is

@@ -16,6 +16,14 @@
 // While adaptivity and the dynamic map are both on, the arrows change nothing and
 // their release, like a reset click, asks through the prompt whether to suspend
 // adaptivity instead.
+//
+// Online the model is the ECU's: the page asks for a fresh read of the ECU's
+// correction table when it opens and after every (re)connection, and the model is
+// filled from the read (the table normalised into points) once it has come in whole.
+// Until then the arrows, the resets, "Modl" and the release change nothing and post
+// no write, and say that the ECU's table is still being read: a table built from any
+// other model would overwrite the ECU's calibration. Offline the model is edited as
+// it stands (a loaded file's, or the default line).
 
 #include <cstdint>
 #include <functional>
@@ -40,7 +48,13 @@ class LogicaModellazione {
     // The correction table's dots, the calibration points and the live trail are the
     // main window's; the page tells it when the line changed under them (may be empty).
     std::function<void()> ModelloCambiato;
+    // Tells the installer something (an OK box). None: nothing is shown.
+    std::function<void(const std::string& testo)> Avvisa;
   };
+
+  // What an edit online says while the ECU's table has not come in.
+  static constexpr const char* TESTO_TABELLA_IN_LETTURA =
+      "The ECU's correction table is still being read. Wait a moment, then edit the model again.";
 
   // The questions of the two reset buttons (dictionary texts).
   struct Domande {
@@ -91,11 +105,27 @@ class LogicaModellazione {
   // The guard: adaptivity and the dynamic map both on in block 2 as last read.
   bool Bloccata() const { return ModSospensioneAdattivita::ModificheBloccate(c_); }
 
+  // ---- the ECU's table
+  // A fresh read of the ECU's table is asked for; until it comes in whole, the model
+  // is not the ECU's (online, edits are refused). Not while the model is the ECU's
+  // and an edit of it waits for its write: the read would take the edit back.
+  void AttendiTabellaEcu();
+  // When the asked-for read has come in: the model filled from it (the working table
+  // becomes the table read, normalised into the points) and redrawn. True when it
+  // filled the model now.
+  bool PrendiTabellaEcu();
+  // Online, with the model not (yet) filled from the ECU's table: an edit must not be
+  // made. Takes a read that came in first, and asks for one when none is pending.
+  bool TabellaEcuMancante();
+  bool ModelloDallaEcu() const { return dallaEcu_; }
+
   // The redraw after an edit: plot (with its reveal when asked), boxes, reference line.
   void Ridisegna(bool cinema);
 
  private:
   bool Passo();
+  // TabellaEcuMancante, said to the installer when it holds.
+  bool RifiutaSenzaTabella();
 
   ContestoSecondaLinea& c_;
   GraficoMod::ModelloGraficoMod& grafico_;
@@ -105,4 +135,9 @@ class LogicaModellazione {
   RipetizioneMod ripetizione_;
   std::optional<ModModellazione::PulsanteMod> pulsante_;
   int punto_ = -1;
+  // The count of whole reads when the page asked for its read; none when not waiting.
+  std::optional<uint32_t> letturaAttesa_;
+  bool dallaEcu_ = false;
+  // The press was refused for the missing table: its release says so and writes nothing.
+  bool premutoSenzaTabella_ = false;
 };

@@ -108,7 +108,9 @@ bool Leggi(ContestoSecondaLinea& c, std::string* letti) {
 
 bool LeggiTabellaCorrezione(ContestoSecondaLinea& c) {
   try {
-    return Leggi(c, nullptr);
+    if (!Leggi(c, nullptr)) return false;
+    ++c.TabelleEcu.LettureCorrezioneEcu;
+    return true;
   } catch (...) {
     return false;
   }

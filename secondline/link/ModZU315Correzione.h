@@ -31,7 +31,8 @@ inline constexpr int VOCI_PER_PARTE = 48;
 // Reads the four parts into TabellaCorrezioneEcu (0..181 x PassoIniezione, 182 and
 // 183 / 1000, 184..191 as read). Stops at the first part that is not answered or
 // whose reply carries fewer than 48 words; the parts read before keep their new
-// values. True when all four were read.
+// values. True when all four were read; each such read counts in
+// LettureCorrezioneEcu.
 bool LeggiTabellaCorrezione(ContestoSecondaLinea& c);
 
 // Writes TabellaCorrezione in its four parts (0..181 / PassoIniezione, 182 and 183

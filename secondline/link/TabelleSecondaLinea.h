@@ -140,6 +140,9 @@ struct TabelleSecondaLinea {
   // Richieste.RitardoScritturaCorrezione
   TabellaCorrezione_t TabellaCorrezione{};     // the working table, what the tool writes
   TabellaCorrezione_t TabellaCorrezioneEcu{};  // the ECU's table as last read
+  // Reads of the ECU's table that came in whole (ModZU315::LeggiTabellaCorrezione): a
+  // page that asked for a fresh read knows by it when TabellaCorrezioneEcu holds one.
+  uint32_t LettureCorrezioneEcu = 0;
   RecMatricePuntiMod MatricePuntiMod;
 
   // ---- calibration profile

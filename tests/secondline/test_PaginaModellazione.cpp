@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "common/CampiSecondaLinea.h"
+#include "common/ComandoEcu.h"
 #include "common/PompaMessaggi.h"
 #include "common/platform/File.h"
 #include "common/platform/Orologio.h"
@@ -142,6 +143,7 @@ void Clicca(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().cen
 // says plainly that it is not available.
 TEST(PaginaModellazione, OgniPulsanteDellaFabbrica) {
   Banco b(0);
+  b.c->Comm.ComState = COM_OFFLINE;  // the installer works offline
   b.f = b.fabbrica->CreaFinestraPrincipale();
   b.f->show();
   QApplication::processEvents();
@@ -269,12 +271,137 @@ TEST(PaginaModellazione, ModificaScriveLaTabellaNellaEcu) {
   EXPECT_LT(t.elapsed(), 4000);  // the 2 s countdown and the four parts
 }
 
+// The ECU holds a calibration of its own (not the default line). Opened online, the
+// page edits that calibration: until the ECU's table has come in whole the arrows,
+// the resets and "Modl" change nothing, post nothing and say why; once it has, one
+// step Up on one point writes the ECU's own curve with that point moved.
+TEST(PaginaModellazione, ModificaPartiDallaTabellaDellaEcu) {
+  Banco b(1);
+  b.f = ZU740::Avvia(*b.c, *b.fabbrica);
+  ASSERT_TRUE(b.f);
+  ASSERT_TRUE(Attendi([&] { return b.c->Richieste.EcuVerificata && b.c->Comm.ComState == COM_LIBERA; }, 5000));
+  ASSERT_TRUE(Attendi(
+      [&] {
+        const RichiesteEcu& r = b.c->Richieste;
+        return !r.RICH_LEGGI_BLOCCO2 && !r.RICH_LEGGI_BLOCCO3 && !r.RICH_LEGGI_TABELLA_COR &&
+               !b.c->Dati.RicaricaPagineBlocco3;
+      },
+      5000));
+  const double passo = b.c->Tabelle.PassoIniezione;
+  ASSERT_GT(passo, 0);
+
+  // The ECU's table: the curve of a line of its own, as the ECU keeps it in words.
+  RecMatricePuntiMod propria;
+  ModModellazione::DisponiMatriceModDefault(propria);
+  propria.Alfa = 1.12f;
+  propria.Offset = 0.936f;
+  propria.YShift[2] = 0.41f;
+  propria.YShift[5] = -0.32f;
+  propria.XShift[4] = 0.256f;
+  ModModellazione::NormalizzaPuntiMod(propria);
+  TabelleSecondaLinea::TabellaCorrezione_t curva{};
+  ModZU315::CalcolaCurvaCorrezione(curva, propria);
+  std::array<int16_t, 192> parole{};
+  TabelleSecondaLinea::TabellaCorrezione_t letta{};  // the table as the tool reads it
+  for (size_t k = 0; k < parole.size(); ++k) {
+    const double v = k < 182 ? curva[k] / passo : k < 184 ? curva[k] * 1000.0 : curva[k];
+    parole[k] = static_cast<int16_t>(std::lround(v));
+    letta[k] = static_cast<float>(k < 182 ? parole[k] * passo : k < 184 ? parole[k] / 1000.0 : parole[k]);
+  }
+  b.sim->Accedi([&](SimEcu::ModelloEcu& e) {
+    for (size_t k = 0; k < parole.size(); ++k) e.SecondaLinea().Tabelle().ImpostaCorrezione(k, parole[k]);
+  });
+  auto tabellaSim = [&] {
+    std::array<int16_t, 192> t{};
+    b.sim->Accedi([&](SimEcu::ModelloEcu& e) {
+      for (size_t k = 0; k < t.size(); ++k) t[k] = e.SecondaLinea().Tabelle().Correzione(k);
+    });
+    return t;
+  };
+  // The ECU's model as the page must take it: the table read, normalised into points.
+  RecMatricePuntiMod modelloEcu;
+  TabelleSecondaLinea::TabellaCorrezione_t lavoro = letta;
+  ModZU315::VerificaTabellaCorrezione(lavoro, modelloEcu);
+  auto eQuello = [&](const RecMatricePuntiMod& m) {
+    if (m.Alfa != modelloEcu.Alfa || m.Offset != modelloEcu.Offset) return false;
+    for (size_t i = 0; i < 8; ++i)
+      if (m.XBase[i] != modelloEcu.XBase[i] || m.XShift[i] != modelloEcu.XShift[i] ||
+          m.YShift[i] != modelloEcu.YShift[i])
+        return false;
+    return true;
+  };
+
+  // While the ECU's table does not come in, nothing is edited or written.
+  b.sim->GuastoComando(CMD_READ_TBL_COR, SimEcu::Guasto::ConEsito(254), -1);
+  FrmModellazione* p = b.Pagina();
+  ASSERT_TRUE(p);
+  RecMatricePuntiMod& m = p->Logica().Modello();
+  const RecMatricePuntiMod inAttesa = m;
+  Clicca(p->TxtXPos[2]);
+  ASSERT_EQ(p->Logica().GetSelPunto(), 3);
+  QPushButton* up = p->Frecce[static_cast<size_t>(ModModellazione::PulsanteMod::Up)];
+  const std::string inLettura = LogicaModellazione::TESTO_TABELLA_IN_LETTURA;
+  const struct {
+    QWidget* w;
+    const char* nome;
+  } modifiche[] = {{up, "Up"},
+                   {p->Frecce[static_cast<size_t>(ModModellazione::PulsanteMod::AlfaUp)], "Alfa Up"},
+                   {p->CmdReset, "Reset"},
+                   {p->CmdResetLine, "Reset line"},
+                   {p->CmdComputeModl, "Modl"}};
+  for (const auto& k : modifiche) {
+    b.messaggi.Svuota();
+    b.messaggi.Rispondi(RispostaMessaggio::Si);  // a question, if one were asked
+    Clicca(k.w);
+    EXPECT_EQ(b.UltimoMessaggio(), inLettura) << k.nome;
+    EXPECT_EQ(m.YShift, inAttesa.YShift) << k.nome;
+    EXPECT_EQ(m.Alfa, inAttesa.Alfa) << k.nome;
+    EXPECT_DOUBLE_EQ(b.c->Richieste.RitardoScritturaCorrezione, 0) << k.nome;
+  }
+  Pausa(3000);
+  EXPECT_EQ(tabellaSim(), parole);
+
+  // The read comes in: the model is the ECU's.
+  b.sim->RimuoviGuasti();
+  ASSERT_TRUE(Attendi([&] { return eQuello(m); }, 5000)) << "Alfa " << m.Alfa << " Offset " << m.Offset;
+
+  // One step Up on point 3, released: the ECU's curve with that point moved.
+  RecMatricePuntiMod mosso = modelloEcu;
+  ASSERT_TRUE(ModModellazione::PassoModifica(mosso, ModModellazione::PulsanteMod::Up, 3));
+  TabelleSecondaLinea::TabellaCorrezione_t attesa = lavoro;
+  ModZU315::CalcolaCurvaCorrezione(attesa, mosso);
+  // (The default line with the same step would write another table.)
+  RecMatricePuntiMod predefinito;
+  ModModellazione::DisponiMatriceModDefault(predefinito);
+  ASSERT_TRUE(ModModellazione::PassoModifica(predefinito, ModModellazione::PulsanteMod::Up, 3));
+  TabelleSecondaLinea::TabellaCorrezione_t daPredefinito{};
+  ModZU315::CalcolaCurvaCorrezione(daPredefinito, predefinito);
+  ASSERT_GT(std::abs(daPredefinito[40] - attesa[40]), 5 * passo);
+
+  b.messaggi.Svuota();
+  Clicca(p->TxtXPos[2]);
+  Clicca(up);
+  EXPECT_TRUE(b.messaggi.Mostrati().empty()) << b.UltimoMessaggio();
+  EXPECT_EQ(m.YShift[3], mosso.YShift[3]);
+  auto scritta = [&] {
+    const auto t = tabellaSim();
+    for (size_t k = 0; k < t.size(); ++k) {
+      const double v = k < 182 ? attesa[k] / passo : k < 184 ? attesa[k] * 1000.0 : attesa[k];
+      if (std::abs(t[k] - v) > 0.5 + 1e-6) return false;
+    }
+    return true;
+  };
+  EXPECT_FALSE(scritta());  // not before the countdown ran
+  ASSERT_TRUE(Attendi(scritta, 6000)) << "entry 40: " << tabellaSim()[40] << " for " << attesa[40] / passo;
+}
+
 // Adaptivity and the dynamic map on: the arrows change nothing and their release asks;
 // Yes queues the suspension and shrinks the prompt to its restore button, the restore
 // takes the pending flip back (the two flips cancel, nothing is left to write).
 TEST(PaginaModellazione, PromptAdattivitaRiduciERipristina) {
   Banco b(0);
   ASSERT_TRUE(ModDiz::CaricaDizionarioAvvio(*b.c));  // the stored choice, English
+  b.c->Comm.ComState = COM_OFFLINE;  // the installer works offline
   b.f = b.fabbrica->CreaFinestraPrincipale();
   b.f->show();
   QApplication::processEvents();
@@ -354,6 +481,7 @@ TEST(PaginaModellazione, SospensioneNonArrivataDetta) {
 // repeat (about 11 ms). Runs alone.
 TEST(PaginaModellazione, PrestazioniPassoConRidisegno) {
   Banco b(0);
+  b.c->Comm.ComState = COM_OFFLINE;  // the installer works offline
   b.f = b.fabbrica->CreaFinestraPrincipale();
   b.f->show();
   QApplication::processEvents();

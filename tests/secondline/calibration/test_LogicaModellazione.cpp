@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "secondline/calibration/LogicaModellazione.h"
+#include "secondline/link/ModZU315Correzione.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 
 using ModModellazione::PulsanteMod;
@@ -31,6 +32,8 @@ struct BancoPagina : BancoCollegamento {
   RecMatricePuntiMod& m = c.TabelleEcu.MatricePuntiMod;
 
   BancoPagina() {
+    // Offline: the model is edited as it stands (online it must first be the ECU's).
+    c.Comm.ComState = COM_OFFLINE;
     grafico.InizVarMod(7005, 4860);
     grafico.DisegnaGraficoMod();
     ModModellazione::DisponiMatriceModDefault(m);
@@ -231,6 +234,77 @@ TEST(LogicaModellazione, ResetConLaLoroDomanda) {
     EXPECT_EQ(b.pagina.GetSelPunto(), -1);
     EXPECT_TRUE(b.grafico.CinemaInCorso());  // redrawn with its reveal
   }
+}
+
+// Online the model must be the ECU's: until the read the page asked for has come in
+// whole, no edit changes it or starts the write, and each says why; a press refused
+// so is not written at its release even when the read came in meanwhile. The read
+// fills the model from the ECU's table.
+TEST(LogicaModellazione, InLineaSoloSulModelloDellaEcu) {
+  BancoPagina b;
+  std::vector<std::string> avvisi;
+  // A page whose services also record what it says.
+  LogicaModellazione::Servizi s = b.Servizi();
+  s.Avvisa = [&](const std::string& t) { avvisi.push_back(t); };
+  LogicaModellazione conAvvisi{b.c, b.grafico, b.caselle, b.sospensione, s};
+  b.c.Comm.ComState = COM_LIBERA;
+  TabelleSecondaLinea& t = b.c.TabelleEcu;
+  conAvvisi.AttendiTabellaEcu();
+  EXPECT_EQ(b.c.Richieste.RICH_LEGGI_TABELLA_COR, RichiesteEcu::SI);
+  const RecMatricePuntiMod prima = b.m;
+  conAvvisi.ClickEtichetta(3);
+  EXPECT_FALSE(conAvvisi.Premi(PulsanteMod::Up));
+  b.risposta = true;
+  EXPECT_FALSE(conAvvisi.ClickReset(LogicaModellazione::Reset::Completo, {"R?", "L?"}));
+  std::string perche;
+  EXPECT_FALSE(conAvvisi.ClickModl(0.5, &perche));
+  EXPECT_EQ(perche, LogicaModellazione::TESTO_TABELLA_IN_LETTURA);
+  EXPECT_TRUE(b.domande.empty());
+  EXPECT_EQ(b.m.YShift, prima.YShift);
+  EXPECT_EQ(b.m.Alfa, prima.Alfa);
+
+  // The ECU's table comes in between the press and the release.
+  TabelleSecondaLinea::TabellaCorrezione_t ecu{};
+  for (size_t k = 0; k < 182; ++k) ecu[k] = 0.5f;
+  ecu[ModZU315::VOCE_OFFSET] = 0.5f;
+  ecu[ModZU315::VOCE_ALFA] = 1.1f;
+  const float punti[8] = {0, 12, 20, 32, 55, 86, 122, 157};
+  for (size_t i = 0; i < 8; ++i) ecu[ModZU315::PRIMA_VOCE_PUNTI + i] = punti[i];
+  t.TabellaCorrezioneEcu = ecu;
+  ++t.LettureCorrezioneEcu;
+  conAvvisi.Rilascia();
+  EXPECT_DOUBLE_EQ(b.c.Richieste.RitardoScritturaCorrezione, 0);
+  ASSERT_EQ(avvisi.size(), 2u);  // the reset and the release
+  EXPECT_EQ(avvisi.back(), LogicaModellazione::TESTO_TABELLA_IN_LETTURA);
+
+  // The next press edits the ECU's model.
+  RecMatricePuntiMod attesa;
+  TabelleSecondaLinea::TabellaCorrezione_t lavoro = ecu;
+  ModZU315::VerificaTabellaCorrezione(lavoro, attesa);
+  ASSERT_TRUE(ModModellazione::PassoModifica(attesa, PulsanteMod::Up, 3));
+  ASSERT_TRUE(conAvvisi.Premi(PulsanteMod::Up));
+  conAvvisi.Rilascia();
+  EXPECT_EQ(b.m.Alfa, attesa.Alfa);
+  EXPECT_EQ(b.m.Offset, attesa.Offset);
+  EXPECT_EQ(b.m.YShift[3], attesa.YShift[3]);
+  EXPECT_EQ(t.TabellaCorrezione[ModZU315::VOCE_ALFA], 1.1f);
+  EXPECT_DOUBLE_EQ(b.c.Richieste.RitardoScritturaCorrezione, 2);
+
+  // Asked again while that edit waits for its write: the edit is kept, no read.
+  b.c.Richieste.RICH_LEGGI_TABELLA_COR = RichiesteEcu::NO;
+  conAvvisi.AttendiTabellaEcu();
+  EXPECT_EQ(b.c.Richieste.RICH_LEGGI_TABELLA_COR, RichiesteEcu::NO);
+  EXPECT_TRUE(conAvvisi.ModelloDallaEcu());
+  // After the write, a (re)connection asks again and edits wait for it.
+  b.c.Richieste.RitardoScritturaCorrezione = 0;
+  conAvvisi.AttendiTabellaEcu();
+  EXPECT_FALSE(conAvvisi.Premi(PulsanteMod::Up));
+  EXPECT_EQ(b.m.YShift[3], attesa.YShift[3]);
+  // Offline the model is edited as it stands.
+  b.c.Comm.ComState = COM_OFFLINE;
+  EXPECT_TRUE(conAvvisi.Premi(PulsanteMod::Up));
+  conAvvisi.Rilascia();
+  EXPECT_DOUBLE_EQ(b.c.Richieste.RitardoScritturaCorrezione, 2);
 }
 
 TEST(LogicaModellazione, ModlRifiutatoNonCambiaNulla) {
