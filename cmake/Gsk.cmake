@@ -48,7 +48,7 @@ function(gsk_test target)
   if(ARG_QT)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
   endif()
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} gsk_test_support gsk_test_main GTest::gtest GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} gsk_test_support gsk_test_main GTest::gtest)
   target_compile_definitions(${target} PRIVATE
     GSK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     GSK_ROOT_DIR="${GSK_ROOT_DIR}"
