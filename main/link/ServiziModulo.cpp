@@ -84,8 +84,7 @@ bool PreparaCompensazionePressione(const ModelloEcu& modello, int32_t valore, st
   EsitoCodifica esito;
   const std::string datiBlocco = ModBlck::CodificaBlocco(copia, &esito);
   if (!esito.Codificabile || datiBlocco.empty()) return false;
-  const std::string trama = ModBlck::CostruisciTramaEcu(TramaEcu::INIZIO_RICHIESTA, TramaEcu::INDIRIZZO_RICHIESTA,
-                                                        CMD_SCRIVI_COMP_PRESSIONE, datiBlocco);
+  const std::string trama = TramaEcu::Richiesta(CMD_SCRIVI_COMP_PRESSIONE, datiBlocco);
   if (trama.empty()) return false;
   tramaScritturaBlocco9 = trama;
   return true;
