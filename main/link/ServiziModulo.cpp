@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
 #include "common/platform/Shell.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
 #include "main/link/TrasferimentoEcu.h"
 

@@ -4,11 +4,11 @@
 #include <exception>
 
 #include "common/ComandoEcu.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ModGlobFunct.h"
 #include "common/ProtocolloPipe.h"
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
 #include "main/link/TrasferimentoEcu.h"
 

@@ -3,12 +3,12 @@
 #include <exception>
 
 #include "common/ComandoEcu.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ModGlobFunct.h"
 #include "common/ProtocolloPipe.h"
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
 #include "common/platform/File.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
 #include "main/link/SequenzaIniezione.h"
 #include "main/link/ServiziModulo.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/ElementiBlocchi/Compensazione.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/TramaEcu.h"
 #include "main/link/BloccoEcu.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
 
 namespace Compensazioni {

@@ -156,7 +156,7 @@ ListaScrittura ScritturaSecondoBanco(bool offerto, bool spuntato) {
 namespace {
 
 // The block elements and configuration bytes the page's edits write (to be named in
-// main/link/ElementiBlocchi.h once it exists).
+// the block headers under common/ElementiBlocchi/).
 constexpr int32_t B12_PROTOCOLLO = 1;       // block 12 OBD data
 constexpr int32_t B12_SPEGNI_SPIA = 25;
 constexpr int32_t B2_STATO = 2;             // block 2, element 2 bits

@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "common/ComandoEcu.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ModGlobFunct.h"
 #include "common/ProtocolloPipe.h"
 #include "common/TramaEcu.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
 #include "main/link/TrasferimentiBlocchi.h"
 #include "main/startup/FileConfigurazione.h"

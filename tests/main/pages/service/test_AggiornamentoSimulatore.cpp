@@ -6,12 +6,14 @@
 #include <QApplication>
 
 #include "common/ComandoEcu.h"
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/Errori.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
 #include "common/platform/File.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/TestoQt.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/FabbricaPagine.h"
 #include "main/pages/service/FrmFirmware.h"
 #include "main/session/SessioneProgramma.h"
