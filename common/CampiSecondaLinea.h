@@ -140,7 +140,7 @@ inline constexpr uint8_t BIT_ABILITA_TEMPERATURA = 0x01;
 // The commissioning data (CMD_READ_DCOL_FL 0x30, CMD_WRIT_DCOL 0x2C).
 namespace Collaudo {
 inline constexpr size_t LUNGHEZZA = 16;
-inline constexpr size_t BOBINE = 15;  // the coil count the ECU was built for
+inline constexpr size_t BOBINE = 10;  // the coil count the ECU was built for (frame byte 15)
 }  // namespace Collaudo
 
 }  // namespace CampiSecondaLinea

@@ -307,6 +307,20 @@ std::vector<std::string> ElementiComboDaElenco(std::string_view elenco, int32_t 
   return voci;
 }
 
+std::string CampoDelimitato(std::string_view riga) {
+  auto senzaSpazi = [](std::string_view t) {
+    const size_t a = t.find_first_not_of(" \t");
+    if (a == std::string_view::npos) return std::string_view{};
+    return t.substr(a, t.find_last_not_of(" \t") - a + 1);
+  };
+  const std::string_view s = senzaSpazi(riga);
+  if (s.size() >= 2 && s.front() == '"') {
+    const size_t chiusa = s.find('"', 1);
+    if (chiusa != std::string_view::npos) return std::string(s.substr(1, chiusa - 1));
+  }
+  return std::string(senzaSpazi(s.substr(0, s.find(','))));
+}
+
 }  // namespace ModGlobFunct
 
 namespace ModLingue {

@@ -123,6 +123,13 @@ std::string TestoErrore(const std::string& a, const std::string& b, int64_t nume
 // error (errno) and the description empty; otherwise the caller's run-time error.
 void MostraErrore(const std::string& a, const std::string& b, bool erroreSistema, const ErroreRuntime& errore = {});
 
+// ---- Settings lines --------------------------------------------------------------
+
+// One field of a line read as comma-delimited fields (the "diz.con" and "font.con"
+// lines): blanks around it dropped; a quoted field is the text between its quotes,
+// commas included; otherwise the field ends at the first comma.
+std::string CampoDelimitato(std::string_view riga);
+
 // ---- Grid and combo text ---------------------------------------------------------
 
 // A grid selection as the clipboard text wants it. Row/Col are the current cell,

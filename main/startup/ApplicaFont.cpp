@@ -1,26 +1,13 @@
 #include "main/startup/ApplicaFont.h"
 
-#include <QFont>
-#include <QVariant>
-#include <QWidget>
-
-#include "common/CodePage.h"
+#include "common/ui/FontForm.h"
 #include "common/ui/TestoQt.h"
 #include "main/startup/ModLingue.h"
 
 namespace ModMain {
 
 void ApplicaFontForm(QWidget& form, int charset, std::string_view nomeFont) {
-  if (nomeFont.empty() || charset < 0 || charset > 255) return;
-  const QString famiglia = TestoQt::DaByte(nomeFont, CodePage::DaCharset(charset));
-  const QList<QWidget*> controlli = form.findChildren<QWidget*>();
-  for (QWidget* controllo : controlli) {
-    if (!controllo) continue;
-    controllo->setProperty("CharsetFont", charset);
-    QFont f = controllo->font();
-    f.setFamily(famiglia);
-    controllo->setFont(f);
-  }
+  FontForm::Applica(form, charset, nomeFont);
 }
 
 }  // namespace ModMain

@@ -9,12 +9,7 @@ struct FontProgramma;
 
 namespace ModMain {
 
-// Sets the character set, then the face, on the font of every control of the form
-// (all its child widgets; the form's own font is left alone). Size, weight and the
-// other attributes stay as designed. Nothing happens when the face is empty or the
-// character set lies outside 0..255. The character set is kept on each control as
-// the property "CharsetFont" (the desktop draws Unicode, so it only decides the code
-// page of the control's texts).
+// The stored font on every control of the form (common/ui/FontForm.h).
 void ApplicaFontForm(QWidget& form, int charset, std::string_view nomeFont);
 
 }  // namespace ModMain

@@ -12,27 +12,6 @@
 int FontProgramma::CodePage() const { return CodePage::DaCharset(Charset); }
 
 namespace ModLingue {
-namespace {
-
-std::string_view SenzaSpazi(std::string_view s) {
-  size_t a = s.find_first_not_of(" \t");
-  if (a == std::string_view::npos) return {};
-  size_t b = s.find_last_not_of(" \t");
-  return s.substr(a, b - a + 1);
-}
-
-// One field of a font.con line: up to a comma, blanks around it dropped, and the
-// quotes of a quoted field removed.
-std::string Campo(std::string_view riga) {
-  std::string_view s = SenzaSpazi(riga);
-  if (s.size() >= 2 && s.front() == '"') {
-    size_t chiusa = s.find('"', 1);
-    if (chiusa != std::string_view::npos) return std::string(s.substr(1, chiusa - 1));
-  }
-  return std::string(SenzaSpazi(s.substr(0, s.find(','))));
-}
-
-}  // namespace
 
 int16_t TrovaMarcatore(const ClsLingue& dizionario, std::string_view marcatore) {
   const int16_t ultima = dizionario.UboundVoci();
@@ -82,11 +61,11 @@ void CaricaFont(FontProgramma& font, std::string_view percorso, const LettoreFon
   if (!Piattaforma::LeggiFile(percorso, testo)) return;
   std::vector<std::string> righe = ModCript::DividiRighe(testo);
   if (righe.size() >= 1) {
-    std::string nome = Campo(righe[0]);
+    std::string nome = ModGlobFunct::CampoDelimitato(righe[0]);
     if (!nome.empty()) font.Nome = nome;
   }
   if (righe.size() >= 2) {
-    std::string campo = Campo(righe[1]);
+    std::string campo = ModGlobFunct::CampoDelimitato(righe[1]);
     std::optional<double> v = Numeri::LeggiNumero(campo, ModGlobFunct::SeparatoreDecimale());
     if (!campo.empty() && v && std::isfinite(*v)) {
       double n = Numeri::ArrotondaPari(*v);

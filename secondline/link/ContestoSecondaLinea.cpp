@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "secondline/link/ModZU315.h"
+#include "secondline/link/ModZU315Tabelle.h"
 
 ContestoSecondaLinea::ContestoSecondaLinea(std::string cartellaRadice)
     : orologioProprio_(std::make_unique<OrologioSistema>()),
@@ -22,10 +23,12 @@ ContestoSecondaLinea::ContestoSecondaLinea(std::string cartellaRadice, OrologioS
   Avvia();
 }
 
-// The data model's hooks on the reply dispatcher, and no edit pending: an edit record
-// left at zeros would ask for 0 coils and cylinders with the first block-3 write.
+// The data model's and the tables' hooks on the reply dispatcher and the polling
+// step, and no edit pending: an edit record left at zeros would ask for 0 coils and
+// cylinders with the first block-3 write.
 void ContestoSecondaLinea::Avvia() {
   ModZU315::CollegaGanciRisposta(*this);
+  ModZU315::CollegaGanciTabelle(*this);
   Dati.Blocco3.Bobine = 4;
   Dati.Blocco3.Cilindri = 4;
   ModZU315::AzzeraModificheBlocchi(*this);

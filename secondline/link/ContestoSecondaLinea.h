@@ -14,22 +14,33 @@
 // - the received-data queue and the hooks of the reply dispatcher that the data
 //   model fills;
 // - the data model (ModZU315): the table file's constants and type tables, the live
-//   data and the blocks with their edit records, the request flags and countdowns.
+//   data and the blocks with their edit records, the request flags and countdowns;
+// - the ECU's tables (TabelleSecondaLinea.h): correction table and modeling points,
+//   calibration profile, samples, compensation tables. The context binds their
+//   dispatcher rows and the polling step's table actions when it is made;
+// - what the firmware check keeps between its runs (LogicaFirmwareSecondaLinea);
+// - what the start-up reads: the decimal separator, the dictionary with its font and
+//   its ECU error table, the nozzle table.
 // Further tables are added here by the modules that own them.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/FileHandle.h"
 #include "secondline/link/AccessoPorta.h"
 #include "secondline/link/ClsComm.h"
 #include "secondline/link/CodaDatiRicevuti.h"
 #include "secondline/link/DatiZU315.h"
+#include "secondline/link/DizionarioSecondaLinea.h"
 #include "secondline/link/GanciRisposta.h"
+#include "secondline/link/LogicaFirmwareSecondaLinea.h"
+#include "secondline/link/ModZU315TabNoz.h"
 #include "secondline/link/OrologioSecondaLinea.h"
 #include "secondline/link/RichiesteEcu.h"
 #include "secondline/link/TabelleConfigScale.h"
+#include "secondline/link/TabelleSecondaLinea.h"
 #include "secondline/link/TracciaRxTxSecondaLinea.h"
 
 // What became of one request of ModComm::InviaEAttendiRisposta. The link fills in the
@@ -90,4 +101,21 @@ struct ContestoSecondaLinea {
   TabelleConfigScale Tabelle;  // "\LNG\ConfigScale.ini"
   DatiZU315 Dati;              // live data, blocks 2, 3, 7 and their edit records
   RichiesteEcu Richieste;      // request flags, countdowns, fuel and cylinder switch
+
+  // ---- the ECU's tables (ModZU315Correzione, ModZU315Taratura, ModZU315Campioni,
+  // ModZU315Compensazioni); their write countdowns are in Richieste
+  TabelleSecondaLinea TabelleEcu;
+  // ---- firmware check (LogicaFirmwareSecondaLinea::VerificaVersioneFirmware)
+  StatoVerificaFirmware VerificaFirmware;
+
+  // ---- start-up, dictionary and files (ModGlobFunct::InizializzaProgramma, ModDiz,
+  // the configuration files)
+  // The user's decimal separator, read at start; the configuration files write their
+  // correction entries with it.
+  std::string SeparatoreDecimale = ",";
+  DizionarioSecondaLinea Dizionario;
+  std::vector<RecTabNoz> TabNoz;  // the nozzle table, read at start
+  // 1 until the first offline switch or the first complete round of reads: an offline
+  // switch by the user then loads the LPG defaults.
+  uint8_t DefaultDaCaricare = 0;
 };

@@ -111,6 +111,9 @@ struct DatiZU315 {
   RecBlocco3 Blocco3;
   RecBlocco3 ModificheBlocco3;
   RecBlocco3 Blocco3Precedente;  // Blocco3 before the last decode (the change test)
+  // Blocco2 as it stood when a configuration load began (its service fields, and what
+  // a failed write puts back); the guided calibration keeps its own copy here too.
+  RecBlocco2 Blocco2Salvato;
   // Block 7's data as the ECU sent them; 96 zero bytes on an ECU without block 7.
   std::string Blocco7;
   // What the next block-7 write sends: a copy of Blocco7 with a page's change.

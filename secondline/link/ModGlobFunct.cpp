@@ -1,6 +1,7 @@
 #include "secondline/link/ModGlobFunct.h"
 
 #include <cmath>
+#include <ctime>
 
 #include "common/Numeri.h"
 
@@ -96,6 +97,15 @@ double ConvertiTestoInNumero(std::string_view testo) {
 void CentraFormSchermo(GeometriaForm& form, double larghezzaSchermo, double altezzaSchermo) {
   form.Left = (larghezzaSchermo - form.Width) / 2;
   form.Top = (altezzaSchermo - form.Height) / 2 - 450;
+}
+
+std::string DataOraCorrente() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%d/%m/%Y %H:%M:%S", &tm);
+  return buf;
 }
 
 bool CreaCartellaSamples(const std::string& cartellaRadice) {

@@ -46,6 +46,9 @@ struct GeometriaForm {
 // twips above the vertical centre, with no clamp at the edges.
 void CentraFormSchermo(GeometriaForm& form, double larghezzaSchermo, double altezzaSchermo);
 
+// The local date and time as the tool writes them into its files: "dd/mm/yyyy hh:mm:ss".
+std::string DataOraCorrente();
+
 // Creates cartellaRadice + "\SAMPLES" when it is not a folder yet; false when it
 // could not be created.
 bool CreaCartellaSamples(const std::string& cartellaRadice);

@@ -66,6 +66,10 @@ double CalcolaCostanteGiri(const ContestoSecondaLinea& c);
 // without all of its block's data bytes (91, 14, 74) is refused: false, and nothing
 // changes.
 bool DecodificaMem1(ContestoSecondaLinea& c, std::string_view risposta);
+// The live data's fields of a reply frame into t, with these scale steps and rpm
+// constant; a field beyond the reply's data reads 0. The time is left alone.
+void DecodificaCampiMem1(const TabelleConfigScale& s, double costanteGiri, std::string_view risposta,
+                         RecTempoReale& t);
 bool DecodificaBlocco2(ContestoSecondaLinea& c, std::string_view risposta);
 // Also sets Blocco3Cambiato and CostanteGiri; a coil or cylinder count outside 1..8
 // becomes 4, in the record and as an edit, with the block-3 write countdown at 1.

@@ -133,11 +133,16 @@ double CalcolaCostanteGiri(const ContestoSecondaLinea& c) {
 }
 
 bool DecodificaMem1(ContestoSecondaLinea& c, std::string_view risposta) {
-  const Campi f(risposta);
-  if (f.Byte() < TR::LUNGHEZZA) return false;
-  const TabelleConfigScale& s = c.Tabelle;
+  if (Campi(risposta).Byte() < TR::LUNGHEZZA) return false;
   RecTempoReale& t = c.Dati.TempoReale;
   t.TempoCampione = c.Orologio.Microsecondi() / 1000;
+  DecodificaCampiMem1(c.Tabelle, c.Dati.CostanteGiri, risposta, t);
+  return true;
+}
+
+void DecodificaCampiMem1(const TabelleConfigScale& s, double costanteGiri, std::string_view risposta,
+                         RecTempoReale& t) {
+  const Campi f(risposta);
   for (size_t e = 0; e < CampiSecondaLinea::CILINDRI_MAX; ++e) {
     t.TempoBenzina[e] = f.SW(Cilindro(TR::TEMPO_BENZINA, e, 2)) * s.PassoIniezione;
     t.TempoGas[e] = f.UW(Cilindro(TR::TEMPO_GAS, e, 2)) * s.PassoIniezione;
@@ -145,7 +150,7 @@ bool DecodificaMem1(ContestoSecondaLinea& c, std::string_view risposta) {
     t.TempoIniezione4[e] = f.SW(Cilindro(TR::TEMPO_INIEZIONE4, e, 2)) * s.PassoIniezione;
   }
   const int32_t periodo = f.UW(TR::RPM);
-  t.Rpm = periodo > 0 ? c.Dati.CostanteGiri / periodo : 0;
+  t.Rpm = periodo > 0 ? costanteGiri / periodo : 0;
   t.PressioneGas = f.UW(TR::PRESSIONE_GAS) * s.PassoPressione;
   t.Pressione2 = f.UW(TR::PRESSIONE2) * s.PassoPressione2;
   t.TensioneSonda = static_cast<float>(f.UW(TR::TENSIONE_SONDA) * TabelleConfigScale::PASSO_TENSIONE_SONDA);
@@ -162,7 +167,6 @@ bool DecodificaMem1(ContestoSecondaLinea& c, std::string_view risposta) {
   t.Riservato87 = 0;
   t.ErroriPresenti = f.UB(TR::ERRORI_PRESENTI);
   t.Byte90 = f.UB(TR::BYTE90);
-  return true;
 }
 
 bool DecodificaBlocco2(ContestoSecondaLinea& c, std::string_view risposta) {

@@ -1,11 +1,11 @@
 #include "secondline/link/TracciaRxTxSecondaLinea.h"
 
 #include <cstdio>
-#include <ctime>
 #include <utility>
 
 #include "common/Numeri.h"
 #include "common/platform/File.h"
+#include "secondline/link/ModGlobFunct.h"
 #include "secondline/link/OrologioSecondaLinea.h"
 
 namespace {
@@ -49,14 +49,6 @@ std::string Ms(double microsecondi) {
   return std::to_string(static_cast<int64_t>(Numeri::ArrotondaPari(microsecondi / 1000.0)));
 }
 
-std::string DataOraCorrente() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%d/%m/%Y %H:%M:%S", &tm);
-  return buf;
-}
 
 }  // namespace
 
@@ -97,6 +89,6 @@ void TracciaRxTxSecondaLinea::ScriviLogRxTx(std::string_view etichetta, std::str
 void TracciaRxTxSecondaLinea::Ricrea(std::string_view titolo) {
   if (Piattaforma::FileLeggibile(Percorso())) Piattaforma::CopiaFile(Percorso(), PercorsoUltima(), true);
   const std::string riga = Ms(orologio_.Microsecondi()) + " O " + RILASCIO + " " + std::string(titolo) + " " +
-                           DataOraCorrente();
+                           ModGlobFunct::DataOraCorrente();
   Piattaforma::ScriviFileAtomico(Percorso(), Quotata(riga));
 }

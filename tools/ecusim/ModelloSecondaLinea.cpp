@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
@@ -183,7 +184,46 @@ std::string ModelloSecondaLinea::TempoRealeMotore(int64_t us) const {
 bool ModelloSecondaLinea::ImpostaIdentita(std::string_view dati) {
   if (dati.size() != LUNGHEZZA_IDENTITA) return false;
   identita_ = std::string(dati);
+  // The identity is part of the program: with the flash on it lies there too.
+  if (flash_) flash_->Carica(flash_->IndirizzoIdentita(), identita_);
   return true;
+}
+
+void ModelloSecondaLinea::AbilitaFlash(std::vector<ZonaFlashSecondaLinea> zone, uint32_t indirizzoIdentita) {
+  flash_.emplace(std::move(zone), indirizzoIdentita);
+  flash_->Carica(indirizzoIdentita, identita_);
+}
+
+// One erase clears the whole flash, and the data the ECU keeps in it: its
+// commissioning data and blocks 2, 3 and 7.
+void ModelloSecondaLinea::CancellaFlash() {
+  flash_->Cancella();
+  ++flash_->Cancellazioni;
+  collaudo_.assign(COL::LUNGHEZZA, '\0');
+  blocco2_.assign(B2::LUNGHEZZA, '\0');
+  blocco3_.assign(B3::LUNGHEZZA, '\0');
+  blocco7_.assign(B7::LUNGHEZZA, '\0');
+}
+
+// 0x00, the address (3 bytes, most significant first), 128 bytes.
+bool ModelloSecondaLinea::ScriviBloccoFlash(std::string_view dati) {
+  if (dati.size() != 4 + FlashSecondaLinea::BYTE_BLOCCO) return false;
+  uint32_t a = 0;
+  for (size_t i = 0; i < 4; ++i) a = a << 8 | static_cast<uint8_t>(dati[i]);
+  if (flash_->IndirizzoRifiutato == a || !flash_->Scrivi(a, dati.substr(4))) return false;
+  ++flash_->BlocchiScritti;
+  flash_->IndirizziScritti.push_back(a);
+  return true;
+}
+
+int32_t ModelloSecondaLinea::VersioneIdentita() const {
+  int32_t v = 0;
+  for (size_t i = 0; i < 2 && i < identita_.size(); ++i) {
+    const auto b = static_cast<uint8_t>(identita_[i]);
+    if ((b >> 4) > 9 || (b & 0x0F) > 9) return 0;
+    v = v * 100 + (b >> 4) * 10 + (b & 0x0F);
+  }
+  return v;
 }
 
 std::string ModelloSecondaLinea::IndiciVariabili() const { return std::string(indici_.begin(), indici_.end()); }
@@ -211,12 +251,26 @@ RispostaEcu ModelloSecondaLinea::Esegui(uint8_t cmd, std::string_view dati) {
     case CMD_SET_ECU_RUN: modo_ = Run; ModoInBlocco2(); return Ok();
     case CMD_SET_ECU_PRG: modo_ = Programmazione; return Ok();
     case CMD_ERASE_FLASH:
-    case CMD_WRT_FLASH_ZONE:
       if (!programmazione) return NonEseguibile();
       modo_ = Flash;
+      if (flash_) CancellaFlash();
       return Ok();
-    case CMD_WRT_FLASH_END: modo_ = Run; return Ok();
-    case CMD_GET_ECO: return programmazione ? NonEseguibile() : Ok();
+    case CMD_WRT_FLASH_ZONE:
+      if (!programmazione) return NonEseguibile();
+      if (flash_ && !ScriviBloccoFlash(dati)) return NonEseguibile();
+      modo_ = Flash;
+      return Ok();
+    case CMD_WRT_FLASH_END: {
+      modo_ = Run;
+      RispostaEcu r = Ok();
+      if (flash_) {
+        // The restart: the program just written tells who the ECU is now.
+        identita_ = flash_->Leggi(flash_->IndirizzoIdentita(), LUNGHEZZA_IDENTITA);
+        r.Riavvio = true;
+      }
+      return r;
+    }
+    case CMD_GET_ECO: return Ok();
     case CMD_CANC_ERR: errori_.fill(0); return Ok();
     case CMD_READ_ERR: return Ok(std::string(errori_.begin(), errori_.end()));
     case CMD_READ_FIRMWARE: return Ok(identita_);
@@ -256,7 +310,9 @@ RispostaEcu ModelloSecondaLinea::Esegui(uint8_t cmd, std::string_view dati) {
       if (dati.size() != COL::LUNGHEZZA) return NonEseguibile();
       collaudo_ = std::string(dati);
       return Ok();
-    default: return NonEseguibile();
+    default:
+      if (auto r = tabelle_.Esegui(cmd, dati, VersioneIdentita() >= versioneSmagrimento_)) return *r;
+      return NonEseguibile();
   }
 }
 

@@ -18,8 +18,17 @@
 //   0x07 CMD_ERASE_FLASH, 0x08 CMD_WRT_FLASH_ZONE   in programming or flash mode
 //                           only (else 254); the ECU is in flash mode after them
 //   0x0A CMD_WRT_FLASH_END  back to run mode
-//   0x09 CMD_GET_ECO        the keep-alive: status 0, no data, in run and slave mode
-//                           only (254 while programming or writing the flash)
+//   With the program flash switched on (AbilitaFlash) these act on it: 0x07 erases
+//   the whole flash and with it the commissioning data and blocks 2, 3 and 7 (all
+//   zeros), which the update has to bring back; 0x08 (0x00, a 3-byte address most
+//   significant first, 128 bytes) writes a block inside the zones onto erased bits
+//   (else 254); 0x0A restarts the ECU: its identity becomes the 38 bytes its flash
+//   holds at the identity address, and it stays silent for the simulator's restart
+//   time (OpzioniSimulatore::RitardoRiavvioUs).
+//   0x09 CMD_GET_ECO        the keep-alive: status 0, no data, in every mode (the tool
+//                           sends it only after opening its port while the ECU
+//                           programs its flash, so that the link comes back after a
+//                           failed exchange)
 //   0x0C CMD_READ_MEM1      the 91 bytes of live data: from the engine while it runs
 //                           (AvviaMotore), else as set
 //   0x0D / 0x10             block 2 (14 bytes) read / written. A write keeps the ECU's
@@ -35,6 +44,10 @@
 //   0x14 CMD_CANC_ERR       the injector error bytes all 0
 //   0x1A CMD_READ_ERR       the 64 injector error bytes
 //   0x21 CMD_READ_FIRMWARE  the 38 identity bytes (whatever the request's data)
+//   the tables' commands    the correction, compensation and sample tables
+//                           (MemoriaTabelleSecondaLinea.h); the lean-out table only
+//                           on an identity whose version (its first two BCD bytes,
+//                           02.05 = 205) is at least VersioneSmagrimento
 //   anything else           254
 // A request with a bad checksum gets status 255 (the simulator's receiver sees to
 // that, and to the "stuck receiver" fault, Guasto::RicevitoreBloccato).
@@ -45,7 +58,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "tools/ecusim/MemoriaTabelleSecondaLinea.h"
+#include "tools/ecusim/FlashSecondaLinea.h"
 #include "tools/ecusim/RispostaEcu.h"
 
 namespace SimEcu {
@@ -97,6 +113,14 @@ class ModelloSecondaLinea {
   int64_t DurataSalvataggioUs = 300000;
   int Salvataggi() const { return salvataggi_; }
 
+  // ---- program flash (off at start)
+  // Switches the flash on with these zones: erased, the current identity laid at the
+  // identity address, so that a restart without a new program keeps it.
+  void AbilitaFlash(std::vector<ZonaFlashSecondaLinea> zone, uint32_t indirizzoIdentita = INDIRIZZO_IDENTITA);
+  // The flash; nullptr while off.
+  FlashSecondaLinea* FlashProgramma() { return flash_ ? &*flash_ : nullptr; }
+  const FlashSecondaLinea* FlashProgramma() const { return flash_ ? &*flash_ : nullptr; }
+
   // n bytes of memory from the address; nothing when the range is not all inside the
   // mode byte or the identity.
   std::optional<std::string> LeggiMemoria(uint32_t indirizzo, size_t n) const;
@@ -105,6 +129,15 @@ class ModelloSecondaLinea {
   void ImpostaErroreIniettore(size_t i, uint8_t v) {
     if (i < NUMERO_ERRORI) errori_[i] = v;
   }
+  // The identity's version as a number: its first two BCD bytes read as four
+  // decimal digits (02.05 is 205); 0 when they are no BCD digits.
+  int32_t VersioneIdentita() const;
+  // The lowest version whose firmware has the lean-out table (200 unless set).
+  int32_t VersioneSmagrimento() const { return versioneSmagrimento_; }
+  void ImpostaVersioneSmagrimento(int32_t v) { versioneSmagrimento_ = v; }
+  MemoriaTabelleSecondaLinea& Tabelle() { return tabelle_; }
+  const MemoriaTabelleSecondaLinea& Tabelle() const { return tabelle_; }
+
   std::string IndiciVariabili() const;
   void ImpostaIndiceVariabile(size_t i, uint8_t v) {
     if (i < NUMERO_INDICI) indici_[i] = v;
@@ -112,14 +145,19 @@ class ModelloSecondaLinea {
 
  private:
   void ModoInBlocco2();
+  void CancellaFlash();
+  bool ScriviBloccoFlash(std::string_view dati);
   Modo modo_ = Run;
   std::string identita_;
   std::string tempoReale_, blocco2_, blocco3_, blocco7_, collaudo_;
   std::array<int, 3> sogliaBlocco7_{};
   std::function<int64_t()> orologio_;
   int salvataggi_ = 0;
+  std::optional<FlashSecondaLinea> flash_;
   std::array<uint8_t, NUMERO_ERRORI> errori_{};
   std::array<uint8_t, NUMERO_INDICI> indici_{};
+  MemoriaTabelleSecondaLinea tabelle_;
+  int32_t versioneSmagrimento_ = 200;
 };
 
 }  // namespace SimEcu

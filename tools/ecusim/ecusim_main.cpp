@@ -85,6 +85,8 @@ const char* const USO =
     "  --resta              keep running at the end of standard input\n"
     "  --flash FILE         the flash range of that sector file: writes outside it or onto\n"
     "                       bytes not erased refused; the erase also wipes the data blocks\n"
+    "                       (secondline: the ECU's program flash over those zones, its\n"
+    "                       identity taken from it at each end of programming)\n"
     "  --flash-guasto RULE  with --flash: cancellazione=US (erase time) | rifiuta-cancellazione |\n"
     "                       mute=N (identity requests unanswered after programming) |\n"
     "                       rifiuta-frame=N | taglio-frame=N (comma-separated)\n"
@@ -535,7 +537,17 @@ int main(int argc, char** argv) {
     }
     for (const auto& g : guasti) sim->AggiungiGuasto(g);
     if (boot) sim->Accedi([](ModelloEcu& m) { m.ImpostaStato(StatoEcu::BootLoader); });
-    if (flash) sim->Accedi([&](ModelloEcu& m) { InstallaFlash(m, std::make_shared<StatoFlash>(*flash)); });
+    if (flash)
+      sim->Accedi([&](ModelloEcu& m) {
+        if (m.Famiglia() == FamigliaEcu::SecondaLinea) {
+          // The second-line ECU's own program flash over the sector file's zones.
+          std::vector<ZonaFlashSecondaLinea> zone;
+          for (const SettoreFlash& z : flash->Settori) zone.push_back({z.Inizio, z.Fine});
+          m.SecondaLinea().AbilitaFlash(zone);
+          return;
+        }
+        InstallaFlash(m, std::make_shared<StatoFlash>(*flash));
+      });
     if (protocolloObd != 0) {
       auto lato = std::make_unique<LatoObd>(LatoObd::AutoTipica(static_cast<uint8_t>(protocolloObd)));
       lato->Servizi = servizi;

@@ -79,15 +79,17 @@ Opzioni ImmaginePiena(const std::vector<Settore>& settori, std::string_view iden
 std::vector<std::string> Righe(const Opzioni& o) {
   std::vector<std::string> r;
   r.push_back(RecordFisso("S0", std::string("\0\0FWGEN", 7)));
-  if (o.RigaIndirizzo) {
+  auto indirizzo = [&] {
     r.push_back("[AdrFrmwarEcu]");
     r.push_back(Esa(o.IndirizzoIdentita, 8));
-  }
+  };
+  if (o.RigaIndirizzo && !o.IndirizzoInFondo) indirizzo();
   const size_t passo = std::clamp<size_t>(o.BytePerRecord, 1, 250);
   for (const Tratto& t : o.Tratti)
     for (size_t k = 0; k < t.Dati.size(); k += passo)
       r.push_back(RecordS2(t.Indirizzo + static_cast<uint32_t>(k), std::string_view(t.Dati).substr(k, passo)));
   r.push_back(RecordFisso("S8", std::string("\0\0\0", 3)));
+  if (o.RigaIndirizzo && o.IndirizzoInFondo) indirizzo();
   return r;
 }
 

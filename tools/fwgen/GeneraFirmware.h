@@ -29,6 +29,9 @@ struct Opzioni {
   std::vector<Tratto> Tratti;
   uint32_t IndirizzoIdentita = 0xFFE000;
   bool RigaIndirizzo = true;     // write the "[AdrFrmwarEcu]" key line
+  // The key line closes the file, after the records (the second-line family's images,
+  // whose reader takes no record after it); else it follows the S0 header.
+  bool IndirizzoInFondo = false;
   size_t BytePerRecord = 32;     // data bytes of one S2 record (1..250)
 };
 
@@ -49,7 +52,8 @@ Opzioni ImmaginePiena(const std::vector<Settore>& settori, std::string_view iden
                       uint32_t seme);
 
 // The lines of the image: S0, the key line and its address (when asked), the S2
-// records of every stretch in order, S8.
+// records of every stretch in order, S8; with IndirizzoInFondo the key line and its
+// address come last.
 std::vector<std::string> Righe(const Opzioni& o);
 
 // The byte image the lines lay over the range start .. end (inclusive): 0xFF where

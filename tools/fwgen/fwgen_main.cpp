@@ -1,8 +1,10 @@
 // fwgen: writes a made-up firmware image for a sector file.
 //   fwgen SECTOR_FILE OUTPUT [--versione VV.vv] [--data DD/MM/YYYY] [--testo TEXT]
-//         [--indirizzo HEX] [--seme N] [--criptato]
+//         [--indirizzo HEX] [--seme N] [--criptato] [--seconda-linea]
 // Every sector is filled with a seeded pseudo-random fill; the invented identity lies
-// at the identity address (00FFE000 unless given). A development tool only.
+// at the identity address (00FFE000 unless given). --seconda-linea: the key line of the
+// identity address closes the file, as the second-line tool's images have it. A
+// development tool only.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,7 +18,7 @@ namespace {
 
 int Uso() {
   std::cerr << "usage: fwgen SECTOR_FILE OUTPUT [--versione VV.vv] [--data DD/MM/YYYY] [--testo TEXT]\n"
-               "             [--indirizzo HEX] [--seme N] [--criptato]\n";
+               "             [--indirizzo HEX] [--seme N] [--criptato] [--seconda-linea]\n";
   return 2;
 }
 
@@ -26,7 +28,7 @@ int main(int argc, char** argv) {
   if (argc < 3) return Uso();
   std::string versione = "01.04", data = "15/05/2015", testo = "ECU GASINJ SEQ8 DEMO LPG/CNG";
   uint32_t indirizzo = 0xFFE000, seme = 1;
-  bool criptato = false;
+  bool criptato = false, secondaLinea = false;
   for (int i = 3; i < argc; ++i) {
     const std::string a = argv[i];
     auto valore = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -36,6 +38,8 @@ int main(int argc, char** argv) {
     else if (a == "--indirizzo") indirizzo = static_cast<uint32_t>(std::strtoul(valore().c_str(), nullptr, 16));
     else if (a == "--seme") seme = static_cast<uint32_t>(std::strtoul(valore().c_str(), nullptr, 10));
     else if (a == "--criptato") criptato = true;
+    else if (a == "--seconda-linea")
+      secondaLinea = true;
     else return Uso();
   }
   unsigned v1 = 0, v2 = 0;
@@ -61,7 +65,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string id = GeneraFirmware::Identita(static_cast<uint8_t>(v1), static_cast<uint8_t>(v2), g, m, y, testo);
-  const auto righe = GeneraFirmware::Righe(GeneraFirmware::ImmaginePiena(settori, id, indirizzo, seme));
+  auto opzioni = GeneraFirmware::ImmaginePiena(settori, id, indirizzo, seme);
+  opzioni.IndirizzoInFondo = secondaLinea;
+  const auto righe = GeneraFirmware::Righe(opzioni);
   std::ofstream out(argv[2], std::ios::binary);
   out << (criptato ? GeneraFirmware::TestoCriptato(righe) : GeneraFirmware::TestoInChiaro(righe));
   if (!out) {

@@ -1,5 +1,5 @@
 // The second-line family's simulated ECU by its own command table: the modes with the
-// keep-alive only in run and slave, the memory zones, the identity, the variable
+// keep-alive answered in each, the program flash, the memory zones, the identity, the variable
 // indices, the injector errors and the data blocks.
 #include <gtest/gtest.h>
 
@@ -37,17 +37,16 @@ TEST(ModelloSecondaLinea, ModiEKeepAlive) {
     uint8_t Comando;
     uint8_t Esito;
     ModelloSecondaLinea::Modo Dopo;
-    uint8_t EsitoKeepAlive;
   } passi[] = {
-      {CMD_GET_ECO, 0, ModelloSecondaLinea::Run, 0},
-      {CMD_ERASE_FLASH, 254, ModelloSecondaLinea::Run, 0},  // not out of programming mode
-      {CMD_SET_ECU_SLAVE, 0, ModelloSecondaLinea::Slave, 0},
-      {CMD_SET_ECU_PRG, 0, ModelloSecondaLinea::Programmazione, 254},
-      {CMD_ERASE_FLASH, 0, ModelloSecondaLinea::Flash, 254},
-      {CMD_WRT_FLASH_ZONE, 0, ModelloSecondaLinea::Flash, 254},
-      {CMD_WRT_FLASH_END, 0, ModelloSecondaLinea::Run, 0},
-      {CMD_SET_ECU_PRG, 0, ModelloSecondaLinea::Programmazione, 254},
-      {CMD_SET_ECU_RUN, 0, ModelloSecondaLinea::Run, 0},
+      {CMD_GET_ECO, 0, ModelloSecondaLinea::Run},
+      {CMD_ERASE_FLASH, 254, ModelloSecondaLinea::Run},  // not out of programming mode
+      {CMD_SET_ECU_SLAVE, 0, ModelloSecondaLinea::Slave},
+      {CMD_SET_ECU_PRG, 0, ModelloSecondaLinea::Programmazione},
+      {CMD_ERASE_FLASH, 0, ModelloSecondaLinea::Flash},
+      {CMD_WRT_FLASH_ZONE, 0, ModelloSecondaLinea::Flash},
+      {CMD_WRT_FLASH_END, 0, ModelloSecondaLinea::Run},
+      {CMD_SET_ECU_PRG, 0, ModelloSecondaLinea::Programmazione},
+      {CMD_SET_ECU_RUN, 0, ModelloSecondaLinea::Run},
   };
   for (const auto& p : passi) {
     EXPECT_EQ(Esegui(m, p.Comando).Esito, p.Esito) << int(p.Comando);
@@ -55,10 +54,14 @@ TEST(ModelloSecondaLinea, ModiEKeepAlive) {
     // The mode byte of memory zone 0x13A follows the mode.
     auto r = Esegui(m, CMD_READ_MEM_ZONE, Zona(0x13A, 1));
     EXPECT_EQ(r.Dati, std::string(1, static_cast<char>(p.Dopo)));
+    // The keep-alive is answered in every mode: a tool that reopens its port while
+    // the ECU programs its flash finds it again.
     const auto eco = Esegui(m, CMD_GET_ECO, "ECO");
-    EXPECT_EQ(eco.Esito, p.EsitoKeepAlive) << int(p.Comando);
+    EXPECT_EQ(eco.Esito, 0) << int(p.Comando);
     EXPECT_EQ(eco.Dati, "");
   }
+  // Without its flash switched on, the ECU's identity survives a restart as it was.
+  EXPECT_EQ(m.Identita(), Da(SimEcu::IdentitaPredefinita(FamigliaEcu::SecondaLinea)).substr(5, 38));
 }
 
 TEST(ModelloSecondaLinea, ZoneIdentitaIndiciErrori) {
@@ -154,4 +157,66 @@ TEST(ModelloSecondaLinea, RicevitoreBloccatoNelTestoDelleRegole) {
   auto pezzi = SimEcu::CostruisciUscita(0x0D, SimEcu::RispostaEcu{}, &r.Azione, 0);
   ASSERT_EQ(pezzi.size(), 1u);
   EXPECT_EQ(pezzi[0].Byte, Da("4201040DFFB5"));
+}
+
+// The program flash as the firmware update meets it: the erase takes the data the
+// ECU keeps with its program, blocks go only onto erased bytes inside the zones, a
+// refused address stays refused, and the restart takes the identity the new program
+// holds.
+TEST(ModelloSecondaLinea, ProgrammazioneDellaFlash) {
+  namespace COL = CampiSecondaLinea::Collaudo;
+  ModelloEcu m(FamigliaEcu::SecondaLinea);
+  ModelloSecondaLinea& s = m.SecondaLinea();
+  s.AbilitaFlash({{0xFF0000, 0xFF0FFF}, {0xFFE000, 0xFFE0FF}});
+  SimEcu::FlashSecondaLinea& f = *s.FlashProgramma();
+  EXPECT_EQ(f.Leggi(0xFFE000, 38), s.Identita());
+  auto blocco = [](uint32_t a, char riempi) {
+    std::string d(1, '\0');
+    d += static_cast<char>(a >> 16);
+    d += static_cast<char>(a >> 8);
+    d += static_cast<char>(a);
+    return d + std::string(128, riempi);
+  };
+  ASSERT_EQ(Esegui(m, CMD_SET_ECU_PRG, std::string(1, '\0')).Esito, 0);
+  ASSERT_EQ(Esegui(m, CMD_ERASE_FLASH, std::string(1, '\0')).Esito, 0);
+  EXPECT_EQ(f.Cancellazioni, 1);
+  EXPECT_EQ(f.Leggi(0xFFE000, 38), std::string(38, '\xFF'));
+  EXPECT_EQ(s.Collaudo(), std::string(COL::LUNGHEZZA, '\0'));
+  EXPECT_EQ(s.Blocco3(), std::string(CampiSecondaLinea::Blocco3::LUNGHEZZA, '\0'));
+
+  const std::string id = Da("030101022013") + "P905 CUSTA C0001" + std::string(16, ' ');
+  std::string conIdentita = blocco(0xFFE000, '\x5A');
+  conIdentita.replace(4, id.size(), id);
+  f.IndirizzoRifiutato = 0xFF0080;
+  const struct {
+    std::string Dati;
+    uint8_t Esito;
+  } scritture[] = {
+      {blocco(0xFF0000, '\x0F'), 0},
+      {blocco(0xFF0000, '\x0F'), 0},    // the same bytes again: no bit goes back to 1
+      {blocco(0xFF0000, '\x1F'), 254},  // a 0 bit would have to become 1
+      {blocco(0xFF0F80, '\x01'), 0},    // the last block of the zone
+      {blocco(0xFF0FC0, '\x01'), 254},  // runs past the zone's end
+      {blocco(0xFF2000, '\x01'), 254},  // between the zones
+      {blocco(0xFF0080, '\x01'), 254},  // the refused address
+      {blocco(0xFF0080, '\x01'), 254},
+      {blocco(0xFF0000, '\x0F').substr(1), 254},  // no leading 0x00: 131 bytes
+      {conIdentita, 0},
+  };
+  for (const auto& k : scritture)
+    EXPECT_EQ(Esegui(m, CMD_WRT_FLASH_ZONE, k.Dati).Esito, k.Esito) << SupportoSim::Hex(k.Dati.substr(0, 4));
+  EXPECT_EQ(f.Leggi(0xFF0000, 128), std::string(128, '\x0F'));
+  EXPECT_EQ(f.Leggi(0xFF0080, 128), std::string(128, '\xFF'));
+  EXPECT_EQ(f.IndirizziScritti, (std::vector<uint32_t>{0xFF0000, 0xFF0000, 0xFF0F80, 0xFFE000}));
+  EXPECT_EQ(s.ModoEcu(), ModelloSecondaLinea::Flash);
+
+  const auto fine = Esegui(m, CMD_WRT_FLASH_END);
+  EXPECT_EQ(fine.Esito, 0);
+  EXPECT_TRUE(fine.Riavvio);
+  EXPECT_EQ(s.ModoEcu(), ModelloSecondaLinea::Run);
+  EXPECT_EQ(Esegui(m, CMD_READ_FIRMWARE).Dati, id);
+  EXPECT_EQ(Esegui(m, CMD_READ_MEM_ZONE, Zona(0xFFE000, 6)).Dati, Da("030101022013"));
+  // The commissioning data come back through their write.
+  ASSERT_EQ(Esegui(m, CMD_WRIT_DCOL, std::string(COL::LUNGHEZZA, '\7')).Esito, 0);
+  EXPECT_EQ(Esegui(m, CMD_READ_DCOL_FL).Dati, std::string(COL::LUNGHEZZA, '\7'));
 }

@@ -1,0 +1,38 @@
+#include "secondline/FabbricaZU740.h"
+
+#include "common/ServizioMessaggi.h"
+#include "secondline/link/FileConfigurazioneZU740.h"
+#include "secondline/link/InizializzaProgramma.h"
+#include "secondline/link/ModDiz.h"
+#include "secondline/link/ModZU315Collaudo.h"
+
+std::unique_ptr<FrmStatoCollegamento> FabbricaZU740::CreaFinestraPrincipale() {
+  auto finestra = std::make_unique<FrmStatoCollegamento>(c_);
+  // The commissioning write-back the 14 ms cadence makes when its countdown runs out
+  // refreshes the window's block-3 controls.
+  VistaFrmZU315& vista = *finestra;
+  c_.Richieste.Ganci.ScriviDatiCollaudo = [&vista](ContestoSecondaLinea& c) {
+    return ModZU315::ScriviDatiCollaudo(c, vista) == -1;
+  };
+  finestra->Form_Load();
+  return finestra;
+}
+
+namespace ZU740 {
+
+std::unique_ptr<FrmStatoCollegamento> Avvia(ContestoSecondaLinea& c, FabbricaZU740& fabbrica) {
+  c.Dizionario.Scelta = &fabbrica.Scelta();
+  std::unique_ptr<FrmStatoCollegamento> finestra;
+  const bool avviato = ModGlobFunct::InizializzaProgramma(c, [&] {
+    // From now on every box carries the tool's title and release.
+    Messaggi::ImpostaTitoloProgramma(ModDiz::TestoDizionario(c, 0) + " - " + FileConfigurazioneZU740::RILASCIO);
+    finestra = fabbrica.CreaFinestraPrincipale();
+    finestra->show();
+    finestra->AvviaTimer();
+  });
+  c.Dizionario.Scelta = nullptr;
+  if (!avviato) return nullptr;
+  return finestra;
+}
+
+}  // namespace ZU740

@@ -1,0 +1,55 @@
+#include "secondline/ProgrammaZU740.h"
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "common/DialoghiFile.h"
+#include "common/ModGlobFunct.h"
+#include "common/PompaMessaggi.h"
+#include "common/ServizioMessaggi.h"
+#include "common/ui/DialoghiFileQt.h"
+#include "common/ui/PompaMessaggiQt.h"
+#include "common/ui/ServizioMessaggiQt.h"
+#include "secondline/FabbricaZU740.h"
+
+namespace ZU740 {
+
+int EseguiProgramma(int argc, char** argv, const std::string& cartellaProgramma) {
+  QApplication app(argc, argv);
+  // The dictionary choice comes and goes before the window: the program ends with
+  // its window.
+  app.setQuitOnLastWindowClosed(false);
+  QApplication::setApplicationName("ZU740");
+  Messaggi::ImpostaTitoloProgramma("ZU740");
+
+  PompaMessaggiQt pompa;
+  Pompa::Imposta(&pompa);
+  ServizioMessaggiQt servizio;
+  const char* suStderr = std::getenv("GSK_MESSAGGI_STDERR");
+  if (!suStderr || !*suStderr) Messaggi::ImpostaServizio(&servizio);
+  DialoghiFileQt dialoghi;
+  DialoghiFile::ImpostaServizio(&dialoghi);
+
+  int codice = 1;
+  {
+    ContestoSecondaLinea c(ModGlobFunct::EstraiCartellaPadre(cartellaProgramma));
+    FabbricaZU740 fabbrica(c);
+    std::unique_ptr<FrmStatoCollegamento> finestra = Avvia(c, fabbrica);
+    if (finestra) {
+      QObject::connect(finestra.get(), &FrmStatoCollegamento::FinestraChiusa, qApp, &QCoreApplication::quit,
+                       Qt::QueuedConnection);
+      servizio.ImpostaGenitore(finestra.get());
+      dialoghi.ImpostaGenitore(finestra.get());
+      codice = app.exec();
+      dialoghi.ImpostaGenitore(nullptr);
+      servizio.ImpostaGenitore(nullptr);
+      finestra.reset();
+    }
+  }
+  Messaggi::ImpostaServizio(nullptr);
+  DialoghiFile::ImpostaServizio(nullptr);
+  Pompa::Imposta(nullptr);
+  return codice;
+}
+
+}  // namespace ZU740

@@ -1,0 +1,126 @@
+#include "secondline/calibration/LogicaModellazione.h"
+
+#include "common/ModGlobFunct.h"
+#include "secondline/link/ModZU315.h"
+
+using ModModellazione::PulsanteMod;
+
+namespace {
+
+// The correction table's write countdown an edit sets: the timer builds the table from
+// the model and writes it when the countdown runs out.
+constexpr double ATTESA_SCRITTURA_TABELLA = 2;
+
+}  // namespace
+
+LogicaModellazione::LogicaModellazione(ContestoSecondaLinea& c, GraficoMod::ModelloGraficoMod& grafico,
+                                       PannelloMod::Caselle& caselle, RecSospensioneAdattivita& sospensione,
+                                       Servizi servizi)
+    : c_(c), grafico_(grafico), caselle_(caselle), sospensione_(sospensione), servizi_(std::move(servizi)) {}
+
+void LogicaModellazione::ClickEtichetta(int n) {
+  PannelloMod::DeselezionaPuntiMod(grafico_, caselle_);
+  PannelloMod::SelezionaPuntoMod(grafico_, caselle_, n);
+}
+
+void LogicaModellazione::ClickRiga(int i) { ClickEtichetta(i + 1); }
+
+void LogicaModellazione::ClickLinea(PannelloMod::ValoreLinea valore) {
+  PannelloMod::SelezionaLinea(grafico_, caselle_, valore);
+}
+
+void LogicaModellazione::Ridisegna(bool cinema) {
+  RecMatricePuntiMod& m = Modello();
+  grafico_.PlottaMatricePuntiMod(m, cinema);
+  PannelloMod::AggiornaStatoPuntoMod(m, caselle_, ModGlobFunct::SeparatoreDecimale());
+  grafico_.DisegnaRettaMod(m.Alfa, m.Offset);
+  if (servizi_.ModelloCambiato) servizi_.ModelloCambiato();
+}
+
+bool LogicaModellazione::Passo() {
+  if (!pulsante_ || !ModModellazione::PassoModifica(Modello(), *pulsante_, punto_)) return false;
+  Ridisegna(false);
+  return true;
+}
+
+std::optional<double> LogicaModellazione::Premi(PulsanteMod p) {
+  pulsante_.reset();
+  // The ECU would undo the edit: nothing changes, the release asks.
+  if (Bloccata()) return std::nullopt;
+  ripetizione_.Inizia();
+  if (ModModellazione::PulsanteLinea(p)) {
+    ClickLinea(p == PulsanteMod::AlfaUp || p == PulsanteMod::AlfaDown ? PannelloMod::ValoreLinea::Alfa
+                                                                       : PannelloMod::ValoreLinea::Offset);
+    punto_ = -1;
+  } else {
+    // The point is taken once, at the press.
+    punto_ = GetSelPunto();
+    if (!ModModellazione::PuntoNelCampo(p, punto_)) return std::nullopt;
+  }
+  pulsante_ = p;
+  if (!Passo()) {
+    pulsante_.reset();
+    return std::nullopt;
+  }
+  return ripetizione_.Attesa();
+}
+
+std::optional<double> LogicaModellazione::Ripeti() {
+  if (!ripetizione_.RipetizioneAttiva() || !pulsante_) return std::nullopt;
+  if (!Passo()) {
+    pulsante_.reset();
+    return std::nullopt;
+  }
+  return ripetizione_.Attesa();
+}
+
+void LogicaModellazione::Rilascia() {
+  ripetizione_.Termina();
+  pulsante_.reset();
+  if (Bloccata()) {
+    ModSospensioneAdattivita::DisabilitaProcessoAdattativo(c_, sospensione_, servizi_.ApriPromptAdattivita);
+    return;
+  }
+  c_.Richieste.RitardoScritturaCorrezione = ATTESA_SCRITTURA_TABELLA;
+}
+
+bool LogicaModellazione::ClickReset(Reset r, const Domande& domande) {
+  if (Bloccata()) {
+    ModSospensioneAdattivita::DisabilitaProcessoAdattativo(c_, sospensione_, servizi_.ApriPromptAdattivita);
+    return false;
+  }
+  const std::string& domanda = r == Reset::Completo ? domande.Reset : domande.ResetLinea;
+  const bool si = servizi_.Chiedi && servizi_.Chiedi(domanda);
+  // The time spent in the box is no missing reply.
+  c_.Comm.LoadWDogSend();
+  if (!si) return false;
+  RecMatricePuntiMod& m = Modello();
+  if (r == Reset::Completo) {
+    ModModellazione::DisponiMatriceModDefault(m);
+  } else {
+    ModModellazione::DisponiPuntiSuLineaMod(m);
+  }
+  Ridisegna(true);
+  PannelloMod::DeselezionaPuntiMod(grafico_, caselle_);
+  c_.Richieste.RitardoScritturaCorrezione = ATTESA_SCRITTURA_TABELLA;
+  return true;
+}
+
+bool LogicaModellazione::ClickModl(double tempoBenzinaMinimo, std::string* perche) {
+  ModZU315::IniziaTipoInj(c_);
+  TabelleSecondaLinea& t = c_.TabelleEcu;
+  // The percentages change Offset and Alfa: kept to put back when the profile is
+  // refused, so a refusal changes nothing.
+  const RecMatricePuntiMod prima = t.MatricePuntiMod;
+  if (t.ProfiloTaratura.PercentualeAlfa != 0 || t.ProfiloTaratura.PercentualeOffset != 0) {
+    ModModellazione::ApplicaPercentualiTaratura(t);
+  }
+  if (!ModModellazione::ApplicaProfiloTaratura(c_, tempoBenzinaMinimo, perche)) {
+    t.MatricePuntiMod = prima;
+    return false;
+  }
+  ModModellazione::NormalizzaPuntiMod(Modello());
+  Ridisegna(false);
+  c_.Richieste.RitardoScritturaCorrezione = ATTESA_SCRITTURA_TABELLA;
+  return true;
+}

@@ -1,0 +1,90 @@
+// Saving the shown file under a chosen name, and the cleaning of a saved trace.
+
+#include <filesystem>
+#include <system_error>
+
+#include "common/DialoghiFile.h"
+#include "common/ServizioMessaggi.h"
+#include "common/platform/File.h"
+#include "secondline/dialogs/LogicaFrmView.h"
+#include "secondline/dialogs/TestoFrmView.h"
+
+namespace {
+
+// Both paths name one existing file (also when spelt differently or through a link).
+bool StessoFile(std::string_view a, std::string_view b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code e;
+  const bool stesso = std::filesystem::equivalent(Piattaforma::PercorsoNativo(a), Piattaforma::PercorsoNativo(b), e);
+  return stesso && !e;
+}
+
+}  // namespace
+
+bool LogicaFrmView::SalvaFileVfl() {
+  RichiestaDialogoFile richiesta;
+  richiesta.Salva = true;
+  richiesta.Cartella = CartellaSamples();
+  richiesta.Filtro = "View Files  (*.vfl)|*.vfl";
+  const std::string scelto = DialoghiFile::Scegli(richiesta);
+  // The dialog may have kept the window long: the ECU's reply watchdog starts afresh.
+  c_.Comm.LoadWDogSend();
+  if (scelto.empty()) return false;
+
+  if (StessoFile(scelto, FileVisualizzato)) {
+    Messaggi::Mostra(scelto + "\r\nis the file shown: save it under another name.", PulsantiMessaggio::Ok,
+                     IconaMessaggio::Avviso, "View");
+    return false;
+  }
+  if (FileExists(scelto) && Messaggi::Mostra(scelto + "\r\nalready exists. Replace it?", PulsantiMessaggio::SiNo,
+                                             IconaMessaggio::Domanda, "View") != RispostaMessaggio::Si)
+    return false;
+
+  if (MostraCaricamento) MostraCaricamento(true, "SAVING");
+  std::string motivo;
+  if (!Piattaforma::CopiaFile(FileVisualizzato, scelto, true, &motivo)) {
+    if (MostraCaricamento) MostraCaricamento(false, "");
+    Messaggi::Mostra("SalvaFileVfl_Err: " + scelto + "\r\n" + motivo, PulsantiMessaggio::Ok, IconaMessaggio::Critico,
+                     "View");
+    return false;
+  }
+  LasciaScorrereMessaggi("SAVING");
+  FileVisualizzato = scelto;
+  Titolo = TitoloPer(scelto);
+  if (RiconosciTipoFile(scelto) == TipoFileDati::Traccia) CleanLogRxTx(scelto);
+  if (MostraCaricamento) MostraCaricamento(false, "");
+  return true;
+}
+
+bool LogicaFrmView::CleanLogRxTx(const std::string& percorso) {
+  if (!FileExists(percorso)) return false;
+  auto errore = [](const std::string& motivo) {
+    Messaggi::Mostra("CleanLogRxTx_Err: " + motivo, PulsantiMessaggio::Ok, IconaMessaggio::Critico, "CleanLogRxTx_Err");
+    return false;
+  };
+  std::string testo, motivo;
+  if (!Piattaforma::LeggiFile(percorso, testo, &motivo)) return errore(motivo);
+
+  const std::vector<std::string_view> righe = TestoFrmView::DividiRighe(testo);
+  std::vector<bool> tolta(righe.size(), false);
+  bool qualcuna = false;
+  // The first line stays: a recording's header, whatever follows it.
+  for (size_t i = 1; i + 1 < righe.size(); ++i) {
+    LasciaScorrereMessaggi("SAVING");
+    if (TestoFrmView::Etichetta(righe[i + 1]) == TestoFrmView::Etichetta(righe[i])) {
+      tolta[i] = true;
+      qualcuna = true;
+    }
+  }
+  if (!qualcuna) return true;
+
+  std::string pulito;
+  pulito.reserve(testo.size());
+  for (size_t i = 0; i < righe.size(); ++i) {
+    if (tolta[i] || righe[i].empty()) continue;
+    pulito.append(righe[i]);
+    pulito.append("\r\n");
+  }
+  if (!Piattaforma::ScriviFileAtomico(percorso, pulito, &motivo)) return errore(motivo);
+  return true;
+}

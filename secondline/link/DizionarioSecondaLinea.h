@@ -1,0 +1,38 @@
+#pragma once
+// What the second-line tool keeps of its dictionary for the whole run: the entries of
+// the chosen language, the ECU error table taken from them, the stored font and the
+// two files that remember the choices ("\lng\diz.con", "\lng\font.con" under the
+// tool's root). ModDiz loads and stores them; the windows show the entries.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ContestoSecondaLinea;
+
+// The dictionary choice window, as the layer asks for it: the program's window, or a
+// test's stand-in.
+class SceltaDizionario {
+ public:
+  virtual ~SceltaDizionario() = default;
+  // Shows the choice among the "*.diz" files of `cartella` modally and returns when it
+  // closes: true when a file was picked (the choice is then in "diz.con",
+  // ModDiz::ScriviPercorsoDizionario), false when it was closed without one. The
+  // cancel button is offered only with `annullaVisibile`.
+  virtual bool Mostra(ContestoSecondaLinea& c, const std::string& cartella, bool annullaVisibile) = 0;
+};
+
+struct DizionarioSecondaLinea {
+  // The entries of the loaded dictionary: entry 0 is the file's third line.
+  std::vector<std::string> TestiDizionario;
+  // The ECU error table: entry n is dictionary entry 77 + n (ModZU315::CaricaElencoErroriEcu).
+  std::vector<std::string> ElencoErroriEcu;
+  // The stored font: empty and 0 until "font.con" gives them.
+  std::string NomeFont;
+  uint8_t CharsetFont = 0;
+  // CartellaRadice + "\lng\diz.con" and "\lng\font.con" (set by the start-up).
+  std::string PercorsoDizCon;
+  std::string PercorsoFontCon;
+  // The choice window; without one a choice counts as closed without a pick.
+  SceltaDizionario* Scelta = nullptr;
+};

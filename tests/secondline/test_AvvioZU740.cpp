@@ -1,0 +1,189 @@
+// ZU740's start-up through the program's own factory, in the order of its steps: the
+// dictionary picked in FrmDiz by the test, the nozzle table and the settings read
+// after it, then the window that runs the link against the simulated ECU on COM1,
+// and its close.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "common/PompaMessaggi.h"
+#include "common/ServizioMessaggi.h"
+#include "common/platform/File.h"
+#include "common/platform/Orologio.h"
+#include "common/ui/PompaMessaggiQt.h"
+#include "secondline/FabbricaZU740.h"
+#include "common/ModGlobFunct.h"
+#include "secondline/link/ModComm.h"
+#include "secondline/link/ModDiz.h"
+#include "tests/support/CartellaTemporanea.h"
+#include "tests/support/CartellePorte.h"
+#include "tests/support/MessaggiFinti.h"
+#include "tools/ecusim/SimulatoreEcu.h"
+
+namespace {
+int argc = 1;
+char nome[] = "test_secondline_avvio";
+char* argv[] = {nome, nullptr};
+
+const std::string DATI = std::string(GSK_SOURCE_DIR) + "/data/ZU740";
+
+std::string Leggi(const std::string& percorso) {
+  std::string t;
+  Piattaforma::LeggiFile(percorso, t);
+  return t;
+}
+
+// The tool's tree as installed: its settings, dictionaries and nozzle table.
+struct AlberoZU740 {
+  CartellaTemporanea cartella;
+  CartellePorte porte{cartella};
+  std::string radice = cartella.Cartella("ZU740");
+  explicit AlberoZU740(bool dizionari = true) {
+    cartella.Scrivi("ZU740/BIN/SetCom.ini", Leggi(DATI + "/BIN/SetCom.ini"));
+    cartella.Scrivi("ZU740/LNG/TabNoz.txt", Leggi(DATI + "/LNG/TabNoz.txt"));
+    cartella.Scrivi("ZU740/LNG/ConfigScale.ini", Leggi(DATI + "/LNG/ConfigScale.ini"));
+    if (dizionari) {
+      cartella.Scrivi("ZU740/LNG/English.diz", Leggi(DATI + "/LNG/English.diz"));
+      cartella.Scrivi("ZU740/LNG/Italiano.diz", Leggi(DATI + "/LNG/Italiano.diz"));
+    }
+  }
+};
+
+bool Attendi(const std::function<bool()>& cond, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!cond()) {
+    if (t.elapsed() > ms) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    Piattaforma::Dormi(1000);
+  }
+  return true;
+}
+
+void Clic(QListWidget& lista, int riga) {
+  QWidget* area = lista.viewport();
+  const QPoint p = lista.visualItemRect(lista.item(riga)).center();
+  QMouseEvent premuto(QEvent::MouseButtonPress, p, area->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+  QMouseEvent rilasciato(QEvent::MouseButtonRelease, p, area->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                         Qt::NoModifier);
+  QApplication::sendEvent(area, &premuto);
+  QApplication::sendEvent(area, &rilasciato);
+}
+
+}  // namespace
+
+class AvvioZU740 : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!QApplication::instance()) new QApplication(argc, argv);
+  }
+  void SetUp() override { Pompa::Imposta(&pompa_); }
+  void TearDown() override { Pompa::Imposta(nullptr); }
+  PompaMessaggiQt pompa_;
+};
+
+TEST_F(AvvioZU740, PassiInOrdineFinoAlCollegamentoEChiusura) {
+  AlberoZU740 a;
+  MessaggiFinti messaggi;
+  SimEcu::OpzioniSimulatore o;
+  o.Famiglia = SimEcu::FamigliaEcu::SecondaLinea;
+  SimEcu::SimulatoreEcu sim(o);
+  std::string e;
+  ASSERT_TRUE(sim.Avvia(&e)) << e;
+  ASSERT_TRUE(sim.CollegaCom(a.porte.Com, 1, &e)) << e;
+
+  ContestoSecondaLinea c(a.radice);
+  FabbricaZU740 fabbrica(c);
+
+  // The choice window is the first thing shown: the separator is read by then, the
+  // table file, the nozzle table and the settings file are not yet.
+  int volte = 0;
+  std::string separatore;
+  bool costantiLette = true;
+  bool profiloLetto = true;
+  size_t righeTabNoz = 99;
+  double attesaLetta = -1;
+  QTimer risposta;
+  risposta.setInterval(10);
+  QObject::connect(&risposta, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<FrmDiz*>(QApplication::activeModalWidget());
+    if (!d) return;
+    ++volte;
+    separatore = c.SeparatoreDecimale;
+    costantiLette = !c.Tabelle.CodiceEsperto0.empty();
+    profiloLetto = !(c.TabelleEcu.ProfiloTaratura.RigheGpl == RigheProfilo{});
+    righeTabNoz = c.TabNoz.size();
+    attesaLetta = c.Comm.AttesaGlobaleDefault_usec;
+    EXPECT_FALSE(d->CmdEsc->isVisible());
+    ASSERT_EQ(d->FileList->count(), 2);
+    Clic(*d->FileList, 0);  // English.diz
+  });
+  risposta.start();
+
+  std::unique_ptr<FrmStatoCollegamento> finestra = ZU740::Avvia(c, fabbrica);
+  ASSERT_TRUE(finestra);
+  EXPECT_EQ(volte, 1);
+  EXPECT_EQ(separatore, ".");  // the tests' fixed locale
+  EXPECT_FALSE(costantiLette);
+  EXPECT_FALSE(profiloLetto);
+  EXPECT_EQ(righeTabNoz, 0u);
+  EXPECT_EQ(attesaLetta, 0);
+  EXPECT_EQ(Leggi(a.radice + "/LNG/diz.con"), a.radice + "\\lng\\English.diz\r\n");
+
+  // After the dictionary: the table file, the nozzle table, the settings, the LPG
+  // calibration profile, the first flag, the window.
+  EXPECT_EQ(ModDiz::TestoDizionario(c, 0), "ZU740");
+  EXPECT_FALSE(c.Tabelle.CodiceEsperto0.empty());
+  EXPECT_EQ(c.TabNoz.size(), 8u);
+  EXPECT_EQ(c.Comm.AttesaGlobaleDefault_usec, 4000000);
+  EXPECT_EQ(c.Comm.ComPort(), 1);
+  EXPECT_FALSE(c.TabelleEcu.ProfiloTaratura.RigheGpl == RigheProfilo{});
+  EXPECT_EQ(c.DefaultDaCaricare, 1);
+  EXPECT_TRUE(finestra->isVisible());
+  EXPECT_TRUE(finestra->Timer1->isActive());
+  EXPECT_TRUE(finestra->Timer2->isActive());
+  EXPECT_EQ(Messaggi::TitoloProgramma(), "ZU740 - Release  ver 02.02.00 - 14/12/2010 ");
+  EXPECT_NE(Leggi(a.radice + "/BIN/RxTx.TXT").find(" O Release  ver 02.02.00 - 14/12/2010  ZU740 "), std::string::npos);
+
+  // The window's timers run the link: the ECU on COM1 answers.
+  ASSERT_TRUE(Attendi([&] { return c.Comm.ComState == COM_LIBERA && !c.Comm.WDogPresente; }, 5000))
+      << Leggi(a.radice + "/BIN/RxTx.TXT");
+  EXPECT_TRUE(Attendi([&] { return finestra->LblStato->text().startsWith("COM1: link idle, the ECU answers"); }, 1000))
+      << finestra->LblStato->text().toStdString();
+  // Its identity read, the ECU is accepted and the polling reads its blocks.
+  ASSERT_TRUE(Attendi([&] { return c.Richieste.EcuVerificata; }, 3000));
+  std::string identita, blocco3;
+  sim.Accedi([&](SimEcu::ModelloEcu& m) {
+    identita = m.SecondaLinea().Identita();
+    blocco3 = m.SecondaLinea().Blocco3();
+  });
+  EXPECT_EQ(c.Comm.FirmwareEcu.substr(0, 12), ModGlobFunct::ConvertiTestoInEsadecimale(identita.substr(0, 6)));
+  EXPECT_TRUE(Attendi([&] { return !c.Dati.Blocco3.Risposta.empty() && !c.Dati.Blocco2.Risposta.empty(); }, 3000));
+  EXPECT_EQ(ModComm::EstraiDatiRisposta(c.Dati.Blocco3.Risposta), blocco3);
+
+  finestra->close();
+  EXPECT_EQ(c.Comm.ComState, COM_OFFLINE);
+  EXPECT_FALSE(c.Comm.IsOpen());
+  EXPECT_FALSE(finestra->Timer1->isActive());
+  EXPECT_FALSE(finestra->Timer2->isActive());
+  EXPECT_TRUE(messaggi.Mostrati().empty());
+}
+
+TEST_F(AvvioZU740, SenzaDizionarioNessunaFinestra) {
+  AlberoZU740 a(false);
+  MessaggiFinti messaggi;
+  ContestoSecondaLinea c(a.radice);
+  FabbricaZU740 fabbrica(c);
+  EXPECT_FALSE(ZU740::Avvia(c, fabbrica));
+  ASSERT_EQ(messaggi.Mostrati().size(), 1u);
+  EXPECT_NE(messaggi.Mostrati()[0].Testo.find("No dictionary (*.diz file)"), std::string::npos);
+  EXPECT_TRUE(c.TabNoz.empty());  // the start-up went no further
+}
