@@ -85,6 +85,9 @@ struct ContestoPonte {
   ImpostazioniCom Impostazioni;
   std::vector<RecMessaggioPolling> TabellaPolling = std::vector<RecMessaggioPolling>(1);
   double AttesaGlobaleCorrente = 0;  // the ECU reply window in force, µs
+  // How much sooner than a request byte's time the bridge asks to be woken, ns: the
+  // system's timer wakes it late by about this much (learnt from the gaps before).
+  int64_t AnticipoRisveglioNs = 0;
   TracciaRxTx Traccia;
 
   // Pipe side.

@@ -136,8 +136,8 @@ void Accoda(ContestoPonte& c, const std::string& letti) {
 class PortaCom final : public PortaEcu {
  public:
   EsitoByte InviaByte(ContestoPonte& c, uint8_t b, bool) override {
-    // Only the receive queue is asked for each byte; the line's error flags are
-    // fetched when a call has failed.
+    // Only the receive queue is asked; the line's error flags are fetched when a call
+    // has failed.
     Piattaforma::StatoCodaSeriale stato;
     if (c.Porta.ByteInAttesa(stato.InIngresso) != EsitoSeriale::Ok) {
       const int errore = c.Porta.UltimoErrore();
@@ -149,6 +149,11 @@ class PortaCom final : public PortaEcu {
       SvuotaIngresso(c);
       return EsitoByte::Interrotto;
     }
+    return ScriviByte(c, b);
+  }
+
+  EsitoByte ScriviByte(ContestoPonte& c, uint8_t b) override {
+    Piattaforma::StatoCodaSeriale stato;
     size_t scritti = 0;
     if (c.Porta.Scrivi(&b, 1, scritti) != EsitoSeriale::Ok || scritti != 1) {
       const int errore = c.Porta.UltimoErrore();
@@ -212,6 +217,9 @@ class PortaCom final : public PortaEcu {
   }
 
   bool AttendiIngresso(ContestoPonte& c, int64_t attesaUs) override { return c.Porta.AttendiIngresso(attesaUs); }
+  bool AttendiIngressoFinoA(ContestoPonte& c, int64_t istanteNs) override {
+    return c.Porta.AttendiIngressoFinoA(istanteNs);
+  }
 };
 
 class PortaFtdi final : public PortaEcu {
@@ -230,8 +238,12 @@ class PortaFtdi final : public PortaEcu {
       SvuotaIngresso(c);
       return EsitoByte::Interrotto;
     }
+    return ScriviByte(c, b);
+  }
+
+  EsitoByte ScriviByte(ContestoPonte& c, uint8_t b) override {
     uint32_t scritti = 0;
-    st = c.Ftdi.Scrivi(&b, 1, scritti);
+    const Piattaforma::StatoFtdi st = c.Ftdi.Scrivi(&b, 1, scritti);
     if (st != Piattaforma::FT_OK || scritti != 1) {
       ErroreFtdi(c, "FT_Write Send", st != Piattaforma::FT_OK ? st : Piattaforma::FT_IO_ERROR);
       c.Scambio.ErroreIO = -1;
@@ -270,6 +282,9 @@ class PortaFtdi final : public PortaEcu {
   void InterrompiRicezione(ContestoPonte& c) override { Svuota(c, Piattaforma::SvuotaFtdi::Trasmissione); }
 
   bool AttendiIngresso(ContestoPonte& c, int64_t attesaUs) override { return c.Ftdi.AttendiIngresso(attesaUs); }
+  bool AttendiIngressoFinoA(ContestoPonte& c, int64_t istanteNs) override {
+    return c.Ftdi.AttendiIngressoFinoA(istanteNs);
+  }
 
  private:
   static void Svuota(ContestoPonte& c, uint32_t maschera) {

@@ -24,6 +24,9 @@ class PortaEcu {
   // an FTDI device does not look before the request's last byte (ultimo). Fallito: the
   // write failed.
   virtual EsitoByte InviaByte(ContestoPonte& c, uint8_t b, bool ultimo) = 0;
+  // The byte written without looking at the receive queue first, for a byte whose
+  // gap has already shown that nothing came in.
+  virtual EsitoByte ScriviByte(ContestoPonte& c, uint8_t b) = 0;
   // Appends the bytes waiting (through TabellaRx) to c.Scambio.RispostaEcu.
   virtual void Ricevi(ContestoPonte& c) = 0;
   // COM: the bytes waiting are read and dropped; FTDI: both driver buffers purged.
@@ -31,6 +34,9 @@ class PortaEcu {
   // COM: a pending read aborted; FTDI: the transmit buffer purged.
   virtual void InterrompiRicezione(ContestoPonte& c) = 0;
   virtual bool AttendiIngresso(ContestoPonte& c, int64_t attesaUs) = 0;
+  // Waits until the monotonic clock's istanteNs, or sooner when received bytes come;
+  // true when some are waiting.
+  virtual bool AttendiIngressoFinoA(ContestoPonte& c, int64_t istanteNs) = 0;
 };
 
 namespace ModCom {

@@ -10,11 +10,13 @@
 #include "bridge/ModCom.h"
 #include "bridge/ModGlobFunct.h"
 #include "bridge/ModMain.h"
+#include "bridge/PortaEcu.h"
 #include "bridge/TracciaPorta.h"
 #include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
+#include "common/platform/Orologio.h"
 
 namespace Ponte::ModCom {
 namespace {
@@ -24,6 +26,10 @@ namespace {
 constexpr double PASSO_RICEZIONE_US = 5000;
 // Aborted sends one exchange may take.
 constexpr int32_t MASSIMO_INTERRUZIONI = 10;
+// How the early wake-up before a request byte follows the timer's lateness: the step,
+// and the most it may be (beyond it the clock would be watched too long).
+constexpr int64_t PASSO_ANTICIPO_NS = 2000;
+constexpr int64_t MASSIMO_ANTICIPO_NS = 100000;
 
 constexpr uint8_t ESITO_EXE_ERR = 0xFE;
 constexpr uint8_t ESITO_CKSUM = 0xFF;
@@ -74,31 +80,37 @@ void AttendiRestoPolling(ContestoPonte& c, double us) {
   if (resto > 0 && c.Canale.ByteDisponibili() <= 0) AttendiLinea(resto);
 }
 
+// Two byte times of the line: bytes that follow a complete reply this closely are
+// part of what the ECU sent and take part in its checks.
+double CodaRisposta(const ContestoPonte& c) { return std::max(100.0, 2 * TempoByte(c)); }
+
 // The wait while a reply is incomplete. Once its head is in and bytes are still
 // coming, the rest takes its wire time: slept whole rather than woken for every
 // byte, never past the reply deadline; a poll's sleep ends early when a request
-// comes. Otherwise the port is watched and the wait ends with the next byte: a poll
+// comes. Any other exchange sleeps the quiet time after the reply (CodaRisposta) in
+// the same sleep, and says so: true when the reply, whole when it wakes, has already
+// had it. Otherwise the port is watched and the wait ends with the next byte: a poll
 // waits one step at most, so that the main tool's requests are looked at between
 // steps; any other exchange waits up to its reply deadline.
-void AttendiResto(ContestoPonte& c, bool arrivati, uint8_t polling) {
+bool AttendiResto(ContestoPonte& c, bool arrivati, uint8_t polling) {
   const std::string& r = c.Scambio.RispostaEcu;
   // Until the length byte is in, the head's three bytes are what is awaited.
   const size_t attesi = r.size() < 3 ? 3 : LunghezzaAttesa(r);
   const double finoAScadenza = std::max(0.0, c.Scambio.ScadenzaRisposta - Ora()) + 1;
   if (arrivati && attesi > r.size()) {
-    const double resto = std::min(finoAScadenza, static_cast<double>(attesi - r.size()) * TempoByte(c));
-    if (polling != 0)
-      AttendiRestoPolling(c, resto);
-    else
-      AttendiLinea(resto);
-  } else {
-    AttendiPorta(c, polling != 0 ? PASSO_RICEZIONE_US : finoAScadenza);
+    const double filo = static_cast<double>(attesi - r.size()) * TempoByte(c);
+    if (polling != 0) {
+      AttendiRestoPolling(c, std::min(finoAScadenza, filo));
+      return false;
+    }
+    // The quiet time is waited only after the whole reply, not after its head.
+    const bool conCoda = r.size() >= 3 && filo + CodaRisposta(c) <= finoAScadenza;
+    AttendiLinea(conCoda ? filo + CodaRisposta(c) : std::min(finoAScadenza, filo));
+    return conCoda;
   }
+  AttendiPorta(c, polling != 0 ? PASSO_RICEZIONE_US : finoAScadenza);
+  return false;
 }
-
-// Two byte times of the line: bytes that follow a complete reply this closely are
-// part of what the ECU sent and take part in its checks.
-double CodaRisposta(const ContestoPonte& c) { return std::max(100.0, 2 * TempoByte(c)); }
 
 // The check of a complete reply that VerificaRisposta traces: the text of the first
 // check it fails, nullptr when it passes.
@@ -120,6 +132,35 @@ void AttendiCoda(ContestoPonte& c) {
          VerificaScadenzaRisposta(c) && AttendiPorta(c, CodaRisposta(c))) {
     RiceviTrama(c);
   }
+}
+
+// The gap before a request byte, to the byte's time prossimo (monotonic ns); ora
+// becomes the time the byte goes out. The system's timer wakes a sleeper some tens of
+// microseconds late, more than a gap may grow by: the sleep asks to be woken sooner
+// by what it learnt of that lateness, and the last stretch, if any, is waited on the
+// clock. True when received bytes came in during the gap: the queue is looked at
+// again before the byte.
+bool PausaTraByte(ContestoPonte& c, PortaEcu& porta, int64_t prossimo, int64_t intervallo, int64_t& ora) {
+  int64_t& anticipo = c.AnticipoRisveglioNs;
+  const int64_t risveglio = prossimo - anticipo;
+  if (porta.AttendiIngressoFinoA(c, risveglio)) {
+    // Bytes came: the byte is still not sent before its time, then the queue decides.
+    Piattaforma::DormiFinoA(prossimo);
+    ora = std::max(prossimo, Piattaforma::NanosecondiMonotoni());
+    return true;
+  }
+  ora = Piattaforma::NanosecondiMonotoni();
+  // The lateness is followed as its 40th percentile: a step up when the wake-up came
+  // after the byte's time, a smaller step down when it came before; so most bytes
+  // wait on the clock for a few microseconds, the others go out a few late.
+  const int64_t ritardo = ora - risveglio;
+  if (ritardo > anticipo)
+    anticipo += PASSO_ANTICIPO_NS * 2 / 5;
+  else
+    anticipo -= PASSO_ANTICIPO_NS * 3 / 5;
+  anticipo = std::clamp<int64_t>(anticipo, 0, std::min<int64_t>(MASSIMO_ANTICIPO_NS, intervallo / 2));
+  while (ora < prossimo) ora = Piattaforma::NanosecondiMonotoni();
+  return false;
 }
 
 }  // namespace
@@ -161,35 +202,38 @@ bool InviaTrama(ContestoPonte& c, std::string_view trama) {
   x.EsitoInvio = 0;
   const auto& tx = ModCript::TabellaTx();
   PortaEcu& porta = PortaInUso(c);
-  // Byte n goes out AttesaByteTx_usec x n after the first, on the clock, so that the
-  // time the calls themselves take is not added to every gap; but never sooner than
-  // AttesaByteTx_usec after the byte before it, so that a late wake-up is not made
-  // up by bytes back to back, which the ECU may not take.
-  const double intervallo = c.Impostazioni.AttesaByteTx_usec;
-  double primo = 0, scritto = 0;
+  // Each byte goes out AttesaByteTx_usec after the one before it went out, never
+  // sooner (a late wake-up is not made up by bytes closer together, which the ECU may
+  // not take), and no later than the system's timer allows (PausaTraByte). The
+  // receive queue is looked at before the first byte; before each further byte only
+  // when bytes came in during its gap, which the gap's wait watches for.
+  const int64_t intervallo = std::llround(std::max(0.0, c.Impostazioni.AttesaByteTx_usec) * 1000.0);
+  const int64_t quattroByte = std::llround(4 * TempoByte(c) * 1000.0);
+  bool guarda = true;
+  int64_t ora = Piattaforma::NanosecondiMonotoni();
   for (size_t i = 0; i < trama.size(); ++i) {
-    if (i == 0) primo = Ora();
-    scritto = Ora();
-    const PortaEcu::EsitoByte e = porta.InviaByte(c, tx[static_cast<uint8_t>(trama[i])], i + 1 == trama.size());
+    const bool ultimo = i + 1 == trama.size();
+    const uint8_t b = tx[static_cast<uint8_t>(trama[i])];
+    const PortaEcu::EsitoByte e = guarda ? porta.InviaByte(c, b, ultimo) : porta.ScriviByte(c, b);
     if (e == PortaEcu::EsitoByte::Interrotto) {
       x.EsitoInvio = 1;
       break;
     }
-    // Also after a failed write.
-    const double fineIntervallo = std::max(primo + intervallo * static_cast<double>(i + 1), scritto + intervallo);
-    if (e == PortaEcu::EsitoByte::Scritto && i + 1 == trama.size()) {
+    const int64_t prossimo = ora + intervallo;
+    if (e == PortaEcu::EsitoByte::Scritto && ultimo) {
       // The send is over with the last gap; but no reply's head can be whole before
       // that byte has crossed the line and three have come back, so the port is first
       // looked at then, in the same sleep.
-      x.FineInvio = fineIntervallo;
-      AttendiLinea(std::max(fineIntervallo, scritto + 4 * TempoByte(c)) - Ora());
+      x.FineInvio = static_cast<double>(prossimo) / 1000.0;
+      Piattaforma::DormiFinoA(std::max(prossimo, ora + quattroByte));
       break;
     }
-    AttendiLinea(fineIntervallo - Ora());
     if (e == PortaEcu::EsitoByte::Fallito) {
+      Piattaforma::DormiFinoA(prossimo);  // the gap also after a failed write
       x.EsitoInvio = 2;
       break;
     }
+    guarda = PausaTraByte(c, porta, prossimo, intervallo, ora);
   }
   if (x.EsitoInvio != 0 || trama.empty()) x.FineInvio = Ora();
   switch (x.EsitoInvio) {
@@ -233,13 +277,16 @@ bool InviaRiceviEcu(ContestoPonte& c, std::string_view trama, std::string& rispo
     // a reply that is whole and good is taken at once. Idle_usec is in the deadline,
     // within which a reply that has not begun, or not finished, is waited for.
     bool inTempo = false;
+    bool codaAttesa = false;  // the last sleep already held the quiet time after the reply
     do {
       inTempo = VerificaScadenzaRisposta(c);
       const size_t visti = x.RispostaEcu.size();
       if (inTempo && x.ErroreIO == 0) RiceviTrama(c);
       if (inTempo && x.ErroreIO == 0) {
         if (VerificaFineRisposta(x.RispostaEcu)) {
-          AttendiCoda(c);
+          // Whole with no byte behind it after a sleep that held the quiet time: the
+          // line has been quiet after it. Otherwise the quiet time is waited now.
+          if (!codaAttesa || x.RispostaEcu.size() != LunghezzaAttesa(x.RispostaEcu)) AttendiCoda(c);
           ScriviLogRxTx(c, "R ", Hex(x.RispostaEcu));
           if (VerificaRisposta(c)) {
             risposta = x.RispostaEcu;
@@ -248,7 +295,7 @@ bool InviaRiceviEcu(ContestoPonte& c, std::string_view trama, std::string& rispo
           }
           inTempo = false;
         } else {
-          AttendiResto(c, x.RispostaEcu.size() > visti, polling);
+          codaAttesa = AttendiResto(c, x.RispostaEcu.size() > visti, polling);
           if (polling != 0 && c.RichiestaSospesa.empty()) ControllaRispondiPipe(c);
         }
       }

@@ -9,6 +9,7 @@
 #include "common/Numeri.h"
 #include "common/PompaMessaggi.h"
 #include "common/ServizioMessaggi.h"
+#include "common/platform/AttesaDescrittore.h"
 #include "common/platform/File.h"
 #include "common/platform/Orologio.h"
 #include "common/platform/Processi.h"
@@ -48,6 +49,30 @@ int ValoreCifra(char c) {
 }
 
 }  // namespace
+
+namespace {
+
+// The default kept wait: each wait goes to the pump in use when it runs (so it never
+// holds on to a pump that is gone), or sleeps on the descriptor without one.
+class AttesaIngressoPompa final : public AttesaIngresso {
+ public:
+  explicit AttesaIngressoPompa(int descrittore) : descrittore_(descrittore) {}
+  void Attendi(int64_t massimoUs) override {
+    if (PompaMessaggi* p = Pompa::Attuale())
+      p->ElaboraMessaggiFinoAIngresso(massimoUs, descrittore_);
+    else
+      Piattaforma::AttendiLeggibile(descrittore_, massimoUs);
+  }
+
+ private:
+  int descrittore_;
+};
+
+}  // namespace
+
+std::unique_ptr<AttesaIngresso> PompaMessaggi::CreaAttesaIngresso(int descrittore) {
+  return std::make_unique<AttesaIngressoPompa>(descrittore);
+}
 
 namespace Pompa {
 PompaMessaggi* Attuale() { return g_pompa; }

@@ -3,6 +3,19 @@
 // runs its event loop; without one, a wait only sleeps.
 
 #include <cstdint>
+#include <memory>
+
+// A wait for one descriptor that keeps window messages flowing, made once and kept
+// by its owner for as long as the descriptor lives, so that no objects are made for
+// each wait.
+class AttesaIngresso {
+ public:
+  virtual ~AttesaIngresso() = default;
+  // Dispatches events until the descriptor has something to read (bytes waiting, or
+  // its other end closed) or massimoUs is over; returns at the latest then (it may
+  // return earlier). Must not spin a core.
+  virtual void Attendi(int64_t massimoUs) = 0;
+};
 
 class PompaMessaggi {
  public:
@@ -18,6 +31,9 @@ class PompaMessaggi {
     (void)descrittore;
     ElaboraMessaggi(massimoUs);
   }
+  // A wait on the descriptor to keep (see AttesaIngresso). By default each wait goes
+  // to ElaboraMessaggiFinoAIngresso of the pump in use at that moment.
+  virtual std::unique_ptr<AttesaIngresso> CreaAttesaIngresso(int descrittore);
 };
 
 namespace Pompa {

@@ -110,6 +110,8 @@ class DispositivoFtdi {
   // Waits at most attesaUs for received bytes (sooner when they come); true when
   // some are waiting. Without an open device it waits the whole time.
   bool AttendiIngresso(int64_t attesaUs);
+  // The same up to the monotonic clock's istanteNs (NanosecondiMonotoni).
+  bool AttendiIngressoFinoA(int64_t istanteNs);
   // Up to n bytes within the read time-out; FT_OK also when fewer came.
   StatoFtdi Leggi(void* buf, uint32_t n, uint32_t& letti);
   // n bytes within the write time-out; FT_IO_ERROR when it ran out first.

@@ -281,6 +281,15 @@ bool DispositivoFtdi::AttendiIngresso(int64_t attesaUs) {
   return pronto;
 }
 
+bool DispositivoFtdi::AttendiIngressoFinoA(int64_t istanteNs) {
+  bool pronto = false;
+  if (s_->fd < 0 || Terminale::AttendiIngressoFinoA(s_->fd, istanteNs, pronto) != 0) {
+    if (!pronto) DormiFinoA(istanteNs);
+    return false;
+  }
+  return pronto;
+}
+
 StatoFtdi DispositivoFtdi::Leggi(void* buf, uint32_t n, uint32_t& letti) {
   letti = 0;
   if (s_->fd < 0) return Fallito(EBADF, FT_INVALID_HANDLE);

@@ -13,6 +13,13 @@ int64_t MicrosecondiMonotoni();
 // by the scheduler's granularity; never returns early.
 void Dormi(int64_t us);
 
+// The same monotonic clock in nanoseconds, for waits to an absolute time.
+int64_t NanosecondiMonotoni();
+
+// Gives the processor away until the monotonic clock reaches istanteNs (at once when
+// it has passed). May overrun by the scheduler's granularity; never returns early.
+void DormiFinoA(int64_t istanteNs);
+
 // With fine set, this process's sleeps end within a few microseconds of their time
 // (the system's timer slack lowered to 1 µs), for a program that times a serial line
 // by its sleeps; false gives the system's default back.

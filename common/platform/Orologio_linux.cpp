@@ -23,6 +23,19 @@ void Dormi(int64_t us) {
   }
 }
 
+int64_t NanosecondiMonotoni() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+void DormiFinoA(int64_t istanteNs) {
+  if (istanteNs <= 0) return;
+  const timespec ts{static_cast<time_t>(istanteNs / 1000000000), static_cast<long>(istanteNs % 1000000000)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+  }
+}
+
 void ImpostaAtteseFini(bool fine) {
   // 0 restores the default slack the process started with.
   prctl(PR_SET_TIMERSLACK, fine ? 1UL : 0UL, 0UL, 0UL, 0UL);

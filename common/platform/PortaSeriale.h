@@ -164,6 +164,9 @@ class PortaSeriale {
   // some are waiting. Without an open port, or on a line that has hung up, it waits
   // the whole time and answers false.
   bool AttendiIngresso(int64_t attesaUs);
+  // The same up to the monotonic clock's istanteNs (NanosecondiMonotoni), for a wait
+  // that must end at a given time.
+  bool AttendiIngressoFinoA(int64_t istanteNs);
 
   // Reads up to n bytes within the read time-outs; a time-out is not a failure (Ok
   // with fewer bytes).

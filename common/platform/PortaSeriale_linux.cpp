@@ -273,6 +273,15 @@ bool PortaSeriale::AttendiIngresso(int64_t attesaUs) {
   return pronto;
 }
 
+bool PortaSeriale::AttendiIngressoFinoA(int64_t istanteNs) {
+  bool pronto = false;
+  if (s_->fd < 0 || Terminale::AttendiIngressoFinoA(s_->fd, istanteNs, pronto) != 0) {
+    if (!pronto) DormiFinoA(istanteNs);
+    return false;
+  }
+  return pronto;
+}
+
 EsitoSeriale PortaSeriale::Leggi(void* buf, size_t n, size_t& letti) {
   letti = 0;
   if (s_->fd < 0) return Esito(EBADF);

@@ -260,6 +260,12 @@ IdProcesso CanaleStandard::GenitoreAttuale() { return ::getppid(); }
 long CanaleStandard::ByteDisponibili() {
   if (chiuso_) return -1;
   if (fine_) return 0;
+  // Bytes queued: the usual answer, with one call. Only an empty queue needs the look
+  // below, which tells "nothing yet" from the end of the pipe.
+  if (anticipo_.empty()) {
+    int inCoda = 0;
+    if (::ioctl(STDIN_FILENO, FIONREAD, &inCoda) == 0 && inCoda > 0) return inCoda;
+  }
   pollfd p{STDIN_FILENO, POLLIN, 0};
   int r = ::poll(&p, 1, 0);
   if (r < 0) return errno == EINTR ? 0 : -1;

@@ -285,6 +285,28 @@ int AttendiIngresso(int fd, int64_t attesaUs, bool& pronto) {
   }
 }
 
+int AttendiIngressoFinoA(int fd, int64_t istanteNs, bool& pronto) {
+  pronto = false;
+  for (;;) {
+    const int64_t resto = istanteNs - NanosecondiMonotoni();
+    if (resto <= 0) return 0;
+    pollfd p{fd, POLLIN, 0};
+    const timespec attesa{static_cast<time_t>(resto / 1000000000), static_cast<long>(resto % 1000000000)};
+    const int r = ppoll(&p, 1, &attesa, nullptr);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return Errno();
+    if (r == 0) continue;  // woken early by the timer's rounding: wait the rest
+    if (p.revents & POLLNVAL) return EBADF;
+    if (p.revents & POLLIN) {
+      pronto = true;
+      return 0;
+    }
+    // Hung up, or an error without data: nothing will come; the whole time passes.
+    DormiFinoA(istanteNs);
+    return 0;
+  }
+}
+
 int Svuota(int fd, bool ingresso, bool uscita) {
   if (!ingresso && !uscita) return 0;
   int quale = ingresso && uscita ? TCIOFLUSH : (ingresso ? TCIFLUSH : TCOFLUSH);

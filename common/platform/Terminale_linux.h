@@ -93,6 +93,8 @@ int LeggiConteggiErrori(int fd, ConteggiErrori& c);
 // A line that has hung up, or reports an error without data, is not ready: the wait
 // then lasts its whole time, so that a caller polling in a loop never spins.
 int AttendiIngresso(int fd, int64_t attesaUs, bool& pronto);
+// The same up to the monotonic clock's istanteNs (nanoseconds, absolute).
+int AttendiIngressoFinoA(int fd, int64_t istanteNs, bool& pronto);
 
 // Empties the input and/or output queue.
 int Svuota(int fd, bool ingresso, bool uscita);

@@ -7,13 +7,17 @@
 
 std::string DialoghiFileQt::Scegli(const RichiestaDialogoFile& r) {
   // Each "description|patterns" pair becomes one "description (patterns)" filter of the
-  // dialog; a list may hold several pairs, one after the other.
+  // dialog; a list may hold several pairs, one after the other. A description that
+  // already shows its patterns in brackets keeps them once.
   QStringList filtri;
   const QStringList parti = TestoQt::DaByte(r.Filtro).split('|');
   for (qsizetype i = 0; i + 1 < parti.size(); i += 2) {
     QString modelli = parti[i + 1];
     modelli.replace(';', ' ');
-    filtri << parti[i] + " (" + modelli + ")";
+    QString descrizione = parti[i].trimmed();
+    const qsizetype aperta = descrizione.lastIndexOf('(');
+    if (aperta >= 0 && descrizione.endsWith(')')) descrizione = descrizione.left(aperta).trimmed();
+    filtri << descrizione + " (" + modelli + ")";
   }
   const QString filtro = filtri.join(";;");
   const QString cartella = TestoQt::DaByte(Piattaforma::PercorsoNativo(r.Cartella));

@@ -17,6 +17,7 @@ struct Rettangolo {
   double top = 0;
   double width = 0;
   double height = 0;
+  bool operator==(const Rettangolo&) const = default;
 };
 
 struct Dimensione {
@@ -33,6 +34,7 @@ struct Linea {
   uint32_t colore = 0;  // &HBBGGRR
   int spessore = 1;     // pixels
   bool visibile = true;
+  bool operator==(const Linea&) const = default;
 };
 
 enum class TipoForma {
@@ -52,6 +54,7 @@ struct Forma {
   uint32_t coloreRiempimento = 0xFFFFFF;
   bool opaca = true;  // false: transparent inside, only the border is drawn
   bool visibile = true;
+  bool operator==(const Forma&) const = default;
 };
 
 // A shape at a design place (left, top, width, height), with a black border.

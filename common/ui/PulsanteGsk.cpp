@@ -1,6 +1,7 @@
 #include "common/ui/PulsanteGsk.h"
 
 #include <QEnterEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -30,6 +31,7 @@ QString TestoCaption(std::string_view testo) {
 constexpr int GAP_IMMAGINE = Twips::InPixel(60);   // between picture and caption
 constexpr int MARGINE_X = Twips::InPixel(45);      // face edge to content
 constexpr int MARGINE_Y = Twips::InPixel(30);
+constexpr int FLAG_TESTO = Qt::AlignCenter | Qt::TextWordWrap;
 
 }  // namespace
 
@@ -251,6 +253,110 @@ void PulsanteGsk::hideEvent(QHideEvent* evento) {
 
 // --- Painting.
 
+PulsanteGsk::Contenuto PulsanteGsk::Disponi(bool giu) const {
+  Contenuto c;
+  // Content area: inside the edge, the inscribed rectangle of an ellipse; moved by
+  // one pixel while down, as a pressed key would.
+  QRectF area = QRectF(rect()).adjusted(MARGINE_X, MARGINE_Y, -MARGINE_X, -MARGINE_Y);
+  if (buttonShape_ == FORMA_ELLISSE) {
+    const double k = (1 - 1 / std::sqrt(2.0)) / 2;
+    area = QRectF(rect()).adjusted(width() * k, height() * k, -width() * k, -height() * k);
+  } else if (buttonShape_ == FORMA_CAPSULA) {
+    const double m = std::min(width(), height()) / 4.0;
+    area = area.adjusted(m, 0, -m, 0);
+  }
+  if (giu) area.translate(1, 1);
+  c.area = area;
+
+  // Picture size: fitted into PictureSize x PictureSize, then into the area.
+  QSizeF dimImmagine;
+  if (!picture_.isNull()) {
+    dimImmagine = picture_.deviceIndependentSize();
+    if (pictureSize_ > 0) dimImmagine = dimImmagine.scaled(QSizeF(pictureSize_, pictureSize_), Qt::KeepAspectRatio);
+    if (dimImmagine.width() > area.width() || dimImmagine.height() > area.height()) {
+      dimImmagine = dimImmagine.scaled(area.size().expandedTo(QSizeF(1, 1)), Qt::KeepAspectRatio);
+    }
+  }
+
+  c.testo = TestoCaption(caption_);
+  c.carattere = font();
+  const QFontMetricsF metrica(c.carattere, this);
+  QRectF areaTesto = area;
+  QRectF libero = area;  // where the caption has to fit
+  if (!dimImmagine.isEmpty()) {
+    if (c.testo.isEmpty()) {
+      c.areaImmagine = QRectF(QPointF(0, 0), dimImmagine);
+      c.areaImmagine.moveCenter(area.center());
+    } else {
+      const bool orizzontale = picturePosition_ == PosizioneImmagine::Sinistra ||
+                               picturePosition_ == PosizioneImmagine::Destra;
+      if (orizzontale) {
+        libero.setWidth(std::max(0.0, area.width() - dimImmagine.width() - GAP_IMMAGINE));
+      } else {
+        libero.setHeight(std::max(0.0, area.height() - dimImmagine.height() - GAP_IMMAGINE));
+      }
+      const QRectF misura = metrica.boundingRect(libero, FLAG_TESTO, c.testo);
+      const double wt = std::min(misura.width(), libero.width());
+      const double ht = std::min(misura.height(), libero.height());
+      if (orizzontale) {
+        const double totale = dimImmagine.width() + GAP_IMMAGINE + wt;
+        const double x0 = area.center().x() - totale / 2;
+        const double yi = area.center().y() - dimImmagine.height() / 2;
+        if (picturePosition_ == PosizioneImmagine::Sinistra) {
+          c.areaImmagine = QRectF(QPointF(x0, yi), dimImmagine);
+          areaTesto = QRectF(x0 + dimImmagine.width() + GAP_IMMAGINE, area.top(), wt, area.height());
+        } else {
+          areaTesto = QRectF(x0, area.top(), wt, area.height());
+          c.areaImmagine = QRectF(QPointF(x0 + wt + GAP_IMMAGINE, yi), dimImmagine);
+        }
+      } else {
+        const double totale = dimImmagine.height() + GAP_IMMAGINE + ht;
+        const double y0 = area.center().y() - totale / 2;
+        const double xi = area.center().x() - dimImmagine.width() / 2;
+        if (picturePosition_ == PosizioneImmagine::Sopra) {
+          c.areaImmagine = QRectF(QPointF(xi, y0), dimImmagine);
+          areaTesto = QRectF(area.left(), y0 + dimImmagine.height() + GAP_IMMAGINE, area.width(), ht);
+        } else {
+          areaTesto = QRectF(area.left(), y0, area.width(), ht);
+          c.areaImmagine = QRectF(QPointF(xi, y0 + ht + GAP_IMMAGINE), dimImmagine);
+        }
+      }
+    }
+  }
+
+  if (!c.testo.isEmpty() && dimImmagine.isEmpty() &&
+      metrica.boundingRect(areaTesto, FLAG_TESTO, c.testo).width() > areaTesto.width()) {
+    // A caption wider than the face (a long word, a wider substitute font) may use
+    // the edge margins before it is cut.
+    areaTesto.setLeft(std::min(areaTesto.left(), 1.0));
+    areaTesto.setRight(std::max(areaTesto.right(), width() - 1.0));
+    libero = areaTesto;
+    // A word still wider than the face is drawn smaller, down to 60 % of the size,
+    // rather than cut at both ends.
+    const bool punti = c.carattere.pointSizeF() > 0;
+    const double pieno = punti ? c.carattere.pointSizeF() : c.carattere.pixelSize();
+    for (double d = pieno;
+         d - 0.5 >= pieno * 0.6 &&
+         QFontMetricsF(c.carattere, this).boundingRect(areaTesto, FLAG_TESTO, c.testo).width() > areaTesto.width();) {
+      d -= 0.5;
+      if (punti) {
+        c.carattere.setPointSizeF(d);
+      } else {
+        c.carattere.setPixelSize(static_cast<int>(d));
+      }
+    }
+  }
+  c.areaTesto = areaTesto;
+  if (!c.testo.isEmpty()) {
+    const QRectF misura = QFontMetricsF(c.carattere, this).boundingRect(libero, FLAG_TESTO, c.testo);
+    // Half a pixel of rounding either way.
+    c.intera = misura.width() <= libero.width() + 0.5 && misura.height() <= libero.height() + 0.5;
+  }
+  return c;
+}
+
+bool PulsanteGsk::CaptionIntera() const { return Disponi(false).intera; }
+
 void PulsanteGsk::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
@@ -319,106 +425,21 @@ void PulsanteGsk::paintEvent(QPaintEvent*) {
     p.drawPath(Sagoma(esterno.adjusted(spessore / 2 - 0.5, spessore / 2 - 0.5, 0.5 - spessore / 2, 0.5 - spessore / 2)));
   }
 
-  // Content area: inside the edge, the inscribed rectangle of an ellipse; moved by
-  // one pixel while down, as a pressed key would.
-  QRectF area = QRectF(rect()).adjusted(MARGINE_X, MARGINE_Y, -MARGINE_X, -MARGINE_Y);
-  if (buttonShape_ == FORMA_ELLISSE) {
-    const double k = (1 - 1 / std::sqrt(2.0)) / 2;
-    area = QRectF(rect()).adjusted(width() * k, height() * k, -width() * k, -height() * k);
-  } else if (buttonShape_ == FORMA_CAPSULA) {
-    const double m = std::min(width(), height()) / 4.0;
-    area = area.adjusted(m, 0, -m, 0);
-  }
-  if (giu) area.translate(1, 1);
-
-  // Picture size: fitted into PictureSize x PictureSize, then into the area.
-  QSizeF dimImmagine;
-  if (!picture_.isNull()) {
-    dimImmagine = picture_.deviceIndependentSize();
-    if (pictureSize_ > 0) dimImmagine = dimImmagine.scaled(QSizeF(pictureSize_, pictureSize_), Qt::KeepAspectRatio);
-    if (dimImmagine.width() > area.width() || dimImmagine.height() > area.height()) {
-      dimImmagine = dimImmagine.scaled(area.size().expandedTo(QSizeF(1, 1)), Qt::KeepAspectRatio);
-    }
-  }
-
-  const QString testo = TestoCaption(caption_);
-  const int flagTesto = Qt::AlignCenter | Qt::TextWordWrap;
-  p.setFont(font());
-  QRectF areaTesto = area;
-  QRectF areaImmagine;
-  if (!dimImmagine.isEmpty()) {
-    if (testo.isEmpty()) {
-      areaImmagine = QRectF(QPointF(0, 0), dimImmagine);
-      areaImmagine.moveCenter(area.center());
-    } else {
-      const bool orizzontale = picturePosition_ == PosizioneImmagine::Sinistra ||
-                               picturePosition_ == PosizioneImmagine::Destra;
-      QRectF libero = area;
-      if (orizzontale) {
-        libero.setWidth(std::max(0.0, area.width() - dimImmagine.width() - GAP_IMMAGINE));
-      } else {
-        libero.setHeight(std::max(0.0, area.height() - dimImmagine.height() - GAP_IMMAGINE));
-      }
-      const QRectF misura = p.boundingRect(libero, flagTesto, testo);
-      const double wt = std::min(misura.width(), libero.width());
-      const double ht = std::min(misura.height(), libero.height());
-      if (orizzontale) {
-        const double totale = dimImmagine.width() + GAP_IMMAGINE + wt;
-        const double x0 = area.center().x() - totale / 2;
-        const double yi = area.center().y() - dimImmagine.height() / 2;
-        if (picturePosition_ == PosizioneImmagine::Sinistra) {
-          areaImmagine = QRectF(QPointF(x0, yi), dimImmagine);
-          areaTesto = QRectF(x0 + dimImmagine.width() + GAP_IMMAGINE, area.top(), wt, area.height());
-        } else {
-          areaTesto = QRectF(x0, area.top(), wt, area.height());
-          areaImmagine = QRectF(QPointF(x0 + wt + GAP_IMMAGINE, yi), dimImmagine);
-        }
-      } else {
-        const double totale = dimImmagine.height() + GAP_IMMAGINE + ht;
-        const double y0 = area.center().y() - totale / 2;
-        const double xi = area.center().x() - dimImmagine.width() / 2;
-        if (picturePosition_ == PosizioneImmagine::Sopra) {
-          areaImmagine = QRectF(QPointF(xi, y0), dimImmagine);
-          areaTesto = QRectF(area.left(), y0 + dimImmagine.height() + GAP_IMMAGINE, area.width(), ht);
-        } else {
-          areaTesto = QRectF(area.left(), y0, area.width(), ht);
-          areaImmagine = QRectF(QPointF(xi, y0 + ht + GAP_IMMAGINE), dimImmagine);
-        }
-      }
-    }
+  const Contenuto c = Disponi(giu);
+  if (!c.areaImmagine.isEmpty()) {
     p.save();
     if (!abilitato) p.setOpacity(0.45);
-    p.drawPixmap(areaImmagine, picture_, QRectF(picture_.rect()));
+    p.drawPixmap(c.areaImmagine, picture_, QRectF(picture_.rect()));
     p.restore();
   }
-
-  if (!testo.isEmpty()) {
-    // A caption wider than the face (a long word, a wider substitute font) may use
-    // the edge margins before it is cut.
-    if (dimImmagine.isEmpty() && p.boundingRect(areaTesto, flagTesto, testo).width() > areaTesto.width()) {
-      areaTesto.setLeft(std::min(areaTesto.left(), 1.0));
-      areaTesto.setRight(std::max(areaTesto.right(), width() - 1.0));
-      // A word still wider than the face is drawn smaller, down to 60 % of the size,
-      // rather than cut at both ends.
-      QFont ridotto = font();
-      const bool punti = ridotto.pointSizeF() > 0;
-      const double pieno = punti ? ridotto.pointSizeF() : ridotto.pixelSize();
-      for (double d = pieno; d - 0.5 >= pieno * 0.6 &&
-                             p.boundingRect(areaTesto, flagTesto, testo).width() > areaTesto.width();) {
-        d -= 0.5;
-        if (punti) {
-          ridotto.setPointSizeF(d);
-        } else {
-          ridotto.setPixelSize(static_cast<int>(d));
-        }
-        p.setFont(ridotto);
-      }
-    }
+  if (!c.testo.isEmpty()) {
     const QColor colore = Colori::ColoreQt(foreColor_);
+    p.setFont(c.carattere);
     p.setPen(abilitato ? colore : Mescola(colore, base, 0.55));
-    p.drawText(areaTesto, flagTesto, testo);
+    p.drawText(c.areaTesto, FLAG_TESTO, c.testo);
   }
 
+  const QRectF area = c.area;
   if (hasFocus() && focusPolicy() != Qt::NoFocus && buttonShape_ != FORMA_ELLISSE) {
     QPen tratteggio(Mescola(base, nero, 0.6), 1, Qt::DotLine);
     p.setPen(tratteggio);

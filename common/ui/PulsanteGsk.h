@@ -105,6 +105,11 @@ class PulsanteGsk : public QWidget {
 
   QSize sizeHint() const override;
 
+  // True when the caption is drawn whole on the face (wrapped at blanks, and a word too
+  // wide drawn smaller as far as the button allows), false when part of it is cut.
+  // True for a button without caption.
+  bool CaptionIntera() const;
+
  signals:
   void Click();
   void MouseOnButton(bool sopra);
@@ -124,6 +129,17 @@ class PulsanteGsk : public QWidget {
   void hideEvent(QHideEvent* evento) override;
 
  private:
+  // Where the content goes: the content area, the picture's place, the caption's
+  // place and font, and whether the caption fits there.
+  struct Contenuto {
+    QRectF area;
+    QRectF areaImmagine;
+    QRectF areaTesto;
+    QString testo;
+    QFont carattere;
+    bool intera = true;
+  };
+  Contenuto Disponi(bool giu) const;
   QPainterPath Sagoma(const QRectF& r) const;
   bool Dentro(const QPointF& punto) const;
   void ImpostaSopra(bool sopra);

@@ -1,6 +1,7 @@
 #include "common/ui/SlideIndicatore.h"
 
 #include <QPainter>
+#include <QRegion>
 
 #include "common/ui/Colori.h"
 #include "common/ui/DisegnoQt.h"
@@ -26,8 +27,23 @@ const ModelloSlideIndicatore& SlideIndicatore::Modello() {
 
 void SlideIndicatore::SL_ValOre(double valore) {
   Sincronizza();
+  // Only the lamps, bars and cursor that changed are repainted, each in its place.
+  const auto lampade = modello_.Lampade();
+  const auto barre = modello_.Barre();
+  const Disegno::Forma cursore = modello_.Cursore();
   modello_.SL_ValOre(valore);
-  update();
+  QRegion cambiato;
+  auto confronta = [&](const Disegno::Forma& prima, const Disegno::Forma& dopo) {
+    if (prima == dopo) return;
+    for (const Disegno::Forma* f : {&prima, &dopo}) {
+      const int margine = f->spessoreBordo + 2;
+      cambiato += DisegnoQt::InPixel(f->posto).toAlignedRect().adjusted(-margine, -margine, margine, margine);
+    }
+  };
+  for (size_t i = 0; i < lampade.size(); ++i) confronta(lampade[i], modello_.Lampade()[i]);
+  for (size_t i = 0; i < barre.size(); ++i) confronta(barre[i], modello_.Barre()[i]);
+  confronta(cursore, modello_.Cursore());
+  if (!cambiato.isEmpty()) update(cambiato);
 }
 
 // A caption repaints only when the label's text really changes.

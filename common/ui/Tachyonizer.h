@@ -4,12 +4,18 @@
 // caption lines, inside an optional rim; needle and hub take the colour of the value
 // zone. The geometry is ModelloTachyonizer's; this widget paints it.
 //
+// What does not move with the value (background, rim, marks, scale labels, captions)
+// is painted once into a picture of the dial face, kept until its look or its size
+// changes; a new value repaints only the needle's place, and only when the needle
+// moved (it moves in whole degrees), and a new value text only the text's place.
+//
 // Use: create it, place it (Twips::Posiziona), set the appearance and scale
 // properties, call Aggiorna_Parametri_Visuali and RiposizionaScala, then feed
 // TK_ValOre (needle) and TK_ValCha (value text) on every refresh. Properties said to
 // be stored in ModelloTachyonizer.h change nothing on screen until the next
 // Aggiorna_Parametri_Visuali, resize or PlottaVal.
 
+#include <QPixmap>
 #include <QWidget>
 #include <cstdint>
 #include <string>
@@ -102,6 +108,14 @@ class Tachyonizer : public QWidget {
   // behaves as if each size change had been handled at once.
   void Sincronizza();
   QRectF AreaAgo() const;
+  QRectF AreaValore() const;
+  // The face changed: painted anew at the next paint, the whole gauge repainted.
+  void FacciaCambiata();
+  // Repaints the needle's old and new places when it moved or changed colour.
+  void AgoSpostato(const Disegno::Linea& prima, const Disegno::Forma& centroPrima, const QRectF& areaPrima);
+  void DipingiFaccia();
 
   ModelloTachyonizer modello_;
+  QPixmap faccia_;
+  bool facciaValida_ = false;
 };

@@ -1,11 +1,13 @@
 #include "main/link/ModPipe.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/ModGlobFunct.h"
 #include "common/PompaMessaggi.h"
 #include "common/ProtocolloPipe.h"
 #include "common/ServizioMessaggi.h"
+#include "common/platform/AttesaDescrittore.h"
 #include "common/platform/File.h"
 
 namespace ModPipe {
@@ -22,24 +24,37 @@ constexpr double PASSO_ATTESA_US = 10000;
 
 double Ora() { return ::ModGlobFunct::LeggiTempoMicrosecondi(); }
 
-// Waits until `fino` for the reply pipe to have bytes, keeping window messages
-// flowing; returns as soon as bytes are waiting. A pipe at its end (the bridge has
-// gone) is not watched: the time is spent on events alone.
+// Waits until `fino` for the reply pipe to have something to read (bytes, or its
+// end: the bridge has gone), keeping window messages flowing; it may return sooner.
+// The wait on the pipe is made once and kept with the pipe, so an exchange makes no
+// objects of its own.
 void AttendiRisposta(DatiPipe& d, double fino) {
-  for (;;) {
-    const double resto = fino - Ora();
-    if (resto <= 0) return;
-    const int64_t us = static_cast<int64_t>(std::ceil(resto));
-    PompaMessaggi* pompa = Pompa::Attuale();
-    if (!pompa) {
-      d.Ponte.AttendiUscita(us);
-    } else if (d.Ponte.DescrittoreUscita() < 0 || d.Ponte.FineUscita()) {
-      pompa->ElaboraMessaggi(us);
-    } else {
-      pompa->ElaboraMessaggiFinoAIngresso(us, d.Ponte.DescrittoreUscita());
-    }
-    if (d.Ponte.ByteDisponibili() > 0) return;
+  const double resto = fino - Ora();
+  if (resto <= 0) return;
+  const int64_t us = static_cast<int64_t>(std::ceil(resto));
+  const int tubo = d.Ponte.DescrittoreUscita();
+  PompaMessaggi* pompa = Pompa::Attuale();
+  if (!pompa) {
+    Piattaforma::AttendiLeggibile(tubo, us);
+    return;
   }
+  if (tubo < 0) {
+    pompa->ElaboraMessaggi(us);
+    return;
+  }
+  if (!d.Attesa || d.PompaAttesa != pompa || d.TuboAttesa != tubo) {
+    d.Attesa = pompa->CreaAttesaIngresso(tubo);
+    d.PompaAttesa = pompa;
+    d.TuboAttesa = tubo;
+  }
+  d.Attesa->Attendi(us);
+}
+
+// The bridge has gone: its end of the reply pipe is closed with nothing left in it,
+// or the process has ended.
+bool PonteFinito(DatiPipe& d, bool chiediProcesso) {
+  if (d.Ponte.FineUscita()) return true;
+  return chiediProcesso && d.Ponte.Pid() > 0 && !d.Ponte.InVita();
 }
 
 EsitoScrittura Scrivi(DatiPipe& d, int32_t comando, std::string_view dati) {
@@ -92,6 +107,9 @@ void CreaProcessoPipe(DatiPipe& d, const std::string& percorso) {
     if (estensione == ".exe") p = Piattaforma::PercorsoNativo(p.substr(0, p.size() - 4));
   }
   const char* testo = nullptr;
+  // A new bridge has new pipes: the wait on the old one goes, and it is not gone.
+  d.Attesa.reset();
+  d.PonteAndato = false;
   switch (d.Ponte.Avvia(p, {})) {
     case Piattaforma::EsitoAvvio::Ok:
     case Piattaforma::EsitoAvvio::GiaAvviato: return;
@@ -140,7 +158,9 @@ int32_t InviaRiceviPipe(DatiPipe& d, int32_t comando, std::string_view dati, int
   // (A firmware update holds the close off: its exchanges keep their full patience.)
   const bool inChiusura =
       d.Sessione.RichiestaUscita == 1 && d.Sessione.StatoSessioneAttuale != SESSIONE_AGGIORNAMENTO_FW;
-  if (inChiusura && d.PonteMuto) {
+  // A bridge already found gone, or silent while the program closes: told once, so
+  // every further exchange fails at once, with no box.
+  if (d.PonteAndato || (inChiusura && d.PonteMuto)) {
     PonteIrraggiungibile(d);
     return ESITO_PIPE_TIMEOUT;
   }
@@ -150,15 +170,18 @@ int32_t InviaRiceviPipe(DatiPipe& d, int32_t comando, std::string_view dati, int
   if (scritta != EsitoScrittura::Scritta) {
     Messaggi::Mostra("Error 008 - Pipe send error ", PulsantiMessaggio::Ok, IconaMessaggio::Critico,
                      "Comunication error");
-    if (scritta == EsitoScrittura::NonScritta) PonteIrraggiungibile(d);
+    if (scritta == EsitoScrittura::NonScritta) {
+      PonteIrraggiungibile(d);
+      if (d.Ponte.Pid() == 0 || !d.Ponte.InVita()) d.PonteAndato = true;
+    }
     return ESITO_PIPE_TIMEOUT;
   }
 
-  // The deadline is looked at on steps of PASSO_ATTESA_US from the request on, as if
-  // the pipe were looked at once a step; in between, the wait ends as soon as bytes
-  // come, and a reply that is whole is taken at once. One period is above the
-  // bridge's own limit for an ECU exchange, so the further two are only patience,
-  // which a closing program does not spend.
+  // The deadline is looked at when it has passed, but never sooner than
+  // PASSO_ATTESA_US after the last look (so that a zero time-out is two steps); in
+  // between, the wait ends as soon as bytes come, and a reply that is whole is taken
+  // at once. One period is above the bridge's own limit for an ECU exchange, so the
+  // further two are only patience, which a closing program does not spend.
   const int periodi = inChiusura ? 1 : 3;
   double scadenza = Ora() + attesaUs;
   double passo = Ora();
@@ -176,19 +199,24 @@ int32_t InviaRiceviPipe(DatiPipe& d, int32_t comando, std::string_view dati, int
       presa = e == ProtocolloPipe::EsitoEstrazione::Malformata || RispostaNostra(testo, comando);
     }
     if (presa) break;
-    // The program is closing and its bridge has gone (killed with it by the same
-    // Ctrl+C, say): no reply can come, and waiting out the periods would hold the
-    // close for minutes. Nobody is left to tell.
-    if (d.Sessione.RichiestaUscita == 1 && d.Ricevuti.empty() && d.Ponte.FineUscita()) {
+    const double ora = Ora();
+    const bool aScadenza = ora >= passo && ora > scadenza;
+    // The bridge has gone (killed, crashed): no reply can come, not even the rest of
+    // one begun, and waiting out the periods would leave the program showing values
+    // that are no longer read. Told as a failed exchange with the bridge, at once;
+    // the session stops and the program closes. (While it already closes, nobody is
+    // left to tell.)
+    if (PonteFinito(d, aScadenza)) {
+      d.PonteAndato = true;
+      d.Ricevuti.clear();
+      if (d.Sessione.RichiestaUscita != 1) {
+        Messaggi::Mostra("Error 008 - Pipe send error ", PulsantiMessaggio::Ok, IconaMessaggio::Critico,
+                         "Comunication error");
+      }
       PonteIrraggiungibile(d);
       return ESITO_PIPE_TIMEOUT;
     }
-    const double ora = Ora();
-    if (ora < passo) {
-      AttendiRisposta(d, passo);
-      continue;
-    }
-    if (ora > scadenza) {
+    if (aScadenza) {
       if (!d.Ricevuti.empty()) {
         // A reply begun but not finished within the period: checked as it stands.
         testo.swap(d.Ricevuti);
@@ -203,9 +231,10 @@ int32_t InviaRiceviPipe(DatiPipe& d, int32_t comando, std::string_view dati, int
       }
       ++scadute;
       scadenza = Ora() + attesaUs;
+      passo = Ora() + PASSO_ATTESA_US;
     }
-    passo = Ora() + PASSO_ATTESA_US;
-    AttendiRisposta(d, passo);
+    // Just past the next look at the deadline, unless something comes first.
+    AttendiRisposta(d, std::max(passo, scadenza) + 1);
   }
 
   d.PonteMuto = false;
@@ -226,6 +255,7 @@ int32_t InviaRiceviPipe(DatiPipe& d, int32_t comando, std::string_view dati, int
 bool PonteInVita(DatiPipe& d) { return d.Ponte.InVita(); }
 
 bool ChiudiProcessoPipe(DatiPipe& d, int64_t attesaUs) {
+  d.Attesa.reset();
   if (d.Ponte.Pid() == 0) return true;
   d.Ponte.ChiudiIngresso();
   bool finito = d.Ponte.Attendi(attesaUs);

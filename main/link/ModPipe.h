@@ -10,9 +10,11 @@
 // turned into the session's stop and exit flags.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "common/PompaMessaggi.h"
 #include "common/platform/ProcessoFiglio.h"
 #include "main/link/StatoSessioneCondiviso.h"
 
@@ -45,6 +47,12 @@ class DatiPipe {
   std::string Ricevuti;    // bytes of the current exchange not yet cut into a reply
   bool InScambio = false;  // an exchange is running (they never nest)
   bool PonteMuto = false;  // the last exchange ran out of time (a reply clears it)
+  bool PonteAndato = false;  // the bridge was found gone (a new start clears it)
+  // The wait on the reply pipe, made at the first wait for the pump in use then and
+  // kept with the pipe.
+  std::unique_ptr<AttesaIngresso> Attesa;
+  PompaMessaggi* PompaAttesa = nullptr;
+  int TuboAttesa = -1;
 };
 
 // The bridge's path: program folder + "\" + executable name, in native form.
@@ -68,6 +76,10 @@ int32_t WritePipe(DatiPipe& d, int32_t comando, std::string_view dati);
 // not 1 raises RichiestaConnessione outside the connecting, offline, firmware-update
 // and auto-calibration states. A time-out, or a bridge that no longer takes
 // requests, raises RichiestaStop and RichiestaUscita and lowers RichiestaConnessione.
+// A bridge that goes while its reply is awaited (its end of the reply pipe closes, or
+// the process ends) is that same failure at once ("Error 008" box, not shown while
+// the program closes); once the bridge is known gone, every further exchange fails
+// at once with no box.
 // While the program closes (RichiestaUscita 1, no firmware update running) one
 // time-out period is waited, not three, and once an exchange has run out of time
 // every further one fails at once with no box: a bridge that is alive but hung holds

@@ -4,6 +4,7 @@
 
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
+#include "common/platform/File.h"
 #include "main/link/ComandiPendenti.h"
 #include "main/link/ModBlck.h"
 #include "main/link/TabellaRetta.h"
@@ -167,7 +168,7 @@ bool CaricamentoOfflineEcu::Carica(int32_t codice, const std::string& percorso) 
   if (codice != CP_CARICA_CALIBRAZIONE && codice != CP_CARICA_CONFIGURAZIONE && codice != CP_CARICA_COMPENSAZIONI)
     return false;
   if (!ModGlobFunct::EsisteFile(percorso)) {
-    Messaggi::Mostra("The configuration file cannot be found:\r\n" + percorso, PulsantiMessaggio::Ok,
+    Messaggi::Mostra("The configuration file cannot be found:\r\n" + Piattaforma::PercorsoNativo(percorso), PulsantiMessaggio::Ok,
                      IconaMessaggio::Critico);
     return false;
   }
@@ -179,7 +180,7 @@ bool CaricamentoOfflineEcu::Carica(int32_t codice, const std::string& percorso) 
   else
     problemi = ModConfigurazione::VerificaSezioniOffline(sezioni, codice, modello_);
   if (!problemi.empty()) {
-    std::string testo = "The configuration file cannot be loaded, it is damaged or incomplete:\r\n" + percorso;
+    std::string testo = "The configuration file cannot be loaded, it is damaged or incomplete:\r\n" + Piattaforma::PercorsoNativo(percorso);
     constexpr size_t MASSIMO = 20;
     for (size_t i = 0; i < problemi.size() && i < MASSIMO; ++i) testo += "\r\n- " + problemi[i];
     if (problemi.size() > MASSIMO) testo += "\r\n(and " + std::to_string(problemi.size() - MASSIMO) + " more)";

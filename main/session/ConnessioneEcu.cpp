@@ -572,12 +572,12 @@ std::string ConnessioneEcu::SezioneDefault(Staging& s, bool cng, std::string_vie
     letto = true;
     std::string errore;
     valido = ModConfigurazione::LeggiSezioni(percorso, SEZIONI_DEFAULT, false, sezioni, errore);
-    if (!valido) AnnotaProblema(percorso + ": " + errore);
+    if (!valido) AnnotaProblema(Piattaforma::PercorsoNativo(percorso) + ": " + errore);
   }
   if (!valido) return {};
   const std::string riga = sezioni.Riga(chiave);
   if (riga.empty()) {
-    AnnotaProblema(percorso + ": " + std::string(chiave) + " is missing or empty");
+    AnnotaProblema(Piattaforma::PercorsoNativo(percorso) + ": " + std::string(chiave) + " is missing or empty");
     return {};
   }
   const std::optional<std::string> byte = ModConfigurazione::Byte(riga);
@@ -592,7 +592,7 @@ std::string ConnessioneEcu::SezioneDefault(Staging& s, bool cng, std::string_vie
   const bool buono = byte && (forma == Forma::Grezza || (forma == Forma::Trama && tramaBuona()) ||
                               (forma == Forma::Tabella && byte->size() == LUNGHEZZA_TABELLA_ESTESA));
   if (!buono) {
-    AnnotaProblema(percorso + ": " + std::string(chiave) + " is not valid");
+    AnnotaProblema(Piattaforma::PercorsoNativo(percorso) + ": " + std::string(chiave) + " is not valid");
     return {};
   }
   return *byte;

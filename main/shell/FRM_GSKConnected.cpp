@@ -110,6 +110,8 @@ void FRM_GSKConnected::Form_Load() {
 
 void FRM_GSKConnected::MostraImmagine(int32_t indice) {
   if (indice < 0 || indice >= NUMERO_IMMAGINI) return;
+  // The picture already shown is not set again: the mark is not repainted for it.
+  if (indice == immagine_) return;
   immagine_ = indice;
   IMG->setPixmap(IMG_BUFFER[static_cast<size_t>(indice)]);
 }

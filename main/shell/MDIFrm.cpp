@@ -613,8 +613,9 @@ void MDIFrm::Timer2_Timer() {
   uint8_t& occupato = Timer2Occupato();
   if (occupato == 1) return;
   occupato = 1;
-  // Pending window messages first; a Timer1 tick may run here.
-  if (PompaMessaggi* pompa = Pompa::Attuale()) pompa->ElaboraMessaggi(0);
+  // The tick runs from the event loop, so the window messages that came before it
+  // have been served; it does not serve more itself (a Timer1 tick, with its exchange,
+  // runs after this one, not inside it).
   // The program is closing: no tick redraws anything from now on.
   if (c_.Sessione.RichiestaUscita == 1) return;
   std::string guasto;

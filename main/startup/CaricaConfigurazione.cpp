@@ -90,7 +90,7 @@ bool RigaDefaultValida(const ContestoConfigurazione& c, const std::string& perco
   if (!ModMain::LeggiRigaDopoChiave(percorso, Sezione(sezione).Chiave, riga)) riga.clear();
   std::string motivo = VerificaSezione(sezione, riga, &c.Modello, false);
   if (motivo.empty()) return true;
-  errore = "the default configuration file " + percorso + ", section " + Chiave(sezione) + ": " + motivo;
+  errore = "the default configuration file " + Piattaforma::PercorsoNativo(percorso) + ", section " + Chiave(sezione) + ": " + motivo;
   return false;
 }
 
@@ -98,7 +98,7 @@ bool RigaDefaultValida(const ContestoConfigurazione& c, const std::string& perco
 bool ValoreDefault(const ContestoConfigurazione& c, const std::string& percorso, int32_t blocco, int sezione,
                    int32_t elemento, int32_t& valore, std::string& errore) {
   if (CaricaBloccoDaFile(c.Modello, blocco, percorso, Sezione(sezione).Chiave, elemento, valore)) return true;
-  errore = "the default configuration file " + percorso + " gives no element " + std::to_string(elemento) +
+  errore = "the default configuration file " + Piattaforma::PercorsoNativo(percorso) + " gives no element " + std::to_string(elemento) +
            " in " + Chiave(sezione);
   return false;
 }
@@ -167,7 +167,7 @@ std::optional<SezioniLette> LeggiFileVerificato(std::string_view percorso, const
 }
 
 void MostraRifiuto(std::string_view percorso, const std::string& motivo, std::string_view esito) {
-  Messaggi::Mostra("The configuration file " + std::string(percorso) + " cannot be loaded: " + motivo + ". " +
+  Messaggi::Mostra("The configuration file " + Piattaforma::PercorsoNativo(percorso) + " cannot be loaded: " + motivo + ". " +
                        std::string(esito),
                    PulsantiMessaggio::Ok, IconaMessaggio::Critico);
 }
@@ -562,7 +562,7 @@ bool LeggiVettoriAssiDaFile(std::vector<uint8_t>& rpm, std::vector<uint8_t>& tem
                             const ClsLingue* dizionario) {
   std::optional<SezioniLette> f = LeggiSezioni(percorso);
   auto rifiuta = [&](const std::string& motivo) {
-    Messaggi::Mostra("The axes of " + std::string(percorso) + " cannot be read: " + motivo, PulsantiMessaggio::Ok,
+    Messaggi::Mostra("The axes of " + Piattaforma::PercorsoNativo(percorso) + " cannot be read: " + motivo, PulsantiMessaggio::Ok,
                      IconaMessaggio::Critico);
     return false;
   };

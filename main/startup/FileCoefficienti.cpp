@@ -118,7 +118,7 @@ bool CercaFileCoefficienti(std::string_view cartella, std::vector<RecCoefficient
     if (nome.empty() || nome[0] == '.' || !FinisceConCoe(nome)) continue;
     RecCoefficienti r;
     if (!LeggiFileCoefficienti(std::string(cartella) + nome, r)) {
-      scartati += "\r\n" + std::string(cartella) + nome;
+      scartati += "\r\n" + Piattaforma::PercorsoNativo(std::string(cartella) + nome);
       continue;
     }
     ++conteggio;

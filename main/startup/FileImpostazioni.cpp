@@ -308,7 +308,7 @@ class Lettore {
 }  // namespace
 
 std::string TestoProblemiImpostazioni(std::string_view percorso, const std::vector<std::string>& problemi) {
-  std::string testo = "Settings file " + std::string(percorso) + ":";
+  std::string testo = "Settings file " + Piattaforma::PercorsoNativo(percorso) + ":";
   for (size_t k = 0; k < problemi.size() && k < kMaxProblemiMostrati; ++k) testo += "\r\n- " + problemi[k];
   if (problemi.size() > kMaxProblemiMostrati)
     testo += "\r\n... and " + std::to_string(problemi.size() - kMaxProblemiMostrati) + " more";

@@ -127,7 +127,7 @@ class Voce {
 
 void MostraProblemi(std::string_view prefisso, std::string_view percorso, const std::vector<std::string>& problemi) {
   if (problemi.empty()) return;
-  std::string testo = std::string(prefisso) + std::string(percorso);
+  std::string testo = std::string(prefisso) + Piattaforma::PercorsoNativo(percorso);
   for (const std::string& p : problemi) testo += "\r\n" + p;
   Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Critico, std::string(TITOLO_ERRORE));
 }

@@ -141,12 +141,12 @@ std::optional<std::vector<std::string>> LeggiTestoFirmware(int32_t famiglia, con
   const std::string& file = PercorsoFirmware(famiglia, percorsi);
   if (::ModGlobFunct::EsisteFile(file)) {
     auto righe = ModCript::LeggiFileImpostazioni(file);
-    if (!righe) errore = "the firmware file " + file + " cannot be read";
+    if (!righe) errore = "the firmware file " + Piattaforma::PercorsoNativo(file) + " cannot be read";
     return righe;
   }
   const int32_t risorsa = famiglia == 1 ? 102 : famiglia == 2 ? 106 : 101;
   auto righe = ModCript::LeggiRisorsaFirmware(risorsa, "FW");
-  if (!righe) errore = "there is no firmware file " + file;
+  if (!righe) errore = "there is no firmware file " + Piattaforma::PercorsoNativo(file);
   return righe;
 }
 

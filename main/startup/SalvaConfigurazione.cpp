@@ -9,6 +9,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
+#include "common/platform/File.h"
 #include "common/ui/TestoQt.h"
 #include "main/link/ModBlck.h"
 #include "main/link/TrasferimentoEcu.h"
@@ -151,7 +152,7 @@ ContenutoConfigurazione ContenutoDaMemoria(ContestoConfigurazione& contesto) {
 bool SalvaConfigurazioneDaMemoria(ContestoConfigurazione& contesto, std::string_view percorso) {
   std::string motivo;
   if (ScriviFile(percorso, ContenutoDaMemoria(contesto), &motivo)) return true;
-  Messaggi::Mostra("The configuration file " + std::string(percorso) + " could not be written: " + motivo,
+  Messaggi::Mostra("The configuration file " + Piattaforma::PercorsoNativo(percorso) + " could not be written: " + motivo,
                    PulsantiMessaggio::Ok, IconaMessaggio::Critico);
   return false;
 }
@@ -281,7 +282,7 @@ bool SalvaDaEcu(ContestoConfigurazione& contesto, CollegamentoPonte& ponte, std:
 
   std::string motivo;
   if (!ScriviFile(percorso, c, &motivo))
-    return fallisci("the configuration file " + std::string(percorso) + " could not be written: " + motivo);
+    return fallisci("the configuration file " + Piattaforma::PercorsoNativo(percorso) + " could not be written: " + motivo);
   return true;
 }
 

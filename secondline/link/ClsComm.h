@@ -68,7 +68,7 @@ class ClsComm {
   // ---- properties
   std::string AdrFrmwarEcu;               // the firmware identity's address, 8 hex digits
   int16_t Attesa_Silenzio = 0;            // ms of silence after which the idle link sends the keep-alive
-  std::string MemoDataCollaudo;           // commissioning data (a CMD_READ_DCOL_FL reply)
+  std::string MemoDataCollaudo;           // commissioning data (the last whole CMD_READ_DCOL_FL reply)
   int16_t NumReSend = 0;                  // resends allowed per request ("[NumResend]")
   int16_t NumReSendState = 0;             // resends made for the current request
   // Port search: 255 none (the configured port); 0 the FTDI devices; 1..9 that COM port.

@@ -91,6 +91,11 @@ struct ContestoSecondaLinea {
   int32_t IndiceDispositivoUsb = 0;          // the device SetComm opens
   uint64_t ScambiIniziati = 0;               // exchanges numbered so far
   EsitoScambio* ScambioInViaggio = nullptr;  // the exchange whose frame is on the line
+  // After a reply that came only once the frame had gone out again, the ECU may still
+  // answer the other copy, with the same command: no frame of that command goes out
+  // before this time (µs of Orologio).
+  double QuieteDopoRinvio = 0;
+  uint8_t ComandoDopoRinvio = 0;
   FileHandle Handle;                         // "\BIN\Handle.ini" and the handle written into it
 
   // ---- reply dispatch (ModComm::ElaboraRisposta)

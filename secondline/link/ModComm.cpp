@@ -54,6 +54,25 @@ void ScartaDatiNonPresi(ContestoSecondaLinea& c) {
   }
 }
 
+// The last reply came only after its frame had been sent again: what the ECU sends
+// within one more reply wait answers the other copy, not the next frame, and a frame
+// of the same command would take it for its own reply (a frame of another command
+// would refuse it for its echo). Before such a frame the line is held (no keep-alive,
+// no other request) until then, and what came is thrown away.
+void AttendiQuieteDopoRinvio(ContestoSecondaLinea& c, std::string_view trama) {
+  ClsComm& p = c.Comm;
+  const double resto = c.QuieteDopoRinvio - c.Orologio.Microsecondi();
+  const bool stessoComando = LeggiComandoTrama(trama) == c.ComandoDopoRinvio;
+  c.QuieteDopoRinvio = 0;
+  if (!(resto > 0) || !stessoComando) return;
+  p.ComState = COM_INVIO;
+  c.Orologio.Attendi(resto);
+  if (p.ComState != COM_INVIO) return;  // offline or a restart meanwhile
+  p.CleanInputCom();
+  p.InBuffer.clear();
+  p.ComState = COM_LIBERA;
+}
+
 void InviaKeepAlive(ContestoSecondaLinea& c) {
   ClsComm& p = c.Comm;
   p.CleanInputCom();
@@ -244,6 +263,8 @@ bool InviaEAttendiRisposta(ContestoSecondaLinea& c, std::string_view trama, Risp
     // The line is waited for here, as SendMsg would, so that the exchange is this
     // one from the moment its frame takes the line.
     if (!p.AttendiComLibera()) return false;
+    AttendiQuieteDopoRinvio(c, trama);
+    if (!p.AttendiComLibera()) return false;
     esito.Numero = ++c.ScambiIniziati;
     ScartaDatiNonPresi(c);
     c.ScambioInViaggio = &esito;
@@ -274,7 +295,10 @@ bool InviaEAttendiRisposta(ContestoSecondaLinea& c, std::string_view trama, Risp
 
 void VerificaRisposta(ContestoSecondaLinea& c) {
   ClsComm& p = c.Comm;
-  if (ModBlck::CalcolaXor(p.InBuffer) != 0) {
+  // Bytes beyond the length the frame gives are another frame's (two whole frames
+  // together pass the XOR): the reply is bad.
+  const bool lunghezzaGiusta = p.InBuffer.size() == static_cast<size_t>(LeggiLunghezzaTrama(p.InBuffer)) + 2;
+  if (ModBlck::CalcolaXor(p.InBuffer) != 0 || !lunghezzaGiusta) {
     if (!RinviaMessaggio(c, p.OutBuffer)) ErroreScambio(c, "COMUNICATION ERROR: RX CHECK SUM ");
     return;
   }
@@ -286,6 +310,10 @@ void VerificaRisposta(ContestoSecondaLinea& c) {
       case ESITO_ECU_OK: {
         std::string risposta = p.InBuffer;
         ElaboraRisposta(c);
+        if (p.NumReSendState > 0) {
+          c.QuieteDopoRinvio = c.Orologio.Microsecondi() + p.AttesaGlobale_usec + p.Idle_usec;
+          c.ComandoDopoRinvio = LeggiComandoTrama(risposta);  // the request's, echoed
+        }
         p.WDogPresente = false;
         p.ImpostaNumWDogSend(0);
         p.NumReSendState = 0;

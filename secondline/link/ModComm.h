@@ -25,7 +25,10 @@
 // succeeds only when its own reply passed every check and was dispatched, and it
 // hands that reply back; whatever the link does meanwhile (a keep-alive, a restart,
 // offline, a watchdog during a search) can make it fail, never succeed with nothing
-// received.
+// received. After a reply that came only once its frame had gone out again, the next
+// frame of the same command waits out one more reply wait first, and what the ECU sent
+// meanwhile (its answer to the other copy) is thrown away, so that it is never taken
+// for that frame's reply.
 //
 // The reply dispatcher (ModCommRisposte.cpp) stores what an accepted reply carries:
 // the ECU mode, the commissioning data, the injector error bytes, the variable
@@ -103,7 +106,8 @@ std::string EstraiDatoRicevuto(ContestoSecondaLinea& c);
 
 // ---- firmware identity and flash image (ModCommFirmware.cpp)
 // The ECU's identity (CMD_READ_FIRMWARE, tried twice, else the two memory zones
-// 0xFFE000 and 0xFFE006; empty while offline) into FirmwareEcu, then "\BIN\Flash.ini"
+// 0xFFE000 and 0xFFE006, each read whole by an exchange that succeeded, or nothing;
+// empty while offline) into FirmwareEcu, then "\BIN\Flash.ini"
 // and the firmware file c.PercorsoFirmware into the zones and the image, and the
 // file's identity into FirmwareFle. False when either file could not be read, the
 // reason in motivo (a bad record names its line); FirmwareEcu may be set by then.

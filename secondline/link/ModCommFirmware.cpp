@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "common/ComandoEcu.h"
 #include "common/ModCript.h"
@@ -72,6 +73,20 @@ std::string SenzaSpaziFinali(std::string r) {
 std::optional<std::vector<std::string>> LeggiRighe(std::string_view percorso) {
   if (!ModGlobFunct::EsisteFile(percorso)) return std::nullopt;
   return ModCript::LeggiFileImpostazioni(percorso);
+}
+
+// One zone of the identity: the exchange must succeed and its own reply carry exactly
+// the bytes asked for (a reply of another length answers another request). The entry
+// the dispatcher queued for it is taken out as well.
+bool LeggiZonaIdentita(ContestoSecondaLinea& c, const char* richiestaEsa, size_t byte, std::string& dati) {
+  dati.clear();
+  RispostaScambio r;
+  if (!InviaEAttendiRisposta(c, Trama(CMD_READ_MEM_ZONE, ModGlobFunct::ConvertiEsadecimaleInTesto(richiestaEsa)), &r))
+    return false;
+  EstraiDatoRicevuto(c);
+  if (r.Dati.size() != byte) return false;
+  dati = std::move(r.Dati);
+  return true;
 }
 
 bool InizioS2(const std::string& r) { return r.size() >= 2 && r[0] == 'S' && r[1] == '2'; }
@@ -226,12 +241,14 @@ bool LeggiFirmwareEcu(ContestoSecondaLinea& c, std::string* motivo) {
       p.FirmwareEcu.clear();
     } else if (!InviaEAttendiRisposta(c, Trama(CMD_READ_FIRMWARE)) &&
                !InviaEAttendiRisposta(c, Trama(CMD_READ_FIRMWARE))) {
-      // The two memory zones of the identity; each exchange's data come from the queue.
-      InviaEAttendiRisposta(c, Trama(CMD_READ_MEM_ZONE, ModGlobFunct::ConvertiEsadecimaleInTesto("00FFE00006")));
-      std::string dati = EstraiDatoRicevuto(c);
-      InviaEAttendiRisposta(c, Trama(CMD_READ_MEM_ZONE, ModGlobFunct::ConvertiEsadecimaleInTesto("00FFE00620")));
-      dati += EstraiDatoRicevuto(c);
-      p.FirmwareEcu = TestoIdentita(dati);
+      // The two memory zones of the identity. The identity decides whether the ECU is
+      // accepted or updated: it is built only from both zones, each whole and from its
+      // own reply; otherwise it stays empty, and the caller reads it again.
+      std::string identita, descrizione;
+      p.FirmwareEcu.clear();
+      if (LeggiZonaIdentita(c, "00FFE00006", BYTE_IDENTITA, identita) &&
+          LeggiZonaIdentita(c, "00FFE00620", BYTE_DESCRIZIONE, descrizione))
+        p.FirmwareEcu = TestoIdentita(identita + descrizione);
     }
     if (!CaricaFlashIni(c, motivo)) return false;
     p.RedimTableFlash(p.LargFlash, false);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
 #include "common/ModGlobFunct.h"
 #include "secondline/link/ModComm.h"
@@ -114,7 +115,9 @@ void ElaboraRisposta(ContestoSecondaLinea& c) {
     case CMD_CANC_SMPL_GAS: Chiama(c, g.CancellatiCampioniGas, risposta); break;
     case CMD_READ_FIRMWARE: Chiama(c, g.DecodificaFirmwareEcu, risposta); break;
     case CMD_READ_DCOL_FL:
-      p.MemoDataCollaudo = risposta;
+      // Kept to be written back: a reply without the whole commissioning data leaves
+      // the last whole one.
+      if (EstraiDatiRisposta(risposta).size() == CampiSecondaLinea::Collaudo::LUNGHEZZA) p.MemoDataCollaudo = risposta;
       break;
     case CMD_CANC_ISTO: Chiama(c, g.CancellatoStorico, risposta); break;
     case CMD_READ_CAMP_GAS:

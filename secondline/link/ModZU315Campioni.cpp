@@ -20,10 +20,11 @@ constexpr int32_t MASSIMO_CELLA = 255;
 constexpr std::array<uint8_t, 4> LETTURA = {CMD_READ_CAMP_BEN, CMD_READ_CAMP_GAS, CMD_READ_CAMP_IST,
                                             CMD_READ_CAMP_RIS};
 
-bool Scambia(ContestoSecondaLinea& c, uint8_t comando, std::string_view dati = {}) {
+bool Scambia(ContestoSecondaLinea& c, uint8_t comando, std::string_view dati = {},
+             ModComm::RispostaScambio* r = nullptr) {
   try {
     return ModComm::InviaEAttendiRisposta(
-        c, ModBlck::CostruisciTramaEcu(TramaEcu::INIZIO_RICHIESTA, TramaEcu::INDIRIZZO_RICHIESTA, comando, dati));
+        c, ModBlck::CostruisciTramaEcu(TramaEcu::INIZIO_RICHIESTA, TramaEcu::INDIRIZZO_RICHIESTA, comando, dati), r);
   } catch (...) {
     return false;
   }
@@ -61,13 +62,24 @@ bool ScriviMeta(ContestoSecondaLinea& c, const std::string& campioni) {
 
 }  // namespace
 
+// Every half is asked for, also after one that failed; the read succeeded only when
+// each half came whole in the reply to its own request (a reply naming the other half
+// answers another request), so that a table read in part is read again rather than
+// shown as read.
 bool LeggiCampioni(ContestoSecondaLinea& c, int32_t tipo) {
-  bool esito = false;
+  bool scelto = false;
+  bool tutte = true;
   for (int32_t k = 0; k < static_cast<int32_t>(LETTURA.size()); ++k) {
     if (tipo != k && tipo != CAMPIONI_TUTTI) continue;
-    for (char meta : {'\0', '\1'}) esito = Scambia(c, LETTURA[k], std::string_view(&meta, 1));
+    scelto = true;
+    for (char meta : {'\0', '\1'}) {
+      ModComm::RispostaScambio r;
+      const bool letta = Scambia(c, LETTURA[k], std::string_view(&meta, 1), &r) &&
+                         r.Risposta.size() >= LUNGHEZZA_RISPOSTA && r.Dati.front() == meta;
+      tutte = tutte && letta;
+    }
   }
-  return esito;
+  return scelto && tutte;
 }
 
 bool CancellaCampioniBenzina(ContestoSecondaLinea& c) {

@@ -27,7 +27,8 @@ namespace ModZU315 {
 
 // Both halves of every table the kind selects (TipoCampioni; -1 all four, in the
 // order petrol, gas, history, corrected); a failed exchange does not stop the others.
-// The result of the last exchange; false when the kind selects nothing.
+// True only when every half came whole in the reply to its own request; false when
+// the kind selects nothing.
 bool LeggiCampioni(ContestoSecondaLinea& c, int32_t tipo);
 
 // CMD_CANC_SMPL_BNZ (petrol) or CMD_CANC_SMPL_GAS (gas), then CMD_CANC_ISTO only when

@@ -29,6 +29,11 @@ constexpr int16_t NO = RichiesteEcu::NO;
 constexpr double MASSIMA_ATTESA_SALVATAGGIO_US = 30e6;
 constexpr double ATTESA_COMMUTAZIONE_US = 250000;
 constexpr int LETTURE_COMMUTAZIONE = 8;
+// After a failed exchange the link restarts (400 ms, then the port opens again), and a
+// request meanwhile finds no idle line: giving the ECU back in run is tried for up to
+// this long, at most this many times.
+constexpr double ATTESA_RITORNO_RUN_US = 3e6;
+constexpr int TENTATIVI_RITORNO_RUN = 6;
 
 int16_t Negato(bool riuscito) { return riuscito ? NO : SI; }
 
@@ -48,6 +53,18 @@ bool LeggiIntero(ContestoSecondaLinea& c, uint8_t comando, size_t lunghezza) {
 bool Azione(ContestoSecondaLinea& c, const GanciTabelle::Azione& a) { return a ? a(c) : false; }
 
 bool InviaRun(ContestoSecondaLinea& c) { return Scambia(c, CMD_SET_ECU_RUN, std::string(1, '\0')); }
+
+// The ECU the tool put in slave goes back in run also when the exchange before failed
+// and the link is still restarting: tried again until it is sent and answered, the
+// link is taken offline, or the time is up.
+bool RiportaInRun(ContestoSecondaLinea& c) {
+  const double scadenza = c.Orologio.Microsecondi() + ATTESA_RITORNO_RUN_US;
+  for (int i = 0; i < TENTATIVI_RITORNO_RUN; ++i) {
+    if (InviaRun(c)) return true;
+    if (c.Comm.ComState == COM_OFFLINE || c.Orologio.Microsecondi() >= scadenza) break;
+  }
+  return false;
+}
 
 // A block countdown at its slot: lowered by 1 while above 0; once below 1 it raises
 // the write and the read-back.
@@ -83,7 +100,12 @@ bool RichiediLetturaBlocco(ContestoSecondaLinea& c, uint8_t tipo) {
       case 2: return LeggiIntero(c, CMD_READ_MEM2, B2::LUNGHEZZA);
       case 3: return LeggiIntero(c, CMD_READ_MEM3, B3::LUNGHEZZA);
       case 6:
-      case 7: return Scambia(c, CMD_READ_DCOL_FL);
+      case 7: {
+        // The commissioning data are written back after a firmware update: only a
+        // whole reply is a read.
+        ModComm::RispostaScambio r;
+        return Scambia(c, CMD_READ_DCOL_FL, {}, &r) && r.Dati.size() == CampiSecondaLinea::Collaudo::LUNGHEZZA;
+      }
       case 8:
         if (c.Dati.Blocco7Supportato) return Scambia(c, CMD_READ_MEM7);
         c.Dati.Blocco7.assign(B7::LUNGHEZZA, '\0');
@@ -231,7 +253,7 @@ void CommutaCarburante(ContestoSecondaLinea& c) {
   }
   if (slaveDaRiportare) {
     try {
-      InviaRun(c);
+      RiportaInRun(c);
     } catch (...) {
     }
   }

@@ -258,6 +258,35 @@ TEST(PonteEcu, ByteInAttesaInterromponoLInvio) {
   EXPECT_TRUE(InOrdine(e, {"T 4102030D4D", "ERR_DISAL  # 0 4102030D4D", "T 4102030D4D"})) << p.Traccia();
 }
 
+// Bytes that come while a request goes out (here the late tail of the reply before)
+// abort it before its next byte: the byte already out reaches the ECU alone, which
+// drops it; the request goes out again and is answered.
+TEST(PonteEcu, ByteDuranteLInvioLoInterrompono) {
+  Tempi t;
+  t.Resend = 3;
+  PonteVero p(SetCom(t));
+  auto sim = Sim(p.porte.Com, 3);
+  Connetti(p, 3);
+  ASSERT_EQ(p.Scambia(PIPE_IMPOSTA_MODO, B({MODO_DIRETTO})), 0);
+  ASSERT_EQ(p.Scambia(PIPE_IMPOSTA_ATTESA_BYTE, B({0x60, 0xEA})), 0);  // the bytes 60 ms apart
+  Guasto coda;
+  coda.Coda = Da("5555");
+  coda.Divisione = static_cast<int>(sim->DatiBlocco(2).size()) + 6;  // after the whole frame
+  // The bridge looks for the reply one gap after the request's last byte; the tail
+  // comes 30 ms after that, while the next request's second byte waits.
+  coda.PausaUs = 90000;
+  sim->GuastoComando(0x0D, coda, 1);
+  ASSERT_EQ(p.Scambia(PIPE_LEGGI_MESSAGGIO, kLeggiStato), 0);
+  const uint64_t scartati = sim->ByteScartati();
+  sim->AzzeraScambi();
+  ASSERT_EQ(p.Scambia(PIPE_LEGGI_MESSAGGIO, kLeggiStato), 0);
+  EXPECT_EQ(p.d.StatoPonte.Dati.size(), sim->DatiBlocco(2).size() + 6);
+  EXPECT_EQ(p.d.StatoPonte.StatoLink, LINK_PONTE_ATTIVO) << p.Traccia();
+  EXPECT_TRUE(InOrdine(Eventi(p.Traccia()), {"ERR_DISAL  # 0 4102030D4D", "T 4102030D4D"})) << p.Traccia();
+  // The aborted request's first byte did go out, alone: the ECU dropped it.
+  EXPECT_GT(sim->ByteScartati(), scartati);
+}
+
 // The wait after every byte, as the ECU sees the bytes arrive; pipe command 9
 // changes it for the next exchange.
 TEST(PonteEcu, IntervalliTraIByteMisuratiSulFilo) {

@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 
 #include "common/ComandoEcu.h"
 #include "common/ModGlobFunct.h"
@@ -37,7 +39,12 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileConfigurazione.h"
 #include "main/startup/FileTabelle.h"
+#include "common/ElementiBlocchi/TempoReale.h"
+#include "main/shell/FRM_GSKMain.h"
+#include "common/ui/Tachyonizer.h"
 #include "tests/support/BancoFinestra.h"
+#include "tests/support/ContaDisegni.h"
+#include "tests/support/ControlloTesti.h"
 #include "tests/support/LimitiTempo.h"
 
 TEST(FabbricaPagine, LePagineDelProgrammaNellaFinestraEIServiziLeRaggiungono) {
@@ -338,4 +345,98 @@ TEST(FabbricaPagine, PaginaGestioneIPulsantiNelProgramma) {
     EXPECT_EQ(p.c().Modello.ByteConfigModificati[1], attesi[k]) << k;
     p.K().SlotComandoPendente = 0;
   }
+}
+
+// Connected and idle with nothing changing, the page tick repaints nothing: neither
+// the home page nor the live monitor, nor the strip, the fuel switch or the link
+// mark. A value that moves repaints what shows it, and only that.
+TEST(FabbricaPagine, UnTickSenzaNovitaNonRidisegnaNulla) {
+  Programma p;
+  ContestoPrincipale& c = p.c();
+  // As the connect leaves the window: the strip and the fuel switch in the search
+  // strip's place.
+  c.Sessione.StatoSessioneAttuale = SESSIONE_CONNESSA;
+  p.f().Finestra(IdForm::FRM_GSKPortSearch)->hide();
+  c.Pagine.Servizi().FRM_GSKDashBoard_Show();
+  p.f().MostraCommutatore(true);
+  ASSERT_TRUE(c.Modello.ImpostaValore(BLOCCO_TEMPO_REALE, ElementiBlocchi::TempoReale::PERIOD_GM, 2500));
+  ASSERT_TRUE(c.Modello.ImpostaValore(BLOCCO_TEMPO_REALE, ElementiBlocchi::TempoReale::PRESS_1, 1100));
+  // The page ticks alone, each followed by the repaints it asked for (no bridge runs
+  // here, so the window's own timers are stopped: the main timer's poll would fail).
+  p.f().Timer1.stop();
+  p.f().Timer2.stop();
+  auto ticks = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      p.K().SlotComandoPendente = 0;
+      p.f().Timer2_Timer();
+      QApplication::processEvents();
+    }
+  };
+  struct Vista {
+    const char* nome;
+    const QWidget* w;
+  };
+  auto ridisegnati = [&](const ContaDisegni& d, const std::vector<Vista>& viste) {
+    std::string r;
+    for (const Vista& v : viste)
+      if (d.Albero(v.w) > 0) r += std::string(v.nome) + " x" + std::to_string(d.Albero(v.w)) + " ";
+    return r;
+  };
+  const std::vector<Vista> sempre = {{"strip", p.f().Finestra(IdForm::FRM_GSKDashBoard)},
+                                     {"fuel switch", p.f().Finestra(IdForm::FrmCommutatore)},
+                                     {"link mark", p.f().Finestra(IdForm::FRM_GSKConnected)}};
+  for (int32_t scheda : {SCHEDA_MENU, SCHEDA_MONITOR}) {
+    SCOPED_TRACE(scheda);
+    p.f().SelezioneScheda(scheda);
+    ticks(8);  // shown, painted once, the link mark on its connected picture
+    for (const Vista& v : sempre) ASSERT_TRUE(v.w->isVisible()) << v.nome;
+    ContaDisegni disegni;
+    ticks(12);
+    std::vector<Vista> viste = sempre;
+    viste.push_back({"page", scheda == SCHEDA_MENU ? p.f().Finestra(IdForm::FRM_GSKMenu)
+                                                    : p.f().Finestra(IdForm::FRM_GSKMain)});
+    EXPECT_EQ(ridisegnati(disegni, viste), "") << disegni.Elenco();
+  }
+  // The engine speeds up: its dial repaints; the pressure dial, with nothing new, not.
+  ContaDisegni disegni;
+  ASSERT_TRUE(c.Modello.ImpostaValore(BLOCCO_TEMPO_REALE, ElementiBlocchi::TempoReale::PERIOD_GM, 3100));
+  ticks(1);
+  EXPECT_GT(disegni.Di(p.f().Monitor()->TK_RPM), 0);
+  EXPECT_EQ(disegni.Di(p.f().Monitor()->TK_Press), 0);
+  EXPECT_EQ(disegni.Di(p.f().Monitor()->TK_TRID), 0);
+}
+
+// AXIS on the full map editor, pressed as the installer presses it: a mouse press and
+// release at its centre, delivered by the window to whatever control lies there: it
+// opens the axis editor. The correction bar under the column of buttons hides none of
+// them, nor do they hide the bar's scale texts.
+TEST(FabbricaPagine, AxisSulLEditorDellaMappaSiPremeColMouse) {
+  Programma p;
+  auto* matrice = p.Pagina<FrmMatrix>(IdForm::FrmMatrix);
+  ASSERT_NE(matrice, nullptr);
+  // The main window at the size that gives the pages their design size.
+  p.f().resize((12000 + 345) / 15, (7005 + 3225) / 15);
+  p.f().SelezioneScheda(SCHEDA_MATRICE);
+  QApplication::processEvents();
+  ASSERT_TRUE(matrice->CmdChgAxis->isVisible());
+  EXPECT_TRUE(ControlloTesti::PulsantiCoperti(*matrice).empty())
+      << ControlloTesti::Elenco(ControlloTesti::PulsantiCoperti(*matrice));
+  for (QLabel* l : matrice->findChildren<QLabel*>(QRegularExpression("^LblCorr"))) {
+    if (!l->isVisible()) continue;
+    const QPoint centro = l->mapTo(matrice->window(), l->rect().center());
+    EXPECT_EQ(matrice->window()->childAt(centro), l) << "'" << l->text().toStdString() << "' is covered";
+  }
+  std::string aperta;
+  QTimer attesa;
+  attesa.setInterval(20);
+  QObject::connect(&attesa, &QTimer::timeout, [&] {
+    if (QWidget* m = QApplication::activeModalWidget()) {
+      aperta = m->metaObject()->className();
+      m->close();
+    }
+  });
+  attesa.start();
+  ControlloTesti::ClicAlCentro(*matrice->CmdChgAxis);
+  for (int i = 0; i < 50 && aperta.empty(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(aperta, "FrmChangeAxis");
 }

@@ -19,6 +19,7 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
 #include "tests/support/BancoFinestraPonte.h"
+#include "tests/support/ControlloTesti.h"
 #include "tests/support/AvvisoSenzaImmagine.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 #include "tools/ecusim/LatoObd.h"
@@ -202,6 +203,13 @@ TEST(ScanToolSimulatore, DallaPaginaObdOgniPulsanteFinoAllEcu) {
   EXPECT_FALSE(t->Griglia().RigaVisibile(velocita));
   EXPECT_FALSE(t->Griglia().TestoCella(velocita, 2).empty()) << "its refusal";
   EXPECT_TRUE(t->Griglia().RigaVisibile(rpm));
+  // Every text of a view filled from the car whole on screen: names, values, units.
+  auto interi = [&](const char* vista) {
+    QApplication::processEvents();
+    const std::vector<std::string> tagliati = ControlloTesti::TestiTagliati(*t);
+    EXPECT_TRUE(tagliati.empty()) << vista << ":" << ControlloTesti::Elenco(tagliati);
+  };
+  interi("freeze frame");
 
   // Stored and pending codes.
   t->CmdError->click();
@@ -211,6 +219,7 @@ TEST(ScanToolSimulatore, DallaPaginaObdOgniPulsanteFinoAllEcu) {
   t->CmdHide->click();
   ASSERT_TRUE(s.Fatto(*t));
   EXPECT_EQ(t->Griglia().TestoCella(1, 0).substr(0, 5), "P0171");
+  interi("pending codes");
 
   // Vehicle information.
   t->CmdVin->click();
@@ -220,6 +229,10 @@ TEST(ScanToolSimulatore, DallaPaginaObdOgniPulsanteFinoAllEcu) {
   EXPECT_TRUE(info.count("ZFA19900000123456"));
   EXPECT_TRUE(info.count("GSKCAL0001"));
   EXPECT_TRUE(info.count("0A1B00FF"));
+  // The value column's header is empty, as the grid was cleared; the title heads the names.
+  EXPECT_EQ(t->GrdPid->model()->headerData(0, Qt::Horizontal).toString().toStdString(), t->Voce(20));
+  EXPECT_EQ(t->GrdPid->model()->headerData(1, Qt::Horizontal).toString(), QString());
+  interi("vehicle information");
 
   // The report of what the grid shows.
   t->Command1->click();

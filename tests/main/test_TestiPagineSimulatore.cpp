@@ -19,6 +19,7 @@
 #include "main/shell/FRM_GSKLanguage.h"
 #include "main/shell/MDIFrm.h"
 #include "tests/support/BancoPaginaPonte.h"
+#include "tests/support/ControlloTesti.h"
 
 using namespace BancoPonte;
 
@@ -93,6 +94,26 @@ TEST_F(TestiPagineSimulatore, OgniPulsanteDiOgniPaginaDiceCosaFa) {
     F().SelezioneScheda(id);
     GiraFinche([] { return false; }, 400);
     ControllaSchermo("page " + std::to_string(id));
+  }
+}
+
+// The live values as the ECU sends them fit their read-outs too, in both languages.
+TEST_F(TestiPagineSimulatore, OgniTestoDiOgniPaginaInteroConIValoriDellaCentralina) {
+  auto* lingua = dynamic_cast<FRM_GSKLanguage*>(F().Finestra(IdForm::FRM_GSKLanguage));
+  ASSERT_NE(lingua, nullptr);
+  for (int16_t l : {0, 1}) {
+    F().SelezioneScheda(SCHEDA_MENU);
+    lingua->BUT_Lang_Click(l);
+    for (int32_t id = 0; id < NUMERO_SCHEDE; ++id) {
+      if (id == SCHEDA_AUTOTARATURA || id == SCHEDA_MENU || !C().Pagine.Registrata(id)) continue;
+      F().SelezioneScheda(id);
+      GiraFinche([] { return false; }, 250);
+      std::vector<std::string> tagliati = ControlloTesti::TestiTagliati(F());
+      // The logger's zero-line markers sit on their lines, half out of the picture for
+      // a line at its top edge (where every channel starts without a set-up file).
+      std::erase_if(tagliati, [](const std::string& r) { return r.starts_with("LblFreccia"); });
+      EXPECT_TRUE(tagliati.empty()) << "language " << l << ", page " << id << ":" << ControlloTesti::Elenco(tagliati);
+    }
   }
 }
 

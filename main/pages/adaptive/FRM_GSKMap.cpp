@@ -1597,8 +1597,13 @@ void FRM_GSKMap::AggiornaCursoreMappaSmall() {
                 Twips::InPixel(LinV[static_cast<size_t>(cur.X + 1)] - LinV[static_cast<size_t>(cur.X)] + 15),
                 Twips::InPixel(LinO[static_cast<size_t>(cur.Y + 1)] - LinO[static_cast<size_t>(cur.Y)] + 15));
   if (ShpCursMap->geometry() != r) ShpCursMap->setGeometry(r);
+  // Sized in its bold style-sheet font (applied when the label is polished), centred on
+  // the cell and kept inside the picture (a cell at the edge is narrower than "128").
+  lblpicmappa->ensurePolished();
   lblpicmappa->adjustSize();
-  lblpicmappa->move(r.left() + (r.width() - lblpicmappa->width()) / 2, r.top() + (r.height() - lblpicmappa->height()) / 2);
+  const int x = std::clamp(r.left() + (r.width() - lblpicmappa->width()) / 2, 0,
+                           std::max(0, PicMappa->width() - lblpicmappa->width()));
+  lblpicmappa->move(x, r.top() + (r.height() - lblpicmappa->height()) / 2);
 }
 
 void FRM_GSKMap::AggiornaCursoreRettaSmall() {

@@ -261,20 +261,22 @@ void FrmMappetta::Disponi() {
   const int top1 = topTasti + h(70) + 75;
   const int top2 = top1 + h(70) + 75;
   const int xStato = w(20) + w(90) + gap;
-  const int x06 = xStato + w(500) + gap;
-  const int x07 = x06 + w(150) + gap;
+  // The state read-outs hold the whole state names ("Closed loop (sensor fault)"); the
+  // trims need only four characters.
+  const int x06 = xStato + w(LARGHEZZA_STATO) + gap;
+  const int x07 = x06 + w(LARGHEZZA_CORREZIONE) + gap;
   metti(LblStatusB1, w(20), top1, w(90), h(70));
-  metti(LblPidVal03_B1, xStato, top1, w(500), h(70));
-  metti(LblPidVal06, x06, top1, w(150), h(70));
-  metti(LblPidVal07, x07, top1, w(150), h(70));
+  metti(LblPidVal03_B1, xStato, top1, w(LARGHEZZA_STATO), h(70));
+  metti(LblPidVal06, x06, top1, w(LARGHEZZA_CORREZIONE), h(70));
+  metti(LblPidVal07, x07, top1, w(LARGHEZZA_CORREZIONE), h(70));
   metti(LblStatusB2, w(20), top2, w(90), h(70));
-  metti(LblPidVal03_B2, xStato, top2, w(500), h(70));
-  metti(LblPidVal08, x06, top2, w(150), h(70));
-  metti(LblPidVal09, x07, top2, w(150), h(70));
+  metti(LblPidVal03_B2, xStato, top2, w(LARGHEZZA_STATO), h(70));
+  metti(LblPidVal08, x06, top2, w(LARGHEZZA_CORREZIONE), h(70));
+  metti(LblPidVal09, x07, top2, w(LARGHEZZA_CORREZIONE), h(70));
   // The two trim captions take the whole band between the grid and the first row of
   // read-outs, so that a long caption can wrap.
-  metti(LblShortTerm, x06, topTasti, w(150), top1 - topTasti - 30);
-  metti(LblLongTerm, x07, topTasti, w(150), top1 - topTasti - 30);
+  metti(LblShortTerm, x06, topTasti, w(LARGHEZZA_CORREZIONE), top1 - topTasti - 30);
+  metti(LblLongTerm, x07, topTasti, w(LARGHEZZA_CORREZIONE), top1 - topTasti - 30);
 
   font_ = L::DimensioneFont(W);
   for (QWidget* c : findChildren<QWidget*>()) {
@@ -409,6 +411,9 @@ L::AzioniRichieste FrmMappetta::Azioni() {
     r.Salva = salva;
     r.Cartella = amb_.CartellaDati;
     r.Filtro = Filtro();
+    // A name typed without an extension is saved as a configuration file, which the
+    // configuration files page and this window's open dialog both list.
+    r.Estensione = amb_.Marchio.Nomi.EstensioneConfigurazione;
     return DialoghiFile::Scegli(r);
   };
   a.ChiediFileApri = [dialogo] { return dialogo(false); };

@@ -28,6 +28,9 @@ class FrmMappetta final : public QWidget {
  public:
   static constexpr int LARGHEZZA_PROGETTO = 5850;  // twips
   static constexpr int ALTEZZA_PROGETTO = 5865;
+  // Widths of the OBD read-outs in thousandths of the window: a state, a trim.
+  static constexpr int LARGHEZZA_STATO = 540;
+  static constexpr int LARGHEZZA_CORREZIONE = 130;
   // Room a heading needs in its cell beside its text (the cell's own margins).
   static constexpr int MARGINE_CELLA_PX = 8;
 

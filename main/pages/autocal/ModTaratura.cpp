@@ -9,6 +9,7 @@
 #include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
+#include "common/platform/File.h"
 #include "main/link/ModBlck.h"
 
 namespace ModTaratura {
@@ -103,12 +104,12 @@ std::span<const ParametroTaratura> Chiavi() { return CHIAVI; }
 EsitoParametri LeggiParametriTaratura(const std::string& percorso, bool cng, ParametriTaratura& p) {
   EsitoParametri esito;
   if (percorso.empty() || !ModGlobFunct::EsisteFile(percorso)) {
-    esito.Errore = "the calibration parameter file " + percorso + " is missing";
+    esito.Errore = "the calibration parameter file " + Piattaforma::PercorsoNativo(percorso) + " is missing";
     return esito;
   }
   const auto righe = ModCript::LeggiFileImpostazioni(percorso);
   if (!righe) {
-    esito.Errore = "the calibration parameter file " + percorso + " cannot be read";
+    esito.Errore = "the calibration parameter file " + Piattaforma::PercorsoNativo(percorso) + " cannot be read";
     return esito;
   }
   ParametriTaratura nuovi = p;
@@ -127,7 +128,8 @@ EsitoParametri LeggiParametriTaratura(const std::string& percorso, bool cng, Par
     const bool fuori = (n < c->Minimo || n > c->Massimo) && !(c->ZeroAmmesso && n == 0);
     if (!v || !std::isfinite(*v) || fuori) {
       esito.Errore = std::string("the calibration parameter \"") + c->Chiave + "\" (" + (cng ? "CNG" : "LPG") +
-                     " value \"" + testo + "\") is " + (v ? "out of its range" : "not a number") + " in " + percorso;
+                     " value \"" + testo + "\") is " + (v ? "out of its range" : "not a number") + " in " +
+                     Piattaforma::PercorsoNativo(percorso);
       return esito;
     }
     if (c->Tipo == TipoParametro::Reale) {

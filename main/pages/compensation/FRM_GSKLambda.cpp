@@ -197,7 +197,8 @@ void FRM_GSKLambda::CreaControlli() {
     QLabel* u = Etichetta(this, nome, l, 720, 1620, 405);
     u->setAlignment(Qt::AlignCenter);
     u->setFrameShape(QFrame::Box);
-    u->setText("0,000");
+    // No output yet: zero volts, written with the session's decimal separator.
+    u->setText(QString::fromStdString(ModGlobFunct::FormattaMillesimi(0, 3)));
     Sfondo(*u, COLORE_ASSE);
     QPalette pal = u->palette();
     pal.setColor(QPalette::WindowText, Qt::white);

@@ -230,7 +230,8 @@ void FRM_GSKGestione::CreaControlli() {
   const char* nomiDa[2] = {"cmbGiriDa(0)", "cmbGiriDa(1)"};
   const char* nomiFine[2] = {"cmbGiriFine(0)", "cmbGiriFine(1)"};
   const char* nomiTempo[2] = {"cmbTempoInjBen(0)", "cmbTempoInjBen(1)"};
-  lblTempoInjBen = Etichetta(this, "lblTempoInjBen", 540, 5460, 3375, 435);
+  // Two-line captions, a little taller than the combo they are centred on.
+  lblTempoInjBen = Etichetta(this, "lblTempoInjBen", 540, 5430, 3375, 480);
   for (size_t k = 0; k < 2; ++k) {
     cmbGiriDa[k] = Combo(this, nomiDa[k], 3900, 4260, 1875, 405, true);
     cmbGiriFine[k] = Combo(this, nomiFine[k], 3900, 4860, 1875, 405, true);
@@ -240,9 +241,9 @@ void FRM_GSKGestione::CreaControlli() {
     connect(cmbGiriFine[k], &QComboBox::activated, this, [this, i] { cmbGiriFine_Click(i); });
     connect(cmbTempoInjBen[k], &QComboBox::activated, this, [this, i] { cmbTempoInjBen_Click(i); });
   }
-  lblValoreContr = Etichetta(this, "lblValoreContr", 6300, 4860, 3255, 435);
+  lblValoreContr = Etichetta(this, "lblValoreContr", 6300, 4830, 3255, 480);
   cmbValoreContr = Combo(this, "cmbValoreContr", 9660, 4860, 1875, 405, true);
-  LblTempoMortoBenz = Etichetta(this, "LblTempoMortoBenz", 6300, 5460, 3255, 435);
+  LblTempoMortoBenz = Etichetta(this, "LblTempoMortoBenz", 6300, 5430, 3255, 480);
   CmbTempoMortoBenz = Combo(this, "CmbTempoMortoBenz", 9660, 5460, 1875, 405, true);
   // The dead-time buttons share the combo's place (the page entry shows the combo).
   LblTDeadB = Etichetta(this, "LblTDeadB", 6300, 5460, 3255, 435);

@@ -27,7 +27,7 @@ int32_t AreaTracce::Altezza() const { return Twips::DaPixel(height()); }
 void AreaTracce::Pulisci() {
   immagine_.fill(Qt::black);
   operazioni_.clear();
-  update();
+  DaRidisegnare(rect());
 }
 
 void AreaTracce::Registra(const Operazione& o) {
@@ -41,7 +41,15 @@ void AreaTracce::Punto(double x, double y, uint32_t colore) {
   const int px = static_cast<int>(Pixel(x));
   const int py = static_cast<int>(Pixel(y));
   if (immagine_.rect().contains(px, py)) immagine_.setPixelColor(px, py, Colori::ColoreQt(colore));
-  update(px - 1, py - 1, 3, 3);
+  DaRidisegnare(QRect(px - 1, py - 1, 3, 3));
+}
+
+void AreaTracce::DaRidisegnare(const QRect& r) {
+  // One growing rectangle: a drawing of many lines asks for one repaint, not for a
+  // region of as many pieces.
+  if (inAttesa_.contains(r)) return;
+  inAttesa_ |= r;
+  update(inAttesa_);
 }
 
 void AreaTracce::Linea(double x1, double y1, double x2, double y2, uint32_t colore) {
@@ -64,12 +72,16 @@ void AreaTracce::Linea(double x1, double y1, double x2, double y2, uint32_t colo
     p.setPen(QPen(Colori::ColoreQt(colore), 1));
     p.drawLine(QPointF(Pixel(x1), Pixel(y1)), QPointF(Pixel(x2), Pixel(y2)));
   }
-  update();
+  // Only the line's place is repainted.
+  const QRectF r = QRectF(QPointF(Pixel(x1), Pixel(y1)), QPointF(Pixel(x2), Pixel(y2))).normalized();
+  DaRidisegnare(r.toAlignedRect().adjusted(-1, -1, 2, 2));
 }
 
-void AreaTracce::paintEvent(QPaintEvent*) {
+void AreaTracce::paintEvent(QPaintEvent* evento) {
+  inAttesa_ = QRect();
+  const QRect r = evento->rect();
   QPainter p(this);
-  p.drawImage(0, 0, immagine_);
+  p.drawImage(r, immagine_, r);
 }
 
 void AreaTracce::resizeEvent(QResizeEvent* evento) {

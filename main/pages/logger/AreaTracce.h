@@ -6,6 +6,7 @@
 // keeps at most the newest LIMITE_OPERAZIONI entries.
 
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
@@ -49,6 +50,9 @@ class AreaTracce final : public QWidget {
 
  private:
   void Registra(const Operazione& o);
+  // Asks for a repaint of r (pixels), together with what waits already.
+  void DaRidisegnare(const QRect& r);
   QImage immagine_;
+  QRect inAttesa_;  // what waits to be repainted, as one rectangle
   std::vector<Operazione> operazioni_;
 };

@@ -38,6 +38,7 @@ constexpr uint32_t BIANCO = 0xFFFFFF;
 constexpr uint32_t NERO = 0x000000;
 constexpr uint32_t VERDE_CURSORE = 0x00C000;
 constexpr int ALTEZZA_FRECCIA = 225;
+constexpr int LARGHEZZA_FRECCIA = 225;
 constexpr int PASSO_PUNTINI = 225;
 constexpr float FATTORE_ELEMENTO_34 = 0.0328125f;
 
@@ -257,7 +258,7 @@ FrmLogger::FrmLogger(const AmbientePagina& ambiente, QWidget* genitore)
     f->setObjectName(QString("LblFreccia%1").arg(i));
     f->setFont(freccia);
     f->setAttribute(Qt::WA_TransparentForMouseEvents);
-    f->setGeometry(Twips::Rettangolo(0, 0, 150, ALTEZZA_FRECCIA));
+    f->setGeometry(Twips::Rettangolo(0, 0, LARGHEZZA_FRECCIA, ALTEZZA_FRECCIA));
     LblFreccia[static_cast<size_t>(i)] = f;
   }
   LneCursor = new QFrame(Pct);
@@ -609,7 +610,7 @@ void FrmLogger::CmdOpen_Click() {
     return;
   RichiestaDialogoFile r;
   r.Cartella = amb_.CartellaDati;
-  r.Filtro = "View Files|*.vfl;*.txt";
+  r.Filtro = "View Files|*.vfl|Text Files|*.txt";
   const std::string percorso = DialoghiFile::Scegli(r);
   if (percorso.empty() || !ModGlobFunct::EsisteFile(percorso)) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -951,7 +952,9 @@ void FrmLogger::Disponi() {
   for (int i = 0; i < NUMERO_CANALI_OSCILLO; ++i) {
     const RecCanaleOscillo& c = CanaliOscillo[static_cast<size_t>(i)];
     const int top = Arrotonda(static_cast<double>(Pct->Altezza()) / 100.0 * c.OffsetAltezza - ALTEZZA_FRECCIA / 2.0);
-    Twips::Posiziona(*LblFreccia[static_cast<size_t>(i)], 0, top, 150, ALTEZZA_FRECCIA);
+    // As wide as the arrow is drawn in its font; it has no background, so the traces
+    // that start under it stay in view.
+    Twips::Posiziona(*LblFreccia[static_cast<size_t>(i)], 0, top, LARGHEZZA_FRECCIA, ALTEZZA_FRECCIA);
   }
   for (QLabel* l : LblRifTempo) l->move(l->x(), Twips::InPixel(Pct->Altezza() - 300));
   PlottaFinestra();
@@ -1084,7 +1087,9 @@ void FrmLogger::DisegnaAsseTempi() {
     const double secondi = Numeri::ArrotondaDecimali((x - x0) / (ZoomTempo * 10.0), 3);
     l->setText("+" + QString::fromStdString(Numeri::TestoBreve(secondi, ".")) + "s");
     l->adjustSize();
-    l->move(Twips::InPixel(x) - l->width() / 2, Twips::InPixel(Arrotonda(altezza - 300)));
+    // Centred on its mark, kept inside the picture at its right edge.
+    l->move(std::min(Twips::InPixel(x) - l->width() / 2, Pct->width() - l->width()),
+            Twips::InPixel(Arrotonda(altezza - 300)));
     l->setVisible(revisione);
     XDestraTracce = x;
   }
@@ -1225,7 +1230,6 @@ void FrmLogger::DrawLineeRunMode() {
   const int32_t passo = static_cast<int32_t>(static_cast<uint32_t>(anello[n].TempoMs) -
                                              static_cast<uint32_t>(anello[p].TempoMs));
   const double xn = static_cast<double>(XCorrenteRun) + passo;
-  Pct->setUpdatesEnabled(false);
   if (xn > XPuntiniRun) PlottaPuntiniRunTime();
   const double altezza = Pct->Altezza();
   Pct->Linea(xn, altezza - 50, xn, altezza - 75, BIANCO);
@@ -1247,7 +1251,6 @@ void FrmLogger::DrawLineeRunMode() {
     Pct->Linea(xn, yn, XCorrenteRun, yn, col);
     Pct->Linea(XCorrenteRun, yn, XCorrenteRun, yp, col);
   }
-  Pct->setUpdatesEnabled(true);
-  Pct->update();
+  // The picture repaints only the places drawn on.
   XCorrenteRun = Arrotonda(xn);
 }

@@ -152,7 +152,8 @@ void FRM_GSKCarburazione::CreaControlli() {
   scala_.Aggiungi(*PROG_GAS, 1485, 300, 210, 2235);
   scala_.Aggiungi(*PROG_BEN, 1245, 300, 210, 2235);
   LAB_PLUSMINUS = etichetta(this, "LAB_PLUSMINUS", "+ 0", 1185, 2640, 585, 375);
-  Lblms = etichetta(this, "Lblms", "*** TInj Benz (ms)", 2760, 6490, 1335, 315);
+  // Centred where it was drawn, wide enough for its caption at the larger font steps.
+  Lblms = etichetta(this, "Lblms", "*** TInj Benz (ms)", 2640, 6490, 1575, 315);
   Lblrpm = etichetta(this, "Lblrpm", "*** RPM", 9600, 240, 1335, 255);
 
   // The control list's order: earlier controls lie in front.

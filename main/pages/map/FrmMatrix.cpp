@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -147,6 +148,9 @@ void FrmMatrix::CreaControlli() {
     LblCorr[i] = new QLabel(TestoQt::DaByte(TestoScala(static_cast<int>(i))), PctCorr);
     LblCorr[i]->setObjectName(QString("LblCorr%1").arg(i));
   }
+  // The buttons of the column stay in front of the correction bar, so that a click on
+  // them reaches them whatever the bar's size.
+  for (PulsanteGsk* p : {CmdSwictMap, CmdTableComp, CmdDw, CmdUp, CmdUndo, ChkSIM, CmdChgAxis, Chk64}) p->raise();
   TxtMsgMappa = new QTextEdit(this);
   TxtMsgMappa->setObjectName("TxtMsgMappa");
   TxtMsgMappa->setReadOnly(true);
@@ -535,27 +539,37 @@ void FrmMatrix::Sincronizza() {
     font.setPointSize(fontGriglia_);
     GrdInj->setFont(font);
   }
-  const int topMs = TOP_GRIGLIA + h * RIGHE_GRIGLIA;
+  // Under the rows as they are drawn: each row is a whole number of pixels high.
+  const int topMs = Twips::DaPixel(GrdInj->y() + GrdInj->frameWidth() + Twips::InPixel(h) * RIGHE_GRIGLIA);
   Imposta(Lblms, LEFT_GRIGLIA, topMs, 600, 255);
-  Imposta(LblRpm, LEFT_GRIGLIA + larghezzaColonna_ * (COLONNE_GRIGLIA - 2), std::max(0, TOP_GRIGLIA - 255) , 1500,
-          255);
+  // Above the grid's last columns, in the band the grid leaves free at the top.
+  Imposta(LblRpm, LEFT_GRIGLIA + larghezzaColonna_ * (COLONNE_GRIGLIA - 2), TOP_GRIGLIA - ALTEZZA_UNITA - 15, 1500,
+          ALTEZZA_UNITA);
   DisponiControlli();
   inRidimensiona_ = false;
 }
 
 void FrmMatrix::DisponiControlli() {
-  const QRect sim = Twips::GeometriaTwips(*ChkSIM);
+  // The bar starts under the last button of the column (-/+ 0,5), so that no button
+  // hides its scale texts.
+  const QRect ultimo = Twips::GeometriaTwips(*Chk64);
   const QRect dw = Twips::GeometriaTwips(*CmdDw);
-  const int top = sim.top() + sim.height() + 75;
+  const int top = ultimo.top() + ultimo.height() + 75;
   const int topMs = Twips::GeometriaTwips(*Lblms).top();
   altezzaPct_ = std::max(0, topMs - (top + 60));
   Imposta(PctCorr, dw.left(), top, dw.width(), altezzaPct_);
   QFont font = LblCorr[0]->font();
   font.setPointSize(amb_.DimensioneFont());
-  scala_ = DisponiScala(altezzaPct_, dw.width(), ALTEZZA_ETICHETTA_SCALA, LARGHEZZA_ETICHETTA_SCALA);
+  // The texts keep their design size unless the window's font needs more.
+  const QFontMetrics fm(font);
+  int larghezzaEtichetta = LARGHEZZA_ETICHETTA_SCALA;
+  for (QLabel* l : LblCorr)
+    larghezzaEtichetta = std::max(larghezzaEtichetta, Twips::DaPixel(fm.horizontalAdvance(l->text()) + 2));
+  const int altezzaEtichetta = std::max(ALTEZZA_ETICHETTA_SCALA, Twips::DaPixel(fm.height()));
+  scala_ = DisponiScala(altezzaPct_, dw.width(), altezzaEtichetta, larghezzaEtichetta);
   for (size_t i = 0; i < LblCorr.size(); ++i) {
     LblCorr[i]->setFont(font);
-    Imposta(LblCorr[i], 0, scala_.TopEtichetta[i], LARGHEZZA_ETICHETTA_SCALA, ALTEZZA_ETICHETTA_SCALA);
+    Imposta(LblCorr[i], 0, scala_.TopEtichetta[i], larghezzaEtichetta, altezzaEtichetta);
   }
   LblCorr[0]->hide();
   LblCorr[4]->hide();

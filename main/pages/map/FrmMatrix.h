@@ -46,7 +46,9 @@ class FrmMatrix final : public FormPagina {
   static constexpr uint32_t COLORE_MESSAGGIO = 0x0000C0;
   // Where the grid starts (twips; it keeps this place, the layout sizes it).
   static constexpr int LEFT_GRIGLIA = 945;
-  static constexpr int TOP_GRIGLIA = 120;
+  // The grid starts below the band of the column headings' unit "(x10 rpm)".
+  static constexpr int ALTEZZA_UNITA = 255;
+  static constexpr int TOP_GRIGLIA = 120 + ALTEZZA_UNITA;
   static constexpr int FREQUENZA_ANNULLA = 600;  // Hz, a cancelled value dialog
   static constexpr int DURATA_ANNULLA = 100;     // ms
 

@@ -455,7 +455,12 @@ void FrmRetta::AggiornaStatoPuntoMod() {
   }
   TxtALfaPos->setText(TestoQt::DaByte(l.Alfa));
   TxtOffsetPos->setText(TestoQt::DaByte(l.Offset));
-  LblMinOn->setText(ModLingue::TestoSchermo(amb_.Lingue.Font, l.MinOn));
+  const QString minOn = ModLingue::TestoSchermo(amb_.Lingue.Font, l.MinOn);
+  if (minOn != LblMinOn->text()) {
+    LblMinOn->setText(minOn);
+    // A longer value widens the label to its left, towards the zone it names.
+    DisponiZonaDiMinimaAperura();
+  }
   LblMinOn->setToolTip(ModLingue::TestoSchermo(amb_.Lingue.Font, l.MinOnToolTip));
   const uint32_t colore =
       LogicaRetta::CompensazioniAttive(amb_.Modello) ? LogicaRetta::COLORE_MARCATORE_COMP : LogicaRetta::COLORE_MARCATORE;

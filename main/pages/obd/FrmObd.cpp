@@ -131,12 +131,13 @@ QFrame* FrmObd::Forma(const char* nome, int l, int t, int w, int h) {
 
 void FrmObd::CreaControlli() {
   // Upper left: the ECU's OBD settings.
-  LblAbilObd = Etichetta("LblAbilObd", 240, 240, 1800, 315);
-  CmbAbilObd = Combo("CmbAbilObd", 2100, 240, 2400);
-  LblTipoObd = Etichetta("LblTipoObd", 240, 660, 1800, 315);
-  CmbTipoObd = Combo("CmbTipoObd", 2100, 660, 2400);
-  LblGestObd = Etichetta("LblGestObd", 240, 1080, 1800, 315);
-  CmbGestObd = Combo("CmbGestObd", 2100, 1080, 2400);
+  // The combos reach to the status panel, so that their longest items show whole.
+  LblAbilObd = Etichetta("LblAbilObd", 240, 240, 1680, 315);
+  CmbAbilObd = Combo("CmbAbilObd", 1950, 240, 2850);
+  LblTipoObd = Etichetta("LblTipoObd", 240, 660, 1680, 315);
+  CmbTipoObd = Combo("CmbTipoObd", 1950, 660, 2850);
+  LblGestObd = Etichetta("LblGestObd", 240, 1080, 1680, 315);
+  CmbGestObd = Combo("CmbGestObd", 1950, 1080, 2850);
   ChkSpegnispia = Casella("ChkSpegnispia", 240, 1500, 4260, 315);
   ChkBankB2 = Casella("ChkBankB2", 240, 1860, 4260, 315);
   CmdRunObd = Pulsante("CmdRunObd", 240, 2280, 2040, 435);
@@ -155,15 +156,19 @@ void FrmObd::CreaControlli() {
   LblNumEcuObd = Etichetta("LblNumEcuObd", 7260, 240, 2500, 660);
   LblStatusB1 = Etichetta("LblStatusB1", 7260, 960, 1200, 315);
   LblStatusB2 = Etichetta("LblStatusB2", 8520, 960, 1200, 315);
-  lblStatusB = Etichetta("lblStatusB", 4800, 1320, 2400, 315);
-  LblPidVal03_B1 = Etichetta("LblPidVal03_B1", 7260, 1320, 1200, 315);
-  LblPidVal03_B2 = Etichetta("LblPidVal03_B2", 8520, 1320, 1200, 315);
-  LblShortTerm = Etichetta("LblShortTerm", 4800, 1680, 2400, 315);
-  LblPidVal06 = Etichetta("LblPidVal06", 7260, 1680, 1200, 315);
-  LblPidVal08 = Etichetta("LblPidVal08", 8520, 1680, 1200, 315);
-  LblLongTerm = Etichetta("LblLongTerm", 4800, 2040, 2400, 315);
-  LblPidVal07 = Etichetta("LblPidVal07", 7260, 2040, 1200, 315);
-  LblPidVal09 = Etichetta("LblPidVal09", 8520, 2040, 1200, 315);
+  // The fuel-system states are whole names ("Closed loop (sensor fault)"), shared with
+  // the main window's OBD box and the logger: their read-outs wrap them over up to three
+  // lines, and the rows below move down by the extra height.
+  lblStatusB = Etichetta("lblStatusB", 4800, 1320, 2400, ALTEZZA_STATO);
+  LblPidVal03_B1 = Etichetta("LblPidVal03_B1", 7260, 1320, 1200, ALTEZZA_STATO);
+  LblPidVal03_B2 = Etichetta("LblPidVal03_B2", 8520, 1320, 1200, ALTEZZA_STATO);
+  constexpr int giu = ALTEZZA_STATO - 315;
+  LblShortTerm = Etichetta("LblShortTerm", 4800, 1680 + giu, 2400, 315);
+  LblPidVal06 = Etichetta("LblPidVal06", 7260, 1680 + giu, 1200, 315);
+  LblPidVal08 = Etichetta("LblPidVal08", 8520, 1680 + giu, 1200, 315);
+  LblLongTerm = Etichetta("LblLongTerm", 4800, 2040 + giu, 2400, 315);
+  LblPidVal07 = Etichetta("LblPidVal07", 7260, 2040 + giu, 1200, 315);
+  LblPidVal09 = Etichetta("LblPidVal09", 8520, 2040 + giu, 1200, 315);
   LblNumEcuObd->setWordWrap(false);
   LblNumEcuObd->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   LBLPIC_OBD = Etichetta("LBLPIC_OBD", 9900, 120, 1900, 315);
@@ -185,7 +190,7 @@ void FrmObd::CreaControlli() {
   LblObdValMedio0 = Etichetta("LblObdValMedio0", 10700, 3120, 600, 240);
   LblMediaObd = Etichetta("LblMediaObd", 11200, 2370, 700, 240);
   for (QLabel* l : {LblObdValMedio4, LblObdValMedio2, LblObdValMedio0, LblMediaObd}) l->clear();
-  LBL_ESCLUDI = Etichetta("LBL_ESCLUDI", 4800, 2400, 4900, 315);
+  LBL_ESCLUDI = Etichetta("LBL_ESCLUDI", 4800, 2400 + ALTEZZA_STATO - 315, 4900, 315);
 
   // Lower part: the adaptivity parameters.
   LAB_ADVPAR = Testo("LAB_ADVPAR", 240, 3960, 11520, 360);
@@ -213,12 +218,15 @@ void FrmObd::CreaControlli() {
       {&LblTempAdat, "LblTempAdat", &CmbTempAdat, "CmbTempAdat"},
       {&LblSOH_RPM_ADAT, "LblSOH_RPM_ADAT", &CmbSOH_RPM_ADAT, "CmbSOH_RPM_ADAT"},
   };
+  // A setting with an information button (below) has its label end before it.
+  constexpr size_t CON_INFO[] = {2, 3, 4, 8};
   for (size_t i = 0; i < std::size(righe); ++i) {
     const int colonna = static_cast<int>(i % 3);
     const int riga = static_cast<int>(i / 3);
     const int l = 240 + colonna * 3900;
     const int t = 4440 + riga * 420;
-    *righe[i].etichetta = Etichetta(righe[i].nomeE, l, t, 2300, 315);
+    const bool info = std::find(std::begin(CON_INFO), std::end(CON_INFO), i) != std::end(CON_INFO);
+    *righe[i].etichetta = Etichetta(righe[i].nomeE, l, t, info ? 2100 : 2300, 315);
     *righe[i].combo = Combo(righe[i].nomeC, l + 2400, t, 1300);
   }
   // The small info buttons sit at the end of their setting's label.
@@ -287,7 +295,7 @@ void FrmObd::CreaControlli() {
   FrmCodiceErrore->hide();
   LST_Selettivo->hide();
 
-  SHP8 = Forma("SHP8", 8460, 900, 1320, 1500);
+  SHP8 = Forma("SHP8", 8460, 900, 1320, 1500 + ALTEZZA_STATO - 315);
   SHP_Contorno = Forma("SHP_Contorno", 120, 120, 11760, 6765);
   SHP_Contorno->lower();
   SHP8->lower();

@@ -212,6 +212,8 @@ class FrmObd final : public FormPagina {
   QFrame *SHP_Contorno, *SHP_StatusOBDKeyOn, *SHP8, *ShpBack0, *ShpBack1, *ShpPuntoMediaObd;
   // The gauge's scale in design twips, and its marker's height.
   static constexpr Disegno::Rettangolo SCALA_MEDIA{10300, 1700, 300, 1500};
+  // Height of the fuel-system state row (twips): three wrapped lines of its read-outs.
+  static constexpr int ALTEZZA_STATO = 795;
   static constexpr int ALTEZZA_PUNTO = 90;
   int32_t PuntoMediaTop() const { return puntoTop_; }
   int32_t BandaTop() const { return bandaTop_; }

@@ -48,7 +48,7 @@ Frm_OBD_Mobile::Frm_OBD_Mobile(const AmbientePagina& ambiente, StatoObdMobile& s
   };
   LBL_Corrections = etichetta("LBL_Corrections", 120, 60, 5910, 300);
   LBL_Corrections->setAlignment(Qt::AlignCenter);
-  LBL_LOAD = etichetta("LBL_LOAD", 60, 380, 520, 240);
+  LBL_LOAD = etichetta("LBL_LOAD", 60, 380, 570, 240);  // reaches the chart frame, as wide as its word
   LblRpmL = etichetta("LblRpmL", SINISTRA_GRAFICO + PASSO_GRAFICO, 380, 1200, 240);
   LblRpmH = etichetta("LblRpmH", SINISTRA_GRAFICO + 2 * PASSO_GRAFICO, 380, 1200, 240);
 

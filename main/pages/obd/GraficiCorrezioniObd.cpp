@@ -1,6 +1,7 @@
 #include "main/pages/obd/GraficiCorrezioniObd.h"
 
 #include <QFrame>
+#include <QFontMetrics>
 #include <QLabel>
 
 #include "common/Numeri.h"
@@ -78,6 +79,13 @@ void GraficiCorrezioniObd::resizeEvent(QResizeEvent*) {
   }
   Posiziona(*IMG_Cursor, 100, RigaTop(0), 350, ALTEZZA_RIGA);
   Posiziona(*LBL_CARRICO, 0, RigaTop(1), 500, ALTEZZA_RIGA);
+  // Rows too low for a line of text (the charts drawn small on the OBD page) show the
+  // bars alone: the row texts, the load cursor and its label come back once the charts
+  // are large enough to hold them whole.
+  const bool testi = Grafici[0].Etichette[0]->height() >= QFontMetrics(Grafici[0].Etichette[0]->font()).height();
+  for (auto& gr : Grafici)
+    for (QLabel* l : gr.Etichette) l->setVisible(testi);
+  for (QLabel* l : {IMG_Cursor, LBL_CARRICO}) l->setVisible(testi);
 }
 
 void GraficiCorrezioniObd::Disegna(int g, const std::string& s, int32_t prima, int32_t fine, int32_t massima,

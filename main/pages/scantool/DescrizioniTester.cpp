@@ -92,7 +92,7 @@ std::string Percorso(std::string& percorso, std::string_view radice, std::string
 // The file's text, or nothing after the not-found box.
 bool LeggiTesto(const std::string& percorso, std::string& testo) {
   if (!ModGlobFunct::EsisteFile(percorso) || !Piattaforma::LeggiFile(percorso, testo)) {
-    Messaggi::Mostra(percorso + ": file not found", PulsantiMessaggio::Ok, IconaMessaggio::Informazione,
+    Messaggi::Mostra(Piattaforma::PercorsoNativo(percorso) + ": file not found", PulsantiMessaggio::Ok, IconaMessaggio::Informazione,
                      "FileExist");
     return false;
   }
@@ -102,7 +102,7 @@ bool LeggiTesto(const std::string& percorso, std::string& testo) {
 void MostraProblemi(const std::string& percorso, const ProblemiLettura& problemi, const std::string& titolo) {
   if (problemi.empty()) return;
   constexpr size_t MOSTRATI = 20;
-  std::string testo = percorso + ": " + std::to_string(problemi.size()) + " line(s) could not be read:";
+  std::string testo = Piattaforma::PercorsoNativo(percorso) + ": " + std::to_string(problemi.size()) + " line(s) could not be read:";
   for (size_t i = 0; i < problemi.size() && i < MOSTRATI; ++i) testo += "\r\n" + problemi[i];
   if (problemi.size() > MOSTRATI) testo += "\r\n...";
   Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Avviso, titolo);

@@ -98,7 +98,13 @@ class FrmTester::Griglia_ final : public ModTester::GrigliaRisultati {
         }
   }
   void Ridisegno(bool attivo) override { t_.setUpdatesEnabled(attivo); }
-  void ImpostaColonne(int32_t n) override { t_.setColumnCount(n); }
+  // A column the grid gains has an empty header, as a flex grid's new cell (the table
+  // would show its column number there).
+  void ImpostaColonne(int32_t n) override {
+    t_.setColumnCount(n);
+    for (int c = 0; c < t_.columnCount(); ++c)
+      if (!t_.horizontalHeaderItem(c)) t_.setHorizontalHeaderItem(c, new QTableWidgetItem);
+  }
   void ImpostaRighe(int32_t n) override {
     const int prima = t_.rowCount();
     t_.setRowCount(std::max(0, n - 1));

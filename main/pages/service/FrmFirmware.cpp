@@ -5,6 +5,7 @@
 
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
+#include "common/ui/DisegnoQt.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
 #include "main/link/IdentitaEcu.h"
@@ -31,6 +32,8 @@ FrmFirmware::FrmFirmware(const AmbientePagina& ambiente, QWidget* genitore)
   setStyleSheet("FrmFirmware { background-color: #dddddd; }");
   setAttribute(Qt::WA_StyledBackground, true);
   setFocusPolicy(Qt::ClickFocus);
+  timerBarra_.setSingleShot(true);
+  connect(&timerBarra_, &QTimer::timeout, this, &FrmFirmware::RidisegnaBarra);
 
   using Disegno::TipoForma;
   SHP_Contorno = Disegno::NuovaForma(TipoForma::Rettangolo, 0, 0, 12000, 7005, 3, 0, false);
@@ -260,10 +263,38 @@ void FrmFirmware::CmdOldSW_Click() {
 
 void FrmFirmware::TestoPasso(const std::string& testo) { LblBackBar->setText(Schermo(amb_.Lingue.Font, testo)); }
 
+QRect FrmFirmware::AreaBarra() const {
+  if (!ShpBarUpDate.visibile) return {};
+  // The border's width and the antialiasing around it.
+  const int margine = ShpBarUpDate.spessoreBordo + 2;
+  return DisegnoQt::InPixel(scala_.Scala(ShpBarUpDate.posto))
+      .toAlignedRect()
+      .adjusted(-margine, -margine, margine, margine);
+}
+
 void FrmFirmware::Barra(bool visibile, int32_t larghezza) {
+  const QRect prima = AreaBarra();
+  const bool mostraONasconde = visibile != ShpBarUpDate.visibile;
   ShpBarUpDate.visibile = visibile;
   ShpBarUpDate.posto.width = std::max(0, larghezza);
-  update();
+  const QRect dopo = AreaBarra();
+  if (prima == dopo) return;  // nothing that shows has changed
+  barraDaRidisegnare_ |= prima | dopo;
+  // Shown or hidden (the blinking steps): at once. Growing by a frame's share: at
+  // most every INTERVALLO_BARRA_MS; the last growth shows when that time is up.
+  if (mostraONasconde || !ultimaBarra_.isValid() || ultimaBarra_.elapsed() >= INTERVALLO_BARRA_MS) {
+    RidisegnaBarra();
+  } else if (!timerBarra_.isActive()) {
+    timerBarra_.start(static_cast<int>(INTERVALLO_BARRA_MS - ultimaBarra_.elapsed()));
+  }
+}
+
+void FrmFirmware::RidisegnaBarra() {
+  timerBarra_.stop();
+  if (barraDaRidisegnare_.isEmpty()) return;
+  update(barraDaRidisegnare_);
+  barraDaRidisegnare_ = QRect();
+  ultimaBarra_.start();
 }
 
 void FrmFirmware::Inizio() {

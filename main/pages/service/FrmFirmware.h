@@ -11,7 +11,10 @@
 // (ProgrammazioneFlash) in its handler; a success, or CmdCancel after a failure,
 // asks the loop to reconnect (RichiestaAggiornamentoFw 2).
 
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QRect>
+#include <QTimer>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -106,6 +109,16 @@ class FrmFirmware final : public FormPagina, private PaginaProgrammazione {
   ProgrammazioneFlash Procedura();
   QLabel* Etichetta(const char* nome, int l, int t, int w, int h, double punti, bool grassetto, const char* font);
 
+  // The bar's place on the page in pixels, as painted (empty while hidden).
+  QRect AreaBarra() const;
+  void RidisegnaBarra();
+
   AmbientePagina amb_;
   ScalaControlli scala_;
+  // The progress bar is repainted alone, at most every INTERVALLO_BARRA_MS while it
+  // only grows: the place still to repaint, and the timer that repaints it.
+  static constexpr int INTERVALLO_BARRA_MS = 250;
+  QRect barraDaRidisegnare_;
+  QElapsedTimer ultimaBarra_;
+  QTimer timerBarra_;
 };

@@ -9,6 +9,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/ProtocolloPipe.h"
 #include "common/TramaEcu.h"
+#include "common/platform/File.h"
 #include "main/link/ModBlck.h"
 #include "main/link/TrasferimentiBlocchi.h"
 #include "main/startup/FileConfigurazione.h"
@@ -183,7 +184,7 @@ bool ProgrammazioneFlash::RipristinaDaDefault(const std::string& percorso) {
   c_.Comandi.SlotComandoPendente = CP_CARICA_CONFIGURAZIONE;
   const bool ok = c_.CaricaConfigurazione(percorso);
   c_.Comandi.SlotComandoPendente = 0;
-  return ok || Fallisce("the defaults file " + percorso + " could not be written into the ECU");
+  return ok || Fallisce("the defaults file " + Piattaforma::PercorsoNativo(percorso) + " could not be written into the ECU");
 }
 
 EsitoAggiornamento ProgrammazioneFlash::Esegui() {

@@ -220,9 +220,11 @@ void FRM_GSKLoadSave::CaricaLingua() {
   lFrmArchivio->setText(s(15));
   CmdCerca->Caption(TestoQt::AByte(s(17)));
   CmdCancelFile->Caption(TestoQt::AByte(s(20)));
-  for (PulsanteGsk* p : {CmdSave, CmdSave_ON}) p->Caption("Save");
-  for (PulsanteGsk* p : {CmdApriTutto, CmdApriTutto_ON}) p->Caption("Open");
-  for (PulsanteGsk* p : {CmdRipristinaTutto, CmdRipristinaTutto_ON}) p->Caption("Reset");
+  // The function buttons carry the short words of the same functions: the save and
+  // open words of CmdOk and the restore word of CmdReset.
+  for (PulsanteGsk* p : {CmdSave, CmdSave_ON}) p->Caption(TestoQt::AByte(s(4)));
+  for (PulsanteGsk* p : {CmdApriTutto, CmdApriTutto_ON}) p->Caption(TestoQt::AByte(s(5)));
+  for (PulsanteGsk* p : {CmdRipristinaTutto, CmdRipristinaTutto_ON}) p->Caption(TestoQt::AByte(m(12)));
   ModMain::ApplicaFontForm(*this, amb_.Lingue.Font.Charset, amb_.Lingue.Font.Nome);
 }
 
@@ -394,7 +396,7 @@ void FRM_GSKLoadSave::CmdCerca_Click() {
   const std::string e = amb_.Marchio.Nomi.EstensioneConfigurazione;
   RichiestaDialogoFile r;
   r.Salva = ModoArchivio == 1;
-  r.Filtro = "Config Files|*." + e;
+  r.Filtro = "Config Files|*." + e + "|All Files|*.*";
   r.Cartella = CartellaDati();
   const std::optional<std::string> scelto = DialoghiFile::Scegli(r);
   if (scelto->empty()) return;

@@ -221,7 +221,9 @@ void FRM_GSKCommutazione::CreaControlli() {
   cmbMultiAir = Combo(this, "cmbMultiAir", CD, 2280, CW, CH);
   LblMonoFuel = Etichetta(this, "LblMonoFuel", LD, 2760, LW, LH);
   CmbMonoFuel = Combo(this, "CmbMonoFuel", CD, 2760, CW, CH);
-  LblServizi = Etichetta(this, "LblServizi", LD, 3240, LW, LH);
+  // The captions beside a picture button end before it (they wrap when they must).
+  constexpr int LWP = 8820 - 60 - LD;
+  LblServizi = Etichetta(this, "LblServizi", LD, 3240, LWP, LH);
   CmdTempRiscalda = new PulsanteGsk(this);
   CmdTempRiscalda->setObjectName("CmdTempRiscalda");
   scala_.Aggiungi(*CmdTempRiscalda, 8820, 3180, 615, 435, false);
@@ -231,16 +233,16 @@ void FRM_GSKCommutazione::CreaControlli() {
   frmRiscaldatore->setObjectName("frmRiscaldatore");
   frmRiscaldatore->setAutoFillBackground(true);
   scala_.Aggiungi(*frmRiscaldatore, 9480, 3210, 2295, 465, false);
+  // The two temperature captions (in the place of the design's pictures) are words of
+  // the dictionary: the combos give them a little room, and still show two digits.
   Image1 = new QLabel(frmRiscaldatore);
   Image1->setObjectName("Image1");
-  Image1->setText("In");
-  scala_.Aggiungi(*Image1, 60, 82, 285, 300);
-  cmbRiscaldatoreIn = Combo(frmRiscaldatore, "cmbRiscaldatoreIn", 360, 30, 795, CH);
+  scala_.Aggiungi(*Image1, 60, 82, 345, 300);
+  cmbRiscaldatoreIn = Combo(frmRiscaldatore, "cmbRiscaldatoreIn", 420, 30, 735, CH);
   Image2 = new QLabel(frmRiscaldatore);
   Image2->setObjectName("Image2");
-  Image2->setText("Out");
-  scala_.Aggiungi(*Image2, 1200, 82, 285, 300);
-  cmbRiscaldatoreOut = Combo(frmRiscaldatore, "cmbRiscaldatoreOut", 1500, 30, 795, CH);
+  scala_.Aggiungi(*Image2, 1200, 82, 345, 300);
+  cmbRiscaldatoreOut = Combo(frmRiscaldatore, "cmbRiscaldatoreOut", 1560, 30, 735, CH);
   PIC_LEFT = Freccia(false);
   PIC_RIGHT = Freccia(true);
 
@@ -259,7 +261,7 @@ void FRM_GSKCommutazione::CreaControlli() {
   CmbEmergenza = Combo(this, "CmbEmergenza", CS, 6180, CW, CH);
   LblDirSwtich = Etichetta(this, "LblDirSwtich", LD, 4080, LW, LH);
   CmbswitchDir = Combo(this, "CmbswitchDir", CD, 4080, CW, CH);
-  lblRitardoCommutazione = Etichetta(this, "lblRitardoCommutazione", LD, 4620, LW, LH);
+  lblRitardoCommutazione = Etichetta(this, "lblRitardoCommutazione", LD, 4620, LWP, LH);
   CmdSwtchRitardo = new PulsanteGsk(this);
   CmdSwtchRitardo->setObjectName("CmdSwtchRitardo");
   CmdSwtchRitardo->Caption("...");
@@ -513,6 +515,9 @@ void FRM_GSKCommutazione::CaricaLingua() {
   testo(lblPartenzaCaldo, 61);
   testo(lblRiscaInj, 65);
   testo(lblSogliaTensRpmOLD, 66);
+  // The heater panel's two temperatures: from (switched on) and to (switched off).
+  testo(Image1, 77);
+  testo(Image2, 78);
   TestoSogliaAlta = voce(49);
   TestoSogliaBassa = voce(50);
   TestoFiloIniettori1 = voce(62);

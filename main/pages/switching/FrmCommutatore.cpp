@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 #include "common/ModGlobFunct.h"
 #include "common/platform/File.h"
@@ -181,11 +182,17 @@ void FrmCommutatore::VisualizzaStatoCommutatore() {
   if (Orologio) Lampeggio.Avanza(Orologio);
   const std::array<uint32_t, LogicaCommutatore::NUMERO_LED> colori =
       LogicaCommutatore::ColoriLed(amb_.Modello, Lampeggio.Fase);
+  // Only the LEDs whose colour changed are repainted, each in its own place.
+  QRegion cambiati;
   for (size_t i = 0; i < ShpLevAct.size(); ++i) {
-    ShpLevAct[i].coloreRiempimento = colori[i];
-    ShpLevAct[i].coloreBordo = colori[i];
+    Disegno::Forma& led = ShpLevAct[i];
+    if (led.coloreRiempimento == colori[i] && led.coloreBordo == colori[i]) continue;
+    led.coloreRiempimento = colori[i];
+    led.coloreBordo = colori[i];
+    const int margine = led.spessoreBordo + 2;
+    cambiati += DisegnoQt::InPixel(led.posto).toAlignedRect().adjusted(-margine, -margine, margine, margine);
   }
-  strato_->update();
+  if (!cambiati.isEmpty()) strato_->update(cambiati);
 }
 
 void FrmCommutatore::ImgLogoS_MouseDown(bool shift) {

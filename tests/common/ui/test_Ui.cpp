@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "common/ModGlobFunct.h"
@@ -105,6 +107,57 @@ TEST_F(Ui, LaAttesaDiUnDescrittoreFiniseConIByte) {
   EXPECT_GE(ModGlobFunct::LeggiTempoMicrosecondi() - t0, 29000);
   close(tubo[0]);
   close(tubo[1]);
+}
+
+// The wait a caller keeps for a descriptor: used again and again, it serves the
+// event loop and ends as soon as bytes come or the other end closes, also when a
+// timer tick inside it runs a wait of its own; without either it lasts its time.
+TEST_F(Ui, LaAttesaTenutaDiUnDescrittore) {
+  PompaMessaggiQt pompa;
+  int tubo[2];
+  ASSERT_EQ(pipe(tubo), 0);
+  std::unique_ptr<AttesaIngresso> attesa = pompa.CreaAttesaIngresso(tubo[0]);
+  int scatti = 0, annidate = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    ++scatti;
+    // A tick that waits in its turn (as a transfer inside a tick does).
+    if (scatti % 3 == 0) {
+      ++annidate;
+      pompa.ElaboraMessaggi(4000);
+    }
+  });
+  timer.start(5);
+  auto durata = [&](const std::function<void()>& altroLato, int64_t massimoUs) {
+    std::thread t([&] {
+      usleep(30000);
+      altroLato();
+    });
+    const double t0 = ModGlobFunct::LeggiTempoMicrosecondi();
+    attesa->Attendi(massimoUs);
+    const double d = ModGlobFunct::LeggiTempoMicrosecondi() - t0;
+    t.join();
+    return d;
+  };
+  for (int i = 0; i < 3; ++i) {
+    const double d = durata([&] { EXPECT_EQ(write(tubo[1], "x", 1), 1); }, 3000000);
+    EXPECT_GE(d, 20000) << i;
+    EXPECT_LT(d, 1000000) << i << ": woken by the byte";
+    char b = 0;
+    ASSERT_EQ(read(tubo[0], &b, 1), 1);
+  }
+  EXPECT_GE(scatti, 6) << "timers served meanwhile";
+  EXPECT_GE(annidate, 1);
+  const double t0 = ModGlobFunct::LeggiTempoMicrosecondi();
+  attesa->Attendi(30000);
+  EXPECT_GE(ModGlobFunct::LeggiTempoMicrosecondi() - t0, 29000) << "nothing came: the whole time";
+  // The other end closes: the wait ends then, and at once from then on.
+  EXPECT_LT(durata([&] { close(tubo[1]); }, 3000000), 1000000);
+  const double t1 = ModGlobFunct::LeggiTempoMicrosecondi();
+  attesa->Attendi(3000000);
+  EXPECT_LT(ModGlobFunct::LeggiTempoMicrosecondi() - t1, 100000);
+  attesa.reset();
+  close(tubo[0]);
 }
 
 TEST_F(Ui, TestoQtAndataERitorno) {

@@ -9,7 +9,10 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "common/ui/SlideIndicatore.h"
 #include "common/ui/Tachyonizer.h"
 #include "common/ui/Twips.h"
+#include "tests/support/ContaDisegni.h"
 
 namespace {
 
@@ -173,6 +177,49 @@ TEST_F(WidgetDipinti, QuadrantiDellaPaginaMonitor) {
     g->TK_ValCha(std::to_string(i * 1000));
   }
   Salva(Dipingi(striscia), "tachyonizer_corsa.png");
+}
+
+// On screen, a gauge fed the same value, or one that does not move the needle by a
+// whole degree, repaints nothing; a value that moves it repaints the needle's place,
+// a new value text the text's place, and only a new caption the whole dial.
+TEST_F(WidgetDipinti, IlQuadranteRidisegnaSoloCiOCheCambia) {
+  QWidget pagina;
+  Pagina(pagina, 6000, 6000, 0xDDDDDD);
+  auto* rpm = new Tachyonizer(&pagina);
+  Twips::Posiziona(*rpm, 0, 0, 4095, 4095);
+  ComeLaPaginaMonitor(*rpm, 0, 60, 40, 50, 0xFFFFFF, "RPM", "(x100)");
+  rpm->TK_ValOre(35);
+  rpm->TK_ValCha("3500");
+  pagina.show();
+  QApplication::processEvents();
+  auto passo = [&](const std::function<void()>& cosa) {
+    ContaDisegni d;
+    cosa();
+    QApplication::processEvents();
+    return std::make_pair(d.Di(rpm), d.QuotaMassima(rpm));
+  };
+  EXPECT_EQ(passo([&] {
+              rpm->TK_ValOre(35);
+              rpm->TK_ValCha("3500");
+              rpm->TK_Dida1("RPM");
+            }).first,
+            0);
+  // 35.2 of 60 is still the same whole degree (147).
+  EXPECT_EQ(passo([&] { rpm->TK_ValOre(35.2); }).first, 0);
+  const auto ago = passo([&] { rpm->TK_ValOre(38); });
+  EXPECT_EQ(ago.first, 1);
+  EXPECT_LT(ago.second, 0.5);
+  const auto testo = passo([&] { rpm->TK_ValCha("3800"); });
+  EXPECT_EQ(testo.first, 1);
+  EXPECT_LT(testo.second, 0.2);
+  // What the screen shows after these partial repaints is what the page paints whole.
+  const QImage schermo = QApplication::primaryScreen()->grabWindow(pagina.winId()).toImage();
+  const QImage intera = pagina.grab().toImage();
+  ASSERT_EQ(schermo.size(), intera.size());
+  EXPECT_EQ(schermo.convertToFormat(QImage::Format_RGB32), intera.convertToFormat(QImage::Format_RGB32));
+  const auto didascalia = passo([&] { rpm->TK_Dida2("(x1000)"); });
+  EXPECT_EQ(didascalia.first, 1);
+  EXPECT_EQ(didascalia.second, 1.0);
 }
 
 TEST_F(WidgetDipinti, IndicatoriALampade) {

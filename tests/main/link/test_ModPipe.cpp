@@ -169,28 +169,32 @@ TEST(ModPipe, PonteMutoInChiusuraUnPeriodoPoiSubito) {
   }
 }
 
-// A bridge that takes the request and ends without an answer: the periods are waited
-// out and the time-out is told, unless the program is already closing, when there is
-// nothing to wait for and nobody to tell.
+// A bridge that takes the request and ends without an answer: no reply can come, so
+// the exchange fails at once, as a failed exchange with the bridge, and the session
+// is told to stop and close (told in a box unless the program is already closing).
+// Every later exchange fails at once without a further box.
 TEST(ModPipe, PonteFinitoDuranteLoScambio) {
   struct Caso {
     uint8_t uscita;
-    int32_t attesaUs;
-    double minimo, massimo;
     std::vector<std::string> testi;
   } casi[] = {
-      {0, 100000, 300000, 1500000, {"Error 007 - Time Out"}},
-      {1, 5000000, 0, 1000000, {}},
+      {0, {"Error 008 - Pipe send error "}},
+      {1, {}},
   };
   for (const auto& k : casi) {
     ClienteFinto c("prende");
     c.sessione.RichiestaUscita = k.uscita;
-    EXPECT_EQ(c.Scambia(PIPE_ECO, "x", k.attesaUs), ESITO_PIPE_TIMEOUT);
-    EXPECT_GE(c.durataUs, k.minimo) << +k.uscita;
-    EXPECT_LT(c.durataUs, k.massimo) << +k.uscita;
+    c.sessione.RichiestaConnessione = 1;
+    EXPECT_EQ(c.Scambia(PIPE_ECO, "x", 5000000), ESITO_PIPE_TIMEOUT);
+    EXPECT_LT(c.durataUs, 1000000) << +k.uscita;
     EXPECT_EQ(c.Testi(), k.testi);
+    EXPECT_EQ(c.risposta, "");
     EXPECT_EQ(c.sessione.RichiestaStop, 1);
+    EXPECT_EQ(c.sessione.RichiestaConnessione, 0);
     EXPECT_EQ(c.sessione.RichiestaUscita, 1);
+    EXPECT_EQ(c.Scambia(PIPE_ECO, "y", 5000000), ESITO_PIPE_TIMEOUT);
+    EXPECT_LT(c.durataUs, 100000);
+    EXPECT_EQ(c.Testi(), k.testi);
   }
 }
 

@@ -5,10 +5,15 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <atomic>
+#include <csignal>
 #include <filesystem>
 
+#include "common/ComandoEcu.h"
 #include "common/platform/Orologio.h"
+#include "common/ui/PompaMessaggiQt.h"
 #include "common/ui/Tachyonizer.h"
+#include "common/ElementiBlocchi/Configurazione.h"
 #include "main/link/ModPipe.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/FRM_GSKDashBoard.h"
@@ -67,4 +72,74 @@ TEST(FinestraPonteVero, SiConnetteEIlMonitorSegueLaCentralina) {
       << Testo(f.Cruscotto()->LABDXH[4]);
   p.b.Fotografa("finestra_monitor_ponte_vero");
   EXPECT_EQ(f.Sessione().Comandi.SlotComandoPendente, 0);
+}
+
+// The bridge dies in the middle of the session: killed while the idle poll waits for
+// its reply, and while a block write waits for its ECU's answer (the ECU took the
+// frame). The program tells it at once, as a failed exchange with the bridge, and
+// stops and closes; it neither goes on showing the last values nor waits out the
+// pipe's time-out. The write is reported failed; the ECU keeps what the frame
+// carried, the only change the write road made.
+TEST(FinestraPonteVero, PonteFinitoSiVedeSubito) {
+  struct Caso {
+    const char* nome;
+    uint8_t comando;  // the ECU frame on which the bridge is killed
+    bool scrittura;
+  } casi[] = {{"idle poll", CMD_READ_MEM1, false}, {"block write", CMD_WRT_MEM3, true}};
+  // The program's own pump: the waits run the event loop.
+  PompaMessaggiQt pompa;
+  struct Pompata {
+    explicit Pompata(PompaMessaggi* p) { Pompa::Imposta(p); }
+    ~Pompata() { Pompa::Imposta(nullptr); }
+  } pompata(&pompa);
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    BancoPonteVero p;
+    MDIFrm& f = *p.b.finestra;
+    ContestoPrincipale& c = *p.b.c;
+    f.resize(1280, 800);
+    f.show();
+    ASSERT_TRUE(GiraFinche([&] { return c.Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 20000));
+    GiraFinche([] { return false; }, 300);
+    p.b.messaggi.Svuota();
+    const int64_t primaScritto = [&] {
+      int64_t v = -1;
+      p.sim->Accedi([&](SimEcu::ModelloEcu& m) { v = m.Elemento(BLOCCO_CONFIGURAZIONE, ElementiBlocchi::Configurazione::SENSIBILITA).value_or(-1); });
+      return v;
+    }();
+
+    const Piattaforma::IdProcesso ponte = c.Pipe.Ponte.Pid();
+    std::atomic<int64_t> ucciso{0};
+    p.sim->Accedi([&](SimEcu::ModelloEcu& m) {
+      m.ImpostaGestore(k.comando, [&, ponte](SimEcu::ModelloEcu&, std::string_view) -> std::optional<SimEcu::RispostaEcu> {
+        if (ucciso == 0) {
+          ::kill(ponte, SIGKILL);
+          ucciso = Piattaforma::MicrosecondiMonotoni();
+        }
+        return std::nullopt;  // the ECU does what the frame says
+      });
+    });
+    if (k.scrittura) {
+      f.Sessione().Comandi.ListaScritturaBlocco3 = {RecScrittura{static_cast<int32_t>(primaScritto + 1), ElementiBlocchi::Configurazione::SENSIBILITA, 0}};
+      ASSERT_TRUE(f.Sessione().Comandi.RichiediComando(CP_SCRIVI_BLOCCO3, false));
+    }
+    ASSERT_TRUE(GiraFinche([&] { return ucciso != 0; }, 5000));
+    // Told within a fraction of a second, not after the pipe's time-out.
+    EXPECT_TRUE(GiraFinche([&] { return c.Sessione.RichiestaUscita == 1; }, 2000));
+    const double secondi = static_cast<double>(Piattaforma::MicrosecondiMonotoni() - ucciso) / 1e6;
+    EXPECT_LT(secondi, 2.0);
+    GiraFinche([&] { return c.Sessione.StatoSessioneAttuale == SESSIONE_USCITA; }, 2000);
+    EXPECT_EQ(c.Sessione.StatoSessioneAttuale, SESSIONE_USCITA);
+    std::vector<std::string> testi;
+    for (const auto& m : p.b.messaggi.Mostrati()) testi.push_back(m.Testo);
+    ASSERT_FALSE(testi.empty());
+    EXPECT_EQ(testi[0], "Error 008 - Pipe send error ");
+    if (k.scrittura) {
+      int64_t ora = -1;
+      p.sim->Accedi([&](SimEcu::ModelloEcu& m) { ora = m.Elemento(BLOCCO_CONFIGURAZIONE, ElementiBlocchi::Configurazione::SENSIBILITA).value_or(-1); });
+      EXPECT_EQ(ora, primaScritto + 1);
+      // The write is reported failed, after the bridge's box.
+      EXPECT_EQ(testi.size(), 2u);
+    }
+  }
 }

@@ -374,7 +374,8 @@ TEST(FileImpostazioni, TestoDelMessaggioLimitato) {
   std::vector<std::string> molti;
   for (int k = 0; k < 30; ++k) molti.push_back("p" + std::to_string(k));
   const std::string testo = ModBlck::TestoProblemiImpostazioni("C:\\bin\\SetBrm.ini", molti);
-  EXPECT_EQ(testo.substr(0, 30), "Settings file C:\\bin\\SetBrm.in");
+  // The path as the system writes it.
+  EXPECT_EQ(testo.substr(0, 31), "Settings file C:/bin/SetBrm.ini");
   EXPECT_NE(testo.find("\r\n- p24"), std::string::npos);
   EXPECT_EQ(testo.find("\r\n- p25"), std::string::npos);
   EXPECT_NE(testo.find("... and 5 more"), std::string::npos);

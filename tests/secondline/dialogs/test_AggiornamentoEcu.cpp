@@ -156,21 +156,21 @@ TEST_P(AggiornamentoCompleto, FlashIdentitaCollaudoEConfigurazione) {
   EXPECT_TRUE(b.Memoria() == b.prima) << "commissioning data or configuration not as before";
 
   // The frames on the wire, in their order.
-  ASSERT_EQ(b.Di(CMD_READ_DCOL_FL).size(), 1u);
-  EXPECT_EQ(Hex(b.Di(CMD_READ_DCOL_FL)[0].Richiesta), "4102033070");
-  ASSERT_EQ(b.Di(CMD_SET_ECU_PRG).size(), 1u);
-  EXPECT_EQ(Hex(b.Di(CMD_SET_ECU_PRG)[0].Richiesta), "410204060041");
-  ASSERT_EQ(b.Di(CMD_ERASE_FLASH).size(), 1u);
-  EXPECT_EQ(Hex(b.Di(CMD_ERASE_FLASH)[0].Richiesta), "410204070040");
-  ASSERT_EQ(b.Di(CMD_WRT_FLASH_END).size(), 1u);
-  EXPECT_EQ(Hex(b.Di(CMD_WRT_FLASH_END)[0].Richiesta), "4102030A4A");
-  const auto scritture = b.Di(CMD_WRT_FLASH_ZONE);
+  ASSERT_EQ(b.Distinte(CMD_READ_DCOL_FL).size(), 1u);
+  EXPECT_EQ(Hex(b.Distinte(CMD_READ_DCOL_FL)[0].Richiesta), "4102033070");
+  ASSERT_EQ(b.Distinte(CMD_SET_ECU_PRG).size(), 1u);
+  EXPECT_EQ(Hex(b.Distinte(CMD_SET_ECU_PRG)[0].Richiesta), "410204060041");
+  ASSERT_EQ(b.Distinte(CMD_ERASE_FLASH).size(), 1u);
+  EXPECT_EQ(Hex(b.Distinte(CMD_ERASE_FLASH)[0].Richiesta), "410204070040");
+  ASSERT_EQ(b.Distinte(CMD_WRT_FLASH_END).size(), 1u);
+  EXPECT_EQ(Hex(b.Distinte(CMD_WRT_FLASH_END)[0].Richiesta), "4102030A4A");
+  const auto scritture = b.Distinte(CMD_WRT_FLASH_ZONE);
   EXPECT_EQ(scritture.size(), BlocchiNonVuoti(attesa));
   for (const auto& s : scritture) {
     ASSERT_EQ(s.Richiesta.size(), 137u);
     EXPECT_EQ(static_cast<uint8_t>(s.Richiesta[2]), 0x87);
   }
-  const auto ritorno = b.Di(CMD_WRIT_DCOL);
+  const auto ritorno = b.Distinte(CMD_WRIT_DCOL);
   ASSERT_EQ(ritorno.size(), 1u);
   EXPECT_EQ(ritorno[0].Richiesta.size(), 21u);
   EXPECT_EQ(ritorno[0].Richiesta.substr(4, 16), b.prima.Collaudo);
@@ -390,7 +390,7 @@ TEST(AggiornamentoEcu, TempoDiScrittura64KB) {
   b.sim->AzzeraScambi();
   b.Aggiorna();
   ASSERT_EQ(b.f->StatoAggiornamento(), LogicaFrmUpdate::STATO_FINITO) << b.f->Errore();
-  const auto scritture = b.Di(CMD_WRT_FLASH_ZONE);
+  const auto scritture = b.Distinte(CMD_WRT_FLASH_ZONE);
   ASSERT_EQ(scritture.size(), 512u);
   const double misurato = static_cast<double>(scritture.back().TempiRisposta.back() -
                                               scritture.front().TempiRichiesta.front());

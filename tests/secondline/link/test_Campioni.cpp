@@ -4,6 +4,9 @@
 // no sample value. On the virtual clock, the simulated ECU's model answering.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "common/ComandoEcu.h"
 #include "secondline/link/ModZU315Campioni.h"
 #include "tests/secondline/link/BancoTabelle.h"
@@ -59,14 +62,15 @@ TEST(Campioni, LetturaDelleDueMetaPerTipo) {
   m.ImpostaDatiCampioni(Mem::Gas, Campioni(1));
   m.ImpostaDatiCampioni(Mem::Storico, Campioni(2));
   m.ImpostaDatiCampioni(Mem::Corretti, Campioni(3));
-  // All four: eight exchanges; the first not answered (nor its resend), the others are.
+  // All four: eight exchanges; the first not answered (nor its resend), the others
+  // are; a table read in part is no read.
   int silenzi = 2;
   b.Risposta = [&](const std::string&) -> std::optional<std::string> {
     if (silenzi == 0) return std::nullopt;
     --silenzi;
     return std::string();
   };
-  EXPECT_TRUE(ModZU315::LeggiCampioni(b.c, CAMPIONI_TUTTI));
+  EXPECT_FALSE(ModZU315::LeggiCampioni(b.c, CAMPIONI_TUTTI));
   std::vector<std::string> richieste;
   for (const auto& r : b.Ricevute) richieste.push_back(DatiRichiesta(r.Trama) + "/" + Hex(r.Trama.substr(3, 1)));
   EXPECT_EQ(richieste, (std::vector<std::string>{"00/65", "00/65", "01/65", "00/64", "01/64", "00/66", "01/66",
@@ -78,14 +82,43 @@ TEST(Campioni, LetturaDelleDueMetaPerTipo) {
   EXPECT_EQ(c[CAMPIONI_STORICO], Campioni(2));
   EXPECT_EQ(c[CAMPIONI_CORRETTI], Campioni(3));
 
-  // One table: its two halves; the result is the last exchange's.
   b.Azzera();
-  b.Risposta = [](const std::string& r) -> std::optional<std::string> {
-    if (r[4] == 1) return std::string();
-    return std::nullopt;
+  b.Risposta = nullptr;
+  EXPECT_TRUE(ModZU315::LeggiCampioni(b.c, CAMPIONI_TUTTI));
+  EXPECT_EQ(b.c.TabelleEcu.CampioniEcu[CAMPIONI_BENZINA], Campioni(0));
+
+  // One table: its two halves, each of which must come in the reply to its own
+  // request.
+  const struct {
+    const char* Caso;
+    std::function<std::optional<std::string>(const std::string&)> Risposta;
+    std::vector<int> Comandi;
+  } parziali[] = {
+      {"second half unanswered",
+       [](const std::string& r) -> std::optional<std::string> {
+         if (r[4] == 1) return std::string();
+         return std::nullopt;
+       },
+       {0x66, 0x66, 0x66}},
+      {"second half answered with the first",
+       [](const std::string& r) -> std::optional<std::string> {
+         if (r[4] == 1) return RispostaCampioni(CMD_READ_CAMP_IST, 0, '\x11');
+         return std::nullopt;
+       },
+       {0x66, 0x66}},
+      {"first half short",
+       [](const std::string& r) -> std::optional<std::string> {
+         if (r[4] == 0) return Risposta(CMD_READ_CAMP_IST, std::string(100, '\0'));
+         return std::nullopt;
+       },
+       {0x66, 0x66}},
   };
-  EXPECT_FALSE(ModZU315::LeggiCampioni(b.c, CAMPIONI_STORICO));
-  EXPECT_EQ(b.Comandi(), (std::vector<int>{0x66, 0x66, 0x66}));
+  for (const auto& k : parziali) {
+    b.Azzera();
+    b.Risposta = k.Risposta;
+    EXPECT_FALSE(ModZU315::LeggiCampioni(b.c, CAMPIONI_STORICO)) << k.Caso;
+    EXPECT_EQ(b.Comandi(), k.Comandi) << k.Caso;
+  }
 
   b.Azzera();
   EXPECT_FALSE(ModZU315::LeggiCampioni(b.c, 4));

@@ -1,9 +1,12 @@
 // The firmware identity's properties, the flash zones of Flash.ini and the image from
-// small S2 files built by the test, read with the link offline (no ECU traffic).
+// small S2 files built by the test, read with the link offline (no ECU traffic); and
+// the ECU's identity read from its memory zones on the scripted line.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 
+#include "common/ComandoEcu.h"
 #include "common/ModGlobFunct.h"
 #include "secondline/link/ModComm.h"
 #include "tests/secondline/link/BancoCollegamento.h"
@@ -181,4 +184,49 @@ TEST(Firmware, RecordSbagliatiFannoFallire) {
   EXPECT_EQ(ModComm::ElencaIndirizziFirmware(m.c, m.bin + "/nessuno.frh"), std::vector<std::string>{""});
   std::remove(m.cartella.File("BIN/Flash.ini").c_str());
   EXPECT_FALSE(ModComm::LeggiFirmwareEcu(m.c));
+}
+
+// An ECU that does not answer 0x21 tells its identity through two memory-zone reads.
+// The identity decides whether the ECU is accepted or updated: it is built only from
+// both zones read whole by their own exchanges, never from what another exchange left
+// or from one zone alone.
+TEST(Firmware, IdentitaDalleZoneSoloIntere) {
+  const std::string identita = Da("030705062012");
+  const std::string descrizione = std::string("P905 CUSTB C0003").append(16, ' ');
+  const std::string zona1 = Da("00FFE00006"), zona2 = Da("00FFE00620");
+  const struct {
+    const char* Nome;
+    std::string Zona1, Zona2;  // the replies' data; "-" no reply
+    int ApertureFallite;       // the port does not reopen at once after the 0x21 tries
+    std::string Attesa;
+  } casi[] = {
+      {"both zones", identita, descrizione, 0, "030705062012" + descrizione},
+      // The restart after the 0x21 tries outlasts the first zone's wait for the line:
+      // that read is never sent, the second one is answered.
+      {"first zone not sent", identita, descrizione, 3, ""},
+      {"first zone unanswered", "-", descrizione, 0, ""},
+      {"second zone unanswered", identita, "-", 0, ""},
+      {"first zone answered with the other's bytes", descrizione, descrizione, 0, ""},
+      {"second zone short", identita, descrizione.substr(0, 16), 0, ""},
+  };
+  for (const auto& k : casi) {
+    BancoCollegamento b("[Comport]\r\n1\r\n[AttesaGlobale_usec]\r\n60000\r\n[Idle_usec]\r\n20000\r\n[NumResend]\r\n1\r\n");
+    b.AvviaTimer();
+    ASSERT_TRUE(b.Connetti()) << k.Nome;
+    size_t inviate1 = 0;
+    b.porta.Ecu = [&](const std::string& r) -> std::string {
+      const auto cmd = static_cast<uint8_t>(r[3]);
+      if (cmd == CMD_READ_FIRMWARE) return {};
+      if (cmd != CMD_READ_MEM_ZONE) return Eco(r);
+      const std::string& dati = r.substr(4, 5) == zona1 ? (++inviate1, k.Zona1) : k.Zona2;
+      return dati == "-" ? std::string() : Risposta(CMD_READ_MEM_ZONE, dati);
+    };
+    if (k.ApertureFallite) b.porta.Fallisci("ApriCom", EIO, k.ApertureFallite);
+    b.c.Comm.FirmwareEcu = "stale";
+    ModComm::LeggiFirmwareEcu(b.c);
+    EXPECT_EQ(b.c.Comm.FirmwareEcu, k.Attesa) << k.Nome;
+    EXPECT_EQ(inviate1 == 0, k.ApertureFallite > 0) << k.Nome;
+    // Nothing of these reads is left for the next taker.
+    EXPECT_EQ(b.c.Coda.Numero(), 0u) << k.Nome;
+  }
 }

@@ -125,6 +125,9 @@ TEST(ModComm, RisposteSbagliateRinviateEPoiErrore) {
   } casi[] = {
       {"XOR", [](const std::string& r) { auto x = Eco(r); x.back() ^= 0x5A; return x; },
        "COMUNICATION ERROR: RX CHECK SUM "},
+      // Two whole frames read together pass the XOR, but are no reply.
+      {"two frames", [](const std::string& r) { return Eco(r) + Risposta(static_cast<uint8_t>(r[3]), "\x01"); },
+       "COMUNICATION ERROR: RX CHECK SUM "},
       {"echo", [](const std::string&) { return Risposta(CMD_READ_MEM3); }, "COMUNICATION ERROR: ECO COMMAND"},
       {"254", [](const std::string& r) { return Risposta(static_cast<uint8_t>(r[3]), "", 254); },
        "COMUNICATION ERROR: EXE ERR"},
@@ -336,4 +339,50 @@ TEST(ModComm, RichiestaDopoIlKeepAliveInCorso) {
   const size_t prima = b.porta.Richieste.size();
   EXPECT_FALSE(ModComm::InviaEAttendiRisposta(b.c, Richiesta(CMD_READ_MEM2)));
   EXPECT_EQ(b.porta.Richieste.size(), prima) << b.Traccia();
+}
+
+// The ECU answers a frame late, after the watchdog, so that the link sends it again,
+// and then answers that copy too. The next frame of the same command (another part of
+// a table) must get its own reply, never the copy's answer; a frame of another command
+// would refuse that answer by its echo and goes out at once.
+TEST(ModComm, RispostaAllaCopiaNonPassaAlloScambioSeguente) {
+  BancoCollegamento b(RAPIDO);
+  b.AvviaTimer();
+  ASSERT_TRUE(b.Connetti());
+  int primi = 0;
+  b.porta.Ecu = [&](const std::string& r) -> std::string {
+    if (static_cast<uint8_t>(r[3]) != CMD_READ_TBL_COR) return Eco(r);
+    const std::string risposta = Risposta(CMD_READ_TBL_COR, std::string(4, r[4]));
+    // The second part takes the ECU a while: the copy's answer comes alone before its reply.
+    b.porta.RitardoRispostaUs = r[4] != 0 ? 30000 : 0;
+    if (r[4] != 0) return risposta;
+    if (primi++ == 0) {
+      // 90 ms: past the watchdog (60 + 20 ms from the frame's end) and the copy.
+      b.porta.Arriva(risposta, 90000);
+      b.porta.Arriva(risposta, 90000 + 20000 + 260.0 * static_cast<double>(risposta.size()));
+    }
+    return {};
+  };
+  ModComm::RispostaScambio r;
+  ASSERT_TRUE(ModComm::InviaEAttendiRisposta(b.c, Richiesta(CMD_READ_TBL_COR, B({0x00, 0x30})), &r));
+  EXPECT_EQ(r.Dati, std::string(4, '\0'));
+  EXPECT_EQ(Inviate(b.porta, CMD_READ_TBL_COR), 2u);
+  ASSERT_TRUE(ModComm::InviaEAttendiRisposta(b.c, Richiesta(CMD_READ_TBL_COR, B({0x30, 0x30})), &r)) << b.Traccia();
+  EXPECT_EQ(Hex(r.Dati), "30303030") << b.Traccia();
+  EXPECT_EQ(Inviate(b.porta, CMD_READ_TBL_COR), 3u);
+
+  // Another command after a late reply: no wait.
+  primi = 0;
+  b.porta.RitardoRispostaUs = 0;
+  b.porta.Ecu = [&](const std::string& q) -> std::string {
+    if (static_cast<uint8_t>(q[3]) == CMD_READ_TBL_COR && primi++ == 0) {
+      b.porta.Arriva(Risposta(CMD_READ_TBL_COR, "late"), 90000);
+      return {};
+    }
+    return static_cast<uint8_t>(q[3]) == CMD_READ_TBL_COR ? std::string() : Eco(q);
+  };
+  ASSERT_TRUE(ModComm::InviaEAttendiRisposta(b.c, Richiesta(CMD_READ_TBL_COR, B({0x60, 0x30}))));
+  const double fine = b.orologio.Microsecondi();
+  ASSERT_TRUE(ModComm::InviaEAttendiRisposta(b.c, Richiesta(CMD_READ_MEM2)));
+  EXPECT_LT(b.porta.Scritti.back().Quando - fine, 60000);
 }

@@ -4,6 +4,7 @@
 // answering in-process on the scripted line.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 #include <optional>
 
@@ -121,6 +122,20 @@ TEST(Richieste, LetturaBlocco2CheFallisceFermaITempiReali) {
   EXPECT_EQ(b.d.Blocco2.OreGas, 7);
 }
 
+// The same for the commissioning data, which are written back after a firmware
+// update: a reply without all 16 bytes is no read, and the data kept stay.
+TEST(Richieste, DatiDiCollaudoSoloInteri) {
+  BancoDati b;
+  const std::string intera = Risposta(CMD_READ_DCOL_FL, std::string(CampiSecondaLinea::Collaudo::LUNGHEZZA, '\x06'));
+  b.c.Comm.MemoDataCollaudo = intera;
+  b.Gestore(CMD_READ_DCOL_FL, [](std::string_view) { return Esito(0, std::string(10, '\x01')); });
+  b.r.RICH_LEGGI_COLLAUDO = RichiesteEcu::SI;
+  for (int i = 0; i < 2; ++i) ModZU315::EseguiRichiestaEcu(b.c);
+  EXPECT_EQ(b.Comandi(), (std::vector<int>{CMD_READ_DCOL_FL, CMD_READ_DCOL_FL}));
+  EXPECT_EQ(b.r.RICH_LEGGI_COLLAUDO, RichiesteEcu::SI);
+  EXPECT_EQ(b.c.Comm.MemoDataCollaudo, intera);
+}
+
 TEST(Richieste, Blocco7SuUnaEcuSenza) {
   BancoDati b;
   b.d.Blocco7Supportato = false;
@@ -222,6 +237,24 @@ TEST(Richieste, CommutazioneCarburanteDallaModalitaRun) {
     BancoDati b;
     b.d.TempoReale.Rpm = 800;
     b.Gestore(CMD_WRT_MEM2, [](std::string_view) { return Esito(254); });
+    ModZU315::CommutaCarburante(b.c);
+    const std::vector<int> v = b.Comandi();
+    ASSERT_FALSE(v.empty());
+    EXPECT_EQ(v.back(), CMD_SET_ECU_RUN);
+    EXPECT_EQ(b.sl.ModoEcu(), SimEcu::ModelloSecondaLinea::Run);
+    EXPECT_EQ(b.r.RICH_COMMUTA_CARBURANTE, 0);
+  }
+  {
+    // The write gets no reply, and after it the port takes a while to open again: the
+    // run still goes out once the link is back.
+    BancoDati b;
+    b.d.TempoReale.Rpm = 800;
+    b.Gestore(CMD_WRT_MEM2, [&](std::string_view) {
+      b.porta.Fallisci("ApriCom", EIO, 2);
+      SimEcu::RispostaEcu e;
+      e.Silenzio = true;
+      return std::optional<SimEcu::RispostaEcu>(e);
+    });
     ModZU315::CommutaCarburante(b.c);
     const std::vector<int> v = b.Comandi();
     ASSERT_FALSE(v.empty());

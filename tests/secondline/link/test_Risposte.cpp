@@ -110,8 +110,11 @@ TEST(ElaboraRisposta, DatiDelPortoEDegliIniettori) {
   EXPECT_EQ(m.IndVar[1], 5);
   EXPECT_EQ(m.IndVar[2], -1);
 
-  const std::string collaudo = Risposta(CMD_READ_DCOL_FL, "commissioning");
+  const std::string collaudo = Risposta(CMD_READ_DCOL_FL, "commissioning 16");
   Elabora(b.c, Richiesta(CMD_READ_DCOL_FL), collaudo);
+  EXPECT_EQ(m.MemoDataCollaudo, collaudo);
+  // Not the whole commissioning data: the whole ones stay.
+  Elabora(b.c, Richiesta(CMD_READ_DCOL_FL), Risposta(CMD_READ_DCOL_FL, "commissioning"));
   EXPECT_EQ(m.MemoDataCollaudo, collaudo);
   EXPECT_TRUE(Vuoti(m));
 }

@@ -22,6 +22,7 @@
 #include "secondline/link/ModZU315Compensazioni.h"
 #include "secondline/link/ModZU315Correzione.h"
 #include "tests/secondline/link/BancoTabelle.h"
+#include "tests/secondline/support/RinviiEcu.h"
 #include "tests/support/CartellePorte.h"
 #include "tests/support/LimitiTempo.h"
 #include "tools/ecusim/SimulatoreEcu.h"
@@ -99,6 +100,13 @@ struct BancoEcu {
       if (s.Richiesta.size() >= 4 && static_cast<uint8_t>(s.Richiesta[3]) == comando) v.push_back(s);
     return v;
   }
+  // The same, a frame sent again right after itself counted once.
+  std::vector<SimEcu::Scambio> Distinte(uint8_t comando) const {
+    std::vector<SimEcu::Scambio> v;
+    for (const auto& s : RinviiEcu::SenzaRinvii(sim->Scambi()))
+      if (s.Richiesta.size() >= 4 && static_cast<uint8_t>(s.Richiesta[3]) == comando) v.push_back(s);
+    return v;
+  }
   Mem Memoria() {
     Mem m;
     sim->Accedi([&](SimEcu::ModelloEcu& e) { m = e.SecondaLinea().Tabelle(); });
@@ -107,10 +115,11 @@ struct BancoEcu {
   void Modifica(const std::function<void(Mem&)>& f) {
     sim->Accedi([&](SimEcu::ModelloEcu& e) { f(e.SecondaLinea().Tabelle()); });
   }
-  // The requests the ECU received, by command and first data byte ("13/30").
+  // The requests the ECU received, by command and first data byte ("13/30"); a frame
+  // sent again right after itself counted once.
   std::vector<std::string> Richieste() const {
     std::vector<std::string> v;
-    for (const auto& s : sim->Scambi()) {
+    for (const auto& s : RinviiEcu::SenzaRinvii(sim->Scambi())) {
       if (s.Richiesta.size() < 5 || static_cast<uint8_t>(s.Richiesta[3]) == CMD_GET_ECO) continue;
       v.push_back(Hex(s.Richiesta.substr(3, 1)) + (s.Richiesta.size() > 5 ? "/" + Hex(s.Richiesta.substr(4, 1)) : ""));
     }
@@ -183,7 +192,7 @@ TEST(TabelleEcu, SecondaParteSenzaRisposta) {
   const auto lavoro = t.TabellaCorrezione;
   EXPECT_FALSE(ModZU315::ScriviEVerificaTabellaCorrezione(*b.c));
   std::vector<std::string> attese;
-  for (int i = 0; i < 3; ++i) attese.insert(attese.end(), {"13/00", "13/30", "13/30"});
+  for (int i = 0; i < 3; ++i) attese.insert(attese.end(), {"13/00", "13/30"});
   EXPECT_EQ(b.Richieste(), attese);
   int64_t fine = 0;
   for (const auto& s : b.sim->Scambi()) {
@@ -340,8 +349,8 @@ TEST(TabelleEcu, ModificaDellaCorrezioneDalPassoDiRichiesta) {
   b.c->Richieste.RitardoScritturaCorrezione = 2.0;
   ASSERT_TRUE(b.pompa->EseguiFinche([&] { return b.c->Richieste.RitardoScritturaCorrezione == 0; }, 3'000'000))
       << b.Traccia();
-  EXPECT_EQ(b.Di(CMD_WRT_TBL_COR).size(), 4u);
-  EXPECT_EQ(b.Di(CMD_READ_TBL_COR).size(), 4u);
+  EXPECT_EQ(b.Distinte(CMD_WRT_TBL_COR).size(), 4u);
+  EXPECT_EQ(b.Distinte(CMD_READ_TBL_COR).size(), 4u);
   const auto dopo = Parole(b.Memoria());
   EXPECT_EQ(dopo, ParoleAttese(curva, 0.008));
   std::vector<size_t> cambiate;
@@ -376,7 +385,7 @@ TEST(TabelleEcu, ModificaDiUnaCompensazioneDalPassoDiRichiesta) {
   ASSERT_TRUE(b.pompa->EseguiFinche([&] { return r.RitardoScritturaCompensazioni == 0; }, 3'000'000)) << b.Traccia();
   for (uint8_t cmd : {CMD_WRITE_COMP_GAS_TEMP, CMD_WRITE_COMP_RID_TEMP, CMD_WRIT_CMP_SMAG})
     EXPECT_TRUE(b.Di(cmd).empty()) << int(cmd);
-  ASSERT_EQ(b.Di(CMD_WRITE_COMP_PRES_GAS).size(), 1u);
+  ASSERT_EQ(b.Distinte(CMD_WRITE_COMP_PRES_GAS).size(), 1u);
   const Mem dopo = b.Memoria();
   std::string attesa = press;
   attesa[10] = 42;
@@ -399,7 +408,7 @@ TEST(TabelleEcu, CampioniLettiDallaLoroRichiesta) {
   r.RICH_LEGGI_CAMPIONI = RichiesteEcu::SI;
   ASSERT_TRUE(b.pompa->EseguiFinche([&] { return !r.RICH_LEGGI_CAMPIONI; }, 2'000'000)) << b.Traccia();
   EXPECT_EQ(b.c->TabelleEcu.CampioniEcu[CAMPIONI_GAS], gas);
-  const auto letti = b.Di(CMD_READ_CAMP_GAS);
+  const auto letti = b.Distinte(CMD_READ_CAMP_GAS);
   ASSERT_EQ(letti.size(), 2u);
   EXPECT_EQ(letti[0].Richiesta[4], '\0');
   EXPECT_EQ(letti[1].Richiesta[4], '\1');

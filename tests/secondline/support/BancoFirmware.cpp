@@ -4,6 +4,7 @@
 
 #include "common/ModCript.h"
 #include "common/platform/Orologio.h"
+#include "tests/secondline/support/RinviiEcu.h"
 #include "tools/ecusim/ModelloEcu.h"
 
 BancoFirmware::BancoFirmware(const char* setCom, int64_t riavvioUs) {
@@ -82,6 +83,13 @@ std::string BancoFirmware::FlashEcu() {
 std::vector<SimEcu::Scambio> BancoFirmware::Di(uint8_t comando) const {
   std::vector<SimEcu::Scambio> v;
   for (const auto& s : sim->Scambi())
+    if (s.Richiesta.size() >= 4 && static_cast<uint8_t>(s.Richiesta[3]) == comando) v.push_back(s);
+  return v;
+}
+
+std::vector<SimEcu::Scambio> BancoFirmware::Distinte(uint8_t comando) const {
+  std::vector<SimEcu::Scambio> v;
+  for (const auto& s : RinviiEcu::SenzaRinvii(sim->Scambi()))
     if (s.Richiesta.size() >= 4 && static_cast<uint8_t>(s.Richiesta[3]) == comando) v.push_back(s);
   return v;
 }

@@ -56,6 +56,8 @@ struct BancoFirmware {
   std::string FlashEcu();
   // The frames of that command the ECU received, in order.
   std::vector<SimEcu::Scambio> Di(uint8_t comando) const;
+  // The same, a frame sent again right after itself counted once.
+  std::vector<SimEcu::Scambio> Distinte(uint8_t comando) const;
   // Runs f on the ECU's second-line model under the simulator's lock.
   template <typename F>
   void Ecu(F&& f) {

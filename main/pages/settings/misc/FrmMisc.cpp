@@ -78,7 +78,8 @@ FrmMisc::FrmMisc(const AmbientePagina& ambiente, QWidget* genitore)
   }
 
   auto* frmCom = new QWidget(this);
-  Colloca(frmCom, 5640, 600, 5940, 2535, 0);
+  // Tall enough for the last of its buttons (1740 + 810).
+  Colloca(frmCom, 5640, 600, 5940, 2550, 0);
   const int topCom[4] = {300, 840, 1380, 1920};
   for (int i = 0; i < LogicaMisc::NUMERO_OPZIONI_PORTA; ++i) {
     OptCom[i] = new QRadioButton(frmCom);
@@ -304,7 +305,7 @@ void FrmMisc::SettaPortaDiComunicazione(int32_t porta) {
 bool FrmMisc::ScriviFilePorta(const std::string& riga) {
   std::string errore;
   if (Piattaforma::ScriviFileAtomico(amb_.Percorsi.PercorsoPortCom, riga, &errore)) return true;
-  Messaggi::Mostra(Voce(VOCE_FILE_PORTA) + "\r\n" + amb_.Percorsi.PercorsoPortCom, PulsantiMessaggio::Ok,
+  Messaggi::Mostra(Voce(VOCE_FILE_PORTA) + "\r\n" + Piattaforma::PercorsoNativo(amb_.Percorsi.PercorsoPortCom), PulsantiMessaggio::Ok,
                    IconaMessaggio::Avviso, amb_.Titolo());
   return false;
 }

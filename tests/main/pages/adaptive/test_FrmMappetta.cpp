@@ -23,6 +23,7 @@
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/TestoQt.h"
 #include "main/FabbricaPagine.h"
+#include "main/Marchi.h"
 #include "main/pages/adaptive/FrmMappetta.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/ClsLingue.h"
@@ -39,6 +40,7 @@ class FinestraMappetta : public ::testing::Test {
     BancoFinestra::Opzioni o;
     o.Fabbrica = &fabbrica;
     o.TabelleInstallate = true;
+    o.Marchio = &Marchi::Brimora();
     banco = std::make_unique<BancoFinestra>(o);
     servizi = std::make_unique<ServiziPagineProgramma>(*banco->finestra, fabbrica);
     banco->c->Pagine.ImpostaServizi(servizi.get());
@@ -247,7 +249,10 @@ TEST_F(FinestraMappetta, TastiPassanoDalServerDiRichieste) {
   w->CmdMappaSave->Clicca();
   w->Timer1_Timer();
   EXPECT_EQ(K().SlotComandoPendente, CP_SALVA_CONFIGURAZIONE);
-  EXPECT_TRUE(Piattaforma::FileLeggibile(nuovo));
+  // Typed without an extension: saved as a configuration file of the brand.
+  EXPECT_TRUE(Piattaforma::FileLeggibile(nuovo + "." + e));
+  EXPECT_FALSE(Piattaforma::FileLeggibile(nuovo));
+  EXPECT_EQ(K().FileDaSalvare, nuovo + "." + e);
   EXPECT_NE(TestoQt::AByte(banco->finestra->windowTitle()).find(" - [" + banco->c->Lingue.Voce(47) + "] "),
             std::string::npos);
   K().SlotComandoPendente = 0;

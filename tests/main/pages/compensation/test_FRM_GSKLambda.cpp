@@ -651,3 +651,19 @@ TEST_F(Lambda, EvidenziaERipristinaLeCelle) {
   EXPECT_EQ(sfondo(pagina->GrdRpm, 0, 5), FRM_GSKLambda::COLORE_EVIDENZA);
   EXPECT_EQ(sfondo(pagina->GrdTitolo, 0, 0), FRM_GSKLambda::COLORE_ASSE);
 }
+
+// Before any output the two read-outs show zero volts in the session's number form:
+// with a full stop as the decimal separator, 0.000.
+TEST(LambdaSeparatore, UsciteInizialiConIlSeparatoreDellaSessione) {
+  ModGlobFunct::ImpostaSeparatoreDecimale(".");
+  FabbricaPagine fabbrica;
+  BancoFinestra::Opzioni o;
+  o.Fabbrica = &fabbrica;
+  o.TabelleInstallate = true;
+  BancoFinestra banco(o);
+  auto* pagina = dynamic_cast<FRM_GSKLambda*>(banco.Form(IdForm::FRM_GSKLambda));
+  ASSERT_NE(pagina, nullptr);
+  EXPECT_EQ(pagina->TxtLambdaOut1->text(), "0.000");
+  EXPECT_EQ(pagina->TxtLambdaOut2->text(), "0.000");
+  ModGlobFunct::ImpostaSeparatoreDecimale(",");
+}

@@ -200,7 +200,7 @@ TEST_F(Compensa, RiempimentoEtichetteEModifichePerTabella) {
   EXPECT_EQ(pagina->ChkGrdPres->text(), "Disabilitata");
   EXPECT_TRUE(pagina->ChkGrdPres->styleSheet().contains("rgb(255,0,0)"));  // red, white text
   EXPECT_TRUE(pagina->ChkGrdTemp->styleSheet().contains("rgb(0,255,0)"));
-  EXPECT_EQ(pagina->GrdPres->item(0, 0)->text(), "Press. (bar)");
+  EXPECT_EQ(pagina->GrdPres->item(0, 0)->text(), "bar");
   EXPECT_EQ(pagina->LblSens->text(), QString::fromUtf8("Sensibilità adattività"));
   EXPECT_EQ(pagina->lblRpmSoh->text(), "Giri (rpm)");
   // The MultiAir box writes nothing without the new firmware: it is disabled.

@@ -67,10 +67,10 @@ TEST_F(Gestione, DidascalieEListeAlCaricamento) {
   EXPECT_EQ(pagina->FrmAltiRPM->text().toStdString(), "Alti regimi");
   EXPECT_EQ(pagina->laboptionLow[1]->text().toStdString(), "Ritorno a benzina");
   EXPECT_EQ(pagina->lblGiriMinimo->text().toStdString(), "Giri del minimo (rpm)");
-  EXPECT_EQ(pagina->LblMaxMinCon[3]->text().toStdString(), "Duty massimo attivo");
+  EXPECT_EQ(pagina->LblMaxMinCon[3]->text().toStdString(), "Duty max attivo");
   EXPECT_EQ(pagina->txtlaboptionEnable2->text().toStdString(), "Non disponibile: giri letti senza filo rpm");
   EXPECT_EQ(pagina->lblAnticipo->text().toStdString(), "Modo iniezione benzina");
-  EXPECT_EQ(pagina->lblIsteresi->text().toStdString(), "Isteresi giri in decelerazione");
+  EXPECT_EQ(pagina->lblIsteresi->text().toStdString(), "Isteresi giri in decel.");
   EXPECT_EQ(pagina->LAB_ADVPAR->text().toStdString(), "Parametri avanzati");
   EXPECT_EQ(pagina->CmbMonoFuel->itemText(0).toStdString(), "Disattivo");
   EXPECT_EQ(pagina->cmb_maxduty_enter->itemText(1).toStdString(), "Attivo");
@@ -91,13 +91,13 @@ TEST_F(Gestione, DidascalieEListeAlCaricamento) {
   d.IdLingua(1);
   pagina->CaricaLingua();
   EXPECT_EQ(pagina->FrmAltiRPM->text().toStdString(), "High rpm");
-  EXPECT_EQ(pagina->lblIsteresi->text().toStdString(), "Deceleration rpm hysteresis");
+  EXPECT_EQ(pagina->lblIsteresi->text().toStdString(), "Decel. rpm hysteresis");
   const int16_t m = ModLingue::TrovaMarcatore(d, "[Frm_Param]");
   d.VoceDizionario(1, m, "[Frm_Param_x]");
   pagina->CaricaLingua();
   EXPECT_EQ(pagina->FrmAltiRPM->text().toStdString(), "");
   EXPECT_EQ(pagina->lblGiriMinimo->text().toStdString(), "");
-  EXPECT_EQ(pagina->lblIsteresi->text().toStdString(), "Deceleration rpm hysteresis");
+  EXPECT_EQ(pagina->lblIsteresi->text().toStdString(), "Decel. rpm hysteresis");
   EXPECT_EQ(pagina->LAB_ADVPAR->text().toStdString(), "Advanced settings");
 }
 

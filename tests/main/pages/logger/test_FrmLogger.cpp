@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <deque>
@@ -33,6 +34,8 @@
 #include "main/pages/logger/AreaTracce.h"
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoFinestra.h"
+#include "tests/support/ContaDisegni.h"
+#include "tests/support/ControlloTesti.h"
 #include "tests/support/DialoghiFinti.h"
 #include "tests/support/LimitiTempo.h"
 
@@ -223,7 +226,7 @@ TEST_F(PaginaLogger, SalvaApriEsporta) {
   banco->messaggi.Svuota();
   dialoghi.risposte.push_back(Dati("run1.vfl"));
   pagina->CmdOpen->Clicca();
-  EXPECT_EQ(dialoghi.chieste.back().Filtro, "View Files|*.vfl;*.txt");
+  EXPECT_EQ(dialoghi.chieste.back().Filtro, "View Files|*.vfl|Text Files|*.txt");
   ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
   EXPECT_EQ(banco->messaggi.Mostrati()[0].Icona, IconaMessaggio::Critico);
   EXPECT_NE(banco->messaggi.Mostrati()[0].Testo.find("trovata"), std::string::npos);
@@ -585,6 +588,12 @@ TEST_F(PaginaLogger, LetturaAlCursore) {
   pagina->MostraValoriCursore(pagina->XCampioni[1]);
   EXPECT_NE(Testo(pagina->LblSignal[2]).find("1,01 bar"), std::string::npos);  // record 1: 1010 mbar
   EXPECT_EQ(Testo(pagina->LblObdVal), "Banco 1\r\nAnello chiuso ; 0 ; 0\r\nBanco 2\r\nAnello aperto ; 0 ; 0");
+  // The widest read-out stays whole: both states' names, three-digit trims.
+  for (size_t k = 3; k < 7; ++k) pagina->SerieObd[9 + k] = 255;
+  pagina->MostraValoriCursore(pagina->XCampioni[1]);
+  QApplication::processEvents();
+  for (const std::string& t : ControlloTesti::TestiTagliati(*pagina))
+    EXPECT_EQ(t.find("LblObdVal"), std::string::npos) << t;
   pagina->MostraValoriCursore(pagina->XCampioni[2]);
   EXPECT_NE(Testo(pagina->LblSignal[2]).find("\r\n1,02 bar"), std::string::npos);
   EXPECT_EQ(Testo(pagina->LblObdVal), "Banco 1\r\n -- ; -- ; -- \r\nBanco 2\r\n -- ; -- ; -- ");
@@ -691,6 +700,24 @@ TEST_F(PaginaLogger, SpazzataDalVivo) {
   EXPECT_EQ(pagina->NumeroColonneRun, 1);
   EXPECT_EQ(pagina->XCampioni[0], 450);
   EXPECT_EQ(pagina->XCorrenteRun, 450);
+  pagina->OptRun[1]->Clicca();
+}
+
+// On screen, a live sample repaints the strip of the picture it drew on, not the
+// picture; what shows then is what the picture paints whole.
+TEST_F(PaginaLogger, UnCampioneDalVivoRidisegnaSoloLaSuaStriscia) {
+  pagina->OptRun[0]->Clicca();
+  for (int k = 0; k < 5; ++k) Campione(50, 1000 + 200 * k);
+  QApplication::processEvents();
+  ContaDisegni disegni;
+  Campione(50, 1500);
+  QApplication::processEvents();
+  EXPECT_EQ(disegni.Di(pagina->Pct), 1);
+  EXPECT_LT(disegni.QuotaMassima(pagina->Pct), 0.1);
+  const QRect area(pagina->Pct->mapTo(&F(), QPoint(0, 0)), pagina->Pct->size());
+  const QImage schermo = QApplication::primaryScreen()->grabWindow(F().winId()).toImage().copy(area);
+  EXPECT_EQ(schermo.convertToFormat(QImage::Format_RGB32),
+            pagina->Pct->grab().toImage().convertToFormat(QImage::Format_RGB32));
   pagina->OptRun[1]->Clicca();
 }
 

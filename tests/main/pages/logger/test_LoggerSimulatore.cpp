@@ -118,9 +118,10 @@ class LoggerSimulatore : public ::testing::Test {
     pagina->OptRun[1]->Clicca();
     ASSERT_EQ(C().Logger.StatoRegistrazione, REGISTRAZIONE_FERMATA);
   }
-  // Saves the stopped run online and lets the program read and write its configuration.
-  void SalvaOnline(const std::string& nome) {
-    dialoghi.risposte.push_back(dati + nome);
+  // Saves the stopped run online under the name typed into the dialog and lets the
+  // program read and write its configuration beside the log (nome: the log's file).
+  void SalvaOnline(const std::string& nome, const std::string& digitato = {}) {
+    dialoghi.risposte.push_back(dati + (digitato.empty() ? nome : digitato));
     pagina->CmdSaveLogOsc->Clicca();
     ASSERT_EQ(K().SlotComandoPendente, CP_SALVA_CONFIGURAZIONE);
     std::string quanto;
@@ -178,9 +179,11 @@ TEST_F(LoggerSimulatore, RegistraSalvaERiapreConLaConfigurazione) {
   EXPECT_EQ(pagina->NumeroColonneRun, campioni - 1);
   EXPECT_FALSE(pagina->Pct->Operazioni().empty());
 
-  // ---- Save online: the log and its companion read from the ECU.
+  // ---- Save online under a name typed without extension: the log takes the save
+  // dialog's one, and its companion is read from the ECU.
   const MemoriaEcuSimulata::Istantanea ecu = MemoriaEcuSimulata::Leggi(*p->sim);
-  SalvaOnline("run1.vfl");
+  SalvaOnline("run1.vfl", "run1");
+  EXPECT_FALSE(fs::exists(dati + "run1"));
   EXPECT_EQ(LeggiTutto(dati + "run1.vfl"), registrato);
   const std::optional<FileConfigurazione::SezioniLette> letto = FileConfigurazione::LeggiSezioni(dati + "run1.vfl.cbm");
   ASSERT_TRUE(letto.has_value());
@@ -194,6 +197,8 @@ TEST_F(LoggerSimulatore, RegistraSalvaERiapreConLaConfigurazione) {
   EXPECT_EQ(pagina->SerieLog[1], 1234);
   EXPECT_EQ(pagina->SerieLog[2], 456);
   EXPECT_EQ(pagina->SerieLog.size() / 9, static_cast<size_t>(r.Blocco1 + r.Obd));
+  const auto serieSalvata = pagina->SerieLog;
+  const auto obdSalvato = pagina->SerieObd;
 
   // ---- The ECU moves away from the saved configuration; the open loads the saved one
   // into the block table offline and writes nothing into the ECU.
@@ -202,8 +207,11 @@ TEST_F(LoggerSimulatore, RegistraSalvaERiapreConLaConfigurazione) {
   p->Imposta(BLOCCO_CONFIGURAZIONE, k, salvato == 1200 ? 1400 : 1200);
   Gira(300);
   const std::vector<std::string> prima = Memoria(MemoriaEcuSimulata::Leggi(*p->sim));
-  dialoghi.risposte.push_back(dati + "run1.vfl");
+  // The open dialog lists it under its first filter, and the installer picks it there.
+  dialoghi.daElenco.push_back("run1.vfl");
   pagina->CmdOpen->Clicca();
+  ASSERT_FALSE(dialoghi.chieste.back().Salva);
+  EXPECT_EQ(DialoghiFinti::Elenco(dialoghi.chieste.back()), std::vector<std::string>{"run1.vfl"});
   ASSERT_TRUE(GiraFinche(
       [&] { return F().Sessione().Dati.RichiestaApriLogger == 0 && C().Sessione.StatoSessioneAttuale == SESSIONE_OFFLINE &&
                    K().SlotComandoPendente == 0; },
@@ -212,7 +220,8 @@ TEST_F(LoggerSimulatore, RegistraSalvaERiapreConLaConfigurazione) {
   EXPECT_EQ(C().Modello.Valore(BLOCCO_CONFIGURAZIONE, k), salvato);
   EXPECT_EQ(Memoria(MemoriaEcuSimulata::Leggi(*p->sim)), prima);
   EXPECT_EQ(pagina->FileLogAperto, dati + "run1.vfl");
-  EXPECT_EQ(pagina->SerieLog.size() / 9, static_cast<size_t>(r.Blocco1 + r.Obd));
+  EXPECT_EQ(pagina->SerieLog, serieSalvata);  // the run as it was saved
+  EXPECT_EQ(pagina->SerieObd, obdSalvato);
   EXPECT_TRUE(pagina->CmdEsporta->isEnabled());
   EXPECT_EQ(C().Logger.StatoRegistrazione, REGISTRAZIONE_NESSUNA);
 }

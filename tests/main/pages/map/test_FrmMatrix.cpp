@@ -385,10 +385,11 @@ TEST_F(Matrice, RidimensionamentoEFotografia) {
     EXPECT_EQ(pagina->FontGrigliaAttuale(), c.font);
     EXPECT_EQ(pagina->GrdInj->font().pointSize(), c.font);
   }
-  // The bar's frame runs from below the small-map box to the unit label.
+  // The bar's frame runs from below the last button of the column (-/+ 0,5) to the
+  // unit label, so no button hides its scale texts.
   const QRect pct = Twips::GeometriaTwips(*pagina->PctCorr);
-  const QRect sim = Twips::GeometriaTwips(*pagina->ChkSIM);
-  EXPECT_NEAR(pct.top(), sim.bottom() + 75, 30);
+  const QRect ultimo = Twips::GeometriaTwips(*pagina->Chk64);
+  EXPECT_NEAR(pct.top(), ultimo.bottom() + 75, 30);
   EXPECT_TRUE(pagina->LblCorr[0]->isHidden());
   EXPECT_FALSE(pagina->LblCorr[2]->isHidden());
   EXPECT_EQ(pagina->LblCorr[3]->text().toStdString(), "+10");

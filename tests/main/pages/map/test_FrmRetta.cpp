@@ -64,8 +64,8 @@ struct Retta : ::testing::Test {
 }  // namespace
 
 TEST_F(Retta, DidascalieDalDizionario) {
-  EXPECT_EQ(f.TxtGasMod->text().toStdString(), "Tempo gas [ms]");
-  EXPECT_EQ(f.TxtPetrolMod->text().toStdString(), "Tempo benzina [ms]");
+  EXPECT_EQ(f.TxtGasMod->text().toStdString(), "Gas [ms]");
+  EXPECT_EQ(f.TxtPetrolMod->text().toStdString(), "Benz. [ms]");
   EXPECT_EQ(Testo(f.LblAlfa), "Pendenza");
   EXPECT_EQ(Testo(f.LblOffset), "Offset [ms]");
   EXPECT_EQ(Testo(f.lbl_Pivot), "Sposta punto");

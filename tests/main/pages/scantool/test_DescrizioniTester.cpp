@@ -159,7 +159,9 @@ TEST(DescrizioniPid, FileMancantiEProblemiInUnSoloMessaggio) {
   CaricaDescrizioniPid(pid, percorso, cartella);
   EXPECT_EQ(percorso, cartella + "\\LNG\\PIDs$01$02.ini");
   ASSERT_EQ(r.m.Testi.size(), 1u);
-  EXPECT_EQ(r.m.Testi[0], "FileExist|" + percorso + ": file not found");
+  // The message shows the path as the system writes it.
+  EXPECT_EQ(r.m.Testi[0], "FileExist|" + Piattaforma::PercorsoNativo(percorso) + ": file not found");
+  EXPECT_EQ(r.m.Testi[0].find('\\'), std::string::npos);
   EXPECT_EQ(pid[0].Pid, 42);  // left as it was
 
   ASSERT_TRUE(Piattaforma::ScriviFileAtomico(cartella + "/LNG/PIDs$01$02.ini", "[a]\r\nPID=x\r\nPID=999\r\n"));

@@ -12,6 +12,8 @@
 #include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
 #include "common/platform/File.h"
+#include "common/platform/Orologio.h"
+#include "common/ui/PompaMessaggiQt.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/TestoQt.h"
 #include "main/FabbricaPagine.h"
@@ -20,6 +22,7 @@
 #include "main/startup/FileConfigurazione.h"
 #include "tests/support/BancoPaginaPonte.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
+#include "tests/support/ContaDisegni.h"
 #include "tools/ecusim/FlashSimulata.h"
 #include "tools/ecusim/LatoObd.h"
 #include "tools/fwgen/GeneraFirmware.h"
@@ -134,12 +137,27 @@ class AggiornamentoSimulatore : public BancoPaginaPonte {
     });
     return n;
   }
-  // Update asked and armed, then started: the outcome.
+  // Update asked and armed, then started: the outcome. The repaints of the page and
+  // of its buttons while it ran, and how long it ran, are kept.
   EsitoAggiornamento Aggiorna() {
     pagina->CmdUpdate->Clicca();
     EXPECT_TRUE(GiraFinche([&] { return C().Sessione.StatoSessioneAttuale == SESSIONE_AGGIORNAMENTO_FW; }, 5000));
     EXPECT_TRUE(pagina->CmdOk->Enabled());
+    QApplication::processEvents();
+    // The waits run the event loop, as in the program.
+    PompaMessaggiQt pompa;
+    Pompa::Imposta(&pompa);
+    ContaDisegni disegni;
+    const int64_t inizio = Piattaforma::MicrosecondiMonotoni();
     pagina->CmdOk->Clicca();
+    Pompa::Imposta(nullptr);
+    secondiAggiornamento = static_cast<double>(Piattaforma::MicrosecondiMonotoni() - inizio) / 1e6;
+    disegniPagina = disegni.Di(pagina);
+    quotaPagina = disegni.QuotaMassima(pagina);
+    disegniPulsanti = 0;
+    for (const PulsanteGsk* b : {pagina->CmdUpdate, pagina->CmdOk, pagina->CmdCancel, pagina->CmdOldSW})
+      disegniPulsanti = std::max(disegniPulsanti, disegni.Di(b));
+    elencoDisegni = disegni.Elenco();
     return pagina->UltimoEsito;
   }
   // After a failure only Cancel leads on; it reconnects.
@@ -249,6 +267,10 @@ class AggiornamentoSimulatore : public BancoPaginaPonte {
   }
 
   std::unique_ptr<SimEcu::LatoObd> lato;
+  double secondiAggiornamento = 0;
+  int disegniPagina = 0, disegniPulsanti = 0;
+  double quotaPagina = 0;
+  std::string elencoDisegni;  // what was repainted, for a failure's message
   std::vector<GeneraFirmware::Settore> settori = kSettori;
   std::shared_ptr<SimEcu::StatoFlash> flash;
   FrmFirmware* pagina = nullptr;
@@ -276,6 +298,12 @@ TEST_F(AggiornamentoSimulatore, DalBackupFlashIdentitaEConfigurazione) {
   EXPECT_EQ(dopo.DatiBlocco(BLOCCO_STATO), prima.DatiBlocco(BLOCCO_STATO));
   EXPECT_EQ(flash->Cancellazioni, 1);
   EXPECT_EQ(flash->FrameScritti, 64);
+  // While it ran, the page repainted its progress bar and its step texts alone, a few
+  // times a second (the bar blinks ten times at the end of the write); each button at
+  // most when it was disabled and enabled.
+  EXPECT_LT(quotaPagina, 0.5) << elencoDisegni;
+  EXPECT_LE(disegniPagina, 4 * secondiAggiornamento + 25) << elencoDisegni;
+  EXPECT_LE(disegniPulsanti, 2) << elencoDisegni;
 
   // The main loop reconnects: the ECU now carries the image's identity.
   ASSERT_TRUE(GiraFinche(

@@ -178,3 +178,22 @@ TEST_F(PaginaLoadSave, EscPortaAlMenuPrincipaleAncheDopoIlGesto) {
     EXPECT_EQ(C().Pagine.SchedaCorrente, SCHEDA_MENU);
   }
 }
+
+// The three function buttons speak the installer's language: their words come from the
+// dictionary, as the language bar changes it (both twins of each button).
+TEST_F(PaginaLoadSave, IPulsantiDelleFunzioniNellaLinguaScelta) {
+  const struct {
+    int16_t Lingua;
+    const char* Salva;
+    const char* Apri;
+    const char* Ripristina;
+  } lingue[] = {{0, "Salva", "Apri", "Ripristina"}, {1, "Save", "Open", "Restore"}};
+  for (const auto& l : lingue) {
+    ASSERT_TRUE(C().Lingue.Dizionario.IdLingua(l.Lingua));
+    pagina->CaricaLingua();
+    for (PulsanteGsk* p : {pagina->CmdSave, pagina->CmdSave_ON}) EXPECT_EQ(p->Caption(), l.Salva);
+    for (PulsanteGsk* p : {pagina->CmdApriTutto, pagina->CmdApriTutto_ON}) EXPECT_EQ(p->Caption(), l.Apri);
+    for (PulsanteGsk* p : {pagina->CmdRipristinaTutto, pagina->CmdRipristinaTutto_ON})
+      EXPECT_EQ(p->Caption(), l.Ripristina);
+  }
+}

@@ -383,7 +383,7 @@ TEST_F(LoadSaveSimulatore, OfflineIlSalvataggioDalDialogoScriveSubitoConNotaVuot
   pagina->CmdCerca->Clicca();
   ASSERT_EQ(dialoghi.chieste.size(), 1u);
   EXPECT_TRUE(dialoghi.chieste[0].Salva);
-  EXPECT_EQ(dialoghi.chieste[0].Filtro, "Config Files|*.cbm");
+  EXPECT_EQ(dialoghi.chieste[0].Filtro, "Config Files|*.cbm|All Files|*.*");
   ASSERT_TRUE(Libera());
   for (size_t i = messaggi; i < p->b.messaggi.Mostrati().size(); ++i) ADD_FAILURE() << p->b.messaggi.Mostrati()[i].Testo;
   std::string testo;
@@ -393,4 +393,36 @@ TEST_F(LoadSaveSimulatore, OfflineIlSalvataggioDalDialogoScriveSubitoConNotaVuot
   EXPECT_NE(F().Titolo().find(" - [scelto.cbm] "), std::string::npos);
   // The file holds the ECU's map as the program read it.
   EXPECT_EQ(MappaDelFile(file), MemoriaEcuSimulata::Leggi(*p->sim).Mappa());
+}
+
+// A configuration saved from the dialog under a name typed without extension gets the
+// brand's extension, so the open dialog lists it, and opening it puts its values back
+// into the ECU.
+TEST_F(LoadSaveSimulatore, UnNomeSenzaEstensioneSiRitrovaNelDialogoDiApertura) {
+  DialoghiFinti dialoghi;
+  dialoghi.risposte.push_back(dati + "auto1");
+  pagina->CmdSave->Clicca();
+  pagina->CmdCerca->Clicca();
+  ASSERT_EQ(K().SlotComandoPendente, CP_SALVA_CONFIGURAZIONE);
+  const MemoriaEcuSimulata::Istantanea salvata = Dopo([&](const MemoriaEcuSimulata::Istantanea&) {
+    return fs::exists(dati + "auto1.cbm");
+  });
+  ASSERT_TRUE(fs::exists(dati + "auto1.cbm"));
+  EXPECT_FALSE(fs::exists(dati + "auto1"));
+  EXPECT_NE(F().Titolo().find(" - [auto1.cbm] "), std::string::npos) << F().Titolo();
+
+  // The ECU moves away from the file; the file opened from the dialog's list brings the
+  // saved values back.
+  const int64_t pressione = *salvata.Elemento(3, Configurazione::PRESSIONE_FINE_GAS);
+  p->Imposta(3, Configurazione::PRESSIONE_FINE_GAS, pressione == 1200 ? 1400 : 1200);
+  pagina->CmdApriTutto->Clicca();
+  dialoghi.daElenco.push_back("auto1.cbm");
+  pagina->CmdCerca->Clicca();
+  ASSERT_FALSE(dialoghi.chieste.back().Salva);
+  EXPECT_EQ(DialoghiFinti::Elenco(dialoghi.chieste.back()), std::vector<std::string>{"auto1.cbm"});
+  ASSERT_EQ(K().SlotComandoPendente, CP_CARICA_CONFIGURAZIONE);
+  const MemoriaEcuSimulata::Istantanea aperta = Dopo();
+  EXPECT_EQ(aperta.Elemento(3, Configurazione::PRESSIONE_FINE_GAS), pressione);
+  EXPECT_TRUE(aperta.Mappa() == salvata.Mappa());
+  EXPECT_EQ(aperta.Ecu.DatiBlocco(BLOCCO_SERVIZIO), salvata.Ecu.DatiBlocco(BLOCCO_SERVIZIO));
 }

@@ -1,0 +1,288 @@
+// The shipped PID description file against the public SAE J1979 formulas: for every
+// record, the raw data bytes of a reply (the edges 00 and FF and a middle value) and
+// the value and unit the grid shows for them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "common/ModGlobFunct.h"
+#include "common/platform/File.h"
+#include "main/pages/scantool/DescrizioniTester.h"
+#include "main/pages/scantool/GrigliaPid.h"
+
+using namespace ModTester;
+
+namespace {
+
+constexpr int32_t INGLESE = 1;  // the file's English column
+
+struct Caso {
+  int Pid;
+  const char* Nome;  // the record's English name
+  uint8_t Dati[4];   // A, B, C, D as the car sends them
+  const char* Valore;
+  const char* Unita;
+};
+
+// Expected texts worked out from the formulas (value rounded to the decimals the
+// record shows, halves to even), not from the file.
+const Caso CASI[] = {
+      {0x01, "MIL lamp", {0x00, 0x00, 0x00, 0x00}, "Off", ""},
+      {0x01, "MIL lamp", {0xFF, 0xFF, 0xFF, 0xFF}, "On", ""},
+      {0x01, "MIL lamp", {0x80, 0x01, 0x00, 0x00}, "On", ""},
+      {0x01, "MIL lamp", {0x7F, 0xFE, 0x00, 0x00}, "Off", ""},
+      {0x01, "Trouble codes stored", {0x00, 0x00, 0x00, 0x00}, "0", " "},
+      {0x01, "Trouble codes stored", {0xFF, 0xFF, 0xFF, 0xFF}, "127", " "},
+      {0x01, "Trouble codes stored", {0x7B, 0x2C, 0x91, 0x5E}, "123", " "},
+      {0x01, "Misfire monitor", {0x00, 0x00, 0x00, 0x00}, "Not available", ""},
+      {0x01, "Misfire monitor", {0xFF, 0xFF, 0xFF, 0xFF}, "Available", ""},
+      {0x01, "Misfire monitor", {0x80, 0x01, 0x00, 0x00}, "Available", ""},
+      {0x01, "Misfire monitor", {0x7F, 0xFE, 0x00, 0x00}, "Not available", ""},
+      {0x02, "Freeze frame trouble code", {0x00, 0x00, 0x00, 0x00}, "P0000", ""},
+      {0x02, "Freeze frame trouble code", {0xFF, 0xFF, 0xFF, 0xFF}, "U3FFF", ""},
+      {0x02, "Freeze frame trouble code", {0x01, 0x71, 0x00, 0x00}, "P0171", ""},
+      {0x02, "Freeze frame trouble code", {0x41, 0x23, 0x00, 0x00}, "C0123", ""},
+      {0x03, "Fuel system 1 status", {0x00, 0x00, 0x00, 0x00}, "Not active", ""},
+      {0x03, "Fuel system 1 status", {0xFF, 0xFF, 0xFF, 0xFF}, "", ""},
+      {0x03, "Fuel system 1 status", {0x02, 0x04, 0x00, 0x00}, "Closed loop", ""},
+      {0x03, "Fuel system 1 status", {0x10, 0x08, 0x00, 0x00}, "Closed loop (sensor fault)", ""},
+      {0x03, "Fuel system 2 status", {0x00, 0x00, 0x00, 0x00}, "Not active", ""},
+      {0x03, "Fuel system 2 status", {0xFF, 0xFF, 0xFF, 0xFF}, "", ""},
+      {0x03, "Fuel system 2 status", {0x02, 0x04, 0x00, 0x00}, "Open loop (load)", ""},
+      {0x03, "Fuel system 2 status", {0x10, 0x08, 0x00, 0x00}, "Open loop (fault)", ""},
+      {0x04, "Calculated engine load", {0x00, 0x00, 0x00, 0x00}, "0", "%"},
+      {0x04, "Calculated engine load", {0xFF, 0xFF, 0xFF, 0xFF}, "100", "%"},
+      {0x04, "Calculated engine load", {0x7B, 0x2C, 0x91, 0x5E}, "48.2", "%"},
+      {0x05, "Coolant temperature", {0x00, 0x00, 0x00, 0x00}, "-40", "\xB0" "C"},
+      {0x05, "Coolant temperature", {0xFF, 0xFF, 0xFF, 0xFF}, "215", "\xB0" "C"},
+      {0x05, "Coolant temperature", {0x7B, 0x2C, 0x91, 0x5E}, "83", "\xB0" "C"},
+      {0x06, "Short-term fuel trim bank 1", {0x00, 0x00, 0x00, 0x00}, "-100", "%"},
+      {0x06, "Short-term fuel trim bank 1", {0xFF, 0xFF, 0xFF, 0xFF}, "99.2", "%"},
+      {0x06, "Short-term fuel trim bank 1", {0x7B, 0x2C, 0x91, 0x5E}, "-3.9", "%"},
+      {0x07, "Long-term fuel trim bank 1", {0x00, 0x00, 0x00, 0x00}, "-100", "%"},
+      {0x07, "Long-term fuel trim bank 1", {0xFF, 0xFF, 0xFF, 0xFF}, "99.2", "%"},
+      {0x07, "Long-term fuel trim bank 1", {0x7B, 0x2C, 0x91, 0x5E}, "-3.9", "%"},
+      {0x08, "Short-term fuel trim bank 2", {0x00, 0x00, 0x00, 0x00}, "-100", "%"},
+      {0x08, "Short-term fuel trim bank 2", {0xFF, 0xFF, 0xFF, 0xFF}, "99.2", "%"},
+      {0x08, "Short-term fuel trim bank 2", {0x7B, 0x2C, 0x91, 0x5E}, "-3.9", "%"},
+      {0x09, "Long-term fuel trim bank 2", {0x00, 0x00, 0x00, 0x00}, "-100", "%"},
+      {0x09, "Long-term fuel trim bank 2", {0xFF, 0xFF, 0xFF, 0xFF}, "99.2", "%"},
+      {0x09, "Long-term fuel trim bank 2", {0x7B, 0x2C, 0x91, 0x5E}, "-3.9", "%"},
+      {0x0A, "Fuel pressure", {0x00, 0x00, 0x00, 0x00}, "0", "kPa"},
+      {0x0A, "Fuel pressure", {0xFF, 0xFF, 0xFF, 0xFF}, "765", "kPa"},
+      {0x0A, "Fuel pressure", {0x7B, 0x2C, 0x91, 0x5E}, "369", "kPa"},
+      {0x0B, "Intake manifold pressure", {0x00, 0x00, 0x00, 0x00}, "0", "kPa"},
+      {0x0B, "Intake manifold pressure", {0xFF, 0xFF, 0xFF, 0xFF}, "255", "kPa"},
+      {0x0B, "Intake manifold pressure", {0x7B, 0x2C, 0x91, 0x5E}, "123", "kPa"},
+      {0x0C, "Engine speed", {0x00, 0x00, 0x00, 0x00}, "0", "rpm"},
+      {0x0C, "Engine speed", {0xFF, 0xFF, 0xFF, 0xFF}, "16384", "rpm"},
+      {0x0C, "Engine speed", {0x7B, 0x2C, 0x91, 0x5E}, "7883", "rpm"},
+      {0x0D, "Vehicle speed", {0x00, 0x00, 0x00, 0x00}, "0", "km/h"},
+      {0x0D, "Vehicle speed", {0xFF, 0xFF, 0xFF, 0xFF}, "255", "km/h"},
+      {0x0D, "Vehicle speed", {0x7B, 0x2C, 0x91, 0x5E}, "123", "km/h"},
+      {0x0E, "Timing advance", {0x00, 0x00, 0x00, 0x00}, "-64", "\xB0"},
+      {0x0E, "Timing advance", {0xFF, 0xFF, 0xFF, 0xFF}, "63.5", "\xB0"},
+      {0x0E, "Timing advance", {0x7B, 0x2C, 0x91, 0x5E}, "-2.5", "\xB0"},
+      {0x0F, "Intake air temperature", {0x00, 0x00, 0x00, 0x00}, "-40", "\xB0" "C"},
+      {0x0F, "Intake air temperature", {0xFF, 0xFF, 0xFF, 0xFF}, "215", "\xB0" "C"},
+      {0x0F, "Intake air temperature", {0x7B, 0x2C, 0x91, 0x5E}, "83", "\xB0" "C"},
+      {0x10, "Air flow rate", {0x00, 0x00, 0x00, 0x00}, "0", "g/s"},
+      {0x10, "Air flow rate", {0xFF, 0xFF, 0xFF, 0xFF}, "655.35", "g/s"},
+      {0x10, "Air flow rate", {0x7B, 0x2C, 0x91, 0x5E}, "315.32", "g/s"},
+      {0x11, "Throttle position", {0x00, 0x00, 0x00, 0x00}, "0", "%"},
+      {0x11, "Throttle position", {0xFF, 0xFF, 0xFF, 0xFF}, "100", "%"},
+      {0x11, "Throttle position", {0x7B, 0x2C, 0x91, 0x5E}, "48.2", "%"},
+      {0x14, "O2 sensor bank 1 sensor 1: voltage", {0x00, 0x00, 0x00, 0x00}, "0", "V"},
+      {0x14, "O2 sensor bank 1 sensor 1: voltage", {0xFF, 0xFF, 0xFF, 0xFF}, "1.275", "V"},
+      {0x14, "O2 sensor bank 1 sensor 1: voltage", {0x7B, 0x2C, 0x91, 0x5E}, "0.615", "V"},
+      {0x14, "O2 sensor bank 1 sensor 1: short-term trim", {0x00, 0x00, 0x00, 0x00}, "-100", "%"},
+      {0x14, "O2 sensor bank 1 sensor 1: short-term trim", {0xFF, 0xFF, 0xFF, 0xFF}, "99.2", "%"},
+      {0x14, "O2 sensor bank 1 sensor 1: short-term trim", {0x7B, 0x2C, 0x91, 0x5E}, "-65.6", "%"},
+      {0x14, "O2 sensor bank 1 sensor 1: used in the trim", {0x00, 0x00, 0x00, 0x00}, "Yes", ""},
+      {0x14, "O2 sensor bank 1 sensor 1: used in the trim", {0xFF, 0xFF, 0xFF, 0xFF}, "No", ""},
+      {0x14, "O2 sensor bank 1 sensor 1: used in the trim", {0x7B, 0xFE, 0x00, 0x00}, "Yes", ""},
+      {0x15, "O2 sensor bank 1 sensor 2: voltage", {0x00, 0x00, 0x00, 0x00}, "0", "V"},
+      {0x15, "O2 sensor bank 1 sensor 2: voltage", {0xFF, 0xFF, 0xFF, 0xFF}, "1.275", "V"},
+      {0x15, "O2 sensor bank 1 sensor 2: voltage", {0x7B, 0x2C, 0x91, 0x5E}, "0.615", "V"},
+      {0x15, "O2 sensor bank 1 sensor 2: short-term trim", {0x00, 0x00, 0x00, 0x00}, "-100", "%"},
+      {0x15, "O2 sensor bank 1 sensor 2: short-term trim", {0xFF, 0xFF, 0xFF, 0xFF}, "99.2", "%"},
+      {0x15, "O2 sensor bank 1 sensor 2: short-term trim", {0x7B, 0x2C, 0x91, 0x5E}, "-65.6", "%"},
+      {0x15, "O2 sensor bank 1 sensor 2: used in the trim", {0x00, 0x00, 0x00, 0x00}, "Yes", ""},
+      {0x15, "O2 sensor bank 1 sensor 2: used in the trim", {0xFF, 0xFF, 0xFF, 0xFF}, "No", ""},
+      {0x15, "O2 sensor bank 1 sensor 2: used in the trim", {0x7B, 0xFE, 0x00, 0x00}, "Yes", ""},
+      {0x1F, "Run time since start", {0x00, 0x00, 0x00, 0x00}, "0", "s"},
+      {0x1F, "Run time since start", {0xFF, 0xFF, 0xFF, 0xFF}, "65535", "s"},
+      {0x1F, "Run time since start", {0x7B, 0x2C, 0x91, 0x5E}, "31532", "s"},
+      {0x21, "Distance travelled with the MIL on", {0x00, 0x00, 0x00, 0x00}, "0", "km"},
+      {0x21, "Distance travelled with the MIL on", {0xFF, 0xFF, 0xFF, 0xFF}, "65535", "km"},
+      {0x21, "Distance travelled with the MIL on", {0x7B, 0x2C, 0x91, 0x5E}, "31532", "km"},
+      {0x22, "Fuel rail pressure (relative to the manifold)", {0x00, 0x00, 0x00, 0x00}, "0", "kPa"},
+      {0x22, "Fuel rail pressure (relative to the manifold)", {0xFF, 0xFF, 0xFF, 0xFF}, "5177.3", "kPa"},
+      {0x22, "Fuel rail pressure (relative to the manifold)", {0x7B, 0x2C, 0x91, 0x5E}, "2491", "kPa"},
+      {0x23, "Fuel rail gauge pressure (diesel, direct injection)", {0x00, 0x00, 0x00, 0x00}, "0", "kPa"},
+      {0x23, "Fuel rail gauge pressure (diesel, direct injection)", {0xFF, 0xFF, 0xFF, 0xFF}, "655350", "kPa"},
+      {0x23, "Fuel rail gauge pressure (diesel, direct injection)", {0x7B, 0x2C, 0x91, 0x5E}, "315320", "kPa"},
+      {0x24, "O2 sensor 1 wide range: equivalence ratio", {0x00, 0x00, 0x00, 0x00}, "0", " "},
+      {0x24, "O2 sensor 1 wide range: equivalence ratio", {0xFF, 0xFF, 0xFF, 0xFF}, "2", " "},
+      {0x24, "O2 sensor 1 wide range: equivalence ratio", {0x7B, 0x2C, 0x91, 0x5E}, "0.962", " "},
+      {0x24, "O2 sensor 1 wide range: voltage", {0x00, 0x00, 0x00, 0x00}, "0", "V"},
+      {0x24, "O2 sensor 1 wide range: voltage", {0xFF, 0xFF, 0xFF, 0xFF}, "8", "V"},
+      {0x24, "O2 sensor 1 wide range: voltage", {0x7B, 0x2C, 0x91, 0x5E}, "4.543", "V"},
+      {0x2C, "Commanded EGR", {0x00, 0x00, 0x00, 0x00}, "0", "%"},
+      {0x2C, "Commanded EGR", {0xFF, 0xFF, 0xFF, 0xFF}, "100", "%"},
+      {0x2C, "Commanded EGR", {0x7B, 0x2C, 0x91, 0x5E}, "48.2", "%"},
+      {0x2D, "EGR error", {0x00, 0x00, 0x00, 0x00}, "-100", "%"},
+      {0x2D, "EGR error", {0xFF, 0xFF, 0xFF, 0xFF}, "99.2", "%"},
+      {0x2D, "EGR error", {0x7B, 0x2C, 0x91, 0x5E}, "-3.9", "%"},
+      {0x2E, "Commanded evaporative purge", {0x00, 0x00, 0x00, 0x00}, "0", "%"},
+      {0x2E, "Commanded evaporative purge", {0xFF, 0xFF, 0xFF, 0xFF}, "100", "%"},
+      {0x2E, "Commanded evaporative purge", {0x7B, 0x2C, 0x91, 0x5E}, "48.2", "%"},
+      {0x2F, "Fuel tank level", {0x00, 0x00, 0x00, 0x00}, "0", "%"},
+      {0x2F, "Fuel tank level", {0xFF, 0xFF, 0xFF, 0xFF}, "100", "%"},
+      {0x2F, "Fuel tank level", {0x7B, 0x2C, 0x91, 0x5E}, "48.2", "%"},
+      {0x30, "Warm-ups since codes cleared", {0x00, 0x00, 0x00, 0x00}, "0", " "},
+      {0x30, "Warm-ups since codes cleared", {0xFF, 0xFF, 0xFF, 0xFF}, "255", " "},
+      {0x30, "Warm-ups since codes cleared", {0x7B, 0x2C, 0x91, 0x5E}, "123", " "},
+      {0x31, "Distance travelled since codes cleared", {0x00, 0x00, 0x00, 0x00}, "0", "km"},
+      {0x31, "Distance travelled since codes cleared", {0xFF, 0xFF, 0xFF, 0xFF}, "65535", "km"},
+      {0x31, "Distance travelled since codes cleared", {0x7B, 0x2C, 0x91, 0x5E}, "31532", "km"},
+      {0x33, "Barometric pressure", {0x00, 0x00, 0x00, 0x00}, "0", "kPa"},
+      {0x33, "Barometric pressure", {0xFF, 0xFF, 0xFF, 0xFF}, "255", "kPa"},
+      {0x33, "Barometric pressure", {0x7B, 0x2C, 0x91, 0x5E}, "123", "kPa"},
+      {0x34, "O2 sensor 1 wide range (current): equivalence ratio", {0x00, 0x00, 0x00, 0x00}, "0", " "},
+      {0x34, "O2 sensor 1 wide range (current): equivalence ratio", {0xFF, 0xFF, 0xFF, 0xFF}, "2", " "},
+      {0x34, "O2 sensor 1 wide range (current): equivalence ratio", {0x7B, 0x2C, 0x91, 0x5E}, "0.962", " "},
+      {0x34, "O2 sensor 1 wide range: current", {0x00, 0x00, 0x00, 0x00}, "-128", "mA"},
+      {0x34, "O2 sensor 1 wide range: current", {0xFF, 0xFF, 0xFF, 0xFF}, "128", "mA"},
+      {0x34, "O2 sensor 1 wide range: current", {0x7B, 0x2C, 0x91, 0x5E}, "17.37", "mA"},
+      {0x3C, "Catalyst temperature bank 1 sensor 1", {0x00, 0x00, 0x00, 0x00}, "-40", "\xB0" "C"},
+      {0x3C, "Catalyst temperature bank 1 sensor 1", {0xFF, 0xFF, 0xFF, 0xFF}, "6513.5", "\xB0" "C"},
+      {0x3C, "Catalyst temperature bank 1 sensor 1", {0x7B, 0x2C, 0x91, 0x5E}, "3113.2", "\xB0" "C"},
+      {0x3D, "Catalyst temperature bank 2 sensor 1", {0x00, 0x00, 0x00, 0x00}, "-40", "\xB0" "C"},
+      {0x3D, "Catalyst temperature bank 2 sensor 1", {0xFF, 0xFF, 0xFF, 0xFF}, "6513.5", "\xB0" "C"},
+      {0x3D, "Catalyst temperature bank 2 sensor 1", {0x7B, 0x2C, 0x91, 0x5E}, "3113.2", "\xB0" "C"},
+      {0x42, "Control module voltage", {0x00, 0x00, 0x00, 0x00}, "0", "V"},
+      {0x42, "Control module voltage", {0xFF, 0xFF, 0xFF, 0xFF}, "65.535", "V"},
+      {0x42, "Control module voltage", {0x7B, 0x2C, 0x91, 0x5E}, "31.532", "V"},
+      {0x43, "Absolute load value", {0x00, 0x00, 0x00, 0x00}, "0", "%"},
+      {0x43, "Absolute load value", {0xFF, 0xFF, 0xFF, 0xFF}, "25700", "%"},
+      {0x43, "Absolute load value", {0x7B, 0x2C, 0x91, 0x5E}, "12365.5", "%"},
+      {0x44, "Commanded equivalence ratio", {0x00, 0x00, 0x00, 0x00}, "0", " "},
+      {0x44, "Commanded equivalence ratio", {0xFF, 0xFF, 0xFF, 0xFF}, "2", " "},
+      {0x44, "Commanded equivalence ratio", {0x7B, 0x2C, 0x91, 0x5E}, "0.962", " "},
+      {0x45, "Relative throttle position", {0x00, 0x00, 0x00, 0x00}, "0", "%"},
+      {0x45, "Relative throttle position", {0xFF, 0xFF, 0xFF, 0xFF}, "100", "%"},
+      {0x45, "Relative throttle position", {0x7B, 0x2C, 0x91, 0x5E}, "48.2", "%"},
+      {0x46, "Ambient air temperature", {0x00, 0x00, 0x00, 0x00}, "-40", "\xB0" "C"},
+      {0x46, "Ambient air temperature", {0xFF, 0xFF, 0xFF, 0xFF}, "215", "\xB0" "C"},
+      {0x46, "Ambient air temperature", {0x7B, 0x2C, 0x91, 0x5E}, "83", "\xB0" "C"},
+      {0x47, "Absolute throttle position B", {0x00, 0x00, 0x00, 0x00}, "0", "%"},
+      {0x47, "Absolute throttle position B", {0xFF, 0xFF, 0xFF, 0xFF}, "100", "%"},
+      {0x47, "Absolute throttle position B", {0x7B, 0x2C, 0x91, 0x5E}, "48.2", "%"},
+      {0x49, "Accelerator pedal position D", {0x00, 0x00, 0x00, 0x00}, "0", "%"},
+      {0x49, "Accelerator pedal position D", {0xFF, 0xFF, 0xFF, 0xFF}, "100", "%"},
+      {0x49, "Accelerator pedal position D", {0x7B, 0x2C, 0x91, 0x5E}, "48.2", "%"},
+      {0x4A, "Accelerator pedal position E", {0x00, 0x00, 0x00, 0x00}, "0", "%"},
+      {0x4A, "Accelerator pedal position E", {0xFF, 0xFF, 0xFF, 0xFF}, "100", "%"},
+      {0x4A, "Accelerator pedal position E", {0x7B, 0x2C, 0x91, 0x5E}, "48.2", "%"},
+      {0x4C, "Commanded throttle actuator", {0x00, 0x00, 0x00, 0x00}, "0", "%"},
+      {0x4C, "Commanded throttle actuator", {0xFF, 0xFF, 0xFF, 0xFF}, "100", "%"},
+      {0x4C, "Commanded throttle actuator", {0x7B, 0x2C, 0x91, 0x5E}, "48.2", "%"},
+      {0x4D, "Time run with the MIL on", {0x00, 0x00, 0x00, 0x00}, "0", "min"},
+      {0x4D, "Time run with the MIL on", {0xFF, 0xFF, 0xFF, 0xFF}, "65535", "min"},
+      {0x4D, "Time run with the MIL on", {0x7B, 0x2C, 0x91, 0x5E}, "31532", "min"},
+      {0x4E, "Time since codes cleared", {0x00, 0x00, 0x00, 0x00}, "0", "min"},
+      {0x4E, "Time since codes cleared", {0xFF, 0xFF, 0xFF, 0xFF}, "65535", "min"},
+      {0x4E, "Time since codes cleared", {0x7B, 0x2C, 0x91, 0x5E}, "31532", "min"},
+      {0x52, "Ethanol fuel percentage", {0x00, 0x00, 0x00, 0x00}, "0", "%"},
+      {0x52, "Ethanol fuel percentage", {0xFF, 0xFF, 0xFF, 0xFF}, "100", "%"},
+      {0x52, "Ethanol fuel percentage", {0x7B, 0x2C, 0x91, 0x5E}, "48.2", "%"},
+      {0x53, "Absolute evap system vapour pressure", {0x00, 0x00, 0x00, 0x00}, "0", "kPa"},
+      {0x53, "Absolute evap system vapour pressure", {0xFF, 0xFF, 0xFF, 0xFF}, "327.675", "kPa"},
+      {0x53, "Absolute evap system vapour pressure", {0x7B, 0x2C, 0x91, 0x5E}, "157.66", "kPa"},
+      {0x54, "Evap system vapour pressure", {0x00, 0x00, 0x00, 0x00}, "-32767", "Pa"},
+      {0x54, "Evap system vapour pressure", {0xFF, 0xFF, 0xFF, 0xFF}, "32768", "Pa"},
+      {0x54, "Evap system vapour pressure", {0x7B, 0x2C, 0x91, 0x5E}, "-1235", "Pa"},
+      {0x59, "Fuel rail absolute pressure", {0x00, 0x00, 0x00, 0x00}, "0", "kPa"},
+      {0x59, "Fuel rail absolute pressure", {0xFF, 0xFF, 0xFF, 0xFF}, "655350", "kPa"},
+      {0x59, "Fuel rail absolute pressure", {0x7B, 0x2C, 0x91, 0x5E}, "315320", "kPa"},
+      {0x5A, "Relative accelerator pedal position", {0x00, 0x00, 0x00, 0x00}, "0", "%"},
+      {0x5A, "Relative accelerator pedal position", {0xFF, 0xFF, 0xFF, 0xFF}, "100", "%"},
+      {0x5A, "Relative accelerator pedal position", {0x7B, 0x2C, 0x91, 0x5E}, "48.2", "%"},
+      {0x5C, "Engine oil temperature", {0x00, 0x00, 0x00, 0x00}, "-40", "\xB0" "C"},
+      {0x5C, "Engine oil temperature", {0xFF, 0xFF, 0xFF, 0xFF}, "215", "\xB0" "C"},
+      {0x5C, "Engine oil temperature", {0x7B, 0x2C, 0x91, 0x5E}, "83", "\xB0" "C"},
+      {0x5D, "Fuel injection timing", {0x00, 0x00, 0x00, 0x00}, "-210", "\xB0"},
+      {0x5D, "Fuel injection timing", {0xFF, 0xFF, 0xFF, 0xFF}, "301.99", "\xB0"},
+      {0x5D, "Fuel injection timing", {0x7B, 0x2C, 0x91, 0x5E}, "36.34", "\xB0"},
+      {0x5E, "Engine fuel rate", {0x00, 0x00, 0x00, 0x00}, "0", "L/h"},
+      {0x5E, "Engine fuel rate", {0xFF, 0xFF, 0xFF, 0xFF}, "3276.75", "L/h"},
+      {0x5E, "Engine fuel rate", {0x7B, 0x2C, 0x91, 0x5E}, "1576.6", "L/h"},
+      {0x61, "Driver's demand engine torque", {0x00, 0x00, 0x00, 0x00}, "-125", "%"},
+      {0x61, "Driver's demand engine torque", {0xFF, 0xFF, 0xFF, 0xFF}, "130", "%"},
+      {0x61, "Driver's demand engine torque", {0x7B, 0x2C, 0x91, 0x5E}, "-2", "%"},
+      {0x62, "Actual engine torque", {0x00, 0x00, 0x00, 0x00}, "-125", "%"},
+      {0x62, "Actual engine torque", {0xFF, 0xFF, 0xFF, 0xFF}, "130", "%"},
+      {0x62, "Actual engine torque", {0x7B, 0x2C, 0x91, 0x5E}, "-2", "%"},
+      {0x63, "Engine reference torque", {0x00, 0x00, 0x00, 0x00}, "0", "Nm"},
+      {0x63, "Engine reference torque", {0xFF, 0xFF, 0xFF, 0xFF}, "65535", "Nm"},
+      {0x63, "Engine reference torque", {0x7B, 0x2C, 0x91, 0x5E}, "31532", "Nm"},
+      {0xA6, "Odometer", {0x00, 0x00, 0x00, 0x00}, "0", "km"},
+      {0xA6, "Odometer", {0xFF, 0xFF, 0xFF, 0xFF}, "429496729.5", "km"},
+      {0xA6, "Odometer", {0x00, 0x1E, 0x84, 0x83}, "200000.3", "km"},
+};
+
+// The value text the grid hands to the formatting: bytes C, D, A, B.
+std::string TestoValore(const uint8_t (&d)[4]) {
+  return {static_cast<char>(d[2]), static_cast<char>(d[3]), static_cast<char>(d[0]), static_cast<char>(d[1])};
+}
+
+TabellaPid FileInstallato() {
+  std::string testo;
+  EXPECT_TRUE(Piattaforma::LeggiFile(std::string(GSK_DATI_LNG) + "/PIDs$01$02.ini", testo));
+  TabellaPid t;
+  EXPECT_TRUE(LeggiDescrizioniPid(testo, t).empty());
+  return t;
+}
+
+int32_t Indice(const TabellaPid& t, int pid, const std::string& nome) {
+  for (size_t i = 0; i < t.size(); ++i)
+    if (t[i].Pid == pid && t[i].Nomi.size() > INGLESE && t[i].Nomi[INGLESE] == nome) return static_cast<int32_t>(i);
+  return -1;
+}
+
+}  // namespace
+
+TEST(PidInstallati, OgniPidComeLaFormulaPubblica) {
+  ModGlobFunct::ImpostaSeparatoreDecimale(".");
+  const TabellaPid t = FileInstallato();
+  std::set<int32_t> provati;
+  for (const Caso& c : CASI) {
+    const int32_t i = Indice(t, c.Pid, c.Nome);
+    ASSERT_GE(i, 0) << "no record " << c.Nome << " of PID " << c.Pid;
+    provati.insert(i);
+    const std::string dove = std::string(c.Nome) + " " + std::to_string(c.Dati[0]) + "," + std::to_string(c.Dati[1]) +
+                             "," + std::to_string(c.Dati[2]) + "," + std::to_string(c.Dati[3]);
+    const std::string valore = FormattaValorePid(TestoValore(c.Dati), i, t, INGLESE);
+    if (c.Pid == 0xA6 && c.Dati[0] == 0xFF) {
+      // The odometer's gain is a single-precision number (the file says so): at the top
+      // of its range the shown value drifts from the formula by a few kilometres.
+      EXPECT_NEAR(std::strtod(valore.c_str(), nullptr), std::strtod(c.Valore, nullptr), 6.5) << dove;
+    } else {
+      EXPECT_EQ(valore, c.Valore) << dove;
+    }
+    EXPECT_EQ(LeggiUnitaPid(i, t), c.Unita) << dove;
+  }
+  // Every record of the file has its cases, and both languages name it.
+  for (size_t i = 0; i < t.size(); ++i) {
+    EXPECT_TRUE(provati.count(static_cast<int32_t>(i))) << "no cases for " << t[i].Nomi.back() << " (PID " << int(t[i].Pid) << ")";
+    EXPECT_EQ(t[i].Nomi.size(), 2u) << i;
+    for (const RecStatoPid& s : t[i].Stati)
+      if (!s.Condizione.empty()) {
+        EXPECT_EQ(s.Testi.size(), 2u) << i << " " << s.Condizione;
+      }
+  }
+}

@@ -1,0 +1,37 @@
+#pragma once
+// What the installer sees of a window's texts and buttons, checked on the widgets as
+// they are on screen, in each control's own font: a text cut by its control, a button
+// that another control covers. Only what is shown counts: hidden controls, controls
+// scrolled or clipped out of their window and texts of no width are passed over.
+
+#include <QPoint>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace ControlloTesti {
+
+// One line per text on screen in finestra (a top-level window or a page) that its
+// control cuts: "<control> (<parent>): '<text>' needs <n> px, has <m> px". Labels
+// (their lines, or their wrapped lines when they wrap), the owner-drawn buttons'
+// captions, check and option boxes, push buttons, every entry of a combo box (any
+// of them may be chosen), text boxes, and the cells and headers of tables. A text
+// that another control's text lies on, or that a button in use hides, counts as cut.
+std::vector<std::string> TestiTagliati(const QWidget& finestra);
+
+// One line per button on screen in finestra that takes clicks (push, check and
+// option buttons, owner-drawn buttons, combo boxes) and whose centre shows another
+// control, so that a click there would reach that one: "<button> covered by
+// <control>".
+std::vector<std::string> PulsantiCoperti(const QWidget& finestra);
+
+// A press and a release of the left mouse button at the control's centre, given to
+// its window as the window system gives them, so that they reach whatever control
+// lies there.
+void ClicAlCentro(QWidget& controllo);
+
+// The texts joined one a line, for a failure message.
+std::string Elenco(const std::vector<std::string>& righe);
+
+}  // namespace ControlloTesti
