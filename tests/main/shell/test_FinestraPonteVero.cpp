@@ -10,18 +10,18 @@
 #include <filesystem>
 
 #include "common/ComandoEcu.h"
+#include "common/ElementiBlocchi/Configurazione.h"
 #include "common/platform/Orologio.h"
 #include "common/ui/PompaMessaggiQt.h"
 #include "common/ui/Tachyonizer.h"
-#include "common/ElementiBlocchi/Configurazione.h"
 #include "main/link/ModPipe.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/FRM_GSKDashBoard.h"
 #include "main/shell/FRM_GSKMain.h"
 #include "main/shell/FRM_GSKPortSearch.h"
+#include "tests/support/BancoFinestraPonte.h"
 #include "tests/support/CartellePorte.h"
 #include "tests/support/SupportoEcu.h"
-#include "tests/support/BancoFinestraPonte.h"
 
 namespace {
 
