@@ -21,6 +21,7 @@
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
+#include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
 #include "common/PompaMessaggi.h"
 #include "common/platform/File.h"
@@ -32,6 +33,7 @@
 #include "tests/support/CartellePorte.h"
 #include "tests/support/MessaggiFinti.h"
 #include "tools/ecusim/SimulatoreEcu.h"
+#include "tools/fwgen/GeneraFirmware.h"
 
 namespace B2 = CampiSecondaLinea::Blocco2;
 namespace B3 = CampiSecondaLinea::Blocco3;
@@ -105,6 +107,9 @@ struct BancoZU740 {
     cartella.Scrivi("ZU740/LNG/diz.con", radice + "\\lng\\English.diz\r\n");
     cartella.Scrivi("ZU740/LNG/Default.Xar", Leggi(DATI + "/LNG/Default.Xar"));
     cartella.Scrivi("ZU740/LNG/ConfigScale.ini", Leggi(DATI + "/LNG/ConfigScale.ini"));
+    // The firmware image of this release: the simulated ECU's own firmware.
+    cartella.Scrivi("ZU740/BIN/Flash.ini", Leggi(DATI + "/BIN/Flash.ini"));
+    Immagine(2, 5, 14, 12, 2010, "P905 CUSTA C0001");
     if (simPorta > 0) {
       SimEcu::OpzioniSimulatore o;
       o.Famiglia = SimEcu::FamigliaEcu::SecondaLinea;
@@ -126,6 +131,19 @@ struct BancoZU740 {
       f.reset();
     }
     Pompa::Imposta(nullptr);
+  }
+  // A made-up image of that identity as the tool's firmware file, over the zones of
+  // the installation's Flash.ini.
+  void Immagine(uint8_t v1, uint8_t v2, int giorno, int mese, int anno, const char* descrizione) {
+    std::vector<GeneraFirmware::Settore> zone;
+    for (const std::string& r : ModCript::DividiRighe(Leggi(DATI + "/BIN/Flash.ini")))
+      if (r.size() >= 18)
+        zone.push_back({static_cast<uint32_t>(std::stoul(r.substr(1, 8), nullptr, 16)),
+                        static_cast<uint32_t>(std::stoul(r.substr(r.size() - 8), nullptr, 16))});
+    GeneraFirmware::Opzioni o = GeneraFirmware::ImmaginePiena(
+        zone, GeneraFirmware::Identita(v1, v2, giorno, mese, anno, descrizione), 0xFFE000, 7);
+    o.IndirizzoInFondo = true;
+    cartella.Scrivi("ZU740/BIN/EcuInj905.frh", GeneraFirmware::TestoInChiaro(GeneraFirmware::Righe(o)));
   }
   // The program's start-up: the window shown with its timers running.
   void Avvia() {
@@ -419,6 +437,69 @@ TEST(FinestraZU740, FileMancanteRifiutatoUnaVolta) {
   EXPECT_EQ(b.messaggi.Mostrati().size(), 1u);
   EXPECT_EQ(b.Scambi(CMD_WRT_MEM3), 0u);
   EXPECT_EQ(b.Blocco(3), blocco3);
+}
+
+// The firmware check the 14 ms timer runs before any polling, as the program builds
+// the window: an ECU of the image's version is taken and read; another project's ECU
+// is never taken (its blocks neither read nor written, the link restarted again and
+// again); an older one is taken and offered the update (a window this build does not
+// have, which says so).
+TEST(FinestraZU740, VerificaFirmwarePrimaDelPolling) {
+  const struct {
+    const char* caso;
+    uint8_t v1, v2;
+    const char* descrizione;
+    bool accettata;
+    const char* box;
+  } casi[] = {
+      {"same version", 2, 5, "P905 CUSTA C0001", true, nullptr},
+      {"another project", 2, 5, "P905 CUSTA C0002", false, nullptr},
+      {"older ECU", 2, 6, "P905 CUSTA C0001", true, "The firmware update is not available in this version of the program."},
+  };
+  for (const auto& k : casi) {
+    BancoZU740 b(1);
+    b.Immagine(k.v1, k.v2, 1, 2, 2011, k.descrizione);
+    b.Avvia();
+    if (k.accettata) {
+      ASSERT_TRUE(b.Letto()) << k.caso;
+      if (k.box) {
+        ASSERT_TRUE(Attendi([&] { return !b.messaggi.Mostrati().empty(); }, 2000)) << k.caso;
+        EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, k.box) << k.caso;
+        EXPECT_TRUE(b.f->Timer2->isActive()) << k.caso;
+      }
+    } else {
+      // Long enough for several restarts of the link and checks.
+      Pausa(1500);
+      EXPECT_FALSE(b.c->Richieste.EcuVerificata) << k.caso;
+      EXPECT_TRUE(b.c->Richieste.RICH_LEGGI_BLOCCO2) << k.caso;
+      EXPECT_GT(b.c->VerificaFirmware.NumErroriCodice, 1) << k.caso;
+      for (uint8_t cmd : {CMD_READ_MEM1, CMD_READ_MEM2, CMD_READ_MEM3, CMD_WRT_MEM1, CMD_WRT_MEM2, CMD_WRT_MEM3,
+                          CMD_WRT_MEM_ZONE, CMD_WRT_TBL_COR, CMD_WRIT_DCOL})
+        EXPECT_EQ(b.Scambi(cmd), 0u) << k.caso << " command " << int(cmd);
+      EXPECT_FALSE(b.f->Stato().RichiestaChiusura) << k.caso;
+    }
+    if (!k.box) {
+      EXPECT_TRUE(b.messaggi.Mostrati().empty()) << k.caso << ": " << b.messaggi.Mostrati()[0].Testo;
+    }
+  }
+}
+
+// Without the firmware file the tool says so once, with the dictionary's text, then
+// takes the ECU that tells its identity and polls it.
+TEST(FinestraZU740, SenzaImmagineDettoUnaVolta) {
+  BancoZU740 b(1);
+  Piattaforma::CancellaFile(b.radice + "/BIN/EcuInj905.frh");
+  b.Avvia();
+  ASSERT_TRUE(b.Letto());
+  Pausa(300);
+  ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
+  const auto& m = b.messaggi.Mostrati()[0];
+  EXPECT_EQ(m.Titolo, " Firmware ");
+  EXPECT_EQ(m.Icona, IconaMessaggio::Critico);
+  EXPECT_NE(m.Testo.find("EcuInj905.frh \r\n"), std::string::npos) << m.Testo;
+  EXPECT_NE(m.Testo.find(b.c->Dizionario.TestiDizionario.at(28)), std::string::npos) << m.Testo;
+  EXPECT_FALSE(b.c->Dizionario.TestiDizionario.at(28).empty());
+  EXPECT_FALSE(b.f->Stato().RichiestaChiusura);
 }
 
 // Connected and idle (the polling running, nothing to write): the share of one core
