@@ -95,7 +95,7 @@ PaginaGenerale::PaginaGenerale(AmbientePaginaZU740& ambiente, QWidget* genitore)
 void PaginaGenerale::CreaControlli() {
   auto* principe = new QFrame(this);
   principe->setObjectName("FrmPrincipe");
-  Twips::Posiziona(*principe, 120, 120, 13200, 7600);
+  Twips::Posiziona(*principe, 120, 120, 9900, 7600);
   QWidget* p = principe;
 
   Etichetta(p, "LblParRpm", "RPM", 240, 240, 900);
@@ -160,7 +160,7 @@ void PaginaGenerale::CreaControlli() {
   LblAdatAttiva->hide();
 
   // The on-screen fuel switch on its black frame, with its four LEDs.
-  ShpLevel = Forma(p, "ShpLevel", 7500, 240, 2505, 2505, NERO);
+  ShpLevel = Forma(p, "ShpLevel", 6400, 240, 2505, 2505, NERO);
   ImgLogo = new ImmagineCliccabile(p, [this](bool giu) { giu ? ImgLogo_MouseDown(false) : ImgLogo_MouseUp(false); });
   ImgLogo->setObjectName("ImgLogo");
   ImgLogo->setAlignment(Qt::AlignCenter);
@@ -168,10 +168,10 @@ void PaginaGenerale::CreaControlli() {
   ImgLogo->setAutoFillBackground(true);
   ControlliZU740::ImpostaColoreSfondo(*ImgLogo, 0x404040u);
   ControlliZU740::ImpostaColoreTesto(*ImgLogo, 0xFFFFFFu);
-  Twips::Posiziona(*ImgLogo, 7560, 300, 2400, 2400);
+  Twips::Posiziona(*ImgLogo, 6460, 300, 2400, 2400);
   for (int n = 0; n < 7; ++n) {
     ShpLevAct[static_cast<size_t>(n)] =
-        Forma(p, QStringLiteral("ShpLevAct(%1)").arg(n), 7700 + n * 540, 2900, 300, 300, NERO);
+        Forma(p, QStringLiteral("ShpLevAct(%1)").arg(n), 6600 + n * 540, 2900, 300, 300, NERO);
     if (n >= 4) ShpLevAct[static_cast<size_t>(n)]->hide();
   }
 
@@ -179,15 +179,15 @@ void PaginaGenerale::CreaControlli() {
     auto* b = new QPushButton(testo, p);
     b->setObjectName(nome);
     b->setToolTip(suggerimento);
-    Twips::Posiziona(*b, x, y, 1300, 450);
+    Twips::Posiziona(*b, x, y, 1050, 450);
     return b;
   };
-  CmdPlay = pulsante("CmdPlay", "REC", "", 7500, 3600);
+  CmdPlay = pulsante("CmdPlay", "REC", "", 6400, 3600);
   ControlliZU740::ImpostaTag(*CmdPlay, "0");
-  CmdService = pulsante("CmdService", "SERVICE", "SERVICE", 8900, 3600);
-  CmdTabNoz = pulsante("CmdTabNoz", "NOZZLE", "NOZZLE", 10300, 3600);
-  CmdErrInj = pulsante("CmdErrInj", "Errori", "", 7500, 4200);
-  CmdView = pulsante("CmdView", "VIEW", "VIEW", 8900, 4200);
+  CmdService = pulsante("CmdService", "SERVICE", "SERVICE", 7500, 3600);
+  CmdTabNoz = pulsante("CmdTabNoz", "NOZZLE", "NOZZLE", 8600, 3600);
+  CmdErrInj = pulsante("CmdErrInj", "Errori", "", 6400, 4200);
+  CmdView = pulsante("CmdView", "VIEW", "VIEW", 7500, 4200);
   CmdView->hide();
   connect(CmdPlay, &QPushButton::clicked, this, [this] { CmdPlay_Click(); });
   connect(CmdService, &QPushButton::clicked, this, [this] { a_.ApriFinestra(IdFinestra::FrmServ); });

@@ -554,6 +554,11 @@ TEST(FinestraZU740, PaginaGeneraleSegueIlMotoreECommuta) {
   EXPECT_EQ(p->TxtInjTimeGas[1]->text(), "00" + sep + "00");  // on petrol
   EXPECT_GT(p->InjPetBar[0]->Valore(), 0);
   EXPECT_EQ(p->InjGasBar[0]->Valore(), 0);
+  // The ECU has a lambda sensor: the lambda group is shown with its scale.
+  ASSERT_NE(b.c->Dati.Blocco3.TipoSondaLambda & 15, 0);
+  EXPECT_TRUE(Attendi([&] { return p->TxtLambda[0]->isVisibleTo(p); }, 1000));
+  EXPECT_TRUE(p->LblParLambda->isVisibleTo(p));
+  EXPECT_TRUE(p->ImgLambda1->isVisibleTo(p));
 
   const std::string prima = b.Blocco(2);
   ASSERT_EQ(static_cast<uint8_t>(prima[B2::CARBURANTE_RICHIESTO]), CampiSecondaLinea::CARBURANTE_BENZINA);
