@@ -5,6 +5,7 @@
 #include "secondline/link/InizializzaProgramma.h"
 #include "secondline/link/ModDiz.h"
 #include "secondline/link/ModZU315Collaudo.h"
+#include "secondline/shell/PaginaGenerale.h"
 
 std::unique_ptr<FrmZU315> FabbricaZU740::CreaFinestraPrincipale() {
   auto finestra = std::make_unique<FrmZU315>(c_, *this);
@@ -18,7 +19,10 @@ std::unique_ptr<FrmZU315> FabbricaZU740::CreaFinestraPrincipale() {
   return finestra;
 }
 
-PaginaZU740* FabbricaZU740::CreaPagina(IdPagina, AmbientePaginaZU740&, QWidget*) { return nullptr; }
+PaginaZU740* FabbricaZU740::CreaPagina(IdPagina id, AmbientePaginaZU740& ambiente, QWidget* genitore) {
+  if (id == IdPagina::Generale) return new PaginaGenerale(ambiente, genitore);
+  return nullptr;
+}
 
 bool FabbricaZU740::MostraFinestra(IdFinestra, AmbientePaginaZU740&) { return false; }
 
