@@ -94,8 +94,7 @@ struct RecPortaScansione {
 }  // namespace
 
 std::string RichiestaIdentificazione(int32_t modoProtocollo) {
-  return ModBlck::CostruisciTramaEcu(TramaEcu::INIZIO_RICHIESTA, TramaEcu::INDIRIZZO_RICHIESTA, CMD_READ_FIRMWARE,
-                                     std::string(modoProtocollo == 2 ? 11 : 54, '\0'));
+  return TramaEcu::Richiesta(CMD_READ_FIRMWARE, std::string(modoProtocollo == 2 ? 11 : 54, '\0'));
 }
 
 bool RispostaBootCorta(std::string_view r) {

@@ -25,6 +25,10 @@ std::string CostruisciTramaEcu(uint8_t inizio, uint8_t indirizzo, uint8_t comand
 
 namespace TramaEcu {
 
+std::string Richiesta(uint8_t comando, std::string_view dati) {
+  return ModBlck::CostruisciTramaEcu(INIZIO_RICHIESTA, INDIRIZZO_RICHIESTA, comando, dati);
+}
+
 std::string CostruisciRisposta(uint8_t comando, uint8_t esito, std::string_view dati, uint8_t inizio) {
   if (dati.size() > static_cast<size_t>(MAX_DATI_RISPOSTA)) return {};
   std::string t;

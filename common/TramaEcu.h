@@ -37,6 +37,10 @@ inline uint8_t Byte(std::string_view trama, int pos) {
   return pos >= 1 && static_cast<size_t>(pos) <= trama.size() ? static_cast<uint8_t>(trama[pos - 1]) : 0;
 }
 
+// The request frame of an ECU command: 0x41, 0x02, length, command, data, XOR. Every
+// request the tools send is built here. Empty when the data is longer than 252 bytes.
+std::string Richiesta(uint8_t comando, std::string_view dati = {});
+
 // A reply frame with the given status and data, its length and checksum filled in
 // (the ECU's side; the tools build replies for files and tests). Empty when the data
 // is longer than 251 bytes.
@@ -54,7 +58,8 @@ namespace ModBlck {
 uint8_t CalcolaXor(std::string_view byte);
 
 // start, address, data length + 3, command, data, XOR of all before it. Empty when
-// the data is longer than 252 bytes. Every caller passes 0x41, 0x02.
+// the data is longer than 252 bytes. The general form under TramaEcu::Richiesta,
+// which is what a request is built with.
 std::string CostruisciTramaEcu(uint8_t inizio, uint8_t indirizzo, uint8_t comando, std::string_view dati);
 
 }  // namespace ModBlck

@@ -126,8 +126,7 @@ bool LeggiSetComStrumento(const std::string& percorso, ImpostazioniComStrumento&
 
 std::string RichiestaIdentificazione(int32_t modoProtocollo) {
   const size_t dati = modoProtocollo == 2 ? 11 : 54;
-  return ModBlck::CostruisciTramaEcu(TramaEcu::INIZIO_RICHIESTA, TramaEcu::INDIRIZZO_RICHIESTA, CMD_READ_FIRMWARE,
-                                     std::string(dati, '\0'));
+  return TramaEcu::Richiesta(CMD_READ_FIRMWARE, std::string(dati, '\0'));
 }
 
 std::vector<std::string> ParoleRisposta(std::string_view testo) {

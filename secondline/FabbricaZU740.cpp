@@ -7,6 +7,7 @@
 #include "secondline/link/InizializzaProgramma.h"
 #include "secondline/link/ModDiz.h"
 #include "secondline/link/ModZU315Collaudo.h"
+#include "secondline/shell/PaginaGenerale.h"
 
 std::unique_ptr<FrmZU315> FabbricaZU740::CreaFinestraPrincipale() {
   auto finestra = std::make_unique<FrmZU315>(c_, *this);
@@ -21,6 +22,7 @@ std::unique_ptr<FrmZU315> FabbricaZU740::CreaFinestraPrincipale() {
 }
 
 PaginaZU740* FabbricaZU740::CreaPagina(IdPagina id, AmbientePaginaZU740& ambiente, QWidget* genitore) {
+  if (id == IdPagina::Generale) return new PaginaGenerale(ambiente, genitore);
   if (id != IdPagina::Modellazione) return nullptr;
   modellazione_ = new FrmModellazione(ambiente, genitore);
   return modellazione_;

@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   xvfb xauth
   clang libclang-rt-dev llvm
-  mold
+  mold clang-format
 )
 
 missing=()

@@ -9,8 +9,9 @@
 // it goes on when the caller ends and is not hit by signals sent to the caller's group.
 
 #include <string>
-#include <sys/types.h>
 #include <vector>
+
+#include "common/platform/IdProcesso.h"
 
 namespace Piattaforma {
 
@@ -26,6 +27,6 @@ enum class EsitoAvvioProgramma {
 // child's id on success; the caller may reap it (waitpid) or leave that to the
 // system when the caller ends. The reason of a failure goes to errore.
 EsitoAvvioProgramma AvviaProgramma(const std::string& percorso, const std::vector<std::string>& argomenti = {},
-                                   pid_t* pid = nullptr, std::string* errore = nullptr);
+                                   IdProcesso* pid = nullptr, std::string* errore = nullptr);
 
 }  // namespace Piattaforma

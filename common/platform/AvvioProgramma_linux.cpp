@@ -13,7 +13,7 @@ extern char** environ;
 namespace Piattaforma {
 
 EsitoAvvioProgramma AvviaProgramma(const std::string& percorso, const std::vector<std::string>& argomenti,
-                                   pid_t* pid, std::string* errore) {
+                                   IdProcesso* pid, std::string* errore) {
   auto fallito = [&](EsitoAvvioProgramma esito, int codice) {
     if (errore) *errore = percorso + ": " + std::strerror(codice);
     return esito;

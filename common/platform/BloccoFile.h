@@ -4,6 +4,7 @@
 // any way (a crash included), so a lock can never be left behind. Child processes do
 // not inherit it.
 
+#include <memory>
 #include <string>
 
 namespace Piattaforma {
@@ -16,7 +17,7 @@ enum class EsitoBlocco {
 
 class BloccoFile {
  public:
-  BloccoFile() = default;
+  BloccoFile();
   ~BloccoFile();
   BloccoFile(const BloccoFile&) = delete;
   BloccoFile& operator=(const BloccoFile&) = delete;
@@ -29,10 +30,11 @@ class BloccoFile {
   // Gives the lock back (the file stays).
   void Rilascia();
 
-  bool Acquisito() const { return fd_ >= 0; }
+  bool Acquisito() const;
 
  private:
-  int fd_ = -1;
+  struct Maniglia;  // the system's handle of the locked file, while held
+  std::unique_ptr<Maniglia> maniglia_;
 };
 
 }  // namespace Piattaforma

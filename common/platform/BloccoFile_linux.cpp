@@ -10,10 +10,18 @@
 
 namespace Piattaforma {
 
+struct BloccoFile::Maniglia {
+  int Fd = -1;
+};
+
+BloccoFile::BloccoFile() = default;
+
 BloccoFile::~BloccoFile() { Rilascia(); }
 
+bool BloccoFile::Acquisito() const { return maniglia_ != nullptr; }
+
 EsitoBlocco BloccoFile::Acquisisci(const std::string& percorso, std::string* errore) {
-  if (fd_ >= 0) return EsitoBlocco::Acquisito;
+  if (maniglia_) return EsitoBlocco::Acquisito;
   std::string p = PercorsoNativo(percorso);
   int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
@@ -31,15 +39,15 @@ EsitoBlocco BloccoFile::Acquisisci(const std::string& percorso, std::string* err
     if (errore) *errore = p + ": " + std::strerror(e);
     return EsitoBlocco::Errore;
   }
-  fd_ = fd;
+  maniglia_ = std::make_unique<Maniglia>(Maniglia{fd});
   return EsitoBlocco::Acquisito;
 }
 
 void BloccoFile::Rilascia() {
-  if (fd_ < 0) return;
-  ::flock(fd_, LOCK_UN);
-  ::close(fd_);
-  fd_ = -1;
+  if (!maniglia_) return;
+  ::flock(maniglia_->Fd, LOCK_UN);
+  ::close(maniglia_->Fd);
+  maniglia_.reset();
 }
 
 }  // namespace Piattaforma

@@ -2,14 +2,15 @@
 // The list of running processes.
 
 #include <string>
-#include <sys/types.h>
 #include <vector>
+
+#include "common/platform/IdProcesso.h"
 
 namespace Piattaforma {
 
 struct InfoProcesso {
-  pid_t Pid = 0;
-  uid_t Utente = 0;
+  IdProcesso Pid = 0;
+  IdUtente Utente = 0;
   std::string Nome;      // executable file name, without folder
   std::string Percorso;  // absolute path of the executable; empty when not readable
 };
@@ -19,15 +20,15 @@ struct InfoProcesso {
 std::vector<InfoProcesso> ElencaProcessi();
 
 // True while a process with this id exists (a zombie counts as gone).
-bool ProcessoEsiste(pid_t pid);
+bool ProcessoEsiste(IdProcesso pid);
 
 // Ends the process with this id at once (SIGKILL). True when the signal was sent;
 // the process may take a moment to be gone (ProcessoEsiste).
-bool TerminaProcesso(pid_t pid);
+bool TerminaProcesso(IdProcesso pid);
 
 // Id and user of the calling process.
-pid_t IdProcessoCorrente();
-uid_t UtenteCorrente();
+IdProcesso IdProcessoCorrente();
+IdUtente UtenteCorrente();
 
 // Absolute path of the running executable; empty when it cannot be read.
 std::string PercorsoEseguibileCorrente();

@@ -29,7 +29,7 @@ std::string NomeDaPercorso(const std::string& p) {
 }
 
 // State letter from /proc/<pid>/stat; the command name there may hold blanks and ')'.
-char StatoProcesso(pid_t pid) {
+char StatoProcesso(IdProcesso pid) {
   std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
   std::string riga;
   if (!std::getline(f, riga)) return 0;
@@ -51,7 +51,7 @@ std::vector<InfoProcesso> ElencaProcessi() {
     for (const char* c = n; *c; ++c) cifre = cifre && std::isdigit(static_cast<unsigned char>(*c));
     if (!cifre) continue;
     InfoProcesso p;
-    p.Pid = static_cast<pid_t>(std::stol(n));
+    p.Pid = std::stol(n);
     std::string base = std::string("/proc/") + n;
     struct stat st {};
     if (stat(base.c_str(), &st) != 0) continue;  // gone meanwhile
@@ -73,16 +73,16 @@ std::vector<InfoProcesso> ElencaProcessi() {
   return elenco;
 }
 
-bool ProcessoEsiste(pid_t pid) {
+bool ProcessoEsiste(IdProcesso pid) {
   if (pid <= 0) return false;
   char s = StatoProcesso(pid);
   return s != 0 && s != 'Z' && s != 'X';
 }
 
-bool TerminaProcesso(pid_t pid) { return pid > 0 && ::kill(pid, SIGKILL) == 0; }
+bool TerminaProcesso(IdProcesso pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), SIGKILL) == 0; }
 
-pid_t IdProcessoCorrente() { return getpid(); }
-uid_t UtenteCorrente() { return getuid(); }
+IdProcesso IdProcessoCorrente() { return getpid(); }
+IdUtente UtenteCorrente() { return getuid(); }
 
 std::string PercorsoEseguibileCorrente() { return LeggiCollegamento("/proc/self/exe"); }
 

@@ -15,8 +15,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
+
+#include "common/platform/IdProcesso.h"
 
 namespace Piattaforma {
 
@@ -44,7 +45,7 @@ class ProcessoFiglio {
                    std::string* errore = nullptr);
 
   // Id of the child; 0 when none was started.
-  pid_t Pid() const { return pid_; }
+  IdProcesso Pid() const { return pid_; }
 
   // Bytes waiting in the pipe from the child, without reading them; -1 when the
   // pipe cannot be asked (none started, or closed).
@@ -85,7 +86,7 @@ class ProcessoFiglio {
 
  private:
   void ChiudiTubi();
-  pid_t pid_ = 0;
+  IdProcesso pid_ = 0;
   bool terminato_ = false;
   int codice_ = 0;
   int scrittura_ = -1;  // parent's end of the child's standard input
@@ -116,8 +117,8 @@ class CanaleStandard {
   bool FineIngresso() const { return fine_; }
 
   // The parent's id when this object was made, and now.
-  pid_t GenitoreIniziale() const { return genitore_; }
-  static pid_t GenitoreAttuale();
+  IdProcesso GenitoreIniziale() const { return genitore_; }
+  static IdProcesso GenitoreAttuale();
 
   // Stops using both (at the end of the program).
   void Chiudi();
@@ -126,7 +127,7 @@ class CanaleStandard {
   std::string anticipo_;  // bytes read while looking for end of file
   bool fine_ = false;
   bool chiuso_ = false;
-  pid_t genitore_ = 0;
+  IdProcesso genitore_ = 0;
 };
 
 }  // namespace Piattaforma

@@ -216,7 +216,7 @@ void ProcessoFiglio::ChiudiIngresso() { ChiudiFd(scrittura_); }
 bool ProcessoFiglio::InVita() {
   if (pid_ <= 0 || terminato_) return false;
   int stato = 0;
-  pid_t r = ::waitpid(pid_, &stato, WNOHANG);
+  pid_t r = ::waitpid(static_cast<pid_t>(pid_), &stato, WNOHANG);
   if (r == 0) return true;
   if (r == pid_) {
     codice_ = CodiceUscita(stato);
@@ -239,11 +239,11 @@ bool ProcessoFiglio::Attendi(int64_t attesaUs, int* codice) {
 
 void ProcessoFiglio::Termina() {
   if (pid_ > 0 && !terminato_) {
-    ::kill(pid_, SIGKILL);
+    ::kill(static_cast<pid_t>(pid_), SIGKILL);
     int stato = 0;
     pid_t r;
     do {
-      r = ::waitpid(pid_, &stato, 0);
+      r = ::waitpid(static_cast<pid_t>(pid_), &stato, 0);
     } while (r < 0 && errno == EINTR);
     codice_ = r == pid_ ? CodiceUscita(stato) : -1;
     terminato_ = true;
@@ -255,7 +255,7 @@ void ProcessoFiglio::Termina() {
 
 CanaleStandard::CanaleStandard() : genitore_(::getppid()) { IgnoraSigpipe(); }
 
-pid_t CanaleStandard::GenitoreAttuale() { return ::getppid(); }
+IdProcesso CanaleStandard::GenitoreAttuale() { return ::getppid(); }
 
 long CanaleStandard::ByteDisponibili() {
   if (chiuso_) return -1;

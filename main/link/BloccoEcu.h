@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/NumeroBlocco.h"
+
 // ---- Variable types --------------------------------------------------------------
 //
 // P = the variable's offset, B(k) = the reply byte at 1-based position k (1 = the
@@ -37,36 +39,7 @@ inline bool Valido(std::string_view tipo) { return Larghezza(tipo) != 0; }
 
 }  // namespace TipoVariabile
 
-// ---- Block numbers ---------------------------------------------------------------
-
-// The place of each block in TabellaBlocchi (the settings file lists the "[MSG]"
-// entries in this order).
-enum NumeroBlocco : int32_t {
-  BLOCCO_IDENTITA = 0,
-  BLOCCO_TEMPO_REALE = 1,
-  BLOCCO_STATO = 2,
-  BLOCCO_CONFIGURAZIONE = 3,
-  BLOCCO_ERRORI = 4,
-  BLOCCO_COLLAUDO = 5,
-  BLOCCO_RITARDO_COMMUTAZIONE = 6,
-  BLOCCO_COMP_RIDUTTORE = 7,
-  BLOCCO_COMP_GAS = 8,
-  BLOCCO_COMP_PRESSIONE = 9,
-  BLOCCO_FREEZE_FRAME = 10,
-  BLOCCO_EMULA_LAMBDA = 11,
-  BLOCCO_OBD_DATA = 12,
-  BLOCCO_COMP_SMAGRIMENTO = 13,
-  BLOCCO_OBD_TEMPI = 14,
-  BLOCCO_SERVIZIO = 15,
-  BLOCCO_COMP_MULTIAIR = 16,
-  BLOCCO_ARCHIVIO_INSTALLATORE = 17,
-  BLOCCO_OBD_DATA_VAR = 18,
-  BLOCCO_OBD_DAT3 = 19,
-  BLOCCO_OBD_ERR = 20,
-  BLOCCO_OBD_INFO_ERR = 21,
-};
-
-inline constexpr int32_t NUMERO_BLOCCHI = 22;
+// ---- Block names (the numbers: common/NumeroBlocco.h) ------------------------------
 
 // "BLOCCO_IDENTITA" ... "BLOCCO_OBD_INFO_ERR"; "" outside 0..21.
 std::string_view NomeBlocco(int32_t blocco);

@@ -1,7 +1,7 @@
 #include "main/link/SequenzaIniezione.h"
 
+#include "common/ElementiBlocchi/Servizio.h"
 #include "common/ServizioMessaggi.h"
-#include "main/link/ElementiBlocchi.h"
 
 using namespace ElementiBlocchi;
 

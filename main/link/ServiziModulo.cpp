@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
 #include "common/platform/Shell.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
 #include "main/link/TrasferimentoEcu.h"
 
@@ -84,8 +84,7 @@ bool PreparaCompensazionePressione(const ModelloEcu& modello, int32_t valore, st
   EsitoCodifica esito;
   const std::string datiBlocco = ModBlck::CodificaBlocco(copia, &esito);
   if (!esito.Codificabile || datiBlocco.empty()) return false;
-  const std::string trama = ModBlck::CostruisciTramaEcu(TramaEcu::INIZIO_RICHIESTA, TramaEcu::INDIRIZZO_RICHIESTA,
-                                                        CMD_SCRIVI_COMP_PRESSIONE, datiBlocco);
+  const std::string trama = TramaEcu::Richiesta(CMD_SCRIVI_COMP_PRESSIONE, datiBlocco);
   if (trama.empty()) return false;
   tramaScritturaBlocco9 = trama;
   return true;

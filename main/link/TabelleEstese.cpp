@@ -24,9 +24,7 @@ constexpr uint8_t CMD_LEGGI_BIT_BLOCCA = 0x85;
 constexpr int kDatiRispostaMeta = LUNGHEZZA_RISPOSTA_TABELLA - 6;
 constexpr size_t kInizioMeta = 6;
 
-std::string Trama(uint8_t comando, std::string_view dati) {
-  return CostruisciTramaEcu(TramaEcu::INIZIO_RICHIESTA, TramaEcu::INDIRIZZO_RICHIESTA, comando, dati);
-}
+std::string Trama(uint8_t comando, std::string_view dati) { return TramaEcu::Richiesta(comando, dati); }
 
 // One exchange; its result as a pipe result (0 = the ECU's good reply).
 int32_t Scambia(CollegamentoPonte& ponte, const std::string& richiesta, std::string& risposta, int datiAttesi = -1) {

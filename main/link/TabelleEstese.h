@@ -4,7 +4,7 @@
 // transfer of the lock bits. The adaptive map page shows each table as 15 MAP rows
 // x 16 rpm columns; the transfers move the bytes unchanged.
 //
-// ECU commands (frames built with ModBlck::CostruisciTramaEcu):
+// ECU commands (frames built with TramaEcu::Richiesta):
 //   table      read   write  clear  configuration-file section
 //   gas        0x64   -      0x86   "[TGasExt]"
 //   petrol     0x65   0x89   0x87   "[TBenzExt]"

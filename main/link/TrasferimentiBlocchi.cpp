@@ -4,11 +4,11 @@
 #include <exception>
 
 #include "common/ComandoEcu.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ModGlobFunct.h"
 #include "common/ProtocolloPipe.h"
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
 #include "main/link/TrasferimentoEcu.h"
 
@@ -143,8 +143,7 @@ bool TrasferimentiBlocchi::EseguiScrittura(const Scrittura& s, const ListaScritt
   EsitoCodifica codifica;
   const std::string dati = ModBlck::CodificaBlocco(lavoro, &codifica);
   if (!codifica.Codificabile) return Fallito(s.Blocco, "the block cannot be encoded");
-  const std::string trama = ModBlck::CostruisciTramaEcu(TramaEcu::INIZIO_RICHIESTA, TramaEcu::INDIRIZZO_RICHIESTA,
-                                                       s.Comando, dati);
+  const std::string trama = TramaEcu::Richiesta(s.Comando, dati);
   if (trama.empty()) return Fallito(s.Blocco, "the block is too long for one frame");
 
   std::string risposta;
@@ -286,8 +285,7 @@ bool TrasferimentiBlocchi::EseguiSalvaFlash(const std::string& trama) {
   }
   if (!PosaAttesa(lunga)) return Fallito(BLOCCO_COLLAUDO, "long reply window refused");
 
-  const std::string salva = ModBlck::CostruisciTramaEcu(TramaEcu::INIZIO_RICHIESTA, TramaEcu::INDIRIZZO_RICHIESTA,
-                                                       CMD_SAVE_FLASH, "");
+  const std::string salva = TramaEcu::Richiesta(CMD_SAVE_FLASH);
   e = ModTrasferimento::ScambiaEcu(ponte_, salva, risposta);
   if (e != EsitoScambio::Ok) {
     // Never leave the long window in force for every later exchange.

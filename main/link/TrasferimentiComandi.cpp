@@ -51,7 +51,7 @@ bool ScriviTramaERileggi(ContestoTrasferimenti& c, const std::string& trama, int
 // One command without a reply of interest; the pipe result.
 int32_t ComandoSemplice(ContestoTrasferimenti& c, uint8_t comando, std::string_view dati, std::string_view passo) {
   std::string risposta;
-  return c.Scambia(CostruisciTramaEcu(0x41, 0x02, comando, dati), risposta, -1, passo) ? 0 : c.UltimoCodice;
+  return c.Scambia(TramaEcu::Richiesta(comando, dati), risposta, -1, passo) ? 0 : c.UltimoCodice;
 }
 
 }  // namespace
@@ -304,8 +304,7 @@ int32_t LeggiCampioni(ContestoTrasferimenti& c, std::string& benzina, std::strin
                  {CMD_READ_SMPL_BNZ1, "history samples read"}};
   std::string risposte[4];
   for (size_t i = 0; i < 4; ++i)
-    if (!c.Scambia(CostruisciTramaEcu(0x41, 0x02, letture[i].Comando, ""), risposte[i], DATI_CAMPIONI,
-                   letture[i].Nome))
+    if (!c.Scambia(TramaEcu::Richiesta(letture[i].Comando), risposte[i], DATI_CAMPIONI, letture[i].Nome))
       return c.UltimoCodice;
   if (!modo.Ripristina()) {
     c.Fallimento("sample read: mode restore refused", modo.CodiceRipristino());
@@ -322,11 +321,10 @@ int32_t LeggiCampioni(ContestoTrasferimenti& c, std::string& benzina, std::strin
 
 bool ScriviConfigMappa(ContestoTrasferimenti& c, ByteConfigurazione& daScrivere, ByteConfigurazione& copia) {
   std::string risposta;
-  if (!c.Scambia(CostruisciTramaEcu(0x41, 0x02, CMD_WRIT_MEM5, std::string(daScrivere.begin(), daScrivere.end())),
-                 risposta, -1, "configuration bytes write"))
+  if (!c.Scambia(TramaEcu::Richiesta(CMD_WRIT_MEM5, std::string(daScrivere.begin(), daScrivere.end())), risposta, -1,
+                 "configuration bytes write"))
     return false;
-  if (!c.Scambia(CostruisciTramaEcu(0x41, 0x02, CMD_READ_MEM5, ""), risposta, 16, "configuration bytes read"))
-    return false;
+  if (!c.Scambia(TramaEcu::Richiesta(CMD_READ_MEM5), risposta, 16, "configuration bytes read")) return false;
   for (size_t i = 0; i < daScrivere.size(); ++i) daScrivere[i] = static_cast<uint8_t>(risposta[5 + i]);
   copia = daScrivere;
   return true;
@@ -358,7 +356,7 @@ bool InviaComandoAttesaLunga(ContestoTrasferimenti& c, uint8_t comando, uint8_t 
     // the pipe must not give up on the bridge before then.
     const int64_t attesa = static_cast<int64_t>(c.Ponte.AttesaPredefinitaUs()) + int64_t{lunga.Millisecondi} * 1000;
     std::string r;
-    riuscito = c.Scambia(CostruisciTramaEcu(0x41, 0x02, comando, std::string(1, static_cast<char>(dato))), r, -1,
+    riuscito = c.Scambia(TramaEcu::Richiesta(comando, std::string(1, static_cast<char>(dato))), r, -1,
                          std::string("long command ") + ModComandi::NomeComando(comando),
                          static_cast<int32_t>(std::min<int64_t>(attesa, INT32_MAX)));
     if (riuscito) risposta = r;

@@ -79,7 +79,7 @@ bool ContestoTrasferimenti::LeggiBlocco(int32_t blocco, RecBloccoEcu& destinazio
     return false;
   }
   const RecBloccoEcu& definizione = Modello.TabellaBlocchi[static_cast<size_t>(blocco)];
-  std::string richiesta = comando != 0 ? ModBlck::CostruisciTramaEcu(0x41, 0x02, comando, "")
+  std::string richiesta = comando != 0 ? TramaEcu::Richiesta(comando)
                                        : ModGlobFunct::ConvertiEsadecimaleInTesto(definizione.Richiesta);
   if (destinazione.NumeroVariabili() == 0) {
     Fallimento(passo + ": the block has no variables", ESITO_PIPE_DATI);
@@ -102,8 +102,7 @@ bool ContestoTrasferimenti::LeggiBlocco(int32_t blocco, RecBloccoEcu& destinazio
 bool ContestoTrasferimenti::ScriviBlocco(const RecBloccoEcu& blocco, uint8_t comando, std::string_view passo) {
   EsitoCodifica esito;
   std::string dati = ModBlck::CodificaBlocco(blocco, &esito);
-  std::string trama = esito.Codificabile && !dati.empty() ? ModBlck::CostruisciTramaEcu(0x41, 0x02, comando, dati)
-                                                           : std::string();
+  std::string trama = esito.Codificabile && !dati.empty() ? TramaEcu::Richiesta(comando, dati) : std::string();
   if (trama.empty()) {
     Fallimento(std::string(passo) + ": the block cannot be encoded", ESITO_PIPE_DATI);
     return false;
@@ -147,12 +146,12 @@ std::string DatiPezzo(const PezzoMappa& p) {
                      static_cast<char>(p.Lunghezza)};
 }
 
-std::string TramaLetturaPezzo(const PezzoMappa& p) { return CostruisciTramaEcu(0x41, 0x02, CMD_READ_TBL_COR, DatiPezzo(p)); }
+std::string TramaLetturaPezzo(const PezzoMappa& p) { return TramaEcu::Richiesta(CMD_READ_TBL_COR, DatiPezzo(p)); }
 
 std::string TramaScritturaPezzo(const PezzoMappa& p, std::string_view memoria) {
-  return CostruisciTramaEcu(0x41, 0x02, CMD_WRT_TBL_COR,
-                            DatiPezzo(p) + std::string(memoria.substr(static_cast<size_t>(p.Offset),
-                                                                      static_cast<size_t>(p.Lunghezza))));
+  return TramaEcu::Richiesta(
+      CMD_WRT_TBL_COR,
+      DatiPezzo(p) + std::string(memoria.substr(static_cast<size_t>(p.Offset), static_cast<size_t>(p.Lunghezza))));
 }
 
 std::string TestoConfigurazione(const ByteConfigurazione& b) { return std::string(b.begin(), b.end()); }
@@ -185,8 +184,7 @@ int32_t LeggiMappaDaEcu(ContestoTrasferimenti& c, MatriceMappa& mappa, ByteConfi
     memoria.replace(static_cast<size_t>(p.Offset), static_cast<size_t>(p.Lunghezza), risposta, 5,
                     static_cast<size_t>(p.Lunghezza));
   }
-  if (!c.Scambia(CostruisciTramaEcu(0x41, 0x02, CMD_READ_MEM5, ""), risposta, 16, "configuration bytes read"))
-    return c.UltimoCodice;
+  if (!c.Scambia(TramaEcu::Richiesta(CMD_READ_MEM5), risposta, 16, "configuration bytes read")) return c.UltimoCodice;
   if (!modo.Ripristina()) {
     c.Fallimento("map read: mode restore refused", modo.CodiceRipristino());
     return c.UltimoCodice;
@@ -218,8 +216,8 @@ bool ScriviMappaInEcu(ContestoTrasferimenti& c, MatriceMappa& mappa, const Matri
     if (!c.Scambia(trama, risposta, -1, NomePezzo(i) + " write")) return false;
     scritto[i] = true;
   }
-  const std::string tramaConfig = CostruisciTramaEcu(0x41, 0x02, CMD_WRIT_MEM5, config);
-  const bool configScritta = completa || tramaConfig != CostruisciTramaEcu(0x41, 0x02, CMD_WRIT_MEM5, configRif);
+  const std::string tramaConfig = TramaEcu::Richiesta(CMD_WRIT_MEM5, config);
+  const bool configScritta = completa || tramaConfig != TramaEcu::Richiesta(CMD_WRIT_MEM5, configRif);
   if (configScritta && !c.Scambia(tramaConfig, risposta, -1, "configuration bytes write")) return false;
 
   // Read back what was written, each chunk into its own place.
@@ -241,8 +239,7 @@ bool ScriviMappaInEcu(ContestoTrasferimenti& c, MatriceMappa& mappa, const Matri
   }
   ByteConfigurazione configLetta = configurazione;
   if (configScritta) {
-    if (!c.Scambia(CostruisciTramaEcu(0x41, 0x02, CMD_READ_MEM5, ""), risposta, 16, "configuration bytes read back"))
-      return false;
+    if (!c.Scambia(TramaEcu::Richiesta(CMD_READ_MEM5), risposta, 16, "configuration bytes read back")) return false;
     if (risposta.compare(5, config.size(), config) != 0) {
       c.Fallimento("configuration bytes read back: the ECU does not hold the bytes written", ESITO_PIPE_DATI);
       return false;
@@ -292,7 +289,7 @@ int32_t TrasferisciVettoriAssi(ContestoTrasferimenti& c, std::vector<uint8_t>& v
       const std::vector<uint8_t>& v = m.Comando == CMD_WRIT_RPML ? vettoreRpm : vettoreTempoInj;
       std::string dati = DatiMeta(m);
       dati.append(v.begin() + m.Offset, v.begin() + m.Offset + m.Lunghezza);
-      if (!c.Scambia(CostruisciTramaEcu(0x41, 0x02, m.Comando, dati), risposta, -1, "axis vector write")) {
+      if (!c.Scambia(TramaEcu::Richiesta(m.Comando, dati), risposta, -1, "axis vector write")) {
         c.UltimoCodice = FALLITO;
         return FALLITO;
       }
@@ -302,8 +299,7 @@ int32_t TrasferisciVettoriAssi(ContestoTrasferimenti& c, std::vector<uint8_t>& v
   const MetaVettore letture[] = {
       {CMD_READ_RPML, 0, 64}, {CMD_READ_RPML, 64, 64}, {CMD_READ_TINJL, 0, 90}, {CMD_READ_TINJL, 90, 90}};
   for (const MetaVettore& m : letture) {
-    if (!c.Scambia(CostruisciTramaEcu(0x41, 0x02, m.Comando, DatiMeta(m)), risposta, m.Lunghezza,
-                   "axis vector read")) {
+    if (!c.Scambia(TramaEcu::Richiesta(m.Comando, DatiMeta(m)), risposta, m.Lunghezza, "axis vector read")) {
       c.UltimoCodice = FALLITO;
       return FALLITO;
     }

@@ -3,12 +3,12 @@
 #include <exception>
 
 #include "common/ComandoEcu.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ModGlobFunct.h"
 #include "common/ProtocolloPipe.h"
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
 #include "common/platform/File.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
 #include "main/link/SequenzaIniezione.h"
 #include "main/link/ServiziModulo.h"
@@ -40,8 +40,8 @@ class PollingAllaFine {
   CollegamentoPonte& ponte_;
 };
 
-// The request the "[TRisult]" line answers: the result-sample read (0x20).
-const std::string RICHIESTA_RISULTATO("\x41\x02\x03\x20", 4);
+// The request the "[TRisult]" line answers: the result-sample read.
+const std::string RICHIESTA_RISULTATO = TramaEcu::Richiesta(CMD_READ_SMPL_GAS1);
 
 std::string SenzaFineRiga(std::string riga) {
   while (!riga.empty() && (riga.back() == '\r' || riga.back() == '\n')) riga.pop_back();
@@ -788,8 +788,7 @@ int32_t EsecutoreComandiEcu::LeggiMappeVcmRpmDafileEScarica(const std::string& /
     esito = ESITO_SCRITTURA_BLOCCO2;
   } else if ((esito = ModBlck::CancellaCampioniGas(c)) == 0) {
     std::string risposta;
-    if (!c.Scambia(ModBlck::CostruisciTramaEcu(0x41, 0x02, CMD_WRIT_ADAT, tabella), risposta, -1,
-                   "adaptivity table write"))
+    if (!c.Scambia(TramaEcu::Richiesta(CMD_WRIT_ADAT, tabella), risposta, -1, "adaptivity table write"))
       esito = c.UltimoCodice != 0 ? c.UltimoCodice : ESITO_PIPE_DATI;
     else
       esito = ModBlck::CancellaIstogramma(c);

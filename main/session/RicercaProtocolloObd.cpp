@@ -123,16 +123,14 @@ EsitoScambio RicercaProtocolloObd::Scrivi(const RecBloccoEcu& valori, uint8_t co
   EsitoCodifica codifica;
   const std::string dati = ModBlck::CodificaBlocco(valori, &codifica);
   if (!codifica.Codificabile || valori.NumeroVariabili() == 0) return EsitoScambio::TramaErrata;
-  const std::string trama =
-      ModBlck::CostruisciTramaEcu(TramaEcu::INIZIO_RICHIESTA, TramaEcu::INDIRIZZO_RICHIESTA, comando, dati);
+  const std::string trama = TramaEcu::Richiesta(comando, dati);
   if (trama.empty()) return EsitoScambio::TramaErrata;
   std::string risposta;
   return Nota(ModTrasferimento::ScambiaEcu(c_.Ponte, trama, risposta));
 }
 
 EsitoScambio RicercaProtocolloObd::RichiestaObd(const std::string& dati, std::string& risposta) {
-  const std::string trama =
-      ModBlck::CostruisciTramaEcu(TramaEcu::INIZIO_RICHIESTA, TramaEcu::INDIRIZZO_RICHIESTA, CMD_EOBD, dati);
+  const std::string trama = TramaEcu::Richiesta(CMD_EOBD, dati);
   return Nota(ModTrasferimento::ScambiaEcu(c_.Ponte, trama, risposta));
 }
 

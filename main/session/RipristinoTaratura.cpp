@@ -23,7 +23,7 @@ bool ScriviGrezzo(ContestoTrasferimenti& c, const RecBloccoEcu& copia, uint8_t c
     return false;
   }
   std::string risposta;
-  return c.Scambia(ModBlck::CostruisciTramaEcu(0x41, 0x02, comando, r.substr(5, r.size() - 6)), risposta, -1, passo);
+  return c.Scambia(TramaEcu::Richiesta(comando, r.substr(5, r.size() - 6)), risposta, -1, passo);
 }
 
 }  // namespace
@@ -98,8 +98,7 @@ std::vector<std::string> Ripristina(ContestoTrasferimenti& c, CopieTaratura& t,
         return false;
       }
       std::string risposta;
-      return c.Scambia(ModBlck::CostruisciTramaEcu(0x41, 0x02, CMD_WRIT_MEM5, t.CopiaTaraturaZona5), risposta, -1,
-                       "saved zone 5 write");
+      return c.Scambia(TramaEcu::Richiesta(CMD_WRIT_MEM5, t.CopiaTaraturaZona5), risposta, -1, "saved zone 5 write");
     });
   }
   if (t.VettoriSalvati)
@@ -117,8 +116,7 @@ std::vector<std::string> Ripristina(ContestoTrasferimenti& c, CopieTaratura& t,
           [&] { return c.LeggiBlocco(n, Tabella(c, n)); });
   passo("zone 5 read", [&] {
     std::string risposta;
-    if (!c.Scambia(ModBlck::CostruisciTramaEcu(0x41, 0x02, CMD_READ_MEM5, ""), risposta, 16, "zone 5 read"))
-      return false;
+    if (!c.Scambia(TramaEcu::Richiesta(CMD_READ_MEM5), risposta, 16, "zone 5 read")) return false;
     for (size_t i = 0; i < 16; ++i) c.Modello.ByteConfig[i] = static_cast<uint8_t>(risposta[5 + i]);
     return true;
   });

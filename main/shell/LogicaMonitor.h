@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "main/link/BloccoEcu.h"
 
 class ModelloEcu;
@@ -19,13 +20,13 @@ struct TabelleFile;
 namespace LogicaMonitor {
 
 // Block 1 words the page reads.
-inline constexpr int32_t PERIOD_GM = 32;
-inline constexpr int32_t PRESS_1 = 33;
-inline constexpr int32_t LAMBDA_VAL_1 = 35;
-inline constexpr int32_t LAMBDA_VAL_2 = 36;
-inline constexpr int32_t FLAG01_0 = 37;
-inline constexpr int32_t TEMP = 42;
-inline constexpr int32_t TAB_SMAG = 44;
+using ElementiBlocchi::TempoReale::FLAG01_0;
+using ElementiBlocchi::TempoReale::LAMBDA_VAL_1;
+using ElementiBlocchi::TempoReale::LAMBDA_VAL_2;
+using ElementiBlocchi::TempoReale::PERIOD_GM;
+using ElementiBlocchi::TempoReale::PRESS_1;
+using ElementiBlocchi::TempoReale::TAB_SMAG;
+using ElementiBlocchi::TempoReale::TEMP;
 
 inline constexpr int NUMERO_BARRE = 8;
 inline constexpr int BARRA_MASSIMO = 250;  // tenths of a millisecond: 25.0 ms full scale

@@ -24,9 +24,7 @@ using Azione = PassoCaricamento::Azione;
 
 std::string Byte(std::string_view esadecimale) { return ModGlobFunct::ConvertiEsadecimaleInTesto(esadecimale); }
 
-std::string Richiesta(uint8_t comando, std::string_view dati) {
-  return ModBlck::CostruisciTramaEcu(TramaEcu::INIZIO_RICHIESTA, TramaEcu::INDIRIZZO_RICHIESTA, comando, dati);
-}
+std::string Richiesta(uint8_t comando, std::string_view dati) { return TramaEcu::Richiesta(comando, dati); }
 
 std::string Chiave(int sezione) { return std::string(Sezione(sezione).Chiave); }
 

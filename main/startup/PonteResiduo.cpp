@@ -27,9 +27,9 @@ std::string Base(std::string_view cartellaRuntime, std::string_view percorsoPont
 }
 
 struct RegistroPonte {
-  pid_t Pid = 0;
+  Piattaforma::IdProcesso Pid = 0;
   std::string Eseguibile;
-  uid_t Utente = 0;
+  Piattaforma::IdUtente Utente = 0;
 };
 
 std::optional<RegistroPonte> LeggiRegistro(const std::string& percorso) {
@@ -56,12 +56,12 @@ std::optional<RegistroPonte> LeggiRegistro(const std::string& percorso) {
     if (riga.rfind("pid=", 0) == 0) {
       auto v = numero(4);
       if (!v || *v <= 1) return std::nullopt;
-      r.Pid = static_cast<pid_t>(*v);
+      r.Pid = static_cast<int32_t>(*v);  // the system keeps process ids in 32 bits
       pid = true;
     } else if (riga.rfind("uid=", 0) == 0) {
       auto v = numero(4);
       if (!v) return std::nullopt;
-      r.Utente = static_cast<uid_t>(*v);
+      r.Utente = static_cast<Piattaforma::IdUtente>(*v);
       uid = true;
     } else if (riga.rfind("exe=", 0) == 0) {
       r.Eseguibile = riga.substr(4);
@@ -122,7 +122,7 @@ EsitoPonteResiduo ChiudiPonteResiduo(std::string_view cartellaRuntime, std::stri
   return esito;
 }
 
-bool RegistraPonte(std::string_view cartellaRuntime, std::string_view percorsoPonte, pid_t pid) {
+bool RegistraPonte(std::string_view cartellaRuntime, std::string_view percorsoPonte, Piattaforma::IdProcesso pid) {
   if (cartellaRuntime.empty() || pid <= 0) return false;
   std::string testo = "pid=" + std::to_string(pid) + "\nexe=" + std::string(percorsoPonte) +
                       "\nuid=" + std::to_string(Piattaforma::UtenteCorrente()) + "\n";

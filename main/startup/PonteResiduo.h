@@ -18,9 +18,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 #include "common/platform/BloccoFile.h"
+#include "common/platform/IdProcesso.h"
 
 namespace ModMain {
 
@@ -43,7 +43,7 @@ EsitoPonteResiduo ChiudiPonteResiduo(std::string_view cartellaRuntime, std::stri
                                      Piattaforma::BloccoFile& blocco, double attesaUs = 5000000);
 
 // Records the bridge just started (atomically). False when it cannot be written.
-bool RegistraPonte(std::string_view cartellaRuntime, std::string_view percorsoPonte, pid_t pid);
+bool RegistraPonte(std::string_view cartellaRuntime, std::string_view percorsoPonte, Piattaforma::IdProcesso pid);
 
 // Removes the record (once the bridge has ended).
 void CancellaRegistroPonte(std::string_view cartellaRuntime, std::string_view percorsoPonte);

@@ -24,9 +24,7 @@ using namespace FileConfigurazione;
 std::string Esa(std::string_view byte) { return ModGlobFunct::ConvertiTestoInEsadecimale(byte); }
 std::string Byte(std::string_view esadecimale) { return ModGlobFunct::ConvertiEsadecimaleInTesto(esadecimale); }
 
-std::string Richiesta(uint8_t comando, std::string_view dati) {
-  return ModBlck::CostruisciTramaEcu(TramaEcu::INIZIO_RICHIESTA, TramaEcu::INDIRIZZO_RICHIESTA, comando, dati);
-}
+std::string Richiesta(uint8_t comando, std::string_view dati) { return TramaEcu::Richiesta(comando, dati); }
 
 // The three data bytes of a chunked read: offset low, offset high, length.
 std::string DatiPezzo(int offset, int lunghezza) {

@@ -7,6 +7,7 @@
 #include "secondline/link/ContestoSecondaLinea.h"
 #include "secondline/link/ModComm.h"
 #include "secondline/link/ModZU315.h"
+#include "secondline/link/ModZU315ErroriEcu.h"
 
 namespace LogicaFirmwareSecondaLinea {
 namespace {
@@ -161,6 +162,31 @@ DecisioneVerifica Decidi(const IngressoVerifica& in, const TestiVerificaFirmware
     d.TitoloBox = TITOLO_FIRMWARE;
   }
   return d;
+}
+
+TestiVerificaFirmware TestiDaDizionario(const std::vector<std::string>& d) {
+  auto voce = [&](size_t i) { return i < d.size() ? d[i] : std::string(); };
+  auto senzaSpazi = [](const std::string& t) {
+    const size_t a = t.find_first_not_of(' ');
+    return a == std::string::npos ? std::string() : t.substr(a, t.find_last_not_of(' ') - a + 1);
+  };
+  TestiVerificaFirmware t;
+  t.MsgFileFirmwareMancante = voce(28);
+  t.MsgFirmwareEcuPiuRecente = voce(29);
+  t.MsgFirmwareNotaFinale = voce(30);
+  for (size_t i = ModZU315::PRIMA_VOCE_ERRORI_ECU; i < d.size(); ++i) {
+    if (d[i] == ModZU315::FINE_ERRORI_ECU) {
+      t.MsgAvvioVersione118 = voce(i + 25);
+      break;
+    }
+  }
+  for (size_t i = 0; i < d.size(); ++i) {
+    if (senzaSpazi(d[i]) == "[Frm_UpDate]") {
+      for (size_t r = 0; r < t.RigheDomanda121.size(); ++r) t.RigheDomanda121[r] = voce(i + 1 + r);
+      break;
+    }
+  }
+  return t;
 }
 
 std::string TestoImmagineAssente(const std::string& percorso, const std::string& motivo) {

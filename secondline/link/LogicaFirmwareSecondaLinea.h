@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
@@ -59,6 +60,11 @@ struct TestiVerificaFirmware {
   std::string MsgAvvioVersione118;             // 25 entries after "[END_ERROR_ECU]"
   std::array<std::string, 4> RigheDomanda121;  // the four lines after "[Frm_UpDate]"
 };
+
+// The texts from the dictionary's entries (0-based): 28, 29, 30, the entry 25 after
+// the first "[END_ERROR_ECU]" from 77 on, the four after "[Frm_UpDate]" (its first
+// occurrence, blanks around it ignored). A text whose entry is missing stays empty.
+TestiVerificaFirmware TestiDaDizionario(const std::vector<std::string>& dizionario);
 
 // The question for an ECU between the two thresholds: line 1, an empty line, lines
 // 2, 3 and 4.

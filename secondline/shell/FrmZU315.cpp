@@ -827,21 +827,16 @@ bool FrmZU315::Applica() {
 void FrmZU315::ElaboraMsgCom() { FinestraInit->ElaboraMsgCom(); }
 
 void FrmZU315::VerificaVersioneFirmware() {
-  // Until the firmware check comes: an ECU is accepted once the link is idle with an
-  // answering ECU and its identity has been read (the firmware file's absence is the
-  // check's business).
-  ClsComm& p = c_.Comm;
-  if (p.ComState != COM_LIBERA || p.WDogPresente) return;
-  ModComm::LeggiFirmwareEcu(c_);
-  if (p.FirmwareEcu.empty() || p.WDogPresente) return;
-  ModZU315::VerificaVersioneSmagrimento(c_);
-  ModZU315::VerificaVersioneBlocco7(c_);
-  c_.Richieste.EcuVerificata = true;
-  // A port search has found this ECU: its port is remembered.
-  if (p.FlagRicercaCom != 255) {
-    p.FlagRicercaCom = 255;
-    p.WriteSetCom("\\BIN\\SetCom.ini");
-  }
+  LogicaFirmwareSecondaLinea::VerificaVersioneFirmware(
+      c_, LogicaFirmwareSecondaLinea::TestiDaDizionario(c_.Dizionario.TestiDizionario), *this);
+  if (c_.VerificaFirmware.RichiestaChiusura) stato_.RichiestaChiusura = true;
+}
+
+void FrmZU315::MostraAggiornamento() {
+  unsetCursor();
+  Timer2->stop();
+  Passo([&] { ambiente_->ApriFinestra(IdFinestra::FrmUpdate); });
+  AvviaTimer2();
 }
 
 void FrmZU315::AggiornaObjBlock03() {

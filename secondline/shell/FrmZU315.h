@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "secondline/link/LogicaFirmwareSecondaLinea.h"
 #include "secondline/link/TrasferimentiParametri.h"
 #include "secondline/link/VistaFrmZU315.h"
 #include "secondline/shell/FabbricaFinestreZU740.h"
@@ -38,7 +39,10 @@ class QTabWidget;
 class QTimer;
 struct ContestoSecondaLinea;
 
-class FrmZU315 : public QMainWindow, public VistaFrmZU315, private VistaTimerZU315 {
+class FrmZU315 : public QMainWindow,
+                 public VistaFrmZU315,
+                 private VistaTimerZU315,
+                 private LogicaFirmwareSecondaLinea::FinestraVerificaFirmware {
   Q_OBJECT
 
  public:
@@ -161,7 +165,11 @@ class FrmZU315 : public QMainWindow, public VistaFrmZU315, private VistaTimerZU3
 
   // ---- the timers' view
   void ElaboraMsgCom() override;
+  // The firmware check of the connected ECU, its texts from the dictionary; a close
+  // it asks for ends the program at the end of the tick.
   void VerificaVersioneFirmware() override;
+  // The firmware update window, modal, the 14 ms timer stopped meanwhile.
+  void MostraAggiornamento() override;
   void Evento(EventoFinestra evento) override;
   IdPagina PaginaCorrente() const override;
   void AggiornaVisibilitaControlli() override;

@@ -19,7 +19,7 @@ TEST(TramaEcu, RichiesteCostruite) {
       {0x30, "414200", "41020630" "414200" "76"},
   };
   for (const auto& c : casi) {
-    std::string t = ModBlck::CostruisciTramaEcu(0x41, 0x02, c.comando, ConvertiEsadecimaleInTesto(c.datiHex));
+    std::string t = TramaEcu::Richiesta(c.comando, ConvertiEsadecimaleInTesto(c.datiHex));
     EXPECT_EQ(ConvertiTestoInEsadecimale(t), c.attesoHex);
     EXPECT_EQ(ModBlck::CalcolaXor(t), 0);
     EXPECT_TRUE(TramaEcu::IntegraTrama(t));
@@ -27,11 +27,11 @@ TEST(TramaEcu, RichiesteCostruite) {
 }
 
 TEST(TramaEcu, LimiteDiLunghezza) {
-  std::string t = ModBlck::CostruisciTramaEcu(0x41, 0x02, 0x10, std::string(252, '\x41'));
+  std::string t = TramaEcu::Richiesta(0x10, std::string(252, '\x41'));
   ASSERT_EQ(t.size(), 257u);
   EXPECT_EQ(TramaEcu::Byte(t, TramaEcu::POS_LUNGHEZZA), 255);
   EXPECT_EQ(ModBlck::CalcolaXor(t), 0);
-  EXPECT_TRUE(ModBlck::CostruisciTramaEcu(0x41, 0x02, 0x10, std::string(253, '\0')).empty());
+  EXPECT_TRUE(TramaEcu::Richiesta(0x10, std::string(253, '\0')).empty());
   EXPECT_EQ(TramaEcu::CostruisciRisposta(0x10, 0, std::string(251, '\x42')).size(), 257u);
   EXPECT_TRUE(TramaEcu::CostruisciRisposta(0x10, 0, std::string(252, '\0')).empty());
 }

@@ -6,8 +6,8 @@
 // limits come in order; the other pages' readers take any lines.
 #include <cmath>
 
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ModGlobFunct.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ImpostazioniProgramma.h"
 #include "main/link/ModBlck.h"
 #include "main/pages/adaptive/LogicaMappaAdattativa.h"

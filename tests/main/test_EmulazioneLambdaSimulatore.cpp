@@ -11,12 +11,12 @@
 #include <map>
 
 #include "common/ComandoEcu.h"
+#include "common/ElementiBlocchi/Emulazione.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/PompaMessaggi.h"
 #include "common/ui/PompaMessaggiQt.h"
 #include "main/FabbricaPagine.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/pages/compensation/FRM_GSKLambda.h"
 #include "main/pages/compensation/LogicaLambda.h"
 #include "main/pages/compensation/LogicaSoglie.h"

@@ -17,8 +17,10 @@
 #include <QTimer>
 
 #include "common/ComandoEcu.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ModGlobFunct.h"
 #include "common/ui/PulsanteGsk.h"
+#include "common/ui/Tachyonizer.h"
 #include "main/FabbricaPagine.h"
 #include "main/pages/compensation/FRM_GSKLambda.h"
 #include "main/pages/compensation/FrmCompensa.h"
@@ -31,17 +33,15 @@
 #include "main/pages/map/FrmRetta.h"
 #include "main/pages/map/LogicaRetta.h"
 #include "main/pages/obd/FrmCalcoloVacuum.h"
-#include "main/pages/obd/Frm_OBD_Mobile.h"
 #include "main/pages/obd/FrmObd.h"
+#include "main/pages/obd/Frm_OBD_Mobile.h"
 #include "main/pages/obd/GraficiCorrezioniObd.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
 #include "main/pages/switching/FrmCommutatore.h"
 #include "main/session/SessioneProgramma.h"
+#include "main/shell/FRM_GSKMain.h"
 #include "main/startup/FileConfigurazione.h"
 #include "main/startup/FileTabelle.h"
-#include "main/link/ElementiBlocchi.h"
-#include "main/shell/FRM_GSKMain.h"
-#include "common/ui/Tachyonizer.h"
 #include "tests/support/BancoFinestra.h"
 #include "tests/support/ContaDisegni.h"
 #include "tests/support/ControlloTesti.h"
@@ -359,7 +359,7 @@ TEST(FabbricaPagine, UnTickSenzaNovitaNonRidisegnaNulla) {
   p.f().Finestra(IdForm::FRM_GSKPortSearch)->hide();
   c.Pagine.Servizi().FRM_GSKDashBoard_Show();
   p.f().MostraCommutatore(true);
-  ASSERT_TRUE(c.Modello.ImpostaValore(BLOCCO_TEMPO_REALE, ElementiBlocchi::TempoReale::GIRI, 2500));
+  ASSERT_TRUE(c.Modello.ImpostaValore(BLOCCO_TEMPO_REALE, ElementiBlocchi::TempoReale::PERIOD_GM, 2500));
   ASSERT_TRUE(c.Modello.ImpostaValore(BLOCCO_TEMPO_REALE, ElementiBlocchi::TempoReale::PRESS_1, 1100));
   // The page ticks alone, each followed by the repaints it asked for (no bridge runs
   // here, so the window's own timers are stopped: the main timer's poll would fail).
@@ -399,7 +399,7 @@ TEST(FabbricaPagine, UnTickSenzaNovitaNonRidisegnaNulla) {
   }
   // The engine speeds up: its dial repaints; the pressure dial, with nothing new, not.
   ContaDisegni disegni;
-  ASSERT_TRUE(c.Modello.ImpostaValore(BLOCCO_TEMPO_REALE, ElementiBlocchi::TempoReale::GIRI, 3100));
+  ASSERT_TRUE(c.Modello.ImpostaValore(BLOCCO_TEMPO_REALE, ElementiBlocchi::TempoReale::PERIOD_GM, 3100));
   ticks(1);
   EXPECT_GT(disegni.Di(p.f().Monitor()->TK_RPM), 0);
   EXPECT_EQ(disegni.Di(p.f().Monitor()->TK_Press), 0);

@@ -9,9 +9,9 @@
 #include <QCoreApplication>
 
 #include "common/ComandoEcu.h"
+#include "common/ElementiBlocchi/Servizio.h"
 #include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
 #include "main/link/TabellaRetta.h"
 #include "main/pages/injection/FRM_GSKGestione.h"
@@ -22,9 +22,9 @@
 #include "main/pages/switching/FRM_GSKCommutazione.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
+#include "tests/support/AvvisoSenzaImmagine.h"
 #include "tests/support/BancoPaginaPonte.h"
 #include "tests/support/MemoriaEcuSimulata.h"
-#include "tests/support/AvvisoSenzaImmagine.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
 using namespace BancoPonte;

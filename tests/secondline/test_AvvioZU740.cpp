@@ -178,7 +178,9 @@ TEST_F(AvvioZU740, PassiInOrdineFinoAlCollegamentoEChiusura) {
   EXPECT_FALSE(c.Comm.IsOpen());
   EXPECT_FALSE(finestra->Timer1->isActive());
   EXPECT_FALSE(finestra->Timer2->isActive());
-  EXPECT_TRUE(messaggi.Mostrati().empty());
+  // The installed tree has no firmware file: the one box says so.
+  ASSERT_EQ(messaggi.Mostrati().size(), 1u);
+  EXPECT_NE(messaggi.Mostrati()[0].Testo.find("EcuInj905.frh"), std::string::npos) << messaggi.Mostrati()[0].Testo;
 }
 
 TEST_F(AvvioZU740, SenzaDizionarioNessunaFinestra) {

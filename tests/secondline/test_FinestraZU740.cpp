@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
@@ -21,6 +24,7 @@
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
+#include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
 #include "common/PompaMessaggi.h"
 #include "common/platform/File.h"
@@ -28,10 +32,15 @@
 #include "common/ui/PompaMessaggiQt.h"
 #include "secondline/FabbricaZU740.h"
 #include "secondline/link/ModComm.h"
+#include "secondline/shell/ControlliZU740.h"
+#include "secondline/shell/PaginaGenerale.h"
+#include "secondline/shell/UCtrlBar.h"
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/CartellePorte.h"
+#include "tests/support/DialoghiFinti.h"
 #include "tests/support/MessaggiFinti.h"
 #include "tools/ecusim/SimulatoreEcu.h"
+#include "tools/fwgen/GeneraFirmware.h"
 
 namespace B2 = CampiSecondaLinea::Blocco2;
 namespace B3 = CampiSecondaLinea::Blocco3;
@@ -105,6 +114,9 @@ struct BancoZU740 {
     cartella.Scrivi("ZU740/LNG/diz.con", radice + "\\lng\\English.diz\r\n");
     cartella.Scrivi("ZU740/LNG/Default.Xar", Leggi(DATI + "/LNG/Default.Xar"));
     cartella.Scrivi("ZU740/LNG/ConfigScale.ini", Leggi(DATI + "/LNG/ConfigScale.ini"));
+    // The firmware image of this release: the simulated ECU's own firmware.
+    cartella.Scrivi("ZU740/BIN/Flash.ini", Leggi(DATI + "/BIN/Flash.ini"));
+    Immagine(2, 5, 14, 12, 2010, "P905 CUSTA C0001");
     if (simPorta > 0) {
       SimEcu::OpzioniSimulatore o;
       o.Famiglia = SimEcu::FamigliaEcu::SecondaLinea;
@@ -126,6 +138,19 @@ struct BancoZU740 {
       f.reset();
     }
     Pompa::Imposta(nullptr);
+  }
+  // A made-up image of that identity as the tool's firmware file, over the zones of
+  // the installation's Flash.ini.
+  void Immagine(uint8_t v1, uint8_t v2, int giorno, int mese, int anno, const char* descrizione) {
+    std::vector<GeneraFirmware::Settore> zone;
+    for (const std::string& r : ModCript::DividiRighe(Leggi(DATI + "/BIN/Flash.ini")))
+      if (r.size() >= 18)
+        zone.push_back({static_cast<uint32_t>(std::stoul(r.substr(1, 8), nullptr, 16)),
+                        static_cast<uint32_t>(std::stoul(r.substr(r.size() - 8), nullptr, 16))});
+    GeneraFirmware::Opzioni o = GeneraFirmware::ImmaginePiena(
+        zone, GeneraFirmware::Identita(v1, v2, giorno, mese, anno, descrizione), 0xFFE000, 7);
+    o.IndirizzoInFondo = true;
+    cartella.Scrivi("ZU740/BIN/EcuInj905.frh", GeneraFirmware::TestoInChiaro(GeneraFirmware::Righe(o)));
   }
   // The program's start-up: the window shown with its timers running.
   void Avvia() {
@@ -174,7 +199,7 @@ TEST(FinestraZU740, OgniVoceTastoESchedaDellaFabbrica) {
     PaginaZU740* p = b.f->Pagina(static_cast<IdPagina>(i));
     ASSERT_TRUE(p);
     EXPECT_EQ(b.f->SstMain->currentWidget(), p);
-    if (!p->Segnaposto()) continue;  // a page the program has built
+    if (!p->Segnaposto()) continue;  // a built page has its own test
     auto* testo = p->findChild<QLabel*>("LblNonDisponibile");
     ASSERT_TRUE(testo) << i;
     EXPECT_TRUE(testo->text().endsWith(" is not available in this version of the program.")) << i;
@@ -422,6 +447,69 @@ TEST(FinestraZU740, FileMancanteRifiutatoUnaVolta) {
   EXPECT_EQ(b.Blocco(3), blocco3);
 }
 
+// The firmware check the 14 ms timer runs before any polling, as the program builds
+// the window: an ECU of the image's version is taken and read; another project's ECU
+// is never taken (its blocks neither read nor written, the link restarted again and
+// again); an older one is taken and offered the update (a window this build does not
+// have, which says so).
+TEST(FinestraZU740, VerificaFirmwarePrimaDelPolling) {
+  const struct {
+    const char* caso;
+    uint8_t v1, v2;
+    const char* descrizione;
+    bool accettata;
+    const char* box;
+  } casi[] = {
+      {"same version", 2, 5, "P905 CUSTA C0001", true, nullptr},
+      {"another project", 2, 5, "P905 CUSTA C0002", false, nullptr},
+      {"older ECU", 2, 6, "P905 CUSTA C0001", true, "The firmware update is not available in this version of the program."},
+  };
+  for (const auto& k : casi) {
+    BancoZU740 b(1);
+    b.Immagine(k.v1, k.v2, 1, 2, 2011, k.descrizione);
+    b.Avvia();
+    if (k.accettata) {
+      ASSERT_TRUE(b.Letto()) << k.caso;
+      if (k.box) {
+        ASSERT_TRUE(Attendi([&] { return !b.messaggi.Mostrati().empty(); }, 2000)) << k.caso;
+        EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, k.box) << k.caso;
+        EXPECT_TRUE(b.f->Timer2->isActive()) << k.caso;
+      }
+    } else {
+      // Long enough for several restarts of the link and checks.
+      Pausa(1500);
+      EXPECT_FALSE(b.c->Richieste.EcuVerificata) << k.caso;
+      EXPECT_TRUE(b.c->Richieste.RICH_LEGGI_BLOCCO2) << k.caso;
+      EXPECT_GT(b.c->VerificaFirmware.NumErroriCodice, 1) << k.caso;
+      for (uint8_t cmd : {CMD_READ_MEM1, CMD_READ_MEM2, CMD_READ_MEM3, CMD_WRT_MEM1, CMD_WRT_MEM2, CMD_WRT_MEM3,
+                          CMD_WRT_MEM_ZONE, CMD_WRT_TBL_COR, CMD_WRIT_DCOL})
+        EXPECT_EQ(b.Scambi(cmd), 0u) << k.caso << " command " << int(cmd);
+      EXPECT_FALSE(b.f->Stato().RichiestaChiusura) << k.caso;
+    }
+    if (!k.box) {
+      EXPECT_TRUE(b.messaggi.Mostrati().empty()) << k.caso << ": " << b.messaggi.Mostrati()[0].Testo;
+    }
+  }
+}
+
+// Without the firmware file the tool says so once, with the dictionary's text, then
+// takes the ECU that tells its identity and polls it.
+TEST(FinestraZU740, SenzaImmagineDettoUnaVolta) {
+  BancoZU740 b(1);
+  Piattaforma::CancellaFile(b.radice + "/BIN/EcuInj905.frh");
+  b.Avvia();
+  ASSERT_TRUE(b.Letto());
+  Pausa(300);
+  ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
+  const auto& m = b.messaggi.Mostrati()[0];
+  EXPECT_EQ(m.Titolo, " Firmware ");
+  EXPECT_EQ(m.Icona, IconaMessaggio::Critico);
+  EXPECT_NE(m.Testo.find("EcuInj905.frh \r\n"), std::string::npos) << m.Testo;
+  EXPECT_NE(m.Testo.find(b.c->Dizionario.TestiDizionario.at(28)), std::string::npos) << m.Testo;
+  EXPECT_FALSE(b.c->Dizionario.TestiDizionario.at(28).empty());
+  EXPECT_FALSE(b.f->Stato().RichiestaChiusura);
+}
+
 // Connected and idle (the polling running, nothing to write): the share of one core
 // the program takes, reported.
 TEST(FinestraZU740, PrestazioniInAttesaCollegata) {
@@ -441,4 +529,131 @@ TEST(FinestraZU740, PrestazioniInAttesaCollegata) {
   const double filo = cpu(CLOCK_THREAD_CPUTIME_ID) - filo0, processo = cpu(CLOCK_PROCESS_CPUTIME_ID) - processo0;
   std::printf("connected and idle over %.1f s: the tool %.1f %% of one core, with the simulated ECU %.1f %%\n", muro,
               100.0 * filo / muro, 100.0 * processo / muro);
+}
+
+// The General page as the program builds it, its timers still: each window button
+// opens its window or says plainly that it is not there; the injector choice marks
+// its cylinder; the fuel switch asks for a switch only with the key on and only once;
+// the record button saves the trace between two presses, nothing on Cancel.
+TEST(FinestraZU740, PulsantiDellaPaginaGenerale) {
+  BancoZU740 b(0);
+  b.f = b.fabbrica->CreaFinestraPrincipale();
+  b.f->show();
+  QApplication::processEvents();
+  auto* p = dynamic_cast<PaginaGenerale*>(b.f->Pagina(IdPagina::Generale));
+  ASSERT_TRUE(p);
+
+  const struct {
+    QPushButton* pulsante;
+    const char* testo;
+  } finestre[] = {{p->CmdService, "The service reminder"},
+                  {p->CmdTabNoz, "The nozzle size window"},
+                  {p->CmdErrInj, "The ECU error list"},
+                  {p->CmdView, "The recorded-data viewer"}};
+  for (const auto& f : finestre) {
+    const size_t prima = b.messaggi.Mostrati().size();
+    f.pulsante->click();
+    ASSERT_EQ(b.messaggi.Mostrati().size(), prima + 1) << f.testo;
+    EXPECT_EQ(b.messaggi.Mostrati().back().Testo, std::string(f.testo) + " is not available in this version of the program.");
+  }
+
+  // Four cylinders at load: the mean and four injectors; choosing injector 3 marks it.
+  ASSERT_EQ(p->CmbInj->count(), 5);
+  EXPECT_TRUE(p->InjPetBar[3]->isVisibleTo(p));
+  EXPECT_FALSE(p->InjPetBar[4]->isVisibleTo(p));
+  p->CmbInj->setCurrentIndex(3);
+  EXPECT_EQ(ControlliZU740::ColoreSfondo(*p->LblInj[2]), 0x00FFFFu);
+  EXPECT_EQ(ControlliZU740::ColoreSfondo(*p->LblInj[0]), 0xD8E9ECu);
+  p->IstanzaInj(2);
+  EXPECT_EQ(p->CmbInj->count(), 3);
+  EXPECT_EQ(p->CmbInj->currentIndex(), 0);
+  EXPECT_EQ(ControlliZU740::ColoreSfondo(*p->LblInj[2]), 0xD8E9ECu);
+  EXPECT_FALSE(p->LblInj[2]->isVisibleTo(p));
+
+  // Both fuel switch pictures: a release with the key off only changes the look.
+  RichiesteEcu& r = b.c->Richieste;
+  for (QLabel* logo : {p->ImgLogo, p->ImgLogoS}) {
+    r.RICH_COMMUTA_CARBURANTE = 0;
+    b.c->Dati.TempoReale.Chiave = 0;
+    QTest::mouseClick(logo, Qt::LeftButton);
+    EXPECT_EQ(r.RICH_COMMUTA_CARBURANTE, 0);
+    b.c->Dati.TempoReale.Chiave = 1;
+    QTest::mouseClick(logo, Qt::RightButton);
+    EXPECT_EQ(r.RICH_COMMUTA_CARBURANTE, 1);
+    r.RICH_COMMUTA_CARBURANTE = 2;  // a switch under way
+    QTest::mouseClick(logo, Qt::LeftButton);
+    EXPECT_EQ(r.RICH_COMMUTA_CARBURANTE, 2);
+  }
+
+  DialoghiFinti dialoghi;
+  const std::string traccia = Piattaforma::PercorsoNativo(b.c->Traccia.Percorso());
+  const std::string campioni = b.cartella.Cartella("ZU740/SAMPLES");
+  ASSERT_TRUE(Piattaforma::ScriviFileAtomico(traccia, "before the press\r\n"));
+  p->CmdPlay->click();
+  EXPECT_EQ(ControlliZU740::Tag(*p->CmdPlay), "1");
+  EXPECT_FALSE(Piattaforma::FileLeggibile(traccia));  // the recording starts afresh
+  ASSERT_TRUE(Piattaforma::ScriviFileAtomico(traccia, "recorded traffic\r\n"));
+  p->CmdPlay->click();  // Cancel
+  EXPECT_EQ(ControlliZU740::Tag(*p->CmdPlay), "0");
+  ASSERT_EQ(dialoghi.chieste.size(), 1u);
+  EXPECT_TRUE(dialoghi.chieste[0].Salva);
+  EXPECT_TRUE(Piattaforma::FileInCartella(campioni).empty());
+
+  p->CmdPlay->click();
+  ASSERT_TRUE(Piattaforma::ScriviFileAtomico(traccia, "recorded traffic\r\n"));
+  dialoghi.risposte.push_back(campioni + "/prova");
+  p->CmdPlay->click();
+  EXPECT_EQ(Leggi(campioni + "/prova.vfl"), "recorded traffic\r\n");
+  // An existing file is overwritten only after a Yes.
+  p->CmdPlay->click();
+  ASSERT_TRUE(Piattaforma::ScriviFileAtomico(traccia, "second\r\n"));
+  dialoghi.risposte.push_back(campioni + "/prova.vfl");
+  b.messaggi.Rispondi(RispostaMessaggio::No);
+  p->CmdPlay->click();
+  EXPECT_EQ(Leggi(campioni + "/prova.vfl"), "recorded traffic\r\n");
+}
+
+// With the timers running against the simulated ECU's demo engine, the page follows
+// it (rpm, times, supply, the key lamp) and the strip repeats it; a press on the fuel
+// switch reaches the ECU: block 2 asks for gas, nothing else in it changed.
+TEST(FinestraZU740, PaginaGeneraleSegueIlMotoreECommuta) {
+  BancoZU740 b(1);
+  const int64_t avvio = Piattaforma::MicrosecondiMonotoni();
+  b.sim->Accedi([&](SimEcu::ModelloEcu& m) {
+    m.SecondaLinea().AvviaMotore([avvio] { return Piattaforma::MicrosecondiMonotoni() - avvio; });
+  });
+  b.Avvia();
+  ASSERT_TRUE(b.Letto());
+  auto* p = dynamic_cast<PaginaGenerale*>(b.f->Pagina(IdPagina::Generale));
+  ASSERT_TRUE(p);
+  const QString sep = QString::fromStdString(b.c->SeparatoreDecimale);
+  ASSERT_TRUE(Attendi([&] { return p->TxtSupply->text() == "13" + sep + "8" && p->CkbKey->isChecked(); }, 3000))
+      << p->TxtSupply->text().toStdString();
+  EXPECT_NE(p->TxtRpm[0]->text(), "0000");
+  EXPECT_EQ(p->TxtRpm[1]->text(), p->TxtRpm[0]->text());
+  EXPECT_NE(p->TxtInjTimePet[0]->text(), "00" + sep + "00");
+  EXPECT_EQ(p->TxtInjTimeGas[1]->text(), "00" + sep + "00");  // on petrol
+  EXPECT_GT(p->InjPetBar[0]->Valore(), 0);
+  EXPECT_EQ(p->InjGasBar[0]->Valore(), 0);
+  // The ECU has a lambda sensor: the lambda group is shown with its scale.
+  ASSERT_NE(b.c->Dati.Blocco3.TipoSondaLambda & 15, 0);
+  EXPECT_TRUE(Attendi([&] { return p->TxtLambda[0]->isVisibleTo(p); }, 1000));
+  EXPECT_TRUE(p->LblParLambda->isVisibleTo(p));
+  EXPECT_TRUE(p->ImgLambda1->isVisibleTo(p));
+
+  const std::string prima = b.Blocco(2);
+  ASSERT_EQ(static_cast<uint8_t>(prima[B2::CARBURANTE_RICHIESTO]), CampiSecondaLinea::CARBURANTE_BENZINA);
+  QTest::mouseClick(p->ImgLogo, Qt::LeftButton);
+  EXPECT_EQ(b.c->Richieste.RICH_COMMUTA_CARBURANTE, 1);
+  ASSERT_TRUE(Attendi([&] { return b.c->Richieste.RICH_COMMUTA_CARBURANTE == 0; }, 5000));
+  ASSERT_TRUE(Attendi(
+      [&] { return static_cast<uint8_t>(b.Blocco(2)[B2::CARBURANTE_RICHIESTO]) == CampiSecondaLinea::CARBURANTE_GAS; },
+      3000))
+      << Leggi(b.radice + "/BIN/RxTx.TXT");
+  std::string atteso = prima;
+  atteso[B2::CARBURANTE_RICHIESTO] = static_cast<char>(CampiSecondaLinea::CARBURANTE_GAS);
+  std::string dopo = b.Blocco(2);
+  // The ECU's own fuel and mode bytes are its own; every other byte is as before.
+  for (size_t i : {B2::CARBURANTE_ATTUALE, B2::MODO_ECU}) atteso[i] = dopo[i];
+  EXPECT_EQ(Hex(dopo), Hex(atteso));
 }

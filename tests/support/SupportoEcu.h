@@ -26,9 +26,7 @@ inline std::string B(std::initializer_list<int> v) {
   return s;
 }
 
-inline std::string Richiesta(uint8_t comando, std::string_view dati = {}) {
-  return ModBlck::CostruisciTramaEcu(0x41, 0x02, comando, dati);
-}
+inline std::string Richiesta(uint8_t comando, std::string_view dati = {}) { return TramaEcu::Richiesta(comando, dati); }
 
 inline std::string FileInstallato(const char* nome) { return std::string(GSK_SOURCE_DIR) + "/data/bin/" + nome; }
 

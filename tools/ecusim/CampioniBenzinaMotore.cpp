@@ -5,15 +5,15 @@
 #include <string>
 
 #include "common/ComandoEcu.h"
+#include "common/ElementiBlocchi/TempoReale.h"
+#include "common/NumeroBlocco.h"
 
 namespace SimEcu {
 namespace {
 
-constexpr int BLOCCO_TEMPO_REALE = 1;
-constexpr int BLOCCO_CONFIGURAZIONE = 3;
 constexpr int TIME_ON_INJ_1 = 15;  // petrol time of cylinder 1
-constexpr int PERIOD_GM = 32;
-constexpr int PRESS_MAP = 48;
+using ElementiBlocchi::TempoReale::PERIOD_GM;
+using ElementiBlocchi::TempoReale::PRESS_MAP;
 constexpr int CELLE = 120;
 
 int64_t Elemento(const ModelloEcu& m, int b, int k, int64_t altrimenti) {

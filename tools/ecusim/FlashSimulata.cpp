@@ -4,12 +4,12 @@
 #include <fstream>
 
 #include "common/ComandoEcu.h"
+#include "common/NumeroBlocco.h"
 
 namespace SimEcu {
 namespace {
 
 constexpr size_t RIGA = 128;
-constexpr int BLOCCO_COLLAUDO = 5;
 
 std::optional<uint32_t> Esa(std::string_view t) {
   if (t.size() != 9 || (t[0] != 'H' && t[0] != 'h')) return std::nullopt;

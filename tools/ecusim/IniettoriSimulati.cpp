@@ -3,11 +3,12 @@
 #include <map>
 #include <memory>
 
+#include "common/NumeroBlocco.h"
+
 namespace SimEcu {
 
 namespace {
 
-constexpr int BLOCCO_CONFIGURAZIONE = 3;
 constexpr int ELEMENTO_STATO_INIETTORE = 16;  // 16 - k: injector k
 constexpr uint8_t SCRITTURA_BLOCCO3 = 0x11;
 

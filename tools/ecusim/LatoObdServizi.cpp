@@ -4,6 +4,7 @@
 #include <cctype>
 #include <functional>
 
+#include "common/NumeroBlocco.h"
 #include "tools/ecusim/LatoObd.h"
 #include "tools/ecusim/ModelloEcu.h"
 
@@ -14,9 +15,6 @@ constexpr char NEGATIVA = 0x7F;
 constexpr char FUORI_INTERVALLO = 0x12;
 constexpr char NON_SUPPORTATO = 0x11;
 constexpr char CONDIZIONI = 0x22;
-constexpr int BLOCCO_STATO = 2;
-constexpr int BLOCCO_DATI_VAR = 18;
-constexpr int BLOCCO_DAT3 = 19;
 constexpr int BIT_OBD = 0x04;
 constexpr int BIT_CANCELLA_MIL = 0x40;
 
@@ -282,7 +280,7 @@ void ImpostaAutoTrovata(ModelloEcu& ecu, const LatoObd& lato) {
     const int pid = FISSI[s];
     const auto& r = c.Supporto[0];
     const bool ha = pid > 0 && r && ((*r)[static_cast<size_t>((pid - 1) / 8)] & (0x80 >> ((pid - 1) % 8))) != 0;
-    ecu.ImpostaElemento(BLOCCO_DAT3, s, ha ? pid : 0);
+    ecu.ImpostaElemento(BLOCCO_OBD_DAT3, s, ha ? pid : 0);
     ecu.ImpostaElemento(12, 18 + s, ha ? pid : 0);
   }
 }
@@ -296,26 +294,26 @@ void CollegaBlocchiObd(ModelloEcu& ecu, LatoObd& lato) {
       return dopo ? dopo(m, richiesta) : std::nullopt;
     });
   };
-  const DefinizioneBlocco* b19 = ecu.Blocco(BLOCCO_DAT3);
-  const DefinizioneBlocco* b18 = ecu.Blocco(BLOCCO_DATI_VAR);
+  const DefinizioneBlocco* b19 = ecu.Blocco(BLOCCO_OBD_DAT3);
+  const DefinizioneBlocco* b18 = ecu.Blocco(BLOCCO_OBD_DATA_VAR);
   if (b19 && b19->ComandoLettura) {
     davanti(*b19->ComandoLettura, [&lato](ModelloEcu& m, std::string_view) {
       if (lato.Centraline.empty() || lato.Protocollo == 0) return;
       const CentralinaObd& c = lato.Centraline.front();
       for (size_t r = 0; r < c.Supporto.size(); ++r)
         for (size_t i = 0; i < 4; ++i)
-          m.ImpostaElemento(BLOCCO_DAT3, static_cast<int>(20 + 4 * r + i), c.Supporto[r] ? (*c.Supporto[r])[i] : 0);
+          m.ImpostaElemento(BLOCCO_OBD_DAT3, static_cast<int>(20 + 4 * r + i), c.Supporto[r] ? (*c.Supporto[r])[i] : 0);
     });
   }
   if (b18 && b18->ComandoLettura) {
     davanti(*b18->ComandoLettura, [&lato](ModelloEcu& m, std::string_view) {
       const bool obd = (m.Elemento(BLOCCO_STATO, 2).value_or(0) & BIT_OBD) != 0 && lato.Protocollo != 0;
       for (int s = 0; s < 16; ++s) {
-        const auto pid = static_cast<uint8_t>(m.Elemento(BLOCCO_DAT3, s).value_or(0));
+        const auto pid = static_cast<uint8_t>(m.Elemento(BLOCCO_OBD_DAT3, s).value_or(0));
         auto v = lato.Servizi.Valori.find(pid);
         const bool c = obd && pid != 0 && v != lato.Servizi.Valori.end();
         for (int i = 0; i < 4; ++i)
-          m.ImpostaElemento(BLOCCO_DATI_VAR, 3 + 4 * s + i, c ? v->second[static_cast<size_t>(i)] : 0);
+          m.ImpostaElemento(BLOCCO_OBD_DATA_VAR, 3 + 4 * s + i, c ? v->second[static_cast<size_t>(i)] : 0);
       }
     });
   }

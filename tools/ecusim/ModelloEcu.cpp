@@ -4,6 +4,7 @@
 
 #include "common/ComandoEcu.h"
 #include "common/ModGlobFunct.h"
+#include "common/NumeroBlocco.h"
 #include "common/TramaEcu.h"
 
 namespace SimEcu {
@@ -20,11 +21,6 @@ constexpr size_t DIM_BIT_BLOCCA = 30;
 constexpr size_t DIM_FLASH_RIGA = 128;  // bytes of one flash write
 
 // Block numbers the ECU knows by heart.
-constexpr int BLOCCO_ERRORI = 4;
-constexpr int BLOCCO_COLLAUDO = 5;
-constexpr int BLOCCO_OBD_DATA = 12;
-constexpr int BLOCCO_SERVIZIO = 15;
-constexpr int BLOCCO_OBD_DAT3 = 19;
 
 // Commands outside the named range.
 constexpr uint8_t CMD_CANC_EXT_GAS = 0x86;

@@ -1,15 +1,12 @@
 #include "tools/ecusim/MotoreCondiviso.h"
 
 #include "common/ComandoEcu.h"
+#include "common/NumeroBlocco.h"
 
 namespace SimEcu {
 
 namespace {
 
-constexpr int BLOCCO_TEMPO_REALE = 1;
-constexpr int BLOCCO_STATO = 2;
-constexpr int BLOCCO_COLLAUDO = 5;
-constexpr int BLOCCO_COMP_PRESSIONE = 9;
 constexpr uint8_t ACQUISIZIONE_SEQUENZA = 4;  // data byte of CMD_DIAG_ATT
 constexpr int64_t GAS = 3;
 

@@ -6,13 +6,11 @@
 #include <string>
 
 #include "common/Numeri.h"
+#include "common/NumeroBlocco.h"
 
 namespace SimEcu {
 namespace {
 
-constexpr int BLOCCO_TEMPO_REALE = 1;
-constexpr int BLOCCO_STATO = 2;
-constexpr int BLOCCO_CONFIGURAZIONE = 3;
 constexpr int ELEMENTI_TEMPO_REALE = 54;
 constexpr int GAS = 3;
 constexpr int RIGHE_MAPPA = 24;

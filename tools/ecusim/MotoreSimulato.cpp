@@ -5,44 +5,16 @@
 #include <memory>
 #include <numbers>
 
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/Numeri.h"
+#include "common/NumeroBlocco.h"
 
 namespace SimEcu {
 namespace {
 
-constexpr int BLOCCO_TEMPO_REALE = 1;
-constexpr int BLOCCO_STATO = 2;
-constexpr int BLOCCO_CONFIGURAZIONE = 3;
-constexpr int BLOCCO_ERRORI = 4;
-
-// Block 1 elements.
-constexpr int RIS_INJ = 0;          // 0..7: gas time of injector 8..1
-constexpr int TIME_ON_INJ = 8;      // 8..15: petrol time of cylinder 8..1
-constexpr int TIME_INJ = 16;        // 16..23: gas time before the corrections
-constexpr int TIME_INJ_COR = 24;    // 24..31: corrected gas time
-constexpr int PERIOD_GM = 32;
-constexpr int PRESS_1 = 33;
-constexpr int TENS_BAT = 34;
-constexpr int LAMBDA_VAL_1 = 35;
-constexpr int LAMBDA_VAL_2 = 36;
-constexpr int FLAG01_0 = 37;
-constexpr int LAMBDA_OUT_1 = 38;
-constexpr int LAMBDA_OUT_2 = 39;
-constexpr int VAL_LEVEL_RC = 40;
-constexpr int VAL_LEVEL = 41;
-constexpr int TEMP = 42;
-constexpr int TEMP_1 = 43;
-constexpr int TAB_SMAG = 44;
-constexpr int TAB_CRID = 45;
-constexpr int TAB_CGAS = 46;
-constexpr int TAB_CPRE = 47;
-constexpr int PRESS_MAP = 48;
-constexpr int STATO_LED_SW = 49;
-constexpr int TAB_X = 50;
-constexpr int TAB_Y = 51;
-constexpr int FLAG01_MAP = 52;
-constexpr int FLAG01_OBD = 53;
-constexpr int ELEMENTI_TEMPO_REALE = 54;
+// Block 1 elements by the names the main tool uses.
+using namespace ElementiBlocchi::TempoReale;
+constexpr int ELEMENTI_TEMPO_REALE = ELEMENTI;
 
 constexpr int RIGHE_MAPPA = 24;
 constexpr int COLONNE_MAPPA = 23;

@@ -1,13 +1,9 @@
 #include "tools/ecusim/PiantaAnelloChiuso.h"
 
+#include "common/NumeroBlocco.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
 namespace SimEcu {
-
-namespace {
-constexpr int BLOCCO_TEMPO_REALE = 1;
-constexpr int BLOCCO_STATO = 2;
-}  // namespace
 
 PiantaAnelloChiuso::PiantaAnelloChiuso(std::shared_ptr<MotoreScriptato> motore) : motore_(std::move(motore)) {}
 

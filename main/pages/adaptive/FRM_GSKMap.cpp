@@ -18,6 +18,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/ObdTempi.h"
+#include "common/ElementiBlocchi/Servizio.h"
+#include "common/ElementiBlocchi/Stato.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
@@ -56,13 +61,22 @@ constexpr uint32_t FISSE_MODIFICA = 0xC0C0FF;  // RGB(255, 192, 192)
 constexpr uint32_t FISSE_NORMALI = 0xFAD5C7;   // RGB(199, 213, 250)
 constexpr uint32_t GIALLO = 0xFFFF;            // an edited jump limit
 
-// Block elements the page reads and writes.
-constexpr int32_t B1_TEMPO_GAS = 7, B1_TEMPO_BENZINA = 15, B1_FLAG = 37, B1_TAB_X = 50, B1_TAB_Y = 51,
-                  B1_FLAG_MAP = 52;
-constexpr int32_t B2_CARBURANTE = 1, B2_STATO = 2, B2_ADATTIVITA = 5;
-constexpr int32_t B3_VALORE_MAX = 49, B3_TOLLERANZA = 51;
-constexpr int32_t B14_AGENTE = 1, B14_OPEN_LOOP = 2, B14_ORE = 3, B14_ORE2 = 4, B14_SALTI = 30;
-constexpr int32_t B15_TEMPO_INJ_BASE = 0, B15_FLAG = 5;
+// Block elements the page reads and writes, by the blocks' own names.
+namespace T = ElementiBlocchi::TempoReale;
+namespace S = ElementiBlocchi::Stato;
+namespace C = ElementiBlocchi::Configurazione;
+namespace O = ElementiBlocchi::ObdTempi;
+namespace Sv = ElementiBlocchi::Servizio;
+constexpr int32_t B1_TEMPO_GAS = T::RIS_INJ + T::INIETTORI - 1;          // injector 1
+constexpr int32_t B1_TEMPO_BENZINA = T::TIME_ON_INJ + T::INIETTORI - 1;  // cylinder 1
+constexpr int32_t B1_FLAG = T::FLAG01_0, B1_TAB_X = T::TAB_X, B1_TAB_Y = T::TAB_Y, B1_FLAG_MAP = T::FLAG01_MAP;
+constexpr int32_t B2_CARBURANTE = S::CARBURANTE, B2_STATO = S::FLAG, B2_ADATTIVITA = S::FLAG_ADATTIVITA;
+constexpr int32_t B3_VALORE_MAX = C::MASSIMA_CORREZIONE, B3_TOLLERANZA = C::MINIMA_DIFFERENZA;
+constexpr int32_t B14_AGENTE = O::AGENTE, B14_OPEN_LOOP = O::RITARDO_ANELLO, B14_ORE = O::ORE,
+                  B14_ORE2 = O::ORE_RESIDUE, B14_SALTI = O::SALTI;
+constexpr int32_t B15_TEMPO_INJ_BASE = Sv::TEMPO_MORTO_INIETTORE, B15_FLAG = Sv::OPZIONI;
+static_assert(B1_TEMPO_GAS == 7 && B1_TEMPO_BENZINA == 15 && B1_FLAG == 37 && B1_TAB_X == 50 && B1_FLAG_MAP == 52);
+static_assert(B3_VALORE_MAX == 49 && B3_TOLLERANZA == 51 && B14_SALTI == 30 && B15_FLAG == 5);
 
 // Pictures drawn here: the lock, the gradients, the snail, the hare, the clock and
 // the pointers.

@@ -13,12 +13,12 @@
 #include <cmath>
 
 #include "common/DialoghiFile.h"
+#include "common/ElementiBlocchi/Configurazione.h"
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
 #include "common/ui/Colori.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/pages/shared/ModRetta.h"
 #include "main/session/SessioneEcu.h"
 #include "main/startup/ApplicaFont.h"

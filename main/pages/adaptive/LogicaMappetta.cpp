@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <exception>
 
-#include "main/startup/ClsLingue.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/Numeri.h"
-#include "main/link/ElementiBlocchi.h"
+#include "main/startup/ClsLingue.h"
 #include "main/startup/ModLingue.h"
 
 namespace LogicaMappetta {

@@ -475,8 +475,7 @@ int32_t MotoreTaratura::PreparaEcuTaratura() {
   std::string risposta;
   auto leggiZona5 = [&] {
     t.UltimoCodice = 0;
-    if (!t.Scambia(ModBlck::CostruisciTramaEcu(0x41, 0x02, CMD_READ_MEM5, ""), risposta, 16, "zone 5 read"))
-      return false;
+    if (!t.Scambia(TramaEcu::Richiesta(CMD_READ_MEM5), risposta, 16, "zone 5 read")) return false;
     for (size_t i = 0; i < 16; ++i) m.ByteConfig[i] = static_cast<uint8_t>(risposta[5 + i]);
     return true;
   };
@@ -534,9 +533,8 @@ int32_t MotoreTaratura::PreparaEcuTaratura() {
   }
   b15.ImpostaValore(73, 0);
   t.UltimoCodice = 0;
-  if (!t.Scambia(ModBlck::CostruisciTramaEcu(0x41, 0x02, CMD_WRIT_MEM5,
-                                             std::string(m.ByteConfig.begin(), m.ByteConfig.end())),
-                 risposta, -1, "zone 5 write"))
+  if (!t.Scambia(TramaEcu::Richiesta(CMD_WRIT_MEM5, std::string(m.ByteConfig.begin(), m.ByteConfig.end())), risposta,
+                 -1, "zone 5 write"))
     return fallito();
   if (!leggiZona5()) return fallito();
   if (!Scrivi(BLOCCO_SERVIZIO, CMD_WRIT_MEM6)) return ESITO_COMUNICAZIONE;

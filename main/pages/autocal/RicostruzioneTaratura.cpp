@@ -12,7 +12,6 @@
 #include "main/link/ModBlck.h"
 #include "main/pages/autocal/CalcoliTaratura.h"
 #include "main/pages/autocal/MotoreTaratura.h"
-#include "main/pages/map/LogicaCarburazione.h"
 #include "main/pages/shared/ModRetta.h"
 #include "main/startup/CaricaConfigurazione.h"
 

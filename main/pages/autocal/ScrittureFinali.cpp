@@ -46,7 +46,7 @@ int32_t MotoreTaratura::ScrittureFinali() {
         esito = ModBlck::TrasferisciRisultatoExt(t.Ponte, estese.CampioniRisultatoExt, true, true);
         break;
       case CMD_CANC_ERR:
-        esito = t.Scambia(ModBlck::CostruisciTramaEcu(0x41, 0x02, CMD_CANC_ERR, ""), risposta, -1, "fault erase") ? 0 : 4;
+        esito = t.Scambia(TramaEcu::Richiesta(CMD_CANC_ERR), risposta, -1, "fault erase") ? 0 : 4;
         break;
       case 0x86: esito = ModBlck::CancellaCampioniGasExt(t.Ponte, estese.CampioniGasExt); break;
       default: esito = ModBlck::CancellaIstogrammaExt(t.Ponte, estese.CampioniIstogrammaExt); break;
@@ -70,8 +70,7 @@ int32_t MotoreTaratura::ScrittureFinali() {
   // A re-read counts only when the ECU answered with the link up.
   if (!LeggiBlocco(BLOCCO_STATO)) return ESITO_COMUNICAZIONE;
   t.UltimoCodice = 0;
-  if (!t.Scambia(ModBlck::CostruisciTramaEcu(0x41, 0x02, CMD_CANC_ERR, ""), risposta, -1, "fault erase"))
-    return fallito();
+  if (!t.Scambia(TramaEcu::Richiesta(CMD_CANC_ERR), risposta, -1, "fault erase")) return fallito();
   AggiungiRapporto("Errori cancellati (2)");
 
   if (Stato.Parametri.DisabilitaCentraggioCompensazione == 1) {

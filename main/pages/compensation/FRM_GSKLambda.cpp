@@ -13,6 +13,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/Emulazione.h"
+#include "common/ElementiBlocchi/Stato.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
@@ -23,7 +27,6 @@
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "main/link/BloccoEcu.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/pages/compensation/LogicaLambda.h"
 #include "main/pages/compensation/LogicaLivelli.h"
 #include "main/pages/shared/FrmEnterValue.h"
@@ -430,8 +433,8 @@ void FRM_GSKLambda::AggiornaVisualizzazioniLambda() {
   std::array<std::optional<double>, 4> map;
   for (size_t c = 0; c < giri.size(); ++c) giri[c] = Numeri::LeggiNumero(GrdRpm->Testo(0, static_cast<int>(c)), sep);
   for (size_t r = 0; r < map.size(); ++r) map[r] = Numeri::LeggiNumero(GrdBar->Testo(static_cast<int>(r), 0), sep);
-  const std::optional<int32_t> rpm = Valore(BLOCCO_TEMPO_REALE, TempoReale::GIRI);
-  const std::optional<int32_t> pressione = Valore(BLOCCO_TEMPO_REALE, TempoReale::MAP);
+  const std::optional<int32_t> rpm = Valore(BLOCCO_TEMPO_REALE, TempoReale::PERIOD_GM);
+  const std::optional<int32_t> pressione = Valore(BLOCCO_TEMPO_REALE, TempoReale::PRESS_MAP);
   if (!rpm || !pressione) return;
   const Cella cella = CellaCursore(giri, map, *rpm, *pressione);
   const int left = geometria_.EmulLeft + geometria_.ColonnaDati * cella.Colonna + 15;

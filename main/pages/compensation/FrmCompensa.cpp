@@ -20,6 +20,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/ElementiBlocchi/Compensazione.h"
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/Servizio.h"
+#include "common/ElementiBlocchi/Stato.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/PompaMessaggi.h"
@@ -31,7 +36,6 @@
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "main/link/BloccoEcu.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ServiziModulo.h"
 #include "main/pages/shared/FrmEnterValue.h"
 #include "main/session/DatiConnessione.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/ElementiBlocchi/Compensazione.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/TramaEcu.h"
 #include "main/link/BloccoEcu.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
 
 namespace Compensazioni {
@@ -167,7 +167,7 @@ bool CostruisciTrame(const ModelloEcu& modello, const StatoCompensazioni& stato,
       tutte = false;
       continue;
     }
-    *trame[i] = ModBlck::CostruisciTramaEcu(0x41, 0x02, t.ComandoScrittura, dati);
+    *trame[i] = TramaEcu::Richiesta(t.ComandoScrittura, dati);
     auto& inquadrati = riempimento.Inquadrati[i];
     if (inquadrati.empty() || inquadrati.back() != copia.Valori) inquadrati.push_back(copia.Valori);
     if (inquadrati.size() > RiempimentoCompensazioni::MAX_INQUADRATI) inquadrati.erase(inquadrati.begin());

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/Emulazione.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/Numeri.h"
 #include "main/link/BloccoEcu.h"
-#include "main/link/ElementiBlocchi.h"
 
 using namespace ElementiBlocchi;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "common/ElementiBlocchi/Emulazione.h"
 #include "common/Numeri.h"
-#include "main/link/ElementiBlocchi.h"
 
 using namespace ElementiBlocchi;
 

@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QScrollBar>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/Servizio.h"
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
 #include "common/ui/Colori.h"
@@ -13,7 +15,6 @@
 #include "common/ui/Segnale.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/pages/shared/ModRetta.h"
 #include "main/shell/ServiziModuloUi.h"
 #include "main/startup/ApplicaFont.h"

@@ -2,9 +2,11 @@
 
 #include <charconv>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/Stato.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/Numeri.h"
 #include "main/link/BloccoEcu.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModelloEcu.h"
 
 namespace LogicaDiagnosi {
@@ -132,7 +134,9 @@ bool AllarmeDiagnosi(const ModelloEcu& m) {
   return (m.Valore(BLOCCO_TEMPO_REALE, ElementiBlocchi::TempoReale::FLAG01_0) &
           ElementiBlocchi::TempoReale::BIT_ALLARME_DIAGNOSI) != 0;
 }
-bool MotoreAcceso(const ModelloEcu& m) { return m.Valore(BLOCCO_TEMPO_REALE, ElementiBlocchi::TempoReale::GIRI) > 0; }
+bool MotoreAcceso(const ModelloEcu& m) {
+  return m.Valore(BLOCCO_TEMPO_REALE, ElementiBlocchi::TempoReale::PERIOD_GM) > 0;
+}
 bool CarburanteGas(const ModelloEcu& m) { return m.Valore(BLOCCO_STATO, ElementiBlocchi::Stato::CARBURANTE) != 0; }
 
 std::array<int, 3> RiferimentiReali(const ModelloEcu& m) {

@@ -1,8 +1,10 @@
 #include "main/pages/diagnosis/LogicaWizard.h"
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/Servizio.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/Numeri.h"
 #include "main/link/BloccoEcu.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModelloEcu.h"
 
 using namespace ElementiBlocchi;
@@ -500,7 +502,7 @@ void Macchina::Stato50() {
 
 void Macchina::Stato51() {
   Pulsanti(false, false, false);
-  const int32_t m = a_.Modello.Valore(BLOCCO_TEMPO_REALE, TempoReale::MAP);
+  const int32_t m = a_.Modello.Valore(BLOCCO_TEMPO_REALE, TempoReale::PRESS_MAP);
   vista_.Etichetta = istruzioni_ + VUOTA + T(66) + " " + TestoMillesimi(m, a_.Separatore());
   if (!Campiona(static_cast<double>(static_cast<float>(m) / 10.0f))) return;
   istruzioni_.clear();

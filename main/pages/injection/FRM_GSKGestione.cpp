@@ -10,16 +10,18 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/Servizio.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
-#include "common/ui/Sfondo.h"
 #include "common/ui/Colori.h"
 #include "common/ui/DisegnoQt.h"
 #include "common/ui/PulsanteGsk.h"
+#include "common/ui/Sfondo.h"
 #include "common/ui/Twips.h"
 #include "main/link/ComandiPendenti.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/ModLingue.h"
 

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/ElementiBlocchi/Configurazione.h"
 #include "main/link/ComandiPendenti.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModelloEcu.h"
 
 namespace LogicaIniettori {

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "common/ElementiBlocchi/Servizio.h"
 #include "main/link/ComandiPendenti.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModelloEcu.h"
 
 class ClsLingue;

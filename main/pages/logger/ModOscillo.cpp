@@ -7,7 +7,6 @@
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/platform/File.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
 #include "main/link/TrameLog.h"
 

@@ -7,12 +7,9 @@
 #include "common/ui/Colori.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ServiziModulo.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/ModLingue.h"
-
-using namespace ElementiBlocchi;
 
 namespace LogicaAbilAutoAdat {
 

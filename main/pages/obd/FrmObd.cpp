@@ -18,6 +18,8 @@
 #include <QPixmap>
 #include <QVariant>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/ObdTempi.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
@@ -645,8 +647,9 @@ void FrmObd::InviaAbilitazioneObd(bool modificata) {
     const auto n = Numeri::LeggiNumero(TestoQt::AByte(CmbOreAdat->currentText()), ModGlobFunct::SeparatoreDecimale());
     // An hours item that is no number writes "no limit", as the first item does.
     if (n)
-      ore = Numeri::InteroNelCampo(*n, Numeri::Regola::Pari,
-                                   ModBlck::CampoElemento(amb_.Modello, BLOCCO_OBD_TEMPI, LogicaObd::B14_ORE));
+      ore = Numeri::InteroNelCampo(
+          *n, Numeri::Regola::Pari,
+          ModBlck::CampoElemento(amb_.Modello, BLOCCO_OBD_TEMPI, ElementiBlocchi::ObdTempi::ORE));
   }
   const auto s = LogicaObd::ScritturaAbilitazione(modificata, posizione, massima, minima, ore);
   amb_.Comandi.ListaScritturaBlocco3 = s.Blocco3;
@@ -824,15 +827,15 @@ bool FrmObd::ServiParametri() {
     return true;
   if (servi(*CmbMaxValCorr, [&] {
         k.ListaScritturaBlocco3 = Scritta(LogicaObd::ScritturaMassimaCorrezione(
-            NumeroScelto(*CmbMaxValCorr),
-            ModBlck::CampoElemento(amb_.Modello, BLOCCO_CONFIGURAZIONE, LogicaObd::B3_MASSIMA_CORREZIONE)));
+            NumeroScelto(*CmbMaxValCorr), ModBlck::CampoElemento(amb_.Modello, BLOCCO_CONFIGURAZIONE,
+                                                                 ElementiBlocchi::Configurazione::MASSIMA_CORREZIONE)));
         Posta(CP_SCRIVI_BLOCCO3, true);
       }))
     return true;
   if (servi(*CmbMiDiff, [&] {
         k.ListaScritturaBlocco3 = Scritta(LogicaObd::ScritturaMinimaDifferenza(
-            NumeroScelto(*CmbMiDiff),
-            ModBlck::CampoElemento(amb_.Modello, BLOCCO_CONFIGURAZIONE, LogicaObd::B3_MINIMA_DIFFERENZA)));
+            NumeroScelto(*CmbMiDiff), ModBlck::CampoElemento(amb_.Modello, BLOCCO_CONFIGURAZIONE,
+                                                             ElementiBlocchi::Configurazione::MINIMA_DIFFERENZA)));
         Posta(CP_SCRIVI_BLOCCO3, true);
       }))
     return true;
@@ -850,7 +853,7 @@ bool FrmObd::ServiParametri() {
   if (servi(*CmbClosedLoopDelay, [&] {
         k.ListaScritturaObd = Scritta(LogicaObd::ScritturaRitardoAnelloChiuso(
             NumeroScelto(*CmbClosedLoopDelay),
-            ModBlck::CampoElemento(amb_.Modello, BLOCCO_OBD_TEMPI, LogicaObd::B14_RITARDO_ANELLO)));
+            ModBlck::CampoElemento(amb_.Modello, BLOCCO_OBD_TEMPI, ElementiBlocchi::ObdTempi::RITARDO_ANELLO)));
         Posta(CP_SCRIVI_TEMPI_OBD, true);
       }))
     return true;
@@ -858,7 +861,7 @@ bool FrmObd::ServiParametri() {
         const int32_t posizione = CmbOreAdat->currentIndex();
         k.ListaScritturaObd = Scritta(LogicaObd::ScritturaOreAdattamento(
             posizione, posizione > 0 ? NumeroScelto(*CmbOreAdat) : 0,
-            ModBlck::CampoElemento(amb_.Modello, BLOCCO_OBD_TEMPI, LogicaObd::B14_ORE)));
+            ModBlck::CampoElemento(amb_.Modello, BLOCCO_OBD_TEMPI, ElementiBlocchi::ObdTempi::ORE)));
         Posta(CP_SCRIVI_TEMPI_OBD, true);
       }))
     return true;

@@ -4,6 +4,11 @@
 #include <cctype>
 #include <charconv>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/ObdData.h"
+#include "common/ElementiBlocchi/ObdErr.h"
+#include "common/ElementiBlocchi/ObdTempi.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/Numeri.h"
 #include "main/link/ModelloEcu.h"
 
@@ -150,24 +155,20 @@ ScrittureGestione ScritturaGestione(int32_t posizione, int32_t massimaCorrezione
 
 ListaScrittura ScritturaSecondoBanco(bool offerto, bool spuntato) {
   const bool acceso = offerto && spuntato;
-  return {{acceso ? 8 : 0, 21, 0}, {acceso ? 9 : 0, 22, 0}};
+  return {{acceso ? 8 : 0, ElementiBlocchi::ObdData::PID_TRIM_BREVE_2, 0},
+          {acceso ? 9 : 0, ElementiBlocchi::ObdData::PID_TRIM_LUNGO_2, 0}};
 }
 
 namespace {
 
-// The block elements and configuration bytes the page's edits write (to be named in
-// main/link/ElementiBlocchi.h once it exists).
-constexpr int32_t B12_PROTOCOLLO = 1;       // block 12 OBD data
-constexpr int32_t B12_SPEGNI_SPIA = 25;
-constexpr int32_t B2_STATO = 2;             // block 2, element 2 bits
-constexpr int32_t BIT_MAPPA_STATICA = 0x08;
-constexpr int32_t BIT_ADATTIVITA_MAP = 0x20;
-constexpr int32_t BIT_RICHIESTA_MIL = 0x40;
-constexpr int32_t B14_ORE_RESIDUE = 4;
-constexpr int32_t B20_OPZIONI = 0;             // block 20 selective erase, element 0 bits
-constexpr int32_t BIT_CHIAVE_OFF = 0x02;
-constexpr int32_t BIT_CHIAVE_ON = 0x10;
-constexpr size_t CFG_SOGLIA_GIRI = 5;          // configuration bytes
+namespace Cfg = ElementiBlocchi::Configurazione;
+namespace Obd = ElementiBlocchi::ObdData;
+namespace ObdErr = ElementiBlocchi::ObdErr;
+namespace St = ElementiBlocchi::Stato;
+namespace Tempi = ElementiBlocchi::ObdTempi;
+
+// The configuration bytes the page's edits write.
+constexpr size_t CFG_SOGLIA_GIRI = 5;
 constexpr size_t CFG_SOGLIA_VUOTO = 11;
 constexpr size_t CFG_PERIODO = 12;
 constexpr size_t CFG_TARGET = 13;
@@ -180,9 +181,9 @@ ByteConfigurazione ConByte(ByteConfigurazione c, size_t indice, uint8_t valore) 
 
 }  // namespace
 
-ListaScrittura ScritturaSpegniSpia(bool acceso) { return {{acceso ? 1 : 0, B12_SPEGNI_SPIA, 0}}; }
+ListaScrittura ScritturaSpegniSpia(bool acceso) { return {{acceso ? 1 : 0, Obd::SPEGNI_SPIA, 0}}; }
 
-ListaScrittura ScritturaProtocollo(int32_t codice) { return {{codice, B12_PROTOCOLLO, 0}}; }
+ListaScrittura ScritturaProtocollo(int32_t codice) { return {{codice, Obd::PROTOCOLLO, 0}}; }
 
 std::optional<ListaScrittura> ScritturaProtocolloScelto(const std::vector<VoceProtocolloObd>& elenco, int32_t posizione) {
   if (posizione < 0 || posizione >= static_cast<int32_t>(elenco.size())) return std::nullopt;
@@ -190,27 +191,27 @@ std::optional<ListaScrittura> ScritturaProtocolloScelto(const std::vector<VocePr
 }
 
 ListaScrittura ScritturaMappaStatica(bool spuntata) {
-  return {{spuntata ? 1 : 0, B2_STATO, BIT_MAPPA_STATICA}, {0, B2_STATO, BIT_ADATTIVITA_MAP}};
+  return {{spuntata ? 1 : 0, St::FLAG, St::BIT_OPZIONE_ADATTIVITA}, {0, St::FLAG, St::BIT_ADATTIVITA_MAP}};
 }
 
-ListaScrittura ScritturaRichiestaMil() { return {{BIT_RICHIESTA_MIL, B2_STATO, BIT_RICHIESTA_MIL}}; }
+ListaScrittura ScritturaRichiestaMil() { return {{St::BIT_DIAGNOSI, St::FLAG, St::BIT_DIAGNOSI}}; }
 
 std::optional<ListaScrittura> ScritturaMassimaCorrezione(double voce, Numeri::Campo campo) {
   const auto v = Numeri::InteroNelCampo(voce, Numeri::Regola::Pari, campo);
   if (!v) return std::nullopt;
-  return ListaScrittura{{*v, B3_MASSIMA_CORREZIONE, 0}};
+  return ListaScrittura{{*v, Cfg::MASSIMA_CORREZIONE, 0}};
 }
 
 std::optional<ListaScrittura> ScritturaMinimaDifferenza(double voce, Numeri::Campo campo) {
   const auto v = Numeri::InteroNelCampo(voce, Numeri::Regola::Pari, campo);
   if (!v) return std::nullopt;
-  return ListaScrittura{{*v, B3_MINIMA_DIFFERENZA, 0}};
+  return ListaScrittura{{*v, Cfg::MINIMA_DIFFERENZA, 0}};
 }
 
 std::optional<ListaScrittura> ScritturaRitardoAnelloChiuso(double voce, Numeri::Campo campo) {
   const auto v = Numeri::InteroNelCampo(voce, Numeri::Regola::Tronca, campo, 3);
   if (!v) return std::nullopt;
-  return ListaScrittura{{*v, B14_RITARDO_ANELLO, 0}};
+  return ListaScrittura{{*v, Tempi::RITARDO_ANELLO, 0}};
 }
 
 std::optional<ListaScrittura> ScritturaOreAdattamento(int32_t posizione, double voce, Numeri::Campo campo) {
@@ -220,7 +221,7 @@ std::optional<ListaScrittura> ScritturaOreAdattamento(int32_t posizione, double 
     if (!v) return std::nullopt;
     ore = *v;
   }
-  return ListaScrittura{{ore, B14_ORE, 0}, {NESSUN_LIMITE, B14_ORE_RESIDUE, 0}};
+  return ListaScrittura{{ore, Tempi::ORE, 0}, {NESSUN_LIMITE, Tempi::ORE_RESIDUE, 0}};
 }
 
 std::optional<ByteConfigurazione> ConfigPeriodoAcquisizione(const ByteConfigurazione& config, double voce) {
@@ -255,11 +256,11 @@ ListaScrittura ScritturaAggiungiErrore(uint16_t codice, int32_t slot) { return {
 ListaScrittura ScritturaTogliErrore(int32_t slot) { return {{0, slot, 0}}; }
 
 ListaScrittura ScritturaCancellazioneChiaveOff(bool spuntata) {
-  return {{spuntata ? BIT_CHIAVE_OFF : 0, B20_OPZIONI, BIT_CHIAVE_OFF}};
+  return {{spuntata ? ObdErr::BIT_CHIAVE_OFF : 0, ObdErr::OPZIONI, ObdErr::BIT_CHIAVE_OFF}};
 }
 
 ListaScrittura ScritturaCancellazioneChiaveOn(bool spuntata) {
-  return {{spuntata ? BIT_CHIAVE_ON : 0, B20_OPZIONI, BIT_CHIAVE_ON}};
+  return {{spuntata ? ObdErr::BIT_CHIAVE_ON : 0, ObdErr::OPZIONI, ObdErr::BIT_CHIAVE_ON}};
 }
 
 ScrittureTipoCancellazioneObd ScritturaTipoCancellazioneObd(int32_t posizione, bool spegniSpiaOfferto,

@@ -100,11 +100,9 @@ ListaScrittura ScritturaSecondoBanco(bool offerto, bool spuntato);
 // hold gives nothing to write: the page then drops the edit, as for an item that is
 // no number.
 
-// The elements the item edits write (the page checks the items against them).
-inline constexpr int32_t B3_MASSIMA_CORREZIONE = 49;  // block 3 configuration
-inline constexpr int32_t B3_MINIMA_DIFFERENZA = 51;
-inline constexpr int32_t B14_RITARDO_ANELLO = 2;      // block 14 OBD times
-inline constexpr int32_t B14_ORE = 3;
+// The elements the item edits write (the page checks the items against them) are
+// Configurazione::MASSIMA_CORREZIONE and MINIMA_DIFFERENZA of block 3 and
+// ObdTempi::RITARDO_ANELLO and ORE of block 14.
 
 // Block 12: the lamp switch-off option (element 25, 1 on, 0 off) and the OBD protocol
 // (element 1); the chosen protocol item's code, nothing for no item.

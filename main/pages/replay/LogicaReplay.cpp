@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/ObdData.h"
 #include "common/ModGlobFunct.h"
 #include "common/platform/File.h"
 #include "main/link/BloccoEcu.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
 #include "main/link/TrameLog.h"
 

@@ -4,9 +4,10 @@
 #include <charconv>
 #include <vector>
 
+#include "common/ElementiBlocchi/Stato.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ProtocolloPipe.h"
 #include "common/platform/File.h"
-#include "main/link/ElementiBlocchi.h"
 
 namespace LogicaTester {
 

@@ -115,8 +115,7 @@ class Cornice {
   // failure code.
   int32_t Scambia(const std::string& dati, std::string& risposta) {
     risposta.clear();
-    const std::string trama =
-        ModBlck::CostruisciTramaEcu(TramaEcu::INIZIO_RICHIESTA, TramaEcu::INDIRIZZO_RICHIESTA, CMD_EOBD, dati);
+    const std::string trama = TramaEcu::Richiesta(CMD_EOBD, dati);
     std::string intera;
     const int32_t e = c_.Ponte.InviaRiceviPipe(PIPE_LEGGI_MESSAGGIO, trama, c_.Impostazioni.AttesaPipe_usec, intera);
     if (e == 0) risposta = c_.Ponte.StatoPonte().Dati;

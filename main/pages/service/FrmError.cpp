@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <QStyledItemDelegate>
 
+#include "common/ElementiBlocchi/Stato.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"

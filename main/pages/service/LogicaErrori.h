@@ -16,9 +16,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/ElementiBlocchi/Errori.h"
+#include "common/ElementiBlocchi/Servizio.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "main/link/BloccoEcu.h"
 #include "main/link/ComandiPendenti.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/startup/ClsLingue.h"
 
 namespace LogicaErrori {

@@ -1,7 +1,7 @@
 #include "main/pages/service/LogicaFirmware.h"
 
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ProtocolloPipe.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/IdentitaEcu.h"
 #include "main/startup/IdentitaFirmware.h"
 
@@ -73,7 +73,7 @@ std::optional<bool> VerificaCondizioniAggiornamento(const ModelloEcu& modello, C
   condizioniMancanti = false;
   const RecBloccoEcu& b1 = modello.TabellaBlocchi[BLOCCO_TEMPO_REALE];
   if (b1.NumeroVariabili() <= T::FLAG01_0) return std::nullopt;
-  if (b1.Valore(T::GIRI) <= 0 && (b1.Valore(T::FLAG01_0) & 1) == 0) {
+  if (b1.Valore(T::PERIOD_GM) <= 0 && (b1.Valore(T::FLAG01_0) & 1) == 0) {
     std::string risposta;
     return ponte.InviaRiceviPipe(PIPE_IMPOSTA_MODO, std::string(1, static_cast<char>(MODO_DIRETTO)), attesaUs, risposta) == 0;
   }

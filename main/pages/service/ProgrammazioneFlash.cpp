@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "common/ComandoEcu.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ModGlobFunct.h"
 #include "common/ProtocolloPipe.h"
 #include "common/TramaEcu.h"
 #include "common/platform/File.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
 #include "main/link/TrasferimentiBlocchi.h"
 #include "main/startup/FileConfigurazione.h"
@@ -38,7 +38,7 @@ bool ProgrammazioneFlash::Pipe(int32_t comando, const std::string& dati, int64_t
 
 bool ProgrammazioneFlash::Ecu(uint8_t comando, const std::string& dati, int64_t attesaUs) {
   risposta_.clear();
-  const std::string trama = ModBlck::CostruisciTramaEcu(0x41, 0x02, comando, dati);
+  const std::string trama = TramaEcu::Richiesta(comando, dati);
   if (trama.empty() || !Pipe(PIPE_LEGGI_MESSAGGIO, trama, attesaUs)) return false;
   const std::string& r = c_.Ponte.StatoPonte().Dati;
   if (!TramaEcu::IntegraTrama(r) || r.size() < 6 || TramaEcu::Byte(r, TramaEcu::POS_COMANDO) != comando ||
@@ -130,7 +130,7 @@ std::string ProgrammazioneFlash::TramaScrittura(const DatiFirmware& firmware, ui
                        ? firmware.ImmagineFirmware[static_cast<size_t>(k)]
                        : static_cast<char>(0xFF));
   }
-  return ModBlck::CostruisciTramaEcu(0x41, 0x02, CMD_WRT_FLASH_ZONE, dati);
+  return TramaEcu::Richiesta(CMD_WRT_FLASH_ZONE, dati);
 }
 
 std::string ProgrammazioneFlash::WriteMemoryToTab(uint32_t indirizzo) {

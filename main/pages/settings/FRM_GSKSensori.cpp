@@ -8,16 +8,19 @@
 #include <QPolygonF>
 #include <QScrollBar>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/ObdData.h"
+#include "common/ElementiBlocchi/Servizio.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
-#include "common/ui/Sfondo.h"
-#include "common/ui/TestoQt.h"
 #include "common/ui/Colori.h"
 #include "common/ui/DisegnoQt.h"
 #include "common/ui/ModGlobFunctUi.h"
 #include "common/ui/PulsanteGsk.h"
+#include "common/ui/Sfondo.h"
+#include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/session/DatiConnessione.h"
 #include "main/shell/FRM_GSKDashBoard.h"
 #include "main/shell/ServiziModuloUi.h"

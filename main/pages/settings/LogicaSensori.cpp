@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <functional>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/ObdData.h"
+#include "common/ElementiBlocchi/Servizio.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
 
 using namespace ElementiBlocchi;

@@ -17,8 +17,8 @@
 #include <array>
 #include <cstdint>
 
+#include "common/ElementiBlocchi/Servizio.h"
 #include "main/link/ComandiPendenti.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/MemorieEcu.h"
 #include "main/link/ModelloEcu.h"
 #include "main/link/TabellaRetta.h"

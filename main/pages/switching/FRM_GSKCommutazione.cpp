@@ -13,6 +13,10 @@
 #include <cmath>
 #include <exception>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/ObdData.h"
+#include "common/ElementiBlocchi/Servizio.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
@@ -23,14 +27,13 @@
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
+#include "main/pages/shared/ModComandiNascosti.h"
 #include "main/pages/switching/LogicaCommutazione.h"
+#include "main/pages/switching/TabellaRitardi.h"
 #include "main/session/DatiConnessione.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/ModLingue.h"
-#include "main/pages/switching/TabellaRitardi.h"
-#include "main/pages/shared/ModComandiNascosti.h"
 
 using Passi::EseguiOSalta;
 

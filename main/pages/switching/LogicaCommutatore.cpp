@@ -1,8 +1,8 @@
 #include "main/pages/switching/LogicaCommutatore.h"
 
+#include "common/ElementiBlocchi/Servizio.h"
 #include "main/link/BloccoEcu.h"
 #include "main/link/ComandiPendenti.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModelloEcu.h"
 
 using namespace ElementiBlocchi;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "main/link/ElementiBlocchi.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 
 struct ComandiPendenti;
 class ModelloEcu;

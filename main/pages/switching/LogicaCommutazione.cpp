@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/ObdData.h"
+#include "common/ElementiBlocchi/Servizio.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
 
 namespace LogicaCommutazione {

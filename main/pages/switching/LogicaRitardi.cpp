@@ -94,7 +94,7 @@ std::string TramaRitardi(const RecBloccoEcu& blocco, const Celle& celle) {
   EsitoCodifica esito;
   const std::string dati = ModBlck::CodificaBlocco(copia, &esito);
   if (!esito.Codificabile || dati.empty()) return {};
-  return ModBlck::CostruisciTramaEcu(0x41, 0x02, COMANDO_SCRITTURA, dati);
+  return TramaEcu::Richiesta(COMANDO_SCRITTURA, dati);
 }
 
 bool TraslaTabellaTemperature(int32_t t, RecBloccoEcu& blocco, int z) {

@@ -22,7 +22,7 @@ TEST(AvvioProgramma, ParteInUnaSessioneSuaConGliArgomentiDati) {
                                          "set -- $(cat /proc/$$/stat)\n"  // field 6: the session
                                          "echo \"$a|$b|$6\" > \"$f\"\n");
   ASSERT_EQ(::chmod(programma.c_str(), 0700), 0);
-  pid_t pid = 0;
+  Piattaforma::IdProcesso pid = 0;
   std::string errore;
   ASSERT_EQ(AvviaProgramma(programma, {"prog", "a b", "$HOME", segno}, &pid, &errore), EsitoAvvioProgramma::Ok)
       << errore;
@@ -50,7 +50,7 @@ TEST(AvvioProgramma, QuelloCheNonPuoPartireNonParte) {
                         Caso{senzaPermesso, EsitoAvvioProgramma::NonEseguibile},
                         Caso{testo, EsitoAvvioProgramma::ErroreAvvio},
                         Caso{eseguibileRotto, EsitoAvvioProgramma::ErroreAvvio}}) {
-    pid_t pid = 0;
+    Piattaforma::IdProcesso pid = 0;
     std::string errore;
     EXPECT_EQ(AvviaProgramma(k.percorso, {}, &pid, &errore), k.esito) << k.percorso;
     EXPECT_EQ(pid, 0) << k.percorso;

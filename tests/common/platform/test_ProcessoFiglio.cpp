@@ -70,7 +70,7 @@ TEST(ProcessoFiglio, ScritturaVersoUnFiglioFinitoFallisceSenzaSegnale) {
 }
 
 TEST(ProcessoFiglio, LaDistruzioneNonLasciaProcessi) {
-  pid_t pid = 0;
+  Piattaforma::IdProcesso pid = 0;
   {
     ProcessoFiglio p;
     ASSERT_EQ(p.Avvia("/bin/sleep", {"sleep", "30"}), EsitoAvvio::Ok);

@@ -117,7 +117,7 @@ TEST(ServiziModulo, CompensazionePressionePreparata) {
   m.ImpostaValore(BLOCCO_COMP_PRESSIONE, 0, 0x1234);
   m.ImpostaValore(BLOCCO_COMP_PRESSIONE, 2, 7);
   ASSERT_TRUE(ModMain::PreparaCompensazionePressione(m, -2, trama));
-  EXPECT_EQ(trama, ModBlck::CostruisciTramaEcu(0x41, 0x02, 0x3B, std::string("\x34\x12\x00\x00\xFE\xFF", 6)));
+  EXPECT_EQ(trama, TramaEcu::Richiesta(0x3B, std::string("\x34\x12\x00\x00\xFE\xFF", 6)));
   EXPECT_EQ(m.Valore(BLOCCO_COMP_PRESSIONE, 2), 7);  // the table itself unchanged
 }
 

@@ -106,8 +106,8 @@ TEST_F(TabelleEsteseTest, LetturaInDueMetaInModoDiretto) {
   EXPECT_EQ(ponte.Richieste().front().Comando, PIPE_IMPOSTA_MODO);
   EXPECT_EQ(ponte.Richieste().front().Dati, std::string(1, static_cast<char>(MODO_DIRETTO)));
   ASSERT_EQ(ecu.Frame.size(), 2u);
-  EXPECT_EQ(ecu.Frame[0], ModBlck::CostruisciTramaEcu(0x41, 0x02, 0x64, std::string(1, '\0')));
-  EXPECT_EQ(ecu.Frame[1], ModBlck::CostruisciTramaEcu(0x41, 0x02, 0x64, std::string(1, '\1')));
+  EXPECT_EQ(ecu.Frame[0], TramaEcu::Richiesta(0x64, std::string(1, '\0')));
+  EXPECT_EQ(ecu.Frame[1], TramaEcu::Richiesta(0x64, std::string(1, '\1')));
 
   EXPECT_EQ(ModBlck::LeggiIstogrammaExt(ponte, storico), 0);
   EXPECT_EQ(storico, Motivo(2));
@@ -120,8 +120,8 @@ TEST_F(TabelleEsteseTest, ScritturaERiletturaAttraversoLaCentralina) {
   EXPECT_EQ(ecu.Tabelle[0x67], Motivo(3));
   EXPECT_EQ(risultato, Motivo(3));
   ASSERT_EQ(ecu.Frame.size(), 4u);
-  EXPECT_EQ(ecu.Frame[0], ModBlck::CostruisciTramaEcu(0x41, 0x02, 0x68, '\0' + Motivo(3).substr(0, 120)));
-  EXPECT_EQ(ecu.Frame[1], ModBlck::CostruisciTramaEcu(0x41, 0x02, 0x68, '\1' + Motivo(3).substr(120)));
+  EXPECT_EQ(ecu.Frame[0], TramaEcu::Richiesta(0x68, '\0' + Motivo(3).substr(0, 120)));
+  EXPECT_EQ(ecu.Frame[1], TramaEcu::Richiesta(0x68, '\1' + Motivo(3).substr(120)));
   EXPECT_EQ(TramaEcu::Byte(ecu.Frame[2], 4), 0x67);
   EXPECT_EQ(TramaEcu::Byte(ecu.Frame[3], 4), 0x67);
   AttendiModoRipristinato();
@@ -244,7 +244,7 @@ TEST_F(TabelleEsteseTest, CancellazioniSenzaCambioDiModo) {
     EXPECT_EQ(c.cancella(ponte, testo), 0);
     EXPECT_TRUE(testo.empty());
     ASSERT_EQ(ecu.Frame.size(), 2u);
-    EXPECT_EQ(ecu.Frame[1], ModBlck::CostruisciTramaEcu(0x41, 0x02, c.comando, ""));
+    EXPECT_EQ(ecu.Frame[1], TramaEcu::Richiesta(c.comando));
     EXPECT_EQ(ecu.Tabelle[c.tabella], std::string(240, '\0'));
   }
   for (int32_t comando : Comandi(ponte)) EXPECT_EQ(comando, PIPE_LEGGI_MESSAGGIO);
@@ -263,8 +263,8 @@ TEST_F(TabelleEsteseTest, BitBloccaMappa) {
   bit = Motivo(10).substr(0, 32);
   EXPECT_EQ(ModBlck::TrasferisciBitBloccaMappa(ponte, bit, true), 0);
   ASSERT_EQ(ecu.Frame.size(), 2u);
-  EXPECT_EQ(ecu.Frame[0], ModBlck::CostruisciTramaEcu(0x41, 0x02, 0x84, Motivo(10).substr(0, 32)));
-  EXPECT_EQ(ecu.Frame[1], ModBlck::CostruisciTramaEcu(0x41, 0x02, 0x85, ""));
+  EXPECT_EQ(ecu.Frame[0], TramaEcu::Richiesta(0x84, Motivo(10).substr(0, 32)));
+  EXPECT_EQ(ecu.Frame[1], TramaEcu::Richiesta(0x85));
   EXPECT_EQ(ecu.Bit, Motivo(10).substr(0, 32));
   EXPECT_EQ(bit, Motivo(10).substr(0, 32));
 

@@ -292,7 +292,7 @@ TEST(CancellaErroriEcu, CancellaERilegge) {
 TEST(ScriviRitardiCommutazione, TramaPreparataERilettura) {
   BancoEcu b;
   const std::string dati = Schema(b.Ecu.DatiBlocco(BLOCCO_RITARDO_COMMUTAZIONE).size(), 20);
-  b.Comandi.TramaScritturaBlocco6 = ModBlck::CostruisciTramaEcu(0x41, 0x02, CMD_WRIT_RIT_COMM, dati);
+  b.Comandi.TramaScritturaBlocco6 = TramaEcu::Richiesta(CMD_WRIT_RIT_COMM, dati);
   EXPECT_TRUE(ModBlck::ScriviRitardiCommutazione(b.Contesto)) << b.Contesto.UltimoErrore;
   EXPECT_EQ(b.Comandi_(), (std::vector<int>{CMD_WRIT_RIT_COMM, CMD_READ_RIT_COMM}));
   EXPECT_EQ(b.Ecu.DatiBlocco(BLOCCO_RITARDO_COMMUTAZIONE), dati);
@@ -324,9 +324,7 @@ TEST(ScriviCompensazioni, TabelleScelte) {
                             &b.Comandi.TramaScritturaBlocco9, &b.Comandi.TramaScritturaBlocco13,
                             &b.Comandi.TramaScritturaBlocco16};
     for (int i = 0; i < 5; ++i)
-      *trame[i] = ModBlck::CostruisciTramaEcu(
-          0x41, 0x02, tabelle[i].scrittura,
-          Schema(b.Ecu.DatiBlocco(tabelle[i].blocco).size(), 30 + i));
+      *trame[i] = TramaEcu::Richiesta(tabelle[i].scrittura, Schema(b.Ecu.DatiBlocco(tabelle[i].blocco).size(), 30 + i));
   };
   struct Caso {
     int32_t scelta;
@@ -491,7 +489,7 @@ TEST(ComandoAttesaLunga, FinestraLungaPoiNormale) {
   EXPECT_EQ(pipe, (std::vector<int32_t>{PIPE_IMPOSTA_MODO, PIPE_IMPOSTA_ATTESA_GLOBALE, PIPE_LEGGI_MESSAGGIO,
                                         PIPE_IMPOSTA_ATTESA_GLOBALE, PIPE_LEGGI_MESSAGGIO, PIPE_IMPOSTA_MODO}));
   EXPECT_EQ(Attese(b), (std::vector<std::string>{kLunga5000, kNormale250}));
-  EXPECT_EQ(b.Trame()[0], ModBlck::CostruisciTramaEcu(0x41, 0x02, CMD_DIAG_ATT, "\x04"));
+  EXPECT_EQ(b.Trame()[0], TramaEcu::Richiesta(CMD_DIAG_ATT, "\x04"));
   EXPECT_EQ(risposta, TramaEcu::CostruisciRisposta(CMD_DIAG_ATT, 0, ""));
   EXPECT_EQ(b.Modello.TabellaBlocchi[BLOCCO_SERVIZIO].Valore(79), 2) << "block 15 read into the table";
   EXPECT_TRUE(ListaSenzaModifiche(b.Comandi.ListaScritturaBlocco15));

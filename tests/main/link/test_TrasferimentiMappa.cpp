@@ -91,8 +91,8 @@ TEST(MappaGas, LetturaRiempieMappaConfigurazioneERetta) {
   retta[1] = 77.0f;
   EXPECT_EQ(ModBlck::LeggiMappaDaEcu(b.Contesto, mappa, config, retta), 0);
   EXPECT_EQ(b.Comandi_(), (std::vector<int>{0x12, 0x12, 0x12, 0x12, 0x12, 0x31}));
-  EXPECT_EQ(b.Trame()[3], ModBlck::CostruisciTramaEcu(0x41, 0x02, 0x12, std::string("\x4A\x01\x6E", 3)));
-  EXPECT_EQ(b.Trame()[4], ModBlck::CostruisciTramaEcu(0x41, 0x02, 0x12, std::string("\xB8\x01\x70", 3)));
+  EXPECT_EQ(b.Trame()[3], TramaEcu::Richiesta(0x12, std::string("\x4A\x01\x6E", 3)));
+  EXPECT_EQ(b.Trame()[4], TramaEcu::Richiesta(0x12, std::string("\xB8\x01\x70", 3)));
   EXPECT_EQ(ModBlck::MappaInMemoria(mappa), memoria);
   EXPECT_EQ(config, ConfigDa(Schema(16, 2)));
   EXPECT_EQ(retta[0], 4660.0f);

@@ -8,7 +8,7 @@
 using ModTrasferimento::EsitoScambio;
 
 namespace {
-const std::string kRichiesta = ModBlck::CostruisciTramaEcu(0x41, 0x02, 0x0E, "");
+const std::string kRichiesta = TramaEcu::Richiesta(0x0E);
 }
 
 TEST(TrasferimentoEcu, VerificaRisposta) {

@@ -32,7 +32,7 @@ BancoConnessione::BancoConnessione() {
       PonteFinto::Risposta r;
       std::string identificazione;
       if (porta == portaEcu) {
-        const std::string richiesta = ModBlck::CostruisciTramaEcu(0x41, 0x02, 0x21, std::string(54, '\0'));
+        const std::string richiesta = TramaEcu::Richiesta(0x21, std::string(54, '\0'));
         const SimEcu::RispostaEcu e = Sim().Esegui(richiesta);
         if (!e.Silenzio) identificazione = TramaEcu::CostruisciRisposta(0x21, e.Esito, e.Dati);
       }

@@ -100,8 +100,8 @@ TEST(ComandiOffline, BlocchiDaTrammePreparate) {
   std::string dati9(64, '\0');
   dati9[0] = 0x34;
   dati9[1] = 0x12;
-  b.comandi.TramaScritturaBlocco9 = ModBlck::CostruisciTramaEcu(0x41, 0x02, 0x3B, dati9);
-  b.comandi.TramaScritturaBlocco8 = ModBlck::CostruisciTramaEcu(0x41, 0x02, 0x3A, std::string(32, '\x01'));
+  b.comandi.TramaScritturaBlocco9 = TramaEcu::Richiesta(0x3B, dati9);
+  b.comandi.TramaScritturaBlocco8 = TramaEcu::Richiesta(0x3A, std::string(32, '\x01'));
   b.comandi.CompensazioneDaScrivere = 0;
   b.comandi.ListaScritturaBlocco3 = {{77, 2, 0}};
   // Code 16: the block-3 list, then the pressure table alone.
@@ -122,7 +122,7 @@ TEST(ComandiOffline, BlocchiDaTrammePreparate) {
   EXPECT_EQ(b.comandi.TramaScritturaBlocco6.size(), 7u);
   std::string dati6(32, '\0');
   dati6[2] = 4;  // element 1, multiplier 25
-  b.comandi.TramaScritturaBlocco6 = ModBlck::CostruisciTramaEcu(0x41, 0x02, 0x3D, dati6);
+  b.comandi.TramaScritturaBlocco6 = TramaEcu::Richiesta(0x3D, dati6);
   b.Esegui(CP_SCRIVI_RITARDI_COMMUTAZIONE);
   EXPECT_EQ(b.B(6).Valori[1], 100);
   EXPECT_TRUE(RispostaDeiValori(b.B(6), 0x3C));

@@ -299,8 +299,8 @@ std::vector<Caso> Casi() {
                    ASSERT_TRUE(b.blocchi.LeggiBlocco(c.Blocco)) << c.Blocco;
                    RecBloccoEcu r = b.modello.TabellaBlocchi[static_cast<size_t>(c.Blocco)];
                    r.ImpostaValore(0, 10 + c.Blocco);
-                   TramaCompensazione(b.comandi, c.Blocco) =
-                       ModBlck::CostruisciTramaEcu(0x41, 0x02, c.Scrittura, ModBlck::CodificaBlocco(r));
+                   TramaCompensazione(b.comandi, c.Blocco) = TramaEcu::Richiesta(c.Scrittura,
+                                                                                 ModBlck::CodificaBlocco(r));
                  }
                  b.sim->AzzeraScambi();
                },

@@ -111,8 +111,7 @@ void AssiValidi(MemorieEcu& m) {
 }
 
 std::string TramaDaBlocco(Banco& b, int32_t blocco, uint8_t comando) {
-  return ModBlck::CostruisciTramaEcu(0x41, 0x02, comando,
-                                     ModBlck::CodificaBlocco(b.modello.TabellaBlocchi[static_cast<size_t>(blocco)]));
+  return TramaEcu::Richiesta(comando, ModBlck::CodificaBlocco(b.modello.TabellaBlocchi[static_cast<size_t>(blocco)]));
 }
 
 // The "[TRisult]" line of a map file: a result-sample reply frame (0x20) whose 120

@@ -468,8 +468,7 @@ TEST(SessioneIntegrazione, SalvataggioFlashSottoLaFinestraLunga) {
     RecBloccoEcu collaudo = b.modello.TabellaBlocchi[BLOCCO_COLLAUDO];
     const int32_t nuovo = collaudo.Valore(2) ^ 1;
     ASSERT_TRUE(collaudo.ImpostaValore(2, nuovo));
-    const std::string trama = ModBlck::CostruisciTramaEcu(TramaEcu::INIZIO_RICHIESTA, TramaEcu::INDIRIZZO_RICHIESTA,
-                                                         CMD_WRIT_DCOL, ModBlck::CodificaBlocco(collaudo));
+    const std::string trama = TramaEcu::Richiesta(CMD_WRIT_DCOL, ModBlck::CodificaBlocco(collaudo));
     b.sim->GuastoComando(CMD_SAVE_FLASH, SimEcu::Guasto::Ritardata(r.RitardoUs));
     b.ponte.Voci.clear();
 

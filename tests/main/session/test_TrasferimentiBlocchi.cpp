@@ -320,8 +320,8 @@ TEST(TrasferimentiBlocchi, AttesaGlobaleCodificata) {
 
 TEST(TrasferimentiBlocchi, SalvataggioInFlash) {
   const std::string dati5(16, '\x05');
-  const std::string trama = ModBlck::CostruisciTramaEcu(0x41, 0x02, 0x2C, dati5);
-  const std::string salva = "6:" + ModGlobFunct::ConvertiTestoInEsadecimale(ModBlck::CostruisciTramaEcu(0x41, 0x02, 0x15, ""));
+  const std::string trama = TramaEcu::Richiesta(0x2C, dati5);
+  const std::string salva = "6:" + ModGlobFunct::ConvertiTestoInEsadecimale(TramaEcu::Richiesta(0x15));
   {
     Banco b;
     b.impostazioni.AttesaGlobale_usec = 250000;
@@ -363,7 +363,7 @@ TEST(TrasferimentiBlocchi, FinestraTroppoLungaLimitataESegnalata) {
   Banco b;
   b.impostazioni.AttesaGlobale_usec = 250000;
   b.impostazioni.MolAttesaGlobale = 300;  // 75,000 ms
-  const std::string trama = ModBlck::CostruisciTramaEcu(0x41, 0x02, 0x2C, std::string(16, '\0'));
+  const std::string trama = TramaEcu::Richiesta(0x2C, std::string(16, '\0'));
   EXPECT_TRUE(b.T().InviaComandoSalvaFlash(trama));
   EXPECT_TRUE(b.T().InviaComandoSalvaFlash(trama));
   int lunghe = 0;

@@ -105,7 +105,7 @@ TEST(MDIFrmChiusura, IlPonteEsceNessunProcessoRestaLeFormNellOrdine) {
   SostituisciEseguibile(GSK_PONTE_REGISTRATORE, ponte);
   c.PercorsoPonte = ponte;
   ModPipe::CreaProcessoPipe(c.Pipe, ponte);
-  const pid_t pid = c.Pipe.Ponte.Pid();
+  const Piattaforma::IdProcesso pid = c.Pipe.Ponte.Pid();
   ASSERT_GT(pid, 0);
   const std::string registro = c.CartellaProgramma + "/RegistroPipe.txt";
   ASSERT_TRUE(AttendiFinche([&] { return !RigheFile(registro).empty(); }, 5000));
@@ -157,7 +157,7 @@ TEST(MDIFrmChiusura, PonteBloccatoTrattieneLaChiusuraUnPeriodo) {
   SostituisciEseguibile(GSK_PONTE_FINTO, ponte);
   c.PercorsoPonte = ponte;
   ASSERT_EQ(c.Pipe.Ponte.Avvia(ponte, {"CordBrm", "muto"}), Piattaforma::EsitoAvvio::Ok);
-  const pid_t pid = c.Pipe.Ponte.Pid();
+  const Piattaforma::IdProcesso pid = c.Pipe.Ponte.Pid();
   ASSERT_GT(pid, 0);
   c.Impostazioni.AttesaPipe_usec = 2000000;
 

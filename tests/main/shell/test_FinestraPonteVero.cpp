@@ -10,18 +10,18 @@
 #include <filesystem>
 
 #include "common/ComandoEcu.h"
+#include "common/ElementiBlocchi/Configurazione.h"
 #include "common/platform/Orologio.h"
 #include "common/ui/PompaMessaggiQt.h"
 #include "common/ui/Tachyonizer.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModPipe.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/FRM_GSKDashBoard.h"
 #include "main/shell/FRM_GSKMain.h"
 #include "main/shell/FRM_GSKPortSearch.h"
+#include "tests/support/BancoFinestraPonte.h"
 #include "tests/support/CartellePorte.h"
 #include "tests/support/SupportoEcu.h"
-#include "tests/support/BancoFinestraPonte.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ TEST(FinestraPonteVero, PonteFinitoSiVedeSubito) {
       return v;
     }();
 
-    const pid_t ponte = c.Pipe.Ponte.Pid();
+    const Piattaforma::IdProcesso ponte = c.Pipe.Ponte.Pid();
     std::atomic<int64_t> ucciso{0};
     p.sim->Accedi([&](SimEcu::ModelloEcu& m) {
       m.ImpostaGestore(k.comando, [&, ponte](SimEcu::ModelloEcu&, std::string_view) -> std::optional<SimEcu::RispostaEcu> {

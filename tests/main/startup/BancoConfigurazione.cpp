@@ -17,10 +17,7 @@ namespace {
 
 using ModTrasferimento::EsitoScambio;
 
-
-std::string Richiesta(uint8_t comando, std::string_view dati = {}) {
-  return ModBlck::CostruisciTramaEcu(0x41, 0x02, comando, dati);
-}
+std::string Richiesta(uint8_t comando, std::string_view dati = {}) { return TramaEcu::Richiesta(comando, dati); }
 
 std::string Pezzo(int offset, int n) {
   return std::string{static_cast<char>(offset & 0xFF), static_cast<char>(offset >> 8), static_cast<char>(n)};

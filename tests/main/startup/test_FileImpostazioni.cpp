@@ -99,7 +99,7 @@ TEST(FileImpostazioni, FileDistribuito) {
     EXPECT_FALSE(b.Interrogato);
     EXPECT_EQ(b.NumeroVariabili(), a.variabili) << b.Nome;
     EXPECT_EQ(ModGlobFunct::ConvertiEsadecimaleInTesto(b.Richiesta),
-              ModBlck::CostruisciTramaEcu(0x41, 0x02, static_cast<uint8_t>(a.comando), ""))
+              TramaEcu::Richiesta(static_cast<uint8_t>(a.comando)))
         << b.Nome;
 
     // Offsets back to back from the first data byte: the encoder (which ignores

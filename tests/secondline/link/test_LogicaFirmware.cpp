@@ -178,3 +178,36 @@ TEST(LogicaFirmware, OffertaDellAggiornamentoNelleInformazioni) {
   for (const auto& k : casi)
     EXPECT_EQ(MostraAggiornamentoInformazioni(k.Ecu, k.File, k.Immagine, k.Offline), k.Offerta) << k.Caso;
 }
+
+// The check's texts by their places in the dictionary: the marker of the error table
+// counted only from 77 on, the update section's marker found with blanks around it,
+// and a dictionary that ends early leaving the texts beyond it empty.
+TEST(LogicaFirmware, TestiDalDizionario) {
+  std::vector<std::string> d(200);
+  d[28] = "mancante";
+  d[29] = "recente";
+  d[30] = "nota";
+  d[40] = "[END_ERROR_ECU]";  // before the error table: not the marker
+  d[90] = "[END_ERROR_ECU]";
+  d[115] = "118";
+  d[140] = "  [Frm_UpDate] ";
+  d[141] = "r1";
+  d[142] = "r2";
+  d[143] = "r3";
+  d[144] = "r4";
+  d[150] = "[Frm_UpDate]";
+  d[151] = "altra";
+  TestiVerificaFirmware t = TestiDaDizionario(d);
+  EXPECT_EQ(t.MsgFileFirmwareMancante, "mancante");
+  EXPECT_EQ(t.MsgFirmwareEcuPiuRecente, "recente");
+  EXPECT_EQ(t.MsgFirmwareNotaFinale, "nota");
+  EXPECT_EQ(t.MsgAvvioVersione118, "118");
+  EXPECT_EQ(t.RigheDomanda121, (std::array<std::string, 4>{"r1", "r2", "r3", "r4"}));
+
+  d.resize(143);
+  t = TestiDaDizionario(d);
+  EXPECT_EQ(t.RigheDomanda121, (std::array<std::string, 4>{"r1", "r2", "", ""}));
+  t = TestiDaDizionario({"ZU740"});
+  EXPECT_TRUE(t.MsgFileFirmwareMancante.empty());
+  EXPECT_TRUE(t.MsgAvvioVersione118.empty());
+}

@@ -18,9 +18,7 @@ inline std::string Da(std::string_view hex) { return ModGlobFunct::ConvertiEsade
 inline std::string Hex(std::string_view b) { return ModGlobFunct::ConvertiTestoInEsadecimale(b); }
 
 // A request frame.
-inline std::string Richiesta(uint8_t comando, std::string_view dati = {}) {
-  return ModBlck::CostruisciTramaEcu(0x41, 0x02, comando, dati);
-}
+inline std::string Richiesta(uint8_t comando, std::string_view dati = {}) { return TramaEcu::Richiesta(comando, dati); }
 
 // A simulator of the second-line family.
 inline SimEcu::OpzioniSimulatore SecondaLinea() {

@@ -210,7 +210,7 @@ std::string TramaCollaudo(const RecBloccoEcu& collaudo, int32_t k, int32_t valor
   EsitoCodifica esito;
   const std::string dati = ModBlck::CodificaBlocco(copia, &esito);
   if (!esito.Codificabile || !esito.NonConvertiti.empty() || dati.empty()) return {};
-  return ModBlck::CostruisciTramaEcu(0x41, 0x02, CMD_WRIT_DCOL, dati);
+  return TramaEcu::Richiesta(CMD_WRIT_DCOL, dati);
 }
 
 // ---- Live variables window --------------------------------------------------------------------

@@ -16,13 +16,14 @@
 #include <deque>
 
 #include "common/DialoghiFile.h"
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ModGlobFunct.h"
 #include "common/platform/File.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/TestoQt.h"
 #include "main/FabbricaPagine.h"
 #include "main/Marchi.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/pages/adaptive/FrmMappetta.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/ClsLingue.h"

@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "main/link/ElementiBlocchi.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "main/pages/adaptive/LogicaMappetta.h"
 #include "main/startup/ClsLingue.h"
 

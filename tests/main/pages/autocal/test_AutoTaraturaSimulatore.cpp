@@ -239,7 +239,7 @@ TEST_F(AutoTaraturaSimulatore, SoglieMultiAirDaiElenchiDelProgramma) {
 TEST_F(AutoTaraturaSimulatore, PocaCpuMentreUnaFaseAttende) {
   installatore.stop();
   // Everything below runs inside the run's own waits, from a timer, as clicks do.
-  const pid_t ponte = p->b.c->Pipe.Ponte.Pid();
+  const Piattaforma::IdProcesso ponte = p->b.c->Pipe.Ponte.Pid();
   double strumento = -1, diPonte = -1, inizio = -1, ponte0 = 0;
   int64_t t0 = 0;
   QTimer misura;

@@ -109,7 +109,7 @@ class TaraturaCompletaPonte : public Banco {
   std::map<SimEcu::Zona, std::string> tabelle0;
   // The whole run, its wall time and CPU shares recorded.
   void Completa() {
-    const pid_t ponte = p->b.c->Pipe.Ponte.Pid();
+    const Piattaforma::IdProcesso ponte = p->b.c->Pipe.Ponte.Pid();
     const double cpu0 = TempoCpuThread(), ponte0 = TempoCpuProcesso(ponte);
     const int64_t t0 = Piattaforma::MicrosecondiMonotoni();
     // The closing message as the installer sees it before pressing Ok.

@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+#include "common/ElementiBlocchi/Emulazione.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/PompaMessaggi.h"
@@ -24,7 +26,6 @@
 #include "common/ui/Twips.h"
 #include "main/FabbricaPagine.h"
 #include "main/link/BloccoEcu.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/pages/shared/FrmEnterValue.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/FRM_GSKLanguage.h"
@@ -553,8 +554,8 @@ TEST_F(Lambda, AggiornamentoUsciteECursore) {
   };
   const Caso casi[] = {{500, 100, 0, 0}, {9000, 900, 3, 11}, {2700, 400, 1, 3}, {1000, 399, 0, 0}};
   for (const Caso& c : casi) {
-    B(BLOCCO_TEMPO_REALE, TempoReale::GIRI, c.Rpm);
-    B(BLOCCO_TEMPO_REALE, TempoReale::MAP, c.Map);
+    B(BLOCCO_TEMPO_REALE, TempoReale::PERIOD_GM, c.Rpm);
+    B(BLOCCO_TEMPO_REALE, TempoReale::PRESS_MAP, c.Map);
     pagina->AggiornaRealTime();
     const QPoint atteso(pagina->GrdEmul->x() + Twips::InPixel(g.ColonnaDati * c.Colonna + 15),
                         pagina->GrdEmul->y() + Twips::InPixel(g.Riga * c.Riga + 15));

@@ -2,9 +2,9 @@
 // and what a refresh shows for the block values.
 #include <gtest/gtest.h>
 
+#include "common/ElementiBlocchi/Emulazione.h"
 #include "main/link/ModelloEcu.h"
 #include "main/pages/compensation/LogicaLambda.h"
-#include "main/link/ElementiBlocchi.h"
 
 using namespace LogicaLambda;
 

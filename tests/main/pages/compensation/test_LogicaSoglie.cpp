@@ -1,8 +1,8 @@
 // The threshold map's key steps, value dialog, limits and write lists.
 #include <gtest/gtest.h>
 
+#include "common/ElementiBlocchi/Emulazione.h"
 #include "common/Numeri.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/pages/compensation/LogicaLambda.h"
 #include "main/pages/compensation/LogicaSoglie.h"
 

@@ -13,11 +13,13 @@
 #include <chrono>
 #include <thread>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/Stato.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "main/FabbricaPagine.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoFinestra.h"
 
@@ -102,7 +104,7 @@ TEST_F(PaginaDiagnosi, TestiImmaginiDaTabellaEStatiDalleTabelleBlocchi) {
   };
   for (const Caso& c : casi) {
     B(BLOCCO_TEMPO_REALE, TempoReale::FLAG01_0, c.flag);
-    B(BLOCCO_TEMPO_REALE, TempoReale::GIRI, c.giri);
+    B(BLOCCO_TEMPO_REALE, TempoReale::PERIOD_GM, c.giri);
     B(BLOCCO_STATO, Stato::CARBURANTE, c.carburante);
     Tick();
     K().SlotComandoPendente = 0;

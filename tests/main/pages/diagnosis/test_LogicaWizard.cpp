@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "main/link/BloccoEcu.h"
-#include "main/link/ElementiBlocchi.h"
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/Servizio.h"
+#include "common/ElementiBlocchi/Stato.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/Numeri.h"
+#include "main/link/BloccoEcu.h"
 #include "main/link/ModelloEcu.h"
 
 using namespace LogicaWizard;
@@ -70,7 +73,7 @@ class Wizard : public ::testing::Test {
   // Key on, engine running, on petrol: the start conditions of tests 3 to 6.
   void MotorePronto() {
     B(BLOCCO_TEMPO_REALE, TempoReale::FLAG01_0, 1);
-    B(BLOCCO_TEMPO_REALE, TempoReale::GIRI, 800);
+    B(BLOCCO_TEMPO_REALE, TempoReale::PERIOD_GM, 800);
     B(BLOCCO_STATO, Stato::CARBURANTE, 0);
   }
   void Tick(int n = 1) {
@@ -163,9 +166,9 @@ TEST_F(Wizard, LimitiDelleMedie) {
       {20, TempoReale::TEMP, 20, {20, 90}, true},
       {20, TempoReale::TEMP, 90, {20, 90}, true},
       {20, TempoReale::TEMP, 91, {20, 90}, false},
-      {50, TempoReale::MAP, 700, {20, 70}, true},    // 700 / 10 = 70
-      {50, TempoReale::MAP, 200, {20, 70}, true},
-      {50, TempoReale::MAP, 1000, {20, 70}, false},  // and not in pair 4 either
+      {50, TempoReale::PRESS_MAP, 700, {20, 70}, true},  // 700 / 10 = 70
+      {50, TempoReale::PRESS_MAP, 200, {20, 70}, true},
+      {50, TempoReale::PRESS_MAP, 1000, {20, 70}, false},  // and not in pair 4 either
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(std::to_string(c.step) + "/" + std::to_string(c.valore));
@@ -230,7 +233,7 @@ TEST_F(Wizard, MapScriveIlBit3SoloDopoUnVerdettoSuperato) {
     si = c.risposta;
     domande.clear();
     k = ComandiPendenti{};
-    B(BLOCCO_TEMPO_REALE, TempoReale::MAP, c.map);
+    B(BLOCCO_TEMPO_REALE, TempoReale::PRESS_MAP, c.map);
     w->Si();
     Tick(102);
     ASSERT_EQ(w->Step, 52);
@@ -265,7 +268,7 @@ TEST_F(Wizard, SoglieDelMinimo) {
   for (const Caso& c : casi) {
     SCOPED_TRACE(std::to_string(c.riga) + "/" + std::to_string(c.fascia));
     Apri(STATO_SOGLIE_MINIMO);
-    B(BLOCCO_TEMPO_REALE, TempoReale::GIRI, 0);
+    B(BLOCCO_TEMPO_REALE, TempoReale::PERIOD_GM, 0);
     EXPECT_EQ(V().Titolo, "T28");
     EXPECT_EQ(V().Etichetta, "T2");
     // Without the engine: refused, without a beep.

@@ -8,9 +8,12 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/Servizio.h"
+#include "common/ElementiBlocchi/Stato.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ServiziModulo.h"
 #include "main/pages/diagnosis/FRM_GSKDiagnosi.h"
 #include "main/pages/injection/FrmInjSetPopUp.h"
@@ -38,7 +41,7 @@ class DiagnosiSimulatore : public BancoPaginaPonte {
     });
     // Key on, the engine running on petrol, four cylinders, every injector off.
     p->Imposta(BLOCCO_TEMPO_REALE, TempoReale::FLAG01_0, 1);
-    p->Imposta(BLOCCO_TEMPO_REALE, TempoReale::GIRI, 20000);
+    p->Imposta(BLOCCO_TEMPO_REALE, TempoReale::PERIOD_GM, 20000);
     p->Imposta(BLOCCO_STATO, Stato::CARBURANTE, 0);
     p->Imposta(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_CILINDRI, 4);
     for (int k = 0; k < 8; ++k) p->Imposta(BLOCCO_CONFIGURAZIONE, Configurazione::STATO_INIETTORE - k, 0);
@@ -49,7 +52,7 @@ class DiagnosiSimulatore : public BancoPaginaPonte {
     pagina->PredisponiDiagnosi();
     ASSERT_TRUE(MostraEConnetti());
     F().SelezioneScheda(SCHEDA_DIAGNOSI);
-    ASSERT_TRUE(Attendi([&] { return Libero() && C().Modello.Valore(BLOCCO_TEMPO_REALE, TempoReale::GIRI) > 0; }));
+    ASSERT_TRUE(Attendi([&] { return Libero() && C().Modello.Valore(BLOCCO_TEMPO_REALE, TempoReale::PERIOD_GM) > 0; }));
   }
   FrmWizard* W() { return pagina->Wizard(); }
   bool Libero() { return K().SlotComandoPendente == 0; }
@@ -160,7 +163,7 @@ TEST_F(DiagnosiSimulatore, ElettrovalvoleEPressioneEChiusuraDelProgramma) {
 
 TEST_F(DiagnosiSimulatore, MapScriveIlBit3DelBlocco15) {
   p->Imposta(BLOCCO_SERVIZIO, Servizio::OPZIONI, 0x8B);
-  p->Imposta(BLOCCO_TEMPO_REALE, TempoReale::MAP, 450);  // mean 45: the standard pair
+  p->Imposta(BLOCCO_TEMPO_REALE, TempoReale::PRESS_MAP, 450);  // mean 45: the standard pair
   K().RichiediComando(CP_WIZARD_PASSO_59, false);
   ASSERT_TRUE(Attendi([&] { return Libero() && C().Modello.Valore(BLOCCO_SERVIZIO, Servizio::OPZIONI) == 0x8B; }));
   const std::string b15 = DatiEcu(BLOCCO_SERVIZIO);
@@ -174,8 +177,8 @@ TEST_F(DiagnosiSimulatore, MapScriveIlBit3DelBlocco15) {
 }
 
 TEST_F(DiagnosiSimulatore, SoglieDelMinimoDallaPaginaObd) {
-  p->Imposta(BLOCCO_TEMPO_REALE, TempoReale::MAP, 330);
-  ASSERT_TRUE(Attendi([&] { return C().Modello.Valore(BLOCCO_TEMPO_REALE, TempoReale::MAP) == 330; }));
+  p->Imposta(BLOCCO_TEMPO_REALE, TempoReale::PRESS_MAP, 330);
+  ASSERT_TRUE(Attendi([&] { return C().Modello.Valore(BLOCCO_TEMPO_REALE, TempoReale::PRESS_MAP) == 330; }));
   const int32_t riga = ModRetta::CalcolaRigaMap(C().Modello, F().Sessione().Connessione.PassoRigaMap) + 1;
   const int32_t fascia = ModMain::CalcolaFasciaGiri(C().Modello, C().Memorie.AsseRpm) + 1;
   ASSERT_TRUE(riga >= 1 && riga <= 14 && fascia >= 1 && fascia <= 7) << riga << "/" << fascia;

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "common/ElementiBlocchi/Servizio.h"
 #include "common/ui/Twips.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/pages/injection/LogicaSequenza.h"
 #include "tests/main/pages/injection/BancoIniezione.h"
 

@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/Servizio.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ModGlobFunct.h"
 #include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/pages/injection/FrmSeqInj.h"
 #include "main/session/SessioneProgramma.h"

@@ -8,8 +8,8 @@
 #include <QToolButton>
 #include <string>
 
+#include "common/ElementiBlocchi/Configurazione.h"
 #include "main/FabbricaPagine.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/pages/injection/FrmInjSetPopUp.h"
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoPaginaPonte.h"

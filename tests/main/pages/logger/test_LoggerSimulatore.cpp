@@ -12,14 +12,15 @@
 #include <functional>
 #include <filesystem>
 
+#include <QLabel>
 #include "common/DialoghiFile.h"
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ModGlobFunct.h"
 #include "common/platform/File.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/TestoQt.h"
-#include <QLabel>
 #include "main/FabbricaPagine.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/TrameLog.h"
 #include "main/pages/logger/AreaTracce.h"
 #include "main/pages/logger/FrmLogger.h"

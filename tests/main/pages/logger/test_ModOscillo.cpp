@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "common/ModGlobFunct.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
 #include "main/link/TrameLog.h"
 #include "main/pages/logger/ModOscillo.h"

@@ -14,16 +14,15 @@
 #include <QTableWidget>
 #include <memory>
 
+#include "common/ElementiBlocchi/Servizio.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/platform/File.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/pages/map/FRM_GSKCarburazione.h"
 #include "main/pages/map/LogicaRetta.h"
-#include "common/Numeri.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/ModLingue.h"
 #include "tests/support/BancoFinestra.h"

@@ -13,11 +13,11 @@
 #include <QTextEdit>
 #include <memory>
 
+#include "common/ElementiBlocchi/Servizio.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/pages/map/FrmMatrix.h"
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoFinestra.h"

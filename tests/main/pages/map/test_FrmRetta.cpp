@@ -12,11 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "common/ElementiBlocchi/Servizio.h"
 #include "common/platform/File.h"
 #include "common/ui/Colori.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/pages/map/FrmRetta.h"
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoFinestra.h"

@@ -4,10 +4,10 @@
 // and the live marker's trail.
 #include <gtest/gtest.h>
 
-#include "main/link/ElementiBlocchi.h"
+#include "common/ElementiBlocchi/Servizio.h"
 #include "main/pages/map/LogicaRetta.h"
-#include "tests/support/CartellaTemporanea.h"
 #include "tests/main/shell/EcuDiProva.h"
+#include "tests/support/CartellaTemporanea.h"
 
 using namespace LogicaRetta;
 

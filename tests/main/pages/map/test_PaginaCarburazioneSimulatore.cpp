@@ -8,7 +8,6 @@
 
 #include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/pages/map/FRM_GSKCarburazione.h"
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoPaginaPonte.h"

@@ -4,9 +4,9 @@
 // its bit, and the "-/+ 0,5" box changes nothing in the ECU.
 #include <gtest/gtest.h>
 
+#include "common/ElementiBlocchi/Servizio.h"
 #include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/pages/map/FrmMatrix.h"
 #include "main/pages/shared/ModRetta.h"
 #include "main/session/SessioneProgramma.h"

@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "common/ElementiBlocchi/Servizio.h"
 #include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
 #include "main/link/TabellaRetta.h"
 #include "main/pages/map/FrmRetta.h"

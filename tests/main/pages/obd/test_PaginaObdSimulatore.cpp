@@ -22,7 +22,6 @@
 #include "common/ui/PompaMessaggiQt.h"
 #include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/pages/diagnosis/FrmWizard.h"
 #include "main/pages/obd/FrmCalcoloVacuum.h"
 #include "main/pages/obd/FrmObd.h"

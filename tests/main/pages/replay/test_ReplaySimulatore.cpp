@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <map>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ModGlobFunct.h"
 #include "common/TramaEcu.h"
 #include "common/platform/File.h"
@@ -13,7 +15,6 @@
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Tachyonizer.h"
 #include "main/FabbricaPagine.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
 #include "main/pages/obd/FrmObd.h"
 #include "main/pages/obd/LogicaObd.h"
@@ -62,7 +63,7 @@ TEST_F(ReplaySimulatore, IlLogGuidaMonitorEPaginaObdAlSuoPasso) {
   auto tempoReale = [&](int i) {
     RecBloccoEcu b = B(BLOCCO_TEMPO_REALE);
     std::fill(b.Valori.begin(), b.Valori.end(), 0);
-    b.ImpostaValore(ElementiBlocchi::TempoReale::GIRI, periodo(i));
+    b.ImpostaValore(ElementiBlocchi::TempoReale::PERIOD_GM, periodo(i));
     b.ImpostaValore(ElementiBlocchi::TempoReale::FLAG01_0, 1);  // the engine turns
     const std::string h = Esa(ModBlck::CodificaBloccoComeRisposta(b, 0x0C));
     EXPECT_EQ(h.substr(0, 10), "4201630C00");

@@ -8,11 +8,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ModGlobFunct.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/TestoQt.h"
 #include "main/FabbricaPagine.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoFinestra.h"
 #include "tools/fwgen/GeneraFirmware.h"
@@ -59,7 +59,7 @@ class PaginaFirmware : public ::testing::Test {
     F().SelezioneScheda(SCHEDA_CENTRALINA);
   }
   void Motore(int32_t giri, int32_t flag) {
-    ASSERT_TRUE(C().Modello.ImpostaValore(BLOCCO_TEMPO_REALE, ElementiBlocchi::TempoReale::GIRI, giri));
+    ASSERT_TRUE(C().Modello.ImpostaValore(BLOCCO_TEMPO_REALE, ElementiBlocchi::TempoReale::PERIOD_GM, giri));
     ASSERT_TRUE(C().Modello.ImpostaValore(BLOCCO_TEMPO_REALE, ElementiBlocchi::TempoReale::FLAG01_0, flag));
   }
 

@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "common/ComandoEcu.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ModGlobFunct.h"
 #include "common/ProtocolloPipe.h"
 #include "common/TramaEcu.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/link/ModBlck.h"
 #include "main/pages/service/ProgrammazioneFlash.h"
 #include "main/startup/FileImpostazioni.h"

@@ -12,10 +12,13 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/ObdData.h"
+#include "common/ElementiBlocchi/Servizio.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
 #include "main/FabbricaPagine.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoFinestra.h"
 

@@ -3,7 +3,8 @@
 // code whatever the table's order, the level section's arithmetic and texts.
 #include <gtest/gtest.h>
 
-#include "main/link/ElementiBlocchi.h"
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/ObdData.h"
 #include "main/pages/settings/LogicaSensori.h"
 
 using namespace LogicaSensori;

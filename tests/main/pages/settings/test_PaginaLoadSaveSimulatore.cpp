@@ -13,18 +13,19 @@
 
 #include "common/ComandoEcu.h"
 #include "common/DialoghiFile.h"
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/Servizio.h"
 #include "common/ModGlobFunct.h"
 #include "common/platform/File.h"
 #include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/pages/settings/FRM_GSKLoadSave.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/CaricaConfigurazione.h"
 #include "main/startup/FileConfigurazione.h"
 #include "tests/support/BancoPaginaPonte.h"
-#include "tests/support/MemoriaEcuSimulata.h"
 #include "tests/support/DialoghiFinti.h"
+#include "tests/support/MemoriaEcuSimulata.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
 using namespace BancoPonte;

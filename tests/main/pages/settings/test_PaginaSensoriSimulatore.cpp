@@ -10,9 +10,12 @@
 #include <QSignalBlocker>
 #include <cmath>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/ObdData.h"
+#include "common/ElementiBlocchi/Servizio.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/pages/settings/FRM_GSKSensori.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "main/link/ElementiBlocchi.h"
+#include "common/ElementiBlocchi/Servizio.h"
 #include "main/pages/shared/ModRetta.h"
 #include "tests/main/shell/EcuDiProva.h"
 

@@ -13,19 +13,22 @@
 #include <QTableWidget>
 #include <memory>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/ObdData.h"
+#include "common/ElementiBlocchi/Servizio.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ModGlobFunct.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/pages/switching/LogicaCommutazione.h"
 #include "main/pages/switching/TabellaRitardi.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
 #include "main/startup/ModLingue.h"
-#include "tests/support/GestoTastiera.h"
 #include "tests/support/BancoFinestra.h"
+#include "tests/support/GestoTastiera.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <QMouseEvent>
 #include <QTableWidget>
 
+#include "common/ElementiBlocchi/Servizio.h"
 #include "common/ui/Colori.h"
 #include "common/ui/Twips.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/pages/switching/FrmCommutatore.h"
 #include "main/pages/switching/LogicaCommutatore.h"
 #include "main/session/SessioneProgramma.h"

@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include "common/ElementiBlocchi/Servizio.h"
 #include "main/FabbricaPagine.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/pages/switching/FrmCommutatore.h"
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoPaginaPonte.h"

@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/ObdData.h"
+#include "common/ElementiBlocchi/Servizio.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ModGlobFunct.h"
 #include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
-#include "main/link/ElementiBlocchi.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
 #include "main/pages/switching/TabellaRitardi.h"
 #include "main/session/SessioneProgramma.h"

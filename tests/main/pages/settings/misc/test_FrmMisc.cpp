@@ -143,7 +143,7 @@ TEST_F(PaginaMisc, InvioScriveDopoLaDomanda) {
   EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_COLLAUDO);
   RecBloccoEcu atteso = prima;
   atteso.Valori[2] = 12;
-  EXPECT_EQ(K().TramaCollaudo, ModBlck::CostruisciTramaEcu(0x41, 0x02, 0x2C, ModBlck::CodificaBlocco(atteso)));
+  EXPECT_EQ(K().TramaCollaudo, TramaEcu::Richiesta(0x2C, ModBlck::CodificaBlocco(atteso)));
   EXPECT_EQ(C().Modello.TabellaBlocchi[BLOCCO_COLLAUDO], prima);  // the table waits for the read-back
   EXPECT_EQ(Sfondo(2), 0x80000005u);
 }

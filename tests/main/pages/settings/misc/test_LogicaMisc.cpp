@@ -193,7 +193,7 @@ TEST(LogicaMiscCollaudo, TramaDiScritturaDelBlocco5) {
   const std::string trama = TramaCollaudo(b, 2, 12);
   RecBloccoEcu atteso = b;
   atteso.Valori[2] = 12;
-  EXPECT_EQ(trama, ModBlck::CostruisciTramaEcu(0x41, 0x02, 0x2C, ModBlck::CodificaBlocco(atteso)));
+  EXPECT_EQ(trama, TramaEcu::Richiesta(0x2C, ModBlck::CodificaBlocco(atteso)));
   ASSERT_EQ(trama.size(), 16u + 5u);
   EXPECT_EQ(static_cast<uint8_t>(trama[3]), 0x2C);
   EXPECT_EQ(static_cast<uint8_t>(trama[4 + 4]), 12);  // elements 0 and 1 take two bytes each

@@ -1,0 +1,55 @@
+#include "secondline/shell/UCtrlBar.h"
+
+#include <QPainter>
+
+#include "common/ui/Colori.h"
+
+namespace {
+constexpr int TWIP_PER_PIXEL = 15;
+}
+
+UCtrlBar::UCtrlBar(QWidget* genitore) : QWidget(genitore) {
+  resize(840 / TWIP_PER_PIXEL, 285 / TWIP_PER_PIXEL);
+}
+
+void UCtrlBar::Configura(int16_t& maxVal, int16_t minVal, int16_t& stepVal, uint32_t backBarClr,
+                         uint32_t foreBarClr, int16_t modeVal) {
+  barra_.Configura(maxVal, minVal, stepVal, modeVal, width() * TWIP_PER_PIXEL);
+  sfondo_ = backBarClr;
+  primoPiano_ = foreBarClr;
+  bordoSegmenti_ = modeVal > 0;
+  update();
+}
+
+void UCtrlBar::SetValore(double v) {
+  barra_.ImpostaValore(v);
+  update();
+}
+
+void UCtrlBar::SetStepBorder(int16_t stile) {
+  bordoSegmenti_ = stile != 0;
+  update();
+}
+
+void UCtrlBar::SetForeColor(uint32_t colore) {
+  primoPiano_ = colore;
+  update();
+}
+
+void UCtrlBar::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Colori::ColoreQt(sfondo_));
+  const int larghezza = barra_.LarghezzaSegmento() / TWIP_PER_PIXEL;
+  const QColor colore = Colori::ColoreQt(primoPiano_);
+  for (size_t k = 0; k < barra_.Segmenti(); ++k) {
+    if (!barra_.Acceso(k)) continue;
+    const QRect r(static_cast<int>(k) * larghezza, 0, larghezza, height());
+    p.fillRect(r, colore);
+    if (bordoSegmenti_) {
+      p.setPen(Colori::ColoreQt(sfondo_));
+      p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+  }
+  p.setPen(Qt::black);
+  p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
