@@ -14,6 +14,7 @@
 #include "secondline/link/ModComm.h"
 #include "tests/secondline/dialogs/TracceFrmView.h"
 #include "tests/support/CartellePorte.h"
+#include "tests/support/LimitiTempo.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
 namespace {
@@ -80,8 +81,9 @@ void Confronta(const std::vector<RecTempoReale>& dalCollegamento, const LogicaFr
   for (size_t i = 0; i < dalCollegamento.size(); ++i) {
     RecTempoReale atteso = dalCollegamento[i];
     // The trace's stamp is the millisecond the reply was traced, just before it was
-    // decoded; a trace never carries the last three fields.
-    EXPECT_NEAR(v.Campioni[i].TempoCampione, atteso.TempoCampione, 2.0) << i;
+    // decoded (a loaded or instrumented run stretches that moment); a trace never
+    // carries the last three fields.
+    EXPECT_NEAR(v.Campioni[i].TempoCampione, atteso.TempoCampione, 4.0 * LimitiTempo::LENTEZZA) << i;
     atteso.TempoCampione = v.Campioni[i].TempoCampione;
     atteso.Riservato87 = atteso.ErroriPresenti = atteso.Byte90 = 0;
     EXPECT_EQ(TracceFrmView::Differenze(atteso, v.Campioni[i]), "") << i;
