@@ -3,6 +3,7 @@
 #include "common/ServizioMessaggi.h"
 #include "secondline/calibration/FrmAbilAutoAdat.h"
 #include "secondline/calibration/FrmModellazione.h"
+#include "secondline/dialogs/FrmView.h"
 #include "secondline/link/FileConfigurazioneZU740.h"
 #include "secondline/link/InizializzaProgramma.h"
 #include "secondline/link/ModDiz.h"
@@ -29,6 +30,13 @@ PaginaZU740* FabbricaZU740::CreaPagina(IdPagina id, AmbientePaginaZU740& ambient
 }
 
 bool FabbricaZU740::MostraFinestra(IdFinestra id, AmbientePaginaZU740& ambiente) {
+  if (id == IdFinestra::FrmView) {
+    // Modal, made afresh at every showing and discarded when it closes.
+    FrmView viewer(ambiente, ambiente.Proprietario());
+    viewer.Form_Load();
+    viewer.exec();
+    return true;
+  }
   if (id != IdFinestra::FrmAbilAutoAdat || !modellazione_) return false;
   if (!promptAdattivita_)
     promptAdattivita_ = new FrmAbilAutoAdat(c_, modellazione_->Sospensione(), ambiente.Proprietario());
