@@ -410,6 +410,9 @@ void FrmView::Form_Load() {
     for (const std::string& s : v_.ElencoIniettori) CmbChnInj->addItem(QString::fromStdString(s));
     CmbChnInj->setCurrentIndex(0);
     for (int ch = 0; ch < NUMERO_CANALI_VIEW; ++ch) {
+      // A caption the main window does not show (absolute pressure on a simple view)
+      // leaves the channel its identifier, so that no row is nameless.
+      if (v_.Canali[ch].Nome.empty()) v_.Canali[ch].Nome = TABELLA_CANALI_VIEW[ch].Identificatore;
       ChkSignal[ch]->setChecked(true);
       TxtSignal[ch]->setText(TestoQt::DaByte(v_.Canali[ch].Nome));
       ControlliZU740::ImpostaColoreTesto(*TxtSignal[ch], static_cast<uint32_t>(v_.Canali[ch].Colore));

@@ -548,14 +548,28 @@ TEST(FinestraZU740, PulsantiDellaPaginaGenerale) {
     const char* testo;
   } finestre[] = {{p->CmdService, "The service reminder"},
                   {p->CmdTabNoz, "The nozzle size window"},
-                  {p->CmdErrInj, "The ECU error list"},
-                  {p->CmdView, "The recorded-data viewer"}};
+                  {p->CmdErrInj, "The ECU error list"}};
   for (const auto& f : finestre) {
     const size_t prima = b.messaggi.Mostrati().size();
     f.pulsante->click();
     ASSERT_EQ(b.messaggi.Mostrati().size(), prima + 1) << f.testo;
     EXPECT_EQ(b.messaggi.Mostrati().back().Testo, std::string(f.testo) + " is not available in this version of the program.");
   }
+  // The view button shows the viewer modally over the window; closed again here.
+  bool visto = false;
+  int tentativi = 0;
+  std::function<void()> chiudi = [&] {
+    QWidget* v = QApplication::activeModalWidget();
+    if (v && v->objectName() == "FrmView") {
+      visto = true;
+      v->close();  // while it records, its next tick closes it
+    }
+    if ((!v || v->isVisible()) && ++tentativi < 500) QTimer::singleShot(10, chiudi);
+  };
+  QTimer::singleShot(0, chiudi);
+  p->CmdView->click();
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
   // Four cylinders at load: the mean and four injectors; choosing injector 3 marks it.
   ASSERT_EQ(p->CmbInj->count(), 5);
