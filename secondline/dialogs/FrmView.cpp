@@ -343,7 +343,7 @@ void FrmView::CreaControlli() {
   Frame1->hide();
 
   // The cylinder and coil frame (right button on the rpm label).
-  Frame2 = new QGroupBox(" Cilinder & Coil ", this);
+  Frame2 = new QGroupBox(" Cilinder && Coil ", this);
   Frame2->setObjectName("Frame2");
   Frame2->setAutoFillBackground(true);
   Posiziona(*Frame2, 1665, 585, 2520, 1560);
@@ -487,6 +487,10 @@ void FrmView::Timer1_Timer() {
   const LogicaGraficoFrmView::EsitoTick esito = g_->TickRegistrazione();
   if (esito == LogicaGraficoFrmView::EsitoTick::Occupato) return;
   if (esito == LogicaGraficoFrmView::EsitoTick::Campione) AggiornaCursore(PctSignal->XCursore());
+  // While the link sends or restarts, this tick may run inside its wait: the save
+  // question waits for the next tick rather than hold a frame half sent.
+  const uint8_t stato = c_.Comm.ComState;
+  if (stato == COM_INVIO || stato == COM_RIAVVIO) return;
   if (v_.ArrestoRichiesto) FermaRegistrazione();
   if (v_.ChiusuraRichiesta) {
     Timer1->stop();

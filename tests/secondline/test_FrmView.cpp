@@ -155,7 +155,10 @@ struct Banco {
     std::function<void()> cerca;
     cerca = [&] {
       auto* v = dynamic_cast<FrmView*>(QApplication::activeModalWidget());
-      if (!v || !v->isVisible()) {
+      // The test waits for seconds inside: never from within a wait of the viewer's
+      // tick or of the link's own send or restart, which would hold them up meanwhile.
+      const uint8_t stato = c->Comm.ComState;
+      if (!v || !v->isVisible() || v->Logica().TickInCorso || stato == COM_INVIO || stato == COM_RIAVVIO) {
         QTimer::singleShot(10, cerca);
         return;
       }
@@ -375,7 +378,8 @@ TEST(FrmView, RegistraDallaEcu) {
     EXPECT_FALSE(v.SldSample->isVisibleTo(&v));
     EXPECT_EQ(v.windowTitle(), "View 1.1 - [- - -]");
     ASSERT_TRUE(Attendi([&] { return l.IndiceCampione >= 12; }, 5000))
-        << l.IndiceCampione << " state " << b.c->Comm.ComState << " wdog " << b.c->Comm.WDogPresente;
+        << l.IndiceCampione << " state " << static_cast<int>(b.c->Comm.ComState) << " wdog " << b.c->Comm.WDogPresente
+        << " timer " << v.Timer1->isActive() << " tick " << l.TickInCorso << " main " << b.f->Timer1->isActive();
     EXPECT_GT(v.Grafico().LineeDisegnate, 12 * 2);
     // The trace: the opening line, "[K_gm]" and the constant, then the link's lines.
     const std::string traccia = Leggi(b.Percorso("BIN\\RxTx.TXT"));
@@ -408,12 +412,13 @@ TEST(FrmView, RegistraDallaEcu) {
       EXPECT_EQ(TracceFrmView::Differenze(atteso, l.Campioni[i]), "") << i;
     }
 
-    // Recording again, then the window closed: one question, then it closes.
+    // Recording again, then the window closed: one question, saved, then it closes.
     b.messaggi.allaDomanda = nullptr;
     Clicca(v.OptRun[0]);
     EXPECT_TRUE(v.Timer1->isActive());
     ASSERT_TRUE(Attendi([&] { return l.IndiceCampione >= 3; }, 3000));
-    b.messaggi.risposte.push_back(RispostaMessaggio::No);
+    b.messaggi.risposte.push_back(RispostaMessaggio::Si);
+    b.dialoghi.risposte.push_back(b.Percorso("SAMPLES\\rec.vfl"));
     v.close();
     EXPECT_TRUE(v.isVisible());  // the next tick ends the recording
     ASSERT_TRUE(Attendi([&] { return !v.isVisible(); }, 3000));
@@ -421,10 +426,38 @@ TEST(FrmView, RegistraDallaEcu) {
   });
   EXPECT_EQ(b.c->Dati.CostanteGiri, costante);
   EXPECT_TRUE(b.f->Timer2->isActive());
+  // The saved copy reads back as the trace it was made from (which the main window's
+  // polling, running again, may have lengthened since).
+  LogicaFrmView traccia(*b.c), salvata(*b.c);
+  EXPECT_EQ(traccia.ApriFile(b.Percorso("BIN\\RxTx.TXT")), TipoFileDati::Traccia);
+  EXPECT_EQ(salvata.ApriFile(b.Percorso("SAMPLES\\rec.vfl")), TipoFileDati::Traccia);
+  ASSERT_GE(salvata.Campioni.size(), 3u);
+  ASSERT_LE(salvata.Campioni.size(), traccia.Campioni.size());
+  for (size_t i = 0; i < salvata.Campioni.size(); ++i)
+    EXPECT_EQ(TracceFrmView::Differenze(traccia.Campioni[i], salvata.Campioni[i]), "") << i;
+  b.c->Dati.CostanteGiri = costante;
   const std::vector<uint8_t> comandi = Comandi(*b.sim, primoScambio);
   ASSERT_FALSE(comandi.empty());
   for (uint8_t k : comandi) EXPECT_TRUE(k == CMD_READ_MEM1 || k == CMD_GET_ECO) << static_cast<int>(k);
   EXPECT_EQ(b.sim->DatiBlocco(2) + b.sim->DatiBlocco(3) + b.sim->DatiBlocco(7), blocchi);
+}
+
+// A stored cylinder count the list does not hold (above 8) is kept by the frame.
+TEST(FrmView, CilindriOltreOtto) {
+  Banco b(false);
+  b.c->Comm.ComState = COM_OFFLINE;
+  b.f = b.fabbrica->CreaFinestraPrincipale();
+  b.f->show();
+  b.c->Dati.Blocco3.Cilindri = 12;
+  b.c->Dati.Blocco3.Bobine = 2;
+  b.ApriVisualizzatore([&](FrmView& v) {
+    Clicca(v.LblSignal[5], Qt::RightButton);
+    EXPECT_EQ(v.CmbCyl->currentIndex(), -1);
+    EXPECT_EQ(v.CmbCoil->currentText(), "2");
+    Clicca(v.CmdEscCylCoil);
+    EXPECT_EQ(v.NumeroCilindri(), 12);
+    EXPECT_EQ(v.NumeroBobine(), 2);
+  });
 }
 
 // A silent ECU: the band shows the no-answer text and nothing is stored.
