@@ -7,6 +7,7 @@
 #include "secondline/link/InizializzaProgramma.h"
 #include "secondline/link/ModDiz.h"
 #include "secondline/link/ModZU315Collaudo.h"
+#include "secondline/shell/PaginaConfigurazione.h"
 #include "secondline/shell/PaginaGenerale.h"
 
 std::unique_ptr<FrmZU315> FabbricaZU740::CreaFinestraPrincipale() {
@@ -23,6 +24,7 @@ std::unique_ptr<FrmZU315> FabbricaZU740::CreaFinestraPrincipale() {
 
 PaginaZU740* FabbricaZU740::CreaPagina(IdPagina id, AmbientePaginaZU740& ambiente, QWidget* genitore) {
   if (id == IdPagina::Generale) return new PaginaGenerale(ambiente, genitore);
+  if (id == IdPagina::Configurazione) return configurazione_ = new PaginaConfigurazione(ambiente, genitore);
   if (id != IdPagina::Modellazione) return nullptr;
   modellazione_ = new FrmModellazione(ambiente, genitore);
   return modellazione_;
@@ -36,7 +38,14 @@ bool FabbricaZU740::MostraFinestra(IdFinestra id, AmbientePaginaZU740& ambiente)
   return true;
 }
 
-bool FabbricaZU740::EseguiFunzione(IdFunzione, AmbientePaginaZU740&) { return false; }
+bool FabbricaZU740::EseguiFunzione(IdFunzione id, AmbientePaginaZU740&) {
+  if (!configurazione_) return false;
+  switch (id) {
+    case IdFunzione::CaricaConfigurazione: configurazione_->CaricaConfigurazione(); return true;
+    case IdFunzione::SalvaConfigurazione: configurazione_->SalvaConfigurazione(); return true;
+    default: return false;
+  }
+}
 
 GestoreTaratura* FabbricaZU740::Taratura(AmbientePaginaZU740&) { return nullptr; }
 

@@ -14,6 +14,7 @@
 
 class FrmAbilAutoAdat;
 class FrmModellazione;
+class PaginaConfigurazione;
 
 class FabbricaZU740 final : public FabbricaFinestreZU740 {
  public:
@@ -38,6 +39,8 @@ class FabbricaZU740 final : public FabbricaFinestreZU740 {
   SceltaDizionarioFrmDiz scelta_;
   // The Modeling page and its prompt, owned by the main window.
   QPointer<FrmModellazione> modellazione_;
+  // The Configuration page, which carries out the load and save of configuration files.
+  QPointer<PaginaConfigurazione> configurazione_;
   QPointer<FrmAbilAutoAdat> promptAdattivita_;
 };
 

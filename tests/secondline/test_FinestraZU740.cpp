@@ -221,9 +221,7 @@ TEST(FinestraZU740, OgniVoceTastoESchedaDellaFabbrica) {
   const struct {
     QAction* voce;
     const char* testo;
-  } funzioni[] = {{b.f->MnuFileLoadConf, "Loading a configuration"},
-                  {b.f->MnuFileSaveConf, "Saving a configuration"},
-                  {b.f->MnuLng, "The language choice"},
+  } funzioni[] = {{b.f->MnuLng, "The language choice"},
                   {b.f->Mnufont, "The font choice"},
                   {b.f->MnuInfoHelp, "The help"},
                   {b.f->MnuInfoAbout, "The About window"}};

@@ -299,6 +299,15 @@ TEST(LogicaConfigurazione, Rifiuti) {
     EXPECT_FALSE(e.Accodato) << k.voce;
     EXPECT_FALSE(e.Motivo.empty()) << k.voce;
   }
+  // Block 7 held as the start leaves it (zeros) while its first reading is pending.
+  b.c.Dati.Blocco7.assign(96, '\0');
+  b.c.Comm.ComState = COM_LIBERA;
+  b.c.Richieste.RICH_LEGGI_BLOCCO7 = RichiesteEcu::SI;
+  EXPECT_FALSE(L::Blocco7Letto(b.c));
+  EXPECT_FALSE(L::Modifica(b.c, C::CmbAbilTemp, 1, "Enabled").Accodato);
+  b.c.Richieste.RICH_LEGGI_BLOCCO7 = RichiesteEcu::NO;
+  EXPECT_TRUE(L::Blocco7Letto(b.c));
+  b.c.Dati.Blocco7.clear();
   EXPECT_FALSE(ModZU315::ModifichePendenti(b.c.Dati.ModificheBlocco3));
   EXPECT_EQ(b.c.Richieste.RitardoScritturaBlocco3, 0);
   EXPECT_EQ(b.c.Richieste.RitardoScritturaBlocco7, 0);
