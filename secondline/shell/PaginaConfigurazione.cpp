@@ -112,8 +112,6 @@ void PaginaConfigurazione::CreaControlli() {
   connect(CmbSwtchTemp, &QComboBox::currentIndexChanged, this, [this] { CmbSwtchTemp_Click(); });
   CmbSwtchDelay = combo("CmbSwtchDelay", "LblSwtchDelay", "Switching delay (s)", C::CmbSwtchDelay);
   CmbSwtchForce = combo("CmbSwtchForce", "LblSwtchForce", "Forced switching after (s)", C::CmbSwtchForce);
-  CmbSwtchSeq = combo("CmbSwtchSeq", "LblSwtchSeq", "Sequential switching delay", C::CmbSwtchSeq, true);
-  CmbSwtchSovra = combo("CmbSwtchSovra", "LblSwtchSovra", "Overlap", C::CmbSwtchSovra, true);
   CmbTpyInj = new QComboBox(FrmCongif);
   CmbTpyInj->setObjectName("CmbTpyInj");
   posa("LblTpyInj", "Injector type", CmbTpyInj);
@@ -132,9 +130,6 @@ void PaginaConfigurazione::CreaControlli() {
   CmbTpyGLS = combo("CmbTpyGLS", "LblTpyGLS", "Level sensor", C::CmbTpyGLS);
   CmbService = combo("CmbService", "LblService", "Service", C::CmbService);
   CmbEmptyGas = combo("CmbEmptyGas", "LblEmptyGas", "Empty-gas switching", C::CmbEmptyGas);
-  CmbSwtchBar = combo("CmbSwtchBar", "LblSwtchBar", "End-of-gas pressure (bar)", C::CmbSwtchBar, true);
-  CmbSwtchDelayPress = combo("CmbSwtchDelayPress", "LblSwtchDelayPress", "End-of-gas delay (s)", C::CmbSwtchDelayPress,
-                             true);
   CmbSwtchLambda = combo("CmbSwtchLambda", "LblSwtchLambda", "Lambda sensor", C::CmbSwtchLambda);
   CmbAbilTemp = combo("CmbAbilTemp", "LblAbilTemp", "Gas temperature sensor", C::CmbAbilTemp);
 
@@ -156,6 +151,12 @@ void PaginaConfigurazione::CreaControlli() {
   ChkTurbo->setObjectName("ChkTurbo");
   posa("LblTurbo", "", ChkTurbo);
   connect(ChkTurbo, &QCheckBox::toggled, this, [this](bool acceso) { Modifica(C::ChkTurbo, acceso ? 1 : 0, ""); });
+  // The controls hidden by design come last, so that they leave no gap.
+  CmbSwtchSeq = combo("CmbSwtchSeq", "LblSwtchSeq", "Sequential switching delay", C::CmbSwtchSeq, true);
+  CmbSwtchSovra = combo("CmbSwtchSovra", "LblSwtchSovra", "Overlap", C::CmbSwtchSovra, true);
+  CmbSwtchBar = combo("CmbSwtchBar", "LblSwtchBar", "End-of-gas pressure (bar)", C::CmbSwtchBar, true);
+  CmbSwtchDelayPress = combo("CmbSwtchDelayPress", "LblSwtchDelayPress", "End-of-gas delay (s)", C::CmbSwtchDelayPress,
+                             true);
   SldBadBit = new QSlider(Qt::Horizontal, FrmCongif);
   SldBadBit->setObjectName("SldBadBit");
   SldBadBit->setRange(1, 1);
