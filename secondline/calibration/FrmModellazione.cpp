@@ -262,8 +262,11 @@ void FrmModellazione::CreaControlli() {
     std::string perche;
     if (!logica_->ClickModl(ambiente_.Stato().Taratura.TempoBenzinaMinimo, &perche)) Messaggi::Mostra(perche);
   });
-  connect(CmdModOpen, &QPushButton::clicked, this, [this] { NonDisponibile("Opening a model file"); });
-  connect(CmdModSave, &QPushButton::clicked, this, [this] { NonDisponibile("Saving a model file"); });
+  // The File menu's load and save of a configuration file, whose model they hold.
+  connect(CmdModOpen, &QPushButton::clicked, this,
+          [this] { ambiente_.EseguiFunzione(IdFunzione::CaricaConfigurazione); });
+  connect(CmdModSave, &QPushButton::clicked, this,
+          [this] { ambiente_.EseguiFunzione(IdFunzione::SalvaConfigurazione); });
   connect(CmdTableComp, &QPushButton::clicked, this, [this] { ambiente_.ApriFinestra(IdFinestra::FrmCompensaTbl); });
   connect(ChkSampleTara, &QCheckBox::clicked, this, [this](bool on) {
     if (on && !ambiente_.ApriFinestra(IdFinestra::FrmSampleTara)) ChkSampleTara->setChecked(false);

@@ -103,6 +103,7 @@ class FrmZU315::AmbienteFrmZU315 final : public AmbientePaginaZU740 {
     f_.MostraNonDisponibile(NomiZU740::NomeFinestra(id));
     return false;
   }
+  void EseguiFunzione(IdFunzione id) override { f_.EseguiFunzione(id); }
   QWidget* Proprietario() override { return &f_; }
   IdPagina PaginaCorrente() const override { return f_.PaginaCorrente(); }
   void SelezionaPagina(IdPagina pagina) override { f_.SelezionaPagina(pagina); }

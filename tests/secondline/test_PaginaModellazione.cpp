@@ -24,6 +24,7 @@
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
+#include "common/ModGlobFunct.h"
 #include "common/PompaMessaggi.h"
 #include "common/platform/File.h"
 #include "common/platform/Orologio.h"
@@ -35,8 +36,9 @@
 #include "secondline/link/ModDiz.h"
 #include "secondline/link/ModZU315Correzione.h"
 #include "tests/support/CartellaTemporanea.h"
-#include "tests/support/LimitiTempo.h"
 #include "tests/support/CartellePorte.h"
+#include "tests/support/DialoghiFinti.h"
+#include "tests/support/LimitiTempo.h"
 #include "tests/support/MessaggiFinti.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
@@ -208,9 +210,7 @@ TEST(PaginaModellazione, OgniPulsanteDellaFabbrica) {
   const struct {
     QWidget* w;
     const char* testo;
-  } assenti[] = {{p->CmdModOpen, "Opening a model file"},
-                 {p->CmdModSave, "Saving a model file"},
-                 {p->CmdTableComp, "The compensation tables"},
+  } assenti[] = {{p->CmdTableComp, "The compensation tables"},
                  {p->ChkSampleTara, "The petrol and gas time comparison"},
                  {p->CmbBadBit, "This setting"},
                  {p->CmbMinOn_2, "This setting"}};
@@ -221,6 +221,17 @@ TEST(PaginaModellazione, OgniPulsanteDellaFabbrica) {
         << a.testo;
   }
   EXPECT_FALSE(p->ChkSampleTara->isChecked());
+
+  // Open and Save are the File menu's load and save of a configuration file.
+  DialoghiFinti dialoghi;
+  dialoghi.risposte.push_back(b.radice + "\\modello");
+  Clicca(p->CmdModSave);
+  EXPECT_TRUE(ModGlobFunct::EsisteFile(b.radice + "\\modello.tzv")) << b.UltimoMessaggio();
+  b.messaggi.Svuota();
+  dialoghi.risposte.push_back(b.radice + "\\nessuno.tzv");
+  Clicca(p->CmdModOpen);
+  EXPECT_NE(b.UltimoMessaggio().find("does not exist"), std::string::npos) << b.UltimoMessaggio();
+  EXPECT_TRUE(b.f->Trasferimenti().FileConfigurazioneInAttesa.empty());
 
   // "Modl" applies the profile or says why it cannot.
   b.messaggi.Svuota();
