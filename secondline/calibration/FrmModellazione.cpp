@@ -241,7 +241,8 @@ void FrmModellazione::CreaControlli() {
   CmbBadBit->setObjectName("CmbBadBit");
   CmbMinOn_2 = new QComboBox(this);
   CmbMinOn_2->setObjectName("CmbMinOn_2");
-  // Their lists are the Configuration page's, which this program does not have yet.
+  // The Configuration page fills them and selects the ECU's values; they are not
+  // edited here yet.
   for (QComboBox* cmb : {CmbBadBit, CmbMinOn_2}) {
     cmb->addItem("n/a");
     cmb->setToolTip(QString::fromUtf8("This setting") + QString::fromUtf8(NomiZU740::NON_DISPONIBILE) + ".");

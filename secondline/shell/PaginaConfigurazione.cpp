@@ -19,6 +19,7 @@
 #include "secondline/link/FileConfigurazioneZU740.h"
 #include "secondline/link/ModDiz.h"
 #include "secondline/link/ModZU315Configurazione.h"
+#include "secondline/shell/ControlliZU740.h"
 
 namespace L = LogicaConfigurazione;
 using C = L::Comando;
@@ -237,6 +238,9 @@ void PaginaConfigurazione::RiempiCmbSwtch() {
   Riempi(CmbService, liste_.CmbService);
   Riempi(CmbAbilTemp, liste_.CmbAbilTemp);
   Riempi(CmbTipoSequenza, {std::begin(TIPI_SEQUENZA), std::end(TIPI_SEQUENZA)});
+  // The Modeling page shows the minimum opening and the sensitivity from these lists.
+  if (QComboBox* g = Gemello("CmbMinOn_2")) Riempi(g, liste_.CmbMinOn);
+  if (QComboBox* g = Gemello("CmbBadBit")) Riempi(g, liste_.CmbBadBit);
   SldBadBit->setRange(1, std::max<int>(1, static_cast<int>(liste_.CmbBadBit.size())));
 }
 
@@ -271,10 +275,17 @@ void PaginaConfigurazione::AggiornaPaginaConfigurazione() {
   Seleziona(CmbSwtchSeq, s.CmbSwtchSeq);
   Seleziona(CmbSwtchSovra, s.CmbSwtchSovra);
   Seleziona(CmbMinOn, s.CmbMinOn);
+  if (QComboBox* g = Gemello("CmbMinOn_2")) Seleziona(g, s.CmbMinOn);
+  if (QComboBox* g = Gemello("CmbBadBit")) Seleziona(g, s.CmbBadBit);
   Seleziona(CmbService, s.CmbService);
   Seleziona(CmbAbilTemp, s.CmbAbilTemp);
   if (s.TagTmpGas) a_.Vista().ImpostaTag("TxtTmpGas(0)", *s.TagTmpGas);
   Seleziona(CmbTipoSequenza, s.CmbTipoSequenza);
+}
+
+QComboBox* PaginaConfigurazione::Gemello(const char* nome) const {
+  QWidget* finestra = a_.Proprietario();
+  return finestra ? qobject_cast<QComboBox*>(ControlliZU740::Trova(*finestra, nome)) : nullptr;
 }
 
 void PaginaConfigurazione::AbilitaPressioneFineGas(bool abilitato) {

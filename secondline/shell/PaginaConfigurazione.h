@@ -75,6 +75,8 @@ class PaginaConfigurazione final : public PaginaZU740 {
   // The controls usable: offline, or once the first reading after connecting is done.
   void AggiornaAbilitazione();
   std::string Caption(const std::string& percorso) const;
+  // A list of another page that shows one of this page's values, by its name.
+  QComboBox* Gemello(const char* nome) const;
 
   AmbientePaginaZU740& a_;
   ContestoSecondaLinea& c_;

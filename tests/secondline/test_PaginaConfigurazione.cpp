@@ -191,6 +191,14 @@ TEST(PaginaConfigurazione, OgniControlloDellaFabbrica) {
   EXPECT_EQ(p->CmbSwtchForce->itemText(0), "Disabled");
   EXPECT_EQ(p->CmbMinOn->itemText(0), "1");
   EXPECT_TRUE(p->FrmCongif->isEnabled());
+  // The Modeling page's twins show the same lists and selection.
+  auto* minOn2 = qobject_cast<QComboBox*>(b.f->Controllo("CmbMinOn_2"));
+  ASSERT_TRUE(minOn2);
+  EXPECT_EQ(minOn2->count(), p->CmbMinOn->count());
+  EXPECT_EQ(minOn2->currentIndex(), p->CmbMinOn->currentIndex());
+  auto* badBit = qobject_cast<QComboBox*>(b.f->Controllo("CmbBadBit"));
+  ASSERT_TRUE(badBit);
+  EXPECT_EQ(badBit->itemText(0), "0,12");
   // The refresh queued nothing.
   EXPECT_FALSE(ModZU315::ModifichePendenti(b.c->Dati.ModificheBlocco3));
   EXPECT_EQ(b.c->Richieste.RitardoScritturaBlocco3, 0);
