@@ -128,6 +128,12 @@ struct Banco {
     EXPECT_EQ(f->SstMain->currentWidget(), p);
     return p;
   }
+  // A number's text with the decimal separator of the run.
+  std::string Decimale(std::string testo) const {
+    for (char& ch : testo)
+      if (ch == ',') ch = c->SeparatoreDecimale.empty() ? ',' : c->SeparatoreDecimale[0];
+    return testo;
+  }
   std::string UltimoMessaggio() const {
     return messaggi.Mostrati().empty() ? std::string() : messaggi.Mostrati().back().Testo;
   }
@@ -445,6 +451,8 @@ TEST(PaginaConfigurazione, SalvaECaricaInUnaSecondaEcu) {
   b.f->MnuFileLoadConf->trigger();
   EXPECT_FALSE(b.messaggi.Mostrati().empty());
   EXPECT_TRUE(b.f->Trasferimenti().FileConfigurazioneInAttesa.empty());
+  Attendi([] { return false; }, 300);
+  EXPECT_EQ(b.Memoria(3), altra);
 
   b.dialoghi.risposte.push_back(salvato);
   b.f->MnuFileLoadConf->trigger();
@@ -456,4 +464,84 @@ TEST(PaginaConfigurazione, SalvaECaricaInUnaSecondaEcu) {
   b.f->Trasferimenti().FileConfigurazioneInAttesa = LogicaConfigurazione::FileReset(b.radice, 1);
   EXPECT_TRUE(Attendi([&] { return (static_cast<uint8_t>(b.Memoria(3)[B3::OPZIONI]) & B3::BIT_METANO) != 0; }, 15000));
   EXPECT_TRUE(Attendi([&] { return b.f->Trasferimenti().FileConfigurazioneInAttesa.empty(); }, 5000));
+}
+
+// Every block-3 choice of the page through the link: the ECU's block changes, and only
+// within the bytes of the asked field (a new coil or cylinder count also gives the
+// switch-over rpm as the period of the new layout).
+TEST(PaginaConfigurazione, OgniSceltaDelBlocco3NellaEcu) {
+  Banco b(1);
+  b.f = ZU740::Avvia(*b.c, *b.fabbrica);
+  ASSERT_TRUE(b.f);
+  ASSERT_TRUE(b.Letto());
+  PaginaConfigurazione* p = b.Pagina();
+  ASSERT_TRUE(p);
+  using Campo = std::vector<std::pair<size_t, size_t>>;  // byte ranges, both ends included
+  const Campo rpm = {{B3::RPM_COMMUTAZIONE, B3::RPM_COMMUTAZIONE + 1}};
+  auto piu = [](Campo a, const Campo& b2) {
+    a.insert(a.end(), b2.begin(), b2.end());
+    return a;
+  };
+  const struct {
+    const char* nome;
+    std::function<void()> scegli;
+    Campo campo;
+  } casi[] = {
+      {"temperature",
+       [&] { Scegli(p->CmbSwtchTemp, "30"); },
+       {{B3::TEMP_COMMUTAZIONE, B3::TEMP_COMMUTAZIONE + 1}, {B3::RITARDO_COMMUTAZIONE, B3::RITARDO_COMMUTAZIONE + 1}}},
+      {"delay", [&] { Scegli(p->CmbSwtchDelay, "60"); }, {{B3::RITARDO_COMMUTAZIONE, B3::RITARDO_COMMUTAZIONE + 1}}},
+      {"forced", [&] { Scegli(p->CmbSwtchForce, "120"); }, {{B3::FORZA_COMMUTAZIONE, B3::FORZA_COMMUTAZIONE + 1}}},
+      {"minimum opening", [&] { Scegli(p->CmbMinOn, "2"); }, {{B3::MINIMO_APERTURA, B3::MINIMO_APERTURA}}},
+      {"empty gas", [&] { Scegli(p->CmbEmptyGas, "Active"); }, {{B3::GAS_VUOTO, B3::GAS_VUOTO}}},
+      {"end-of-gas pressure",
+       [&] { Scegli(p->CmbSwtchBar, b.Decimale("0,9").c_str()); },
+       {{B3::PRESSIONE_FINE_GAS, B3::PRESSIONE_FINE_GAS + 1}}},
+      {"end-of-gas delay",
+       [&] { Scegli(p->CmbSwtchDelayPress, b.Decimale("0,2").c_str()); },
+       {{B3::RITARDO_FINE_GAS, B3::RITARDO_FINE_GAS + 1}}},
+      {"lambda", [&] { Scegli(p->CmbSwtchLambda, "Titania 0-5 V"); }, {{B3::TIPO_SONDA_LAMBDA, B3::TIPO_SONDA_LAMBDA}}},
+      {"injector",
+       [&] {
+         b.messaggi.Rispondi(RispostaMessaggio::Si);
+         Scegli(p->CmbTpyInj, "Injector type B");
+       },
+       {{B3::TIPO_INIETTORE, B3::TIPO_INIETTORE},
+        {B3::TEMPO_INIETTORE, B3::TEMPO_PWM1},
+        {B3::TEMPO_PWM2, B3::TEMPO_PWM2},
+        {B3::MINIMO_APERTURA, B3::MINIMO_APERTURA}}},
+      {"level sensor",
+       [&] { Scegli(p->CmbTpyGLS, "Hall 0-5 V"); },
+       {{B3::TIPO_SENSORE_LIVELLO, B3::TIPO_SENSORE_LIVELLO}, {B3::SOGLIE_LIVELLO, B3::SOGLIE_LIVELLO + 11}}},
+      {"sequence delay",
+       [&] { Scegli(p->CmbSwtchSeq, "3"); },
+       {{B3::SEQUENZA_COMMUTAZIONE, B3::SEQUENZA_COMMUTAZIONE}}},
+      {"overlap", [&] { Scegli(p->CmbSwtchSovra, "2"); }, {{B3::OPZIONI, B3::OPZIONI}}},
+      {"fuel", [&] { p->OptTypFuel[1]->click(); }, {{B3::OPZIONI, B3::OPZIONI}}},
+      {"sensitivity", [&] { p->SldBadBit->setValue(2); }, {{B3::BAD_BIT, B3::BAD_BIT}}},
+      {"coils", [&] { Scegli(p->CmbSwtchBobine, "6"); }, piu({{B3::BOBINE, B3::BOBINE}}, rpm)},
+      {"cylinders", [&] { Scegli(p->CmbSwtchCilindri, "3"); },
+       piu({{B3::CILINDRI, B3::CILINDRI}, {B3::STATO_INIETTORI, B3::STATO_INIETTORI + 7}}, rpm)},
+  };
+  const RichiesteEcu& r = b.c->Richieste;
+  auto quieto = [&] {
+    return Attendi(
+        [&] {
+          return r.RitardoScritturaBlocco3 == 0 && !r.RICH_SCRIVI_BLOCCO3 && !r.RICH_LEGGI_BLOCCO3 &&
+                 r.CommutazioneCilindriAttiva == 0 && !b.c->Dati.Blocco3Cambiato;
+        },
+        3000);
+  };
+  for (const auto& k : casi) {
+    ASSERT_TRUE(quieto()) << k.nome;
+    const std::string prima = b.Memoria(3);
+    k.scegli();
+    const std::vector<size_t> cambiati = b.Cambiato(3, prima);
+    EXPECT_FALSE(cambiati.empty()) << k.nome << ": " << b.UltimoMessaggio();
+    for (size_t i : cambiati) {
+      bool dentro = false;
+      for (const auto& [da, a] : k.campo) dentro = dentro || (i >= da && i <= a);
+      EXPECT_TRUE(dentro) << k.nome << ": byte " << i;
+    }
+  }
 }
