@@ -26,10 +26,12 @@ std::unique_ptr<FrmZU315> FabbricaZU740::CreaFinestraPrincipale() {
 PaginaZU740* FabbricaZU740::CreaPagina(IdPagina id, AmbientePaginaZU740& ambiente, QWidget* genitore) {
   if (id == IdPagina::Generale) {
     generale_ = new PaginaGenerale(ambiente, genitore);
+    if (modellazione_) modellazione_->ImpostaLive(&generale_->StatoLive());
     return generale_;
   }
   if (id != IdPagina::Modellazione) return nullptr;
   modellazione_ = new FrmModellazione(ambiente, genitore);
+  if (generale_) modellazione_->ImpostaLive(&generale_->StatoLive());
   QObject::connect(modellazione_, &FrmModellazione::AggiornaCampioni, modellazione_, [this] {
     if (campioni_) campioni_->Aggiorna();
   });
