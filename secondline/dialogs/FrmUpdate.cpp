@@ -31,7 +31,7 @@ constexpr int SINISTRA = 180;
 constexpr int LARGHEZZA_INTERNA = 6075;
 constexpr int LARGHEZZA_ETICHETTA = 2295;
 constexpr int ALTEZZA_RIGA = 285;
-constexpr int TOP_BARRA = 3000;
+constexpr int TOP_BARRA = 3060;
 constexpr int ALTEZZA_BARRA = 480;
 constexpr int TOP_PULSANTI = 3780;
 constexpr int LARGHEZZA_PULSANTE = 1815;
@@ -72,7 +72,7 @@ FrmUpdate::FrmUpdate(ContestoSecondaLinea& c, ConfigurazioneFrmUpdate& configura
   LblRelFle_Val = Etichetta(FmeBack, "LblRelFle_Val", SINISTRA + LARGHEZZA_ETICHETTA, 540,
                             LARGHEZZA_INTERNA - LARGHEZZA_ETICHETTA, ALTEZZA_RIGA);
 
-  LblMsg = Etichetta(FmeBack, "LblMsg", SINISTRA, 960, LARGHEZZA_INTERNA, 1920);
+  LblMsg = Etichetta(FmeBack, "LblMsg", SINISTRA, 900, LARGHEZZA_INTERNA, 2100);
   LblMsg->setAlignment(Qt::AlignCenter);
   LblMsg->setWordWrap(true);
   LblMsg->setFrameShape(QFrame::Box);
