@@ -36,25 +36,30 @@ namespace {
 
 // The configuration the update window keeps and sends back: the layer's file writer,
 // and the main window's send of a whole configuration (written, read back, saved in
-// flash).
+// flash). The send starts the polling timer again when it ends; while the update
+// window is open the timer stays stopped.
 class ConfigurazioneAggiornamento final : public ConfigurazioneFrmUpdate {
  public:
-  ConfigurazioneAggiornamento(ContestoSecondaLinea& c, TrasferimentiParametri& t) : c_(c), t_(t) {}
+  ConfigurazioneAggiornamento(ContestoSecondaLinea& c, AmbientePaginaZU740& a) : c_(c), a_(a) {}
   bool SalvaFileConfigurazione(const std::string& percorso) override {
     return ModZU315::SalvaFileConfigurazione(c_, percorso);
   }
-  bool FileParametriInvia(const std::string& percorso) override { return t_.FileParametriInvia(percorso) == -1; }
+  bool FileParametriInvia(const std::string& percorso) override {
+    const bool inviato = a_.Trasferimenti().FileParametriInvia(percorso) == -1;
+    a_.Vista().FermaTimer2();
+    return inviato;
+  }
 
  private:
   ContestoSecondaLinea& c_;
-  TrasferimentiParametri& t_;
+  AmbientePaginaZU740& a_;
 };
 
 }  // namespace
 
 void FabbricaZU740::MostraAggiornamento(AmbientePaginaZU740& ambiente) {
   if (aggiornamento_) return;  // already shown (modal: nothing else reaches here)
-  ConfigurazioneAggiornamento configurazione(c_, ambiente.Trasferimenti());
+  ConfigurazioneAggiornamento configurazione(c_, ambiente);
   FrmUpdate finestra(c_, configurazione, ambiente.Proprietario(), OpzioniAggiornamento);
   aggiornamento_ = &finestra;
   finestra.Apri();

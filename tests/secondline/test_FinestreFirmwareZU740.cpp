@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -273,6 +274,8 @@ TEST(FinestreFirmwareZU740, InformazioniPoiAggiornamentoDellaStessaVersione) {
     EXPECT_EQ(Testo(w.LblMsg), b.Voce(40) + "\n\n" + b.Voce(41));
     EXPECT_FALSE(w.CmdUpdate->isVisible());
     EXPECT_FALSE(w.LblBackBar->isVisible() || w.ShpBarUpDate->isVisible());
+    // No polling while the window is open, the configuration's send included.
+    EXPECT_FALSE(b.f->Timer2->isActive());
     finito = true;
     Premi(w.CmdEsc);
   });
@@ -379,4 +382,26 @@ TEST(FinestreFirmwareZU740, EscDueVolteEIlTastoDiServizio) {
     EXPECT_EQ(b.Scambi(CMD_SET_ECU_PRG), 0u);
     EXPECT_EQ(b.Scambi(CMD_ERASE_FLASH), 0u);
   }
+}
+
+// The About window lays itself out around the installed picture, whatever its size;
+// with the link offline it offers no update, and Esc closes it.
+TEST(FinestreFirmwareZU740, InformazioniAttornoAllImmagine) {
+  BancoFinestreFirmware b;
+  QImage immagine(200, 80, QImage::Format_RGB32);
+  immagine.fill(Qt::darkBlue);
+  ASSERT_TRUE(immagine.save(QString::fromStdString(b.radice + "/LNG/IMG.IMG"), "PNG"));
+  b.ScriviImmagine(2, 5, 1, 2, 2011);
+  b.f = b.fabbrica->CreaFinestraPrincipale();
+  b.f->show();
+  b.f->MnuInfoAbout->trigger();
+  FrmStartUp* about = b.fabbrica->FinestraInformazioni();
+  ASSERT_TRUE(about && about->isVisible());
+  EXPECT_EQ(about->Disposizione().Larghezza, 200 * 15 + 300);
+  EXPECT_EQ(about->Disposizione().Altezza, 80 * 15 + 4000);
+  EXPECT_EQ(about->size(), QSize(220, 347));
+  EXPECT_EQ(about->Image1->size(), QSize(200, 80));
+  EXPECT_FALSE(about->CmdUpdateFrm->isVisible());
+  Premi(about->Command1);
+  EXPECT_TRUE(Attendi([&] { return !b.fabbrica->FinestraInformazioni(); }, 1000));
 }
