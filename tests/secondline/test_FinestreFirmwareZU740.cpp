@@ -350,8 +350,8 @@ TEST(FinestreFirmwareZU740, AggiornamentoInterrottoPoiRipreso) {
 }
 
 // Esc before the update asks once more (Next hidden; Ctrl+Alt+U brings it back, but
-// not for an ECU too old to update), and the second Esc ends the program with the ECU
-// untouched.
+// not for an ECU too old to update), and the second Esc (the key this time) ends the
+// program with the ECU untouched.
 TEST(FinestreFirmwareZU740, EscDueVolteEIlTastoDiServizio) {
   const struct {
     const char* versione;
@@ -375,7 +375,8 @@ TEST(FinestreFirmwareZU740, EscDueVolteEIlTastoDiServizio) {
       EXPECT_FALSE(w.CmdUpdate->isVisible());
       QTest::keyClick(&w, Qt::Key_U, Qt::ControlModifier | Qt::AltModifier);
       EXPECT_EQ(w.CmdUpdate->isVisible(), k.aggiornabile);
-      Premi(w.CmdEsc);
+      // The Esc key is the Esc button's.
+      QTest::keyClick(&w, Qt::Key_Escape);
     });
     ASSERT_TRUE(chiusa);
     EXPECT_TRUE(Attendi([&] { return b.f->Stato().RichiestaChiusura; }, 1000));
