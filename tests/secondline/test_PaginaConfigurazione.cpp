@@ -210,6 +210,15 @@ TEST(PaginaConfigurazione, OgniControlloDellaFabbrica) {
   EXPECT_EQ(b.c->Richieste.RitardoScritturaBlocco3, 0);
 
   const RecBlocco3& m = b.c->Dati.ModificheBlocco3;
+  // A choice made while code fills the page is no edit.
+  b.f->Stato().AggiornamentoInCorso = true;
+  Scegli(p->CmbSwtchRpm, "2100");
+  p->ChkTurbo->click();
+  b.f->Stato().AggiornamentoInCorso = false;
+  EXPECT_FALSE(ModZU315::ModifichePendenti(b.c->Dati.ModificheBlocco3));
+  EXPECT_EQ(b.c->Dati.ModificheBlocco2.OpzioniBlocco2, 0);
+  p->ChkTurbo->click();  // back as the block says
+  b.c->Dati.ModificheBlocco2.OpzioniBlocco2 = 0;
   Scegli(p->CmbSwtchRpm, "1800");
   EXPECT_DOUBLE_EQ(m.RpmCommutazione, 1800);
   EXPECT_EQ(b.c->Richieste.RitardoScritturaBlocco3, 1);
