@@ -118,8 +118,7 @@ TEST(PaginaModellazione, OgniPulsanteDellaFabbrica) {
   const struct {
     QWidget* w;
     const char* testo;
-  } assenti[] = {{p->CmbBadBit, "This setting"},
-                 {p->CmbMinOn_2, "This setting"}};
+  } assenti[] = {{p->CmbBadBit, "This setting"}, {p->CmbMinOn_2, "This setting"}};
   for (const auto& a : assenti) {
     b.messaggi.Svuota();
     Clicca(a.w);
