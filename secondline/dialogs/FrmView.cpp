@@ -486,7 +486,9 @@ void FrmView::OptRun_Click() {
 void FrmView::Timer1_Timer() {
   const LogicaGraficoFrmView::EsitoTick esito = g_->TickRegistrazione();
   if (esito == LogicaGraficoFrmView::EsitoTick::Occupato) return;
-  if (esito == LogicaGraficoFrmView::EsitoTick::Campione) AggiornaCursore(PctSignal->XCursore());
+  // Once stop is chosen the labels wait for the trace read back.
+  if (esito == LogicaGraficoFrmView::EsitoTick::Campione && !v_.ArrestoRichiesto)
+    AggiornaCursore(PctSignal->XCursore());
   // While the link sends or restarts, this tick may run inside its wait: the save
   // question waits for the next tick rather than hold a frame half sent.
   const uint8_t stato = c_.Comm.ComState;
