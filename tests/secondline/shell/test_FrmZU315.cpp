@@ -25,6 +25,7 @@
 #include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/FrmInit.h"
 #include "secondline/shell/FrmZU315.h"
+#include "secondline/shell/SchedeARighe.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 #include "tests/secondline/shell/OrologioFinestra.h"
 
@@ -231,7 +232,10 @@ TEST(FrmZU315, TastiFunzioneAprono) {
     EXPECT_EQ(b.Pagina(pagina).Aperta[EventoFinestra::Mostra], prima + 1) << tasto;
     const bool striscia = pagina == IdPagina::Taratura || pagina == IdPagina::Modellazione || pagina == IdPagina::Mappa;
     EXPECT_EQ(b.f->FrmParametri->isVisible(), striscia) << tasto;
-    EXPECT_EQ(Twips::GeometriaTwips(*b.f->SstMain).height(),
+    // The tab control's place: its rows of tab titles, then its pages.
+    const QRect righe = Twips::GeometriaTwips(*b.f->SstMainSchede);
+    EXPECT_EQ(righe.bottom() + 1, Twips::GeometriaTwips(*b.f->SstMain).top()) << tasto;
+    EXPECT_EQ(righe.height() + Twips::GeometriaTwips(*b.f->SstMain).height(),
               striscia ? b.f->AltezzaSstMain - 1320 - 30 : b.f->AltezzaSstMain)
         << tasto;
   }
