@@ -3,6 +3,8 @@
 #include "common/ServizioMessaggi.h"
 #include "secondline/calibration/FrmAbilAutoAdat.h"
 #include "secondline/calibration/FrmModellazione.h"
+#include "secondline/dialogs/FrmCompensaTbl.h"
+#include "secondline/dialogs/FrmSampleTara.h"
 #include "secondline/link/FileConfigurazioneZU740.h"
 #include "secondline/link/InizializzaProgramma.h"
 #include "secondline/link/ModDiz.h"
@@ -24,13 +26,39 @@ std::unique_ptr<FrmZU315> FabbricaZU740::CreaFinestraPrincipale() {
 }
 
 PaginaZU740* FabbricaZU740::CreaPagina(IdPagina id, AmbientePaginaZU740& ambiente, QWidget* genitore) {
-  if (id == IdPagina::Generale) return new PaginaGenerale(ambiente, genitore);
+  if (id == IdPagina::Generale) {
+    generale_ = new PaginaGenerale(ambiente, genitore);
+    return generale_;
+  }
   if (id != IdPagina::Modellazione) return nullptr;
   modellazione_ = new FrmModellazione(ambiente, genitore);
+  QObject::connect(modellazione_, &FrmModellazione::AggiornaCampioni, modellazione_, [this] {
+    if (campioni_) campioni_->Aggiorna();
+  });
+  QObject::connect(modellazione_, &FrmModellazione::CampioniSpenti, modellazione_, [this] {
+    if (campioni_) campioni_->close();
+  });
   return modellazione_;
 }
 
 bool FabbricaZU740::MostraFinestra(IdFinestra id, AmbientePaginaZU740& ambiente) {
+  if (id == IdFinestra::FrmCompensaTbl) {
+    if (!compensazioni_) {
+      compensazioni_ = new FrmCompensaTbl(c_, ambiente.Proprietario());
+      compensazioni_->Chiusa = [this] {
+        if (modellazione_) modellazione_->SpegniCampioni();
+      };
+    }
+    compensazioni_->Apri();
+    return true;
+  }
+  if (id == IdFinestra::FrmSampleTara) {
+    if (!generale_) return false;
+    if (!campioni_) campioni_ = new FrmSampleTara(c_, statoCampioni_, generale_->StatoLive(), ambiente.Proprietario());
+    campioni_->show();
+    campioni_->raise();
+    return true;
+  }
   if (id != IdFinestra::FrmAbilAutoAdat || !modellazione_) return false;
   if (!promptAdattivita_)
     promptAdattivita_ = new FrmAbilAutoAdat(c_, modellazione_->Sospensione(), ambiente.Proprietario());
@@ -44,6 +72,8 @@ GestoreTaratura* FabbricaZU740::Taratura(AmbientePaginaZU740&) { return nullptr;
 
 void FabbricaZU740::ChiudiFinestre() {
   if (promptAdattivita_) promptAdattivita_->close();
+  if (compensazioni_) compensazioni_->close();
+  if (campioni_) campioni_->close();
 }
 
 namespace ZU740 {
