@@ -788,7 +788,11 @@ void FrmZU315::Disponi() {
   D::DisponiForm(p, f, AltezzaSstMain, LarghezzaBarraPasso);
   bool striscia = striscia_;
   switch (PaginaCorrente()) {
-    case IdPagina::Generale: D::DisponiPaginaGenerale(p, f); break;
+    case IdPagina::Generale:
+      // Laid out on the form design's two panels; a page without them keeps its own
+      // places.
+      if (Controllo("ShpPrincipeSx") && Controllo("ShpPrincipeDx")) D::DisponiPaginaGenerale(p, f);
+      break;
     case IdPagina::Taratura: {
       const D::Rettangolo sst = p.Di("SstMain");
       D::DisponiPaginaTaratura(p, sst.Width, sst.Height, LarghezzaBarraPasso);
@@ -797,10 +801,16 @@ void FrmZU315::Disponi() {
     case IdPagina::Configurazione: D::DisponiPaginaConfigurazione(p, f, AltezzaSstMain, striscia); break;
     default: break;
   }
+  // The layouts place a page's own controls from the tab control's top left corner,
+  // the tab rows included; a page lies under the rows.
+  const QPoint pagina = SstMain->currentWidget() ? SstMain->currentWidget()->mapTo(centrale, QPoint(0, 0)) : QPoint();
+  const QPoint scarto(TwipsDi(pagina.x() - SstMain->x()),
+                      TwipsDi(pagina.y() - SstMain->y() + SstMainSchede->Altezza()));
   for (const D::Posto& posto : p.Posti()) {
     Passo([&] {
       QWidget* w = Controllo(posto.Nome, posto.Indice);
       if (!w) return;
+      const bool diPagina = w->parentWidget() == SstMain->currentWidget();
       if (posto.PuntiCarattere) {
         QFont carattere = w->font();
         carattere.setPointSizeF(*posto.PuntiCarattere);
@@ -811,7 +821,9 @@ void FrmZU315::Disponi() {
       const int larghezza = posto.Width.value_or(r.width());
       const int altezza = posto.Height.value_or(r.height());
       if (larghezza < 0 || altezza < 0) return;  // a step that does not fit is skipped
-      Twips::Posiziona(*w, posto.Left.value_or(r.x()), posto.Top.value_or(r.y()), larghezza, altezza);
+      const int left = posto.Left ? *posto.Left - (diPagina ? scarto.x() : 0) : r.x();
+      const int top = posto.Top ? *posto.Top - (diPagina ? scarto.y() : 0) : r.y();
+      Twips::Posiziona(*w, left, top, larghezza, altezza);
     });
   }
   Passo([&] {
