@@ -429,3 +429,19 @@ TEST(FrmZU315, FunzioniESegnaposto) {
   EXPECT_EQ(testo->text(), "The Map page is not available in this version of the program.");
   EXPECT_FALSE(b.f->Pagina(IdPagina::Generale)->Segnaposto());
 }
+
+// A dictionary that holds only its title: the window's caption from it, every other
+// caption as designed, the kept texts at their built-in wording, and one box that says
+// where the dictionary ended, at each pass.
+TEST(FrmZU315, DizionarioCortoDettoUnaVolta) {
+  BancoFinestra b;
+  ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
+  EXPECT_NE(b.messaggi.Mostrati()[0].Testo.find("ends before entry 1"), std::string::npos);
+  EXPECT_TRUE(b.f->windowTitle().startsWith("ZU740 - Release"));
+  EXPECT_EQ(b.f->SstMain->tabText(0).toStdString(), "Calibration - F5");
+  EXPECT_EQ(b.f->MnuLng->text().toStdString(), "Language");
+  EXPECT_EQ(b.c.Dizionario.Testi[IdTesto::DomandaCmdReset],
+            TestiConservatiZU740::TestoPredefinito(IdTesto::DomandaCmdReset));
+  EXPECT_FALSE(b.f->CaricaTestiDizionario());
+  EXPECT_EQ(b.messaggi.Mostrati().size(), 2u);
+}
