@@ -265,7 +265,8 @@ void FrmModellazione::CreaControlli() {
   CmbBadBit->setObjectName("CmbBadBit");
   CmbMinOn_2 = new QComboBox(this);
   CmbMinOn_2->setObjectName("CmbMinOn_2");
-  // Their lists are the Configuration page's, which this program does not have yet.
+  // The Configuration page fills them and selects the ECU's values; they are not
+  // edited here yet.
   for (QComboBox* cmb : {CmbBadBit, CmbMinOn_2}) {
     cmb->addItem("n/a");
     cmb->setToolTip(QString::fromUtf8("This setting") + QString::fromUtf8(NomiZU740::NON_DISPONIBILE) + ".");
@@ -286,8 +287,11 @@ void FrmModellazione::CreaControlli() {
     std::string perche;
     if (!logica_->ClickModl(ambiente_.Stato().Taratura.TempoBenzinaMinimo, &perche)) Messaggi::Mostra(perche);
   });
-  connect(CmdModOpen, &QPushButton::clicked, this, [this] { NonDisponibile("Opening a model file"); });
-  connect(CmdModSave, &QPushButton::clicked, this, [this] { NonDisponibile("Saving a model file"); });
+  // The File menu's load and save of a configuration file, whose model they hold.
+  connect(CmdModOpen, &QPushButton::clicked, this,
+          [this] { ambiente_.EseguiFunzione(IdFunzione::CaricaConfigurazione); });
+  connect(CmdModSave, &QPushButton::clicked, this,
+          [this] { ambiente_.EseguiFunzione(IdFunzione::SalvaConfigurazione); });
   connect(CmdTableComp, &QPushButton::clicked, this, [this] { ambiente_.ApriFinestra(IdFinestra::FrmCompensaTbl); });
   connect(ChkSampleTara, &QCheckBox::clicked, this, [this](bool on) {
     if (!on) {

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -39,6 +40,7 @@
 #include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/DisposizioneFrmZU315.h"
 #include "secondline/shell/FrmInit.h"
+#include "secondline/shell/LogicaConfigurazione.h"
 #include "secondline/shell/LogicaFrmZU315.h"
 #include "secondline/shell/ModDizUi.h"
 #include "secondline/shell/PaginaNonDisponibile.h"
@@ -109,6 +111,7 @@ class FrmZU315::AmbienteFrmZU315 final : public AmbientePaginaZU740 {
     f_.MostraNonDisponibile(NomiZU740::NomeFinestra(id));
     return false;
   }
+  void EseguiFunzione(IdFunzione id) override { f_.EseguiFunzione(id); }
   QWidget* Proprietario() override { return &f_; }
   IdPagina PaginaCorrente() const override { return f_.PaginaCorrente(); }
   void SelezionaPagina(IdPagina pagina) override { f_.SelezionaPagina(pagina); }
@@ -436,6 +439,10 @@ void FrmZU315::MostraNonDisponibile(const std::string& nome) {
 bool FrmZU315::CaricaTestiDizionario() {
   namespace T = TestiFrmZU315;
   const T::EsitoTesti esito = T::CaricaTestiDizionario(c_.Dizionario, FileConfigurazioneZU740::RILASCIO);
+  // A list filled here is no choice of the user's: the pages' handlers queue nothing
+  // meanwhile.
+  const bool aggiornamento = stato_.AggiornamentoInCorso;
+  stato_.AggiornamentoInCorso = true;
   for (const T::Assegnazione& a : esito.Assegnazioni) {
     Passo([&] {
       const QString testo = TestoQt::DaByte(a.Testo);
@@ -473,14 +480,17 @@ bool FrmZU315::CaricaTestiDizionario() {
       }
     });
   }
+  stato_.AggiornamentoInCorso = aggiornamento;
   Passo([&] { SstMainSchede->Aggiorna(); });
   // From now on every box carries the title of this language.
   Passo([&] {
     Messaggi::ImpostaTitoloProgramma(c_.Dizionario.Testi[IdTesto::TitoloProgramma] + " - " +
                                      FileConfigurazioneZU740::RILASCIO);
   });
+  // Without any dictionary loaded (the start-up never opens the window so) the design
+  // captions stay and nothing is said.
   const std::string avviso = T::TestoAvviso(esito);
-  if (!avviso.empty()) {
+  if (!avviso.empty() && !c_.Dizionario.TestiDizionario.empty()) {
     Messaggi::Mostra(avviso, PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
     c_.Comm.LoadWDogSend();
   }
@@ -810,6 +820,10 @@ void FrmZU315::Disponi() {
     Passo([&] {
       QWidget* w = Controllo(posto.Nome, posto.Indice);
       if (!w) return;
+      // A control its container's layout manager places keeps that place.
+      if (const QWidget* contenitore = w->parentWidget();
+          contenitore && contenitore->layout() && contenitore->layout()->indexOf(w) >= 0)
+        return;
       const bool diPagina = w->parentWidget() == SstMain->currentWidget();
       if (posto.PuntiCarattere) {
         QFont carattere = w->font();
@@ -1155,7 +1169,9 @@ void FrmZU315::AbilitaComboConfigurazione() {
     return true;
   };
   abilita("CmbSwtchCilindri", c_.Dati.Blocco2.CarburanteRichiesto == 0);
-  if (abilita("CmbAbilTemp", c_.Dati.Blocco7Supportato)) abilita("CmbTipoSequenza", c_.Dati.Blocco7Supportato);
+  // Block 7's controls also wait for the block itself.
+  const bool blocco7 = c_.Dati.Blocco7Supportato && LogicaConfigurazione::Blocco7Letto(c_);
+  if (abilita("CmbAbilTemp", blocco7)) abilita("CmbTipoSequenza", blocco7);
 }
 
 bool FrmZU315::EseguiStatoTaratura(uint8_t stato) {

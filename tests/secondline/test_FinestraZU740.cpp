@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "common/CampiSecondaLinea.h"
@@ -232,9 +233,7 @@ TEST(FinestraZU740, OgniVoceTastoESchedaDellaFabbrica) {
   const struct {
     QAction* voce;
     const char* testo;
-  } funzioni[] = {{b.f->MnuFileLoadConf, "Loading a configuration"},
-                  {b.f->MnuFileSaveConf, "Saving a configuration"},
-                  {b.f->MnuInfoHelp, "The help"}};
+  } funzioni[] = {{b.f->MnuInfoHelp, "The help"}};
   for (const auto& v : funzioni) {
     const size_t prima = b.messaggi.Mostrati().size();
     v.voce->trigger();
@@ -286,7 +285,7 @@ TEST(FinestraZU740, TestiLinguaECarattere) {
   b.f = b.fabbrica->CreaFinestraPrincipale();
   b.f->show();
   QApplication::processEvents();
-  EXPECT_TRUE(b.messaggi.Mostrati().empty());
+  for (const auto& m : b.messaggi.Mostrati()) ADD_FAILURE() << m.Testo;
 
   // Every caption, tab title and tool tip the pass fills, on the controls the window
   // has, is the dictionary's text and none is empty.
@@ -354,7 +353,19 @@ TEST(FinestraZU740, TestiLinguaECarattere) {
 
   auto* cmbInj = qobject_cast<QComboBox*>(b.f->Controllo("CmbInj"));
   ASSERT_TRUE(cmbInj);
+  // The Configuration page's lists as its refresh selected them from the blocks.
+  b.f->SelezionaPagina(IdPagina::Configurazione);
   cmbInj->setCurrentIndex(2);
+  PaginaZU740* configurazione = b.f->Pagina(IdPagina::Configurazione);
+  ASSERT_FALSE(configurazione->Segnaposto());
+  std::map<std::string, std::pair<int, int>> liste;
+  bool disabilitato = false;
+  for (QComboBox* l : configurazione->findChildren<QComboBox*>()) {
+    liste[l->objectName().toStdString()] = {l->currentIndex(), l->count()};
+    disabilitato |= l->findText("Disabilitato") >= 0;
+  }
+  ASSERT_GT(liste.size(), 10u);
+  EXPECT_FALSE(disabilitato);
   scelte = {"Rotto.diz", "Italiano.diz"};
   b.f->MnuLng->trigger();
   EXPECT_EQ(mostrate, 2);
@@ -366,6 +377,12 @@ TEST(FinestraZU740, TestiLinguaECarattere) {
   EXPECT_EQ(b.c->Dizionario.Testi[IdTesto::TestoDisabilitato], "Disabilitato");
   EXPECT_EQ(b.c->Tabelle.TabellaSondeLambda.at(0).Nome, "Disabilitato");
   EXPECT_EQ(cmbInj->currentIndex(), 2);
+  for (QComboBox* l : configurazione->findChildren<QComboBox*>()) {
+    EXPECT_EQ(std::make_pair(l->currentIndex(), l->count()), liste[l->objectName().toStdString()])
+        << l->objectName().toStdString();
+    disabilitato |= l->findText("Disabilitato") >= 0;
+  }
+  EXPECT_TRUE(disabilitato);
 
   // Esc keeps the language, with nothing said.
   scelte = {};

@@ -24,6 +24,7 @@
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
+#include "common/ModGlobFunct.h"
 #include "common/PompaMessaggi.h"
 #include "common/platform/File.h"
 #include "common/platform/Orologio.h"
@@ -39,6 +40,7 @@
 #include "tests/secondline/support/BancoZU740.h"
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/CartellePorte.h"
+#include "tests/support/DialoghiFinti.h"
 #include "tests/support/LimitiTempo.h"
 #include "tests/support/MessaggiFinti.h"
 #include "tools/ecusim/SimulatoreEcu.h"
@@ -116,10 +118,7 @@ TEST(PaginaModellazione, OgniPulsanteDellaFabbrica) {
   const struct {
     QWidget* w;
     const char* testo;
-  } assenti[] = {{p->CmdModOpen, "Opening a model file"},
-                 {p->CmdModSave, "Saving a model file"},
-                 {p->CmbBadBit, "This setting"},
-                 {p->CmbMinOn_2, "This setting"}};
+  } assenti[] = {{p->CmbBadBit, "This setting"}, {p->CmbMinOn_2, "This setting"}};
   for (const auto& a : assenti) {
     b.messaggi.Svuota();
     Clicca(a.w);
@@ -134,6 +133,17 @@ TEST(PaginaModellazione, OgniPulsanteDellaFabbrica) {
   EXPECT_TRUE(p->ChkSampleTara->isChecked());
   EXPECT_TRUE(b.f->findChild<QWidget*>("FrmSampleTara")) << b.UltimoMessaggio();
   EXPECT_TRUE(b.messaggi.Mostrati().empty()) << b.UltimoMessaggio();
+
+  // Open and Save are the File menu's load and save of a configuration file.
+  DialoghiFinti dialoghi;
+  dialoghi.risposte.push_back(b.radice + "\\modello");
+  Clicca(p->CmdModSave);
+  EXPECT_TRUE(ModGlobFunct::EsisteFile(b.radice + "\\modello.tzv")) << b.UltimoMessaggio();
+  b.messaggi.Svuota();
+  dialoghi.risposte.push_back(b.radice + "\\nessuno.tzv");
+  Clicca(p->CmdModOpen);
+  EXPECT_NE(b.UltimoMessaggio().find("does not exist"), std::string::npos) << b.UltimoMessaggio();
+  EXPECT_TRUE(b.f->Trasferimenti().FileConfigurazioneInAttesa.empty());
 
   // "Modl" applies the profile or says why it cannot.
   b.messaggi.Svuota();
