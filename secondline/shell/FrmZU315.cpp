@@ -820,10 +820,8 @@ void FrmZU315::Disponi() {
     Passo([&] {
       QWidget* w = Controllo(posto.Nome, posto.Indice);
       if (!w) return;
-      // A control its container's layout manager places keeps that place.
-      if (const QWidget* contenitore = w->parentWidget();
-          contenitore && contenitore->layout() && contenitore->layout()->indexOf(w) >= 0)
-        return;
+      // A control in a container that a layout manager arranges keeps its place there.
+      if (const QWidget* contenitore = w->parentWidget(); contenitore && contenitore->layout()) return;
       const bool diPagina = w->parentWidget() == SstMain->currentWidget();
       if (posto.PuntiCarattere) {
         QFont carattere = w->font();
