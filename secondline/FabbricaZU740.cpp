@@ -2,6 +2,7 @@
 
 #include "common/ServizioMessaggi.h"
 #include "secondline/calibration/FrmAbilAutoAdat.h"
+#include "secondline/calibration/FrmMappa.h"
 #include "secondline/calibration/FrmModellazione.h"
 #include "secondline/link/FileConfigurazioneZU740.h"
 #include "secondline/link/InizializzaProgramma.h"
@@ -23,6 +24,7 @@ std::unique_ptr<FrmZU315> FabbricaZU740::CreaFinestraPrincipale() {
 
 PaginaZU740* FabbricaZU740::CreaPagina(IdPagina id, AmbientePaginaZU740& ambiente, QWidget* genitore) {
   if (id == IdPagina::Generale) return new PaginaGenerale(ambiente, genitore);
+  if (id == IdPagina::Mappa) return new FrmMappa(ambiente, genitore);
   if (id != IdPagina::Modellazione) return nullptr;
   modellazione_ = new FrmModellazione(ambiente, genitore);
   return modellazione_;

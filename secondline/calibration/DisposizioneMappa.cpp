@@ -78,7 +78,7 @@ Geometria DisponiGriglieMappa(const Ingressi& in) {
                   in.AltezzaSoglia};
 
   const double passo = g.ImgTarget.width / 20;
-  g.TagImgTarget = Numeri::TestoBreve(passo, ".");
+  g.TagImgTarget = Numeri::TestoBreve(passo, ",");
   g.ImgTargetVal = {0, g.ImgTarget.top + 60, in.LarghezzaImgTargetVal, in.AltezzaImgTargetVal};
   g.LblTarget0 = {g.ImgTarget.left - in.LarghezzaImgTargetVal,
                   g.ImgTarget.top + (g.ImgTarget.height - in.AltezzaLblTarget) / 2, in.LarghezzaLblTarget,

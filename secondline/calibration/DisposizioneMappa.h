@@ -65,7 +65,7 @@ struct Geometria {
   Posto PctPuntaSamp, PctPuntaMap;  // size only; the working point places them
   Posto ImgSoglia, ImgSogliaH;
   Posto ImgTarget, ImgTargetVal, LblTarget0;
-  std::string TagImgTarget;  // twips of one target step, as text
+  std::string TagImgTarget;  // twips of one target step, as text with "," (the form's Tags)
   Posto LblTimeBack, CmdTimeDw, ImgTime, LblTime, CmdTimeUp;
   Posto CmdCancella, CmdCancellaMappa;
   std::array<Posto, 5> PulsantiMappa{};  // CmdCanc, CmdPiu, cmdMeno, CmdInterpola, CmdDownMap

@@ -76,7 +76,7 @@ TEST(DisposizioneMappa, PostiDaiControlli) {
   EXPECT_EQ(g.CmdCancellaMappa.left, g.CmdCancella.left + g.CmdCancella.width + 60);
   // The target bar, one step a twentieth of it; the time row centred under it.
   EXPECT_EQ(g.ImgTarget.width, 2295);
-  EXPECT_EQ(g.TagImgTarget, "114.75");
+  EXPECT_EQ(g.TagImgTarget, "114,75");
   EXPECT_EQ(g.LblTimeBack.top, g.ImgTarget.top + g.ImgTarget.height + 120);
   EXPECT_DOUBLE_EQ(g.CmdTimeDw.left - g.LblTimeBack.left,
                    g.LblTimeBack.left + g.LblTimeBack.width - (g.CmdTimeUp.left + g.CmdTimeUp.width));
