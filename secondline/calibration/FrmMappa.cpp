@@ -130,6 +130,11 @@ void FrmMappa::CreaControlli() {
   auto griglia = [this](const char* nome) {
     GrigliaZU740* g = new GrigliaZU740(D::RIGHE_GRIGLIA, D::COLONNE_GRIGLIA, 1, 1, this, nome);
     ControlliZU740::ImpostaTag(*g, "1");  // the numbers shown
+    // The grid is sized to its cells, which never elide their numbers.
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setTextElideMode(Qt::ElideNone);
+    g->setWordWrap(false);
     g->viewport()->installEventFilter(this);
     connect(g, &QTableWidget::cellPressed, this, [this, g](int, int) { SelezioneDaGriglia(*g, false); });
     return g;
@@ -158,7 +163,7 @@ void FrmMappa::CreaControlli() {
   LblTimeBack->setFrameShadow(QFrame::Sunken);
   CmdTimeDw = pulsante(this, "CmdTimeDw", "<");
   CmdTimeUp = pulsante(this, "CmdTimeUp", ">");
-  ImgTime = etichetta(this, "ImgTime", QString::fromUtf8("\u23F1"));
+  ImgTime = etichetta(this, "ImgTime", "t");
   LblTime = etichetta(this, "LblTime", "");
 
   ImgTarget = etichetta(this, "ImgTarget", "");

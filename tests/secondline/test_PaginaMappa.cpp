@@ -223,6 +223,10 @@ TEST(PaginaMappa, OgniControlloDellaFabbrica) {
   EXPECT_EQ(m->Testo(0, 1), "5");
   EXPECT_EQ(s->Testo(0, 16), "61");
   EXPECT_GT(m->columnWidth(1), 10);
+  EXPECT_EQ(m->font().pointSize(), p->Geometria().DimensioneCarattere);
+  EXPECT_EQ(s->font().pointSize(), p->Geometria().DimensioneCarattere);
+  // Every heading shows whole, also in a narrow window.
+  EXPECT_EQ(m->textElideMode(), Qt::ElideNone);
 
   // Blocks and tables as a configuration file leaves them.
   DatiZU315& d = b.c->Dati;
