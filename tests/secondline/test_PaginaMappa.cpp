@@ -167,6 +167,18 @@ struct Banco {
     });
     return v;
   }
+  // The table commands the ECU was asked since the transcript was cleared, with the
+  // half they name: (command, half) for the sample writes, (command, -1) for the clears.
+  std::vector<std::pair<int, int>> ComandiTabelle() const {
+    std::vector<std::pair<int, int>> v;
+    for (const auto& x : sim->Scambi()) {
+      if (x.Richiesta.size() < 4) continue;
+      const int k = static_cast<uint8_t>(x.Richiesta[3]);
+      if (k == CMD_WRIT_CAMP_RIS && x.Richiesta.size() > 4) v.emplace_back(k, static_cast<uint8_t>(x.Richiesta[4]));
+      if (k == CMD_CANC_SMPL_GAS || k == CMD_CANC_SMPL_BNZ || k == CMD_CANC_ISTO) v.emplace_back(k, -1);
+    }
+    return v;
+  }
   std::string UltimoMessaggio() const {
     return messaggi.Mostrati().empty() ? std::string() : messaggi.Mostrati().back().Testo;
   }
@@ -481,10 +493,14 @@ TEST(PaginaMappa, RotazioneEInvioDellaMappa) {
   Trascina(p->GrdMappetta, 3, 4, 3, 4);
   Clicca(p->CmdPiu);
   EXPECT_EQ(p->GrdMappetta->Testo(3, 4), "-5");
+  b.sim->AzzeraScambi();
   Clicca(p->CmdDownMap);
   std::string atteso = corretti;
   atteso[2 * 16 + 3] = static_cast<char>(251);
   ASSERT_TRUE(Attendi([&] { return b.Campioni(Mem::Corretti) == atteso; }, 5000));
+  // Both halves, half 0 first, and nothing erased.
+  const std::vector<std::pair<int, int>> invio{{CMD_WRIT_CAMP_RIS, 0}, {CMD_WRIT_CAMP_RIS, 1}};
+  EXPECT_EQ(b.ComandiTabelle(), invio);
   EXPECT_EQ(b.Campioni(Mem::Benzina), benzina);
   EXPECT_EQ(b.Campioni(Mem::Gas), gas);
   EXPECT_EQ(ControlliZU740::Tag(*p->CmdDownMap), "");
@@ -532,6 +548,7 @@ TEST(PaginaMappa, InterpolazioneCancellazioniEMappaDinamica) {
   // Interpolation: the gas samples erased before the map is written.
   bool scrittaPrimaDellaCancellazione = false;
   b.messaggi.Svuota();
+  b.sim->AzzeraScambi();
   Clicca(p->CmdInterpola);
   EXPECT_TRUE(b.messaggi.Mostrati().empty()) << b.UltimoMessaggio();
   const std::string mappa = DallaGriglia(p->GrdMappetta);
@@ -548,6 +565,9 @@ TEST(PaginaMappa, InterpolazioneCancellazioniEMappaDinamica) {
       },
       6000));
   EXPECT_FALSE(scrittaPrimaDellaCancellazione);
+  const std::vector<std::pair<int, int>> ordine{
+      {CMD_CANC_SMPL_GAS, -1}, {CMD_CANC_ISTO, -1}, {CMD_WRIT_CAMP_RIS, 0}, {CMD_WRIT_CAMP_RIS, 1}};
+  EXPECT_EQ(b.ComandiTabelle(), ordine);
   EXPECT_EQ(b.Campioni(Mem::Benzina), benzina);
 
   // The petrol erase asks: No leaves the ECU alone, Yes erases.
