@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "common/CampiSecondaLinea.h"
+#include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
 #include "common/ui/Colori.h"
 #include "common/ui/TestoQt.h"
@@ -591,8 +592,12 @@ void FrmMappa::VisualizzaPuntoInjTimeMap() {
   });
   Passo([&] {
     const D::Posto p = PostoDi(*PctRetta);
-    const double benzina = ModGlobFunct::ConvertiTestoInNumero(ambiente_.Vista().Caption("TxtInjTimePet(1)"));
-    const double gas = ModGlobFunct::ConvertiTestoInNumero(ambiente_.Vista().Caption("TxtInjTimeGas(1)"));
+    // The times as the strip shows them, in the tool's decimal format.
+    const auto tempo = [&](const char* nome) {
+      return Numeri::LeggiNumero(ambiente_.Vista().Caption(nome), c_.SeparatoreDecimale).value_or(0);
+    };
+    const double benzina = tempo("TxtInjTimePet(1)");
+    const double gas = tempo("TxtInjTimeGas(1)");
     const L::PuntoRetta r = L::PosizioneShpRetta(benzina, gas, d.Blocco2.CarburanteAttuale, p.width, p.height);
     ShpRetta->move(Px(r.Left), Px(r.Top));
     ShpRetta->setStyleSheet(L::CompensazioneAttiva(c_.TabelleEcu) ? "background: #ff8000; border-radius: 3px;"

@@ -415,6 +415,20 @@ TEST(PaginaMappa, OgniControlloDellaFabbrica) {
     EXPECT_EQ(*k.bandiera, RichiesteEcu::NO) << k.w->objectName().toStdString();
   }
 
+  // The live point on the correction picture at the strip's petrol and gas times.
+  auto* pet = b.f->findChild<QLineEdit*>("TxtInjTimePet(1)");
+  auto* gasT = b.f->findChild<QLineEdit*>("TxtInjTimeGas(1)");
+  ASSERT_TRUE(pet && gasT);
+  pet->setText("05.00");
+  gasT->setText("06.20");
+  d.Blocco2.CarburanteAttuale = 3;
+  p->VisualizzaPuntoInjTimeMap();
+  const QRect retta = Twips::GeometriaTwips(*p->PctRetta);
+  const L::PuntoRetta atteso = L::PosizioneShpRetta(5.0, 6.2, 3, retta.width(), retta.height());
+  EXPECT_NEAR(p->ShpRetta->x(), atteso.Left / 15, 1);
+  EXPECT_NEAR(p->ShpRetta->y(), atteso.Top / 15, 1);
+  EXPECT_GT(atteso.Left, 400);
+
   // The petrol-samples status: too few rows with samples, red.
   EXPECT_EQ(ControlliZU740::ColoreSfondo(*p->ShpCampBenzOK), L::STATO_ROSSO);
   // The correction picture is drawn (an all-zero table: its diagonal, step 0 marked).
