@@ -2,6 +2,7 @@
 
 #include "common/ServizioMessaggi.h"
 #include "secondline/calibration/FrmAbilAutoAdat.h"
+#include "secondline/calibration/FrmMappa.h"
 #include "secondline/calibration/FrmModellazione.h"
 #include "secondline/dialogs/FrmCompensaTbl.h"
 #include "secondline/dialogs/FrmSampleTara.h"
@@ -37,6 +38,7 @@ PaginaZU740* FabbricaZU740::CreaPagina(IdPagina id, AmbientePaginaZU740& ambient
     return generale_;
   }
   if (id == IdPagina::Configurazione) return configurazione_ = new PaginaConfigurazione(ambiente, genitore);
+  if (id == IdPagina::Mappa) return new FrmMappa(ambiente, genitore);
   if (id != IdPagina::Modellazione) return nullptr;
   modellazione_ = new FrmModellazione(ambiente, genitore);
   if (generale_) modellazione_->ImpostaLive(&generale_->StatoLive());
