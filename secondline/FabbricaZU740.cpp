@@ -3,6 +3,9 @@
 #include "common/ServizioMessaggi.h"
 #include "secondline/calibration/FrmAbilAutoAdat.h"
 #include "secondline/calibration/FrmModellazione.h"
+#include "secondline/dialogs/FrmErrEcu.h"
+#include "secondline/dialogs/FrmNozzle.h"
+#include "secondline/dialogs/FrmServ.h"
 #include "secondline/link/FileConfigurazioneZU740.h"
 #include "secondline/link/InizializzaProgramma.h"
 #include "secondline/link/ModDiz.h"
@@ -29,6 +32,21 @@ PaginaZU740* FabbricaZU740::CreaPagina(IdPagina id, AmbientePaginaZU740& ambient
 }
 
 bool FabbricaZU740::MostraFinestra(IdFinestra id, AmbientePaginaZU740& ambiente) {
+  switch (id) {
+    case IdFinestra::FrmErrEcu:
+      if (!erroriEcu_) erroriEcu_ = new FrmErrEcu(ambiente, ambiente.Proprietario());
+      erroriEcu_->Apri();
+      return true;
+    case IdFinestra::FrmServ:
+      if (!servizio_) servizio_ = new FrmServ(ambiente, ambiente.Proprietario());
+      servizio_->Apri();
+      return true;
+    case IdFinestra::FrmNozzle:
+      if (!ugelli_) ugelli_ = new FrmNozzle(ambiente, ambiente.Proprietario());
+      ugelli_->Apri();
+      return true;
+    default: break;
+  }
   if (id != IdFinestra::FrmAbilAutoAdat || !modellazione_) return false;
   if (!promptAdattivita_)
     promptAdattivita_ = new FrmAbilAutoAdat(c_, modellazione_->Sospensione(), ambiente.Proprietario());
@@ -42,6 +60,9 @@ GestoreTaratura* FabbricaZU740::Taratura(AmbientePaginaZU740&) { return nullptr;
 
 void FabbricaZU740::ChiudiFinestre() {
   if (promptAdattivita_) promptAdattivita_->close();
+  if (erroriEcu_) erroriEcu_->close();
+  if (servizio_) servizio_->ChiudiSubito();
+  if (ugelli_) ugelli_->close();
 }
 
 namespace ZU740 {

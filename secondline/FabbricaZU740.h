@@ -13,7 +13,10 @@
 #include "secondline/shell/FrmZU315.h"
 
 class FrmAbilAutoAdat;
+class FrmErrEcu;
 class FrmModellazione;
+class FrmNozzle;
+class FrmServ;
 
 class FabbricaZU740 final : public FabbricaFinestreZU740 {
  public:
@@ -39,6 +42,10 @@ class FabbricaZU740 final : public FabbricaFinestreZU740 {
   // The Modeling page and its prompt, owned by the main window.
   QPointer<FrmModellazione> modellazione_;
   QPointer<FrmAbilAutoAdat> promptAdattivita_;
+  // The General page's windows, owned by the main window.
+  QPointer<FrmErrEcu> erroriEcu_;
+  QPointer<FrmServ> servizio_;
+  QPointer<FrmNozzle> ugelli_;
 };
 
 namespace ZU740 {

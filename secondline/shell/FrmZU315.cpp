@@ -29,6 +29,7 @@
 #include "secondline/link/ModGlobFunct.h"
 #include "secondline/link/ModZU315.h"
 #include "secondline/link/ModZU315Configurazione.h"
+#include "secondline/link/ModZU315ErroriEcu.h"
 #include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/FrmInit.h"
 #include "secondline/shell/LogicaFrmZU315.h"
@@ -289,6 +290,8 @@ void FrmZU315::Form_Load() {
   Passo([&] {
     const std::string titolo = ModDiz::TestoDizionario(c_, 0);
     setWindowTitle(TestoQt::DaByte(titolo + " - " + FileConfigurazioneZU740::RILASCIO));
+    // The ECU error table is a section of the loaded dictionary.
+    ModZU315::CaricaElencoErroriEcu(c_);
   });
   Passo([&] { ModDiz::ApplicaFontForm(*this, c_.Dizionario.CharsetFont, c_.Dizionario.NomeFont); });
   Passo([&] { ImpostaSpunteDispositivi(LogicaFrmZU315::VocePorta(p.UsbCom, p.ComPort())); });

@@ -9,13 +9,16 @@
 #include <QPushButton>
 #include <functional>
 
+#include "common/ComandoEcu.h"
 #include "common/DialoghiFile.h"
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
+#include "common/TramaEcu.h"
 #include "common/platform/File.h"
 #include "common/ui/Colori.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
+#include "secondline/link/ModComm.h"
 #include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/UCtrlBar.h"
 
@@ -390,6 +393,11 @@ void PaginaGenerale::SegnalaAttesaTaratura() {
 
 void PaginaGenerale::CaricaErroriEcu() {
   ControlliZU740::ImpostaColoreSfondo(*CmdErrInj, c_.Dati.TempoReale.ErroriPresenti != 0 ? ARANCIO : FACCIA);
+  // While the error window is open its states are read: the reply fills the error
+  // bytes it shows.
+  if (a_.Stato().LetturaErroriAttiva)
+    ModComm::InviaEAttendiRisposta(
+        c_, ModBlck::CostruisciTramaEcu(TramaEcu::INIZIO_RICHIESTA, TramaEcu::INDIRIZZO_RICHIESTA, CMD_READ_ERR, {}));
 }
 
 void PaginaGenerale::ImgLogo_MouseDown(bool striscia) {
