@@ -3,8 +3,10 @@
 #include "common/ServizioMessaggi.h"
 #include "secondline/calibration/FrmAbilAutoAdat.h"
 #include "secondline/calibration/FrmModellazione.h"
+#include "secondline/dialogs/FrmCompensaTbl.h"
 #include "secondline/dialogs/FrmErrEcu.h"
 #include "secondline/dialogs/FrmNozzle.h"
+#include "secondline/dialogs/FrmSampleTara.h"
 #include "secondline/dialogs/FrmServ.h"
 #include "secondline/link/FileConfigurazioneZU740.h"
 #include "secondline/link/InizializzaProgramma.h"
@@ -25,9 +27,18 @@ std::unique_ptr<FrmZU315> FabbricaZU740::CreaFinestraPrincipale() {
 }
 
 PaginaZU740* FabbricaZU740::CreaPagina(IdPagina id, AmbientePaginaZU740& ambiente, QWidget* genitore) {
-  if (id == IdPagina::Generale) return new PaginaGenerale(ambiente, genitore);
+  if (id == IdPagina::Generale) {
+    generale_ = new PaginaGenerale(ambiente, genitore);
+    return generale_;
+  }
   if (id != IdPagina::Modellazione) return nullptr;
   modellazione_ = new FrmModellazione(ambiente, genitore);
+  QObject::connect(modellazione_, &FrmModellazione::AggiornaCampioni, modellazione_, [this] {
+    if (campioni_) campioni_->Aggiorna();
+  });
+  QObject::connect(modellazione_, &FrmModellazione::CampioniSpenti, modellazione_, [this] {
+    if (campioni_) campioni_->close();
+  });
   return modellazione_;
 }
 
@@ -47,6 +58,23 @@ bool FabbricaZU740::MostraFinestra(IdFinestra id, AmbientePaginaZU740& ambiente)
       return true;
     default: break;
   }
+  if (id == IdFinestra::FrmCompensaTbl) {
+    if (!compensazioni_) {
+      compensazioni_ = new FrmCompensaTbl(c_, ambiente.Proprietario());
+      compensazioni_->Chiusa = [this] {
+        if (modellazione_) modellazione_->SpegniCampioni();
+      };
+    }
+    compensazioni_->Apri();
+    return true;
+  }
+  if (id == IdFinestra::FrmSampleTara) {
+    if (!generale_) return false;
+    if (!campioni_) campioni_ = new FrmSampleTara(c_, statoCampioni_, generale_->StatoLive(), ambiente.Proprietario());
+    campioni_->show();
+    campioni_->raise();
+    return true;
+  }
   if (id != IdFinestra::FrmAbilAutoAdat || !modellazione_) return false;
   if (!promptAdattivita_)
     promptAdattivita_ = new FrmAbilAutoAdat(c_, modellazione_->Sospensione(), ambiente.Proprietario());
@@ -60,6 +88,8 @@ GestoreTaratura* FabbricaZU740::Taratura(AmbientePaginaZU740&) { return nullptr;
 
 void FabbricaZU740::ChiudiFinestre() {
   if (promptAdattivita_) promptAdattivita_->close();
+  if (compensazioni_) compensazioni_->close();
+  if (campioni_) campioni_->close();
   if (erroriEcu_) erroriEcu_->close();
   if (servizio_) servizio_->ChiudiSubito();
   if (ugelli_) ugelli_->close();

@@ -12,11 +12,16 @@
 #include "secondline/shell/FrmDiz.h"
 #include "secondline/shell/FrmZU315.h"
 
+#include "secondline/dialogs/LogicaFrmSampleTara.h"
+
 class FrmAbilAutoAdat;
+class FrmCompensaTbl;
 class FrmErrEcu;
 class FrmModellazione;
 class FrmNozzle;
+class FrmSampleTara;
 class FrmServ;
+class PaginaGenerale;
 
 class FabbricaZU740 final : public FabbricaFinestreZU740 {
  public:
@@ -36,12 +41,21 @@ class FabbricaZU740 final : public FabbricaFinestreZU740 {
   GestoreTaratura* Taratura(AmbientePaginaZU740& ambiente) override;
   void ChiudiFinestre() override;
 
+  // What the time comparison keeps between its openings.
+  const StatoSampleTara& StatoCampioni() const { return statoCampioni_; }
+
  private:
   ContestoSecondaLinea& c_;
   SceltaDizionarioFrmDiz scelta_;
   // The Modeling page and its prompt, owned by the main window.
   QPointer<FrmModellazione> modellazione_;
   QPointer<FrmAbilAutoAdat> promptAdattivita_;
+  QPointer<PaginaGenerale> generale_;
+  // The compensation tables and the petrol and gas time comparison: each unloads when
+  // it closes; the comparison's filtered time lasts the program's life.
+  QPointer<FrmCompensaTbl> compensazioni_;
+  QPointer<FrmSampleTara> campioni_;
+  StatoSampleTara statoCampioni_;
   // The General page's windows, owned by the main window.
   QPointer<FrmErrEcu> erroriEcu_;
   QPointer<FrmServ> servizio_;

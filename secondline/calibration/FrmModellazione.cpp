@@ -20,6 +20,7 @@
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "secondline/calibration/ModModellazione.h"
+#include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/FabbricaFinestreZU740.h"
 
 using ModModellazione::PulsanteMod;
@@ -266,8 +267,21 @@ void FrmModellazione::CreaControlli() {
   connect(CmdModSave, &QPushButton::clicked, this, [this] { NonDisponibile("Saving a model file"); });
   connect(CmdTableComp, &QPushButton::clicked, this, [this] { ambiente_.ApriFinestra(IdFinestra::FrmCompensaTbl); });
   connect(ChkSampleTara, &QCheckBox::clicked, this, [this](bool on) {
-    if (on && !ambiente_.ApriFinestra(IdFinestra::FrmSampleTara)) ChkSampleTara->setChecked(false);
+    if (!on) {
+      SpegniCampioni();
+    } else if (!ambiente_.ApriFinestra(IdFinestra::FrmSampleTara)) {
+      ChkSampleTara->setChecked(false);
+    }
   });
+}
+
+void FrmModellazione::SpegniCampioni() {
+  ChkSampleTara->setEnabled(true);
+  ChkSampleTara->setChecked(false);
+  ControlliZU740::ImpostaTag(*ChkSampleTara, "0");
+  grafico_.NascondiMarcatoriCampioni();
+  FrmMod_->Aggiorna();
+  emit CampioniSpenti();
 }
 
 void FrmModellazione::NonDisponibile(const char* nome) {
@@ -419,6 +433,9 @@ void FrmModellazione::Evento(EventoFinestra evento, bool aperta) {
     case EventoFinestra::PrimaLettura:
       // A (re)connection: the model must be this ECU's.
       if (c_.Comm.ComState != COM_OFFLINE) logica_->AttendiTabellaEcu();
+      break;
+    case EventoFinestra::Passo4:
+      if (ChkSampleTara->isChecked()) emit AggiornaCampioni();
       break;
     case EventoFinestra::Passo8:
       if (aperta) {

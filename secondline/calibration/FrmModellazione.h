@@ -73,6 +73,16 @@ class FrmModellazione final : public PaginaZU740 {
   QComboBox* CmbBadBit = nullptr;
   QTimer* TmrRipetizione = nullptr;
 
+  // The sampling box turned off (or by the compensation window's closing): the plot's
+  // sample markers hidden, then the comparison window closes.
+  void SpegniCampioni();
+
+ signals:
+  // Every fourth tick of the 14 ms timer while the sampling box is checked.
+  void AggiornaCampioni();
+  // The sampling box was turned off.
+  void CampioniSpenti();
+
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
