@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <functional>
 
@@ -39,6 +40,13 @@ constexpr uint32_t CIANO = 0xFFFF00u;
 constexpr size_t VOCE_DOMANDA_CMD_PLAY = 93;
 
 QString Q(const std::string& testo) { return TestoQt::DaByte(testo); }
+
+// The switch's picture from the installation, when it is there (else its text).
+void Immagine(QLabel& l, const std::string& percorso) {
+  if (!ModGlobFunct::EsisteFile(percorso)) return;
+  QPixmap p(QString::fromStdString(Piattaforma::PercorsoNativo(percorso)));
+  if (!p.isNull()) l.setPixmap(p);
+}
 
 // A picture label that reports its presses to the page.
 class ImmagineCliccabile final : public QLabel {
@@ -168,6 +176,7 @@ void PaginaGenerale::CreaControlli() {
   ImgLogo->setObjectName("ImgLogo");
   ImgLogo->setAlignment(Qt::AlignCenter);
   ImgLogo->setText("GAS");
+  Immagine(*ImgLogo, c_.CartellaRadice + "\\LNG\\img2.img");
   ImgLogo->setAutoFillBackground(true);
   ControlliZU740::ImpostaColoreSfondo(*ImgLogo, 0x404040u);
   ControlliZU740::ImpostaColoreTesto(*ImgLogo, 0xFFFFFFu);
@@ -227,6 +236,7 @@ void PaginaGenerale::CreaStriscia() {
   ImgLogoS->setObjectName("ImgLogoS");
   ImgLogoS->setAlignment(Qt::AlignCenter);
   ImgLogoS->setText("GAS");
+  Immagine(*ImgLogoS, c_.CartellaRadice + "\\LNG\\img3.img");
   ImgLogoS->setAutoFillBackground(true);
   ControlliZU740::ImpostaColoreSfondo(*ImgLogoS, 0x404040u);
   ControlliZU740::ImpostaColoreTesto(*ImgLogoS, 0xFFFFFFu);
