@@ -54,7 +54,7 @@ FrmServ::FrmServ(AmbientePaginaZU740& ambiente, QWidget* proprietario)
     Twips::Posiziona(*t, x, y, 1455, 405);
     return t;
   };
-  auto unita = [&](const char* testo, int x, int y) { etichetta("", testo, x, y, 600); };
+  auto unita = [&](const char* testo, int x, int y) { etichetta("", testo, x, y, 800); };
 
   ChkAbilService = new QCheckBox("Service reminder", this);
   ChkAbilService->setObjectName("ChkAbilService");

@@ -444,3 +444,55 @@ TEST(FinestreGenerale, ServizioScrittoNelBlocco2) {
   atteso[B2::PRIMO_CONTROLLO] = static_cast<char>(255);
   ASSERT_TRUE(scritto("first check"));
 }
+
+// A first reading of an ECU with four cylinders whose sixth injector is on (state 3)
+// and whose first is off, with the gas-temperature compensation enabled: block 3 gets
+// those two states put right and the compensation table its enable cleared, nothing
+// else of either; the trace says what the tool changed.
+TEST(FinestreGenerale, ControlliDellaPrimaLettura) {
+  Banco b(true);
+  namespace B3 = CampiSecondaLinea::Blocco3;
+  using M = SimEcu::MemoriaTabelleSecondaLinea;
+  std::string blocco3, compensazione(32, '\0');
+  for (size_t i = 0; i < compensazione.size(); ++i) compensazione[i] = static_cast<char>(i % 7);
+  compensazione[30] = 1;
+  b.sim->Accedi([&](SimEcu::ModelloEcu& m) {
+    std::string& b3 = m.SecondaLinea().Blocco3();
+    b3[B3::CILINDRI] = 4;
+    const uint8_t stati[8] = {0, 1, 1, 1, 0, 3, 0, 0};  // cylinders 1..8
+    for (size_t k = 0; k < 8; ++k) b3[B3::STATO_INIETTORI + 7 - k] = static_cast<char>(stati[k]);
+    blocco3 = b3;
+    ASSERT_TRUE(m.SecondaLinea().Tabelle().ImpostaDatiCompensazione(M::TempGas, compensazione));
+  });
+  b.Avvia();
+  ASSERT_TRUE(b.Letto()) << b.Traccia();
+
+  std::string atteso3 = blocco3;
+  atteso3[B3::STATO_INIETTORI + 7] = 1;      // cylinder 1
+  atteso3[B3::STATO_INIETTORI + 7 - 5] = 0;  // cylinder 6
+  std::string attesoComp = compensazione;
+  attesoComp[30] = 0;
+  auto memoria = [&](std::string& b3, std::string& comp) {
+    b.sim->Accedi([&](SimEcu::ModelloEcu& m) {
+      b3 = m.SecondaLinea().Blocco3();
+      comp = m.SecondaLinea().Tabelle().DatiCompensazione(M::TempGas);
+    });
+  };
+  std::string b3, comp;
+  ASSERT_TRUE(Attendi(
+      [&] {
+        memoria(b3, comp);
+        return b3 == atteso3 && comp == attesoComp;
+      },
+      5000))
+      << Hex(b3) << "\n"
+      << Hex(atteso3) << "\n"
+      << Hex(comp);
+  const std::string t = b.Traccia();
+  EXPECT_NE(t.find("VerificaStatiIniettori 6:3>0 1:0>1"), std::string::npos);
+  EXPECT_NE(t.find("VerificaCompensazioneTempGas gas temperature compensation switched off"), std::string::npos);
+  // Written once each: the block read back shows the states as asked.
+  EXPECT_TRUE(Attendi(
+      [&] { return b.c->Dati.Blocco3.StatoIniettori[5] == 0 && b.c->Dati.Blocco3.StatoIniettori[0] == 1; }, 2000));
+  EXPECT_EQ(b.Comandi(CMD_WRITE_COMP_GAS_TEMP), 1u);
+}
