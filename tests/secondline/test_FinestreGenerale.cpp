@@ -100,8 +100,8 @@ struct Banco {
     sostituisci("[NumResend]\r\n10\r\n", "[NumResend]\r\n2\r\n");
     sostituisci("[Idle_usec]\r\n100000\r\n", "[Idle_usec]\r\n5000\r\n");
     cartella.Scrivi("ZU740/BIN/SetCom.ini", setCom);
-    for (const char* f : {"TabNoz.txt", "English.diz", "ico.img", "Default.Xar", "ConfigScale.ini"})
-      cartella.Scrivi(std::string("ZU740/LNG/") + f, Leggi(DATI + "/LNG/" + f));
+    for (const char* file : {"TabNoz.txt", "English.diz", "ico.img", "Default.Xar", "ConfigScale.ini"})
+      cartella.Scrivi(std::string("ZU740/LNG/") + file, Leggi(DATI + "/LNG/" + file));
     cartella.Scrivi("ZU740/LNG/diz.con", radice + "\\lng\\English.diz\r\n");
     // The firmware image of this release: the simulated ECU's own firmware.
     cartella.Scrivi("ZU740/BIN/Flash.ini", Leggi(DATI + "/BIN/Flash.ini"));
@@ -423,7 +423,7 @@ TEST(FinestreGenerale, ServizioScrittoNelBlocco2) {
   b.messaggi.Rispondi(RispostaMessaggio::Si);
   s->CmdRecCheck->click();
   atteso[B2::NUMERO_CONTROLLI] = 1;
-  atteso[B2::ORE_PROSSIMO_SERVICE] = 100 + 25 * 4;
+  atteso[B2::ORE_PROSSIMO_SERVICE] = static_cast<char>(100 + 25 * 4);
   atteso[B2::ORE_PROSSIMO_SERVICE + 1] = 0;
   ASSERT_TRUE(scritto("recorded check"));
 
