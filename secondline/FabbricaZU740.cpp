@@ -8,10 +8,14 @@
 #include "secondline/dialogs/FrmNozzle.h"
 #include "secondline/dialogs/FrmSampleTara.h"
 #include "secondline/dialogs/FrmServ.h"
+#include "secondline/dialogs/FrmStartUp.h"
+#include "secondline/dialogs/FrmUpdate.h"
 #include "secondline/link/FileConfigurazioneZU740.h"
 #include "secondline/link/InizializzaProgramma.h"
+#include "secondline/link/LogicaFirmwareSecondaLinea.h"
 #include "secondline/link/ModDiz.h"
 #include "secondline/link/ModZU315Collaudo.h"
+#include "secondline/link/ModZU315Configurazione.h"
 #include "secondline/shell/PaginaGenerale.h"
 
 std::unique_ptr<FrmZU315> FabbricaZU740::CreaFinestraPrincipale() {
@@ -29,10 +33,12 @@ std::unique_ptr<FrmZU315> FabbricaZU740::CreaFinestraPrincipale() {
 PaginaZU740* FabbricaZU740::CreaPagina(IdPagina id, AmbientePaginaZU740& ambiente, QWidget* genitore) {
   if (id == IdPagina::Generale) {
     generale_ = new PaginaGenerale(ambiente, genitore);
+    if (modellazione_) modellazione_->ImpostaLive(&generale_->StatoLive());
     return generale_;
   }
   if (id != IdPagina::Modellazione) return nullptr;
   modellazione_ = new FrmModellazione(ambiente, genitore);
+  if (generale_) modellazione_->ImpostaLive(&generale_->StatoLive());
   QObject::connect(modellazione_, &FrmModellazione::AggiornaCampioni, modellazione_, [this] {
     if (campioni_) campioni_->Aggiorna();
   });
@@ -40,6 +46,70 @@ PaginaZU740* FabbricaZU740::CreaPagina(IdPagina id, AmbientePaginaZU740& ambient
     if (campioni_) campioni_->close();
   });
   return modellazione_;
+}
+
+namespace {
+
+// The configuration the update window keeps and sends back: the layer's file writer,
+// and the main window's send of a whole configuration (written, read back, saved in
+// flash). The send starts the polling timer again when it ends; while the update
+// window is open the timer stays stopped.
+class ConfigurazioneAggiornamento final : public ConfigurazioneFrmUpdate {
+ public:
+  ConfigurazioneAggiornamento(ContestoSecondaLinea& c, AmbientePaginaZU740& a) : c_(c), a_(a) {}
+  bool SalvaFileConfigurazione(const std::string& percorso) override {
+    return ModZU315::SalvaFileConfigurazione(c_, percorso);
+  }
+  bool FileParametriInvia(const std::string& percorso) override {
+    const bool inviato = a_.Trasferimenti().FileParametriInvia(percorso) == -1;
+    a_.Vista().FermaTimer2();
+    return inviato;
+  }
+
+ private:
+  ContestoSecondaLinea& c_;
+  AmbientePaginaZU740& a_;
+};
+
+}  // namespace
+
+void FabbricaZU740::MostraAggiornamento(AmbientePaginaZU740& ambiente) {
+  if (aggiornamento_) return;  // already shown (modal: nothing else reaches here)
+  ConfigurazioneAggiornamento configurazione(c_, ambiente);
+  FrmUpdate finestra(c_, configurazione, ambiente.Proprietario(), OpzioniAggiornamento);
+  aggiornamento_ = &finestra;
+  finestra.Apri();
+  aggiornamento_ = nullptr;
+  StatoFrmZU315& s = ambiente.Stato();
+  switch (finestra.UscitaFinestra()) {
+    case LogicaFrmUpdate::Uscita::RileggiEcu:
+      // Every block is read again, as after a connection, and the pages refreshed.
+      s.LetturaInizialeInCorso = true;
+      break;
+    case LogicaFrmUpdate::Uscita::ChiudiProgramma: s.RichiestaChiusura = true; break;
+    case LogicaFrmUpdate::Uscita::Nessuna: break;
+  }
+}
+
+FrmStartUp* FabbricaZU740::FinestraInformazioni() const { return informazioni_.data(); }
+
+void FabbricaZU740::MostraInformazioni(AmbientePaginaZU740& ambiente) {
+  bool immagine = false;
+  LogicaFirmwareSecondaLinea::IngressoInformazioni in;
+  {
+    // The identities are read at once: the main window does not unload meanwhile.
+    const auto occupato = ambiente.Occupato();
+    in = LogicaFirmwareSecondaLinea::LeggiInformazioni(c_, immagine);
+  }
+  const bool offline = ambiente.Stato().ModoOffline || c_.Comm.ComState == COM_OFFLINE;
+  if (!informazioni_) {
+    informazioni_ = new FrmStartUp(c_, ambiente.Proprietario());
+    informazioni_->setAttribute(Qt::WA_DeleteOnClose);
+    informazioni_->Form_Load();
+  }
+  informazioni_->Mostra(
+      LogicaFirmwareSecondaLinea::TestoInformazioni(in),
+      LogicaFirmwareSecondaLinea::MostraAggiornamentoInformazioni(in.Ecu, in.File, immagine, offline));
 }
 
 bool FabbricaZU740::MostraFinestra(IdFinestra id, AmbientePaginaZU740& ambiente) {
@@ -57,6 +127,14 @@ bool FabbricaZU740::MostraFinestra(IdFinestra id, AmbientePaginaZU740& ambiente)
       ugelli_->Apri();
       return true;
     default: break;
+  }
+  if (id == IdFinestra::FrmUpdate) {
+    MostraAggiornamento(ambiente);
+    return true;
+  }
+  if (id == IdFinestra::FrmStartUp) {
+    MostraInformazioni(ambiente);
+    return true;
   }
   if (id == IdFinestra::FrmCompensaTbl) {
     if (!compensazioni_) {
@@ -82,12 +160,17 @@ bool FabbricaZU740::MostraFinestra(IdFinestra id, AmbientePaginaZU740& ambiente)
   return true;
 }
 
-bool FabbricaZU740::EseguiFunzione(IdFunzione, AmbientePaginaZU740&) { return false; }
+bool FabbricaZU740::EseguiFunzione(IdFunzione id, AmbientePaginaZU740& ambiente) {
+  if (id != IdFunzione::InformazioniSu) return false;
+  MostraInformazioni(ambiente);
+  return true;
+}
 
 GestoreTaratura* FabbricaZU740::Taratura(AmbientePaginaZU740&) { return nullptr; }
 
 void FabbricaZU740::ChiudiFinestre() {
   if (promptAdattivita_) promptAdattivita_->close();
+  if (informazioni_) informazioni_->close();
   if (compensazioni_) compensazioni_->close();
   if (campioni_) campioni_->close();
   if (erroriEcu_) erroriEcu_->close();

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "secondline/dialogs/LogicaFrmUpdate.h"
 #include "secondline/link/ContestoSecondaLinea.h"
 #include "secondline/shell/FabbricaFinestreZU740.h"
 #include "secondline/shell/FrmDiz.h"
@@ -21,6 +22,8 @@ class FrmModellazione;
 class FrmNozzle;
 class FrmSampleTara;
 class FrmServ;
+class FrmStartUp;
+class FrmUpdate;
 class PaginaGenerale;
 
 class FabbricaZU740 final : public FabbricaFinestreZU740 {
@@ -29,6 +32,13 @@ class FabbricaZU740 final : public FabbricaFinestreZU740 {
 
   // The dictionary choice window the layer shows (FrmDiz).
   SceltaDizionario& Scelta() { return scelta_; }
+
+  // The update window's waits (the ECU's restart after the writing, about 20 s) and
+  // the date in the name of the configuration's dated copy.
+  OpzioniFrmUpdate OpzioniAggiornamento;
+  // The windows as last shown (nullptr before their first showing or once closed).
+  FrmUpdate* FinestraAggiornamento() const { return aggiornamento_; }
+  FrmStartUp* FinestraInformazioni() const;
 
   // The main window, loaded, its timers not yet running, bound to the layer's hooks it
   // serves; it must outlive the polling (the program closes it last).
@@ -60,6 +70,12 @@ class FabbricaZU740 final : public FabbricaFinestreZU740 {
   QPointer<FrmErrEcu> erroriEcu_;
   QPointer<FrmServ> servizio_;
   QPointer<FrmNozzle> ugelli_;
+  // The update window while it is shown; the About window, owned by the main window.
+  FrmUpdate* aggiornamento_ = nullptr;
+  QPointer<FrmStartUp> informazioni_;
+
+  void MostraAggiornamento(AmbientePaginaZU740& ambiente);
+  void MostraInformazioni(AmbientePaginaZU740& ambiente);
 };
 
 namespace ZU740 {

@@ -4,10 +4,12 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolTip>
@@ -22,6 +24,7 @@
 #include "secondline/calibration/ModModellazione.h"
 #include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/FabbricaFinestreZU740.h"
+#include "secondline/shell/LogicaFrmGenerale.h"
 
 using ModModellazione::PulsanteMod;
 
@@ -197,12 +200,21 @@ void FrmModellazione::CreaControlli() {
   };
   FrmModCmd = new QGroupBox(this);
   FrmModCmd->setObjectName("FrmModCmd");
-  CmdModOpen = pulsante(FrmModCmd, "CmdModOpen", "Open");
-  CmdModSave = pulsante(FrmModCmd, "CmdModSave", "Save");
+  // The frame's buttons are squares of the button size: pictures, their names in the
+  // tool tips.
+  auto quadrato = [&](const char* nome, QStyle::StandardPixmap immagine, const char* suggerimento) {
+    QPushButton* b = pulsante(FrmModCmd, nome, QString());
+    b->setIcon(style()->standardIcon(immagine));
+    b->setToolTip(suggerimento);
+    return b;
+  };
+  CmdModOpen = quadrato("CmdModOpen", QStyle::SP_DialogOpenButton, "Open");
+  CmdModSave = quadrato("CmdModSave", QStyle::SP_DialogSaveButton, "Save");
   CmdComputeModl = pulsante(FrmModCmd, "CmdComputeModl", "Modl");
-  ChkSampleTara = new QCheckBox("Samples", FrmModCmd);
+  ChkSampleTara = new QCheckBox(FrmModCmd);
   ChkSampleTara->setObjectName("ChkSampleTara");
-  CmdTableComp = pulsante(FrmModCmd, "CmdTableComp", "Comp.");
+  ChkSampleTara->setToolTip("Petrol and gas time comparison");
+  CmdTableComp = quadrato("CmdTableComp", QStyle::SP_FileDialogDetailedView, "TABLES");
 
   FrmModPnt = new QGroupBox("Point", this);
   FrmModPnt->setObjectName("FrmModPnt");
@@ -236,6 +248,17 @@ void FrmModellazione::CreaControlli() {
     const PulsanteMod p = f.p;
     connect(b, &QPushButton::pressed, this, [this, p] { Premuto(p); });
     connect(b, &QPushButton::released, this, [this] { Rilasciato(); });
+  }
+
+  for (size_t i = 0; i < TxtWarnigMap.size(); ++i) {
+    auto* w = new QLabel(QString::fromUtf8(TESTO_MAPPA_DINAMICA), this);
+    w->setObjectName(QStringLiteral("TxtWarnigMap(%1)").arg(i));
+    w->setTextFormat(Qt::PlainText);
+    w->setWordWrap(true);
+    w->setAlignment(Qt::AlignCenter);
+    w->setStyleSheet("background: red; color: white; font-weight: bold;");
+    w->hide();
+    TxtWarnigMap[i] = w;
   }
 
   CmbBadBit = new QComboBox(this);
@@ -345,8 +368,22 @@ void FrmModellazione::MostraCaselle() {
 
 void FrmModellazione::MostraBlocco() {
   const bool bloccata = PannelloMod::StatoBlocco(c_).Bloccata;
-  FrmModPnt->setEnabled(!bloccata);
-  FrmModLine->setEnabled(!bloccata);
+  for (QGroupBox* f : {FrmModPnt, FrmModLine}) {
+    f->setEnabled(!bloccata);
+    f->setStyleSheet(bloccata ? "QGroupBox { background: white; }" : QString());
+  }
+  for (QLabel* w : TxtWarnigMap) {
+    w->setVisible(bloccata);
+    if (bloccata) w->raise();
+  }
+}
+
+void FrmModellazione::MostraVistaEstesa() {
+  const bool estesa = ambiente_.Stato().MostraControlliNascosti;
+  CmdComputeModl->setVisible(estesa);
+  ChkSampleTara->setVisible(estesa);
+  grafico_.ImpostaVistaEstesa(estesa);
+  FrmMod_->Aggiorna();
 }
 
 void FrmModellazione::Disponi() {
@@ -400,6 +437,16 @@ void FrmModellazione::Disponi() {
   metti(CmdReset, g.CmdReset);
   metti(CmbBadBit, g.CmbBadBit);
   metti(CmbMinOn_2, g.CmbMinOn_2);
+  for (size_t i = 0; i < TxtWarnigMap.size(); ++i) metti(TxtWarnigMap[i], g.TxtWarnigMap[i]);
+  // The boxes and combos take the font size the tab control's height gives.
+  QFont carattere = TxtXPos[0]->font();
+  carattere.setPointSize(g.Carattere);
+  for (QWidget* w : std::initializer_list<QWidget*>{TxtALfaPos, TxtOffsetPos, CmbBadBit, CmbMinOn_2})
+    w->setFont(carattere);
+  for (size_t i = 0; i < PannelloMod::RIGHE; ++i) {
+    TxtXPos[i]->setFont(carattere);
+    TxtYPos[i]->setFont(carattere);
+  }
   // The plot's scales follow the canvas.
   grafico_.InizVarMod(g.FrmMod.width, g.FrmMod.height);
   grafico_.DisegnaGraficoMod();
@@ -422,7 +469,9 @@ void FrmModellazione::Evento(EventoFinestra evento, bool aperta) {
         ModModellazione::DisponiMatriceModDefault(logica_->Modello());
       grafico_.ImpostaSeparatore(ModGlobFunct::SeparatoreDecimale());
       Disponi();
+      MostraVistaEstesa();
       break;
+    case EventoFinestra::ControlliNascosti: MostraVistaEstesa(); break;
     case EventoFinestra::Mostra:
       // Opened online: the ECU's correction table is read again, drawn and made the
       // model when it comes.
@@ -438,6 +487,16 @@ void FrmModellazione::Evento(EventoFinestra evento, bool aperta) {
       if (ChkSampleTara->isChecked()) emit AggiornaCampioni();
       break;
     case EventoFinestra::Passo8:
+      if (aperta && live_) {
+        // The trail on the last live points; in the extended view the calibration's
+        // minimum and load points.
+        const RecStatoTaratura& t = ambiente_.Stato().Taratura;
+        GraficoMod::PuntiTaratura punti;
+        punti.TBenMin = t.TempoBenzinaMinimo;
+        punti.TBenLoad = t.TempoBenzinaCarico;
+        grafico_.VisualizzaPuntoInjTimeMod(live_->StoricoTempoBenzina1, live_->StoricoTempoGas1,
+                                           ambiente_.Stato().MostraControlliNascosti, punti);
+      }
       if (aperta) {
         if (logica_->PrendiTabellaEcu()) MostraCaselle();
         grafico_.DisponiPuntiTabellaCorrezione(c_.TabelleEcu.TabellaCorrezioneEcu);

@@ -34,6 +34,8 @@
 #include "secondline/calibration/ModModellazione.h"
 #include "secondline/link/ModDiz.h"
 #include "secondline/link/ModZU315Correzione.h"
+#include "secondline/shell/LogicaFrmGenerale.h"
+#include "secondline/shell/PaginaGenerale.h"
 #include "tests/secondline/support/BancoZU740.h"
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/CartellePorte.h"
@@ -417,4 +419,66 @@ TEST(PaginaModellazione, PrestazioniPassoConRidisegno) {
   const double mediana = tempi[tempi.size() / 2], peggiore = tempi.back();
   std::printf("held step with repaint: median %.3f ms, worst %.3f ms over %zu steps\n", mediana, peggiore, tempi.size());
   EXPECT_LT(mediana, 5.0 * LimitiTempo::LENTEZZA);
+}
+
+// The page as the ECU's state and the window's extended view set it: with the dynamic
+// map on at opening the point and line frames are locked, white, under the two red
+// notices; the extended view (Ctrl+Shift+Alt+X) shows "Modl" and the comparison box;
+// the trail follows the General page's histories, capped at 20 and 31 ms.
+TEST(PaginaModellazione, BloccoVistaEstesaEScia) {
+  Banco b(0);
+  b.c->Comm.ComState = COM_OFFLINE;
+  b.f = b.fabbrica->CreaFinestraPrincipale();
+  b.f->show();
+  QApplication::processEvents();
+  b.c->Dati.Blocco2.OpzioniBlocco2 = CampiSecondaLinea::Blocco2::BIT_MAPPA_DINAMICA;
+  FrmModellazione* p = b.Pagina<FrmModellazione>(IdPagina::Modellazione);
+  ASSERT_TRUE(p);
+  auto* pnt = p->findChild<QWidget*>("FrmModPnt");
+  auto* linea = p->findChild<QWidget*>("FrmModLine");
+  ASSERT_TRUE(pnt && linea);
+  EXPECT_FALSE(pnt->isEnabled());
+  EXPECT_FALSE(linea->isEnabled());
+  for (QLabel* w : p->TxtWarnigMap) {
+    EXPECT_TRUE(w->isVisibleTo(p));
+    EXPECT_FALSE(w->text().isEmpty());
+  }
+  // The warning covers the arrows' side of the point frame.
+  const QRect avviso = p->TxtWarnigMap[0]->geometry();
+  const QRect su = p->Frecce[static_cast<size_t>(ModModellazione::PulsanteMod::Up)]->geometry().translated(pnt->pos());
+  EXPECT_TRUE(avviso.contains(su.center()));
+  // Opened again with the map off: unlocked.
+  b.c->Dati.Blocco2.OpzioniBlocco2 = 0;
+  b.f->SstMain->setCurrentIndex(static_cast<int>(IdPagina::Generale));
+  b.Pagina<FrmModellazione>(IdPagina::Modellazione);
+  EXPECT_TRUE(pnt->isEnabled());
+  for (QLabel* w : p->TxtWarnigMap) EXPECT_FALSE(w->isVisibleTo(p));
+
+  // The extended view.
+  EXPECT_FALSE(p->CmdComputeModl->isVisibleTo(p));
+  EXPECT_FALSE(p->ChkSampleTara->isVisibleTo(p));
+  const Qt::KeyboardModifiers tutti = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+  QTest::keyClick(b.f.get(), Qt::Key_X, tutti);
+  EXPECT_TRUE(p->CmdComputeModl->isVisibleTo(p));
+  EXPECT_TRUE(p->ChkSampleTara->isVisibleTo(p));
+  EXPECT_TRUE(p->Grafico().ShpPunti()[0].visibile);
+
+  // The trail: the newest live point, capped on the plot's edges.
+  auto* generale = dynamic_cast<PaginaGenerale*>(b.f->Pagina(IdPagina::Generale));
+  ASSERT_TRUE(generale);
+  auto& live = const_cast<StatoLiveGenerale&>(generale->StatoLive());
+  live.StoricoTempoBenzina1[0] = 25;
+  live.StoricoTempoGas1[0] = 6.5;
+  live.StoricoTempoBenzina1[1] = 4;
+  live.StoricoTempoGas1[1] = 40;
+  p->Evento(EventoFinestra::Passo8, true);
+  const auto& geo = p->Grafico().Geo();
+  const auto& scia = p->Grafico().ShpInjTimeMod();
+  auto centro = [](const GraficoMod::FormaGrafico& f) {
+    return std::pair{f.posto.left + f.posto.width / 2, f.posto.top + f.posto.height / 2};
+  };
+  EXPECT_NEAR(centro(scia[0]).first, geo.Left(20), 1.0);
+  EXPECT_NEAR(centro(scia[0]).second, geo.Top(6.5), 1.0);
+  EXPECT_NEAR(centro(scia[1]).first, geo.Left(4), 1.0);
+  EXPECT_NEAR(centro(scia[1]).second, geo.Top(31), 1.0);
 }
