@@ -790,7 +790,13 @@ bool FrmZU315::CmdCalStart_Click() {
       });
       Timer3->start();
       return true;
-    case LogicaFrmZU315::AzioneSi::Applica: return Applica();
+    case LogicaFrmZU315::AzioneSi::Applica: {
+      if (!taratura_) return Applica();
+      Clessidra clessidra;
+      bool applicata = false;
+      Passo([&] { applicata = taratura_->Applica(); });
+      return applicata;
+    }
     default: return true;
   }
 }
@@ -868,7 +874,12 @@ void FrmZU315::AbilitaComboConfigurazione() {
 }
 
 bool FrmZU315::EseguiStatoTaratura(uint8_t stato) {
-  if (taratura_) return taratura_->EseguiStato(stato);
+  if (taratura_) {
+    const bool eseguito = taratura_->EseguiStato(stato);
+    // Going idle closes the calibration: its tick stops.
+    if (eseguito && stato == TARA_RIPOSO) Timer3->stop();
+    return eseguito;
+  }
   // Without the guided calibration only going idle is known: the timer stops.
   switch (stato) {
     case TARA_RIPOSO: Timer3->stop(); return true;
