@@ -3,6 +3,7 @@
 #include "common/ServizioMessaggi.h"
 #include "secondline/calibration/FrmAbilAutoAdat.h"
 #include "secondline/calibration/FrmModellazione.h"
+#include "secondline/calibration/FrmTaratura.h"
 #include "secondline/link/FileConfigurazioneZU740.h"
 #include "secondline/link/InizializzaProgramma.h"
 #include "secondline/link/ModDiz.h"
@@ -22,7 +23,14 @@ std::unique_ptr<FrmZU315> FabbricaZU740::CreaFinestraPrincipale() {
 }
 
 PaginaZU740* FabbricaZU740::CreaPagina(IdPagina id, AmbientePaginaZU740& ambiente, QWidget* genitore) {
-  if (id == IdPagina::Generale) return new PaginaGenerale(ambiente, genitore);
+  if (id == IdPagina::Generale) {
+    generale_ = new PaginaGenerale(ambiente, genitore);
+    return generale_;
+  }
+  if (id == IdPagina::Taratura) {
+    taratura_ = new FrmTaratura(ambiente, genitore);
+    return taratura_;
+  }
   if (id != IdPagina::Modellazione) return nullptr;
   modellazione_ = new FrmModellazione(ambiente, genitore);
   return modellazione_;
@@ -38,7 +46,14 @@ bool FabbricaZU740::MostraFinestra(IdFinestra id, AmbientePaginaZU740& ambiente)
 
 bool FabbricaZU740::EseguiFunzione(IdFunzione, AmbientePaginaZU740&) { return false; }
 
-GestoreTaratura* FabbricaZU740::Taratura(AmbientePaginaZU740&) { return nullptr; }
+GestoreTaratura* FabbricaZU740::Taratura(AmbientePaginaZU740&) {
+  if (!taratura_) return nullptr;
+  // The calibration's petrol references are the General page's history of the mean
+  // petrol time.
+  taratura_->ImpostaStorico(
+      [g = generale_] { return g ? g->StatoLive().StoricoTempoBenzinaMedio : std::array<double, 17>{}; });
+  return &taratura_->Gestore();
+}
 
 void FabbricaZU740::ChiudiFinestre() {
   if (promptAdattivita_) promptAdattivita_->close();

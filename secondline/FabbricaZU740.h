@@ -14,6 +14,8 @@
 
 class FrmAbilAutoAdat;
 class FrmModellazione;
+class FrmTaratura;
+class PaginaGenerale;
 
 class FabbricaZU740 final : public FabbricaFinestreZU740 {
  public:
@@ -39,6 +41,10 @@ class FabbricaZU740 final : public FabbricaFinestreZU740 {
   // The Modeling page and its prompt, owned by the main window.
   QPointer<FrmModellazione> modellazione_;
   QPointer<FrmAbilAutoAdat> promptAdattivita_;
+  // The Calibration page, which owns the guided calibration, and the General page
+  // whose petrol-time history it measures with.
+  QPointer<FrmTaratura> taratura_;
+  QPointer<PaginaGenerale> generale_;
 };
 
 namespace ZU740 {
