@@ -352,7 +352,12 @@ void FrmZU315::AvviaTimer() {
 
 // ---- close ---------------------------------------------------------------------------------
 
-void FrmZU315::MnuFileEsc_Click() { stato_.RichiestaChiusura = true; }
+void FrmZU315::MnuFileEsc_Click() { RichiediChiusura(); }
+
+bool FrmZU315::RichiediChiusura() {
+  const bool collegato = taratura_ && c_.Comm.ComState != COM_OFFLINE;
+  return LogicaFrmZU315::RichiediChiusura(stato_, collegato, c_.Orologio.Microsecondi());
+}
 
 void FrmZU315::closeEvent(QCloseEvent* evento) {
   if (scaricata_) {
@@ -364,8 +369,9 @@ void FrmZU315::closeEvent(QCloseEvent* evento) {
   // first and the unload closes the port after it.
   evento->ignore();
   Clessidra clessidra;
-  stato_.RichiestaChiusura = true;
-  if (timer_.NessunGestoreInCorso()) {
+  // A running calibration is aborted first, over the link: it stays up meanwhile.
+  const bool annullo = RichiediChiusura();
+  if (!annullo && timer_.NessunGestoreInCorso()) {
     c_.Comm.ComState = COM_OFFLINE;
     c_.Comm.CloseComPort();
   }
@@ -835,7 +841,7 @@ void FrmZU315::ElaboraMsgCom() { FinestraInit->ElaboraMsgCom(); }
 void FrmZU315::VerificaVersioneFirmware() {
   LogicaFirmwareSecondaLinea::VerificaVersioneFirmware(
       c_, LogicaFirmwareSecondaLinea::TestiDaDizionario(c_.Dizionario.TestiDizionario), *this);
-  if (c_.VerificaFirmware.RichiestaChiusura) stato_.RichiestaChiusura = true;
+  if (c_.VerificaFirmware.RichiestaChiusura) RichiediChiusura();
 }
 
 void FrmZU315::MostraAggiornamento() {

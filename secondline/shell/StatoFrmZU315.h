@@ -77,6 +77,9 @@ struct StatoFrmZU315 {
   // The program is to end: the 14 ms timer's tick that sees it (when nothing else
   // runs) unloads the window. Never cleared.
   bool RichiestaChiusura = false;
+  // A close came while a guided calibration ran: the clock time (µs) until which the
+  // unload waits for its abort; 0 none.
+  double ScadenzaChiusuraTaratura = 0;
   // The user chose OFFLINE: the next 1 ms tick takes the link offline.
   bool RichiestaOffline = false;
   // The link is offline by the user's choice (the wait window stays hidden).

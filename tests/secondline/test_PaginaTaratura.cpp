@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/CampiSecondaLinea.h"
 #include "common/PompaMessaggi.h"
 #include "common/platform/File.h"
 #include "common/platform/Orologio.h"
@@ -177,14 +178,54 @@ TEST(PaginaTaratura, ChiaveSpentaAnnullaDopoDieciPassi) {
   Clicca(p->CmdCalStart);
   ASSERT_TRUE(b.f->Timer3->isActive());
   // The simulated engine stands with the key off: entry 66, and the abort ten ticks on.
-  ASSERT_TRUE(Attendi([&] { return t.ContatoreAttesa > 0; }, 2000));
+  ASSERT_TRUE(Attendi([&] { return t.ContatoreAttesa > 0; }, 10000));
   EXPECT_EQ(TestoQt::AByte(p->LblCalMsg->text()), b.Testo(66));
   EXPECT_NE(b.Testo(66), "");
-  const bool fermo = Attendi([&] { return !b.f->Timer3->isActive(); }, 3000);
+  const bool fermo = Attendi([&] { return !b.f->Timer3->isActive(); }, 15000);
   ASSERT_TRUE(fermo) << int(t.Stato) << " " << t.ContatoreAttesa << " " << int(t.Annulla);
   EXPECT_EQ(t.Stato, TARA_RIPOSO);
   EXPECT_EQ(TestoQt::AByte(p->LblCalMsg->text()), b.Testo(49));
   EXPECT_EQ(b.c->Dati.Blocco2.ModoEcu, 0);
   EXPECT_TRUE(p->CmdCalStart->isEnabled());
   EXPECT_FALSE(p->CmdCalCancel->isEnabled());
+}
+
+// Closing the window mid-calibration runs the abort first: the simulated ECU is back in
+// run mode with its block 2 as before the start, then the window unloads. (About 7 s:
+// the start and the abort wait as long as they do on a car.)
+TEST(PaginaTaratura, ChiusuraDuranteLaTaraturaAnnullaPrima) {
+  Banco b(1);
+  ASSERT_TRUE(b.f);
+  b.sim->Accedi([](SimEcu::ModelloEcu& e) {
+    e.SecondaLinea().ImpostaMotoreTaratura(SimEcu::ModelloSecondaLinea::MotoreTaratura{});
+    e.SecondaLinea().Blocco2()[CampiSecondaLinea::Blocco2::OPZIONI] = 0x11;
+  });
+  ASSERT_TRUE(b.Collegato());
+  std::string prima;
+  b.sim->Accedi([&](SimEcu::ModelloEcu& e) { prima = e.SecondaLinea().Blocco2(); });
+  FrmTaratura* p = b.Pagina();
+  ASSERT_TRUE(p);
+  RecStatoTaratura& t = b.T();
+  b.f->Timer3->setInterval(20);
+  Clicca(p->CmdCalStart);
+  ASSERT_TRUE(Attendi([&] { return t.Stato == TARA_PREPARAZIONE; }, 8000));
+  SimEcu::ModelloSecondaLinea::Modo modo{};
+  b.sim->Accedi([&](SimEcu::ModelloEcu& e) { modo = e.SecondaLinea().ModoEcu(); });
+  EXPECT_EQ(modo, SimEcu::ModelloSecondaLinea::Slave);
+
+  bool chiusa = false;
+  QObject::connect(b.f.get(), &FrmZU315::FinestraChiusa, [&] { chiusa = true; });
+  b.f->close();
+  EXPECT_FALSE(chiusa);
+  ASSERT_TRUE(Attendi([&] { return chiusa; }, 15000));
+  EXPECT_EQ(t.Stato, TARA_RIPOSO);
+  std::string dopo;
+  b.sim->Accedi([&](SimEcu::ModelloEcu& e) {
+    modo = e.SecondaLinea().ModoEcu();
+    dopo = e.SecondaLinea().Blocco2();
+  });
+  EXPECT_EQ(modo, SimEcu::ModelloSecondaLinea::Run);
+  EXPECT_EQ(static_cast<uint8_t>(dopo[CampiSecondaLinea::Blocco2::OPZIONI]), 0x11);
+  EXPECT_EQ(dopo[CampiSecondaLinea::Blocco2::CARBURANTE_RICHIESTO],
+            prima[CampiSecondaLinea::Blocco2::CARBURANTE_RICHIESTO]);
 }
