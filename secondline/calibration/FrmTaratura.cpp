@@ -83,8 +83,13 @@ FrmTaratura::~FrmTaratura() = default;
 void FrmTaratura::Evento(EventoFinestra evento, bool aperta) {
   (void)aperta;
   switch (evento) {
-    case EventoFinestra::Carica: ImpostaMessaggio(Messaggio().empty() ? std::string() : Messaggio()); break;
-    case EventoFinestra::Mostra: Disponi(); break;
+    case EventoFinestra::Mostra: {
+      // Idle, the page says how a calibration starts.
+      const auto& testi = a_.Contesto().Dizionario.TestiDizionario;
+      if (a_.Stato().Taratura.Stato == TARA_RIPOSO && testi.size() > 49) ImpostaMessaggio(testi[49]);
+      Disponi();
+      break;
+    }
     case EventoFinestra::ControlliNascosti: FrmVarTara->setVisible(a_.Stato().MostraControlliNascosti); break;
     default: break;
   }

@@ -138,6 +138,7 @@ TEST(PaginaTaratura, SiEdEscDellaFabbrica) {
   EXPECT_FALSE(p->Segnaposto());
   EXPECT_TRUE(p->CmdCalStart->isEnabled());
   EXPECT_FALSE(p->CmdCalCancel->isEnabled());
+  EXPECT_EQ(TestoQt::AByte(p->LblCalMsg->text()), b.Testo(49));  // how to start
   RecStatoTaratura& t = b.T();
 
   Clicca(p->CmdCalStart);  // Yes on an idle page starts a calibration
