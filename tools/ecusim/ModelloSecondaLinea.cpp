@@ -179,6 +179,9 @@ std::string ModelloSecondaLinea::TempoRealeMotore(int64_t us) const {
   Parola(b, TR::TEMP_RIDUTTORE, static_cast<int>(std::lround(80 - 35 * std::exp(-t / 120))));
   Parola(b, TR::TEMP_GAS, static_cast<int>(std::lround(30 - 8 * std::exp(-t / 200))));
   Parola(b, TR::TENSIONE_ALIMENTAZIONE, 421);  // 13.8 V
+  // The lean-out step (low four bits) follows the acceleration: 15 at the steepest rise.
+  const double accelerazione = std::cos(2 * std::numbers::pi * t / 60);
+  Byte(b, TR::BYTE90, std::max(0, static_cast<int>(std::lround(15 * accelerazione))));
   return b;
 }
 
