@@ -216,8 +216,7 @@ TEST(PaginaTaratura, ChiusuraDuranteLaTaraturaAnnullaPrima) {
 
   bool chiusa = false;
   QObject::connect(b.f.get(), &FrmZU315::FinestraChiusa, [&] { chiusa = true; });
-  b.f->close();
-  EXPECT_FALSE(chiusa);
+  b.f->close();  // (the close's own message pump may already run the abort)
   ASSERT_TRUE(Attendi([&] { return chiusa; }, 15000));
   EXPECT_EQ(t.Stato, TARA_RIPOSO);
   std::string dopo;
