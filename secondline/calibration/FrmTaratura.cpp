@@ -11,6 +11,7 @@
 #include "common/ui/Colori.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
+#include "secondline/calibration/ModCurvaCorrezione.h"
 #include "secondline/shell/ControlliZU740.h"
 
 namespace {
@@ -90,6 +91,10 @@ void FrmTaratura::Evento(EventoFinestra evento, bool aperta) {
       Disponi();
       break;
     }
+    case EventoFinestra::Passo8:
+      // With the service controls shown the injector type's curve limits follow block 3.
+      if (a_.Stato().MostraControlliNascosti) ModCurvaCorrezione::CaricaLimitiIniettore(a_.Contesto());
+      break;
     case EventoFinestra::ControlliNascosti: FrmVarTara->setVisible(a_.Stato().MostraControlliNascosti); break;
     default: break;
   }
