@@ -495,8 +495,9 @@ void FrmModellazione::Evento(EventoFinestra evento, bool aperta) {
     case EventoFinestra::ControlliNascosti: MostraVistaEstesa(); break;
     case EventoFinestra::Mostra:
       // Opened online: the ECU's correction table is read again, drawn and made the
-      // model when it comes.
-      if (c_.Comm.ComState != COM_OFFLINE) logica_->AttendiTabellaEcu();
+      // model when it comes; not while a guided calibration moves the model.
+      if (c_.Comm.ComState != COM_OFFLINE && ambiente_.Stato().Taratura.Stato == TARA_RIPOSO)
+        logica_->AttendiTabellaEcu();
       MostraBlocco();
       Disponi();
       break;
