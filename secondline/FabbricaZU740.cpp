@@ -47,6 +47,7 @@ PaginaZU740* FabbricaZU740::CreaPagina(IdPagina id, AmbientePaginaZU740& ambient
   if (id != IdPagina::Modellazione) return nullptr;
   modellazione_ = new FrmModellazione(ambiente, genitore);
   if (generale_) modellazione_->ImpostaLive(&generale_->StatoLive());
+  if (taratura_) modellazione_->ImpostaTaratura(&taratura_->Gestore().Logica());
   QObject::connect(modellazione_, &FrmModellazione::AggiornaCampioni, modellazione_, [this] {
     if (campioni_) campioni_->Aggiorna();
   });

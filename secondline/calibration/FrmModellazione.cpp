@@ -21,6 +21,7 @@
 #include "common/ui/DisegnoQt.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
+#include "secondline/calibration/LogicaTaratura.h"
 #include "secondline/calibration/ModModellazione.h"
 #include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/FabbricaFinestreZU740.h"
@@ -512,10 +513,12 @@ void FrmModellazione::Evento(EventoFinestra evento, bool aperta) {
       if (aperta && live_) {
         // The trail on the last live points; in the extended view the calibration's
         // minimum and load points.
-        const RecStatoTaratura& t = ambiente_.Stato().Taratura;
         GraficoMod::PuntiTaratura punti;
-        punti.TBenMin = t.TempoBenzinaMinimo;
-        punti.TBenLoad = t.TempoBenzinaCarico;
+        if (taratura_) {
+          punti.TBenMin = taratura_->TBenMin;
+          punti.CorrMin = taratura_->CorrMin;
+          punti.TBenLoad = taratura_->TBenLoad;
+        }
         grafico_.VisualizzaPuntoInjTimeMod(live_->StoricoTempoBenzina1, live_->StoricoTempoGas1,
                                            ambiente_.Stato().MostraControlliNascosti, punti);
       }
