@@ -275,14 +275,10 @@ void FrmModellazione::CreaControlli() {
           [this](int i) { SceltaBlocco3(LogicaConfigurazione::Comando::SldBadBit, i + 1, CmbBadBit); });
 
   connect(CmdReset, &QPushButton::clicked, this, [this] {
-    if (logica_->ClickReset(LogicaModellazione::Reset::Completo,
-                            {"Reset the model to its default line?", "Put the points back onto the line?"}))
-      logica_->Ridisegna(true);
+    if (logica_->ClickReset(LogicaModellazione::Reset::Completo, DomandeReset())) logica_->Ridisegna(true);
   });
   connect(CmdResetLine, &QPushButton::clicked, this, [this] {
-    if (logica_->ClickReset(LogicaModellazione::Reset::Linea,
-                            {"Reset the model to its default line?", "Put the points back onto the line?"}))
-      logica_->Ridisegna(true);
+    if (logica_->ClickReset(LogicaModellazione::Reset::Linea, DomandeReset())) logica_->Ridisegna(true);
   });
   connect(CmdComputeModl, &QPushButton::clicked, this, [this] {
     std::string perche;
@@ -301,6 +297,12 @@ void FrmModellazione::CreaControlli() {
       ChkSampleTara->setChecked(false);
     }
   });
+}
+
+// The two reset questions, in the current language.
+LogicaModellazione::Domande FrmModellazione::DomandeReset() const {
+  const TestiConservati& t = c_.Dizionario.Testi;
+  return {t.Testo(IdTesto::DomandaCmdReset), t.Testo(IdTesto::DomandaCmdResetLine)};
 }
 
 void FrmModellazione::SpegniCampioni() {

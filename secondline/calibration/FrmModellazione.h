@@ -110,6 +110,7 @@ class FrmModellazione final : public PaginaZU740 {
   void MostraBlocco();
   void MostraVistaEstesa();
   void MostraZone();
+  LogicaModellazione::Domande DomandeReset() const;
   void SceltaBlocco3(LogicaConfigurazione::Comando comando, int indice, QComboBox* lista);
   void Premuto(ModModellazione::PulsanteMod p);
   void Rilasciato();

@@ -107,6 +107,7 @@ TEST(PaginaModellazione, OgniPulsanteDellaFabbrica) {
   b.messaggi.Rispondi(RispostaMessaggio::No);
   Clicca(p->CmdReset);
   EXPECT_EQ(m.Alfa, linea.Alfa);
+  EXPECT_EQ(b.UltimoMessaggio(), b.c->Dizionario.Testi.Testo(IdTesto::DomandaCmdReset));
   b.messaggi.Rispondi(RispostaMessaggio::Si);
   Clicca(p->CmdReset);
   RecMatricePuntiMod predefinito;
