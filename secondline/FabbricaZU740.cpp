@@ -13,6 +13,7 @@
 #include "secondline/link/ModDiz.h"
 #include "secondline/link/ModZU315Collaudo.h"
 #include "secondline/link/ModZU315Configurazione.h"
+#include "secondline/shell/PaginaConfigurazione.h"
 #include "secondline/shell/PaginaGenerale.h"
 
 std::unique_ptr<FrmZU315> FabbricaZU740::CreaFinestraPrincipale() {
@@ -33,6 +34,7 @@ PaginaZU740* FabbricaZU740::CreaPagina(IdPagina id, AmbientePaginaZU740& ambient
     if (modellazione_) modellazione_->ImpostaLive(&generale_->StatoLive());
     return generale_;
   }
+  if (id == IdPagina::Configurazione) return configurazione_ = new PaginaConfigurazione(ambiente, genitore);
   if (id != IdPagina::Modellazione) return nullptr;
   modellazione_ = new FrmModellazione(ambiente, genitore);
   if (generale_) modellazione_->ImpostaLive(&generale_->StatoLive());
@@ -143,9 +145,18 @@ bool FabbricaZU740::MostraFinestra(IdFinestra id, AmbientePaginaZU740& ambiente)
 }
 
 bool FabbricaZU740::EseguiFunzione(IdFunzione id, AmbientePaginaZU740& ambiente) {
-  if (id != IdFunzione::InformazioniSu) return false;
-  MostraInformazioni(ambiente);
-  return true;
+  switch (id) {
+    case IdFunzione::InformazioniSu: MostraInformazioni(ambiente); return true;
+    case IdFunzione::CaricaConfigurazione:
+      if (!configurazione_) return false;
+      configurazione_->CaricaConfigurazione();
+      return true;
+    case IdFunzione::SalvaConfigurazione:
+      if (!configurazione_) return false;
+      configurazione_->SalvaConfigurazione();
+      return true;
+    default: return false;
+  }
 }
 
 GestoreTaratura* FabbricaZU740::Taratura(AmbientePaginaZU740&) { return nullptr; }

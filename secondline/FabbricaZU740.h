@@ -21,6 +21,7 @@ class FrmModellazione;
 class FrmSampleTara;
 class FrmStartUp;
 class FrmUpdate;
+class PaginaConfigurazione;
 class PaginaGenerale;
 
 class FabbricaZU740 final : public FabbricaFinestreZU740 {
@@ -56,6 +57,8 @@ class FabbricaZU740 final : public FabbricaFinestreZU740 {
   SceltaDizionarioFrmDiz scelta_;
   // The Modeling page and its prompt, owned by the main window.
   QPointer<FrmModellazione> modellazione_;
+  // The Configuration page, which carries out the load and save of configuration files.
+  QPointer<PaginaConfigurazione> configurazione_;
   QPointer<FrmAbilAutoAdat> promptAdattivita_;
   QPointer<PaginaGenerale> generale_;
   // The compensation tables and the petrol and gas time comparison: each unloads when

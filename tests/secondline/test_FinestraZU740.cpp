@@ -223,11 +223,8 @@ TEST(FinestraZU740, OgniVoceTastoESchedaDellaFabbrica) {
   const struct {
     QAction* voce;
     const char* testo;
-  } funzioni[] = {{b.f->MnuFileLoadConf, "Loading a configuration"},
-                  {b.f->MnuFileSaveConf, "Saving a configuration"},
-                  {b.f->MnuLng, "The language choice"},
-                  {b.f->Mnufont, "The font choice"},
-                  {b.f->MnuInfoHelp, "The help"}};
+  } funzioni[] = {
+      {b.f->MnuLng, "The language choice"}, {b.f->Mnufont, "The font choice"}, {b.f->MnuInfoHelp, "The help"}};
   for (const auto& v : funzioni) {
     const size_t prima = b.messaggi.Mostrati().size();
     v.voce->trigger();

@@ -71,7 +71,7 @@ std::string Blocco3Iniziale() {
   Parola(b, B3::FORZA_COMMUTAZIONE, 2000);
   Byte(b, B3::TIPO_SONDA_LAMBDA, 1);
   Parola(b, B3::PRESSIONE_FINE_GAS, 800);
-  Parola(b, B3::RITARDO_FINE_GAS, 4000);
+  Parola(b, B3::RITARDO_FINE_GAS, 10);
   Byte(b, B3::SOGLIA_MAX_POTENZA, 45);
   Byte(b, B3::SOGLIA_MIN_POTENZA_L, 8);
   Byte(b, B3::SOGLIA_MIN_POTENZA_H, 12);
