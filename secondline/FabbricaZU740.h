@@ -23,6 +23,7 @@ class FrmNozzle;
 class FrmSampleTara;
 class FrmServ;
 class FrmStartUp;
+class FrmTaratura;
 class FrmUpdate;
 class PaginaConfigurazione;
 class PaginaGenerale;
@@ -79,6 +80,9 @@ class FabbricaZU740 final : public FabbricaFinestreZU740 {
 
   void MostraAggiornamento(AmbientePaginaZU740& ambiente);
   void MostraInformazioni(AmbientePaginaZU740& ambiente);
+  // The Calibration page, which owns the guided calibration; it measures with the
+  // General page's petrol-time history.
+  QPointer<FrmTaratura> taratura_;
 };
 
 namespace ZU740 {
