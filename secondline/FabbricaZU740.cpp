@@ -6,7 +6,10 @@
 #include "secondline/calibration/FrmModellazione.h"
 #include "secondline/calibration/FrmTaratura.h"
 #include "secondline/dialogs/FrmCompensaTbl.h"
+#include "secondline/dialogs/FrmErrEcu.h"
+#include "secondline/dialogs/FrmNozzle.h"
 #include "secondline/dialogs/FrmSampleTara.h"
+#include "secondline/dialogs/FrmServ.h"
 #include "secondline/dialogs/FrmStartUp.h"
 #include "secondline/dialogs/FrmUpdate.h"
 #include "secondline/link/FileConfigurazioneZU740.h"
@@ -122,6 +125,21 @@ void FabbricaZU740::MostraInformazioni(AmbientePaginaZU740& ambiente) {
 }
 
 bool FabbricaZU740::MostraFinestra(IdFinestra id, AmbientePaginaZU740& ambiente) {
+  switch (id) {
+    case IdFinestra::FrmErrEcu:
+      if (!erroriEcu_) erroriEcu_ = new FrmErrEcu(ambiente, ambiente.Proprietario());
+      erroriEcu_->Apri();
+      return true;
+    case IdFinestra::FrmServ:
+      if (!servizio_) servizio_ = new FrmServ(ambiente, ambiente.Proprietario());
+      servizio_->Apri();
+      return true;
+    case IdFinestra::FrmNozzle:
+      if (!ugelli_) ugelli_ = new FrmNozzle(ambiente, ambiente.Proprietario());
+      ugelli_->Apri();
+      return true;
+    default: break;
+  }
   if (id == IdFinestra::FrmUpdate) {
     MostraAggiornamento(ambiente);
     return true;
@@ -183,6 +201,9 @@ void FabbricaZU740::ChiudiFinestre() {
   if (informazioni_) informazioni_->close();
   if (compensazioni_) compensazioni_->close();
   if (campioni_) campioni_->close();
+  if (erroriEcu_) erroriEcu_->close();
+  if (servizio_) servizio_->ChiudiSubito();
+  if (ugelli_) ugelli_->close();
 }
 
 namespace ZU740 {
