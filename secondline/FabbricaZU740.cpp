@@ -4,8 +4,12 @@
 #include "secondline/calibration/FrmAbilAutoAdat.h"
 #include "secondline/calibration/FrmMappa.h"
 #include "secondline/calibration/FrmModellazione.h"
+#include "secondline/calibration/FrmTaratura.h"
 #include "secondline/dialogs/FrmCompensaTbl.h"
+#include "secondline/dialogs/FrmErrEcu.h"
+#include "secondline/dialogs/FrmNozzle.h"
 #include "secondline/dialogs/FrmSampleTara.h"
+#include "secondline/dialogs/FrmServ.h"
 #include "secondline/dialogs/FrmStartUp.h"
 #include "secondline/dialogs/FrmUpdate.h"
 #include "secondline/dialogs/FrmView.h"
@@ -40,9 +44,14 @@ PaginaZU740* FabbricaZU740::CreaPagina(IdPagina id, AmbientePaginaZU740& ambient
   }
   if (id == IdPagina::Configurazione) return configurazione_ = new PaginaConfigurazione(ambiente, genitore);
   if (id == IdPagina::Mappa) return new FrmMappa(ambiente, genitore);
+  if (id == IdPagina::Taratura) {
+    taratura_ = new FrmTaratura(ambiente, genitore);
+    return taratura_;
+  }
   if (id != IdPagina::Modellazione) return nullptr;
   modellazione_ = new FrmModellazione(ambiente, genitore);
   if (generale_) modellazione_->ImpostaLive(&generale_->StatoLive());
+  if (taratura_) modellazione_->ImpostaTaratura(&taratura_->Gestore().Logica());
   QObject::connect(modellazione_, &FrmModellazione::AggiornaCampioni, modellazione_, [this] {
     if (campioni_) campioni_->Aggiorna();
   });
@@ -124,6 +133,21 @@ bool FabbricaZU740::MostraFinestra(IdFinestra id, AmbientePaginaZU740& ambiente)
     viewer.exec();
     return true;
   }
+  switch (id) {
+    case IdFinestra::FrmErrEcu:
+      if (!erroriEcu_) erroriEcu_ = new FrmErrEcu(ambiente, ambiente.Proprietario());
+      erroriEcu_->Apri();
+      return true;
+    case IdFinestra::FrmServ:
+      if (!servizio_) servizio_ = new FrmServ(ambiente, ambiente.Proprietario());
+      servizio_->Apri();
+      return true;
+    case IdFinestra::FrmNozzle:
+      if (!ugelli_) ugelli_ = new FrmNozzle(ambiente, ambiente.Proprietario());
+      ugelli_->Apri();
+      return true;
+    default: break;
+  }
   if (id == IdFinestra::FrmUpdate) {
     MostraAggiornamento(ambiente);
     return true;
@@ -171,13 +195,23 @@ bool FabbricaZU740::EseguiFunzione(IdFunzione id, AmbientePaginaZU740& ambiente)
   }
 }
 
-GestoreTaratura* FabbricaZU740::Taratura(AmbientePaginaZU740&) { return nullptr; }
+GestoreTaratura* FabbricaZU740::Taratura(AmbientePaginaZU740&) {
+  if (!taratura_) return nullptr;
+  // The calibration's petrol references are the General page's history of the mean
+  // petrol time.
+  taratura_->ImpostaStorico(
+      [g = generale_] { return g ? g->StatoLive().StoricoTempoBenzinaMedio : std::array<double, 17>{}; });
+  return &taratura_->Gestore();
+}
 
 void FabbricaZU740::ChiudiFinestre() {
   if (promptAdattivita_) promptAdattivita_->close();
   if (informazioni_) informazioni_->close();
   if (compensazioni_) compensazioni_->close();
   if (campioni_) campioni_->close();
+  if (erroriEcu_) erroriEcu_->close();
+  if (servizio_) servizio_->ChiudiSubito();
+  if (ugelli_) ugelli_->close();
 }
 
 namespace ZU740 {

@@ -17,9 +17,13 @@
 
 class FrmAbilAutoAdat;
 class FrmCompensaTbl;
+class FrmErrEcu;
 class FrmModellazione;
+class FrmNozzle;
 class FrmSampleTara;
+class FrmServ;
 class FrmStartUp;
+class FrmTaratura;
 class FrmUpdate;
 class PaginaConfigurazione;
 class PaginaGenerale;
@@ -66,12 +70,19 @@ class FabbricaZU740 final : public FabbricaFinestreZU740 {
   QPointer<FrmCompensaTbl> compensazioni_;
   QPointer<FrmSampleTara> campioni_;
   StatoSampleTara statoCampioni_;
+  // The General page's windows, owned by the main window.
+  QPointer<FrmErrEcu> erroriEcu_;
+  QPointer<FrmServ> servizio_;
+  QPointer<FrmNozzle> ugelli_;
   // The update window while it is shown; the About window, owned by the main window.
   FrmUpdate* aggiornamento_ = nullptr;
   QPointer<FrmStartUp> informazioni_;
 
   void MostraAggiornamento(AmbientePaginaZU740& ambiente);
   void MostraInformazioni(AmbientePaginaZU740& ambiente);
+  // The Calibration page, which owns the guided calibration; it measures with the
+  // General page's petrol-time history.
+  QPointer<FrmTaratura> taratura_;
 };
 
 namespace ZU740 {

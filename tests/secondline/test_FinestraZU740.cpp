@@ -777,17 +777,12 @@ TEST(FinestraZU740, PulsantiDellaPaginaGenerale) {
   auto* p = dynamic_cast<PaginaGenerale*>(b.f->Pagina(IdPagina::Generale));
   ASSERT_TRUE(p);
 
-  const struct {
-    QPushButton* pulsante;
-    const char* testo;
-  } finestre[] = {{p->CmdService, "The service reminder"},
-                  {p->CmdTabNoz, "The nozzle size window"},
-                  {p->CmdErrInj, "The ECU error list"}};
-  for (const auto& f : finestre) {
-    const size_t prima = b.messaggi.Mostrati().size();
-    f.pulsante->click();
-    ASSERT_EQ(b.messaggi.Mostrati().size(), prima + 1) << f.testo;
-    EXPECT_EQ(b.messaggi.Mostrati().back().Testo, std::string(f.testo) + " is not available in this version of the program.");
+  // The service, nozzle and error windows open (their own test presses their
+  // buttons).
+  for (QPushButton* pulsante : {p->CmdService, p->CmdTabNoz, p->CmdErrInj}) {
+    const size_t finestre = QApplication::topLevelWidgets().size();
+    pulsante->click();
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), finestre + 1) << pulsante->objectName().toStdString();
   }
   // The view button shows the viewer modally over the window; closed again here.
   bool visto = false;
