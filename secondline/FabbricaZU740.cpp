@@ -3,6 +3,10 @@
 #include "common/ServizioMessaggi.h"
 #include "secondline/calibration/FrmAbilAutoAdat.h"
 #include "secondline/calibration/FrmModellazione.h"
+#include "secondline/dialogs/FrmInjSet.h"
+#include "secondline/dialogs/FrmLevelSetting.h"
+#include "secondline/dialogs/FrmResetParam.h"
+#include "secondline/dialogs/FrmSetExpert.h"
 #include "secondline/link/FileConfigurazioneZU740.h"
 #include "secondline/link/InizializzaProgramma.h"
 #include "secondline/link/ModDiz.h"
@@ -28,7 +32,34 @@ PaginaZU740* FabbricaZU740::CreaPagina(IdPagina id, AmbientePaginaZU740& ambient
   return modellazione_;
 }
 
+namespace {
+
+// A window made at its showing: a closed one (hidden) is made afresh, so that each
+// opening loads it as new.
+template <typename F, typename Crea>
+F* Finestra(QPointer<F>& f, Crea crea) {
+  if (f && !f->isVisible()) delete f.data();
+  if (!f) f = crea();
+  return f;
+}
+
+}  // namespace
+
 bool FabbricaZU740::MostraFinestra(IdFinestra id, AmbientePaginaZU740& ambiente) {
+  QWidget* p = ambiente.Proprietario();
+  switch (id) {
+    case IdFinestra::FrmSetExpert:
+      Finestra(esperto_, [&] { return new FrmSetExpert(c_, ambiente.Stato(), p); })->Apri();
+      return true;
+    case IdFinestra::FrmResetParam:
+      Finestra(reset_, [&] { return new FrmResetParam(c_, ambiente.Stato(), p); })->Apri();
+      return true;
+    case IdFinestra::FrmLevelSetting:
+      Finestra(livello_, [&] { return new FrmLevelSetting(c_, p); })->Apri();
+      return true;
+    case IdFinestra::FrmInjSet: Finestra(iniettori_, [&] { return new FrmInjSet(c_, p); })->Apri(); return true;
+    default: break;
+  }
   if (id != IdFinestra::FrmAbilAutoAdat || !modellazione_) return false;
   if (!promptAdattivita_)
     promptAdattivita_ = new FrmAbilAutoAdat(c_, modellazione_->Sospensione(), ambiente.Proprietario());
@@ -42,6 +73,10 @@ GestoreTaratura* FabbricaZU740::Taratura(AmbientePaginaZU740&) { return nullptr;
 
 void FabbricaZU740::ChiudiFinestre() {
   if (promptAdattivita_) promptAdattivita_->close();
+  if (esperto_) esperto_->close();
+  if (reset_) reset_->close();
+  if (livello_) livello_->close();
+  if (iniettori_) iniettori_->close();
 }
 
 namespace ZU740 {

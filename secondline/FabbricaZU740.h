@@ -13,7 +13,11 @@
 #include "secondline/shell/FrmZU315.h"
 
 class FrmAbilAutoAdat;
+class FrmInjSet;
+class FrmLevelSetting;
 class FrmModellazione;
+class FrmResetParam;
+class FrmSetExpert;
 
 class FabbricaZU740 final : public FabbricaFinestreZU740 {
  public:
@@ -39,6 +43,11 @@ class FabbricaZU740 final : public FabbricaFinestreZU740 {
   // The Modeling page and its prompt, owned by the main window.
   QPointer<FrmModellazione> modellazione_;
   QPointer<FrmAbilAutoAdat> promptAdattivita_;
+  // The configuration dialogs, each made afresh after it was closed.
+  QPointer<FrmSetExpert> esperto_;
+  QPointer<FrmResetParam> reset_;
+  QPointer<FrmLevelSetting> livello_;
+  QPointer<FrmInjSet> iniettori_;
 };
 
 namespace ZU740 {
