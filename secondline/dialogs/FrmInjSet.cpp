@@ -205,7 +205,7 @@ void FrmInjSet::DisponiIniettori(int n) {
   }
   Twips::Posiziona(*FrmInj, 0, 0, LARGHEZZA, geometria_.AltezzaFrame);
   Twips::Posiziona(*LblBadBit, LEFT_OFFSET, geometria_.TopBadBit0, LARGHEZZA_OFFSET, ALTEZZA_BADBIT);
-  Twips::Posiziona(*LblBadBitTitolo, LEFT_TITOLO, geometria_.TopBadBit1, 2535, ALTEZZA_BADBIT);
+  Twips::Posiziona(*LblBadBitTitolo, LEFT_TITOLO, geometria_.TopBadBit1, 2535, ALTEZZA_BADBIT - 105);
   Twips::Posiziona(*SldBadBit, LEFT_CURSORE, geometria_.TopSlider, LARGHEZZA_CURSORE, ALTEZZA_BADBIT);
   setFixedSize(Twips::InPixel(LARGHEZZA), Twips::InPixel(geometria_.AltezzaFinestra));
 }

@@ -25,7 +25,7 @@ FrmResetParam::FrmResetParam(ContestoSecondaLinea& c, StatoFrmZU315& stato, QWid
   Label1->setTextFormat(Qt::PlainText);
   Label1->setText(TestoQt::DaByte(SezioneDizionario::VoceDopoErrori(
       c_, 53, "The whole vehicle configuration will be replaced by the defaults of the fuel chosen.")));
-  Twips::Posiziona(*Label1, 120, 120, LARGHEZZA - 240, 735);
+  Twips::Posiziona(*Label1, 120, 60, LARGHEZZA - 240, 900);
   const std::string testi[3] = {SezioneDizionario::VoceDopoErrori(c_, 16, "Lpg"),
                                 SezioneDizionario::VoceDopoErrori(c_, 17, "Cng"), "Esc"};
   constexpr int larghezza = 1815;
@@ -35,7 +35,7 @@ FrmResetParam::FrmResetParam(ContestoSecondaLinea& c, StatoFrmZU315& stato, QWid
     b->setObjectName(QStringLiteral("CmdTipoALim(%1)").arg(i));
     b->setFont(dodici);
     b->setAutoDefault(false);
-    Twips::Posiziona(*b, spazio + i * (larghezza + spazio), 1020, larghezza, 495);
+    Twips::Posiziona(*b, spazio + i * (larghezza + spazio), 1080, larghezza, 495);
     connect(b, &QPushButton::clicked, this, [this, i] { CmdTipoALim_Click(i); });
     CmdTipoALim[static_cast<size_t>(i)] = b;
   }
