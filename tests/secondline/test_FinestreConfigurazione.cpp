@@ -407,6 +407,23 @@ TEST(FinestreConfigurazione, LivelloDallaFabbrica) {
   r.TipoSensoreLivello = static_cast<uint8_t>(tab[0].Id);
   w->Timer1_Timer();
   EXPECT_EQ(w->TxtLevel[0]->text().toStdString(), "- - -");
+  w->close();
+
+  // A type the table lacks: the window stays inert, its live values still refresh.
+  r.TipoSensoreLivello = 99;
+  m = ModZU315::ModificheVuoteBlocco3();
+  b.c->Richieste.RitardoScritturaBlocco3 = 0;
+  w = b.Apri<FrmLevelSetting>(IdFinestra::FrmLevelSetting, "FrmLevelSetting");
+  ASSERT_TRUE(w);
+  EXPECT_FALSE(w->GestioneAttiva());
+  EXPECT_TRUE(w->TxtLevel[1]->text().isEmpty());
+  w->HScrLevel[1]->setValue(500);
+  Clicca(w->CmdDefaultLevel);
+  EXPECT_FALSE(ModZU315::ModifichePendenti(m));
+  EXPECT_DOUBLE_EQ(b.c->Richieste.RitardoScritturaBlocco3, 0);
+  b.c->Dati.TempoReale.LetturaLivello1 = 204;
+  w->Timer1_Timer();
+  EXPECT_EQ(w->LblSensVal->text().toStdString(), "0" + b.c->SeparatoreDecimale + "996");
 }
 
 // The injector settings: rows for the cylinder count with their colours, the window's

@@ -31,6 +31,18 @@ struct Banco : BancoCollegamento {
   }
 };
 
+// Steps of the block-3 countdown until the write is raised (0: none within 20).
+int PassiFinoAllaScrittura(ContestoSecondaLinea& c) {
+  for (int i = 1; i <= 20; ++i) {
+    ModZU315::ContaRitardoBlocco3(c);
+    if (c.Richieste.RICH_SCRIVI_BLOCCO3 == RichiesteEcu::SI) {
+      c.Richieste.RICH_SCRIVI_BLOCCO3 = RichiesteEcu::NO;
+      return i;
+    }
+  }
+  return 0;
+}
+
 const E::VoceCombo& Voce(const E::ContenutoFrmSetExpert& r, E::Combo k, int i) {
   return r.Combo[k].Voci.at(static_cast<size_t>(i));
 }
@@ -200,11 +212,17 @@ TEST(LogicaFrmLevelSetting, ModificheDefaultELampade) {
   r.TipoSensoreLivello = 7;  // inverse: row 0 is element 4
   L::ScriviRiga(b.c, true, 0, 650);
   EXPECT_EQ(m.SoglieLivello[4], 650);
-  EXPECT_DOUBLE_EQ(b.c.Richieste.RitardoScritturaBlocco3, 4);
+  EXPECT_EQ(PassiFinoAllaScrittura(b.c), 4);
+  // A further movement meanwhile starts the four steps again.
+  L::ScriviRiga(b.c, true, 0, 640);
+  ModZU315::ContaRitardoBlocco3(b.c);
+  ModZU315::ContaRitardoBlocco3(b.c);
+  L::ScriviRiga(b.c, true, 0, 630);
+  EXPECT_EQ(PassiFinoAllaScrittura(b.c), 4);
   // Default (no table file to read again here): all six of the record, countdown 1.
   ASSERT_TRUE(L::ApplicaDefault(b.c));
   EXPECT_EQ(m.SoglieLivello, tab[2].Soglie);
-  EXPECT_DOUBLE_EQ(b.c.Richieste.RitardoScritturaBlocco3, 1);
+  EXPECT_EQ(PassiFinoAllaScrittura(b.c), 1);
   // A type the table lacks: nothing.
   m = ModZU315::ModificheVuoteBlocco3();
   b.c.Richieste.RitardoScritturaBlocco3 = 0;
@@ -261,7 +279,7 @@ TEST(LogicaFrmInjSet, RigheECursori) {
   EXPECT_EQ(I::MuoviCursore(b.c, 2, -3), "-0,24");
   EXPECT_NEAR(b.c.Dati.ModificheBlocco3.OffsetIniettori[2], -0.24, 1e-12);
   EXPECT_EQ(b.c.Dati.ModificheBlocco3.OffsetIniettori[1], NessunaModifica::OFFSET);
-  EXPECT_DOUBLE_EQ(b.c.Richieste.RitardoScritturaBlocco3, 4);
+  EXPECT_EQ(PassiFinoAllaScrittura(b.c), 4);
 }
 
 TEST(LogicaFrmInjSet, ModiSensibilitaETempi) {
@@ -309,7 +327,7 @@ TEST(LogicaFrmInjSet, ModiSensibilitaETempi) {
   I::ScegliSensibilita(b.c, 12);
   I::ScegliSensibilita(b.c, 10);  // back to the ECU's value: the first edit stays
   EXPECT_EQ(m.BadBit, 12);
-  EXPECT_DOUBLE_EQ(b.c.Richieste.RitardoScritturaBlocco3, 1);
+  EXPECT_EQ(PassiFinoAllaScrittura(b.c), 1);
 
   b.c.Dati.TempoReale.TempoGas[0] = 4.56;
   b.c.Dati.TempoReale.TempoGas[1] = 4.56;
