@@ -70,6 +70,7 @@
 #include "common/ui/PompaMessaggiQt.h"
 #include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
+#include "main/Marchi.h"
 #include "main/pages/logger/FrmLogger.h"
 #include "main/pages/service/FrmFirmware.h"
 #include "main/session/SessioneProgramma.h"
@@ -319,15 +320,7 @@ bool FirmwareScritto(Esito& e, bool breve, double intervallo) {
   });
   const std::string id = GeneraFirmware::Identita(0x01, 0x07, 15, 5, 2015, vecchia.substr(6));
   const GeneraFirmware::Opzioni opzioni = GeneraFirmware::ImmaginePiena(settori, id, 0xFFE000, 11);
-  NomiFileMarchio n;
-  n.FirmwareHw3 = "GskBrimora_Hw3.frh";
-  n.FirmwareHw5 = "GskBrimora_Hw5.frh";
-  n.Firmware48P = "GskBrimora_48P.frh";
-  n.FileBackupConfigurazione = "bm.tmp";
-  n.EstensionePreset = "xbm";
-  n.FileImpostazioni = "SetBrm.ini";
-  n.EseguibilePonte = "CordBrm.exe";
-  c.Percorsi = ModMain::CostruisciPercorsi(c.CartellaRadice, n);
+  c.Percorsi = ModMain::CostruisciPercorsi(c.CartellaRadice, Marchi::Brimora().Nomi);
   c.Percorsi.PercorsoPortCom = ModMain::CostruisciPercorsi(c.CartellaRadice, c.Marchio.Nomi).PercorsoPortCom;
   std::string predefinito;
   Piattaforma::LeggiFile(lng + "06 LPG_LVR21-MAPPA.xbm", predefinito);

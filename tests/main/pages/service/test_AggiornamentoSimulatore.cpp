@@ -17,6 +17,7 @@
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/TestoQt.h"
 #include "main/FabbricaPagine.h"
+#include "main/Marchi.h"
 #include "main/pages/service/FrmFirmware.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileConfigurazione.h"
@@ -72,7 +73,7 @@ class AggiornamentoSimulatore : public BancoPaginaPonte {
 
     // The installation's files: sector table, image, the LPG defaults.
     ContestoPrincipale& c = C();
-    c.Percorsi = ModMain::CostruisciPercorsi(c.CartellaRadice, Nomi());
+    c.Percorsi = ModMain::CostruisciPercorsi(c.CartellaRadice, Marchi::Brimora().Nomi);
     c.Percorsi.PercorsoPortCom = ModMain::CostruisciPercorsi(c.CartellaRadice, c.Marchio.Nomi).PercorsoPortCom;
     Scrivi(c.Percorsi.PercorsoFlash, GeneraFirmware::TestoSettori(settori));
     Scrivi(c.Percorsi.PercorsoFirmwareHw3, GeneraFirmware::TestoInChiaro(righe));
@@ -99,17 +100,6 @@ class AggiornamentoSimulatore : public BancoPaginaPonte {
     ASSERT_TRUE(GiraFinche([&] { return c.Sessione.RichiestaConnessione == 0; }, 5000));
     F().SelezioneScheda(SCHEDA_CENTRALINA);
     p->b.messaggi.Svuota();
-  }
-  static NomiFileMarchio Nomi() {
-    NomiFileMarchio n;
-    n.FirmwareHw3 = "GskBrimora_Hw3.frh";
-    n.FirmwareHw5 = "GskBrimora_Hw5.frh";
-    n.Firmware48P = "GskBrimora_48P.frh";
-    n.FileBackupConfigurazione = "bm.tmp";
-    n.EstensionePreset = "xbm";
-    n.FileImpostazioni = "SetBrm.ini";
-    n.EseguibilePonte = "CordBrm.exe";
-    return n;
   }
   void Scrivi(const std::string& percorso, const std::string& testo) {
     ASSERT_TRUE(Piattaforma::ScriviFileAtomico(percorso, testo, nullptr)) << percorso;
