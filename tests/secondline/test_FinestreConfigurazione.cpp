@@ -273,6 +273,12 @@ TEST(FinestreConfigurazione, EspertoDallaFabbrica) {
   Scegli(w->Combo[E::CMB_SENS_MAP], 1);
   EXPECT_EQ(m.TipoSensorePressione, 1);
   EXPECT_EQ(r.SogliaMaxPotenza, 4500);  // the record itself waits for the merge
+  // Offline the window's timers merge the edits into block 3 at once.
+  b.f->AvviaTimer();
+  EXPECT_TRUE(Attendi([&] { return r.SogliaMaxPotenza == 0 && r.TipoSensorePressione == 1; }, 2000));
+  EXPECT_FALSE(ModZU315::ModifichePendenti(m));
+  EXPECT_EQ(r.IsteresiDecelerazione, 2000);
+  EXPECT_EQ(r.AbilMinPotenza, 0);
 }
 
 // The reset question: each button's answer, the close box and Esc cancel, nothing
