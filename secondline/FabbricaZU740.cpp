@@ -3,14 +3,21 @@
 #include "common/ServizioMessaggi.h"
 #include "secondline/calibration/FrmAbilAutoAdat.h"
 #include "secondline/calibration/FrmModellazione.h"
+#include "secondline/dialogs/FrmCompensaTbl.h"
 #include "secondline/dialogs/FrmInjSet.h"
 #include "secondline/dialogs/FrmLevelSetting.h"
 #include "secondline/dialogs/FrmResetParam.h"
+#include "secondline/dialogs/FrmSampleTara.h"
 #include "secondline/dialogs/FrmSetExpert.h"
+#include "secondline/dialogs/FrmStartUp.h"
+#include "secondline/dialogs/FrmUpdate.h"
 #include "secondline/link/FileConfigurazioneZU740.h"
 #include "secondline/link/InizializzaProgramma.h"
+#include "secondline/link/LogicaFirmwareSecondaLinea.h"
 #include "secondline/link/ModDiz.h"
 #include "secondline/link/ModZU315Collaudo.h"
+#include "secondline/link/ModZU315Configurazione.h"
+#include "secondline/shell/PaginaConfigurazione.h"
 #include "secondline/shell/PaginaGenerale.h"
 
 std::unique_ptr<FrmZU315> FabbricaZU740::CreaFinestraPrincipale() {
@@ -26,9 +33,21 @@ std::unique_ptr<FrmZU315> FabbricaZU740::CreaFinestraPrincipale() {
 }
 
 PaginaZU740* FabbricaZU740::CreaPagina(IdPagina id, AmbientePaginaZU740& ambiente, QWidget* genitore) {
-  if (id == IdPagina::Generale) return new PaginaGenerale(ambiente, genitore);
+  if (id == IdPagina::Generale) {
+    generale_ = new PaginaGenerale(ambiente, genitore);
+    if (modellazione_) modellazione_->ImpostaLive(&generale_->StatoLive());
+    return generale_;
+  }
+  if (id == IdPagina::Configurazione) return configurazione_ = new PaginaConfigurazione(ambiente, genitore);
   if (id != IdPagina::Modellazione) return nullptr;
   modellazione_ = new FrmModellazione(ambiente, genitore);
+  if (generale_) modellazione_->ImpostaLive(&generale_->StatoLive());
+  QObject::connect(modellazione_, &FrmModellazione::AggiornaCampioni, modellazione_, [this] {
+    if (campioni_) campioni_->Aggiorna();
+  });
+  QObject::connect(modellazione_, &FrmModellazione::CampioniSpenti, modellazione_, [this] {
+    if (campioni_) campioni_->close();
+  });
   return modellazione_;
 }
 
@@ -43,7 +62,67 @@ F* Finestra(QPointer<F>& f, Crea crea) {
   return f;
 }
 
+// The configuration the update window keeps and sends back: the layer's file writer,
+// and the main window's send of a whole configuration (written, read back, saved in
+// flash). The send starts the polling timer again when it ends; while the update
+// window is open the timer stays stopped.
+class ConfigurazioneAggiornamento final : public ConfigurazioneFrmUpdate {
+ public:
+  ConfigurazioneAggiornamento(ContestoSecondaLinea& c, AmbientePaginaZU740& a) : c_(c), a_(a) {}
+  bool SalvaFileConfigurazione(const std::string& percorso) override {
+    return ModZU315::SalvaFileConfigurazione(c_, percorso);
+  }
+  bool FileParametriInvia(const std::string& percorso) override {
+    const bool inviato = a_.Trasferimenti().FileParametriInvia(percorso) == -1;
+    a_.Vista().FermaTimer2();
+    return inviato;
+  }
+
+ private:
+  ContestoSecondaLinea& c_;
+  AmbientePaginaZU740& a_;
+};
+
 }  // namespace
+
+void FabbricaZU740::MostraAggiornamento(AmbientePaginaZU740& ambiente) {
+  if (aggiornamento_) return;  // already shown (modal: nothing else reaches here)
+  ConfigurazioneAggiornamento configurazione(c_, ambiente);
+  FrmUpdate finestra(c_, configurazione, ambiente.Proprietario(), OpzioniAggiornamento);
+  aggiornamento_ = &finestra;
+  finestra.Apri();
+  aggiornamento_ = nullptr;
+  StatoFrmZU315& s = ambiente.Stato();
+  switch (finestra.UscitaFinestra()) {
+    case LogicaFrmUpdate::Uscita::RileggiEcu:
+      // Every block is read again, as after a connection, and the pages refreshed.
+      s.LetturaInizialeInCorso = true;
+      break;
+    case LogicaFrmUpdate::Uscita::ChiudiProgramma: s.RichiestaChiusura = true; break;
+    case LogicaFrmUpdate::Uscita::Nessuna: break;
+  }
+}
+
+FrmStartUp* FabbricaZU740::FinestraInformazioni() const { return informazioni_.data(); }
+
+void FabbricaZU740::MostraInformazioni(AmbientePaginaZU740& ambiente) {
+  bool immagine = false;
+  LogicaFirmwareSecondaLinea::IngressoInformazioni in;
+  {
+    // The identities are read at once: the main window does not unload meanwhile.
+    const auto occupato = ambiente.Occupato();
+    in = LogicaFirmwareSecondaLinea::LeggiInformazioni(c_, immagine);
+  }
+  const bool offline = ambiente.Stato().ModoOffline || c_.Comm.ComState == COM_OFFLINE;
+  if (!informazioni_) {
+    informazioni_ = new FrmStartUp(c_, ambiente.Proprietario());
+    informazioni_->setAttribute(Qt::WA_DeleteOnClose);
+    informazioni_->Form_Load();
+  }
+  informazioni_->Mostra(
+      LogicaFirmwareSecondaLinea::TestoInformazioni(in),
+      LogicaFirmwareSecondaLinea::MostraAggiornamentoInformazioni(in.Ecu, in.File, immagine, offline));
+}
 
 bool FabbricaZU740::MostraFinestra(IdFinestra id, AmbientePaginaZU740& ambiente) {
   QWidget* p = ambiente.Proprietario();
@@ -60,6 +139,31 @@ bool FabbricaZU740::MostraFinestra(IdFinestra id, AmbientePaginaZU740& ambiente)
     case IdFinestra::FrmInjSet: Finestra(iniettori_, [&] { return new FrmInjSet(c_, p); })->Apri(); return true;
     default: break;
   }
+  if (id == IdFinestra::FrmUpdate) {
+    MostraAggiornamento(ambiente);
+    return true;
+  }
+  if (id == IdFinestra::FrmStartUp) {
+    MostraInformazioni(ambiente);
+    return true;
+  }
+  if (id == IdFinestra::FrmCompensaTbl) {
+    if (!compensazioni_) {
+      compensazioni_ = new FrmCompensaTbl(c_, ambiente.Proprietario());
+      compensazioni_->Chiusa = [this] {
+        if (modellazione_) modellazione_->SpegniCampioni();
+      };
+    }
+    compensazioni_->Apri();
+    return true;
+  }
+  if (id == IdFinestra::FrmSampleTara) {
+    if (!generale_) return false;
+    if (!campioni_) campioni_ = new FrmSampleTara(c_, statoCampioni_, generale_->StatoLive(), ambiente.Proprietario());
+    campioni_->show();
+    campioni_->raise();
+    return true;
+  }
   if (id != IdFinestra::FrmAbilAutoAdat || !modellazione_) return false;
   if (!promptAdattivita_)
     promptAdattivita_ = new FrmAbilAutoAdat(c_, modellazione_->Sospensione(), ambiente.Proprietario());
@@ -67,12 +171,28 @@ bool FabbricaZU740::MostraFinestra(IdFinestra id, AmbientePaginaZU740& ambiente)
   return true;
 }
 
-bool FabbricaZU740::EseguiFunzione(IdFunzione, AmbientePaginaZU740&) { return false; }
+bool FabbricaZU740::EseguiFunzione(IdFunzione id, AmbientePaginaZU740& ambiente) {
+  switch (id) {
+    case IdFunzione::InformazioniSu: MostraInformazioni(ambiente); return true;
+    case IdFunzione::CaricaConfigurazione:
+      if (!configurazione_) return false;
+      configurazione_->CaricaConfigurazione();
+      return true;
+    case IdFunzione::SalvaConfigurazione:
+      if (!configurazione_) return false;
+      configurazione_->SalvaConfigurazione();
+      return true;
+    default: return false;
+  }
+}
 
 GestoreTaratura* FabbricaZU740::Taratura(AmbientePaginaZU740&) { return nullptr; }
 
 void FabbricaZU740::ChiudiFinestre() {
   if (promptAdattivita_) promptAdattivita_->close();
+  if (informazioni_) informazioni_->close();
+  if (compensazioni_) compensazioni_->close();
+  if (campioni_) campioni_->close();
   if (esperto_) esperto_->close();
   if (reset_) reset_->close();
   if (livello_) livello_->close();

@@ -7,17 +7,26 @@
 #include <QPointer>
 #include <memory>
 
+#include "secondline/dialogs/LogicaFrmUpdate.h"
 #include "secondline/link/ContestoSecondaLinea.h"
 #include "secondline/shell/FabbricaFinestreZU740.h"
 #include "secondline/shell/FrmDiz.h"
 #include "secondline/shell/FrmZU315.h"
 
+#include "secondline/dialogs/LogicaFrmSampleTara.h"
+
 class FrmAbilAutoAdat;
+class FrmCompensaTbl;
 class FrmInjSet;
 class FrmLevelSetting;
 class FrmModellazione;
 class FrmResetParam;
+class FrmSampleTara;
 class FrmSetExpert;
+class FrmStartUp;
+class FrmUpdate;
+class PaginaConfigurazione;
+class PaginaGenerale;
 
 class FabbricaZU740 final : public FabbricaFinestreZU740 {
  public:
@@ -25,6 +34,13 @@ class FabbricaZU740 final : public FabbricaFinestreZU740 {
 
   // The dictionary choice window the layer shows (FrmDiz).
   SceltaDizionario& Scelta() { return scelta_; }
+
+  // The update window's waits (the ECU's restart after the writing, about 20 s) and
+  // the date in the name of the configuration's dated copy.
+  OpzioniFrmUpdate OpzioniAggiornamento;
+  // The windows as last shown (nullptr before their first showing or once closed).
+  FrmUpdate* FinestraAggiornamento() const { return aggiornamento_; }
+  FrmStartUp* FinestraInformazioni() const;
 
   // The main window, loaded, its timers not yet running, bound to the layer's hooks it
   // serves; it must outlive the polling (the program closes it last).
@@ -37,12 +53,29 @@ class FabbricaZU740 final : public FabbricaFinestreZU740 {
   GestoreTaratura* Taratura(AmbientePaginaZU740& ambiente) override;
   void ChiudiFinestre() override;
 
+  // What the time comparison keeps between its openings.
+  const StatoSampleTara& StatoCampioni() const { return statoCampioni_; }
+
  private:
   ContestoSecondaLinea& c_;
   SceltaDizionarioFrmDiz scelta_;
   // The Modeling page and its prompt, owned by the main window.
   QPointer<FrmModellazione> modellazione_;
+  // The Configuration page, which carries out the load and save of configuration files.
+  QPointer<PaginaConfigurazione> configurazione_;
   QPointer<FrmAbilAutoAdat> promptAdattivita_;
+  QPointer<PaginaGenerale> generale_;
+  // The compensation tables and the petrol and gas time comparison: each unloads when
+  // it closes; the comparison's filtered time lasts the program's life.
+  QPointer<FrmCompensaTbl> compensazioni_;
+  QPointer<FrmSampleTara> campioni_;
+  StatoSampleTara statoCampioni_;
+  // The update window while it is shown; the About window, owned by the main window.
+  FrmUpdate* aggiornamento_ = nullptr;
+  QPointer<FrmStartUp> informazioni_;
+
+  void MostraAggiornamento(AmbientePaginaZU740& ambiente);
+  void MostraInformazioni(AmbientePaginaZU740& ambiente);
   // The configuration dialogs, each made afresh after it was closed.
   QPointer<FrmSetExpert> esperto_;
   QPointer<FrmResetParam> reset_;

@@ -4,10 +4,12 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolTip>
@@ -20,7 +22,9 @@
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "secondline/calibration/ModModellazione.h"
+#include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/FabbricaFinestreZU740.h"
+#include "secondline/shell/LogicaFrmGenerale.h"
 
 using ModModellazione::PulsanteMod;
 
@@ -196,12 +200,21 @@ void FrmModellazione::CreaControlli() {
   };
   FrmModCmd = new QGroupBox(this);
   FrmModCmd->setObjectName("FrmModCmd");
-  CmdModOpen = pulsante(FrmModCmd, "CmdModOpen", "Open");
-  CmdModSave = pulsante(FrmModCmd, "CmdModSave", "Save");
+  // The frame's buttons are squares of the button size: pictures, their names in the
+  // tool tips.
+  auto quadrato = [&](const char* nome, QStyle::StandardPixmap immagine, const char* suggerimento) {
+    QPushButton* b = pulsante(FrmModCmd, nome, QString());
+    b->setIcon(style()->standardIcon(immagine));
+    b->setToolTip(suggerimento);
+    return b;
+  };
+  CmdModOpen = quadrato("CmdModOpen", QStyle::SP_DialogOpenButton, "Open");
+  CmdModSave = quadrato("CmdModSave", QStyle::SP_DialogSaveButton, "Save");
   CmdComputeModl = pulsante(FrmModCmd, "CmdComputeModl", "Modl");
-  ChkSampleTara = new QCheckBox("Samples", FrmModCmd);
+  ChkSampleTara = new QCheckBox(FrmModCmd);
   ChkSampleTara->setObjectName("ChkSampleTara");
-  CmdTableComp = pulsante(FrmModCmd, "CmdTableComp", "Comp.");
+  ChkSampleTara->setToolTip("Petrol and gas time comparison");
+  CmdTableComp = quadrato("CmdTableComp", QStyle::SP_FileDialogDetailedView, "TABLES");
 
   FrmModPnt = new QGroupBox("Point", this);
   FrmModPnt->setObjectName("FrmModPnt");
@@ -237,11 +250,23 @@ void FrmModellazione::CreaControlli() {
     connect(b, &QPushButton::released, this, [this] { Rilasciato(); });
   }
 
+  for (size_t i = 0; i < TxtWarnigMap.size(); ++i) {
+    auto* w = new QLabel(QString::fromUtf8(TESTO_MAPPA_DINAMICA), this);
+    w->setObjectName(QStringLiteral("TxtWarnigMap(%1)").arg(i));
+    w->setTextFormat(Qt::PlainText);
+    w->setWordWrap(true);
+    w->setAlignment(Qt::AlignCenter);
+    w->setStyleSheet("background: red; color: white; font-weight: bold;");
+    w->hide();
+    TxtWarnigMap[i] = w;
+  }
+
   CmbBadBit = new QComboBox(this);
   CmbBadBit->setObjectName("CmbBadBit");
   CmbMinOn_2 = new QComboBox(this);
   CmbMinOn_2->setObjectName("CmbMinOn_2");
-  // Their lists are the Configuration page's, which this program does not have yet.
+  // The Configuration page fills them and selects the ECU's values; they are not
+  // edited here yet.
   for (QComboBox* cmb : {CmbBadBit, CmbMinOn_2}) {
     cmb->addItem("n/a");
     cmb->setToolTip(QString::fromUtf8("This setting") + QString::fromUtf8(NomiZU740::NON_DISPONIBILE) + ".");
@@ -262,12 +287,28 @@ void FrmModellazione::CreaControlli() {
     std::string perche;
     if (!logica_->ClickModl(ambiente_.Stato().Taratura.TempoBenzinaMinimo, &perche)) Messaggi::Mostra(perche);
   });
-  connect(CmdModOpen, &QPushButton::clicked, this, [this] { NonDisponibile("Opening a model file"); });
-  connect(CmdModSave, &QPushButton::clicked, this, [this] { NonDisponibile("Saving a model file"); });
+  // The File menu's load and save of a configuration file, whose model they hold.
+  connect(CmdModOpen, &QPushButton::clicked, this,
+          [this] { ambiente_.EseguiFunzione(IdFunzione::CaricaConfigurazione); });
+  connect(CmdModSave, &QPushButton::clicked, this,
+          [this] { ambiente_.EseguiFunzione(IdFunzione::SalvaConfigurazione); });
   connect(CmdTableComp, &QPushButton::clicked, this, [this] { ambiente_.ApriFinestra(IdFinestra::FrmCompensaTbl); });
   connect(ChkSampleTara, &QCheckBox::clicked, this, [this](bool on) {
-    if (on && !ambiente_.ApriFinestra(IdFinestra::FrmSampleTara)) ChkSampleTara->setChecked(false);
+    if (!on) {
+      SpegniCampioni();
+    } else if (!ambiente_.ApriFinestra(IdFinestra::FrmSampleTara)) {
+      ChkSampleTara->setChecked(false);
+    }
   });
+}
+
+void FrmModellazione::SpegniCampioni() {
+  ChkSampleTara->setEnabled(true);
+  ChkSampleTara->setChecked(false);
+  ControlliZU740::ImpostaTag(*ChkSampleTara, "0");
+  grafico_.NascondiMarcatoriCampioni();
+  FrmMod_->Aggiorna();
+  emit CampioniSpenti();
 }
 
 void FrmModellazione::NonDisponibile(const char* nome) {
@@ -331,8 +372,22 @@ void FrmModellazione::MostraCaselle() {
 
 void FrmModellazione::MostraBlocco() {
   const bool bloccata = PannelloMod::StatoBlocco(c_).Bloccata;
-  FrmModPnt->setEnabled(!bloccata);
-  FrmModLine->setEnabled(!bloccata);
+  for (QGroupBox* f : {FrmModPnt, FrmModLine}) {
+    f->setEnabled(!bloccata);
+    f->setStyleSheet(bloccata ? "QGroupBox { background: white; }" : QString());
+  }
+  for (QLabel* w : TxtWarnigMap) {
+    w->setVisible(bloccata);
+    if (bloccata) w->raise();
+  }
+}
+
+void FrmModellazione::MostraVistaEstesa() {
+  const bool estesa = ambiente_.Stato().MostraControlliNascosti;
+  CmdComputeModl->setVisible(estesa);
+  ChkSampleTara->setVisible(estesa);
+  grafico_.ImpostaVistaEstesa(estesa);
+  FrmMod_->Aggiorna();
 }
 
 void FrmModellazione::Disponi() {
@@ -386,6 +441,16 @@ void FrmModellazione::Disponi() {
   metti(CmdReset, g.CmdReset);
   metti(CmbBadBit, g.CmbBadBit);
   metti(CmbMinOn_2, g.CmbMinOn_2);
+  for (size_t i = 0; i < TxtWarnigMap.size(); ++i) metti(TxtWarnigMap[i], g.TxtWarnigMap[i]);
+  // The boxes and combos take the font size the tab control's height gives.
+  QFont carattere = TxtXPos[0]->font();
+  carattere.setPointSize(g.Carattere);
+  for (QWidget* w : std::initializer_list<QWidget*>{TxtALfaPos, TxtOffsetPos, CmbBadBit, CmbMinOn_2})
+    w->setFont(carattere);
+  for (size_t i = 0; i < PannelloMod::RIGHE; ++i) {
+    TxtXPos[i]->setFont(carattere);
+    TxtYPos[i]->setFont(carattere);
+  }
   // The plot's scales follow the canvas.
   grafico_.InizVarMod(g.FrmMod.width, g.FrmMod.height);
   grafico_.DisegnaGraficoMod();
@@ -408,7 +473,9 @@ void FrmModellazione::Evento(EventoFinestra evento, bool aperta) {
         ModModellazione::DisponiMatriceModDefault(logica_->Modello());
       grafico_.ImpostaSeparatore(ModGlobFunct::SeparatoreDecimale());
       Disponi();
+      MostraVistaEstesa();
       break;
+    case EventoFinestra::ControlliNascosti: MostraVistaEstesa(); break;
     case EventoFinestra::Mostra:
       // Opened online: the ECU's correction table is read again, drawn and made the
       // model when it comes.
@@ -420,7 +487,20 @@ void FrmModellazione::Evento(EventoFinestra evento, bool aperta) {
       // A (re)connection: the model must be this ECU's.
       if (c_.Comm.ComState != COM_OFFLINE) logica_->AttendiTabellaEcu();
       break;
+    case EventoFinestra::Passo4:
+      if (ChkSampleTara->isChecked()) emit AggiornaCampioni();
+      break;
     case EventoFinestra::Passo8:
+      if (aperta && live_) {
+        // The trail on the last live points; in the extended view the calibration's
+        // minimum and load points.
+        const RecStatoTaratura& t = ambiente_.Stato().Taratura;
+        GraficoMod::PuntiTaratura punti;
+        punti.TBenMin = t.TempoBenzinaMinimo;
+        punti.TBenLoad = t.TempoBenzinaCarico;
+        grafico_.VisualizzaPuntoInjTimeMod(live_->StoricoTempoBenzina1, live_->StoricoTempoGas1,
+                                           ambiente_.Stato().MostraControlliNascosti, punti);
+      }
       if (aperta) {
         if (logica_->PrendiTabellaEcu()) MostraCaselle();
         grafico_.DisponiPuntiTabellaCorrezione(c_.TabelleEcu.TabellaCorrezioneEcu);

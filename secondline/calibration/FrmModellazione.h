@@ -19,9 +19,11 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+struct StatoLiveGenerale;
 
 // The plot: one painted canvas over the model, repainting only the areas it marks.
 class FrmMod final : public QWidget {
@@ -72,6 +74,25 @@ class FrmModellazione final : public PaginaZU740 {
   QComboBox* CmbMinOn_2 = nullptr;
   QComboBox* CmbBadBit = nullptr;
   QTimer* TmrRipetizione = nullptr;
+  // The red notices over the point and line buttons while the ECU's dynamic map is on.
+  std::array<QLabel*, 2> TxtWarnigMap{};
+  // Their text until the dictionary gives one.
+  static constexpr const char* TESTO_MAPPA_DINAMICA =
+      "The dynamic map is on (Map page, F7): the model cannot be changed here.";
+
+  // The General page's live values, whose histories the plot's trail follows (the
+  // program's factory gives them once that page exists).
+  void ImpostaLive(const StatoLiveGenerale* live) { live_ = live; }
+
+  // The sampling box turned off (or by the compensation window's closing): the plot's
+  // sample markers hidden, then the comparison window closes.
+  void SpegniCampioni();
+
+ signals:
+  // Every fourth tick of the 14 ms timer while the sampling box is checked.
+  void AggiornaCampioni();
+  // The sampling box was turned off.
+  void CampioniSpenti();
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
@@ -82,6 +103,7 @@ class FrmModellazione final : public PaginaZU740 {
   void Disponi();
   void MostraCaselle();
   void MostraBlocco();
+  void MostraVistaEstesa();
   void Premuto(ModModellazione::PulsanteMod p);
   void Rilasciato();
   void Programma(std::optional<double> pausa);
@@ -100,4 +122,5 @@ class FrmModellazione final : public PaginaZU740 {
   bool caricata_ = false;
   PannelloMod::Geometria geo_ = PannelloMod::Progetto();
   bool disposta_ = false;
+  const StatoLiveGenerale* live_ = nullptr;
 };

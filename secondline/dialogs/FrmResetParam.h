@@ -1,7 +1,8 @@
 #pragma once
 // The reset to defaults question: the warning and three buttons, LPG, CNG and Esc. It
-// only leaves the answer in StatoFrmZU315::RispostaResetParametri and closes; the
-// opener waits for it (secondline/shell/DomandaResetParametri.h). Closed any other way
+// only leaves the answer in StatoFrmZU315::RispostaResetParametri
+// (secondline/shell/DomandaResetParametri.h) and closes; the Configuration page's
+// "Reset All" waits for it. Closed any other way
 // than by its buttons (the close box, the end of the program) it answers cancelled.
 
 #include <QWidget>

@@ -34,7 +34,7 @@ struct RecTempoReale {
   double PressioneMappa = 0;                // selects the sample map's row
   int32_t Riservato87 = 0;                  // always 0
   int32_t ErroriPresenti = 0;
-  int32_t Byte90 = 0;
+  int32_t Byte90 = 0;                       // low four bits: the lean-out step
   double TempoCampione = 0;                 // ms of the clock when decoded
 };
 

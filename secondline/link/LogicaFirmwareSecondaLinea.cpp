@@ -190,7 +190,9 @@ TestiVerificaFirmware TestiDaDizionario(const std::vector<std::string>& d) {
 }
 
 std::string TestoImmagineAssente(const std::string& percorso, const std::string& motivo) {
-  return percorso + " " + CRLF + motivo;
+  // The installation root comes from the system, the rest as the tool names it: the
+  // box shows the path as the platform writes it.
+  return Piattaforma::PercorsoNativo(percorso) + " " + CRLF + motivo;
 }
 
 void VerificaVersioneFirmware(ContestoSecondaLinea& c, const TestiVerificaFirmware& testi,

@@ -35,6 +35,9 @@ class AmbientePaginaZU740 {
   // Shows the window (made at its first showing, owned by the main window). False,
   // after a box saying the function is not available, when this program has none.
   virtual bool ApriFinestra(IdFinestra id) = 0;
+  // Carries out a menu function as its menu item does (a box says when this program
+  // has none).
+  virtual void EseguiFunzione(IdFunzione id) = 0;
   // The owner of the windows and boxes a page shows.
   virtual QWidget* Proprietario() = 0;
 

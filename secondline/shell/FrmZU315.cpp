@@ -31,6 +31,7 @@
 #include "secondline/link/ModZU315Configurazione.h"
 #include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/FrmInit.h"
+#include "secondline/shell/LogicaConfigurazione.h"
 #include "secondline/shell/LogicaFrmZU315.h"
 #include "secondline/shell/ModDizUi.h"
 #include "secondline/shell/PaginaNonDisponibile.h"
@@ -102,6 +103,7 @@ class FrmZU315::AmbienteFrmZU315 final : public AmbientePaginaZU740 {
     f_.MostraNonDisponibile(NomiZU740::NomeFinestra(id));
     return false;
   }
+  void EseguiFunzione(IdFunzione id) override { f_.EseguiFunzione(id); }
   QWidget* Proprietario() override { return &f_; }
   IdPagina PaginaCorrente() const override { return f_.PaginaCorrente(); }
   void SelezionaPagina(IdPagina pagina) override { f_.SelezionaPagina(pagina); }
@@ -864,7 +866,9 @@ void FrmZU315::AbilitaComboConfigurazione() {
     return true;
   };
   abilita("CmbSwtchCilindri", c_.Dati.Blocco2.CarburanteRichiesto == 0);
-  if (abilita("CmbAbilTemp", c_.Dati.Blocco7Supportato)) abilita("CmbTipoSequenza", c_.Dati.Blocco7Supportato);
+  // Block 7's controls also wait for the block itself.
+  const bool blocco7 = c_.Dati.Blocco7Supportato && LogicaConfigurazione::Blocco7Letto(c_);
+  if (abilita("CmbAbilTemp", blocco7)) abilita("CmbTipoSequenza", blocco7);
 }
 
 bool FrmZU315::EseguiStatoTaratura(uint8_t stato) {

@@ -85,9 +85,9 @@ struct StatoFrmZU315 {
   // return at once.
   bool AggiornamentoInCorso = false;
   RecStatoTaratura Taratura;
-  // The reset to defaults question's answer (DomandaResetParametri): -1 while
-  // unanswered, 0 LPG, 1 CNG, 2 cancelled.
-  int16_t RispostaResetParametri = -1;
+  // The reset question's answer: -1 while unanswered, 0 LPG defaults, 1 CNG defaults,
+  // 2 cancelled.
+  int16_t RispostaResetParametri = 2;
   // The channel names the recorded-data viewer shows, set before it opens.
   VistaFrmZU315::NomiCanali CanaliVisualizzatore{};
 };

@@ -31,6 +31,8 @@
 #include "common/platform/Orologio.h"
 #include "common/ui/PompaMessaggiQt.h"
 #include "secondline/FabbricaZU740.h"
+#include "secondline/dialogs/FrmStartUp.h"
+#include "secondline/dialogs/FrmUpdate.h"
 #include "secondline/link/ModComm.h"
 #include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/PaginaGenerale.h"
@@ -221,12 +223,8 @@ TEST(FinestraZU740, OgniVoceTastoESchedaDellaFabbrica) {
   const struct {
     QAction* voce;
     const char* testo;
-  } funzioni[] = {{b.f->MnuFileLoadConf, "Loading a configuration"},
-                  {b.f->MnuFileSaveConf, "Saving a configuration"},
-                  {b.f->MnuLng, "The language choice"},
-                  {b.f->Mnufont, "The font choice"},
-                  {b.f->MnuInfoHelp, "The help"},
-                  {b.f->MnuInfoAbout, "The About window"}};
+  } funzioni[] = {
+      {b.f->MnuLng, "The language choice"}, {b.f->Mnufont, "The font choice"}, {b.f->MnuInfoHelp, "The help"}};
   for (const auto& v : funzioni) {
     const size_t prima = b.messaggi.Mostrati().size();
     v.voce->trigger();
@@ -234,6 +232,15 @@ TEST(FinestraZU740, OgniVoceTastoESchedaDellaFabbrica) {
     EXPECT_EQ(b.messaggi.Mostrati().back().Testo,
               std::string(v.testo) + " is not available in this version of the program.");
   }
+  // About opens its window; offline it offers no update.
+  b.f->MnuInfoAbout->trigger();
+  FrmStartUp* about = b.fabbrica->FinestraInformazioni();
+  ASSERT_TRUE(about && about->isVisible());
+  EXPECT_FALSE(about->CmdUpdateFrm->isVisible());
+  about->Command1->click();
+  EXPECT_TRUE(Attendi([&] { return !b.fabbrica->FinestraInformazioni(); }, 1000));
+  b.f->activateWindow();
+  QApplication::processEvents();
   // F1 is the help's key.
   const size_t prima = b.messaggi.Mostrati().size();
   QTest::keyClick(b.f.get(), Qt::Key_F1);
@@ -450,31 +457,45 @@ TEST(FinestraZU740, FileMancanteRifiutatoUnaVolta) {
 // The firmware check the 14 ms timer runs before any polling, as the program builds
 // the window: an ECU of the image's version is taken and read; another project's ECU
 // is never taken (its blocks neither read nor written, the link restarted again and
-// again); an older one is taken and offered the update (a window this build does not
-// have, which says so).
+// again); an older one is taken and offered the update: the update window opens with
+// the polling stopped, and two presses of Esc there end the program.
 TEST(FinestraZU740, VerificaFirmwarePrimaDelPolling) {
   const struct {
     const char* caso;
     uint8_t v1, v2;
     const char* descrizione;
     bool accettata;
-    const char* box;
+    bool aggiornamento;
   } casi[] = {
-      {"same version", 2, 5, "P905 CUSTA C0001", true, nullptr},
-      {"another project", 2, 5, "P905 CUSTA C0002", false, nullptr},
-      {"older ECU", 2, 6, "P905 CUSTA C0001", true, "The firmware update is not available in this version of the program."},
+      {"same version", 2, 5, "P905 CUSTA C0001", true, false},
+      {"another project", 2, 5, "P905 CUSTA C0002", false, false},
+      {"older ECU", 2, 6, "P905 CUSTA C0001", true, true},
   };
   for (const auto& k : casi) {
     BancoZU740 b(1);
     b.Immagine(k.v1, k.v2, 1, 2, 2011, k.descrizione);
+    // The update window is modal: it is answered from inside its own loop.
+    bool aperta = false, pollingFermo = false;
+    QTimer sonda;
+    sonda.setInterval(10);
+    QObject::connect(&sonda, &QTimer::timeout, [&] {
+      FrmUpdate* w = b.fabbrica->FinestraAggiornamento();
+      if (aperta || !w || !w->isVisible()) return;
+      aperta = true;
+      pollingFermo = !b.f->Timer2->isActive();
+      w->CmdEsc->click();
+      w->CmdEsc->click();
+    });
+    sonda.start();
     b.Avvia();
-    if (k.accettata) {
+    if (k.aggiornamento) {
+      ASSERT_TRUE(Attendi([&] { return aperta && !b.fabbrica->FinestraAggiornamento(); }, 5000)) << k.caso;
+      EXPECT_TRUE(pollingFermo) << k.caso;
+      EXPECT_TRUE(Attendi([&] { return b.f->Stato().RichiestaChiusura; }, 1000)) << k.caso;
+    } else if (k.accettata) {
       ASSERT_TRUE(b.Letto()) << k.caso;
-      if (k.box) {
-        ASSERT_TRUE(Attendi([&] { return !b.messaggi.Mostrati().empty(); }, 2000)) << k.caso;
-        EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, k.box) << k.caso;
-        EXPECT_TRUE(b.f->Timer2->isActive()) << k.caso;
-      }
+      Pausa(300);
+      EXPECT_FALSE(aperta) << k.caso;
     } else {
       // Long enough for several restarts of the link and checks.
       Pausa(1500);
@@ -486,9 +507,7 @@ TEST(FinestraZU740, VerificaFirmwarePrimaDelPolling) {
         EXPECT_EQ(b.Scambi(cmd), 0u) << k.caso << " command " << int(cmd);
       EXPECT_FALSE(b.f->Stato().RichiestaChiusura) << k.caso;
     }
-    if (!k.box) {
-      EXPECT_TRUE(b.messaggi.Mostrati().empty()) << k.caso << ": " << b.messaggi.Mostrati()[0].Testo;
-    }
+    EXPECT_TRUE(b.messaggi.Mostrati().empty()) << k.caso << ": " << b.messaggi.Mostrati()[0].Testo;
   }
 }
 

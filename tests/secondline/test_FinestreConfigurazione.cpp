@@ -36,6 +36,7 @@
 #include "secondline/link/ModDiz.h"
 #include "secondline/link/ModZU315.h"
 #include "secondline/shell/DomandaResetParametri.h"
+#include "secondline/shell/PaginaConfigurazione.h"
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/CartellePorte.h"
 #include "tests/support/MessaggiFinti.h"
@@ -186,6 +187,16 @@ struct Banco {
     return r;
   }
   uint8_t Byte3(size_t i) { return static_cast<uint8_t>(Blocco3Sim().at(i)); }
+  // The Configuration page's "Reset All", which returns once the question is answered.
+  int16_t ResetAll() {
+    auto* p = dynamic_cast<PaginaConfigurazione*>(f->Pagina(IdPagina::Configurazione));
+    EXPECT_TRUE(p);
+    if (!p) return DomandaResetParametri::IN_ATTESA;
+    f->SelezionaPagina(IdPagina::Configurazione);
+    EXPECT_TRUE(Attendi([&] { return p->CmdReserVar->isEnabled(); }, 3000));
+    p->CmdReserVar->click();
+    return f->Stato().RispostaResetParametri;
+  }
 };
 
 }  // namespace
@@ -281,8 +292,9 @@ TEST(FinestreConfigurazione, EspertoDallaFabbrica) {
   EXPECT_EQ(r.AbilMinPotenza, 0);
 }
 
-// The reset question: each button's answer, the close box and Esc cancel, nothing
-// asked while a configuration waits, the default queued by the answer.
+// The reset question, asked by the Configuration page's "Reset All": each button's
+// answer, the close box and Esc cancel, nothing asked while a configuration waits, the
+// default queued by the answer.
 TEST(FinestreConfigurazione, ResetDallaFabbrica) {
   Banco b(0);
   b.Offline();
@@ -292,7 +304,7 @@ TEST(FinestreConfigurazione, ResetDallaFabbrica) {
       ASSERT_TRUE(w && w->isVisible());
       risposta(w);
     });
-    return DomandaResetParametri::Chiedi(b.f->Ambiente());
+    return b.ResetAll();
   };
   TrasferimentiParametri& t = b.f->Ambiente().Trasferimenti();
   const struct {
@@ -326,7 +338,7 @@ TEST(FinestreConfigurazione, ResetDallaFabbrica) {
   // A configuration waiting to be sent: no window, nothing changed.
   t.FileConfigurazioneInAttesa = "x.Xar";
   b.f->Stato().RispostaResetParametri = 1;
-  EXPECT_EQ(DomandaResetParametri::Chiedi(b.f->Ambiente()), DomandaResetParametri::IN_ATTESA);
+  EXPECT_EQ(b.ResetAll(), 1);
   EXPECT_EQ(t.FileConfigurazioneInAttesa, "x.Xar");
   EXPECT_EQ(b.f->Stato().RispostaResetParametri, 1);
   w = b.f->findChild<FrmResetParam*>("FrmResetParam");
@@ -632,7 +644,7 @@ TEST(FinestreConfigurazione, ScrittureNellaMemoriaEcu) {
     ASSERT_TRUE(w);
     Clicca(w->CmdTipoALim[0]);
   });
-  EXPECT_EQ(DomandaResetParametri::Chiedi(b.f->Ambiente()), DomandaResetParametri::GPL);
+  EXPECT_EQ(b.ResetAll(), DomandaResetParametri::GPL);
   TrasferimentiParametri& t = b.f->Ambiente().Trasferimenti();
   ASSERT_TRUE(Attendi([&] { return t.FileConfigurazioneInAttesa.empty() && !t.InvioInCorso; }, 15000));
   EXPECT_NE(b.Byte3(B3::SOGLIA_MAX_POTENZA), 77);

@@ -24,6 +24,7 @@
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
+#include "common/ModGlobFunct.h"
 #include "common/PompaMessaggi.h"
 #include "common/platform/File.h"
 #include "common/platform/Orologio.h"
@@ -34,113 +35,22 @@
 #include "secondline/calibration/ModModellazione.h"
 #include "secondline/link/ModDiz.h"
 #include "secondline/link/ModZU315Correzione.h"
+#include "secondline/shell/LogicaFrmGenerale.h"
+#include "secondline/shell/PaginaGenerale.h"
+#include "tests/secondline/support/BancoZU740.h"
 #include "tests/support/CartellaTemporanea.h"
-#include "tests/support/LimitiTempo.h"
 #include "tests/support/CartellePorte.h"
+#include "tests/support/DialoghiFinti.h"
+#include "tests/support/LimitiTempo.h"
 #include "tests/support/MessaggiFinti.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
-namespace {
-
-int argc = 1;
-char nome[] = "test_secondline_pagina_modellazione";
-char* argv[] = {nome, nullptr};
-
-const std::string DATI = std::string(GSK_SOURCE_DIR) + "/data/ZU740";
-
-std::string Leggi(const std::string& percorso) {
-  std::string t;
-  Piattaforma::LeggiFile(percorso, t);
-  return t;
-}
-
-bool Attendi(const std::function<bool()>& cond, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond()) {
-    if (t.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-    Piattaforma::Dormi(1000);
-  }
-  return true;
-}
-
-void Pausa(int ms) {
-  QEventLoop ciclo;
-  QTimer::singleShot(ms, &ciclo, &QEventLoop::quit);
-  ciclo.exec();
-}
-
-// The installed tree with English chosen, a short reply wait and idle gap; the
-// simulated ECU on its own port when simPorta is above 0.
-struct Banco {
-  CartellaTemporanea cartella;
-  CartellePorte porte{cartella};
-  std::string radice = cartella.Cartella("ZU740");
-  MessaggiFinti messaggi;
-  PompaMessaggiQt pompa;
-  std::unique_ptr<SimEcu::SimulatoreEcu> sim;
-  std::unique_ptr<ContestoSecondaLinea> c;
-  std::unique_ptr<FabbricaZU740> fabbrica;
-  std::unique_ptr<FrmZU315> f;
-
-  explicit Banco(int simPorta) {
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    Pompa::Imposta(&pompa);
-    std::string setCom = Leggi(DATI + "/BIN/SetCom.ini");
-    auto sostituisci = [&](const std::string& da, const std::string& a) {
-      const size_t p = setCom.find(da);
-      ASSERT_NE(p, std::string::npos) << da;
-      setCom.replace(p, da.size(), a);
-    };
-    sostituisci("[AttesaGlobale_usec]\r\n4000000\r\n", "[AttesaGlobale_usec]\r\n200000\r\n");
-    sostituisci("[NumResend]\r\n10\r\n", "[NumResend]\r\n2\r\n");
-    sostituisci("[Idle_usec]\r\n100000\r\n", "[Idle_usec]\r\n5000\r\n");
-    cartella.Scrivi("ZU740/BIN/SetCom.ini", setCom);
-    for (const char* n : {"TabNoz.txt", "English.diz", "ico.img", "Default.Xar", "ConfigScale.ini"})
-      cartella.Scrivi(std::string("ZU740/LNG/") + n, Leggi(DATI + "/LNG/" + n));
-    cartella.Scrivi("ZU740/LNG/diz.con", radice + "\\lng\\English.diz\r\n");
-    if (simPorta > 0) {
-      SimEcu::OpzioniSimulatore o;
-      o.Famiglia = SimEcu::FamigliaEcu::SecondaLinea;
-      sim = std::make_unique<SimEcu::SimulatoreEcu>(o);
-      std::string e;
-      EXPECT_TRUE(sim->Avvia(&e)) << e;
-      EXPECT_TRUE(sim->CollegaCom(porte.Com, simPorta, &e)) << e;
-    }
-    c = std::make_unique<ContestoSecondaLinea>(radice);
-    fabbrica = std::make_unique<FabbricaZU740>(*c);
-  }
-  ~Banco() {
-    if (f) {
-      f->Timer1->stop();
-      f->Timer2->stop();
-      f->Timer3->stop();
-      c->Comm.ComState = COM_OFFLINE;
-      c->Comm.CloseComPort();
-      f.reset();
-    }
-    Pompa::Imposta(nullptr);
-  }
-  FrmModellazione* Pagina() {
-    f->SstMain->setCurrentIndex(static_cast<int>(IdPagina::Modellazione));
-    auto* p = dynamic_cast<FrmModellazione*>(f->Pagina(IdPagina::Modellazione));
-    EXPECT_EQ(f->SstMain->currentWidget(), p);
-    return p;
-  }
-  std::string UltimoMessaggio() const {
-    return messaggi.Mostrati().empty() ? std::string() : messaggi.Mostrati().back().Testo;
-  }
-};
-
-void Clicca(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
-
-}  // namespace
+using namespace BancoZU740;
 
 // Offline, built by the program's factory: F6 shows the page; the boxes select, the
 // arrows step the model (a held one repeats and its release starts the table
-// countdown), the resets ask and reset, and every other button either does its job or
-// says plainly that it is not available.
+// countdown), the resets ask and reset, the compensation and comparison windows open,
+// and every other button either does its job or says plainly that it is not available.
 TEST(PaginaModellazione, OgniPulsanteDellaFabbrica) {
   Banco b(0);
   b.c->Comm.ComState = COM_OFFLINE;  // the installer works offline
@@ -148,7 +58,7 @@ TEST(PaginaModellazione, OgniPulsanteDellaFabbrica) {
   b.f->show();
   QApplication::processEvents();
   QTest::keyClick(b.f.get(), Qt::Key_F6);
-  FrmModellazione* p = b.Pagina();
+  FrmModellazione* p = b.Pagina<FrmModellazione>(IdPagina::Modellazione);
   ASSERT_TRUE(p);
   EXPECT_FALSE(p->Segnaposto());
   RecMatricePuntiMod& m = p->Logica().Modello();
@@ -208,19 +118,32 @@ TEST(PaginaModellazione, OgniPulsanteDellaFabbrica) {
   const struct {
     QWidget* w;
     const char* testo;
-  } assenti[] = {{p->CmdModOpen, "Opening a model file"},
-                 {p->CmdModSave, "Saving a model file"},
-                 {p->CmdTableComp, "The compensation tables"},
-                 {p->ChkSampleTara, "The petrol and gas time comparison"},
-                 {p->CmbBadBit, "This setting"},
-                 {p->CmbMinOn_2, "This setting"}};
+  } assenti[] = {{p->CmbBadBit, "This setting"}, {p->CmbMinOn_2, "This setting"}};
   for (const auto& a : assenti) {
     b.messaggi.Svuota();
     Clicca(a.w);
     EXPECT_EQ(b.UltimoMessaggio(), std::string(a.testo) + " is not available in this version of the program.")
         << a.testo;
   }
-  EXPECT_FALSE(p->ChkSampleTara->isChecked());
+  // The compensation tables and the time comparison open their windows.
+  b.messaggi.Svuota();
+  Clicca(p->CmdTableComp);
+  EXPECT_TRUE(b.f->findChild<QWidget*>("FrmCompensaTbl")) << b.UltimoMessaggio();
+  Clicca(p->ChkSampleTara);
+  EXPECT_TRUE(p->ChkSampleTara->isChecked());
+  EXPECT_TRUE(b.f->findChild<QWidget*>("FrmSampleTara")) << b.UltimoMessaggio();
+  EXPECT_TRUE(b.messaggi.Mostrati().empty()) << b.UltimoMessaggio();
+
+  // Open and Save are the File menu's load and save of a configuration file.
+  DialoghiFinti dialoghi;
+  dialoghi.risposte.push_back(b.radice + "\\modello");
+  Clicca(p->CmdModSave);
+  EXPECT_TRUE(ModGlobFunct::EsisteFile(b.radice + "\\modello.tzv")) << b.UltimoMessaggio();
+  b.messaggi.Svuota();
+  dialoghi.risposte.push_back(b.radice + "\\nessuno.tzv");
+  Clicca(p->CmdModOpen);
+  EXPECT_NE(b.UltimoMessaggio().find("does not exist"), std::string::npos) << b.UltimoMessaggio();
+  EXPECT_TRUE(b.f->Trasferimenti().FileConfigurazioneInAttesa.empty());
 
   // "Modl" applies the profile or says why it cannot.
   b.messaggi.Svuota();
@@ -238,7 +161,7 @@ TEST(PaginaModellazione, ModificaScriveLaTabellaNellaEcu) {
   ASSERT_TRUE(Attendi([&] { return b.c->Richieste.EcuVerificata && b.c->Comm.ComState == COM_LIBERA; }, 5000));
   ASSERT_TRUE(Attendi([&] { return !b.c->Richieste.RICH_LEGGI_BLOCCO2 && !b.c->Richieste.RICH_LEGGI_BLOCCO3; }, 5000));
   b.sim->Accedi([](SimEcu::ModelloEcu& e) { e.SecondaLinea().Tabelle().ImpostaCorrezione(20, 77); });
-  FrmModellazione* p = b.Pagina();
+  FrmModellazione* p = b.Pagina<FrmModellazione>(IdPagina::Modellazione);
   ASSERT_TRUE(p);
   ASSERT_TRUE(Attendi([&] { return b.c->Richieste.RICH_LEGGI_TABELLA_COR == RichiesteEcu::NO; }, 5000));
   const float atteso20 = static_cast<float>(77 * b.c->Tabelle.PassoIniezione);
@@ -333,7 +256,7 @@ TEST(PaginaModellazione, ModificaPartiDallaTabellaDellaEcu) {
 
   // While the ECU's table does not come in, nothing is edited or written.
   b.sim->GuastoComando(CMD_READ_TBL_COR, SimEcu::Guasto::ConEsito(254), -1);
-  FrmModellazione* p = b.Pagina();
+  FrmModellazione* p = b.Pagina<FrmModellazione>(IdPagina::Modellazione);
   ASSERT_TRUE(p);
   RecMatricePuntiMod& m = p->Logica().Modello();
   const RecMatricePuntiMod inAttesa = m;
@@ -405,7 +328,7 @@ TEST(PaginaModellazione, PromptAdattivitaRiduciERipristina) {
   b.f = b.fabbrica->CreaFinestraPrincipale();
   b.f->show();
   QApplication::processEvents();
-  FrmModellazione* p = b.Pagina();
+  FrmModellazione* p = b.Pagina<FrmModellazione>(IdPagina::Modellazione);
   ASSERT_TRUE(p);
   b.c->Dati.Blocco2.OpzioniBlocco2 = 0x11;
   const RecMatricePuntiMod prima = p->Logica().Modello();
@@ -450,7 +373,7 @@ TEST(PaginaModellazione, SospensioneNonArrivataDetta) {
   ASSERT_TRUE(b.f);
   ASSERT_TRUE(Attendi([&] { return b.c->Richieste.EcuVerificata && b.c->Comm.ComState == COM_LIBERA; }, 5000));
   ASSERT_TRUE(Attendi([&] { return !b.c->Richieste.RICH_LEGGI_BLOCCO2 && !b.c->Richieste.RICH_LEGGI_BLOCCO3; }, 5000));
-  FrmModellazione* p = b.Pagina();
+  FrmModellazione* p = b.Pagina<FrmModellazione>(IdPagina::Modellazione);
   ASSERT_TRUE(p);
   b.sim->Accedi([](SimEcu::ModelloEcu& e) {
     e.SecondaLinea().Blocco2()[CampiSecondaLinea::Blocco2::OPZIONI] = static_cast<char>(0x11);
@@ -485,7 +408,7 @@ TEST(PaginaModellazione, PrestazioniPassoConRidisegno) {
   b.f = b.fabbrica->CreaFinestraPrincipale();
   b.f->show();
   QApplication::processEvents();
-  FrmModellazione* p = b.Pagina();
+  FrmModellazione* p = b.Pagina<FrmModellazione>(IdPagina::Modellazione);
   ASSERT_TRUE(p);
   std::vector<double> tempi;
   for (int serie = 0; serie < 4; ++serie) {
@@ -506,4 +429,66 @@ TEST(PaginaModellazione, PrestazioniPassoConRidisegno) {
   const double mediana = tempi[tempi.size() / 2], peggiore = tempi.back();
   std::printf("held step with repaint: median %.3f ms, worst %.3f ms over %zu steps\n", mediana, peggiore, tempi.size());
   EXPECT_LT(mediana, 5.0 * LimitiTempo::LENTEZZA);
+}
+
+// The page as the ECU's state and the window's extended view set it: with the dynamic
+// map on at opening the point and line frames are locked, white, under the two red
+// notices; the extended view (Ctrl+Shift+Alt+X) shows "Modl" and the comparison box;
+// the trail follows the General page's histories, capped at 20 and 31 ms.
+TEST(PaginaModellazione, BloccoVistaEstesaEScia) {
+  Banco b(0);
+  b.c->Comm.ComState = COM_OFFLINE;
+  b.f = b.fabbrica->CreaFinestraPrincipale();
+  b.f->show();
+  QApplication::processEvents();
+  b.c->Dati.Blocco2.OpzioniBlocco2 = CampiSecondaLinea::Blocco2::BIT_MAPPA_DINAMICA;
+  FrmModellazione* p = b.Pagina<FrmModellazione>(IdPagina::Modellazione);
+  ASSERT_TRUE(p);
+  auto* pnt = p->findChild<QWidget*>("FrmModPnt");
+  auto* linea = p->findChild<QWidget*>("FrmModLine");
+  ASSERT_TRUE(pnt && linea);
+  EXPECT_FALSE(pnt->isEnabled());
+  EXPECT_FALSE(linea->isEnabled());
+  for (QLabel* w : p->TxtWarnigMap) {
+    EXPECT_TRUE(w->isVisibleTo(p));
+    EXPECT_FALSE(w->text().isEmpty());
+  }
+  // The warning covers the arrows' side of the point frame.
+  const QRect avviso = p->TxtWarnigMap[0]->geometry();
+  const QRect su = p->Frecce[static_cast<size_t>(ModModellazione::PulsanteMod::Up)]->geometry().translated(pnt->pos());
+  EXPECT_TRUE(avviso.contains(su.center()));
+  // Opened again with the map off: unlocked.
+  b.c->Dati.Blocco2.OpzioniBlocco2 = 0;
+  b.f->SstMain->setCurrentIndex(static_cast<int>(IdPagina::Generale));
+  b.Pagina<FrmModellazione>(IdPagina::Modellazione);
+  EXPECT_TRUE(pnt->isEnabled());
+  for (QLabel* w : p->TxtWarnigMap) EXPECT_FALSE(w->isVisibleTo(p));
+
+  // The extended view.
+  EXPECT_FALSE(p->CmdComputeModl->isVisibleTo(p));
+  EXPECT_FALSE(p->ChkSampleTara->isVisibleTo(p));
+  const Qt::KeyboardModifiers tutti = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+  QTest::keyClick(b.f.get(), Qt::Key_X, tutti);
+  EXPECT_TRUE(p->CmdComputeModl->isVisibleTo(p));
+  EXPECT_TRUE(p->ChkSampleTara->isVisibleTo(p));
+  EXPECT_TRUE(p->Grafico().ShpPunti()[0].visibile);
+
+  // The trail: the newest live point, capped on the plot's edges.
+  auto* generale = dynamic_cast<PaginaGenerale*>(b.f->Pagina(IdPagina::Generale));
+  ASSERT_TRUE(generale);
+  auto& live = const_cast<StatoLiveGenerale&>(generale->StatoLive());
+  live.StoricoTempoBenzina1[0] = 25;
+  live.StoricoTempoGas1[0] = 6.5;
+  live.StoricoTempoBenzina1[1] = 4;
+  live.StoricoTempoGas1[1] = 40;
+  p->Evento(EventoFinestra::Passo8, true);
+  const auto& geo = p->Grafico().Geo();
+  const auto& scia = p->Grafico().ShpInjTimeMod();
+  auto centro = [](const GraficoMod::FormaGrafico& f) {
+    return std::pair{f.posto.left + f.posto.width / 2, f.posto.top + f.posto.height / 2};
+  };
+  EXPECT_NEAR(centro(scia[0]).first, geo.Left(20), 1.0);
+  EXPECT_NEAR(centro(scia[0]).second, geo.Top(6.5), 1.0);
+  EXPECT_NEAR(centro(scia[1]).first, geo.Left(4), 1.0);
+  EXPECT_NEAR(centro(scia[1]).second, geo.Top(31), 1.0);
 }

@@ -1,5 +1,6 @@
 #include "tools/ecusim/ModelloSecondaLinea.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -70,7 +71,7 @@ std::string Blocco3Iniziale() {
   Parola(b, B3::FORZA_COMMUTAZIONE, 2000);
   Byte(b, B3::TIPO_SONDA_LAMBDA, 1);
   Parola(b, B3::PRESSIONE_FINE_GAS, 800);
-  Parola(b, B3::RITARDO_FINE_GAS, 4000);
+  Parola(b, B3::RITARDO_FINE_GAS, 10);
   Byte(b, B3::SOGLIA_MAX_POTENZA, 45);
   Byte(b, B3::SOGLIA_MIN_POTENZA_L, 8);
   Byte(b, B3::SOGLIA_MIN_POTENZA_H, 12);
@@ -178,6 +179,9 @@ std::string ModelloSecondaLinea::TempoRealeMotore(int64_t us) const {
   Parola(b, TR::TEMP_RIDUTTORE, static_cast<int>(std::lround(80 - 35 * std::exp(-t / 120))));
   Parola(b, TR::TEMP_GAS, static_cast<int>(std::lround(30 - 8 * std::exp(-t / 200))));
   Parola(b, TR::TENSIONE_ALIMENTAZIONE, 421);  // 13.8 V
+  // The lean-out step (low four bits) follows the acceleration: 15 at the steepest rise.
+  const double accelerazione = std::cos(2 * std::numbers::pi * t / 60);
+  Byte(b, TR::BYTE90, std::max(0, static_cast<int>(std::lround(15 * accelerazione))));
   return b;
 }
 

@@ -169,7 +169,7 @@ TEST(ConfigScale, FileDellInstallazione) {
   EXPECT_TRUE(messaggi.Mostrati().empty());
   const TabelleConfigScale& t = c.Tabelle;
   EXPECT_DOUBLE_EQ(t.PassoIniezione, 0.008);
-  EXPECT_DOUBLE_EQ(t.PassoTimer, 0.025);
+  EXPECT_DOUBLE_EQ(t.PassoTimer, 10);
   EXPECT_FALSE(t.CodiceEsperto0.empty());
   EXPECT_NE(t.CodiceEsperto0, t.CodiceEsperto1);
   EXPECT_EQ(t.ListaSwtchSovra.size(), 16u);

@@ -127,7 +127,9 @@ TEST(LogicaFirmware, TestiDeiBox) {
   EXPECT_EQ(v121.TestoBox, "<r1>\r\n\r\n<r2>\r\n<r3>\r\n<r4>");
   EXPECT_EQ(v121.Pulsanti, PulsantiMessaggio::SiNo);
 
-  EXPECT_EQ(TestoImmagineAssente("/r/BIN/EcuInj905.frh", "<mancante>"), "/r/BIN/EcuInj905.frh \r\n<mancante>");
+  // The root as the system gave it, the rest as the tool names it: one kind of
+  // separator in the box.
+  EXPECT_EQ(TestoImmagineAssente("/r\\BIN\\EcuInj905.frh", "<mancante>"), "/r/BIN/EcuInj905.frh \r\n<mancante>");
 }
 
 TEST(LogicaFirmware, TestoDelleInformazioni) {

@@ -68,7 +68,7 @@ TEST(VerificaFirmwareEcu, SenzaImmagineUnAvvisoPoiLEcuAccettata) {
   BancoVerifica b;
   VerificaVersioneFirmware(*b.c, Testi(), b.finestra);
   ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
-  EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, b.c->PercorsoFirmware + " \r\n<mancante>");
+  EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, b.cartella.File("BIN/EcuInj905.frh") + " \r\n<mancante>");
   EXPECT_EQ(b.messaggi.Mostrati()[0].Icona, IconaMessaggio::Critico);
   EXPECT_FALSE(b.c->Richieste.EcuVerificata);
 

@@ -1,0 +1,408 @@
+// ZU740's firmware windows as the program builds them (its own factory, no hook bound
+// by the test), its timers running the tool's own link on a pseudo-terminal against
+// the simulated second-line ECU with a program flash and a made-up image: the About
+// window with its layout, Esc and "Update firmware" handing over to the update window;
+// the update run from that window's buttons, the ECU's memory read back after it; an
+// update interrupted by the ECU, told and offered again; the two-press Esc and the
+// Ctrl+Alt+U chord, never for an ECU too old to update.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "common/CampiSecondaLinea.h"
+#include "common/ComandoEcu.h"
+#include "common/ModCript.h"
+#include "common/ModGlobFunct.h"
+#include "common/PompaMessaggi.h"
+#include "common/platform/File.h"
+#include "common/platform/Orologio.h"
+#include "common/ui/PompaMessaggiQt.h"
+#include "common/ui/TestoQt.h"
+#include "secondline/FabbricaZU740.h"
+#include "secondline/dialogs/FrmStartUp.h"
+#include "secondline/dialogs/FrmUpdate.h"
+#include "secondline/link/ModDiz.h"
+#include "tests/support/CartellaTemporanea.h"
+#include "tests/support/CartellePorte.h"
+#include "tests/support/MessaggiFinti.h"
+#include "tools/ecusim/ModelloEcu.h"
+#include "tools/ecusim/SimulatoreEcu.h"
+#include "tools/fwgen/GeneraFirmware.h"
+
+using SimEcu::Guasto;
+
+namespace {
+
+int argc = 1;
+char nome[] = "test_secondline_finestre_firmware";
+char* argv[] = {nome, nullptr};
+
+const std::string DATI = std::string(GSK_SOURCE_DIR) + "/data/ZU740";
+
+std::string Leggi(const std::string& percorso) {
+  std::string t;
+  Piattaforma::LeggiFile(percorso, t);
+  return t;
+}
+
+bool Attendi(const std::function<bool()>& cond, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!cond()) {
+    if (t.elapsed() > ms) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    Piattaforma::Dormi(1000);
+  }
+  return true;
+}
+
+std::string Hex(std::string_view b) { return ModGlobFunct::ConvertiTestoInEsadecimale(b); }
+
+std::string Testo(const QLabel* l) { return TestoQt::AByte(l->text()); }
+
+// What the ECU keeps beside its program.
+struct MemoriaEcu {
+  std::string Collaudo, Blocco2, Blocco3, Blocco7;
+  bool operator==(const MemoriaEcu&) const = default;
+};
+
+// The tool's tree as installed (English chosen before), its port COM1 with a short
+// reply wait and no gap between bytes; the simulated ECU there, with a program flash
+// over the zones of the installation's Flash.ini, replying at once.
+struct BancoFinestreFirmware {
+  CartellaTemporanea cartella;
+  CartellePorte porte{cartella};
+  std::string radice = cartella.Cartella("ZU740");
+  MessaggiFinti messaggi;
+  PompaMessaggiQt pompa;
+  std::unique_ptr<SimEcu::SimulatoreEcu> sim;
+  std::unique_ptr<ContestoSecondaLinea> c;
+  std::unique_ptr<FabbricaZU740> fabbrica;
+  std::unique_ptr<FrmZU315> f;
+  std::vector<GeneraFirmware::Settore> zone;
+  GeneraFirmware::Opzioni immagine;
+
+  BancoFinestreFirmware() {
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    Pompa::Imposta(&pompa);
+    std::string setCom = Leggi(DATI + "/BIN/SetCom.ini");
+    auto sostituisci = [&](const std::string& da, const std::string& a) {
+      const size_t p = setCom.find(da);
+      ASSERT_NE(p, std::string::npos) << da;
+      setCom.replace(p, da.size(), a);
+    };
+    sostituisci("[AttesaByteTx_usec]\r\n500\r\n", "[AttesaByteTx_usec]\r\n0\r\n");
+    sostituisci("[AttesaGlobale_usec]\r\n4000000\r\n", "[AttesaGlobale_usec]\r\n200000\r\n");
+    sostituisci("[NumResend]\r\n10\r\n", "[NumResend]\r\n2\r\n");
+    sostituisci("[Idle_usec]\r\n100000\r\n", "[Idle_usec]\r\n5000\r\n");
+    cartella.Scrivi("ZU740/BIN/SetCom.ini", setCom);
+    for (const char* f : {"/LNG/TabNoz.txt", "/LNG/English.diz", "/LNG/ico.img", "/LNG/Default.Xar",
+                          "/LNG/DefaultCng.Xar", "/LNG/ConfigScale.ini", "/BIN/Flash.ini"})
+      cartella.Scrivi(std::string("ZU740") + f, Leggi(DATI + f));
+    cartella.Scrivi("ZU740/LNG/diz.con", radice + "\\lng\\English.diz\r\n");
+    for (const std::string& r : ModCript::DividiRighe(Leggi(DATI + "/BIN/Flash.ini")))
+      if (r.size() >= 18)
+        zone.push_back({static_cast<uint32_t>(std::stoul(r.substr(1, 8), nullptr, 16)),
+                        static_cast<uint32_t>(std::stoul(r.substr(r.size() - 8), nullptr, 16))});
+
+    SimEcu::OpzioniSimulatore o;
+    o.Famiglia = SimEcu::FamigliaEcu::SecondaLinea;
+    o.Cadenza = false;
+    sim = std::make_unique<SimEcu::SimulatoreEcu>(o);
+    std::string e;
+    EXPECT_TRUE(sim->Avvia(&e)) << e;
+    EXPECT_TRUE(sim->CollegaCom(porte.Com, 1, &e)) << e;
+    std::vector<SimEcu::ZonaFlashSecondaLinea> z;
+    for (const auto& s : zone) z.push_back({s.Inizio, s.Fine});
+    Ecu([&](SimEcu::ModelloSecondaLinea& m) { m.AbilitaFlash(z); });
+
+    c = std::make_unique<ContestoSecondaLinea>(radice);
+    fabbrica = std::make_unique<FabbricaZU740>(*c);
+    // The ECU restarts at once: a short wait after the writing.
+    fabbrica->OpzioniAggiornamento.PassiRiavvio = 3;
+  }
+  ~BancoFinestreFirmware() {
+    if (f) {
+      f->Timer1->stop();
+      f->Timer2->stop();
+      f->Timer3->stop();
+      c->Comm.ComState = COM_OFFLINE;
+      c->Comm.CloseComPort();
+      f.reset();
+    }
+    sim->Ferma();
+    Pompa::Imposta(nullptr);
+  }
+
+  template <typename F>
+  void Ecu(F&& fn) {
+    sim->Accedi([&](SimEcu::ModelloEcu& m) { fn(m.SecondaLinea()); });
+  }
+  MemoriaEcu Memoria() {
+    MemoriaEcu m;
+    Ecu([&](SimEcu::ModelloSecondaLinea& s) { m = {s.Collaudo(), s.Blocco2(), s.Blocco3(), s.Blocco7()}; });
+    return m;
+  }
+  std::string Identita() {
+    std::string id;
+    Ecu([&](SimEcu::ModelloSecondaLinea& s) { id = s.Identita(); });
+    return id;
+  }
+  // A made-up image of that identity as the tool's firmware file: a few stretches in
+  // the zones (the rest of the flash erased), the identity at its address.
+  std::string ScriviImmagine(uint8_t v1, uint8_t v2, int giorno, int mese, int anno) {
+    const std::string id = GeneraFirmware::Identita(v1, v2, giorno, mese, anno, "P905 CUSTA C0001");
+    immagine = {};
+    immagine.Tratti = {{0xFF0000, GeneraFirmware::Riempimento(1000, 3)},
+                       {0xFF9000, GeneraFirmware::Riempimento(300, 5)},
+                       {0xFFE000, id + GeneraFirmware::Riempimento(200, 9)}};
+    immagine.IndirizzoInFondo = true;
+    cartella.Scrivi("ZU740/BIN/EcuInj905.frh", GeneraFirmware::TestoInChiaro(GeneraFirmware::Righe(immagine)));
+    return id;
+  }
+  std::string ImmagineAttesa() const {
+    std::string t;
+    for (const auto& z : zone) t += GeneraFirmware::ImmagineAttesa(immagine, z.Inizio, z.Fine);
+    return t;
+  }
+  std::string FlashEcu() {
+    std::string t;
+    Ecu([&](SimEcu::ModelloSecondaLinea& m) {
+      for (const auto& z : zone) t += m.FlashProgramma()->Leggi(z.Inizio, z.Fine - z.Inizio + 1);
+    });
+    return t;
+  }
+  size_t Scambi(uint8_t comando) const {
+    size_t n = 0;
+    for (const auto& s : sim->Scambi())
+      if (s.Richiesta.size() >= 4 && static_cast<uint8_t>(s.Richiesta[3]) == comando) ++n;
+    return n;
+  }
+  std::string Voce(int n) const { return ModDiz::TestoDizionario(*c, static_cast<size_t>(n)); }
+
+  void Avvia() {
+    f = ZU740::Avvia(*c, *fabbrica);
+    ASSERT_TRUE(f);
+  }
+  bool Letto(int ms = 5000) {
+    const RichiesteEcu& r = c->Richieste;
+    return Attendi(
+        [&] {
+          return r.EcuVerificata && c->Comm.ComState == COM_LIBERA && !r.RICH_LEGGI_BLOCCO2 && !r.RICH_LEGGI_BLOCCO3 &&
+                 !f->Stato().LetturaInizialeInCorso;
+        },
+        ms);
+  }
+  // The update window is modal: what the installer does in it runs once it shows,
+  // inside its own loop; true once it ran and the window has closed.
+  bool NellaFinestraAggiornamento(const std::function<void(FrmUpdate&)>& azioni, int ms = 10000) {
+    bool eseguito = false;
+    QTimer sonda;
+    sonda.setInterval(10);
+    QObject::connect(&sonda, &QTimer::timeout, [&] {
+      FrmUpdate* w = fabbrica->FinestraAggiornamento();
+      if (eseguito || !w || !w->isVisible()) return;
+      eseguito = true;
+      sonda.stop();
+      azioni(*w);
+    });
+    sonda.start();
+    return Attendi([&] { return eseguito && !fabbrica->FinestraAggiornamento(); }, ms);
+  }
+};
+
+// Next as the installer presses it (the update runs inside the click).
+void Premi(QPushButton* b) {
+  ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
+  QTest::mouseClick(b, Qt::LeftButton);
+}
+
+}  // namespace
+
+// The ECU runs the image's version, the image is built later: About (its menu item)
+// shows the text and offers "Update firmware", blinking; the button hands over to the
+// update window, whose Next twice rewrites the flash with the image while the ECU
+// keeps its commissioning data and configuration; Esc then closes it and the ECU is
+// read again.
+TEST(FinestreFirmwareZU740, InformazioniPoiAggiornamentoDellaStessaVersione) {
+  BancoFinestreFirmware b;
+  const std::string id = b.ScriviImmagine(2, 5, 1, 2, 2011);
+  b.Avvia();
+  ASSERT_TRUE(b.Letto());
+  const MemoriaEcu prima = b.Memoria();
+
+  b.f->MnuInfoAbout->trigger();
+  FrmStartUp* about = b.fabbrica->FinestraInformazioni();
+  ASSERT_TRUE(about);
+  ASSERT_TRUE(about->isVisible());
+  EXPECT_TRUE(about->isEnabled());
+  EXPECT_TRUE(b.messaggi.Mostrati().empty());
+  const std::string testo = Testo(about->LblVersioneVal);
+  EXPECT_NE(testo.find("Firmware ver 02.05"), std::string::npos) << testo;
+  EXPECT_NE(testo.find("ECU: "), std::string::npos) << testo;
+  // No picture installed: the window is laid out around the design's empty area.
+  EXPECT_EQ(about->Disposizione().Larghezza, 6750);
+  EXPECT_EQ(about->Disposizione().Altezza, 6310);
+  EXPECT_TRUE(about->Command1->isVisible());
+  ASSERT_TRUE(about->CmdUpdateFrm->isVisible());
+  EXPECT_TRUE(Attendi([&] { return !about->CmdUpdateFrm->styleSheet().isEmpty(); }, 1500)) << "no blink";
+
+  bool finito = false;
+  QPointer<FrmStartUp> guardia(about);
+  Premi(about->CmdUpdateFrm);
+  EXPECT_TRUE(!guardia || !guardia->isVisible());
+  const bool chiusa = b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
+    EXPECT_EQ(Testo(w.LblRelEcu_Val), "02.05 - 14/12/2010");
+    EXPECT_EQ(Testo(w.LblRelFle_Val), "02.05 - 01/02/2011");
+    EXPECT_EQ(Testo(w.LblRelEcu), b.Voce(32));
+    EXPECT_EQ(Testo(w.LblMsg), b.Voce(34) + "\n" + b.Voce(35) + "\n\n" + b.Voce(36));
+    b.sim->AzzeraScambi();
+    Premi(w.CmdUpdate);
+    EXPECT_EQ(w.Logica().StatoAggiornamento(), LogicaFrmUpdate::STATO_PRONTO) << Testo(w.LblMsg);
+    Premi(w.CmdUpdate);
+    EXPECT_EQ(w.Logica().StatoAggiornamento(), LogicaFrmUpdate::STATO_FINITO) << w.Logica().Errore();
+    EXPECT_EQ(Testo(w.LblMsg), b.Voce(40) + "\n\n" + b.Voce(41));
+    EXPECT_FALSE(w.CmdUpdate->isVisible());
+    EXPECT_FALSE(w.LblBackBar->isVisible() || w.ShpBarUpDate->isVisible());
+    // No polling while the window is open, the configuration's send included.
+    EXPECT_FALSE(b.f->Timer2->isActive());
+    finito = true;
+    Premi(w.CmdEsc);
+  });
+  ASSERT_TRUE(chiusa);
+  ASSERT_TRUE(finito);
+
+  EXPECT_TRUE(b.FlashEcu() == b.ImmagineAttesa()) << "the flash differs from the image";
+  EXPECT_EQ(b.Identita(), id);
+  const MemoriaEcu dopo = b.Memoria();
+  EXPECT_EQ(Hex(dopo.Collaudo), Hex(prima.Collaudo));
+  // A configuration file restarts the gas and petrol hours (written as 0xFFFF): the
+  // rest of block 2 is as before.
+  std::string blocco2 = prima.Blocco2;
+  for (size_t k : {CampiSecondaLinea::Blocco2::ORE_GAS, CampiSecondaLinea::Blocco2::ORE_BENZINA})
+    blocco2.replace(k, 2, "\xFF\xFF");
+  EXPECT_EQ(Hex(dopo.Blocco2), Hex(blocco2));
+  EXPECT_EQ(Hex(dopo.Blocco3), Hex(prima.Blocco3));
+  EXPECT_EQ(Hex(dopo.Blocco7), Hex(prima.Blocco7));
+  EXPECT_TRUE(Piattaforma::FileLeggibile(b.radice + "/LNG/Upda.Xar"));
+  EXPECT_EQ(b.Scambi(CMD_ERASE_FLASH), 1u);
+  // Read again as after a connection, and polled.
+  ASSERT_TRUE(b.Letto());
+  EXPECT_TRUE(b.f->Timer2->isActive());
+  EXPECT_FALSE(b.f->Stato().RichiestaChiusura);
+  EXPECT_TRUE(b.messaggi.Mostrati().empty()) << b.messaggi.Mostrati()[0].Testo;
+
+  // Offline, or with the ECU as new as the image, nothing is offered; Esc closes.
+  b.f->MnuInfoAbout->trigger();
+  about = b.fabbrica->FinestraInformazioni();
+  ASSERT_TRUE(about && about->isVisible());
+  EXPECT_FALSE(about->CmdUpdateFrm->isVisible());
+  Premi(about->Command1);
+  EXPECT_TRUE(Attendi([&] { return !b.fabbrica->FinestraInformazioni(); }, 1000));
+}
+
+// An older ECU is offered the update at once. The ECU refuses the end of the writing:
+// the window tells why and offers Next again; Next then finishes the update, the
+// ECU's configuration kept in a dated copy before the fuel's default replaces it.
+TEST(FinestreFirmwareZU740, AggiornamentoInterrottoPoiRipreso) {
+  BancoFinestreFirmware b;
+  const std::string id = b.ScriviImmagine(2, 6, 1, 2, 2011);
+  b.sim->GuastoComando(CMD_WRT_FLASH_END, Guasto::ConEsito(254), -1);
+  b.Avvia();
+  std::string collaudo;
+  const bool chiusa = b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
+    collaudo = b.Memoria().Collaudo;
+    Premi(w.CmdUpdate);
+    Premi(w.CmdUpdate);
+    const LogicaFrmUpdate& l = w.Logica();
+    EXPECT_EQ(l.StatoAggiornamento(), LogicaFrmUpdate::STATO_PRONTO);
+    EXPECT_NE(l.Errore().find("did not confirm the end of the writing"), std::string::npos) << l.Errore();
+    const std::string msg = Testo(w.LblMsg);
+    EXPECT_EQ(msg.rfind(b.Voce(43), 0), 0u) << msg;
+    EXPECT_NE(msg.find("did not confirm the end of the writing"), std::string::npos) << msg;
+    EXPECT_TRUE(w.CmdUpdate->isVisible() && w.CmdUpdate->isEnabled() && w.CmdEsc->isVisible());
+    EXPECT_FALSE(w.LblBackBar->isVisible() || w.ShpBarUpDate->isVisible());
+
+    b.sim->RimuoviGuasti();
+    Premi(w.CmdUpdate);
+    EXPECT_EQ(l.StatoAggiornamento(), LogicaFrmUpdate::STATO_FINITO) << l.Errore();
+    EXPECT_FALSE(l.CopiaConfigurazione().empty());
+    EXPECT_NE(Testo(w.LblMsg).find(Piattaforma::PercorsoNativo(l.CopiaConfigurazione())), std::string::npos);
+    EXPECT_TRUE(Piattaforma::FileLeggibile(Piattaforma::PercorsoNativo(l.CopiaConfigurazione())));
+    Premi(w.CmdEsc);
+  });
+  ASSERT_TRUE(chiusa);
+  EXPECT_TRUE(b.FlashEcu() == b.ImmagineAttesa()) << "the flash differs from the image";
+  EXPECT_EQ(b.Identita(), id);
+  EXPECT_EQ(b.Memoria().Collaudo, collaudo);
+  ASSERT_TRUE(b.Letto());
+  EXPECT_FALSE(b.f->Stato().RichiestaChiusura);
+}
+
+// Esc before the update asks once more (Next hidden; Ctrl+Alt+U brings it back, but
+// not for an ECU too old to update), and the second Esc (the key this time) ends the
+// program with the ECU untouched.
+TEST(FinestreFirmwareZU740, EscDueVolteEIlTastoDiServizio) {
+  const struct {
+    const char* versione;
+    bool aggiornabile;
+  } casi[] = {{"0204", true}, {"0140", false}};
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.versione);
+    BancoFinestreFirmware b;
+    b.ScriviImmagine(2, 6, 1, 2, 2011);
+    bool identita = false;
+    b.Ecu([&](SimEcu::ModelloSecondaLinea& s) {
+      identita = s.ImpostaIdentita(k.versione, 14, 12, 2010, "P905 CUSTA C0001");
+    });
+    ASSERT_TRUE(identita);
+    b.Avvia();
+    const bool chiusa = b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
+      EXPECT_EQ(w.CmdUpdate->isVisible(), k.aggiornabile) << Testo(w.LblRelEcu_Val);
+      if (!k.aggiornabile) EXPECT_EQ(Testo(w.LblMsg), "\n" + b.Voce(29));
+      Premi(w.CmdEsc);
+      EXPECT_EQ(Testo(w.LblMsg), "\n" + b.Voce(31) + "\n\n");
+      EXPECT_FALSE(w.CmdUpdate->isVisible());
+      QTest::keyClick(&w, Qt::Key_U, Qt::ControlModifier | Qt::AltModifier);
+      EXPECT_EQ(w.CmdUpdate->isVisible(), k.aggiornabile);
+      // The Esc key is the Esc button's.
+      QTest::keyClick(&w, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(chiusa);
+    EXPECT_TRUE(Attendi([&] { return b.f->Stato().RichiestaChiusura; }, 1000));
+    EXPECT_EQ(b.Scambi(CMD_SET_ECU_PRG), 0u);
+    EXPECT_EQ(b.Scambi(CMD_ERASE_FLASH), 0u);
+  }
+}
+
+// The About window lays itself out around the installed picture, whatever its size;
+// with the link offline it offers no update, and Esc closes it.
+TEST(FinestreFirmwareZU740, InformazioniAttornoAllImmagine) {
+  BancoFinestreFirmware b;
+  QImage immagine(200, 80, QImage::Format_RGB32);
+  immagine.fill(Qt::darkBlue);
+  ASSERT_TRUE(immagine.save(QString::fromStdString(b.radice + "/LNG/IMG.IMG"), "PNG"));
+  b.ScriviImmagine(2, 5, 1, 2, 2011);
+  b.f = b.fabbrica->CreaFinestraPrincipale();
+  b.f->show();
+  b.f->MnuInfoAbout->trigger();
+  FrmStartUp* about = b.fabbrica->FinestraInformazioni();
+  ASSERT_TRUE(about && about->isVisible());
+  EXPECT_EQ(about->Disposizione().Larghezza, 200 * 15 + 300);
+  EXPECT_EQ(about->Disposizione().Altezza, 80 * 15 + 4000);
+  EXPECT_EQ(about->size(), QSize(220, 347));
+  EXPECT_EQ(about->Image1->size(), QSize(200, 80));
+  EXPECT_FALSE(about->CmdUpdateFrm->isVisible());
+  Premi(about->Command1);
+  EXPECT_TRUE(Attendi([&] { return !b.fabbrica->FinestraInformazioni(); }, 1000));
+}
