@@ -24,6 +24,7 @@
 #include "secondline/calibration/ModModellazione.h"
 #include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/FabbricaFinestreZU740.h"
+#include "secondline/shell/LogicaConfigurazione.h"
 #include "secondline/shell/LogicaFrmGenerale.h"
 
 using ModModellazione::PulsanteMod;
@@ -265,13 +266,12 @@ void FrmModellazione::CreaControlli() {
   CmbBadBit->setObjectName("CmbBadBit");
   CmbMinOn_2 = new QComboBox(this);
   CmbMinOn_2->setObjectName("CmbMinOn_2");
-  // The Configuration page fills them and selects the ECU's values; they are not
-  // edited here yet.
-  for (QComboBox* cmb : {CmbBadBit, CmbMinOn_2}) {
-    cmb->addItem("n/a");
-    cmb->setToolTip(QString::fromUtf8("This setting") + QString::fromUtf8(NomiZU740::NON_DISPONIBILE) + ".");
-    cmb->installEventFilter(this);
-  }
+  // The Configuration page fills them and selects the ECU's values (under the refresh
+  // guard); a choice here goes into block 3's edit record as the twin list's there.
+  connect(CmbMinOn_2, &QComboBox::currentIndexChanged, this,
+          [this](int i) { SceltaBlocco3(LogicaConfigurazione::Comando::CmbMinOn, i, CmbMinOn_2); });
+  connect(CmbBadBit, &QComboBox::currentIndexChanged, this,
+          [this](int i) { SceltaBlocco3(LogicaConfigurazione::Comando::SldBadBit, i + 1, CmbBadBit); });
 
   connect(CmdReset, &QPushButton::clicked, this, [this] {
     if (logica_->ClickReset(LogicaModellazione::Reset::Completo,
@@ -311,6 +311,26 @@ void FrmModellazione::SpegniCampioni() {
   emit CampioniSpenti();
 }
 
+void FrmModellazione::SceltaBlocco3(LogicaConfigurazione::Comando comando, int indice, QComboBox* lista) {
+  if (ambiente_.Stato().AggiornamentoInCorso || indice < (comando == LogicaConfigurazione::Comando::SldBadBit ? 1 : 0))
+    return;
+  const LogicaConfigurazione::Esito e = LogicaConfigurazione::Modifica(c_, comando, indice,
+                                                                       TestoQt::AByte(lista->currentText()));
+  if (!e.Motivo.empty()) Messaggi::Mostra(e.Motivo, PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
+  if (e.Accodato) MostraZone();
+}
+
+// The minimum-opening and sensitivity bands of the plot, from block 3 with its pending
+// edits.
+void FrmModellazione::MostraZone() {
+  const RecBlocco3& b = c_.Dati.Blocco3;
+  const RecBlocco3& m = c_.Dati.ModificheBlocco3;
+  const int minOn = m.MinimoApertura >= 0 ? m.MinimoApertura : b.MinimoApertura;
+  const int badBit = m.BadBit != NessunaModifica::BYTE ? m.BadBit : b.BadBit;
+  grafico_.DisponiZonaDiMinimaAperura(minOn, badBit);
+  FrmMod_->Aggiorna();
+}
+
 void FrmModellazione::NonDisponibile(const char* nome) {
   Messaggi::Mostra(std::string(nome) + NomiZU740::NON_DISPONIBILE + ".", PulsantiMessaggio::Ok,
                    IconaMessaggio::Informazione);
@@ -318,10 +338,6 @@ void FrmModellazione::NonDisponibile(const char* nome) {
 
 bool FrmModellazione::eventFilter(QObject* o, QEvent* e) {
   if (e->type() == QEvent::MouseButtonPress) {
-    if (o == CmbBadBit || o == CmbMinOn_2) {
-      NonDisponibile("This setting");
-      return true;
-    }
     if (o == TxtALfaPos || o == TxtOffsetPos) {
       logica_->ClickLinea(o == TxtALfaPos ? PannelloMod::ValoreLinea::Alfa : PannelloMod::ValoreLinea::Offset);
       MostraCaselle();
@@ -454,6 +470,7 @@ void FrmModellazione::Disponi() {
   // The plot's scales follow the canvas.
   grafico_.InizVarMod(g.FrmMod.width, g.FrmMod.height);
   grafico_.DisegnaGraficoMod();
+  MostraZone();
   grafico_.DisponiPuntiTabellaCorrezione(c_.TabelleEcu.TabellaCorrezioneEcu);
   logica_->Ridisegna(false);
   FrmMod_->Aggiorna(true);

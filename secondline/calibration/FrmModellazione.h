@@ -14,6 +14,7 @@
 #include "secondline/calibration/PannelloModellazione.h"
 #include "secondline/calibration/SospensioneAdattivita.h"
 #include "secondline/shell/AmbientePaginaZU740.h"
+#include "secondline/shell/LogicaConfigurazione.h"
 #include "secondline/shell/PaginaZU740.h"
 
 class QCheckBox;
@@ -104,6 +105,8 @@ class FrmModellazione final : public PaginaZU740 {
   void MostraCaselle();
   void MostraBlocco();
   void MostraVistaEstesa();
+  void MostraZone();
+  void SceltaBlocco3(LogicaConfigurazione::Comando comando, int indice, QComboBox* lista);
   void Premuto(ModModellazione::PulsanteMod p);
   void Rilasciato();
   void Programma(std::optional<double> pausa);

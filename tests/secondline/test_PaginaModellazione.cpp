@@ -34,6 +34,7 @@
 #include "secondline/calibration/FrmModellazione.h"
 #include "secondline/calibration/ModModellazione.h"
 #include "secondline/link/ModDiz.h"
+#include "secondline/link/ModZU315.h"
 #include "secondline/link/ModZU315Correzione.h"
 #include "secondline/shell/LogicaFrmGenerale.h"
 #include "secondline/shell/PaginaGenerale.h"
@@ -54,6 +55,7 @@ using namespace BancoZU740;
 TEST(PaginaModellazione, OgniPulsanteDellaFabbrica) {
   Banco b(0);
   b.c->Comm.ComState = COM_OFFLINE;  // the installer works offline
+  ModZU315::CaricaCostantiConfigScale(*b.c);  // the start-up's table file: the lists
   b.f = b.fabbrica->CreaFinestraPrincipale();
   b.f->show();
   QApplication::processEvents();
@@ -114,17 +116,18 @@ TEST(PaginaModellazione, OgniPulsanteDellaFabbrica) {
   Clicca(p->CmdResetLine);
   EXPECT_NE(b.UltimoMessaggio(), "");
 
-  // What this program does not have says so.
-  const struct {
-    QWidget* w;
-    const char* testo;
-  } assenti[] = {{p->CmbBadBit, "This setting"}, {p->CmbMinOn_2, "This setting"}};
-  for (const auto& a : assenti) {
-    b.messaggi.Svuota();
-    Clicca(a.w);
-    EXPECT_EQ(b.UltimoMessaggio(), std::string(a.testo) + " is not available in this version of the program.")
-        << a.testo;
-  }
+  // The minimum opening and the sensitivity go into block 3's edit record and resize
+  // their bands on the plot.
+  ASSERT_GT(p->CmbMinOn_2->count(), 1);
+  const double banda = p->Grafico().ShpMinOpen().posto.height;
+  p->CmbMinOn_2->setCurrentIndex(p->CmbMinOn_2->count() - 1);
+  EXPECT_GE(b.c->Dati.ModificheBlocco3.MinimoApertura, 0);
+  EXPECT_GT(b.c->Richieste.RitardoScritturaBlocco3, 0);
+  EXPECT_GT(p->Grafico().ShpMinOpen().posto.height, banda);
+  ASSERT_GT(p->CmbBadBit->count(), 1);
+  p->CmbBadBit->setCurrentIndex(1);
+  EXPECT_EQ(b.c->Dati.ModificheBlocco3.BadBit, 2);
+  EXPECT_GT(p->Grafico().ShpSens().posto.width, 0);
   // The compensation tables and the time comparison open their windows.
   b.messaggi.Svuota();
   Clicca(p->CmdTableComp);
@@ -166,10 +169,14 @@ TEST(PaginaModellazione, ModificaScriveLaTabellaNellaEcu) {
   ASSERT_TRUE(Attendi([&] { return b.c->Richieste.RICH_LEGGI_TABELLA_COR == RichiesteEcu::NO; }, 5000));
   const float atteso20 = static_cast<float>(77 * b.c->Tabelle.PassoIniezione);
   EXPECT_NEAR(b.c->TabelleEcu.TabellaCorrezioneEcu[20], atteso20, 1e-5);
-  // The dot of entry 20 stands at the gas time read.
+  // The dot of entry 20 stands at the gas time read (the page's next refresh places it).
   const auto& geo = p->Grafico().Geo();
   const auto& punto = p->Grafico().ShpPunti()[20];
-  EXPECT_NEAR(punto.posto.top + punto.posto.height / 2, geo.Top(0.128 * 20 + atteso20), 1.0);
+  auto alPosto = [&] {
+    return std::abs(punto.posto.top + punto.posto.height / 2 - geo.Top(0.128 * 20 + atteso20)) <= 1.0;
+  };
+  EXPECT_TRUE(Attendi(alPosto, 1000)) << punto.posto.top + punto.posto.height / 2 << " for "
+                                      << geo.Top(0.128 * 20 + atteso20);
 
   Clicca(p->TxtXPos[2]);
   QPushButton* up = p->Frecce[static_cast<size_t>(ModModellazione::PulsanteMod::Up)];
@@ -192,6 +199,23 @@ TEST(PaginaModellazione, ModificaScriveLaTabellaNellaEcu) {
   EXPECT_FALSE(scritta());  // not before the countdown ran
   ASSERT_TRUE(Attendi(scritta, 6000)) << "entry 40: " << parola(40) << " for " << attesa[40];
   EXPECT_LT(t.elapsed(), 4000);  // the 2 s countdown and the four parts
+
+  // The sensitivity chosen on the page: block 3 written with that byte alone changed.
+  auto blocco3 = [&] {
+    std::string m;
+    b.sim->Accedi([&](SimEcu::ModelloEcu& e) { m = e.SecondaLinea().Blocco3(); });
+    return m;
+  };
+  ASSERT_TRUE(
+      Attendi([&] { return !b.c->Richieste.RICH_LEGGI_BLOCCO3 && b.c->Richieste.RitardoScritturaBlocco3 == 0; }, 3000));
+  const std::string prima = blocco3();
+  ASSERT_GT(p->CmbBadBit->count(), 2);
+  const int scelta = p->CmbBadBit->currentIndex() == 2 ? 1 : 2;
+  p->CmbBadBit->setCurrentIndex(scelta);
+  ASSERT_TRUE(Attendi([&] { return blocco3() != prima; }, 4000));
+  std::string attesa3 = prima;
+  attesa3[CampiSecondaLinea::Blocco3::BAD_BIT] = static_cast<char>(scelta + 1);
+  EXPECT_EQ(blocco3(), attesa3);
 }
 
 // The ECU holds a calibration of its own (not the default line). Opened online, the
