@@ -2,6 +2,7 @@
 
 #include "common/ServizioMessaggi.h"
 #include "secondline/calibration/FrmAbilAutoAdat.h"
+#include "secondline/calibration/FrmMappa.h"
 #include "secondline/calibration/FrmModellazione.h"
 #include "secondline/dialogs/FrmCompensaTbl.h"
 #include "secondline/dialogs/FrmInjSet.h"
@@ -21,6 +22,8 @@
 #include "secondline/shell/PaginaGenerale.h"
 
 std::unique_ptr<FrmZU315> FabbricaZU740::CreaFinestraPrincipale() {
+  // The language item chooses in the same window the start-up chose in.
+  c_.Dizionario.Scelta = &scelta_;
   auto finestra = std::make_unique<FrmZU315>(c_, *this);
   // The commissioning write-back the 14 ms cadence makes when its countdown runs out
   // refreshes the window's block-3 controls.
@@ -39,6 +42,7 @@ PaginaZU740* FabbricaZU740::CreaPagina(IdPagina id, AmbientePaginaZU740& ambient
     return generale_;
   }
   if (id == IdPagina::Configurazione) return configurazione_ = new PaginaConfigurazione(ambiente, genitore);
+  if (id == IdPagina::Mappa) return new FrmMappa(ambiente, genitore);
   if (id != IdPagina::Modellazione) return nullptr;
   modellazione_ = new FrmModellazione(ambiente, genitore);
   if (generale_) modellazione_->ImpostaLive(&generale_->StatoLive());
@@ -205,14 +209,17 @@ std::unique_ptr<FrmZU315> Avvia(ContestoSecondaLinea& c, FabbricaZU740& fabbrica
   c.Dizionario.Scelta = &fabbrica.Scelta();
   std::unique_ptr<FrmZU315> finestra;
   const bool avviato = ModGlobFunct::InizializzaProgramma(c, [&] {
-    // From now on every box carries the tool's title and release.
+    // From now on every box carries the tool's title and release (the window's
+    // caption pass sets it again in each language).
     Messaggi::ImpostaTitoloProgramma(ModDiz::TestoDizionario(c, 0) + " - " + FileConfigurazioneZU740::RILASCIO);
     finestra = fabbrica.CreaFinestraPrincipale();
     finestra->showMaximized();
     finestra->AvviaTimer();
   });
-  c.Dizionario.Scelta = nullptr;
-  if (!avviato) return nullptr;
+  if (!avviato) {
+    c.Dizionario.Scelta = nullptr;
+    return nullptr;
+  }
   return finestra;
 }
 

@@ -242,8 +242,8 @@ void FrmInjSet::CmbSelect_Click(int i, int indice) {
   switch (ScegliModo(c_, i, indice)) {
     case EsitoModo::RichiedeGas:
       TxtInjFuelGas[0]->setFocus();
-      Messaggi::Mostra(SezioneDizionario::VoceO(c_, 45, "This mode needs the engine running on gas."),
-                       PulsantiMessaggio::Ok, IconaMessaggio::Critico, titolo_);
+      Messaggi::Mostra(c_.Dizionario.Testi.Testo(IdTesto::MsgFrmInjSet), PulsantiMessaggio::Ok, IconaMessaggio::Critico,
+                       titolo_);
       m->setCurrentIndex(IndiceModo(stato));
       break;
     case EsitoModo::InCorso:

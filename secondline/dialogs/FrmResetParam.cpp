@@ -1,5 +1,6 @@
 #include "secondline/dialogs/FrmResetParam.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -7,7 +8,7 @@
 
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
-#include "secondline/dialogs/SezioneDizionario.h"
+#include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/DomandaResetParametri.h"
 #include "secondline/shell/ModDizUi.h"
 
@@ -23,15 +24,17 @@ FrmResetParam::FrmResetParam(ContestoSecondaLinea& c, StatoFrmZU315& stato, QWid
   Label1->setAlignment(Qt::AlignCenter);
   Label1->setWordWrap(true);
   Label1->setTextFormat(Qt::PlainText);
-  Label1->setText(TestoQt::DaByte(SezioneDizionario::VoceDopoErrori(
-      c_, 53, "The whole vehicle configuration will be replaced by the defaults of the fuel chosen.")));
+  Label1->setText(TestoQt::DaByte(c_.Dizionario.Testi.Testo(IdTesto::DomandaResetParametri)));
   Twips::Posiziona(*Label1, 120, 60, LARGHEZZA - 240, 900);
-  const std::string testi[3] = {SezioneDizionario::VoceDopoErrori(c_, 16, "Lpg"),
-                                SezioneDizionario::VoceDopoErrori(c_, 17, "Cng"), "Esc"};
+  // The fuel buttons take the captions of the main window's fuel options.
+  QString testi[3] = {"Lpg", "Cng", "Esc"};
+  for (int i = 0; i < 2 && principale; ++i)
+    if (auto* o = qobject_cast<QAbstractButton*>(ControlliZU740::Trova(*principale, "OptTypFuel", i)))
+      testi[i] = o->text();
   constexpr int larghezza = 1815;
   constexpr int spazio = (LARGHEZZA - 3 * larghezza) / 4;
   for (int i = 0; i < 3; ++i) {
-    auto* b = new QPushButton(TestoQt::DaByte(testi[i]), this);
+    auto* b = new QPushButton(testi[i], this);
     b->setObjectName(QStringLiteral("CmdTipoALim(%1)").arg(i));
     b->setFont(dodici);
     b->setAutoDefault(false);

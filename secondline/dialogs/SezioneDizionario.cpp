@@ -1,7 +1,5 @@
 #include "secondline/dialogs/SezioneDizionario.h"
 
-#include "secondline/link/ModZU315ErroriEcu.h"
-
 namespace SezioneDizionario {
 
 namespace {
@@ -34,17 +32,6 @@ std::string VoceO(const ContestoSecondaLinea& c, size_t n, std::string progetto)
   const auto& righe = c.Dizionario.TestiDizionario;
   if (n >= righe.size() || SenzaCoda(righe[n]).empty()) return progetto;
   return righe[n];
-}
-
-std::string VoceDopoErrori(const ContestoSecondaLinea& c, size_t scarto, std::string progetto) {
-  const auto& righe = c.Dizionario.TestiDizionario;
-  size_t e = 76;
-  for (size_t i = 77; i <= 332 && i < righe.size(); ++i)
-    if (SenzaCoda(righe[i]) == ModZU315::FINE_ERRORI_ECU) {
-      e = i;
-      break;
-    }
-  return VoceO(c, e + scarto, std::move(progetto));
 }
 
 }  // namespace SezioneDizionario

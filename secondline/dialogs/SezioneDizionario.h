@@ -20,8 +20,5 @@ std::optional<std::string> Riga(const ContestoSecondaLinea& c, std::string_view 
 std::string RigaO(const ContestoSecondaLinea& c, std::string_view marcatore, size_t k, std::string progetto);
 // Entry n of the dictionary, or `progetto` when it is missing or blank.
 std::string VoceO(const ContestoSecondaLinea& c, size_t n, std::string progetto);
-// The entry E + scarto, E the first "[END_ERROR_ECU]" among entries 77 to 332 (76
-// when there is none), or `progetto` when it is missing or blank.
-std::string VoceDopoErrori(const ContestoSecondaLinea& c, size_t scarto, std::string progetto);
 
 }  // namespace SezioneDizionario

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "secondline/link/TestiConservati.h"
+
 struct ContestoSecondaLinea;
 
 // The dictionary choice window, as the layer asks for it: the program's window, or a
@@ -25,8 +27,11 @@ class SceltaDizionario {
 struct DizionarioSecondaLinea {
   // The entries of the loaded dictionary: entry 0 is the file's third line.
   std::vector<std::string> TestiDizionario;
-  // The ECU error table: entry n is dictionary entry 77 + n (ModZU315::CaricaElencoErroriEcu).
+  // The ECU error table: entry n is dictionary entry 77 + n (filled by the main
+  // window's caption pass, TestiFrmZU315).
   std::vector<std::string> ElencoErroriEcu;
+  // The message texts kept from the dictionary (the same pass fills them).
+  TestiConservati Testi;
   // The stored font: empty and 0 until "font.con" gives them.
   std::string NomeFont;
   uint8_t CharsetFont = 0;

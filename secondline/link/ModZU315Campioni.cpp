@@ -72,12 +72,15 @@ bool LeggiCampioni(ContestoSecondaLinea& c, int32_t tipo) {
   for (int32_t k = 0; k < static_cast<int32_t>(LETTURA.size()); ++k) {
     if (tipo != k && tipo != CAMPIONI_TUTTI) continue;
     scelto = true;
+    bool intera = true;
     for (char meta : {'\0', '\1'}) {
       ModComm::RispostaScambio r;
       const bool letta = Scambia(c, LETTURA[k], std::string_view(&meta, 1), &r) &&
                          r.Risposta.size() >= LUNGHEZZA_RISPOSTA && r.Dati.front() == meta;
-      tutte = tutte && letta;
+      intera = intera && letta;
     }
+    if (intera) ++c.TabelleEcu.LettureCampioni[static_cast<size_t>(k)];
+    tutte = tutte && intera;
   }
   return scelto && tutte;
 }

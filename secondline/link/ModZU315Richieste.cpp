@@ -451,6 +451,8 @@ void RialzaLettureRiavvio(ContestoSecondaLinea& c) {
   if (r.AttesaScritturaCollaudo <= 0) r.RICH_LEGGI_COLLAUDO = SI;
   r.RICH_LEGGI_CAMPIONI = SI;
   r.CampioniDaLeggere = -1;
+  // The tables held may be another ECU's: none counts as read until it is read again.
+  c.TabelleEcu.LettureCampioni = {};
   c.Dati.RicaricaPagineBlocco3 = true;
   r.EcuVerificata = false;
 }

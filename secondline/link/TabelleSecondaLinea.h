@@ -154,6 +154,10 @@ struct TabelleSecondaLinea {
   // ---- samples, by TipoCampioni 0..3: exactly 240 bytes each (one char per byte)
   std::array<std::string, 4> CampioniEcu{std::string(BYTE_CAMPIONI, '\0'), std::string(BYTE_CAMPIONI, '\0'),
                                          std::string(BYTE_CAMPIONI, '\0'), std::string(BYTE_CAMPIONI, '\0')};
+  // Reads of each table that came in whole (both halves) since the link last
+  // restarted: a page knows by them that a buffer holds the connected ECU's table and
+  // not the start-up zeros or an earlier ECU's.
+  std::array<uint32_t, 4> LettureCampioni{};
 
   // ---- compensation tables: 16 pairs of (axis value, correction)
   TabellaCompensazione CompTempGas{};  // by gas temperature (1)

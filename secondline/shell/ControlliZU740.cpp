@@ -121,6 +121,7 @@ std::string Caption(const QWidget& w) {
 void ImpostaCaption(QWidget& w, const std::string& caption) {
   const QString t = TestoQt::DaByte(caption);
   if (auto* l = qobject_cast<QLabel*>(&w)) {
+    l->setTextFormat(Qt::PlainText);
     l->setText(t);
   } else if (auto* b = qobject_cast<QAbstractButton*>(&w)) {
     b->setText(t);
@@ -131,6 +132,12 @@ void ImpostaCaption(QWidget& w, const std::string& caption) {
   } else {
     w.setWindowTitle(t);
   }
+}
+
+void ImpostaToolTip(QWidget& w, const std::string& testo) {
+  const QString t = TestoQt::DaByte(testo);
+  // A tool tip that looks like markup would be read as rich text: it goes escaped.
+  w.setToolTip(t.isEmpty() ? QString() : QStringLiteral("<p style='white-space:pre'>%1</p>").arg(t.toHtmlEscaped()));
 }
 
 }  // namespace ControlliZU740

@@ -34,8 +34,11 @@ void ImpostaColoreTesto(QWidget& w, uint32_t colore);
 int Appearance(const QWidget& w);
 void ImpostaAppearance(QWidget& w, int appearance);
 
-// The text a label, button, box or frame shows.
+// The text a label, button, box or frame shows. Texts from the dictionary, a file or
+// the ECU are shown as they stand: a label never reads one as rich text.
 std::string Caption(const QWidget& w);
 void ImpostaCaption(QWidget& w, const std::string& caption);
+// The tool tip, shown as plain text.
+void ImpostaToolTip(QWidget& w, const std::string& testo);
 
 }  // namespace ControlliZU740

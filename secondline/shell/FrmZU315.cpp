@@ -4,14 +4,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -19,22 +24,27 @@
 #include "common/CampiSecondaLinea.h"
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
+#include "common/platform/File.h"
 #include "common/ui/Colori.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "secondline/link/ContestoSecondaLinea.h"
 #include "secondline/link/FileConfigurazioneZU740.h"
+#include "secondline/link/FileLables.h"
 #include "secondline/link/ModComm.h"
 #include "secondline/link/ModDiz.h"
 #include "secondline/link/ModGlobFunct.h"
 #include "secondline/link/ModZU315.h"
 #include "secondline/link/ModZU315Configurazione.h"
+#include "secondline/link/TestiFrmZU315.h"
 #include "secondline/shell/ControlliZU740.h"
+#include "secondline/shell/DisposizioneFrmZU315.h"
 #include "secondline/shell/FrmInit.h"
 #include "secondline/shell/LogicaConfigurazione.h"
 #include "secondline/shell/LogicaFrmZU315.h"
 #include "secondline/shell/ModDizUi.h"
 #include "secondline/shell/PaginaNonDisponibile.h"
+#include "secondline/shell/SchedeARighe.h"
 
 namespace {
 
@@ -42,10 +52,8 @@ constexpr uint32_t FACCIA_PULSANTE = Colori::FACCIA_PULSANTE;
 constexpr uint32_t ROSSO = 0x000000FFu;
 constexpr uint32_t BIANCO = 0x00FFFFFFu;
 constexpr uint32_t BLU_SCURO = 0x00800000u;
-// The live-values strip's height and the space the status bar takes under the tab
-// control (twips).
+// The live-values strip's height (twips).
 constexpr int ALTEZZA_PARAMETRI = 1320;
-constexpr int SPAZIO_BARRA_STATO = 600;
 
 const char* const TITOLI_SCHEDE[NUMERO_PAGINE] = {"Calibration - F5", "Modeling - F6", "Map - F7", "General - F2",
                                                    "Configuration - F3"};
@@ -139,6 +147,7 @@ FrmZU315::FrmZU315(ContestoSecondaLinea& c, FabbricaFinestreZU740& fabbrica, QWi
     SstMain->addTab(p, QString::fromUtf8(TITOLI_SCHEDE[i]));
   }
   SstMain->setCurrentIndex(static_cast<int>(IdPagina::Generale));
+  SstMainSchede->Aggiorna();
   connect(SstMain, &QTabWidget::currentChanged, this, [this] {
     if (!checkTabInCorso_) SstMain_Click();
   });
@@ -201,10 +210,10 @@ void FrmZU315::CreaMenu() {
   }
   MnuLng = MnuPjct->addAction("Language");
   MnuLng->setObjectName("MnuLng");
-  connect(MnuLng, &QAction::triggered, this, [this] { EseguiFunzione(IdFunzione::Lingua); });
+  connect(MnuLng, &QAction::triggered, this, &FrmZU315::MnuLng_Click);
   Mnufont = MnuPjct->addAction("Font");
   Mnufont->setObjectName("Mnufont");
-  connect(Mnufont, &QAction::triggered, this, [this] { EseguiFunzione(IdFunzione::Font); });
+  connect(Mnufont, &QAction::triggered, this, &FrmZU315::Mnufont_Click);
 
   MnuInfo = menuBar()->addMenu("&?");
   MnuInfo->setObjectName("MnuInfo");
@@ -212,7 +221,7 @@ void FrmZU315::CreaMenu() {
   MnuInfoHelp->setObjectName("MnuInfoHelp");
   MnuInfoHelp->setShortcut(QKeySequence(Qt::Key_F1));
   MnuInfoHelp->setShortcutContext(Qt::WindowShortcut);
-  connect(MnuInfoHelp, &QAction::triggered, this, [this] { EseguiFunzione(IdFunzione::Guida); });
+  connect(MnuInfoHelp, &QAction::triggered, this, &FrmZU315::MnuInfoHelp_Click);
   MnuInfoAbout = MnuInfo->addAction("&About");
   MnuInfoAbout->setObjectName("MnuInfoAbout");
   connect(MnuInfoAbout, &QAction::triggered, this, [this] { EseguiFunzione(IdFunzione::InformazioniSu); });
@@ -225,6 +234,8 @@ void FrmZU315::CreaControlli() {
 
   SstMain = new QTabWidget(centrale);
   SstMain->setObjectName("SstMain");
+  SstMain->tabBar()->hide();
+  SstMainSchede = new SchedeARighe(*SstMain, centrale);
 
   CmdParametri = new QPushButton(centrale);
   CmdParametri->setObjectName("CmdParametri");
@@ -235,6 +246,8 @@ void FrmZU315::CreaControlli() {
   FrmParametri->setObjectName("FrmParametri");
   FrmParametri->setFrameShape(QFrame::StyledPanel);
   FrmParametri->hide();
+  Twips::Posiziona(*FrmParametri, 0, 0, Twips::DaPixel(LARGHEZZA_PROGETTO / 15), ALTEZZA_PARAMETRI);
+  Twips::Posiziona(*CmdParametri, 0, 0, Twips::DaPixel(LARGHEZZA_PROGETTO / 15), ALTEZZA_PARAMETRI + 75);
 
   CmdBarBack = new QPushButton(centrale);
   CmdBarBack->setObjectName("CmdBarBack");
@@ -286,18 +299,35 @@ void FrmZU315::Form_Load() {
   DatiZU315& d = c_.Dati;
   ClsComm& p = c_.Comm;
   Clessidra clessidra;
-  // The layout overrides and the dictionary's captions are read here by their own
-  // routines; until then the window keeps its design captions.
-  Passo([&] {
-    const std::string titolo = ModDiz::TestoDizionario(c_, 0);
-    setWindowTitle(TestoQt::DaByte(titolo + " - " + FileConfigurazioneZU740::RILASCIO));
-  });
+  Passo([&] { LeggiLablesPrincipale(); });
+  Passo([&] { LeggiLablesBarraStato(); });
+  Passo([&] { CaricaTestiDizionario(); });
   Passo([&] { ModDiz::ApplicaFontForm(*this, c_.Dizionario.CharsetFont, c_.Dizionario.NomeFont); });
   Passo([&] { ImpostaSpunteDispositivi(LogicaFrmZU315::VocePorta(p.UsbCom, p.ComPort())); });
   Passo([&] {
     resize(Twips::InPixel(LARGHEZZA_PROGETTO), Twips::InPixel(ALTEZZA_PROGETTO));
     DisponiPagine(false);
     CheckTab();
+  });
+  Passo([&] {
+    DisposizioneFrmZU315::Piano piano(
+        [this](std::string_view nome, int) -> std::optional<DisposizioneFrmZU315::Rettangolo> {
+          const QWidget* w = Controllo(nome);
+          if (!w) return std::nullopt;
+          const QRect r = Twips::GeometriaTwips(*w);
+          return DisposizioneFrmZU315::Rettangolo{r.x(), r.y(), r.width(), r.height()};
+        });
+    DisposizioneFrmZU315::DisponiFrmMain(piano);
+    for (const auto& posto : piano.Posti()) {
+      if (QWidget* w = Controllo(posto.Nome)) {
+        const QRect r = Twips::GeometriaTwips(*w);
+        Twips::Posiziona(*w, r.x(), posto.Top.value_or(r.y()), r.width(), posto.Height.value_or(r.height()));
+      }
+    }
+    if (QWidget* msg = Controllo("LblCalMsg")) {
+      if (ControlliZU740::Caption(*msg).empty())
+        ControlliZU740::ImpostaCaption(*msg, c_.Dizionario.Testi[IdTesto::MsgTaraturaAttesa]);
+    }
   });
   Passo([&] {
     r.RICH_LEGGI_MEM1 = r.RICH_LEGGI_BLOCCO2 = r.RICH_LEGGI_BLOCCO3 = r.RICH_LEGGI_TABELLA_COR = RichiesteEcu::SI;
@@ -322,7 +352,7 @@ void FrmZU315::Form_Load() {
   });
   Passo([&] { ModGlobFunct::IniziaLevelGasType(c_); });
   Passo([&] { ModZU315::IniziaTipoInj(c_); });
-  Passo([&] { ModZU315::IniziaTipoLambda(c_, ModDiz::TestoDizionario(c_, 27)); });
+  Passo([&] { ModZU315::IniziaTipoLambda(c_, c_.Dizionario.Testi[IdTesto::TestoDisabilitato]); });
   // The pages' part: injector bars, logo pictures, map grids, option lists, the
   // modeling plot.
   Passo([&] { Evento(EventoFinestra::Carica); });
@@ -332,7 +362,7 @@ void FrmZU315::Form_Load() {
     FinestraInit->Timer1->stop();
     FinestraInit->hide();
   });
-  Passo([&] { c_.Traccia.Ricrea(ModDiz::TestoDizionario(c_, 0)); });
+  Passo([&] { c_.Traccia.Ricrea(c_.Dizionario.Testi[IdTesto::TitoloProgramma]); });
   Passo([&] {
     const QScreen* schermo = QGuiApplication::primaryScreen();
     if (!schermo) return;
@@ -402,6 +432,191 @@ void FrmZU315::EseguiFunzione(IdFunzione id) {
 void FrmZU315::MostraNonDisponibile(const std::string& nome) {
   Messaggi::Mostra(nome + NomiZU740::NON_DISPONIBILE + ".", PulsantiMessaggio::Ok, IconaMessaggio::Informazione);
   c_.Comm.LoadWDogSend();
+}
+
+// ---- texts ---------------------------------------------------------------------------------
+
+bool FrmZU315::CaricaTestiDizionario() {
+  namespace T = TestiFrmZU315;
+  const T::EsitoTesti esito = T::CaricaTestiDizionario(c_.Dizionario, FileConfigurazioneZU740::RILASCIO);
+  // A list filled here is no choice of the user's: the pages' handlers queue nothing
+  // meanwhile.
+  const bool aggiornamento = stato_.AggiornamentoInCorso;
+  stato_.AggiornamentoInCorso = true;
+  for (const T::Assegnazione& a : esito.Assegnazioni) {
+    Passo([&] {
+      const QString testo = TestoQt::DaByte(a.Testo);
+      switch (a.Tipo) {
+        case T::Bersaglio::Titolo: setWindowTitle(testo); return;
+        case T::Bersaglio::Scheda:
+          if (a.Indice >= 0 && a.Indice < SstMain->count()) SstMain->setTabText(a.Indice, testo);
+          return;
+        default: break;
+      }
+      const QString nome = QString::fromStdString(ControlliZU740::Nome(a.Nome, a.Indice));
+      QObject* o = findChild<QObject*>(nome);
+      if (!o) return;
+      if (auto* voce = qobject_cast<QAction*>(o)) {
+        if (a.Tipo == T::Bersaglio::Caption || a.Tipo == T::Bersaglio::Vuota) voce->setText(testo);
+        return;
+      }
+      if (auto* menu = qobject_cast<QMenu*>(o)) {
+        if (a.Tipo == T::Bersaglio::Caption || a.Tipo == T::Bersaglio::Vuota) menu->setTitle(testo);
+        return;
+      }
+      auto* w = qobject_cast<QWidget*>(o);
+      if (!w) return;
+      switch (a.Tipo) {
+        case T::Bersaglio::Caption:
+        case T::Bersaglio::Vuota: ControlliZU740::ImpostaCaption(*w, a.Testo); break;
+        case T::Bersaglio::ToolTip: ControlliZU740::ImpostaToolTip(*w, a.Testo); break;
+        case T::Bersaglio::Svuota:
+          if (auto* lista = qobject_cast<QComboBox*>(w)) lista->clear();
+          break;
+        case T::Bersaglio::Elemento:
+          if (auto* lista = qobject_cast<QComboBox*>(w)) lista->addItem(testo);
+          break;
+        default: break;
+      }
+    });
+  }
+  stato_.AggiornamentoInCorso = aggiornamento;
+  Passo([&] { SstMainSchede->Aggiorna(); });
+  // From now on every box carries the title of this language.
+  Passo([&] {
+    Messaggi::ImpostaTitoloProgramma(c_.Dizionario.Testi[IdTesto::TitoloProgramma] + " - " +
+                                     FileConfigurazioneZU740::RILASCIO);
+  });
+  // Without any dictionary loaded (the start-up never opens the window so) the design
+  // captions stay and nothing is said.
+  const std::string avviso = T::TestoAvviso(esito);
+  if (!avviso.empty() && !c_.Dizionario.TestiDizionario.empty()) {
+    Messaggi::Mostra(avviso, PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
+    c_.Comm.LoadWDogSend();
+  }
+  return esito.Riuscito();
+}
+
+// ---- layout overrides -------------------------------------------------------------------------
+
+void FrmZU315::LeggiLablesPrincipale() { ApplicaLables(true); }
+void FrmZU315::LeggiLablesBarraStato() { ApplicaLables(false); }
+
+void FrmZU315::ApplicaLables(bool principale) {
+  namespace L = FileLables;
+  // Every control of the window, menus included, in the order the window made them.
+  std::vector<QObject*> oggetti;
+  std::vector<L::Controllo> registro;
+  for (QObject* o : findChildren<QObject*>()) {
+    const QString nome = o->objectName();
+    if (nome.isEmpty() || (!o->isWidgetType() && !qobject_cast<QAction*>(o))) continue;
+    L::Controllo c{nome.toStdString(), std::nullopt};
+    const qsizetype aperta = nome.indexOf('(');
+    if (aperta > 0 && nome.endsWith(')')) {
+      bool ok = false;
+      const int i = nome.mid(aperta + 1, nome.size() - aperta - 2).toInt(&ok);
+      if (ok) c = {nome.left(aperta).toStdString(), i};
+    }
+    registro.push_back(std::move(c));
+    oggetti.push_back(o);
+  }
+  std::optional<std::string> testo;
+  Passo([&] {
+    std::string t;
+    if (Piattaforma::LeggiFile(c_.CartellaRadice + "\\LNG\\Lables.cfg", t)) testo = std::move(t);
+  });
+  const L::Letto letto = principale ? L::LeggiLablesPrincipale(testo, registro)
+                                    : L::LeggiLablesBarraStato(testo, registro);
+  for (const L::Impostazione& i : letto.Impostazioni) {
+    Passo([&] {
+      QObject* o = oggetti.at(i.Controllo);
+      if (auto* voce = qobject_cast<QAction*>(o)) {
+        if (i.Proprieta == L::Proprieta::Visible) voce->setVisible(i.Valore != 0);
+        return;
+      }
+      auto* w = qobject_cast<QWidget*>(o);
+      if (!w) return;
+      const QRect r = Twips::GeometriaTwips(*w);
+      const int v = static_cast<int>(i.Valore);
+      switch (i.Proprieta) {
+        case L::Proprieta::Visible: w->setVisible(i.Valore != 0); break;
+        case L::Proprieta::Width: Twips::Posiziona(*w, r.x(), r.y(), v, r.height()); break;
+        case L::Proprieta::Height: Twips::Posiziona(*w, r.x(), r.y(), r.width(), v); break;
+        case L::Proprieta::Top: Twips::Posiziona(*w, r.x(), v, r.width(), r.height()); break;
+        case L::Proprieta::Left: Twips::Posiziona(*w, v, r.y(), r.width(), r.height()); break;
+        case L::Proprieta::Alignment: {
+          const Qt::Alignment a = (v == 1   ? Qt::AlignRight
+                                   : v == 2 ? Qt::AlignHCenter
+                                            : Qt::AlignLeft) |
+                                  Qt::AlignVCenter;
+          if (auto* l = qobject_cast<QLabel*>(w))
+            l->setAlignment(a);
+          else if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setAlignment(a);
+          break;
+        }
+        case L::Proprieta::BackColor: ControlliZU740::ImpostaColoreSfondo(*w, static_cast<uint32_t>(i.Valore)); break;
+        case L::Proprieta::ForeColor: ControlliZU740::ImpostaColoreTesto(*w, static_cast<uint32_t>(i.Valore)); break;
+      }
+    });
+  }
+  if (!principale) return;
+  schedePerRiga_ = letto.SchedePerRiga;
+  Passo([&] { ImpostaSchedaMappaNascosta(!letto.MappaVisibile); });
+  Passo([&] { SstMainSchede->ImpostaPerRiga(schedePerRiga_); });
+  Passo([&] {
+    if (!letto.CmdViewVisibile) return;
+    if (QWidget* w = Controllo("CmdView")) w->setVisible(*letto.CmdViewVisibile);
+  });
+}
+
+void FrmZU315::MnuLng_Click() {
+  LogicaTimerZU315::Gestore gestore(timer_);
+  // A dictionary picked that does not load is said and the choice offered again; a
+  // choice closed or cancelled keeps the language.
+  for (;;) {
+    ModDiz::EsitoScelta scelta = ModDiz::EsitoScelta::NonMostrata;
+    bool caricato = false;
+    Passo([&] { caricato = ModDiz::CaricaDizionario(c_, true, &scelta); });
+    c_.Comm.LoadWDogSend();
+    if (caricato) break;
+    if (scelta == ModDiz::EsitoScelta::Chiusa) return;
+    Messaggi::Mostra("ERROR *.diz !", PulsantiMessaggio::Ok, IconaMessaggio::Critico, TestoQt::AByte(windowTitle()));
+    c_.Comm.LoadWDogSend();
+    if (scelta != ModDiz::EsitoScelta::Scelto) return;
+  }
+  Passo([&] { c_.Orologio.ElaboraMessaggi(0); });
+  Passo([&] { CaricaTestiDizionario(); });
+  Passo([&] { FinestraInit->CaricaLingua(); });
+  Passo([&] { ModDiz::ApplicaFontForm(*this, c_.Dizionario.CharsetFont, c_.Dizionario.NomeFont); });
+  Passo([&] { ModZU315::IniziaTipoLambda(c_, c_.Dizionario.Testi[IdTesto::TestoDisabilitato]); });
+  // The pages refill their option lists in the new language and select the current
+  // values in them again.
+  Passo([&] { Evento(EventoFinestra::Lingua); });
+  Passo([&] {
+    if (QWidget* w = Controllo("LblCalMsg"))
+      ControlliZU740::ImpostaCaption(*w, c_.Dizionario.Testi[IdTesto::MsgTaraturaAttesa]);
+  });
+}
+
+void FrmZU315::Mnufont_Click() {
+  QFontDialog dialogo;
+  dialogo.setObjectName("DlgFont");
+  dialogo.setOption(QFontDialog::DontUseNativeDialog);
+  dialogo.setWindowTitle("Font");
+  const int risposta = dialogo.exec();
+  c_.Comm.LoadWDogSend();
+  if (risposta != QDialog::Accepted) return;
+  const std::string nome = TestoQt::AByte(dialogo.selectedFont().family());
+  // The dialog offers no character set: the stored one stays.
+  if (!ModDiz::SalvaFont(c_, nome, c_.Dizionario.CharsetFont)) return;
+  Passo([&] { ModDiz::CaricaFont(c_); });
+  Passo([&] { ModDiz::ApplicaFontForm(*this, c_.Dizionario.CharsetFont, c_.Dizionario.NomeFont); });
+}
+
+void FrmZU315::MnuInfoHelp_Click() {
+  Passo([&] { c_.Orologio.ElaboraMessaggi(0); });
+  MostraNonDisponibile(NomiZU740::NomeFunzione(IdFunzione::Guida));
 }
 
 void FrmZU315::MnuViewTab_Click(int indice) {
@@ -549,22 +764,106 @@ void FrmZU315::DisponiBarraStato() {
 
 void FrmZU315::resizeEvent(QResizeEvent* evento) {
   QMainWindow::resizeEvent(evento);
+  Passo([&] { Disponi(); });
+}
+
+void FrmZU315::showEvent(QShowEvent* evento) {
+  QMainWindow::showEvent(evento);
+  // The outer size never goes below the minimum: the frame's own part is taken off.
+  Passo([&] {
+    const QSize cornice = frameGeometry().size() - geometry().size();
+    setMinimumSize(Twips::InPixel(DisposizioneFrmZU315::LARGHEZZA_MINIMA) - cornice.width(),
+                   Twips::InPixel(DisposizioneFrmZU315::ALTEZZA_MINIMA) - cornice.height());
+  });
+  Passo([&] { Disponi(); });
+}
+
+void FrmZU315::Disponi() {
+  namespace D = DisposizioneFrmZU315;
+  if (isMinimized()) return;
+  const QWidget* centrale = centralWidget();
+  D::Finestra f;
+  f.W = TwipsDi(frameGeometry().width());
+  f.H = TwipsDi(frameGeometry().height());
+  f.SW = TwipsDi(centrale->width());
+  f.SH = TwipsDi(centrale->height());
+  f.Pagina = static_cast<int>(PaginaCorrente());
+  D::Piano p([this](std::string_view nome, int indice) -> std::optional<D::Rettangolo> {
+    const QWidget* w = Controllo(nome, indice);
+    if (!w) return std::nullopt;
+    const QRect r = Twips::GeometriaTwips(*w);
+    return D::Rettangolo{r.x(), r.y(), r.width(), r.height()};
+  });
   Passo([&] { DisponiBarraStato(); });
-  Passo([&] { DisponiPagine(striscia_); });
+  D::DisponiForm(p, f, AltezzaSstMain, LarghezzaBarraPasso);
+  bool striscia = striscia_;
+  switch (PaginaCorrente()) {
+    case IdPagina::Generale:
+      // Laid out on the form design's two panels; a page without them keeps its own
+      // places.
+      if (Controllo("ShpPrincipeSx") && Controllo("ShpPrincipeDx")) D::DisponiPaginaGenerale(p, f);
+      break;
+    case IdPagina::Taratura: {
+      const D::Rettangolo sst = p.Di("SstMain");
+      D::DisponiPaginaTaratura(p, sst.Width, sst.Height, LarghezzaBarraPasso);
+      break;
+    }
+    case IdPagina::Configurazione: D::DisponiPaginaConfigurazione(p, f, AltezzaSstMain, striscia); break;
+    default: break;
+  }
+  // The layouts place a page's own controls from the tab control's top left corner,
+  // the tab rows included; a page lies under the rows.
+  const QPoint pagina = SstMain->currentWidget() ? SstMain->currentWidget()->mapTo(centrale, QPoint(0, 0)) : QPoint();
+  const QPoint scarto(TwipsDi(pagina.x() - SstMain->x()),
+                      TwipsDi(pagina.y() - SstMain->y() + SstMainSchede->Altezza()));
+  for (const D::Posto& posto : p.Posti()) {
+    Passo([&] {
+      QWidget* w = Controllo(posto.Nome, posto.Indice);
+      if (!w) return;
+      // A control in a container that a layout manager arranges keeps its place there.
+      if (const QWidget* contenitore = w->parentWidget(); contenitore && contenitore->layout()) return;
+      const bool diPagina = w->parentWidget() == SstMain->currentWidget();
+      if (posto.PuntiCarattere) {
+        QFont carattere = w->font();
+        carattere.setPointSizeF(*posto.PuntiCarattere);
+        w->setFont(carattere);
+        return;
+      }
+      const QRect r = Twips::GeometriaTwips(*w);
+      const int larghezza = posto.Width.value_or(r.width());
+      const int altezza = posto.Height.value_or(r.height());
+      if (larghezza < 0 || altezza < 0) return;  // a step that does not fit is skipped
+      const int left = posto.Left ? *posto.Left - (diPagina ? scarto.x() : 0) : r.x();
+      const int top = posto.Top ? *posto.Top - (diPagina ? scarto.y() : 0) : r.y();
+      Twips::Posiziona(*w, left, top, larghezza, altezza);
+    });
+  }
+  Passo([&] {
+    if (QWidget* msg = Controllo("LblCalMsg")) {
+      if (auto* l = qobject_cast<QFrame*>(msg)) l->setFrameShape(QFrame::NoFrame);
+    }
+  });
+  // The tab rows take the top of the tab control's place, the pages the rest.
+  Passo([&] {
+    const QRect sst = SstMain->geometry();
+    const int righe = SstMainSchede->Altezza();
+    SstMainSchede->setGeometry(sst.x(), sst.y(), sst.width(), righe);
+    SstMain->setGeometry(sst.x(), sst.y() + righe, sst.width(), std::max(0, sst.height() - righe));
+    SstMainSchede->raise();
+  });
+  if (PaginaCorrente() == IdPagina::Configurazione) {
+    striscia_ = striscia;
+    FrmParametri->setVisible(striscia);
+    CmdParametri->setVisible(striscia);
+  }
+  CmdParametri->lower();
 }
 
 void FrmZU315::DisponiPagine(bool conStriscia) {
   striscia_ = conStriscia;
-  const QWidget* centrale = centralWidget();
-  const int larghezza = TwipsDi(centrale->width());
-  AltezzaSstMain = std::max(0, TwipsDi(centrale->height()) - SPAZIO_BARRA_STATO);
-  const int altezza = conStriscia ? std::max(0, AltezzaSstMain - ALTEZZA_PARAMETRI - 30) : AltezzaSstMain;
-  Twips::Posiziona(*SstMain, 0, 0, larghezza, altezza);
-  Twips::Posiziona(*FrmParametri, 0, altezza + 30, larghezza, ALTEZZA_PARAMETRI);
-  Twips::Posiziona(*CmdParametri, 0, altezza + 30, larghezza, ALTEZZA_PARAMETRI);
   FrmParametri->setVisible(conStriscia);
   CmdParametri->setVisible(conStriscia);
-  CmdParametri->lower();
+  Disponi();
 }
 
 void FrmZU315::LampeggiaTastoPlay() {
@@ -603,6 +902,7 @@ void FrmZU315::SstMain_Click() {
 void FrmZU315::ImpostaSchedaMappaNascosta(bool nascosta) {
   const int mappa = static_cast<int>(IdPagina::Mappa);
   SstMain->setTabVisible(mappa, !nascosta);
+  SstMainSchede->Aggiorna();
   MnuViewTab[static_cast<size_t>(LogicaFrmZU315::MenuDaPagina(IdPagina::Mappa))]->setEnabled(!nascosta);
   if (nascosta && SstMain->currentIndex() == mappa) SelezionaPagina(IdPagina::Generale);
 }
@@ -667,6 +967,7 @@ void FrmZU315::CheckTab() {
       break;
     case IdPagina::Configurazione:
       Passo([&] { AggiornaObjBlock03(); });
+      Passo([&] { Disponi(); });
       Passo(mostra);
       Passo([&] { fuoco("CmdTpyGLS", NESSUN_INDICE); });
       break;

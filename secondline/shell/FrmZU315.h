@@ -37,6 +37,7 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTimer;
+class SchedeARighe;
 struct ContestoSecondaLinea;
 
 class FrmZU315 : public QMainWindow,
@@ -71,6 +72,28 @@ class FrmZU315 : public QMainWindow,
   void MnuDevCom_Click(int indice);
   void MnuOffLine_Click();
   void MnuSearcCom_Click();
+  // Project - Language: another dictionary chosen (or the choice cancelled, the
+  // language kept), then the captions, the wait window's text, the font, the lambda
+  // types and the pages' option lists in the new language.
+  void MnuLng_Click();
+  // Project - Font: the face picked in the font dialog stored in "font.con" and put
+  // on every control of the window.
+  void Mnufont_Click();
+  // ? - Help (F1): there is no help file; a box says so.
+  void MnuInfoHelp_Click();
+  // The captions, tab titles, tool tips and list items of the window from the loaded
+  // dictionary, the kept texts and the ECU error table; a malformed or short
+  // dictionary is said once per pass. False when the pass did not get through.
+  bool CaricaTestiDizionario();
+
+  // ---- layout overrides ("\LNG\Lables.cfg", read once at the load)
+  // The defaults (Map tab shown, 3 tabs a row, CmdView hidden), then the file's main
+  // blocks and its Map tab and viewer switches.
+  void LeggiLablesPrincipale();
+  // The file's status-bar blocks (applied after the main ones, so they win).
+  void LeggiLablesBarraStato();
+  // The tabs a row the overrides decided (3, or 2 without the Map tab).
+  int SchedePerRiga() const { return schedePerRiga_; }
   // A function of another part: carried out by the factory's, else a box says it is
   // not available.
   void EseguiFunzione(IdFunzione id);
@@ -99,6 +122,9 @@ class FrmZU315 : public QMainWindow,
 
   // ---- layout
   void DisponiBarraStato();
+  // The Resize event's layout: the tab control, the strip, the step bar and the
+  // selected page's controls for the window's size (nothing while minimised).
+  void Disponi();
   void LampeggiaTastoPlay() override;
 
   // ---- controls
@@ -119,6 +145,8 @@ class FrmZU315 : public QMainWindow,
   QAction* MnuInfoHelp = nullptr;
   QAction* MnuInfoAbout = nullptr;
   QTabWidget* SstMain = nullptr;
+  // SstMain's tab titles in rows (its own tab bar hidden).
+  SchedeARighe* SstMainSchede = nullptr;
   QFrame* FrmParametri = nullptr;
   QPushButton* CmdParametri = nullptr;
   QPushButton* CmdBarBack = nullptr;
@@ -127,8 +155,11 @@ class FrmZU315 : public QMainWindow,
   QTimer* Timer2 = nullptr;
   QTimer* Timer3 = nullptr;
   FrmInit* FinestraInit = nullptr;
-  // The full height of SstMain (twips).
-  int AltezzaSstMain = 0;
+  // The full height of SstMain (twips), as the last layout left it; 32 bits, so that a
+  // tall screen does not overflow it.
+  int32_t AltezzaSstMain = 0;
+  // The full width of the calibration step bar (twips).
+  int32_t LarghezzaBarraPasso = 0;
 
   // ---- the layer's view
   void ImpostaCaption(const std::string& caption) override;
@@ -158,6 +189,7 @@ class FrmZU315 : public QMainWindow,
  protected:
   void closeEvent(QCloseEvent* evento) override;
   void resizeEvent(QResizeEvent* evento) override;
+  void showEvent(QShowEvent* evento) override;
   bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
  private:
@@ -189,6 +221,7 @@ class FrmZU315 : public QMainWindow,
   // SstMain full height, or shortened above the live-values strip.
   void DisponiPagine(bool conStriscia);
   void ImpostaSpunteDispositivi(int voce);
+  void ApplicaLables(bool principale);
   void MostraNonDisponibile(const std::string& nome);
   bool Applica();
 
@@ -204,6 +237,7 @@ class FrmZU315 : public QMainWindow,
   bool checkTabInCorso_ = false;
   bool scaricata_ = false;
   bool striscia_ = false;
+  int schedePerRiga_ = 3;
   // What the status bar shows, to write a box only when it changes.
   std::string testoStato_, testoAvviso_;
   uint32_t sfondoStato_ = 0, testoColoreStato_ = 0, sfondoAvviso_ = 0;

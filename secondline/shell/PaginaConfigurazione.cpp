@@ -188,6 +188,11 @@ void PaginaConfigurazione::CreaControlli() {
 void PaginaConfigurazione::Evento(EventoFinestra evento, bool aperta) {
   switch (evento) {
     case EventoFinestra::Carica: RiempiCmbSwtch(); break;
+    case EventoFinestra::Lingua:
+      // The lists in the new language, then the block-3 refresh selects the ECU's
+      // values in them again.
+      RiempiCmbSwtch();
+      [[fallthrough]];
     case EventoFinestra::AggiornaBlocco3: {
       Aggiornamento guardia(a_.Stato().AggiornamentoInCorso);
       Riempi(CmbSwtchCilindri, liste_.CmbSwtchCilindri = L::RiempiCmbSwtchCilindri(c_.Comm.MemoDataCollaudo));

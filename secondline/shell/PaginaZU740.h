@@ -86,6 +86,9 @@ enum class EventoFinestra : int {
   PlottaMatricePuntiModCinema,
   AggiornaStatoPuntoMod,
   DeselezionaPuntiMod,
+  // Another language was chosen: the window's captions are in it already; the option
+  // lists are refilled in it and select the current values again.
+  Lingua,
 };
 
 class PaginaZU740 : public QWidget {

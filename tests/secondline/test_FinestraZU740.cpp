@@ -6,20 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFontDialog>
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <ctime>
+#include <QToolButton>
 #include <cstdio>
+#include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "common/CampiSecondaLinea.h"
@@ -30,12 +34,18 @@
 #include "common/platform/File.h"
 #include "common/platform/Orologio.h"
 #include "common/ui/PompaMessaggiQt.h"
+#include "common/ui/TestoQt.h"
 #include "secondline/FabbricaZU740.h"
 #include "secondline/dialogs/FrmStartUp.h"
 #include "secondline/dialogs/FrmUpdate.h"
+#include "secondline/link/FileConfigurazioneZU740.h"
 #include "secondline/link/ModComm.h"
+#include "secondline/link/ModDiz.h"
+#include "secondline/link/TestiFrmZU315.h"
 #include "secondline/shell/ControlliZU740.h"
+#include "secondline/shell/FrmDiz.h"
 #include "secondline/shell/PaginaGenerale.h"
+#include "secondline/shell/SchedeARighe.h"
 #include "secondline/shell/UCtrlBar.h"
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/CartellePorte.h"
@@ -223,8 +233,7 @@ TEST(FinestraZU740, OgniVoceTastoESchedaDellaFabbrica) {
   const struct {
     QAction* voce;
     const char* testo;
-  } funzioni[] = {
-      {b.f->MnuLng, "The language choice"}, {b.f->Mnufont, "The font choice"}, {b.f->MnuInfoHelp, "The help"}};
+  } funzioni[] = {{b.f->MnuInfoHelp, "The help"}};
   for (const auto& v : funzioni) {
     const size_t prima = b.messaggi.Mostrati().size();
     v.voce->trigger();
@@ -263,6 +272,212 @@ TEST(FinestraZU740, OgniVoceTastoESchedaDellaFabbrica) {
   EXPECT_EQ(b.c->Comm.ComState, COM_RIAVVIO);
   b.f->MnuFileEsc->trigger();
   EXPECT_TRUE(b.f->Stato().RichiestaChiusura);
+}
+
+// The captions come from the shipped dictionary; the language item refills them in
+// the language picked (a damaged dictionary said and the choice offered again, a
+// cancel keeps the language); the font item stores the face and puts it on the window.
+TEST(FinestraZU740, TestiLinguaECarattere) {
+  BancoZU740 b(0);
+  b.cartella.Scrivi("ZU740/LNG/Italiano.diz", Leggi(DATI + "/LNG/Italiano.diz"));
+  b.cartella.Scrivi("ZU740/LNG/Rotto.diz", "; damaged\r\n");
+  ASSERT_TRUE(ModDiz::CaricaDizionario(*b.c, false));
+  b.f = b.fabbrica->CreaFinestraPrincipale();
+  b.f->show();
+  QApplication::processEvents();
+  for (const auto& m : b.messaggi.Mostrati()) ADD_FAILURE() << m.Testo;
+
+  // Every caption, tab title and tool tip the pass fills, on the controls the window
+  // has, is the dictionary's text and none is empty.
+  auto controllaTesti = [&](const char* lingua) {
+    DizionarioSecondaLinea copia;
+    copia.TestiDizionario = b.c->Dizionario.TestiDizionario;
+    const auto esito = TestiFrmZU315::CaricaTestiDizionario(copia, FileConfigurazioneZU740::RILASCIO);
+    int visti = 0;
+    for (const auto& a : esito.Assegnazioni) {
+      using TestiFrmZU315::Bersaglio;
+      if (a.Tipo == Bersaglio::Titolo) {
+        EXPECT_EQ(TestoQt::AByte(b.f->windowTitle()), a.Testo) << lingua;
+        continue;
+      }
+      if (a.Tipo == Bersaglio::Scheda) {
+        EXPECT_EQ(TestoQt::AByte(b.f->SstMain->tabText(a.Indice)), a.Testo) << lingua;
+        continue;
+      }
+      if (a.Tipo != Bersaglio::Caption && a.Tipo != Bersaglio::ToolTip) continue;
+      EXPECT_FALSE(a.Testo.empty()) << lingua << " " << a.Nome;
+      QObject* o = b.f->findChild<QObject*>(QString::fromStdString(ControlliZU740::Nome(a.Nome, a.Indice)));
+      if (!o) continue;
+      ++visti;
+      std::string mostrato;
+      if (auto* v = qobject_cast<QAction*>(o))
+        mostrato = TestoQt::AByte(v->text());
+      else if (auto* m = qobject_cast<QMenu*>(o))
+        mostrato = TestoQt::AByte(m->title());
+      else if (a.Tipo == Bersaglio::ToolTip)
+        mostrato = TestoQt::AByte(qobject_cast<QWidget*>(o)->toolTip());
+      else
+        mostrato = ControlliZU740::Caption(*qobject_cast<QWidget*>(o));
+      if (a.Tipo == Bersaglio::ToolTip)
+        EXPECT_NE(mostrato.find(a.Testo), std::string::npos) << lingua << a.Nome;
+      else
+        EXPECT_EQ(mostrato, a.Testo) << lingua << " " << a.Nome;
+    }
+    EXPECT_GT(visti, 25) << lingua;
+  };
+  controllaTesti("English");
+  EXPECT_EQ(b.f->SstMain->tabText(0).toStdString(), "Calibration - F5");
+  EXPECT_EQ(b.f->MnuLng->text().toStdString(), "Language");
+  EXPECT_EQ(b.c->Dizionario.Testi[IdTesto::TestoDisabilitato], "Disabled");
+  EXPECT_EQ(b.c->Dizionario.ElencoErroriEcu.size(), 32u);
+
+  // The choice window as the user answers it: the file named, or Esc.
+  std::vector<std::string> scelte;
+  int mostrate = 0;
+  QTimer risposta;
+  risposta.setInterval(10);
+  QObject::connect(&risposta, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<FrmDiz*>(QApplication::activeModalWidget());
+    if (!d) return;
+    ++mostrate;
+    const std::string nome = scelte.empty() ? std::string() : scelte.front();
+    if (!scelte.empty()) scelte.erase(scelte.begin());
+    for (int i = 0; i < d->FileList->count(); ++i)
+      if (d->FileList->item(i)->text().toStdString() == nome) {
+        emit d->FileList->itemClicked(d->FileList->item(i));
+        return;
+      }
+    d->CmdEsc->click();
+  });
+  risposta.start();
+
+  auto* cmbInj = qobject_cast<QComboBox*>(b.f->Controllo("CmbInj"));
+  ASSERT_TRUE(cmbInj);
+  // The Configuration page's lists as its refresh selected them from the blocks.
+  b.f->SelezionaPagina(IdPagina::Configurazione);
+  cmbInj->setCurrentIndex(2);
+  PaginaZU740* configurazione = b.f->Pagina(IdPagina::Configurazione);
+  ASSERT_FALSE(configurazione->Segnaposto());
+  std::map<std::string, std::pair<int, int>> liste;
+  bool disabilitato = false;
+  for (QComboBox* l : configurazione->findChildren<QComboBox*>()) {
+    liste[l->objectName().toStdString()] = {l->currentIndex(), l->count()};
+    disabilitato |= l->findText("Disabilitato") >= 0;
+  }
+  ASSERT_GT(liste.size(), 10u);
+  EXPECT_FALSE(disabilitato);
+  scelte = {"Rotto.diz", "Italiano.diz"};
+  b.f->MnuLng->trigger();
+  EXPECT_EQ(mostrate, 2);
+  ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
+  EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, "ERROR *.diz !");
+  controllaTesti("Italiano");
+  EXPECT_EQ(b.f->SstMain->tabText(0).toStdString(), "Taratura - F5");
+  EXPECT_EQ(b.f->MnuLng->text().toStdString(), "Lingua");
+  EXPECT_EQ(b.c->Dizionario.Testi[IdTesto::TestoDisabilitato], "Disabilitato");
+  EXPECT_EQ(b.c->Tabelle.TabellaSondeLambda.at(0).Nome, "Disabilitato");
+  EXPECT_EQ(cmbInj->currentIndex(), 2);
+  for (QComboBox* l : configurazione->findChildren<QComboBox*>()) {
+    EXPECT_EQ(std::make_pair(l->currentIndex(), l->count()), liste[l->objectName().toStdString()])
+        << l->objectName().toStdString();
+    disabilitato |= l->findText("Disabilitato") >= 0;
+  }
+  EXPECT_TRUE(disabilitato);
+
+  // Esc keeps the language, with nothing said.
+  scelte = {};
+  b.f->MnuLng->trigger();
+  EXPECT_EQ(mostrate, 3);
+  EXPECT_EQ(b.messaggi.Mostrati().size(), 1u);
+  EXPECT_EQ(b.f->MnuLng->text().toStdString(), "Lingua");
+  risposta.stop();
+
+  // The font dialog: a face picked is stored and put on every control; a cancel
+  // changes nothing.
+  std::string faccia;
+  bool annulla = true;
+  QTimer carattere;
+  carattere.setInterval(10);
+  QObject::connect(&carattere, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    if (annulla) {
+      d->reject();
+      return;
+    }
+    d->setCurrentFont(QFont(QString::fromStdString(faccia)));
+    faccia = d->currentFont().family().toStdString();
+    d->accept();
+  });
+  carattere.start();
+  b.f->Mnufont->trigger();
+  EXPECT_FALSE(Piattaforma::FileLeggibile(b.radice + "/LNG/font.con"));
+  annulla = false;
+  faccia = "DejaVu Serif";
+  b.f->Mnufont->trigger();
+  carattere.stop();
+  ASSERT_FALSE(faccia.empty());
+  EXPECT_EQ(Leggi(b.radice + "/LNG/font.con"), faccia + "\r\n0\r\n");
+  EXPECT_EQ(b.c->Dizionario.NomeFont, faccia);
+  EXPECT_EQ(b.f->Controllo("CmdErrInj")->font().family().toStdString(), faccia);
+}
+
+// The layout overrides file of the installation: the Map tab hidden (F7 off, two tabs
+// a row), the viewer button shown, a colour from the main block and one that both
+// blocks set (the status bar's wins), a size refused; a damaged file or none leaves the
+// defaults and says nothing.
+TEST(FinestraZU740, FileLables) {
+  const std::string record =
+      "[Sessione pagina Principale]\r\n[Name]\r\nLblParRpm\r\n[Index]\r\n-1\r\n[ForeColor]\r\n&H0000FF&\r\n"
+      "[Width]\r\n99999\r\n[EndName]\r\n \r\n[Name]\r\nTxtStatusBar\r\n[Index]\r\n2\r\n[ForeColor]\r\n255\r\n"
+      "[EndName]\r\n[Fine pagina Principale]\r\n"
+      "[Sessione pagina Barra Stato Macchina]\r\n[Name]\r\nTxtStatusBar\r\n[Index]\r\n2\r\n[ForeColor]\r\n"
+      "&HFF00&\r\n[EndName]\r\n[Fine pagina Barra Stato Macchina]\r\n"
+      "[pagina Map-F7]\r\nFalse\r\n[Osci Scope]\r\nTrue\r\n";
+  const struct {
+    const char* Caso;
+    std::optional<std::string> File;
+    bool Mappa;
+  } casi[] = {{"overrides", record, false},
+              {"damaged", std::string("\x00\xff[Name]\r\n\"[pagina Map-F7\r\n", 16), true},
+              {"none", std::nullopt, true}};
+  for (const auto& k : casi) {
+    BancoZU740 b(0);
+    if (k.File) b.cartella.Scrivi("ZU740/LNG/Lables.cfg", *k.File);
+    ASSERT_TRUE(ModDiz::CaricaDizionario(*b.c, false));
+    b.f = b.fabbrica->CreaFinestraPrincipale();
+    b.f->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(b.messaggi.Mostrati().empty()) << k.Caso;
+    const int mappa = static_cast<int>(IdPagina::Mappa);
+    EXPECT_EQ(b.f->SstMain->isTabVisible(mappa), k.Mappa) << k.Caso;
+    EXPECT_EQ(b.f->SchedePerRiga(), k.Mappa ? 3 : 2) << k.Caso;
+    EXPECT_EQ(b.f->MnuViewTab[4]->isEnabled(), k.Mappa) << k.Caso;
+    QWidget* vista = b.f->Controllo("CmdView");
+    ASSERT_TRUE(vista);
+    EXPECT_EQ(vista->isVisibleTo(vista->parentWidget()), !k.Mappa) << k.Caso;
+    QWidget* giri = b.f->Controllo("LblParRpm");
+    ASSERT_TRUE(giri);
+    EXPECT_EQ(ControlliZU740::ColoreTesto(*giri) == 0x0000FFu, !k.Mappa) << k.Caso;
+    EXPECT_LT(giri->width(), 1000) << k.Caso;
+    EXPECT_EQ(ControlliZU740::ColoreTesto(*b.f->TxtStatusBar[2]), k.Mappa ? 0x00FFFFFFu : 0x00FF00u) << k.Caso;
+    // The captions still came from the dictionary.
+    EXPECT_EQ(b.f->SstMain->tabText(0).toStdString(), "Calibration - F5") << k.Caso;
+    // The tabs in rows of three, or of two without the Map: two rows either way; a
+    // tab's button shows its title and selects its page.
+    SchedeARighe& schede = *b.f->SstMainSchede;
+    EXPECT_EQ(schede.PerRiga(), k.Mappa ? 3 : 2) << k.Caso;
+    EXPECT_EQ(schede.NumeroRighe(), 2) << k.Caso;
+    EXPECT_EQ(schede.Pulsante(mappa) != nullptr, k.Mappa) << k.Caso;
+    ASSERT_TRUE(schede.Pulsante(4));
+    EXPECT_EQ(schede.Pulsante(4)->text().toStdString(), "Configuration - F3");
+    EXPECT_EQ(schede.Pulsante(0)->y() == schede.Pulsante(1)->y(), true) << k.Caso;
+    EXPECT_NE(schede.Pulsante(0)->y(), schede.Pulsante(4)->y()) << k.Caso;
+    schede.Pulsante(4)->click();
+    EXPECT_EQ(b.f->SstMain->currentIndex(), 4) << k.Caso;
+    EXPECT_TRUE(schede.Pulsante(4)->isChecked());
+    EXPECT_FALSE(schede.Pulsante(3)->isChecked());
+  }
 }
 
 // The settings name COM1, where nothing answers; SEARCH COM finds the ECU on COM3:

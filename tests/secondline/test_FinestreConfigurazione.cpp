@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
@@ -330,8 +331,11 @@ TEST(FinestreConfigurazione, ResetDallaFabbrica) {
   }
   auto* w = b.Apri<FrmResetParam>(IdFinestra::FrmResetParam, "FrmResetParam");
   ASSERT_TRUE(w);
-  EXPECT_EQ(w->CmdTipoALim[0]->text().toStdString(), "Lpg");
-  EXPECT_EQ(w->Label1->text().toStdString().substr(0, 9), "Resetting");
+  auto* pagina = dynamic_cast<PaginaConfigurazione*>(b.f->Pagina(IdPagina::Configurazione));
+  ASSERT_TRUE(pagina);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(w->CmdTipoALim[i]->text(), pagina->OptTypFuel[i]->text());
+  EXPECT_EQ(w->CmdTipoALim[0]->text().toStdString(), "LPG");
+  EXPECT_EQ(w->Label1->text().toStdString(), "Reset every parameter to its default value?");
   w->close();
   QApplication::processEvents();
 

@@ -25,6 +25,7 @@
 #include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/FrmInit.h"
 #include "secondline/shell/FrmZU315.h"
+#include "secondline/shell/SchedeARighe.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 #include "tests/secondline/shell/OrologioFinestra.h"
 
@@ -231,7 +232,10 @@ TEST(FrmZU315, TastiFunzioneAprono) {
     EXPECT_EQ(b.Pagina(pagina).Aperta[EventoFinestra::Mostra], prima + 1) << tasto;
     const bool striscia = pagina == IdPagina::Taratura || pagina == IdPagina::Modellazione || pagina == IdPagina::Mappa;
     EXPECT_EQ(b.f->FrmParametri->isVisible(), striscia) << tasto;
-    EXPECT_EQ(Twips::GeometriaTwips(*b.f->SstMain).height(),
+    // The tab control's place: its rows of tab titles, then its pages.
+    const QRect righe = Twips::GeometriaTwips(*b.f->SstMainSchede);
+    EXPECT_EQ(righe.bottom() + 1, Twips::GeometriaTwips(*b.f->SstMain).top()) << tasto;
+    EXPECT_EQ(righe.height() + Twips::GeometriaTwips(*b.f->SstMain).height(),
               striscia ? b.f->AltezzaSstMain - 1320 - 30 : b.f->AltezzaSstMain)
         << tasto;
   }
@@ -424,4 +428,20 @@ TEST(FrmZU315, FunzioniESegnaposto) {
   ASSERT_TRUE(testo);
   EXPECT_EQ(testo->text(), "The Map page is not available in this version of the program.");
   EXPECT_FALSE(b.f->Pagina(IdPagina::Generale)->Segnaposto());
+}
+
+// A dictionary that holds only its title: the window's caption from it, every other
+// caption as designed, the kept texts at their built-in wording, and one box that says
+// where the dictionary ended, at each pass.
+TEST(FrmZU315, DizionarioCortoDettoUnaVolta) {
+  BancoFinestra b;
+  ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
+  EXPECT_NE(b.messaggi.Mostrati()[0].Testo.find("ends before entry 1"), std::string::npos);
+  EXPECT_TRUE(b.f->windowTitle().startsWith("ZU740 - Release"));
+  EXPECT_EQ(b.f->SstMain->tabText(0).toStdString(), "Calibration - F5");
+  EXPECT_EQ(b.f->MnuLng->text().toStdString(), "Language");
+  EXPECT_EQ(b.c.Dizionario.Testi[IdTesto::DomandaCmdReset],
+            TestiConservatiZU740::TestoPredefinito(IdTesto::DomandaCmdReset));
+  EXPECT_FALSE(b.f->CaricaTestiDizionario());
+  EXPECT_EQ(b.messaggi.Mostrati().size(), 2u);
 }
