@@ -4,6 +4,7 @@
 
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
+#include "main/link/ModRetta.h"
 #include "main/link/ServiziModulo.h"
 #include "main/pages/adaptive/FRM_GSKMap.h"
 #include "main/pages/adaptive/FrmMappetta.h"
@@ -15,11 +16,12 @@
 #include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/pages/injection/FrmInjSetPopUp.h"
 #include "main/pages/injection/FrmSeqInj.h"
-#include "main/pages/logger/FrmLogger.h"
 #include "main/pages/injection/LogicaSequenza.h"
+#include "main/pages/logger/FrmLogger.h"
 #include "main/pages/map/FRM_GSKCarburazione.h"
 #include "main/pages/map/FrmMatrix.h"
 #include "main/pages/map/FrmRetta.h"
+#include "main/pages/map/LogicaCarburazione.h"
 #include "main/pages/obd/FrmAbilAutoAdat.h"
 #include "main/pages/obd/FrmCalcoloVacuum.h"
 #include "main/pages/obd/FrmObd.h"
@@ -38,13 +40,12 @@
 #include "main/pages/switching/FrmSelezAlim.h"
 #include "main/pages/switching/TabellaRitardi.h"
 #include "main/session/SessioneProgramma.h"
-#include "main/startup/ApplicaFont.h"
-#include "main/startup/PresetConfigurazione.h"
 #include "main/shell/ServiziModuloUi.h"
-#include "main/pages/map/LogicaCarburazione.h"
-#include "main/startup/CaricaConfigurazione.h"
+#include "main/startup/ApplicaFont.h"
 #include "main/startup/AvvioPrincipale.h"
+#include "main/startup/CaricaConfigurazione.h"
 #include "main/startup/ContestoPrincipale.h"
+#include "main/startup/PresetConfigurazione.h"
 
 namespace {
 
@@ -198,7 +199,8 @@ class FinestraTaraturaProgramma final : public Taratura::FinestraTaratura {
   void CaricaEditori(bool retta) override {
     ServiziPagine& s = f_.Contesto().Pagine.Servizi();
     if (retta) {
-      s.ModRetta_EstraiTabellaDaMatrice();
+      MemorieEcu& m = f_.Contesto().Memorie;
+      ModRetta::EstraiTabellaDaMatrice(m.MappaGas, m.TabellaRetta);
       return;
     }
     s.FrmMatrix_CaricaMatriceInGriglia();
@@ -375,6 +377,7 @@ void FinestreObd::MostraCalcoloVacuum(MDIFrm& finestra, int32_t modo, const std:
 FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genitore) {
   // Every page gets its handle on the program here, and only here.
   const AmbientePagina ambiente(finestra);
+  ModelloMappaGas& Mappa = finestra.Contesto().Memorie.ModelloMappa;
   switch (id) {
     case IdForm::FRM_GSKCommutazione: return PaginaCommutazione(ambiente, finestra, genitore);
     case IdForm::FrmCommutatore: return new FrmCommutatore(ambiente, genitore);
@@ -405,10 +408,7 @@ FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genit
 }
 
 ServiziPagineProgramma::ServiziPagineProgramma(MDIFrm& finestra, FabbricaPagine& fabbrica)
-    : ServiziFinestraPrincipale(finestra),
-      finestra_(finestra),
-      obd_(fabbrica.Obd),
-      retta_{finestra.Contesto().Memorie, fabbrica.Mappa, finestra.Sessione().Comandi, finestra.Contesto().Modello} {}
+    : ServiziFinestraPrincipale(finestra), finestra_(finestra), obd_(fabbrica.Obd) {}
 
 void ServiziPagineProgramma::FrmSeqInj_AggiornaSelezioni(bool tutte) {
   if (auto* f = Form<FrmSeqInj>(IdForm::FrmSeqInj)) f->AggiornaSelezioni(tutte);

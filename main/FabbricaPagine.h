@@ -12,7 +12,6 @@
 #include "main/pages/obd/FrmCalcoloVacuum.h"
 #include "main/pages/obd/Frm_OBD_Mobile.h"
 #include "main/pages/settings/misc/FrmExpert.h"
-#include "main/pages/shared/ModRetta.h"
 #include "main/shell/FabbricaForm.h"
 #include "main/shell/MDIFrm.h"
 
@@ -74,9 +73,6 @@ class FabbricaPagine final : public FabbricaForm {
  public:
   FormPagina* CreaForm(IdForm id, MDIFrm& finestra, QWidget* genitore) override;
 
-  // What the map pages share besides the program's memories (the undo flag, the line
-  // record); it lives as long as the factory, which outlives the pages.
-  ModelloMappaGas Mappa;
   // The OBD windows and their state, for the pages' hooks and the page services.
   FinestreObd Obd;
   // The main window as the auto-calibration engine sees it, and the engine's clock
@@ -97,11 +93,6 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   // The switching page's injector types and system configurations.
   void ModMain_RiempiCmbTipoIniettore() override;
   void ModMain_RiempiCmbConfigurazioni() override;
-  // The line correction of the gas map.
-  void ModRetta_CalcolaTabellaDaRetta() override { retta_.CalcolaTabellaDaRetta(); }
-  void ModRetta_CompattaTabellaInMatrice() override { retta_.CompattaTabellaInMatrice(); }
-  void ModRetta_EstraiTabellaDaMatrice() override { retta_.EstraiTabellaDaMatrice(); }
-  void ModRetta_LeggiRettaDaTabella() override { retta_.LeggiRettaDaTabella(); }
   // The cell value dialog, at the main window's close.
   void FrmEnterValue_Unload() override;
   // The full map editor.
@@ -208,7 +199,6 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   }
   MDIFrm& finestra_;
   FinestreObd& obd_;
-  ServiziRetta retta_;
   QPointer<FrmAbilAutoAdat> sospensione_;
   QPointer<FrmExpert> datiLive_;
   QPointer<FrmMappetta> mappetta_;

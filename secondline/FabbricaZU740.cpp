@@ -4,6 +4,7 @@
 #include "secondline/calibration/FrmAbilAutoAdat.h"
 #include "secondline/calibration/FrmMappa.h"
 #include "secondline/calibration/FrmModellazione.h"
+#include "secondline/calibration/FrmTaratura.h"
 #include "secondline/dialogs/FrmCompensaTbl.h"
 #include "secondline/dialogs/FrmInjSet.h"
 #include "secondline/dialogs/FrmLevelSetting.h"
@@ -43,9 +44,14 @@ PaginaZU740* FabbricaZU740::CreaPagina(IdPagina id, AmbientePaginaZU740& ambient
   }
   if (id == IdPagina::Configurazione) return configurazione_ = new PaginaConfigurazione(ambiente, genitore);
   if (id == IdPagina::Mappa) return new FrmMappa(ambiente, genitore);
+  if (id == IdPagina::Taratura) {
+    taratura_ = new FrmTaratura(ambiente, genitore);
+    return taratura_;
+  }
   if (id != IdPagina::Modellazione) return nullptr;
   modellazione_ = new FrmModellazione(ambiente, genitore);
   if (generale_) modellazione_->ImpostaLive(&generale_->StatoLive());
+  if (taratura_) modellazione_->ImpostaTaratura(&taratura_->Gestore().Logica());
   QObject::connect(modellazione_, &FrmModellazione::AggiornaCampioni, modellazione_, [this] {
     if (campioni_) campioni_->Aggiorna();
   });
@@ -190,7 +196,14 @@ bool FabbricaZU740::EseguiFunzione(IdFunzione id, AmbientePaginaZU740& ambiente)
   }
 }
 
-GestoreTaratura* FabbricaZU740::Taratura(AmbientePaginaZU740&) { return nullptr; }
+GestoreTaratura* FabbricaZU740::Taratura(AmbientePaginaZU740&) {
+  if (!taratura_) return nullptr;
+  // The calibration's petrol references are the General page's history of the mean
+  // petrol time.
+  taratura_->ImpostaStorico(
+      [g = generale_] { return g ? g->StatoLive().StoricoTempoBenzinaMedio : std::array<double, 17>{}; });
+  return &taratura_->Gestore();
+}
 
 void FabbricaZU740::ChiudiFinestre() {
   if (promptAdattivita_) promptAdattivita_->close();

@@ -24,6 +24,7 @@ class FrmResetParam;
 class FrmSampleTara;
 class FrmSetExpert;
 class FrmStartUp;
+class FrmTaratura;
 class FrmUpdate;
 class PaginaConfigurazione;
 class PaginaGenerale;
@@ -76,6 +77,9 @@ class FabbricaZU740 final : public FabbricaFinestreZU740 {
 
   void MostraAggiornamento(AmbientePaginaZU740& ambiente);
   void MostraInformazioni(AmbientePaginaZU740& ambiente);
+  // The Calibration page, which owns the guided calibration; it measures with the
+  // General page's petrol-time history.
+  QPointer<FrmTaratura> taratura_;
   // The configuration dialogs, each made afresh after it was closed.
   QPointer<FrmSetExpert> esperto_;
   QPointer<FrmResetParam> reset_;

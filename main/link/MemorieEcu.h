@@ -30,6 +30,21 @@ using ByteConfigurazione = std::array<uint8_t, 16>;
 // the point count, 166..174 the pivot positions.
 using TabellaCorrezioni = std::array<float, VOCI_TABELLA_RETTA>;
 
+// The line as the line editor holds it. Entries 0..8 of the two arrays are used.
+struct ParametriRetta {
+  std::array<int32_t, 10> PosizioniPivot{};  // pivot positions in 0.128 ms steps
+  std::array<int32_t, 10> ValoriPivot{};     // factor at each pivot (128 = 1.0)
+  int32_t AlfaRetta = 128;                   // reference slope, 1/128 units, 5..250
+  int32_t OffsetRetta = 0;                   // us added to every gas injection (block 15 element 73)
+};
+
+// What the map editors keep of the line correction beside the map itself.
+struct ModelloMappaGas {
+  // 1 once an undo copy (MemorieEcu::MappaGasUndo, ByteConfigUndo) has been taken.
+  uint8_t UndoDisponibile = 0;
+  ParametriRetta Retta;
+};
+
 namespace ModBlck {
 
 // The map in map-memory order (552 bytes, row after row) and back. A text shorter
@@ -52,6 +67,9 @@ struct MemorieEcu {
 
   // Refilled from the map memory by every map read (ModBlck::LeggiMappaDaEcu).
   TabellaCorrezioni TabellaRetta{};
+  // The line record drawn from the table (at the connect) or edited by the line
+  // editor, and the undo flag of the map editors.
+  ModelloMappaGas ModelloMappa;
 
   // The axes as the editors show them: one breakpoint per row (x 64 rpm) and per
   // column (x 0.128 ms). Valid: first 0, strictly ascending, at most 127 / 179.

@@ -46,11 +46,6 @@ class ServiziPagine {
   virtual void FRM_GSKCarburazione_AbilitaTasti() {}
   virtual void FrmMappetta_DisponiRegioniCarico() {}
   virtual void FrmLogger_ApriFileLogger() {}
-  // The correction line and the gas map (MappaGas, TabellaRetta): rebuild the table
-  // from the line, pack it into the map, unpack it from the map.
-  virtual void ModRetta_CalcolaTabellaDaRetta() {}
-  virtual void ModRetta_CompattaTabellaInMatrice() {}
-  virtual void ModRetta_EstraiTabellaDaMatrice() {}
   // The firmware page: the start check of an update (false: not allowed), its buttons
   // when an update is armed (CmdOldSW and CmdUpdate off, CmdCancel and CmdOk on,
   // LblMsg := messaggio) and when it ends or is cancelled (CmdCancel and CmdOk off,
@@ -119,8 +114,6 @@ class ServiziPagine {
   virtual void FrmMisc_ElencaPorteDisponibili(std::vector<RecPorta>& elenco, uint8_t& avvisoMostrato) {}
   // The installer archive list rebuilt from block 17.
   virtual void ModArchivioDatiInstallatore_ConvertiArchivio(bool decodifica) {}
-  // The correction line's parameters from the correction table.
-  virtual void ModRetta_LeggiRettaDaTabella() {}
   // The switching page's system-configuration combo refilled.
   virtual void ModMain_RiempiCmbConfigurazioni() {}
   // (the offline load also refreshes FrmError_VisualizzaErrori and

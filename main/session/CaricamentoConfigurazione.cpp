@@ -244,7 +244,6 @@ void CaricamentoOfflineEcu::Applica(const ModConfigurazione::SezioniFile& sezion
     if (registro_.SchedaCorrente == SCHEDA_MATRICE) p.FrmMatrix_CaricaAssiInMatrice();
     if (registro_.SchedaCorrente == SCHEDA_CARBURAZIONE) p.FRM_GSKCarburazione_CaricaAssiInMatrice();
     ModRetta::EstraiTabellaDaMatrice(m.MappaGas, m.TabellaRetta);
-    p.ModRetta_EstraiTabellaDaMatrice();
   }
 
   p.FrmError_VisualizzaErrori();

@@ -8,13 +8,14 @@
 #include "common/ProtocolloPipe.h"
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
-#include "main/startup/FileConfigurazione.h"
 #include "common/platform/File.h"
 #include "main/link/IdentitaEcu.h"
 #include "main/link/ModBlck.h"
+#include "main/link/ModRetta.h"
 #include "main/link/TrasferimentoEcu.h"
 #include "main/link/VersioneRichiesta.h"
 #include "main/session/EsecutoreComandiEcu.h"
+#include "main/startup/FileConfigurazione.h"
 #include "main/startup/IdentitaFirmware.h"
 #include "main/startup/ModLingue.h"
 
@@ -514,8 +515,9 @@ void ConnessioneEcu::Applica(Staging& s) {
   m.MappaGas = s.Mappa;
   m.TabellaRetta = s.Retta;
   c_.Modello.ByteConfig = s.Configurazione;
-  p.ModRetta_EstraiTabellaDaMatrice();
-  p.ModRetta_LeggiRettaDaTabella();
+  ServiziRetta retta{m, m.ModelloMappa, c_.Comandi, c_.Modello};
+  retta.EstraiTabellaDaMatrice();
+  retta.LeggiRettaDaTabella();
   m.VettoreRpm = s.VettoreRpm;
   m.VettoreTempoInj = s.VettoreTempoInj;
   // Axes that do not ascend are told by their own box; the connect goes on.

@@ -10,6 +10,7 @@
 #include "common/TramaEcu.h"
 #include "common/platform/File.h"
 #include "main/link/ModBlck.h"
+#include "main/link/ModRetta.h"
 #include "main/link/SequenzaIniezione.h"
 #include "main/link/ServiziModulo.h"
 #include "main/link/TrasferimentoEcu.h"
@@ -426,10 +427,11 @@ bool EsecutoreComandiEcu::Cmd23Assi() {
 
 bool EsecutoreComandiEcu::Cmd24Retta() {
   ServiziPagine& p = Servizi();
-  p.ModRetta_CalcolaTabellaDaRetta();
-  p.ModRetta_CompattaTabellaInMatrice();
+  ServiziRetta retta{c_.Memorie, c_.Memorie.ModelloMappa, c_.Comandi, c_.Modello};
+  retta.CalcolaTabellaDaRetta();
+  retta.CompattaTabellaInMatrice();
   bool ok = (ScriviMappa(true) && c_.Blocchi.ScriviListaBlocco15()) || Fallisce();
-  p.ModRetta_EstraiTabellaDaMatrice();
+  retta.EstraiTabellaDaMatrice();
   if (c_.Dati.MappettaAperta == 1) p.FrmMappetta_DisponiRegioniCarico();
   p.FrmRetta_CalcolaPuntiDaTabellaCorrezioni();
   p.FrmRetta_Ridisponi_TabMod();

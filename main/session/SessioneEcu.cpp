@@ -9,6 +9,7 @@
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
 #include "main/link/ModBlck.h"
+#include "main/link/ModRetta.h"
 #include "main/link/ServiziModulo.h"
 #include "main/session/AiutiSessione.h"
 #include "main/startup/ModLingue.h"
@@ -404,9 +405,10 @@ void SessioneEcu::ApplicaComandoOffline(int32_t codice) {
   // O12: correction line.
   if (Tra(codice, {CP_SCRIVI_RETTA, CP_SCRIVI_RETTA_CARBURAZIONE})) {
     c_.Modello.ByteConfig[15] |= 0x04;
-    p.ModRetta_CalcolaTabellaDaRetta();
-    p.ModRetta_CompattaTabellaInMatrice();
-    p.ModRetta_EstraiTabellaDaMatrice();
+    ServiziRetta retta{c_.Memorie, c_.Memorie.ModelloMappa, c_.Comandi, c_.Modello};
+    retta.CalcolaTabellaDaRetta();
+    retta.CompattaTabellaInMatrice();
+    retta.EstraiTabellaDaMatrice();
     if (d.MappettaAperta == 1) p.FrmMappetta_DisponiRegioniCarico();
     p.FrmRetta_CalcolaPuntiDaTabellaCorrezioni();
     p.FrmRetta_Ridisponi_TabMod();

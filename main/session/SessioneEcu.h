@@ -23,13 +23,14 @@
 
 #include "main/link/CollegamentoPonte.h"
 #include "main/link/ImpostazioniProgramma.h"
+#include "main/link/MemorieEcu.h"
 #include "main/link/ModelloEcu.h"
 #include "main/link/RegistroPagine.h"
 #include "main/link/StatoSessioneCondiviso.h"
+#include "main/link/TrasferimentiBlocchi.h"
 #include "main/session/ComandiPendenti.h"
 #include "main/session/DatiSessione.h"
 #include "main/session/InterfacceSessione.h"
-#include "main/link/TrasferimentiBlocchi.h"
 #include "main/startup/ClsLingue.h"
 #include "main/startup/GlobaliAvvio.h"
 
@@ -43,6 +44,7 @@ struct ContestoSessione {
   GlobaliAvvio& Globali;  // the first-connect marker and the expected identities
   ComandiPendenti& Comandi;
   ModelloEcu& Modello;
+  MemorieEcu& Memorie;  // the gas map, its line table and line record
   const ImpostazioniProgramma& Impostazioni;
   CollegamentoPonte& Ponte;
   RegistroPagine& Registro;

@@ -7,9 +7,17 @@
 namespace {
 
 ContestoSessione ContestoDi(ContestoPrincipale& c, DatiSessione& dati, ComandiPendenti& comandi) {
-  return ContestoSessione{c.Sessione,      dati,     c.Globali,   comandi,
-                          c.Modello,       c.Impostazioni,        c.Collegamento,
-                          c.Pagine,        c.Lingue.Dizionario,   c.Marchio.Emblema == EmblemaMarchio::Tessaro};
+  return ContestoSessione{c.Sessione,
+                          dati,
+                          c.Globali,
+                          comandi,
+                          c.Modello,
+                          c.Memorie,
+                          c.Impostazioni,
+                          c.Collegamento,
+                          c.Pagine,
+                          c.Lingue.Dizionario,
+                          c.Marchio.Emblema == EmblemaMarchio::Tessaro};
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "common/ui/DisegnoQt.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
+#include "secondline/calibration/LogicaTaratura.h"
 #include "secondline/calibration/ModModellazione.h"
 #include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/FabbricaFinestreZU740.h"
@@ -274,14 +275,10 @@ void FrmModellazione::CreaControlli() {
           [this](int i) { SceltaBlocco3(LogicaConfigurazione::Comando::SldBadBit, i + 1, CmbBadBit); });
 
   connect(CmdReset, &QPushButton::clicked, this, [this] {
-    if (logica_->ClickReset(LogicaModellazione::Reset::Completo,
-                            {"Reset the model to its default line?", "Put the points back onto the line?"}))
-      logica_->Ridisegna(true);
+    if (logica_->ClickReset(LogicaModellazione::Reset::Completo, DomandeReset())) logica_->Ridisegna(true);
   });
   connect(CmdResetLine, &QPushButton::clicked, this, [this] {
-    if (logica_->ClickReset(LogicaModellazione::Reset::Linea,
-                            {"Reset the model to its default line?", "Put the points back onto the line?"}))
-      logica_->Ridisegna(true);
+    if (logica_->ClickReset(LogicaModellazione::Reset::Linea, DomandeReset())) logica_->Ridisegna(true);
   });
   connect(CmdComputeModl, &QPushButton::clicked, this, [this] {
     std::string perche;
@@ -300,6 +297,12 @@ void FrmModellazione::CreaControlli() {
       ChkSampleTara->setChecked(false);
     }
   });
+}
+
+// The two reset questions, in the current language.
+LogicaModellazione::Domande FrmModellazione::DomandeReset() const {
+  const TestiConservati& t = c_.Dizionario.Testi;
+  return {t.Testo(IdTesto::DomandaCmdReset), t.Testo(IdTesto::DomandaCmdResetLine)};
 }
 
 void FrmModellazione::SpegniCampioni() {
@@ -495,8 +498,9 @@ void FrmModellazione::Evento(EventoFinestra evento, bool aperta) {
     case EventoFinestra::ControlliNascosti: MostraVistaEstesa(); break;
     case EventoFinestra::Mostra:
       // Opened online: the ECU's correction table is read again, drawn and made the
-      // model when it comes.
-      if (c_.Comm.ComState != COM_OFFLINE) logica_->AttendiTabellaEcu();
+      // model when it comes; not while a guided calibration moves the model.
+      if (c_.Comm.ComState != COM_OFFLINE && ambiente_.Stato().Taratura.Stato == TARA_RIPOSO)
+        logica_->AttendiTabellaEcu();
       MostraBlocco();
       Disponi();
       break;
@@ -511,10 +515,12 @@ void FrmModellazione::Evento(EventoFinestra evento, bool aperta) {
       if (aperta && live_) {
         // The trail on the last live points; in the extended view the calibration's
         // minimum and load points.
-        const RecStatoTaratura& t = ambiente_.Stato().Taratura;
         GraficoMod::PuntiTaratura punti;
-        punti.TBenMin = t.TempoBenzinaMinimo;
-        punti.TBenLoad = t.TempoBenzinaCarico;
+        if (taratura_) {
+          punti.TBenMin = taratura_->TBenMin;
+          punti.CorrMin = taratura_->CorrMin;
+          punti.TBenLoad = taratura_->TBenLoad;
+        }
         grafico_.VisualizzaPuntoInjTimeMod(live_->StoricoTempoBenzina1, live_->StoricoTempoGas1,
                                            ambiente_.Stato().MostraControlliNascosti, punti);
       }

@@ -25,6 +25,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 struct StatoLiveGenerale;
+class LogicaTaratura;
 
 // The plot: one painted canvas over the model, repainting only the areas it marks.
 class FrmMod final : public QWidget {
@@ -84,6 +85,9 @@ class FrmModellazione final : public PaginaZU740 {
   // The General page's live values, whose histories the plot's trail follows (the
   // program's factory gives them once that page exists).
   void ImpostaLive(const StatoLiveGenerale* live) { live_ = live; }
+  // The guided calibration's record, whose minimum and load points the extended view
+  // shows (the program's factory gives it).
+  void ImpostaTaratura(const LogicaTaratura* taratura) { taratura_ = taratura; }
 
   // The sampling box turned off (or by the compensation window's closing): the plot's
   // sample markers hidden, then the comparison window closes.
@@ -106,6 +110,7 @@ class FrmModellazione final : public PaginaZU740 {
   void MostraBlocco();
   void MostraVistaEstesa();
   void MostraZone();
+  LogicaModellazione::Domande DomandeReset() const;
   void SceltaBlocco3(LogicaConfigurazione::Comando comando, int indice, QComboBox* lista);
   void Premuto(ModModellazione::PulsanteMod p);
   void Rilasciato();
@@ -126,4 +131,5 @@ class FrmModellazione final : public PaginaZU740 {
   PannelloMod::Geometria geo_ = PannelloMod::Progetto();
   bool disposta_ = false;
   const StatoLiveGenerale* live_ = nullptr;
+  const LogicaTaratura* taratura_ = nullptr;
 };

@@ -20,6 +20,9 @@ class GestoreTaratura {
   // The calibration starts (Yes on an idle page): the profile and parameters of the
   // fuel (0 LPG, 1 CNG) are loaded, the load-point wait among them.
   virtual void CaricaProfili(uint8_t carburante) = 0;
+  // Yes on the end screen: the finished calibration kept. False when the ECU did not
+  // take it (the end screen stays, Yes stays disabled until its next tick).
+  virtual bool Applica() = 0;
 };
 
 class FabbricaFinestreZU740 {

@@ -384,7 +384,12 @@ void FrmZU315::AvviaTimer() {
 
 // ---- close ---------------------------------------------------------------------------------
 
-void FrmZU315::MnuFileEsc_Click() { stato_.RichiestaChiusura = true; }
+void FrmZU315::MnuFileEsc_Click() { RichiediChiusura(); }
+
+bool FrmZU315::RichiediChiusura() {
+  const bool collegato = taratura_ && c_.Comm.ComState != COM_OFFLINE;
+  return LogicaFrmZU315::RichiediChiusura(stato_, collegato, c_.Orologio.Microsecondi());
+}
 
 void FrmZU315::closeEvent(QCloseEvent* evento) {
   if (scaricata_) {
@@ -396,8 +401,9 @@ void FrmZU315::closeEvent(QCloseEvent* evento) {
   // first and the unload closes the port after it.
   evento->ignore();
   Clessidra clessidra;
-  stato_.RichiestaChiusura = true;
-  if (timer_.NessunGestoreInCorso()) {
+  // A running calibration is aborted first, over the link: it stays up meanwhile.
+  const bool annullo = RichiediChiusura();
+  if (!annullo && timer_.NessunGestoreInCorso()) {
     c_.Comm.ComState = COM_OFFLINE;
     c_.Comm.CloseComPort();
   }
@@ -1093,7 +1099,13 @@ bool FrmZU315::CmdCalStart_Click() {
       });
       Timer3->start();
       return true;
-    case LogicaFrmZU315::AzioneSi::Applica: return Applica();
+    case LogicaFrmZU315::AzioneSi::Applica: {
+      if (!taratura_) return Applica();
+      Clessidra clessidra;
+      bool applicata = false;
+      Passo([&] { applicata = taratura_->Applica(); });
+      return applicata;
+    }
     default: return true;
   }
 }
@@ -1132,7 +1144,7 @@ void FrmZU315::ElaboraMsgCom() { FinestraInit->ElaboraMsgCom(); }
 void FrmZU315::VerificaVersioneFirmware() {
   LogicaFirmwareSecondaLinea::VerificaVersioneFirmware(
       c_, LogicaFirmwareSecondaLinea::TestiDaDizionario(c_.Dizionario.TestiDizionario), *this);
-  if (c_.VerificaFirmware.RichiestaChiusura) stato_.RichiestaChiusura = true;
+  if (c_.VerificaFirmware.RichiestaChiusura) RichiediChiusura();
 }
 
 void FrmZU315::MostraAggiornamento() {
@@ -1173,7 +1185,12 @@ void FrmZU315::AbilitaComboConfigurazione() {
 }
 
 bool FrmZU315::EseguiStatoTaratura(uint8_t stato) {
-  if (taratura_) return taratura_->EseguiStato(stato);
+  if (taratura_) {
+    const bool eseguito = taratura_->EseguiStato(stato);
+    // Going idle closes the calibration: its tick stops.
+    if (eseguito && stato == TARA_RIPOSO) Timer3->stop();
+    return eseguito;
+  }
   // Without the guided calibration only going idle is known: the timer stops.
   switch (stato) {
     case TARA_RIPOSO: Timer3->stop(); return true;

@@ -118,6 +118,9 @@ class FrmZU315 : public QMainWindow,
   void Form_KeyUp(int tasto, Qt::KeyboardModifiers modificatori);
   void SstMain_DragDrop(uint8_t tipo, double x, double y);
   bool CmdCalStart_Click();
+  // The close asked for (the running calibration aborted first); true while its abort
+  // is awaited.
+  bool RichiediChiusura();
   void CmdCalCancel_Click();
 
   // ---- layout

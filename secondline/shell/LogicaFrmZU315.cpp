@@ -176,6 +176,20 @@ void CmdCalCancel(RecStatoTaratura& t) {
   }
 }
 
+bool RichiediChiusura(StatoFrmZU315& s, bool collegato, double adessoUs) {
+  s.RichiestaChiusura = true;
+  if (s.ScadenzaChiusuraTaratura > 0) return s.Taratura.Stato != TARA_RIPOSO;
+  if (!collegato || s.Taratura.Stato == TARA_RIPOSO) return false;
+  s.Taratura.Stato = TARA_ANNULLA;
+  s.Taratura.Annulla = 1;
+  s.ScadenzaChiusuraTaratura = adessoUs + ATTESA_CHIUSURA_TARATURA_US;
+  return true;
+}
+
+bool ChiusuraPronta(const StatoFrmZU315& s, double adessoUs) {
+  return s.ScadenzaChiusuraTaratura <= 0 || s.Taratura.Stato == TARA_RIPOSO || adessoUs >= s.ScadenzaChiusuraTaratura;
+}
+
 void PreparaApplicazione(const RecBlocco2& blocco2, RecBlocco2& modifiche) {
   uint8_t maschera = (blocco2.OpzioniBlocco2 & 0x01) == 0 ? 0x01 : 0x00;
   if ((blocco2.OpzioniBlocco2 & 0x10) != 0) maschera = static_cast<uint8_t>(maschera + 0x10);

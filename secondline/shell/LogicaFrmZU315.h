@@ -88,6 +88,15 @@ int PassoTarget(double x, double leftScala, double passo);
 enum class AzioneSi { Nessuna, Avvia, Riprendi, Carico, Conferma, Applica, Fine };
 AzioneSi CmdCalStart(RecStatoTaratura& t);
 void CmdCalCancel(RecStatoTaratura& t);
+
+// The window is asked to close. A guided calibration running while the link is up
+// would leave the ECU in slave mode with the calibration's blocks: it is aborted
+// first (the blocks, the table and run mode written back), and the unload waits for
+// it at most ATTESA_CHIUSURA_TARATURA_US. True while that abort is awaited.
+inline constexpr double ATTESA_CHIUSURA_TARATURA_US = 30e6;
+bool RichiediChiusura(StatoFrmZU315& s, bool collegato, double adessoUs);
+// The unload may come: no abort is awaited, or it ended, or its time is up.
+bool ChiusuraPronta(const StatoFrmZU315& s, double adessoUs);
 // The block-2 edits that apply a finished calibration: adaptivity on (its toggle when
 // byte 11's bit 0 is clear), the dynamic map off (its toggle when bit 4 is set), gas.
 void PreparaApplicazione(const RecBlocco2& blocco2, RecBlocco2& modifiche);

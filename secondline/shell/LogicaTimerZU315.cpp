@@ -197,7 +197,8 @@ void LogicaTimerZU315::Timer2_Timer() {
   Timer2Occupato = false;
   // The unload comes when nothing else runs: a tick that ran inside another handler's
   // wait leaves it to a later one.
-  if (s_.RichiestaChiusura && NessunGestoreInCorso()) Passo([&] { v_.Scarica(); });
+  if (s_.RichiestaChiusura && NessunGestoreInCorso() && LogicaFrmZU315::ChiusuraPronta(s_, c_.Orologio.Microsecondi()))
+    Passo([&] { v_.Scarica(); });
 }
 
 void LogicaTimerZU315::CompletaPrimaLettura() {

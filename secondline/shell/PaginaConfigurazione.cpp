@@ -242,7 +242,9 @@ void PaginaConfigurazione::RiempiCmbSwtch() {
   Riempi(CmbMinOn, liste_.CmbMinOn);
   Riempi(CmbService, liste_.CmbService);
   Riempi(CmbAbilTemp, liste_.CmbAbilTemp);
-  Riempi(CmbTipoSequenza, {std::begin(TIPI_SEQUENZA), std::end(TIPI_SEQUENZA)});
+  // The sequence types are the dictionary's (the window's caption pass fills them);
+  // the built-in ones only while it has given none.
+  if (CmbTipoSequenza->count() == 0) Riempi(CmbTipoSequenza, {std::begin(TIPI_SEQUENZA), std::end(TIPI_SEQUENZA)});
   // The Modeling page shows the minimum opening and the sensitivity from these lists.
   if (QComboBox* g = Gemello("CmbMinOn_2")) Riempi(g, liste_.CmbMinOn);
   if (QComboBox* g = Gemello("CmbBadBit")) Riempi(g, liste_.CmbBadBit);

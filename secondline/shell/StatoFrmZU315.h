@@ -22,8 +22,16 @@ enum StatoTaratura : uint8_t {
   TARA_CHIEDI_ANNULLA = 1,
   TARA_INIZIO = 2,
   TARA_STATO_03 = 3,
+  TARA_PREPARAZIONE = 3,
+  TARA_ATTESA_MINIMO = 6,
+  TARA_RIFERIMENTO_MINIMO = 7,
+  TARA_ATTESA_MASSIMO = 8,
+  TARA_RIFERIMENTO_MASSIMO = 9,
   TARA_CICLO_MAX = 10,
+  TARA_PAUSA_MAX = 11,
+  TARA_RITORNO_MINIMO = 12,
   TARA_CICLO_MIN = 13,
+  TARA_PAUSA_MIN = 14,
   TARA_ATTESA_CARICO = 15,
   TARA_CONFERMA_CARICO = 17,
   TARA_CICLO_LOAD = 18,
@@ -69,6 +77,9 @@ struct StatoFrmZU315 {
   // The program is to end: the 14 ms timer's tick that sees it (when nothing else
   // runs) unloads the window. Never cleared.
   bool RichiestaChiusura = false;
+  // A close came while a guided calibration ran: the clock time (µs) until which the
+  // unload waits for its abort; 0 none.
+  double ScadenzaChiusuraTaratura = 0;
   // The user chose OFFLINE: the next 1 ms tick takes the link offline.
   bool RichiestaOffline = false;
   // The link is offline by the user's choice (the wait window stays hidden).

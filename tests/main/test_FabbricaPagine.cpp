@@ -77,9 +77,9 @@ TEST(FabbricaPagine, LePagineDelProgrammaNellaFinestraEIServiziLeRaggiungono) {
   MemorieEcu& m = b.c->Memorie;
   m.TabellaRetta.fill(0.0f);
   m.TabellaRetta[10] = 37.0f;
-  servizi.ModRetta_CompattaTabellaInMatrice();
+  ModRetta::CompattaTabellaInMatrice(m.MappaGas, m.TabellaRetta);
   m.TabellaRetta[10] = 0.0f;
-  servizi.ModRetta_EstraiTabellaDaMatrice();
+  ModRetta::EstraiTabellaDaMatrice(m.MappaGas, m.TabellaRetta);
   EXPECT_EQ(m.TabellaRetta[10], 37.0f);
   // Each page shown through the window's page change.
   for (int32_t scheda : {SCHEDA_COMMUTAZIONE, SCHEDA_GESTIONE, SCHEDA_MATRICE, SCHEDA_CARBURAZIONE, SCHEDA_RETTA,
@@ -175,14 +175,14 @@ TEST(FabbricaPagine, PagineMappaIPulsantiNelProgramma) {
   }
   // The model's part of the steps, on copies.
   MemorieEcu copia = m;
-  ParametriRetta attesa = p.fabbrica.Mappa.Retta;
+  ParametriRetta attesa = p.c().Memorie.ModelloMappa.Retta;
   ListaScrittura lista;
   LogicaRetta::PreparaPassaggioRetta(copia, attesa, p.c().Modello, lista, {});
-  p.fabbrica.Mappa.Retta.PosizioniPivot = {0, 1, 2, 3, 4, 5, 6, 7, 8, 0};  // left over from before
+  p.c().Memorie.ModelloMappa.Retta.PosizioniPivot = {0, 1, 2, 3, 4, 5, 6, 7, 8, 0};  // left over from before
   piccola->CmdSwitch2Retta_Click();  // answered Yes
   EXPECT_EQ(p.K().SlotComandoPendente, CP_SCRIVI_RETTA_CARBURAZIONE);
-  EXPECT_EQ(p.fabbrica.Mappa.Retta.PosizioniPivot, attesa.PosizioniPivot);
-  EXPECT_EQ(p.fabbrica.Mappa.Retta.ValoriPivot, attesa.ValoriPivot);
+  EXPECT_EQ(p.c().Memorie.ModelloMappa.Retta.PosizioniPivot, attesa.PosizioniPivot);
+  EXPECT_EQ(p.c().Memorie.ModelloMappa.Retta.ValoriPivot, attesa.ValoriPivot);
   EXPECT_FALSE(retta->LblPntMod[4]->isHidden());  // plotted where the new points lie
 }
 

@@ -185,7 +185,7 @@ TEST_F(PagineSimulatore, DallaPiccolaMappaAllaRettaLEcuHaLaTabellaDellaMappaAVid
   // The line the ECU must get: the full editor's steps from the map on screen, then
   // the executor's rebuild of the table from the line.
   MemorieEcu& m = C().Memorie;
-  ParametriRetta retta = fabbrica.Mappa.Retta;
+  ParametriRetta retta = C().Memorie.ModelloMappa.Retta;
   TabellaCorrezioni tabella = m.TabellaRetta;
   ListaScrittura lista;
   LogicaRetta::DisponiMatriceModDefault(retta);
@@ -235,8 +235,8 @@ TEST_F(PagineSimulatore, LaRettaSpeditaEIlRipristinoDellEditoreDellaRetta) {
   auto* retta = dynamic_cast<FrmRetta*>(F().Form(IdForm::FrmRetta));
   ASSERT_NE(retta, nullptr);
   Dopo("open");
-  EXPECT_EQ(fabbrica.Mappa.Retta.ValoriPivot[2], 141);
-  EXPECT_EQ(fabbrica.Mappa.Retta.PosizioniPivot[2], 38);
+  EXPECT_EQ(C().Memorie.ModelloMappa.Retta.ValoriPivot[2], 141);
+  EXPECT_EQ(C().Memorie.ModelloMappa.Retta.PosizioniPivot[2], 38);
   const MemoriaEcuSimulata::Istantanea prima = MemoriaEcuSimulata::Leggi(*p->sim);
 
   p->b.messaggi.Rispondi(RispostaMessaggio::Si);
@@ -249,7 +249,7 @@ TEST_F(PagineSimulatore, LaRettaSpeditaEIlRipristinoDellEditoreDellaRetta) {
   EXPECT_EQ(i.Elemento(BLOCCO_SERVIZIO, ElementiBlocchi::Servizio::OFFSET_RETTA), 400);
   EXPECT_EQ(i.Configurazione(), prima.Configurazione());
   for (int b : {BLOCCO_CONFIGURAZIONE, BLOCCO_SERVIZIO}) EXPECT_EQ(i.Ecu.DatiBlocco(b), prima.Ecu.DatiBlocco(b)) << b;
-  EXPECT_EQ(fabbrica.Mappa.Retta.ValoriPivot[2], 134);
+  EXPECT_EQ(C().Memorie.ModelloMappa.Retta.ValoriPivot[2], 134);
 }
 
 TEST_F(PagineSimulatore, IPulsantiDelTempoMortoBenzinaCambianoIlByte1DellEcu) {

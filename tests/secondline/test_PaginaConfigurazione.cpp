@@ -407,7 +407,8 @@ TEST(PaginaConfigurazione, ScrittureNellaEcu) {
   EXPECT_EQ(static_cast<uint8_t>(b.Memoria(3)[B3::OPZIONI]),
             static_cast<uint8_t>(prima[B3::OPZIONI]) | B3::BIT_SERVICE | B3::BIT_DIREZIONE_COMMUTAZIONE);
 
-  // Block 7: the sequence type, its byte alone.
+  // Block 7: the sequence type (its items the dictionary's), its byte alone.
+  EXPECT_EQ(p->CmbTipoSequenza->itemText(0).toStdString(), "Full sequential");
   prima = b.Memoria(7);
   Scegli(p->CmbTipoSequenza, "Semi-sequential");
   EXPECT_EQ(b.Cambiato(7, prima), (std::vector<size_t>{CampiSecondaLinea::Blocco7::TIPO_SEQUENZA}));

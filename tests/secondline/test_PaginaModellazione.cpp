@@ -32,6 +32,7 @@
 #include "secondline/FabbricaZU740.h"
 #include "secondline/calibration/FrmAbilAutoAdat.h"
 #include "secondline/calibration/FrmModellazione.h"
+#include "secondline/calibration/FrmTaratura.h"
 #include "secondline/calibration/ModModellazione.h"
 #include "secondline/link/ModDiz.h"
 #include "secondline/link/ModZU315.h"
@@ -106,6 +107,7 @@ TEST(PaginaModellazione, OgniPulsanteDellaFabbrica) {
   b.messaggi.Rispondi(RispostaMessaggio::No);
   Clicca(p->CmdReset);
   EXPECT_EQ(m.Alfa, linea.Alfa);
+  EXPECT_EQ(b.UltimoMessaggio(), b.c->Dizionario.Testi.Testo(IdTesto::DomandaCmdReset));
   b.messaggi.Rispondi(RispostaMessaggio::Si);
   Clicca(p->CmdReset);
   RecMatricePuntiMod predefinito;
@@ -515,4 +517,15 @@ TEST(PaginaModellazione, BloccoVistaEstesaEScia) {
   EXPECT_NEAR(centro(scia[0]).second, geo.Top(6.5), 1.0);
   EXPECT_NEAR(centro(scia[1]).first, geo.Left(4), 1.0);
   EXPECT_NEAR(centro(scia[1]).second, geo.Top(31), 1.0);
+
+  // The extended view's calibration points come from the guided calibration's record.
+  auto* taratura = dynamic_cast<FrmTaratura*>(b.f->Pagina(IdPagina::Taratura));
+  ASSERT_TRUE(taratura);
+  LogicaTaratura& record = taratura->Gestore().Logica();
+  record.TBenMin = 3;
+  record.CorrMin = 0.5;
+  p->Evento(EventoFinestra::Passo8, true);
+  EXPECT_TRUE(p->Grafico().ShpPmin().visibile);
+  EXPECT_NEAR(centro(p->Grafico().ShpPmin()).first, geo.Left(3), 1.0);
+  EXPECT_NEAR(centro(p->Grafico().ShpPmin()).second, geo.Top(3.5), 1.0);
 }

@@ -185,6 +185,36 @@ std::string ModelloSecondaLinea::TempoRealeMotore(int64_t us) const {
   return b;
 }
 
+std::string ModelloSecondaLinea::TempoRealeTaratura() const {
+  constexpr double PASSO = 0.008;  // ms per count, as the table file gives it
+  const MotoreTaratura& m = *motoreTaratura_;
+  std::string b = tempoReale_;
+  const int bobine = LeggiByte(blocco3_, B3::BOBINE), cilindri = LeggiByte(blocco3_, B3::CILINDRI);
+  const double costante = cilindri > 0 && cilindri <= 8 && bobine <= 8 ? bobine * 240e6 / (cilindri * 16.0) : 15e6;
+  const double domanda = m.BenzinaMinimo + (m.BenzinaMassimo - m.BenzinaMinimo) * (std::max(m.Giri, 0.0) - 800) / 2200;
+  const bool gas = LeggiByte(blocco2_, B2::CARBURANTE_ATTUALE) == CampiSecondaLinea::CARBURANTE_GAS;
+  double benzina = domanda;
+  if (gas) {
+    const long voce = std::clamp(std::lround(domanda / 0.128), 0L, 181L);
+    const double tabella = tabelle_.Correzione(static_cast<size_t>(voce)) * PASSO;
+    benzina = domanda + (m.CorrezioneVera - tabella) * m.Guadagno;
+  }
+  for (size_t e = 0; e < CampiSecondaLinea::CILINDRI_MAX; ++e) {
+    const bool presente = static_cast<int>(e) < cilindri;
+    Parola(b, Cilindro(TR::TEMPO_BENZINA, e, 2), presente ? static_cast<int>(std::lround(benzina / PASSO)) : 0);
+    Parola(b, Cilindro(TR::TEMPO_GAS, e, 2),
+           gas && presente ? static_cast<int>(std::lround(1.2 * benzina / PASSO)) : 0);
+  }
+  Parola(b, TR::RPM, m.Giri > 0 ? static_cast<int>(std::lround(costante / m.Giri)) : 0);
+  Parola(b, TR::PRESSIONE_GAS, 1150);
+  Parola(b, TR::PRESSIONE_MAPPA, static_cast<int>(std::lround(400 + 500 * (m.Giri - 800) / 2200)));
+  Byte(b, TR::CHIAVE, m.Chiave);
+  Byte(b, TR::ELETTROVALVOLA, gas ? 1 : 0);
+  Parola(b, TR::TEMP_RIDUTTORE, static_cast<int>(std::lround(m.TempRiduttore)));
+  Parola(b, TR::TENSIONE_ALIMENTAZIONE, 421);
+  return b;
+}
+
 bool ModelloSecondaLinea::ImpostaIdentita(std::string_view dati) {
   if (dati.size() != LUNGHEZZA_IDENTITA) return false;
   identita_ = std::string(dati);
@@ -278,7 +308,9 @@ RispostaEcu ModelloSecondaLinea::Esegui(uint8_t cmd, std::string_view dati) {
     case CMD_CANC_ERR: errori_.fill(0); return Ok();
     case CMD_READ_ERR: return Ok(std::string(errori_.begin(), errori_.end()));
     case CMD_READ_FIRMWARE: return Ok(identita_);
-    case CMD_READ_MEM1: return Ok(orologio_ ? TempoRealeMotore(orologio_()) : tempoReale_);
+    case CMD_READ_MEM1:
+      if (motoreTaratura_) return Ok(TempoRealeTaratura());
+      return Ok(orologio_ ? TempoRealeMotore(orologio_()) : tempoReale_);
     case CMD_READ_MEM2: return Ok(blocco2_);
     case CMD_WRT_MEM2: {
       if (dati.size() != B2::LUNGHEZZA) return NonEseguibile();

@@ -110,6 +110,23 @@ class ModelloSecondaLinea {
   void AvviaMotore(std::function<int64_t()> orologio) { orologio_ = std::move(orologio); }
   // The live data at that moment of the running engine.
   std::string TempoRealeMotore(int64_t us) const;
+  // An engine a test drives through a guided calibration, in place of the others while
+  // set: speed, key and reducer temperature as set, and the petrol time the petrol ECU
+  // asks for at that speed (a straight line through the two given). On gas the petrol
+  // ECU's time moves off that demand by (the correction the engine truly needs - the
+  // correction this ECU's own table gives at that petrol time) x Guadagno, so that a
+  // calibration that works settles on CorrezioneVera. Made-up figures.
+  struct MotoreTaratura {
+    double Giri = 800;
+    uint8_t Chiave = 1;
+    double TempRiduttore = 60;                         // degrees C
+    double BenzinaMinimo = 2.5, BenzinaMassimo = 5.0;  // ms at 800 and at 3000 rpm
+    double CorrezioneVera = 1.2;                       // ms
+    double Guadagno = 1.0;
+  };
+  void ImpostaMotoreTaratura(std::optional<MotoreTaratura> m) { motoreTaratura_ = std::move(m); }
+  std::optional<MotoreTaratura>& MotoreTaraturaAttivo() { return motoreTaratura_; }
+  std::string TempoRealeTaratura() const;
   int64_t DurataSalvataggioUs = 300000;
   int Salvataggi() const { return salvataggi_; }
 
@@ -152,6 +169,7 @@ class ModelloSecondaLinea {
   std::string tempoReale_, blocco2_, blocco3_, blocco7_, collaudo_;
   std::array<int, 3> sogliaBlocco7_{};
   std::function<int64_t()> orologio_;
+  std::optional<MotoreTaratura> motoreTaratura_;
   int salvataggi_ = 0;
   std::optional<FlashSecondaLinea> flash_;
   std::array<uint8_t, NUMERO_ERRORI> errori_{};

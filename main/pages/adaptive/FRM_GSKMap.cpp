@@ -33,9 +33,9 @@
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
+#include "main/link/ModRetta.h"
 #include "main/link/ModelloEcu.h"
 #include "main/link/ServiziModulo.h"
-#include "main/pages/shared/ModRetta.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/ModLingue.h"
 

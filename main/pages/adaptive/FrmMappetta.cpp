@@ -19,7 +19,7 @@
 #include "common/ui/Colori.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
-#include "main/pages/shared/ModRetta.h"
+#include "main/link/ModRetta.h"
 #include "main/session/SessioneEcu.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/SalvaConfigurazione.h"

@@ -10,9 +10,9 @@
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "main/link/ModBlck.h"
+#include "main/link/ModRetta.h"
 #include "main/pages/autocal/CalcoliTaratura.h"
 #include "main/pages/autocal/MotoreTaratura.h"
-#include "main/pages/shared/ModRetta.h"
 #include "main/startup/CaricaConfigurazione.h"
 
 namespace Taratura {

@@ -15,7 +15,7 @@
 #include "common/ui/Segnale.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
-#include "main/pages/shared/ModRetta.h"
+#include "main/link/ModRetta.h"
 #include "main/shell/ServiziModuloUi.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/CaricaConfigurazione.h"

@@ -22,10 +22,10 @@
 #include <functional>
 #include <string>
 
-#include "main/pages/shared/FrmEnterValue.h"
+#include "main/link/ModRetta.h"
 #include "main/pages/map/LogicaMatrice.h"
-#include "main/pages/shared/ModRetta.h"
 #include "main/pages/shared/AmbientePagina.h"
+#include "main/pages/shared/FrmEnterValue.h"
 #include "main/shell/FormPagina.h"
 
 class PulsanteGsk;

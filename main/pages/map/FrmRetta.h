@@ -17,8 +17,8 @@
 #include <functional>
 #include <string>
 
+#include "main/link/ModRetta.h"
 #include "main/pages/map/LogicaRetta.h"
-#include "main/pages/shared/ModRetta.h"
 #include "main/pages/shared/AmbientePagina.h"
 #include "main/shell/FormPagina.h"
 #include "main/shell/ScalaControlli.h"

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "main/link/MemorieEcu.h"
+#include "main/link/ModRetta.h"
 #include "main/pages/shared/ValoreCella.h"
-#include "main/pages/shared/ModRetta.h"
 
 namespace LogicaMatrice {
 

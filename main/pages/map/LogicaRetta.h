@@ -17,8 +17,8 @@
 
 #include "main/link/ComandiPendenti.h"
 #include "main/link/MemorieEcu.h"
+#include "main/link/ModRetta.h"
 #include "main/link/ModelloEcu.h"
-#include "main/pages/shared/ModRetta.h"
 
 namespace LogicaRetta {
 

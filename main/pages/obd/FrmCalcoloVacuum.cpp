@@ -10,8 +10,8 @@
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
 #include "main/link/ComandiPendenti.h"
+#include "main/link/ModRetta.h"
 #include "main/link/ServiziModulo.h"
-#include "main/pages/shared/ModRetta.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/ModLingue.h"
 

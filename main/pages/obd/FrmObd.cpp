@@ -1,9 +1,9 @@
 #include "main/pages/obd/FrmObd.h"
 
 #include "common/ui/Passi.h"
+#include "main/link/ModRetta.h"
 #include "main/pages/obd/GraficiCorrezioniObd.h"
 #include "main/pages/obd/ProposteObd.h"
-#include "main/pages/shared/ModRetta.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -33,7 +33,7 @@ BancoSessione::BancoSessione() {
 }
 
 void BancoSessione::RicreaSessione(bool marcaB) {
-  ContestoSessione c{stato, dati, globali, comandi, modello, impostazioni, ponte, pagine, dizionario, marcaB};
+  ContestoSessione c{stato, dati, globali, comandi, modello, memorie, impostazioni, ponte, pagine, dizionario, marcaB};
   CollaboratoriSessione k;
   k.Esecutore = &esecutore;
   k.Connessione = &connessione;

@@ -59,9 +59,6 @@ class ServiziRegistrati final : public ServiziPagine {
   void FRM_GSKCarburazione_AbilitaTasti() override { n("FRM_GSKCarburazione_AbilitaTasti"); }
   void FrmMappetta_DisponiRegioniCarico() override { n("FrmMappetta_DisponiRegioniCarico"); }
   void FrmLogger_ApriFileLogger() override { n("FrmLogger_ApriFileLogger"); }
-  void ModRetta_CalcolaTabellaDaRetta() override { n("ModRetta_CalcolaTabellaDaRetta"); }
-  void ModRetta_CompattaTabellaInMatrice() override { n("ModRetta_CompattaTabellaInMatrice"); }
-  void ModRetta_EstraiTabellaDaMatrice() override { n("ModRetta_EstraiTabellaDaMatrice"); }
   bool ModMain_VerificaCondizioniAggiornamento() override {
     n("ModMain_VerificaCondizioniAggiornamento");
     return CondizioniAggiornamento;
@@ -73,8 +70,9 @@ class ServiziRegistrati final : public ServiziPagine {
   void FrmFirmware_AggiornamentoConcluso() override { n("FrmFirmware_AggiornamentoConcluso"); }
   // Connect and offline load.
   void FrmMisc_ElencaPorteDisponibili(std::vector<RecPorta>&, uint8_t&) override { n("FrmMisc_ElencaPorteDisponibili"); }
-  void ModArchivioDatiInstallatore_ConvertiArchivio(bool) override { n("ModArchivioDatiInstallatore_ConvertiArchivio"); }
-  void ModRetta_LeggiRettaDaTabella() override { n("ModRetta_LeggiRettaDaTabella"); }
+  void ModArchivioDatiInstallatore_ConvertiArchivio(bool) override {
+    n("ModArchivioDatiInstallatore_ConvertiArchivio");
+  }
   void ModMain_RiempiCmbConfigurazioni() override { n("ModMain_RiempiCmbConfigurazioni"); }
   void FrmError_VisualizzaErrori() override { n("FrmError_VisualizzaErrori"); }
   void FrmSeqInj_AggiornaSelezioni(bool) override { n("FrmSeqInj_AggiornaSelezioni"); }
@@ -155,6 +153,7 @@ struct BancoSessione {
   GlobaliAvvio globali;
   ComandiPendenti comandi;
   ModelloEcu modello;
+  MemorieEcu memorie;
   ImpostazioniProgramma impostazioni;
   PonteFinto ponte;
   RegistroPagine pagine;

@@ -9,6 +9,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/TramaEcu.h"
 #include "main/link/ModBlck.h"
+#include "main/link/ModRetta.h"
 #include "main/session/CaricamentoConfigurazione.h"
 #include "tests/main/session/BancoConnessione.h"
 
@@ -160,10 +161,14 @@ TEST(CaricamentoOffline, DefaultSpediti) {
     EXPECT_EQ(b.estese.CampioniGasExt.size(), 240u);
     EXPECT_EQ(b.estese.BitBloccaMappa.size(), 30u);
     EXPECT_EQ(m.CampioniGas.size(), 127u);
-    for (const char* s : {"FrmError_VisualizzaErrori", "FrmError_AggiornaVisualizzazioni",
-                          "FrmInjSetPopUp_AggiornaSelezioni", "FrmSeqInj_AggiornaSelezioni",
-                          "ModArchivioDatiInstallatore_ConvertiArchivio", "ModRetta_EstraiTabellaDaMatrice"})
+    for (const char* s :
+         {"FrmError_VisualizzaErrori", "FrmError_AggiornaVisualizzazioni", "FrmInjSetPopUp_AggiornaSelezioni",
+          "FrmSeqInj_AggiornaSelezioni", "ModArchivioDatiInstallatore_ConvertiArchivio"})
       EXPECT_TRUE(Contiene(b.registro, s)) << s;
+    // The line table follows the loaded map.
+    TabellaCorrezioni dallaMappa{};
+    ModRetta::EstraiTabellaDaMatrice(m.MappaGas, dallaMappa);
+    EXPECT_EQ(m.TabellaRetta, dallaMappa);
   }
 }
 

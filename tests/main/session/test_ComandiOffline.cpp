@@ -7,6 +7,7 @@
 
 #include "common/TramaEcu.h"
 #include "main/link/ModBlck.h"
+#include "main/link/ModRetta.h"
 #include "tests/main/session/BancoSessione.h"
 
 namespace {
@@ -162,13 +163,26 @@ TEST(ComandiOffline, ConfigurazioneMappaEPagineEditor) {
   EXPECT_TRUE(b.Chiamato("SelezioneScheda 19"));
   EXPECT_TRUE(b.Chiamato("Pagina20.AggiornaSelezioni"));
 
+  // The line is rebuilt into the table and packed into the map before the line
+  // editor and the small map redraw.
   b.dati.MappettaAperta = 1;
+  ParametriRetta& linea = b.memorie.ModelloMappa.Retta;
+  for (int k = 0; k < ModRetta::NUMERO_PIVOT; ++k) {
+    linea.PosizioniPivot[static_cast<size_t>(k)] = k * 19;
+    linea.ValoriPivot[static_cast<size_t>(k)] = 130 + k;
+  }
+  TabellaCorrezioni attesa = b.memorie.TabellaRetta;
+  ParametriRetta copia = linea;
+  ListaScrittura lista15;
+  ASSERT_TRUE(ModRetta::CalcolaTabellaDaRetta(attesa, copia, lista15));
   b.Esegui(CP_SCRIVI_RETTA_CARBURAZIONE);
   EXPECT_EQ(b.modello.ByteConfig[15] & 0x04, 0x04);
-  const Registro atteso = {"ModRetta_CalcolaTabellaDaRetta", "ModRetta_CompattaTabellaInMatrice",
-                           "ModRetta_EstraiTabellaDaMatrice", "FrmMappetta_DisponiRegioniCarico",
-                           "FrmRetta_CalcolaPuntiDaTabellaCorrezioni", "FrmRetta_Ridisponi_TabMod",
-                           "SelezioneScheda 2"};
+  EXPECT_EQ(b.memorie.TabellaRetta, attesa);
+  TabellaCorrezioni dallaMappa{};
+  ModRetta::EstraiTabellaDaMatrice(b.memorie.MappaGas, dallaMappa);
+  EXPECT_EQ(dallaMappa, attesa);
+  const Registro atteso = {"FrmMappetta_DisponiRegioniCarico", "FrmRetta_CalcolaPuntiDaTabellaCorrezioni",
+                           "FrmRetta_Ridisponi_TabMod", "SelezioneScheda 2"};
   EXPECT_TRUE(std::search(b.registro.begin(), b.registro.end(), atteso.begin(), atteso.end()) != b.registro.end());
 }
 

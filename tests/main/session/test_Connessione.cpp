@@ -10,6 +10,7 @@
 #include "common/ProtocolloPipe.h"
 #include "common/TramaEcu.h"
 #include "main/link/ModBlck.h"
+#include "main/link/ModRetta.h"
 #include "tests/main/session/BancoConnessione.h"
 
 namespace {
@@ -151,7 +152,12 @@ TEST(Connessione, OgniFamigliaConnetteECaricaOgniBlocco) {
     // The map, its configuration, the line correction and the axes.
     const MemorieEcu& m = b.memorie;
     EXPECT_EQ(ModBlck::MappaInMemoria(m.MappaGas), b.Sim().DatiZona(Zona::MappaGas));
-    EXPECT_EQ(m.TabellaRetta[1], static_cast<float>(6 + 256 * 9));  // bytes 2 and 3
+    // The line table as the map's packing gives it: a step takes its low byte alone
+    // (byte 2), whatever the map read filled in before.
+    TabellaCorrezioni dallaMappa{};
+    ModRetta::EstraiTabellaDaMatrice(m.MappaGas, dallaMappa);
+    EXPECT_EQ(m.TabellaRetta, dallaMappa);
+    EXPECT_EQ(m.TabellaRetta[1], 6.0f);
     EXPECT_EQ(b.modello.ByteConfig[0], 0xA0);
     EXPECT_EQ(b.modello.ByteConfig[15], 0xAF);
     EXPECT_EQ(m.VettoreRpm, VettoreAPassi(5, 128, 23));

@@ -42,7 +42,7 @@ struct BancoSessioneVera {
         sim(Sim(p.porte.Com, 3)),
         pipe(p.d, attesa),
         ponte(pipe),
-        sessione(ContestoSessione{p.sessione, dati, globali, comandi, modello, impostazioni, ponte, registro,
+        sessione(ContestoSessione{p.sessione, dati, globali, comandi, modello, memorie, impostazioni, ponte, registro,
                                   dizionario, false}) {
     EXPECT_TRUE(ModBlck::LeggiFileImpostazioni(FileInstallato("SetBrm.ini"), modello, impostazioni, false).FileLetto);
     dizionario.VoceDizionario(0, 0, "Brimora");
@@ -100,6 +100,7 @@ struct BancoSessioneVera {
   CollegamentoPipe pipe;
   PonteRegistrato ponte;
   ModelloEcu modello;
+  MemorieEcu memorie;
   ImpostazioniProgramma impostazioni;
   ComandiPendenti comandi;
   RegistroPagine registro;

@@ -17,17 +17,17 @@
 
 #include "common/ModCript.h"
 #include "common/platform/File.h"
+#include "main/link/ModRetta.h"
+#include "main/link/TabellaRetta.h"
+#include "main/pages/autocal/CalcoliTaratura.h"
+#include "main/pages/map/LogicaCarburazione.h"
+#include "main/pages/map/LogicaRetta.h"
+#include "main/pages/switching/FrmSelezAlim.h"
 #include "main/startup/CaricaConfigurazione.h"
 #include "main/startup/FileCoefficienti.h"
 #include "main/startup/FileTabelle.h"
 #include "main/startup/PresetConfigurazione.h"
 #include "main/startup/SalvaConfigurazione.h"
-#include "main/link/TabellaRetta.h"
-#include "main/pages/autocal/CalcoliTaratura.h"
-#include "main/pages/map/LogicaCarburazione.h"
-#include "main/pages/map/LogicaRetta.h"
-#include "main/pages/shared/ModRetta.h"
-#include "main/pages/switching/FrmSelezAlim.h"
 #include "tests/main/startup/BancoConfigurazione.h"
 
 using namespace FileConfigurazione;

@@ -159,6 +159,30 @@ TEST(GraficoMod, ZoneTracciaEPuntiTaratura) {
   EXPECT_NEAR(b.CentroY(b.g.ShpPLoad().posto), geo.Top(7), 0.5);
 }
 
+// The table's dots stand at petrol time 0.128 i and gas time 0.128 i + entry i; hidden
+// (outside the extended view) they are placed all the same, and a dot already in place
+// marks nothing to repaint.
+TEST(GraficoMod, PuntiDellaTabellaDiCorrezione) {
+  BancoGrafico b;
+  const Geometria& geo = b.g.Geo();
+  TabelleSecondaLinea::TabellaCorrezione_t t{};
+  t[10] = 1.0f;
+  t[100] = -0.5f;
+  b.g.DisponiPuntiTabellaCorrezione(t);
+  EXPECT_FALSE(b.g.ShpPunti()[10].visibile);
+  EXPECT_NEAR(b.CentroX(b.g.ShpPunti()[10].posto), geo.Left(1.28), 1.0);
+  EXPECT_NEAR(b.CentroY(b.g.ShpPunti()[10].posto), geo.Top(1.28 + 1.0), 1.0);
+  EXPECT_NEAR(b.CentroY(b.g.ShpPunti()[100].posto), geo.Top(12.8 - 0.5), 1.0);
+  b.g.ImpostaVistaEstesa(true);
+  b.g.PrendiAreeSporche();
+  b.g.DisponiPuntiTabellaCorrezione(t);
+  EXPECT_TRUE(b.g.PrendiAreeSporche().empty());
+  t[10] = 2.0f;
+  b.g.DisponiPuntiTabellaCorrezione(t);
+  EXPECT_NEAR(b.CentroY(b.g.ShpPunti()[10].posto), geo.Top(1.28 + 2.0), 1.0);
+  EXPECT_TRUE(Tocca(b.g.ShpPunti()[10].posto, b.g.PrendiAreeSporche()));
+}
+
 // A redraw touches only what moved: one point raised moves its label and its two
 // segments, nothing else.
 TEST(GraficoMod, RidisegnoMuoveSoloCioCheCambia) {

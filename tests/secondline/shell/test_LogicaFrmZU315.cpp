@@ -218,3 +218,37 @@ TEST(LogicaFrmZU315, BloccoDellaFinestraDiAttesa) {
   EXPECT_EQ(p.Left, 210);
   EXPECT_FALSE(p.VersoSinistra);
 }
+
+// A close while a calibration runs on a live link aborts it first and waits for the
+// abort (or its time-out); idle, offline, or without a calibration it closes at once.
+TEST(LogicaFrmZU315, ChiusuraDuranteLaTaratura) {
+  struct Caso {
+    const char* nome;
+    uint8_t stato;
+    bool collegato;
+    bool attesa;
+  };
+  const Caso casi[] = {
+      {"idle", TARA_RIPOSO, true, false},
+      {"offline", TARA_CICLO_MAX, false, false},
+      {"running", TARA_CICLO_MAX, true, true},
+      {"on the end screen", TARA_FINE, true, true},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    StatoFrmZU315 s;
+    s.Taratura.Stato = k.stato;
+    EXPECT_EQ(L::RichiediChiusura(s, k.collegato, 1e6), k.attesa);
+    EXPECT_TRUE(s.RichiestaChiusura);
+    EXPECT_EQ(L::ChiusuraPronta(s, 1e6), !k.attesa);
+    if (!k.attesa) continue;
+    EXPECT_EQ(s.Taratura.Stato, TARA_ANNULLA);
+    EXPECT_EQ(s.Taratura.Annulla, 1);
+    EXPECT_TRUE(L::RichiediChiusura(s, k.collegato, 2e6));  // a second close waits the same
+    EXPECT_FALSE(L::ChiusuraPronta(s, 1e6 + L::ATTESA_CHIUSURA_TARATURA_US - 1));
+    EXPECT_TRUE(L::ChiusuraPronta(s, 1e6 + L::ATTESA_CHIUSURA_TARATURA_US));
+    s.Taratura.Stato = TARA_RIPOSO;  // the abort ended
+    EXPECT_TRUE(L::ChiusuraPronta(s, 1e6));
+    EXPECT_FALSE(L::RichiediChiusura(s, k.collegato, 3e6));
+  }
+}

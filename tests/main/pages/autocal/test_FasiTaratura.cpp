@@ -12,8 +12,8 @@
 
 #include "common/ComandoEcu.h"
 #include "common/ProtocolloPipe.h"
+#include "main/link/ModRetta.h"
 #include "main/link/ServiziModulo.h"
-#include "main/pages/shared/ModRetta.h"
 #include "main/startup/CaricaConfigurazione.h"
 #include "main/startup/ServiziConfigurazioneEcu.h"
 #include "tests/main/pages/autocal/BancoTaratura.h"

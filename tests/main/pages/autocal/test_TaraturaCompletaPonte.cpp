@@ -14,7 +14,7 @@
 #include "common/ProtocolloPipe.h"
 #include "common/ui/TestoQt.h"
 #include "main/link/ModBlck.h"
-#include "main/pages/shared/ModRetta.h"
+#include "main/link/ModRetta.h"
 #include "main/startup/FileCoefficienti.h"
 #include "tests/main/pages/autocal/BancoTaraturaPonte.h"
 #include "tests/support/LimitiTempo.h"

@@ -7,8 +7,8 @@
 #include "common/ElementiBlocchi/Servizio.h"
 #include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
+#include "main/link/ModRetta.h"
 #include "main/pages/map/FrmMatrix.h"
-#include "main/pages/shared/ModRetta.h"
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoPaginaPonte.h"
 #include "tests/support/MemoriaEcuSimulata.h"
@@ -52,7 +52,7 @@ TEST_F(MatriceSimulatore, IlPassaggioAllaRettaScriveLaRettaEApreLEditore) {
   EXPECT_EQ(C().Pagine.SchedaCorrente, SCHEDA_RETTA);
   // The ECU's map now carries the line's table, which the line editor shows.
   TabellaCorrezioni nellEcu = MemoriaEcuSimulata::Leggi(*p->sim).TabellaRetta();
-  EXPECT_EQ(nellEcu[ModRetta::VOCE_ALFA], fabbrica.Mappa.Retta.AlfaRetta);
+  EXPECT_EQ(nellEcu[ModRetta::VOCE_ALFA], C().Memorie.ModelloMappa.Retta.AlfaRetta);
 }
 
 TEST_F(MatriceSimulatore, LeCaselleDellEditore) {

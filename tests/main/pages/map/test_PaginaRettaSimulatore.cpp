@@ -12,10 +12,10 @@
 #include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
 #include "main/link/ModBlck.h"
+#include "main/link/ModRetta.h"
 #include "main/link/TabellaRetta.h"
 #include "main/pages/map/FrmRetta.h"
 #include "main/pages/map/LogicaRetta.h"
-#include "main/pages/shared/ModRetta.h"
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoPaginaPonte.h"
 #include "tests/support/MemoriaEcuSimulata.h"
@@ -46,7 +46,7 @@ class RettaSimulatore : public BancoPaginaPonte {
     ASSERT_TRUE(Libera());
   }
   bool Libera() { return GiraFinche([&] { return K().SlotComandoPendente == 0; }, 15000); }
-  ParametriRetta& Linea() { return fabbrica.Mappa.Retta; }
+  ParametriRetta& Linea() { return C().Memorie.ModelloMappa.Retta; }
   TabellaCorrezioni TabellaEcu() { return MemoriaEcuSimulata::Leggi(*p->sim).TabellaRetta(); }
 
   // A left-button press and release on a widget, as the mouse gives them.

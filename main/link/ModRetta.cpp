@@ -1,4 +1,4 @@
-#include "main/pages/shared/ModRetta.h"
+#include "main/link/ModRetta.h"
 
 #include <algorithm>
 #include <cmath>

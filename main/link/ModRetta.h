@@ -6,8 +6,8 @@
 // reference slope and the time offset) that the line editor edits. It also gives the
 // cell of the 16 x 15 load maps under the engine's working point.
 //
-// The map, its undo copies, the axes and the line table live in MemorieEcu
-// (main/link); what the map pages add is here (ModelloMappaGas). Table entries:
+// The map, its undo copies, the axes, the line table and the line record
+// (ModelloMappaGas) live in MemorieEcu. Table entries:
 //   0..156   factor at n x 0.128 ms, whole numbers
 //   157..164 carried through the packing as signed 16-bit values
 //   165      AlfaRetta (5..250)
@@ -22,21 +22,6 @@
 #include "main/link/MemorieEcu.h"
 #include "main/link/ModelloEcu.h"
 #include "main/link/TabellaRetta.h"
-
-// The line as the line editor holds it. Entries 0..8 of the two arrays are used.
-struct ParametriRetta {
-  std::array<int32_t, 10> PosizioniPivot{};  // pivot positions in 0.128 ms steps
-  std::array<int32_t, 10> ValoriPivot{};     // factor at each pivot (128 = 1.0)
-  int32_t AlfaRetta = 128;                   // reference slope, 1/128 units, 5..250
-  int32_t OffsetRetta = 0;                   // us added to every gas injection (block 15 element 73)
-};
-
-// What the map pages keep beside MemorieEcu, one object for the whole run.
-struct ModelloMappaGas {
-  // 1 once an undo copy (MemorieEcu::MappaGasUndo, ByteConfigUndo) has been taken.
-  uint8_t UndoDisponibile = 0;
-  ParametriRetta Retta;
-};
 
 // Which kind of gas map the ECU has (ByteConfig byte 15).
 enum class TipoMappa {
@@ -101,9 +86,9 @@ int32_t CalcolaRigaMap(const ModelloEcu& modello, int32_t passoRigaMap);
 
 }  // namespace ModRetta
 
-// The four line services the session and the executor reach through the page
-// registry (ServiziPagine::ModRetta_*), bound to the program's state: the table in
-// MemorieEcu, the line record, the block-15 write list, block 15 for the offset.
+// The four line services the connect, the offline load, the session and the
+// executor call, bound to the program's state: the table in MemorieEcu, the line
+// record, the block-15 write list, block 15 for the offset.
 struct ServiziRetta {
   MemorieEcu& Memorie;
   ModelloMappaGas& Mappa;

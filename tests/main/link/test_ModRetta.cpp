@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ElementiBlocchi/Servizio.h"
-#include "main/pages/shared/ModRetta.h"
+#include "main/link/ModRetta.h"
 #include "tests/main/shell/EcuDiProva.h"
 
 namespace {
@@ -134,9 +134,9 @@ TEST(ModRetta, MappaDaRettaConOffsetELimiti) {
 TEST(ModRetta, CompattaEdEstraiTabella) {
   TabellaCorrezioni t{};
   for (int e = 0; e < VOCI_TABELLA_RETTA; ++e) t[e] = static_cast<float>(e);
-  t[3] = 300.0f;     // a step keeps its low 8 bits
-  t[157] = -1.0f;    // signed 16-bit
-  t[160] = 40000.0f; // above 32767: back reduced by 65536
+  t[3] = 300.0f;      // a step keeps its low 8 bits
+  t[157] = -1.0f;     // signed 16-bit
+  t[160] = 40000.0f;  // above 32767: back reduced by 65536
   t[175] = 1234.0f;
   MatriceMappa m{};
   for (auto& c : m) c.fill(0xAA);
