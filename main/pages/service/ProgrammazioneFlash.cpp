@@ -1,76 +1,22 @@
 #include "main/pages/service/ProgrammazioneFlash.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
-#include "common/ComandoEcu.h"
 #include "common/ElementiBlocchi/Stato.h"
 #include "common/ModGlobFunct.h"
-#include "common/ProtocolloPipe.h"
-#include "common/TramaEcu.h"
 #include "common/platform/File.h"
 #include "main/link/ModBlck.h"
-#include "main/link/TrasferimentiBlocchi.h"
 #include "main/startup/FileConfigurazione.h"
 
 namespace {
 
 namespace S = ElementiBlocchi::Stato;
 
-const std::string NUL(1, '\0');
-
 }  // namespace
 
-std::string ProgrammazioneFlash::CollaudoPredefinito() {
-  // 42 01 14 30 00, the 16 data bytes, and their true XOR.
-  return ModGlobFunct::ConvertiEsadecimaleInTesto("42011430009A02000512091400190106800600040069");
-}
-
 ProgrammazioneFlash::ProgrammazioneFlash(ContestoProgrammazione contesto, PaginaProgrammazione& pagina)
-    : c_(std::move(contesto)), p_(pagina) {}
-
-bool ProgrammazioneFlash::Pipe(int32_t comando, const std::string& dati, int64_t attesaUs, bool soloPipe) {
-  std::string risposta;
-  const int32_t r = c_.Ponte.InviaRiceviPipe(comando, dati, static_cast<int32_t>(std::min<int64_t>(attesaUs, INT32_MAX)), risposta);
-  return r == 0 && (soloPipe || c_.Ponte.StatoPonte().StatoLink == 1);
-}
-
-bool ProgrammazioneFlash::Ecu(uint8_t comando, const std::string& dati, int64_t attesaUs) {
-  risposta_.clear();
-  const std::string trama = TramaEcu::Richiesta(comando, dati);
-  if (trama.empty() || !Pipe(PIPE_LEGGI_MESSAGGIO, trama, attesaUs)) return false;
-  const std::string& r = c_.Ponte.StatoPonte().Dati;
-  if (!TramaEcu::IntegraTrama(r) || r.size() < 6 || TramaEcu::Byte(r, TramaEcu::POS_COMANDO) != comando ||
-      TramaEcu::Byte(r, TramaEcu::POS_ESITO) != 0)
-    return false;
-  risposta_ = r;
-  return true;
-}
-
-bool ProgrammazioneFlash::LeggiBlocco(int32_t blocco) {
-  RecBloccoEcu& b = c_.Modello.TabellaBlocchi[static_cast<size_t>(blocco)];
-  const std::string richiesta = ModGlobFunct::ConvertiEsadecimaleInTesto(b.Richiesta);
-  if (richiesta.size() < 5) return false;
-  if (!Ecu(static_cast<uint8_t>(richiesta[3]), richiesta.substr(4, richiesta.size() - 5), c_.Ponte.AttesaPredefinitaUs()))
-    return false;
-  return true;
-}
-
-bool ProgrammazioneFlash::ScriviBlocco2(const ListaScrittura& voci) {
-  TrasferimentiBlocchi strada(c_.Ponte, c_.Modello, c_.Comandi, c_.Impostazioni, c_.Registro);
-  if (strada.ScriviEVerificaBlocco2(voci)) return true;
-  ultimoErroreStrada_ = strada.UltimoErrore();
-  return false;
-}
-
-bool ProgrammazioneFlash::ImpostaAttesa(bool lunga) {
-  double ms = c_.Impostazioni.AttesaGlobale_usec / 1000.0;
-  if (lunga) ms *= c_.Impostazioni.MolAttesaGlobale;
-  const auto v = static_cast<uint32_t>(std::clamp(std::nearbyint(ms), 0.0, 65535.0));
-  std::string dati{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF), '\0', '\0'};
-  return Pipe(PIPE_IMPOSTA_ATTESA_GLOBALE, dati, c_.Ponte.AttesaPredefinitaUs());
-}
+    : c_(std::move(contesto)), p_(pagina), ecu_(c_.Ponte, c_.Modello, c_.Comandi, c_.Impostazioni, c_.Registro) {}
 
 void ProgrammazioneFlash::Avanza(int volte) {
   for (int i = 0; i < volte; ++i) {
@@ -112,39 +58,16 @@ bool ProgrammazioneFlash::EraseAllFlash() {
   }
   if (std::find(segnati.begin(), segnati.end(), true) == segnati.end())
     return Fallisce("no record of the image lies in a flash sector");
-  // One erase frame clears the whole flash; it gets twice the usual time-out.
-  if (!Ecu(CMD_ERASE_FLASH, "", 2 * int64_t{c_.Ponte.AttesaPredefinitaUs()})) return Fallisce("the ECU refused the erase");
+  if (!ecu_.CancellaFlash()) return Fallisce("the ECU refused the erase");
   return true;
 }
 
 std::string ProgrammazioneFlash::TramaScrittura(const DatiFirmware& firmware, uint32_t indirizzo) {
-  std::string dati;
-  dati.push_back('\0');
-  dati.push_back(static_cast<char>(indirizzo >> 16 & 0xFF));
-  dati.push_back(static_cast<char>(indirizzo >> 8 & 0xFF));
-  dati.push_back(static_cast<char>(indirizzo & 0xFF));
-  const int64_t da = int64_t{indirizzo} - firmware.SettoriFlash[0].Inizio;
-  for (int i = 0; i < RIGA; ++i) {
-    const int64_t k = da + i;
-    dati.push_back(k >= 0 && k < static_cast<int64_t>(firmware.ImmagineFirmware.size())
-                       ? firmware.ImmagineFirmware[static_cast<size_t>(k)]
-                       : static_cast<char>(0xFF));
-  }
-  return TramaEcu::Richiesta(CMD_WRT_FLASH_ZONE, dati);
+  return ProgrammazioneEcu::TramaScrittura(firmware.ImmagineFirmware, firmware.SettoriFlash[0].Inizio, indirizzo);
 }
 
 std::string ProgrammazioneFlash::WriteMemoryToTab(uint32_t indirizzo) {
-  const std::string trama = TramaScrittura(c_.Firmware, indirizzo);
-  const std::string_view dati = std::string_view(trama).substr(8, RIGA);
-  if (std::all_of(dati.begin(), dati.end(), [](char b) { return static_cast<uint8_t>(b) == 0xFF; })) return "%OK";
-  ++frameInviati_;
-  risposta_.clear();
-  if (!Pipe(PIPE_LEGGI_MESSAGGIO, trama, c_.Ponte.AttesaPredefinitaUs())) return "%KO";
-  const std::string& r = c_.Ponte.StatoPonte().Dati;
-  if (!TramaEcu::IntegraTrama(r) || r.size() < 6 || TramaEcu::Byte(r, TramaEcu::POS_COMANDO) != CMD_WRT_FLASH_ZONE ||
-      TramaEcu::Byte(r, TramaEcu::POS_ESITO) != 0)
-    return "%KO";
-  return "%OK";
+  return ecu_.WriteMemoryToTab(c_.Firmware.ImmagineFirmware, c_.Firmware.SettoriFlash[0].Inizio, indirizzo);
 }
 
 bool ProgrammazioneFlash::RipristinaDaBackup() {
@@ -173,7 +96,8 @@ bool ProgrammazioneFlash::RipristinaDaBackup() {
       else if (k != S::ORE_DAL_SERVICE)
         nuovo.push_back({b2.Valore(k), k, 0});
     }
-    if (!ScriviBlocco2(nuovo) || !ScriviBlocco2(come)) ok = Fallisce("block 2 could not be restored: " + ultimoErroreStrada_);
+    if (!ecu_.ScriviBlocco2(nuovo) || !ecu_.ScriviBlocco2(come))
+      ok = Fallisce("block 2 could not be restored: " + ecu_.UltimoErroreBlocco2());
   }
   c_.Comandi.SlotComandoPendente = 0;
   return ok;
@@ -189,7 +113,7 @@ bool ProgrammazioneFlash::RipristinaDaDefault(const std::string& percorso) {
 
 EsitoAggiornamento ProgrammazioneFlash::Esegui() {
   errore_.clear();
-  frameInviati_ = 0;
+  ecu_.AzzeraFrameInviati();
   const DatiFirmware& f = c_.Firmware;
 
   // The image is checked whole before anything reaches the ECU.
@@ -207,10 +131,8 @@ EsitoAggiornamento ProgrammazioneFlash::Esegui() {
   }
 
   // 1-3. Line mode kept, line mode 1, the page locked.
-  uint8_t modoLinea = 0;
-  if (Pipe(PIPE_LEGGI_MODO_LINEA, NUL, c_.Ponte.AttesaPredefinitaUs(), true) && !c_.Ponte.StatoPonte().Dati.empty())
-    modoLinea = static_cast<uint8_t>(c_.Ponte.StatoPonte().Dati[0]);
-  Pipe(PIPE_MODO_LINEA_1, NUL, c_.Ponte.AttesaPredefinitaUs(), true);
+  const uint8_t modoLinea = ecu_.LeggiModoLinea();
+  ecu_.ImpostaModoLinea(1);
   p_.TestoPasso(c_.Voce(VOCE_PASSO_INIZIO));
   p_.Barra(true, 45);
   p_.Inizio();
@@ -223,9 +145,9 @@ EsitoAggiornamento ProgrammazioneFlash::Esegui() {
 
     // 5. Production data.
     RecBloccoEcu& b5 = c_.Modello.TabellaBlocchi[BLOCCO_COLLAUDO];
-    bool r = LeggiBlocco(BLOCCO_COLLAUDO);
+    bool r = ecu_.LeggiBlocco(BLOCCO_COLLAUDO);
     if (r) {
-      b5.UltimaRisposta = risposta_;
+      b5.UltimaRisposta = ecu_.Risposta();
     } else {
       Fallisce("the production data could not be read");
       b5.UltimaRisposta = CollaudoPredefinito();
@@ -242,24 +164,23 @@ EsitoAggiornamento ProgrammazioneFlash::Esegui() {
     // 6. Backup of the configuration, the OBD flag off first. The backup keeps block
     // 2 as the ECU had it, so the restore switches OBD on again.
     if (backup) {
-      if (!LeggiBlocco(BLOCCO_STATO)) return Fallisce("block 2 could not be read"), EsitoAggiornamento::A;
-      const std::string blocco2 = risposta_;
+      if (!ecu_.LeggiBlocco(BLOCCO_STATO)) return Fallisce("block 2 could not be read"), EsitoAggiornamento::A;
+      const std::string blocco2 = ecu_.Risposta();
       RecBloccoEcu& b2 = c_.Modello.TabellaBlocchi[BLOCCO_STATO];
       b2.UltimaRisposta = blocco2;
       ModBlck::DecodificaBlocco(b2.UltimaRisposta, b2, c_.Modello);
-      if ((b2.Valore(S::FLAG) & S::BIT_ADATTIVITA_OBD) &&
-          !ScriviBlocco2({{0, S::FLAG, S::BIT_ADATTIVITA_OBD}}))
-        return Fallisce("OBD could not be switched off before the backup: " + ultimoErroreStrada_), EsitoAggiornamento::A;
+      if ((b2.Valore(S::FLAG) & S::BIT_ADATTIVITA_OBD) && !ecu_.ScriviBlocco2({{0, S::FLAG, S::BIT_ADATTIVITA_OBD}}))
+        return Fallisce("OBD could not be switched off before the backup: " + ecu_.UltimoErroreBlocco2()),
+               EsitoAggiornamento::A;
       if (!c_.SalvaConfigurazione(c_.PercorsoBackup, blocco2))
         return Fallisce("the configuration backup could not be saved"), EsitoAggiornamento::A;
     }
 
     // 7-10. Programming mode under the long wait.
     p_.TestoPasso(c_.Voce(VOCE_PASSO_PREPARAZIONE));
-    if (!ImpostaAttesa(true)) return Fallisce("the bridge did not take the long wait"), EsitoAggiornamento::A;
+    if (!ecu_.ImpostaAttesa(true)) return Fallisce("the bridge did not take the long wait"), EsitoAggiornamento::A;
     Avanza(6);
-    if (!Ecu(CMD_SET_ECU_PRG, "", c_.Ponte.AttesaPredefinitaUs()))
-      return Fallisce("the ECU did not enter programming mode"), EsitoAggiornamento::A;
+    if (!ecu_.EntraProgrammazione()) return Fallisce("the ECU did not enter programming mode"), EsitoAggiornamento::A;
 
     // 11. Erase.
     p_.TestoPasso(c_.Voce(VOCE_PASSO_CANCELLAZIONE));
@@ -267,7 +188,7 @@ EsitoAggiornamento ProgrammazioneFlash::Esegui() {
     if (!EraseAllFlash()) return EsitoAggiornamento::B;
 
     // 12-14. Write under the normal wait.
-    if (!ImpostaAttesa(false)) return Fallisce("the bridge did not take the normal wait"), EsitoAggiornamento::A;
+    if (!ecu_.ImpostaAttesa(false)) return Fallisce("the bridge did not take the normal wait"), EsitoAggiornamento::A;
     p_.TestoPasso(c_.Voce(VOCE_PASSO_SCRITTURA));
     const uint32_t base = f.SettoriFlash[0].Inizio;
     bool scritto = true;
@@ -288,10 +209,9 @@ EsitoAggiornamento ProgrammazioneFlash::Esegui() {
     if (!scritto) return EsitoAggiornamento::B;
 
     // 15-17. End of programming.
-    if (!ImpostaAttesa(true)) return Fallisce("the bridge did not take the long wait"), EsitoAggiornamento::A;
-    if (!Ecu(CMD_WRT_FLASH_END, "", c_.Ponte.AttesaPredefinitaUs()))
-      return Fallisce("the ECU did not end programming"), EsitoAggiornamento::A;
-    if (!ImpostaAttesa(false)) return Fallisce("the bridge did not take the normal wait"), EsitoAggiornamento::A;
+    if (!ecu_.ImpostaAttesa(true)) return Fallisce("the bridge did not take the long wait"), EsitoAggiornamento::A;
+    if (!ecu_.FineProgrammazione()) return Fallisce("the ECU did not end programming"), EsitoAggiornamento::A;
+    if (!ecu_.ImpostaAttesa(false)) return Fallisce("the bridge did not take the normal wait"), EsitoAggiornamento::A;
 
     // 18. The ECU identifies itself again with a whole identity.
     RecBloccoEcu& b0 = c_.Modello.TabellaBlocchi[BLOCCO_IDENTITA];
@@ -299,8 +219,8 @@ EsitoAggiornamento ProgrammazioneFlash::Esegui() {
     for (int t = 0; t < TENTATIVI_IDENTIFICAZIONE && !identificata; ++t) {
       p_.Barra(!p_.BarraVisibile(), p_.LarghezzaBarra());
       c_.Attendi(100000);
-      if (LeggiBlocco(BLOCCO_IDENTITA) && risposta_.size() == 38 + 6) {
-        b0.UltimaRisposta = risposta_.substr(5, 38);
+      if (ecu_.LeggiBlocco(BLOCCO_IDENTITA) && ecu_.Risposta().size() == 38 + 6) {
+        b0.UltimaRisposta = ecu_.Risposta().substr(5, 38);
         identificata = true;
       } else {
         c_.Attendi(100000);
@@ -314,9 +234,7 @@ EsitoAggiornamento ProgrammazioneFlash::Esegui() {
     if (!identificata) {
       c = !Fallisce("the ECU did not identify itself after programming");
     } else {
-      const std::string& k = b5.UltimaRisposta;
-      if (k.size() < 6 || !Ecu(CMD_WRIT_DCOL, k.substr(5, k.size() - 6), c_.Ponte.AttesaPredefinitaUs()))
-        c = !Fallisce("the ECU did not take its production data back");
+      if (!ecu_.ScriviCollaudo(b5.UltimaRisposta)) c = !Fallisce("the ECU did not take its production data back");
     }
     const bool ripristino = backup ? RipristinaDaBackup() : RipristinaDaDefault(c_.PercorsoDefault);
     if (c || !ripristino) return EsitoAggiornamento::C;
@@ -327,7 +245,7 @@ EsitoAggiornamento ProgrammazioneFlash::Esegui() {
   // 22. Closing, on every path.
   p_.Barra(false, p_.LarghezzaBarra());
   p_.TestoPasso("");
-  Pipe(modoLinea == 1 ? PIPE_MODO_LINEA_1 : PIPE_MODO_LINEA_0, NUL, c_.Ponte.AttesaPredefinitaUs(), true);
+  ecu_.ImpostaModoLinea(modoLinea);
   if (esito == EsitoAggiornamento::Riuscito) errore_.clear();
   return esito;
 }

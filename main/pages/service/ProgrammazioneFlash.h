@@ -8,7 +8,9 @@
 //
 // Everything the update needs comes in: the bridge, the wait that keeps window
 // messages flowing, the page it reports on (step texts, progress bar, boxes), the
-// configuration save and load, the dictionary texts. Nothing here knows a widget.
+// configuration save and load, the dictionary texts. Nothing here knows a widget,
+// and nothing here builds a frame: every bridge request and ECU exchange is the link's
+// (ProgrammazioneEcu); this holds the update's steps, its page and its files.
 //
 // Safety rules kept on every path:
 //  - the image text is checked record by record (digits, byte count, checksum), and an
@@ -37,6 +39,7 @@
 #include "main/link/ComandiPendenti.h"
 #include "main/link/ImpostazioniProgramma.h"
 #include "main/link/ModelloEcu.h"
+#include "main/link/ProgrammazioneEcu.h"
 #include "main/link/RegistroPagine.h"
 #include "main/startup/GlobaliAvvio.h"
 #include "main/startup/IdentitaFirmware.h"
@@ -100,12 +103,12 @@ class ProgrammazioneFlash {
   static constexpr int VOCE_IMMAGINE_SENZA_RECORD = 32;  // warning: the image holds no record
   static constexpr int VOCE_CONFERMA_COLLAUDO = 34;      // boot mode: use the default production data?
   static constexpr int VOCE_IMMAGINE_DANNEGGIATA = 35;   // the image is damaged, nothing was sent
-  static constexpr int RIGA = 128;                       // image bytes of one write frame
+  static constexpr int RIGA = ProgrammazioneEcu::RIGA;   // image bytes of one write frame
   static constexpr int TENTATIVI_IDENTIFICAZIONE = 21;
 
   // The production data an ECU gets back when its own could not be read: a whole
   // block-5 reply frame (16 data bytes).
-  static std::string CollaudoPredefinito();
+  static std::string CollaudoPredefinito() { return ProgrammazioneEcu::CollaudoPredefinito(); }
 
   ProgrammazioneFlash(ContestoProgrammazione contesto, PaginaProgrammazione& pagina);
 
@@ -118,28 +121,19 @@ class ProgrammazioneFlash {
   // One erase frame at the first sector holding a record; false when refused, when no
   // record lies in a sector, or when the text has no record (a warning box then).
   bool EraseAllFlash();
-  // The frame for the 128 image bytes from the address; "%OK" when accepted or
-  // skipped (all 0xFF), "%KO" when refused.
+  // The link's write frame for the image's 128 bytes from the address; "%OK" when
+  // accepted or skipped (all 0xFF), "%KO" when refused.
   std::string WriteMemoryToTab(uint32_t indirizzo);
 
-  // The 137-byte write frame: 41 02 87 08, the address as four bytes most significant
-  // first, the 128 image bytes (0xFF past the image's end), the XOR of the 136 before.
+  // The write frame for the image's 128 bytes from the address (the image starting
+  // at its first sector), as the link builds it.
   static std::string TramaScrittura(const DatiFirmware& firmware, uint32_t indirizzo);
 
   // Why the update stopped ("" after a success), and the write frames sent.
   const std::string& Errore() const { return errore_; }
-  int FrameInviati() const { return frameInviati_; }
+  int FrameInviati() const { return ecu_.FrameInviati(); }
 
  private:
-  // One bridge exchange; true when its result is 0 and (unless soloPipe) the link is up.
-  bool Pipe(int32_t comando, const std::string& dati, int64_t attesaUs, bool soloPipe = false);
-  // One ECU request; true when the reply is an intact frame of that command with
-  // status 0 (the frame then in risposta_).
-  bool Ecu(uint8_t comando, const std::string& dati, int64_t attesaUs);
-  bool LeggiBlocco(int32_t blocco);
-  // Block 2 through the write-and-verify road with the list given.
-  bool ScriviBlocco2(const ListaScrittura& voci);
-  bool ImpostaAttesa(bool lunga);
   void Avanza(int volte);
   bool Fallisce(const std::string& perche);
   bool RipristinaDaBackup();
@@ -147,8 +141,6 @@ class ProgrammazioneFlash {
 
   ContestoProgrammazione c_;
   PaginaProgrammazione& p_;
-  std::string risposta_;  // the last ECU reply frame
+  ProgrammazioneEcu ecu_;
   std::string errore_;
-  std::string ultimoErroreStrada_;  // why the last block-2 write failed
-  int frameInviati_ = 0;
 };
