@@ -6,10 +6,13 @@
 #include "secondline/calibration/FrmModellazione.h"
 #include "secondline/calibration/FrmTaratura.h"
 #include "secondline/dialogs/FrmCompensaTbl.h"
+#include "secondline/dialogs/FrmErrEcu.h"
 #include "secondline/dialogs/FrmInjSet.h"
 #include "secondline/dialogs/FrmLevelSetting.h"
+#include "secondline/dialogs/FrmNozzle.h"
 #include "secondline/dialogs/FrmResetParam.h"
 #include "secondline/dialogs/FrmSampleTara.h"
+#include "secondline/dialogs/FrmServ.h"
 #include "secondline/dialogs/FrmSetExpert.h"
 #include "secondline/dialogs/FrmStartUp.h"
 #include "secondline/dialogs/FrmUpdate.h"
@@ -137,6 +140,18 @@ void FabbricaZU740::MostraInformazioni(AmbientePaginaZU740& ambiente) {
 bool FabbricaZU740::MostraFinestra(IdFinestra id, AmbientePaginaZU740& ambiente) {
   QWidget* p = ambiente.Proprietario();
   switch (id) {
+    case IdFinestra::FrmErrEcu:
+      if (!erroriEcu_) erroriEcu_ = new FrmErrEcu(ambiente, ambiente.Proprietario());
+      erroriEcu_->Apri();
+      return true;
+    case IdFinestra::FrmServ:
+      if (!servizio_) servizio_ = new FrmServ(ambiente, ambiente.Proprietario());
+      servizio_->Apri();
+      return true;
+    case IdFinestra::FrmNozzle:
+      if (!ugelli_) ugelli_ = new FrmNozzle(ambiente, ambiente.Proprietario());
+      ugelli_->Apri();
+      return true;
     case IdFinestra::FrmSetExpert:
       Finestra(esperto_, [&] { return new FrmSetExpert(c_, ambiente.Stato(), p); })->Apri();
       return true;
@@ -210,6 +225,9 @@ void FabbricaZU740::ChiudiFinestre() {
   if (informazioni_) informazioni_->close();
   if (compensazioni_) compensazioni_->close();
   if (campioni_) campioni_->close();
+  if (erroriEcu_) erroriEcu_->close();
+  if (servizio_) servizio_->ChiudiSubito();
+  if (ugelli_) ugelli_->close();
   if (esperto_) esperto_->close();
   if (reset_) reset_->close();
   if (livello_) livello_->close();

@@ -17,11 +17,14 @@
 
 class FrmAbilAutoAdat;
 class FrmCompensaTbl;
+class FrmErrEcu;
 class FrmInjSet;
 class FrmLevelSetting;
 class FrmModellazione;
+class FrmNozzle;
 class FrmResetParam;
 class FrmSampleTara;
+class FrmServ;
 class FrmSetExpert;
 class FrmStartUp;
 class FrmTaratura;
@@ -71,6 +74,10 @@ class FabbricaZU740 final : public FabbricaFinestreZU740 {
   QPointer<FrmCompensaTbl> compensazioni_;
   QPointer<FrmSampleTara> campioni_;
   StatoSampleTara statoCampioni_;
+  // The General page's windows, owned by the main window.
+  QPointer<FrmErrEcu> erroriEcu_;
+  QPointer<FrmServ> servizio_;
+  QPointer<FrmNozzle> ugelli_;
   // The update window while it is shown; the About window, owned by the main window.
   FrmUpdate* aggiornamento_ = nullptr;
   QPointer<FrmStartUp> informazioni_;

@@ -9,6 +9,19 @@ std::string_view SenzaCoda(std::string_view t) {
 }
 }  // namespace
 
+std::vector<std::string> Testi(const ContestoSecondaLinea& c, std::string_view marcatore, size_t n) {
+  std::vector<std::string> t(n);
+  const auto& righe = c.Dizionario.TestiDizionario;
+  for (size_t i = 0; i < righe.size(); ++i) {
+    std::string_view r = righe[i];
+    while (!r.empty() && (r.back() == ' ' || r.back() == '\r')) r.remove_suffix(1);
+    if (r != marcatore) continue;
+    for (size_t k = 0; k < n && i + 1 + k < righe.size(); ++k) t[k] = righe[i + 1 + k];
+    break;
+  }
+  return t;
+}
+
 std::optional<size_t> Marcatore(const ContestoSecondaLinea& c, std::string_view marcatore) {
   const auto& righe = c.Dizionario.TestiDizionario;
   for (size_t i = 0; i < righe.size(); ++i)
@@ -21,11 +34,6 @@ std::optional<std::string> Riga(const ContestoSecondaLinea& c, std::string_view 
   const auto& righe = c.Dizionario.TestiDizionario;
   if (!m || *m + k >= righe.size()) return std::nullopt;
   return righe[*m + k];
-}
-
-std::string RigaO(const ContestoSecondaLinea& c, std::string_view marcatore, size_t k, std::string progetto) {
-  auto r = Riga(c, marcatore, k);
-  return r ? *r : progetto;
 }
 
 std::string VoceO(const ContestoSecondaLinea& c, size_t n, std::string progetto) {

@@ -7,7 +7,9 @@
 #include "common/CampiSecondaLinea.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
+#include "secondline/link/ModComm.h"
 #include "secondline/link/ModZU315.h"
+#include "secondline/link/ModZU315Correzione.h"
 
 namespace LogicaFrmGenerale {
 namespace {
@@ -243,6 +245,45 @@ std::string TestoAttesaTaratura(const ContestoSecondaLinea& c, int messaggio) {
     return {};
   }
   return posizione < testi.size() ? testi[posizione] : std::string();
+}
+
+// ---- first reading -----------------------------------------------------------------
+
+bool SincronizzaTabellaCorrezione(ContestoSecondaLinea& c, bool forzato) {
+  TabelleSecondaLinea& t = c.TabelleEcu;
+  const bool cambiata = t.TabellaCorrezione != t.TabellaCorrezioneEcu;
+  t.TabellaCorrezione = t.TabellaCorrezioneEcu;
+  if (!forzato && !cambiata) return false;
+  ModZU315::VerificaTabellaCorrezione(t.TabellaCorrezione, t.MatricePuntiMod);
+  return true;
+}
+
+bool VerificaStatiIniettori(ContestoSecondaLinea& c) {
+  DatiZU315& d = c.Dati;
+  std::string cambi;
+  for (size_t i = 0; i < d.Blocco3.StatoIniettori.size(); ++i) {
+    const uint8_t stato = d.Blocco3.StatoIniettori[i];
+    if (stato == 0 || static_cast<int>(i) < d.Blocco3.Cilindri) continue;
+    d.ModificheBlocco3.StatoIniettori[i] = 0;
+    cambi += (cambi.empty() ? "" : " ") + std::to_string(i + 1) + ":" + std::to_string(stato) + ">0";
+  }
+  if (d.Blocco3.StatoIniettori[0] == 0) {
+    d.ModificheBlocco3.StatoIniettori[0] = 1;
+    cambi += cambi.empty() ? "1:0>1" : " 1:0>1";
+  }
+  if (cambi.empty()) return false;
+  c.Richieste.RitardoScritturaBlocco3 = 1.0;
+  ModComm::ScriviLogRxTx(c, "VerificaStatiIniettori ", cambi);
+  return true;
+}
+
+bool VerificaCompensazioneTempGas(ContestoSecondaLinea& c) {
+  const auto& tabella = c.TabelleEcu.CompTempGas;
+  if (tabella[tabella.size() - 2] != 1) return false;
+  c.Richieste.RitardoScritturaCompensazioni = 6;
+  c.Richieste.CompensazioniDaScrivere = 1;
+  ModComm::ScriviLogRxTx(c, "VerificaCompensazioneTempGas ", "gas temperature compensation switched off");
+  return true;
 }
 
 }  // namespace LogicaFrmGenerale

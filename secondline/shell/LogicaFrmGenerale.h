@@ -102,4 +102,20 @@ int AttesaTaratura(RecStatoTaratura& t, const DatiZU315& d);
 std::string VoceDopoErroriEcu(const ContestoSecondaLinea& c, size_t k);
 std::string TestoAttesaTaratura(const ContestoSecondaLinea& c, int messaggio);
 
+// ---- the checks of a complete first reading (after a connection, a configuration
+// sent, a new cylinder count)
+
+// The modeling page's table takes the correction table read from the ECU; when an
+// entry differed, or when forced, it is normalised into the model's points: true,
+// the model is to be drawn again.
+bool SincronizzaTabellaCorrezione(ContestoSecondaLinea& c, bool forzato);
+// Cylinders above the count with an injector state not 0 are set to 0, cylinder 1 in
+// state 0 to 1, and the block-3 write starts; each change is noted in the link trace.
+// True when a write was started.
+bool VerificaStatiIniettori(ContestoSecondaLinea& c);
+// An enabled gas-temperature compensation (its enable entry 1) is switched off: its
+// table is written with the entry cleared, five request slots on; noted in the link
+// trace. True when the write was armed.
+bool VerificaCompensazioneTempGas(ContestoSecondaLinea& c);
+
 }  // namespace LogicaFrmGenerale

@@ -4,6 +4,7 @@
 #include "common/TramaEcu.h"
 #include "secondline/link/ModComm.h"
 #include "secondline/link/ModZU315.h"
+#include "secondline/shell/LogicaFrmGenerale.h"
 #include "secondline/shell/LogicaFrmZU315.h"
 
 namespace {
@@ -210,6 +211,16 @@ void LogicaTimerZU315::CompletaPrimaLettura() {
     return;
   Passo([&] { c_.Orologio.Attendi(ATTESA_PRIMA_LETTURA_US); });
   Passo([&] { v_.AggiornaObjBlock03(); });
+  // The ECU's correction table becomes the model's, unless a modeling arrow is held;
+  // injector states and the gas-temperature compensation are put right.
+  Passo([&] {
+    if (s_.RipetizioneAttiva || !LogicaFrmGenerale::SincronizzaTabellaCorrezione(c_, true)) return;
+    v_.Evento(EventoFinestra::DisegnaRettaMod);
+    v_.Evento(EventoFinestra::PlottaMatricePuntiMod);
+    v_.Evento(EventoFinestra::AggiornaStatoPuntoMod);
+  });
+  Passo([&] { LogicaFrmGenerale::VerificaStatiIniettori(c_); });
+  Passo([&] { LogicaFrmGenerale::VerificaCompensazioneTempGas(c_); });
   Passo([&] { v_.Evento(EventoFinestra::PrimaLettura); });
   d.RicaricaPagineBlocco3 = false;
   s_.LetturaInizialeInCorso = false;

@@ -6,16 +6,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <functional>
 
+#include "common/ComandoEcu.h"
 #include "common/DialoghiFile.h"
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
+#include "common/TramaEcu.h"
 #include "common/platform/File.h"
 #include "common/ui/Colori.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
+#include "secondline/link/ModComm.h"
 #include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/UCtrlBar.h"
 
@@ -36,6 +40,13 @@ constexpr uint32_t CIANO = 0xFFFF00u;
 constexpr size_t VOCE_DOMANDA_CMD_PLAY = 93;
 
 QString Q(const std::string& testo) { return TestoQt::DaByte(testo); }
+
+// The switch's picture from the installation, when it is there (else its text).
+void Immagine(QLabel& l, const std::string& percorso) {
+  if (!ModGlobFunct::EsisteFile(percorso)) return;
+  QPixmap p(QString::fromStdString(Piattaforma::PercorsoNativo(percorso)));
+  if (!p.isNull()) l.setPixmap(p);
+}
 
 // A picture label that reports its presses to the page.
 class ImmagineCliccabile final : public QLabel {
@@ -165,6 +176,7 @@ void PaginaGenerale::CreaControlli() {
   ImgLogo->setObjectName("ImgLogo");
   ImgLogo->setAlignment(Qt::AlignCenter);
   ImgLogo->setText("GAS");
+  Immagine(*ImgLogo, c_.CartellaRadice + "\\LNG\\img2.img");
   ImgLogo->setAutoFillBackground(true);
   ControlliZU740::ImpostaColoreSfondo(*ImgLogo, 0x404040u);
   ControlliZU740::ImpostaColoreTesto(*ImgLogo, 0xFFFFFFu);
@@ -224,6 +236,7 @@ void PaginaGenerale::CreaStriscia() {
   ImgLogoS->setObjectName("ImgLogoS");
   ImgLogoS->setAlignment(Qt::AlignCenter);
   ImgLogoS->setText("GAS");
+  Immagine(*ImgLogoS, c_.CartellaRadice + "\\LNG\\img3.img");
   ImgLogoS->setAutoFillBackground(true);
   ControlliZU740::ImpostaColoreSfondo(*ImgLogoS, 0x404040u);
   ControlliZU740::ImpostaColoreTesto(*ImgLogoS, 0xFFFFFFu);
@@ -390,6 +403,11 @@ void PaginaGenerale::SegnalaAttesaTaratura() {
 
 void PaginaGenerale::CaricaErroriEcu() {
   ControlliZU740::ImpostaColoreSfondo(*CmdErrInj, c_.Dati.TempoReale.ErroriPresenti != 0 ? ARANCIO : FACCIA);
+  // While the error window is open its states are read: the reply fills the error
+  // bytes it shows.
+  if (a_.Stato().LetturaErroriAttiva)
+    ModComm::InviaEAttendiRisposta(
+        c_, ModBlck::CostruisciTramaEcu(TramaEcu::INIZIO_RICHIESTA, TramaEcu::INDIRIZZO_RICHIESTA, CMD_READ_ERR, {}));
 }
 
 void PaginaGenerale::ImgLogo_MouseDown(bool striscia) {

@@ -92,6 +92,9 @@ struct StatoFrmZU315 {
   bool RipetizioneAttiva = false;
   // The map page's countdown to its next sample read (0 offline).
   double AttesaLetturaCampioni = 0;
+  // The ECU error window is open: the General page's error step reads the ECU's
+  // error bytes.
+  bool LetturaErroriAttiva = false;
   // Code fills the Configuration and Modeling pages' controls: their edit handlers
   // return at once.
   bool AggiornamentoInCorso = false;

@@ -777,18 +777,19 @@ TEST(FinestraZU740, PulsantiDellaPaginaGenerale) {
   auto* p = dynamic_cast<PaginaGenerale*>(b.f->Pagina(IdPagina::Generale));
   ASSERT_TRUE(p);
 
-  const struct {
-    QPushButton* pulsante;
-    const char* testo;
-  } finestre[] = {{p->CmdService, "The service reminder"},
-                  {p->CmdTabNoz, "The nozzle size window"},
-                  {p->CmdErrInj, "The ECU error list"},
-                  {p->CmdView, "The recorded-data viewer"}};
-  for (const auto& f : finestre) {
+  // The service, nozzle and error windows open (their own test presses their
+  // buttons); the viewer is not there yet.
+  for (QPushButton* pulsante : {p->CmdService, p->CmdTabNoz, p->CmdErrInj}) {
+    const size_t finestre = QApplication::topLevelWidgets().size();
+    pulsante->click();
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), finestre + 1) << pulsante->objectName().toStdString();
+  }
+  {
     const size_t prima = b.messaggi.Mostrati().size();
-    f.pulsante->click();
-    ASSERT_EQ(b.messaggi.Mostrati().size(), prima + 1) << f.testo;
-    EXPECT_EQ(b.messaggi.Mostrati().back().Testo, std::string(f.testo) + " is not available in this version of the program.");
+    p->CmdView->click();
+    ASSERT_EQ(b.messaggi.Mostrati().size(), prima + 1);
+    EXPECT_EQ(b.messaggi.Mostrati().back().Testo,
+              "The recorded-data viewer is not available in this version of the program.");
   }
 
   // Four cylinders at load: the mean and four injectors; choosing injector 3 marks it.

@@ -239,6 +239,11 @@ TEST(FinestreFirmwareZU740, InformazioniPoiAggiornamentoDellaStessaVersione) {
   const std::string id = b.ScriviImmagine(2, 5, 1, 2, 2011);
   b.Avvia();
   ASSERT_TRUE(b.Letto());
+  // The first reading's own block-3 write (the simulated ECU's cylinder 1 is off) has
+  // reached the ECU.
+  const RichiesteEcu& r = b.c->Richieste;
+  ASSERT_TRUE(
+      Attendi([&] { return r.RitardoScritturaBlocco3 == 0 && !r.RICH_SCRIVI_BLOCCO3 && !r.RICH_LEGGI_BLOCCO3; }, 3000));
   const MemoriaEcu prima = b.Memoria();
 
   b.f->MnuInfoAbout->trigger();

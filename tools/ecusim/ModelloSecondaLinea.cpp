@@ -52,6 +52,8 @@ std::string Blocco3Iniziale() {
   std::string b(B3::LUNGHEZZA, '\0');
   Byte(b, B3::BOBINE, 4);
   Byte(b, B3::CILINDRI, 4);
+  // The four injectors on petrol, the other four off.
+  for (size_t k = 0; k < 4; ++k) Byte(b, CampiSecondaLinea::Cilindro(B3::STATO_INIETTORI, k, 1), 1);
   Parola(b, B3::TEMP_COMMUTAZIONE, 40);
   Parola(b, B3::RPM_COMMUTAZIONE, 10000);  // 1500 rpm
   Byte(b, B3::TIPO_INIETTORE, 1);
