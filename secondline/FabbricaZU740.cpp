@@ -16,6 +16,7 @@
 #include "secondline/dialogs/FrmSetExpert.h"
 #include "secondline/dialogs/FrmStartUp.h"
 #include "secondline/dialogs/FrmUpdate.h"
+#include "secondline/dialogs/FrmView.h"
 #include "secondline/link/FileConfigurazioneZU740.h"
 #include "secondline/link/InizializzaProgramma.h"
 #include "secondline/link/LogicaFirmwareSecondaLinea.h"
@@ -138,6 +139,13 @@ void FabbricaZU740::MostraInformazioni(AmbientePaginaZU740& ambiente) {
 }
 
 bool FabbricaZU740::MostraFinestra(IdFinestra id, AmbientePaginaZU740& ambiente) {
+  if (id == IdFinestra::FrmView) {
+    // Modal, made afresh at every showing and discarded when it closes.
+    FrmView viewer(ambiente, ambiente.Proprietario());
+    viewer.Form_Load();
+    viewer.exec();
+    return true;
+  }
   QWidget* p = ambiente.Proprietario();
   switch (id) {
     case IdFinestra::FrmErrEcu:

@@ -61,6 +61,8 @@ int16_t ConvertiByteInSegnato(uint8_t valore);
 // Coils a x 240,000,000 / (cylinders b x 16) in single precision, from c.Dati.Blocco3;
 // 1 unless a <= 8, b <= 8, b != 0.
 double CalcolaCostanteGiri(const ContestoSecondaLinea& c);
+// The same of coils a and cylinders b.
+double CalcolaCostanteGiri(int32_t bobine, int32_t cilindri);
 
 // The decoders take a whole reply frame (0x42 0x01 len cmd status data xor). A reply
 // without all of its block's data bytes (91, 14, 74) is refused: false, and nothing

@@ -127,7 +127,10 @@ int16_t ConvertiByteInSegnato(uint8_t valore) { return static_cast<int16_t>(valo
 // ---- blocks -------------------------------------------------------------------------
 
 double CalcolaCostanteGiri(const ContestoSecondaLinea& c) {
-  const int32_t a = c.Dati.Blocco3.Bobine, b = c.Dati.Blocco3.Cilindri;
+  return CalcolaCostanteGiri(c.Dati.Blocco3.Bobine, c.Dati.Blocco3.Cilindri);
+}
+
+double CalcolaCostanteGiri(int32_t a, int32_t b) {
   if (a > 8 || b > 8 || b == 0) return 1;
   return Numeri::Singolo(static_cast<double>(a * 240000000) / static_cast<double>(b * 16));
 }

@@ -88,7 +88,11 @@ void TracciaRxTxSecondaLinea::ScriviLogRxTx(std::string_view etichetta, std::str
 
 void TracciaRxTxSecondaLinea::Ricrea(std::string_view titolo) {
   if (Piattaforma::FileLeggibile(Percorso())) Piattaforma::CopiaFile(Percorso(), PercorsoUltima(), true);
+  Riparti(titolo);
+}
+
+void TracciaRxTxSecondaLinea::Riparti(std::string_view titolo, std::string_view righeSeguenti) {
   const std::string riga = Ms(orologio_.Microsecondi()) + " O " + RILASCIO + " " + std::string(titolo) + " " +
                            ModGlobFunct::DataOraCorrente();
-  Piattaforma::ScriviFileAtomico(Percorso(), Quotata(riga));
+  Piattaforma::ScriviFileAtomico(Percorso(), Quotata(riga) + std::string(righeSeguenti));
 }

@@ -31,6 +31,9 @@ class TracciaRxTxSecondaLinea {
   // is ignored), then "RxTx.TXT" is emptied and gets its opening line with the tool's
   // title and the date and time "dd/mm/yyyy hh:mm:ss".
   void Ricrea(std::string_view titolo);
+  // The trace started again without keeping a copy (a recording of the viewer): the
+  // opening line, then `righeSeguenti` as they stand (whole lines, CR LF included).
+  void Riparti(std::string_view titolo, std::string_view righeSeguenti = {});
 
   // One event: the name line first when the text is a request frame, then the event
   // line; whatever the text holds (empty, a number, a frame).

@@ -205,7 +205,7 @@ void PaginaGenerale::CreaControlli() {
   connect(CmdService, &QPushButton::clicked, this, [this] { a_.ApriFinestra(IdFinestra::FrmServ); });
   connect(CmdTabNoz, &QPushButton::clicked, this, [this] { a_.ApriFinestra(IdFinestra::FrmNozzle); });
   connect(CmdErrInj, &QPushButton::clicked, this, [this] { a_.ApriFinestra(IdFinestra::FrmErrEcu); });
-  connect(CmdView, &QPushButton::clicked, this, [this] { a_.ApriFinestra(IdFinestra::FrmView); });
+  connect(CmdView, &QPushButton::clicked, this, [this] { a_.Trasferimenti().ApriVisualizzatore(); });
 }
 
 void PaginaGenerale::CreaStriscia() {

@@ -778,19 +778,27 @@ TEST(FinestraZU740, PulsantiDellaPaginaGenerale) {
   ASSERT_TRUE(p);
 
   // The service, nozzle and error windows open (their own test presses their
-  // buttons); the viewer is not there yet.
+  // buttons).
   for (QPushButton* pulsante : {p->CmdService, p->CmdTabNoz, p->CmdErrInj}) {
     const size_t finestre = QApplication::topLevelWidgets().size();
     pulsante->click();
     EXPECT_EQ(QApplication::topLevelWidgets().size(), finestre + 1) << pulsante->objectName().toStdString();
   }
-  {
-    const size_t prima = b.messaggi.Mostrati().size();
-    p->CmdView->click();
-    ASSERT_EQ(b.messaggi.Mostrati().size(), prima + 1);
-    EXPECT_EQ(b.messaggi.Mostrati().back().Testo,
-              "The recorded-data viewer is not available in this version of the program.");
-  }
+  // The view button shows the viewer modally over the window; closed again here.
+  bool visto = false;
+  int tentativi = 0;
+  std::function<void()> chiudi = [&] {
+    QWidget* v = QApplication::activeModalWidget();
+    if (v && v->objectName() == "FrmView") {
+      visto = true;
+      v->close();  // while it records, its next tick closes it
+    }
+    if ((!v || v->isVisible()) && ++tentativi < 500) QTimer::singleShot(10, chiudi);
+  };
+  QTimer::singleShot(0, chiudi);
+  p->CmdView->click();
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
   // Four cylinders at load: the mean and four injectors; choosing injector 3 marks it.
   ASSERT_EQ(p->CmbInj->count(), 5);
