@@ -13,13 +13,13 @@
 #include <QTimer>
 #include <functional>
 
+#include "common/ModGlobFunct.h"
 #include "common/PompaMessaggi.h"
 #include "common/ServizioMessaggi.h"
 #include "common/platform/File.h"
 #include "common/platform/Orologio.h"
 #include "common/ui/PompaMessaggiQt.h"
 #include "secondline/FabbricaZU740.h"
-#include "common/ModGlobFunct.h"
 #include "secondline/link/ModComm.h"
 #include "secondline/link/ModDiz.h"
 #include "tests/secondline/support/BancoZU740.h"

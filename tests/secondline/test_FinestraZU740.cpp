@@ -74,8 +74,8 @@ void ScriviImmagine(CartellaTemporanea& cartella, uint8_t v1, uint8_t v2, int gi
     if (r.size() >= 18)
       zone.push_back({static_cast<uint32_t>(std::stoul(r.substr(1, 8), nullptr, 16)),
                       static_cast<uint32_t>(std::stoul(r.substr(r.size() - 8), nullptr, 16))});
-  GeneraFirmware::Opzioni o =
-      GeneraFirmware::ImmaginePiena(zone, GeneraFirmware::Identita(v1, v2, giorno, mese, anno, descrizione), 0xFFE000, 7);
+  GeneraFirmware::Opzioni o = GeneraFirmware::ImmaginePiena(
+      zone, GeneraFirmware::Identita(v1, v2, giorno, mese, anno, descrizione), 0xFFE000, 7);
   o.IndirizzoInFondo = true;
   cartella.Scrivi("ZU740/BIN/EcuInj905.frh", GeneraFirmware::TestoInChiaro(GeneraFirmware::Righe(o)));
 }

@@ -60,9 +60,7 @@ int Indice(QComboBox* k, const char* testo) { return k->findText(QString::fromUt
 // The bench with the CNG defaults installed and the factory's windows closed at the
 // end; the offline and online starts and the reads of the ECU's block 3.
 struct Banco : BancoZU740::Banco {
-  explicit Banco(int simPorta) : BancoZU740::Banco(simPorta, OpzioniBanco()) {
-    Messaggi::ImpostaServizio(&messaggi);
-  }
+  explicit Banco(int simPorta) : BancoZU740::Banco(simPorta, OpzioniBanco()) { Messaggi::ImpostaServizio(&messaggi); }
   ~Banco() override {
     Ferma();
     Messaggi::ImpostaServizio(nullptr);
