@@ -218,8 +218,8 @@ void PaginaGenerale::CreaControlli() {
     QLabel* l = Etichetta(p, etichetta, testo, ETICHETTA, y + 75, 2184);
     QLineEdit* t = Casella(p, valore, VALORE, y, 2184);
     Twips::Posiziona(*t, VALORE, y, 2184, 600);
-    QLabel* u = Etichetta(p, unita, testoUnita, UNITA, y + 240, 420);
-    Twips::Posiziona(*u, UNITA, y + 240, 420, 360);
+    QLabel* u = Etichetta(p, unita, testoUnita, UNITA, y + 240, 450);
+    Twips::Posiziona(*u, UNITA, y + 240, 450, 360);
     return std::tuple{l, t, u};
   };
   std::tie(std::ignore, TxtTmpVap[0], LblParGradi[0]) =
