@@ -7,9 +7,13 @@
 #include "secondline/calibration/FrmTaratura.h"
 #include "secondline/dialogs/FrmCompensaTbl.h"
 #include "secondline/dialogs/FrmErrEcu.h"
+#include "secondline/dialogs/FrmInjSet.h"
+#include "secondline/dialogs/FrmLevelSetting.h"
 #include "secondline/dialogs/FrmNozzle.h"
+#include "secondline/dialogs/FrmResetParam.h"
 #include "secondline/dialogs/FrmSampleTara.h"
 #include "secondline/dialogs/FrmServ.h"
+#include "secondline/dialogs/FrmSetExpert.h"
 #include "secondline/dialogs/FrmStartUp.h"
 #include "secondline/dialogs/FrmUpdate.h"
 #include "secondline/link/FileConfigurazioneZU740.h"
@@ -61,6 +65,15 @@ PaginaZU740* FabbricaZU740::CreaPagina(IdPagina id, AmbientePaginaZU740& ambient
 }
 
 namespace {
+
+// A window made at its showing: a closed one (hidden) is made afresh, so that each
+// opening loads it as new.
+template <typename F, typename Crea>
+F* Finestra(QPointer<F>& f, Crea crea) {
+  if (f && !f->isVisible()) delete f.data();
+  if (!f) f = crea();
+  return f;
+}
 
 // The configuration the update window keeps and sends back: the layer's file writer,
 // and the main window's send of a whole configuration (written, read back, saved in
@@ -125,6 +138,7 @@ void FabbricaZU740::MostraInformazioni(AmbientePaginaZU740& ambiente) {
 }
 
 bool FabbricaZU740::MostraFinestra(IdFinestra id, AmbientePaginaZU740& ambiente) {
+  QWidget* p = ambiente.Proprietario();
   switch (id) {
     case IdFinestra::FrmErrEcu:
       if (!erroriEcu_) erroriEcu_ = new FrmErrEcu(ambiente, ambiente.Proprietario());
@@ -138,6 +152,16 @@ bool FabbricaZU740::MostraFinestra(IdFinestra id, AmbientePaginaZU740& ambiente)
       if (!ugelli_) ugelli_ = new FrmNozzle(ambiente, ambiente.Proprietario());
       ugelli_->Apri();
       return true;
+    case IdFinestra::FrmSetExpert:
+      Finestra(esperto_, [&] { return new FrmSetExpert(c_, ambiente.Stato(), p); })->Apri();
+      return true;
+    case IdFinestra::FrmResetParam:
+      Finestra(reset_, [&] { return new FrmResetParam(c_, ambiente.Stato(), p); })->Apri();
+      return true;
+    case IdFinestra::FrmLevelSetting:
+      Finestra(livello_, [&] { return new FrmLevelSetting(c_, p); })->Apri();
+      return true;
+    case IdFinestra::FrmInjSet: Finestra(iniettori_, [&] { return new FrmInjSet(c_, p); })->Apri(); return true;
     default: break;
   }
   if (id == IdFinestra::FrmUpdate) {
@@ -204,6 +228,10 @@ void FabbricaZU740::ChiudiFinestre() {
   if (erroriEcu_) erroriEcu_->close();
   if (servizio_) servizio_->ChiudiSubito();
   if (ugelli_) ugelli_->close();
+  if (esperto_) esperto_->close();
+  if (reset_) reset_->close();
+  if (livello_) livello_->close();
+  if (iniettori_) iniettori_->close();
 }
 
 namespace ZU740 {

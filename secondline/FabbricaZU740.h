@@ -18,10 +18,14 @@
 class FrmAbilAutoAdat;
 class FrmCompensaTbl;
 class FrmErrEcu;
+class FrmInjSet;
+class FrmLevelSetting;
 class FrmModellazione;
 class FrmNozzle;
+class FrmResetParam;
 class FrmSampleTara;
 class FrmServ;
+class FrmSetExpert;
 class FrmStartUp;
 class FrmTaratura;
 class FrmUpdate;
@@ -83,6 +87,11 @@ class FabbricaZU740 final : public FabbricaFinestreZU740 {
   // The Calibration page, which owns the guided calibration; it measures with the
   // General page's petrol-time history.
   QPointer<FrmTaratura> taratura_;
+  // The configuration dialogs, each made afresh after it was closed.
+  QPointer<FrmSetExpert> esperto_;
+  QPointer<FrmResetParam> reset_;
+  QPointer<FrmLevelSetting> livello_;
+  QPointer<FrmInjSet> iniettori_;
 };
 
 namespace ZU740 {

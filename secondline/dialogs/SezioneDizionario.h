@@ -1,8 +1,11 @@
 #pragma once
 // The texts of a window's section of the dictionary: the entries after the entry that
-// reads the section's marker ("[FrmNozzle]", blanks at its end ignored).
+// reads the section's marker ("[FrmNozzle]", blanks at its end ignored). A missing
+// marker, or an entry past the end, gives no text, and the window keeps its designed
+// caption.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,5 +17,12 @@ namespace SezioneDizionario {
 // Entry k (from 1) after the marker for k = 1..n; "" where the dictionary has none or
 // holds an empty line. All "" when the marker is missing.
 std::vector<std::string> Testi(const ContestoSecondaLinea& c, std::string_view marcatore, size_t n);
+
+// The index of the entry whose text, without its trailing blanks, is the marker.
+std::optional<size_t> Marcatore(const ContestoSecondaLinea& c, std::string_view marcatore);
+// Line k (from 1) after the marker; nothing without the marker or the entry.
+std::optional<std::string> Riga(const ContestoSecondaLinea& c, std::string_view marcatore, size_t k);
+// Entry n of the dictionary, or `progetto` when it is missing or blank.
+std::string VoceO(const ContestoSecondaLinea& c, size_t n, std::string progetto);
 
 }  // namespace SezioneDizionario

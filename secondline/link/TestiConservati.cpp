@@ -30,7 +30,7 @@ const Predefinito PREDEFINITI[] = {
     {IdTesto::MsgAggiornamento4, "MsgAggiornamento4", "Communication error with the ECU."},
     {IdTesto::DomandaCmdReset, "DomandaCmdReset", "Reset the model to its default points?"},
     {IdTesto::DomandaCmdResetLine, "DomandaCmdResetLine", "Reset the modeling line to its default?"},
-    {IdTesto::MsgFrmInjSet, "MsgFrmInjSet", "The injector settings are written to the ECU."},
+    {IdTesto::MsgFrmInjSet, "MsgFrmInjSet", "This mode needs the engine running on gas: switch to gas first."},
     {IdTesto::DomandaCmbTpyInj, "DomandaCmbTpyInj", "The engine is running or the key is on: stop the engine, turn the key off and press Next again."},
     {IdTesto::MsgTaraturaAttesa, "MsgTaraturaAttesa", "Press Start to begin the automatic calibration."},
     {IdTesto::MsgAvvioVersione118, "MsgAvvioVersione118",

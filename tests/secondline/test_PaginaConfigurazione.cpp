@@ -296,19 +296,32 @@ TEST(PaginaConfigurazione, OgniControlloDellaFabbrica) {
   EXPECT_TRUE(b.messaggi.Mostrati().empty()) << b.UltimoMessaggio();
   EXPECT_EQ(m.Bobine, 1);
 
-  // The window buttons: their window, or a box saying it is not available.
+  // The window buttons: their window, or a box saying it is not available. "Reset
+  // All" waits for its question's answer: Esc cancels it.
+  auto finestre = [&] {
+    int n = 0;
+    for (QWidget* t : QApplication::topLevelWidgets()) n += t->isVisible() && t != b.f.get() ? 1 : 0;
+    return n;
+  };
   for (QPushButton* w : {p->CmdExpert, p->CmdMaxPower, p->CmdTpyGLS, p->CmdTpyInj, p->CmdReserVar}) {
     b.messaggi.Svuota();
-    auto finestre = [] {
-      int n = 0;
-      for (QWidget* t : QApplication::topLevelWidgets()) n += t->isVisible() ? 1 : 0;
-      return n;
-    };
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (t->isVisible() && t != b.f.get()) t->close();
+    QApplication::processEvents();
     const int prima = finestre();
+    int aperte = -1;
+    if (w == p->CmdReserVar)
+      QTimer::singleShot(50, [&] {
+        aperte = finestre();
+        if (auto* domanda = b.f->findChild<QWidget*>("FrmResetParam")) QTest::keyClick(domanda, Qt::Key_Escape);
+      });
     w->click();
     QApplication::processEvents();
     const std::string nomePulsante = w->objectName().toStdString();
-    if (b.messaggi.Mostrati().empty()) {
+    if (w == p->CmdReserVar) {
+      EXPECT_GT(aperte, prima) << nomePulsante;
+      EXPECT_EQ(b.f->Stato().RispostaResetParametri, 2);
+    } else if (b.messaggi.Mostrati().empty()) {
       EXPECT_GT(finestre(), prima) << nomePulsante;
     } else {
       EXPECT_NE(b.UltimoMessaggio().find(NON_DISPONIBILE), std::string::npos) << b.UltimoMessaggio();

@@ -1,0 +1,656 @@
+// ZU740's configuration dialogs as the program builds them (its own factory, no hook
+// bound by the test), opened the way the Configuration page's buttons open them:
+// every control used offline, then, with the window's timers running the tool's own
+// link on a pseudo-terminal against the simulated second-line ECU, each edit found in
+// the ECU's block 3 with only its bytes changed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "common/CampiSecondaLinea.h"
+#include "common/ComandoEcu.h"
+#include "common/PompaMessaggi.h"
+#include "common/platform/File.h"
+#include "common/platform/Orologio.h"
+#include "common/ui/PompaMessaggiQt.h"
+#include "common/ui/Twips.h"
+#include "secondline/FabbricaZU740.h"
+#include "secondline/dialogs/FrmInjSet.h"
+#include "secondline/dialogs/FrmLevelSetting.h"
+#include "secondline/dialogs/FrmResetParam.h"
+#include "secondline/dialogs/FrmSetExpert.h"
+#include "secondline/link/ModDiz.h"
+#include "secondline/link/ModZU315.h"
+#include "secondline/shell/DomandaResetParametri.h"
+#include "secondline/shell/PaginaConfigurazione.h"
+#include "tests/support/CartellaTemporanea.h"
+#include "tests/support/CartellePorte.h"
+#include "tests/support/MessaggiFinti.h"
+#include "tools/ecusim/SimulatoreEcu.h"
+
+namespace B2 = CampiSecondaLinea::Blocco2;
+namespace B3 = CampiSecondaLinea::Blocco3;
+namespace E = LogicaFrmSetExpert;
+
+namespace {
+
+int argc = 1;
+char nome[] = "test_secondline_finestre_configurazione";
+char* argv[] = {nome, nullptr};
+
+const std::string DATI = std::string(GSK_SOURCE_DIR) + "/data/ZU740";
+
+std::string Leggi(const std::string& percorso) {
+  std::string t;
+  Piattaforma::LeggiFile(percorso, t);
+  return t;
+}
+
+bool Attendi(const std::function<bool()>& cond, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!cond()) {
+    if (t.elapsed() > ms) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    Piattaforma::Dormi(1000);
+  }
+  return true;
+}
+
+void Clicca(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+// A choice in a combo as the installer makes it.
+void Scegli(QComboBox* k, int i) {
+  k->setCurrentIndex(i);
+  emit k->activated(i);
+}
+int Indice(QComboBox* k, const char* testo) { return k->findText(QString::fromUtf8(testo)); }
+
+// The installed tree with English chosen, a short reply wait and idle gap; the
+// simulated ECU on its own port when simPorta is above 0.
+struct Banco {
+  CartellaTemporanea cartella;
+  CartellePorte porte{cartella};
+  std::string radice = cartella.Cartella("ZU740");
+  MessaggiFinti messaggi;
+  PompaMessaggiQt pompa;
+  std::unique_ptr<SimEcu::SimulatoreEcu> sim;
+  std::unique_ptr<ContestoSecondaLinea> c;
+  std::unique_ptr<FabbricaZU740> fabbrica;
+  std::unique_ptr<FrmZU315> f;
+
+  explicit Banco(int simPorta) {
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    Pompa::Imposta(&pompa);
+    Messaggi::ImpostaServizio(&messaggi);
+    std::string setCom = Leggi(DATI + "/BIN/SetCom.ini");
+    auto sostituisci = [&](const std::string& da, const std::string& a) {
+      const size_t p = setCom.find(da);
+      ASSERT_NE(p, std::string::npos) << da;
+      setCom.replace(p, da.size(), a);
+    };
+    sostituisci("[AttesaGlobale_usec]\r\n4000000\r\n", "[AttesaGlobale_usec]\r\n200000\r\n");
+    sostituisci("[NumResend]\r\n10\r\n", "[NumResend]\r\n2\r\n");
+    sostituisci("[Idle_usec]\r\n100000\r\n", "[Idle_usec]\r\n5000\r\n");
+    cartella.Scrivi("ZU740/BIN/SetCom.ini", setCom);
+    for (const char* n : {"TabNoz.txt", "English.diz", "ico.img", "Default.Xar", "DefaultCng.Xar", "ConfigScale.ini"})
+      cartella.Scrivi(std::string("ZU740/LNG/") + n, Leggi(DATI + "/LNG/" + n));
+    cartella.Scrivi("ZU740/LNG/diz.con", radice + "\\lng\\English.diz\r\n");
+    if (simPorta > 0) {
+      SimEcu::OpzioniSimulatore o;
+      o.Famiglia = SimEcu::FamigliaEcu::SecondaLinea;
+      sim = std::make_unique<SimEcu::SimulatoreEcu>(o);
+      std::string e;
+      EXPECT_TRUE(sim->Avvia(&e)) << e;
+      EXPECT_TRUE(sim->CollegaCom(porte.Com, simPorta, &e)) << e;
+    }
+    c = std::make_unique<ContestoSecondaLinea>(radice);
+    fabbrica = std::make_unique<FabbricaZU740>(*c);
+  }
+  ~Banco() {
+    if (f) {
+      f->Timer1->stop();
+      f->Timer2->stop();
+      f->Timer3->stop();
+      c->Comm.ComState = COM_OFFLINE;
+      c->Comm.CloseComPort();
+      fabbrica->ChiudiFinestre();
+      f.reset();
+    }
+    Messaggi::ImpostaServizio(nullptr);
+    Pompa::Imposta(nullptr);
+  }
+  // Offline, the main window made by the factory with the dictionary and the table
+  // file read, block 3 as given.
+  void Offline() {
+    ASSERT_TRUE(ModDiz::CaricaDizionarioAvvio(*c));
+    ModZU315::CaricaCostantiConfigScale(*c);
+    c->Comm.ComState = COM_OFFLINE;
+    f = fabbrica->CreaFinestraPrincipale();
+    f->show();
+    QApplication::processEvents();
+    c->Dati.ModificheBlocco3 = ModZU315::ModificheVuoteBlocco3();
+  }
+  // Online: connected, the firmware accepted, the first blocks read.
+  void Online() {
+    f = ZU740::Avvia(*c, *fabbrica);
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(Attendi([&] { return c->Richieste.EcuVerificata && c->Comm.ComState == COM_LIBERA; }, 5000));
+    ASSERT_TRUE(Attendi(
+        [&] {
+          const RichiesteEcu& r = c->Richieste;
+          return !r.RICH_LEGGI_BLOCCO2 && !r.RICH_LEGGI_BLOCCO3 && !c->Dati.RicaricaPagineBlocco3;
+        },
+        5000));
+  }
+  template <typename F>
+  F* Apri(IdFinestra id, const char* nomeFinestra) {
+    EXPECT_TRUE(fabbrica->MostraFinestra(id, f->Ambiente()));
+    QApplication::processEvents();
+    auto* w = f->findChild<F*>(nomeFinestra);
+    EXPECT_TRUE(w && w->isVisible()) << nomeFinestra;
+    return w;
+  }
+  std::string Blocco3Sim() {
+    std::string b;
+    sim->Accedi([&](SimEcu::ModelloEcu& e) { b = e.SecondaLinea().Blocco3(); });
+    return b;
+  }
+  // Waits until the ECU's block 3 differs from `prima` and the tool has read it back,
+  // then gives the positions that changed.
+  std::set<size_t> Cambiati(const std::string& prima, int ms = 6000) {
+    std::set<size_t> r;
+    const bool scritto = Attendi(
+        [&] {
+          const RichiesteEcu& q = c->Richieste;
+          return Blocco3Sim() != prima && q.RitardoScritturaBlocco3 <= 0 && !q.RICH_SCRIVI_BLOCCO3 &&
+                 !q.RICH_LEGGI_BLOCCO3 && !ModZU315::ModifichePendenti(c->Dati.ModificheBlocco3);
+        },
+        ms);
+    EXPECT_TRUE(scritto);
+    const std::string dopo = Blocco3Sim();
+    for (size_t i = 0; i < std::min(prima.size(), dopo.size()); ++i)
+      if (prima[i] != dopo[i]) r.insert(i);
+    return r;
+  }
+  uint8_t Byte3(size_t i) { return static_cast<uint8_t>(Blocco3Sim().at(i)); }
+  // The Configuration page's "Reset All", which returns once the question is answered.
+  int16_t ResetAll() {
+    auto* p = dynamic_cast<PaginaConfigurazione*>(f->Pagina(IdPagina::Configurazione));
+    EXPECT_TRUE(p);
+    if (!p) return DomandaResetParametri::IN_ATTESA;
+    f->SelezionaPagina(IdPagina::Configurazione);
+    EXPECT_TRUE(Attendi([&] { return p->CmdReserVar->isEnabled(); }, 3000));
+    p->CmdReserVar->click();
+    return f->Stato().RispostaResetParametri;
+  }
+};
+
+}  // namespace
+
+// The expert settings: the level of the view it opens from, the code box, the combos
+// selected from block 3, and each choice in the edit record.
+TEST(FinestreConfigurazione, EspertoDallaFabbrica) {
+  Banco b(0);
+  b.Offline();
+  RecBlocco3& r = b.c->Dati.Blocco3;
+  r.SogliaMaxPotenza = 4500;
+  r.AbilMinPotenza = 1;
+  r.SogliaMinPotenzaL = 800;
+  r.SogliaMinPotenzaH = 1100;
+  r.IsteresiDecelerazione = 1000;
+  r.TipoSensoreTemp = 1;
+  r.TipoSensorePressione = 0;
+
+  // Normal view: two rows, no code box.
+  auto* w = b.Apri<FrmSetExpert>(IdFinestra::FrmSetExpert, "FrmSetExpert");
+  ASSERT_TRUE(w);
+  auto dentro = [&](QWidget* riga) { return w->FrmExp->rect().contains(riga->geometry()); };
+  EXPECT_EQ(w->Livello(), E::Livello::Base);
+  EXPECT_TRUE(dentro(w->LblMaxpower));
+  EXPECT_FALSE(dentro(w->LblPressSens));
+  EXPECT_FALSE(w->TxtPw->isVisible());
+  EXPECT_FALSE(w->TxtSogliaMinPower->isVisible());
+  EXPECT_EQ(w->LblMinPowerSol->text().toStdString(), "Minimum rpm limit");
+  EXPECT_EQ(w->Combo[E::CMB_MAX_POWER]->currentText().toStdString(), "4500");
+  EXPECT_EQ(w->Combo[E::CMB_RPM_LOW]->currentText().toStdString(), "800");
+  EXPECT_EQ(w->Combo[E::CMB_RPM_LOW]->itemText(0).toStdString(), "Disabled");
+  EXPECT_EQ(w->Combo[E::CMB_ISTERESI]->currentText().toStdString(), "1000");
+  EXPECT_EQ(w->TxtSogliaMinPower->text().toStdString(), "300");
+  const int altezzaBase = w->height();
+
+  // Extended view, opened afresh: all rows, the threshold and the code box, which
+  // stays empty.
+  w->close();
+  QApplication::processEvents();
+  b.f->Stato().MostraControlliNascosti = true;
+  w = b.Apri<FrmSetExpert>(IdFinestra::FrmSetExpert, "FrmSetExpert");
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->Livello(), E::Livello::Completo);
+  EXPECT_TRUE(dentro(w->LblRpmHyst));
+  EXPECT_TRUE(w->TxtPw->isVisible());
+  EXPECT_TRUE(w->TxtSogliaMinPower->isVisible());
+  EXPECT_TRUE(w->TxtPw->text().isEmpty());
+  EXPECT_GT(w->height(), altezzaBase);
+
+  // A wrong code changes nothing; the basic code and Enter go to the basic level.
+  w->TxtPw->setFocus();
+  QTest::keyClicks(w->TxtPw, "nothing");
+  QTest::keyClick(w->TxtPw, Qt::Key_Return);
+  EXPECT_EQ(w->Livello(), E::Livello::Completo);
+  w->TxtPw->setText(QString::fromStdString(b.c->Tabelle.CodiceEsperto0));
+  QTest::keyClick(w->TxtPw, Qt::Key_Return);
+  EXPECT_EQ(w->Livello(), E::Livello::Base);
+  EXPECT_FALSE(w->TxtPw->isVisible());
+  EXPECT_EQ(w->height(), altezzaBase);
+  w->close();
+  QApplication::processEvents();
+  w = b.Apri<FrmSetExpert>(IdFinestra::FrmSetExpert, "FrmSetExpert");
+  ASSERT_TRUE(w);
+
+  // Every combo into the edit record, the countdown at 1.
+  RecBlocco3& m = b.c->Dati.ModificheBlocco3;
+  b.c->Richieste.RitardoScritturaBlocco3 = 0;
+  w->TxtSogliaMinPower->setText("2000");
+  Scegli(w->Combo[E::CMB_RPM_LOW], Indice(w->Combo[E::CMB_RPM_LOW], "1000"));
+  EXPECT_EQ(w->TxtSogliaMinPower->text().toStdString(), "300");
+  EXPECT_EQ(m.SogliaMinPotenzaL, 1000);
+  EXPECT_EQ(m.SogliaMinPotenzaH, 1300);
+  EXPECT_EQ(m.AbilMinPotenza, 1);
+  EXPECT_DOUBLE_EQ(b.c->Richieste.RitardoScritturaBlocco3, 1);
+  Scegli(w->Combo[E::CMB_RPM_LOW], 0);
+  EXPECT_EQ(m.AbilMinPotenza, 0);
+  EXPECT_EQ(m.SogliaMinPotenzaL, 900);
+  EXPECT_EQ(m.SogliaMinPotenzaH, 1200);
+  Scegli(w->Combo[E::CMB_MAX_POWER], 0);
+  EXPECT_EQ(m.SogliaMaxPotenza, 0);
+  Scegli(w->Combo[E::CMB_ISTERESI], Indice(w->Combo[E::CMB_ISTERESI], "2000"));
+  EXPECT_EQ(m.IsteresiDecelerazione, 2000);
+  Scegli(w->Combo[E::CMB_SENS_TEMP], 2);
+  EXPECT_EQ(m.TipoSensoreTemp, 2);
+  Scegli(w->Combo[E::CMB_SENS_MAP], 1);
+  EXPECT_EQ(m.TipoSensorePressione, 1);
+  EXPECT_EQ(r.SogliaMaxPotenza, 4500);  // the record itself waits for the merge
+  // Offline the window's timers merge the edits into block 3 at once.
+  b.f->AvviaTimer();
+  EXPECT_TRUE(Attendi([&] { return r.SogliaMaxPotenza == 0 && r.TipoSensorePressione == 1; }, 2000));
+  EXPECT_FALSE(ModZU315::ModifichePendenti(m));
+  EXPECT_EQ(r.IsteresiDecelerazione, 2000);
+  EXPECT_EQ(r.AbilMinPotenza, 0);
+}
+
+// The reset question, asked by the Configuration page's "Reset All": each button's
+// answer, the close box and Esc cancel, nothing asked while a configuration waits, the
+// default queued by the answer.
+TEST(FinestreConfigurazione, ResetDallaFabbrica) {
+  Banco b(0);
+  b.Offline();
+  auto chiedi = [&](const std::function<void(FrmResetParam*)>& risposta) {
+    QTimer::singleShot(50, [&] {
+      auto* w = b.f->findChild<FrmResetParam*>("FrmResetParam");
+      ASSERT_TRUE(w && w->isVisible());
+      risposta(w);
+    });
+    return b.ResetAll();
+  };
+  TrasferimentiParametri& t = b.f->Ambiente().Trasferimenti();
+  const struct {
+    const char* Come;
+    std::function<void(FrmResetParam*)> Risposta;
+    int16_t Attesa;
+    const char* File;
+  } casi[] = {
+      {"LPG", [](FrmResetParam* w) { Clicca(w->CmdTipoALim[0]); }, 0, "\\LNG\\Default.Xar"},
+      {"CNG", [](FrmResetParam* w) { Clicca(w->CmdTipoALim[1]); }, 1, "\\LNG\\DefaultCng.Xar"},
+      {"Esc button", [](FrmResetParam* w) { Clicca(w->CmdTipoALim[2]); }, 2, ""},
+      {"close box", [](FrmResetParam* w) { w->close(); }, 2, ""},
+      {"Esc key", [](FrmResetParam* w) { QTest::keyClick(w, Qt::Key_Escape); }, 2, ""},
+  };
+  for (const auto& k : casi) {
+    t.FileConfigurazioneInAttesa.clear();
+    EXPECT_EQ(chiedi(k.Risposta), k.Attesa) << k.Come;
+    EXPECT_EQ(b.f->Stato().RispostaResetParametri, k.Attesa) << k.Come;
+    EXPECT_EQ(t.FileConfigurazioneInAttesa, *k.File ? b.radice + k.File : std::string()) << k.Come;
+    QApplication::processEvents();
+    auto* w = b.f->findChild<FrmResetParam*>("FrmResetParam");
+    EXPECT_TRUE(!w || !w->isVisible()) << k.Come;
+  }
+  auto* w = b.Apri<FrmResetParam>(IdFinestra::FrmResetParam, "FrmResetParam");
+  ASSERT_TRUE(w);
+  auto* pagina = dynamic_cast<PaginaConfigurazione*>(b.f->Pagina(IdPagina::Configurazione));
+  ASSERT_TRUE(pagina);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(w->CmdTipoALim[i]->text(), pagina->OptTypFuel[i]->text());
+  EXPECT_EQ(w->CmdTipoALim[0]->text().toStdString(), "LPG");
+  EXPECT_EQ(w->Label1->text().toStdString(), "Reset every parameter to its default value?");
+  w->close();
+  QApplication::processEvents();
+
+  // A configuration waiting to be sent: no window, nothing changed.
+  t.FileConfigurazioneInAttesa = "x.Xar";
+  b.f->Stato().RispostaResetParametri = 1;
+  EXPECT_EQ(b.ResetAll(), 1);
+  EXPECT_EQ(t.FileConfigurazioneInAttesa, "x.Xar");
+  EXPECT_EQ(b.f->Stato().RispostaResetParametri, 1);
+  w = b.f->findChild<FrmResetParam*>("FrmResetParam");
+  EXPECT_TRUE(!w || !w->isVisible());
+}
+
+// The level thresholds: rows by the sensor's flag, the order kept by the scroll bars,
+// the conversion, Default, the live volts and the blinking lamp, Esc.
+TEST(FinestreConfigurazione, LivelloDallaFabbrica) {
+  Banco b(0);
+  b.Offline();
+  auto& tab = b.c->Tabelle.TabellaSensoriLivello;
+  ASSERT_GE(tab.size(), 3u);
+  RecBlocco3& r = b.c->Dati.Blocco3;
+  RecBlocco3& m = b.c->Dati.ModificheBlocco3;
+  r.SoglieLivello = {0, 100, 300, 500, 700, 1023};
+  r.TipoSensoreLivello = static_cast<uint8_t>(tab[1].Id);
+  ASSERT_EQ(tab[1].Inverso, 0);
+
+  auto* w = b.Apri<FrmLevelSetting>(IdFinestra::FrmLevelSetting, "FrmLevelSetting");
+  ASSERT_TRUE(w);
+  w->Timer1->stop();  // ticked by hand below
+  EXPECT_EQ(w->windowTitle().toStdString(), "Level sensor - " + tab[1].Nome);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(w->HScrLevel[k]->value(), r.SoglieLivello[k + 1]) << k;
+    EXPECT_EQ(w->LblLevel[k]->text().toStdString(), std::to_string(k + 1) + "/4");
+    EXPECT_EQ(w->LblMisura[k]->text().toStdString(), tab[1].Descrizione);
+  }
+  EXPECT_GT(w->LblLevel[0]->y(), w->LblLevel[3]->y());  // 1/4 lowest
+  EXPECT_EQ(w->TxtLevel[1]->text().toStdString(), LogicaFrmLevelSetting::Visualizza(*b.c, tab[1], 300));
+
+  // Row 2 dragged below row 1 stops at row 1's value; element 3 receives it.
+  b.c->Richieste.RitardoScritturaBlocco3 = 0;
+  w->HScrLevel[2]->setValue(50);
+  EXPECT_EQ(w->HScrLevel[2]->value(), 300);
+  EXPECT_EQ(m.SoglieLivello[3], 300);
+  EXPECT_DOUBLE_EQ(b.c->Richieste.RitardoScritturaBlocco3, 4);
+  w->HScrLevel[3]->triggerAction(QAbstractSlider::SliderSingleStepAdd);  // its arrow
+  EXPECT_EQ(m.SoglieLivello[4], 701);
+
+  // Default: every element from the sensor record, the countdown at 1.
+  Clicca(w->CmdDefaultLevel);
+  EXPECT_EQ(m.SoglieLivello, tab[1].Soglie);
+  EXPECT_DOUBLE_EQ(b.c->Richieste.RitardoScritturaBlocco3, 1);
+  EXPECT_EQ(w->HScrLevel[0]->value(), tab[1].Soglie[1]);
+
+  // Live volts; below the first threshold lamp 0 blinks at every tick.
+  b.c->Dati.TempoReale.LetturaLivello1 = 1020;
+  b.c->Dati.TempoReale.LetturaLivello2 = 50;
+  w->Timer1_Timer();
+  EXPECT_EQ(w->LblSensVal->text().toStdString(), "4" + b.c->SeparatoreDecimale + "980");
+  const bool primo = w->Acceso(0);
+  w->Timer1_Timer();
+  EXPECT_NE(w->Acceso(0), primo);
+  EXPECT_FALSE(w->Acceso(1));
+  EXPECT_EQ(w->Timer1->interval(), 500);
+
+  // An inverse sensor configured meanwhile: the rows show elements 4 down to 1.
+  r.TipoSensoreLivello = static_cast<uint8_t>(tab[2].Id);
+  ASSERT_NE(tab[2].Inverso, 0);
+  w->Timer1_Timer();
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(w->HScrLevel[k]->value(), r.SoglieLivello[4 - k]) << k;
+
+  // Esc closes the window.
+  QTest::keyClick(w, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_FALSE(w->Timer1->isActive());
+
+  // The sensor at table index 0 is named in the caption too.
+  r.TipoSensoreLivello = static_cast<uint8_t>(tab[0].Id);
+  tab[0].Nome = "First";
+  w = b.Apri<FrmLevelSetting>(IdFinestra::FrmLevelSetting, "FrmLevelSetting");
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->windowTitle().toStdString(), "Level sensor - First");
+  // A threshold past the bar's end puts the bar there and shows its value; a full
+  // scale of 0 shows no number.
+  r.SoglieLivello[1] = 1500;
+  r.TipoSensoreLivello = static_cast<uint8_t>(tab[1].Id);
+  w->Timer1_Timer();
+  EXPECT_EQ(w->HScrLevel[0]->value(), 1023);
+  EXPECT_EQ(w->TxtLevel[0]->text().toStdString(), LogicaFrmLevelSetting::Visualizza(*b.c, tab[1], 1500));
+  tab[0].Soglie[5] = 0;
+  r.TipoSensoreLivello = static_cast<uint8_t>(tab[0].Id);
+  w->Timer1_Timer();
+  EXPECT_EQ(w->TxtLevel[0]->text().toStdString(), "- - -");
+  w->close();
+
+  // A type the table lacks: the window stays inert, its live values still refresh.
+  r.TipoSensoreLivello = 99;
+  m = ModZU315::ModificheVuoteBlocco3();
+  b.c->Richieste.RitardoScritturaBlocco3 = 0;
+  w = b.Apri<FrmLevelSetting>(IdFinestra::FrmLevelSetting, "FrmLevelSetting");
+  ASSERT_TRUE(w);
+  EXPECT_FALSE(w->GestioneAttiva());
+  EXPECT_TRUE(w->TxtLevel[1]->text().isEmpty());
+  w->HScrLevel[1]->setValue(500);
+  Clicca(w->CmdDefaultLevel);
+  EXPECT_FALSE(ModZU315::ModifichePendenti(m));
+  EXPECT_DOUBLE_EQ(b.c->Richieste.RitardoScritturaBlocco3, 0);
+  b.c->Dati.TempoReale.LetturaLivello1 = 204;
+  w->Timer1_Timer();
+  EXPECT_EQ(w->LblSensVal->text().toStdString(), "0" + b.c->SeparatoreDecimale + "996");
+}
+
+// The injector settings: rows for the cylinder count with their colours, the window's
+// height, the offset slider and its X, the modes and the petrol refusal, the
+// sensitivity, the live times.
+TEST(FinestreConfigurazione, IniettoriDallaFabbrica) {
+  Banco b(0);
+  b.Offline();
+  RecBlocco3& r = b.c->Dati.Blocco3;
+  RecBlocco3& m = b.c->Dati.ModificheBlocco3;
+  r.Cilindri = 4;
+  r.OffsetIniettori = {0, 25 * 0.008, 0, -0.08, 0, 0, 0, 0};
+  r.StatoIniettori = {3, 0, 4, 3, 0, 0, 0, 0};
+  r.BadBit = 10;
+  b.c->Dati.Blocco2.CarburanteAttuale = 0;  // on petrol
+
+  auto* w = b.Apri<FrmInjSet>(IdFinestra::FrmInjSet, "FrmInjSet");
+  ASSERT_TRUE(w);
+  w->Timer1->stop();
+  ASSERT_EQ(w->Righe(), 4);
+  EXPECT_EQ(w->LblInj[3]->text().toStdString(), "Inj #4");
+  EXPECT_EQ(w->ShpBack[2]->styleSheet(), w->ShpBack[0]->styleSheet());
+  EXPECT_NE(w->ShpBack[1]->styleSheet(), w->ShpBack[0]->styleSheet());
+  EXPECT_EQ(Twips::DaPixel(w->height()), Twips::DaPixel(Twips::InPixel(w->Geometria().AltezzaFrame + 1050)));
+  EXPECT_EQ(w->HScrTime[1]->value(), 2);  // 25 counts: 2.5 to even
+  EXPECT_EQ(w->TxtInjGas[1]->text().toStdString(), "0" + b.c->SeparatoreDecimale + "2");
+  EXPECT_EQ(w->HScrTime[3]->value(), -1);
+  EXPECT_EQ(w->CmbSelect[1]->currentIndex(), 2);
+  EXPECT_EQ(w->CmbSelect[2]->currentIndex(), 1);
+  EXPECT_FALSE(w->CmbSelect[0]->isEnabled());
+  EXPECT_EQ(w->SldBadBit->value(), 10);
+
+  // The slider: one step is 0.08 ms, the countdown at 4; X puts it back to 0.
+  b.c->Richieste.RitardoScritturaBlocco3 = 0;
+  w->HScrTime[1]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_NEAR(m.OffsetIniettori[1], 0.24, 1e-9);
+  EXPECT_EQ(w->TxtInjGas[1]->text().toStdString(), "0" + b.c->SeparatoreDecimale + "24");
+  EXPECT_DOUBLE_EQ(b.c->Richieste.RitardoScritturaBlocco3, 4);
+  Clicca(w->CmdDefaultTime[3]);
+  EXPECT_EQ(w->HScrTime[3]->value(), 0);
+  EXPECT_EQ(m.OffsetIniettori[3], 0);
+
+  // On petrol the second gas state shows the message and posts nothing.
+  b.messaggi.Svuota();
+  Scegli(w->CmbSelect[3], 1);
+  ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
+  EXPECT_EQ(b.messaggi.Mostrati()[0].Icona, IconaMessaggio::Critico);
+  EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, "This mode needs the engine running on gas: switch to gas first.");
+  EXPECT_EQ(w->CmbSelect[3]->currentIndex(), 0);
+  EXPECT_EQ(b.c->Richieste.CommutazioneCilindriAttiva, 0);
+  // Petrol for cylinder 4 is posted; while it runs no second one starts.
+  Scegli(w->CmbSelect[3], 2);
+  EXPECT_EQ(b.c->Richieste.CommutazioneCilindriAttiva, 1);
+  EXPECT_EQ(b.c->Richieste.CilindroCommutazione, 3);
+  EXPECT_EQ(b.c->Richieste.ModoCommutazioneCilindri, 0);
+  Scegli(w->CmbSelect[1], 0);
+  EXPECT_EQ(b.c->Richieste.CilindroCommutazione, 3);
+  EXPECT_EQ(w->CmbSelect[1]->currentIndex(), 2);
+
+  // Sensitivity: an edit with the countdown at 1.
+  b.c->Richieste.RitardoScritturaBlocco3 = 0;
+  w->SldBadBit->setValue(12);
+  EXPECT_EQ(m.BadBit, 12);
+  EXPECT_DOUBLE_EQ(b.c->Richieste.RitardoScritturaBlocco3, 1);
+  EXPECT_EQ(w->LblBadBit->text().toStdString(), "12");
+
+  // Live gas times: cylinders on gas with two integer digits, the others 0.00.
+  b.c->Dati.TempoReale.TempoGas = {4.56, 4.56, 7.5, 12.345, 0, 0, 0, 0};
+  w->Timer1_Timer();
+  const std::string s = b.c->SeparatoreDecimale;
+  EXPECT_EQ(w->TxtInjFuelGas[0]->text().toStdString(), "04" + s + "56");
+  EXPECT_EQ(w->TxtInjFuelGas[1]->text().toStdString(), "0" + s + "00");
+  EXPECT_EQ(w->TxtInjFuelGas[2]->text().toStdString(), "07" + s + "50");
+  EXPECT_EQ(w->TxtInjFuelGas[3]->text().toStdString(), "12" + s + "34");
+}
+
+// Online through the tool's own link against the simulated ECU: each window's edits
+// reach the ECU's block 3 with only their bytes changed; a refused write is tried
+// again and shown only once the ECU holds it; the cylinder switch-over is stepped by
+// the polling; "Reset All" sends the LPG defaults.
+TEST(FinestreConfigurazione, ScrittureNellaMemoriaEcu) {
+  Banco b(1);
+  b.Online();
+  if (HasFatalFailure()) return;
+  b.c->Tabelle.ListaMaxPotenza.push_back("1050");
+
+  // Expert settings (the extended view: all rows).
+  b.f->Stato().MostraControlliNascosti = true;
+  b.messaggi.Svuota();
+  auto* x = b.Apri<FrmSetExpert>(IdFinestra::FrmSetExpert, "FrmSetExpert");
+  ASSERT_TRUE(x);
+  ASSERT_FALSE(b.messaggi.Mostrati().empty());  // the 1050 entry is named at load
+  EXPECT_NE(b.messaggi.Mostrati()[0].Testo.find("[Max power] 1050"), std::string::npos);
+  std::string prima = b.Blocco3Sim();
+  x->TxtSogliaMinPower->setText("400");
+  Scegli(x->Combo[E::CMB_RPM_LOW], Indice(x->Combo[E::CMB_RPM_LOW], "1000"));
+  EXPECT_EQ(b.Cambiati(prima),
+            (std::set<size_t>{B3::ABIL_MIN_POTENZA, B3::SOGLIA_MIN_POTENZA_L, B3::SOGLIA_MIN_POTENZA_H}));
+  EXPECT_EQ(b.Byte3(B3::SOGLIA_MIN_POTENZA_L), 10);
+  EXPECT_EQ(b.Byte3(B3::SOGLIA_MIN_POTENZA_H), 14);
+  EXPECT_EQ(b.Byte3(B3::ABIL_MIN_POTENZA), 1);
+  const struct {
+    E::Combo Combo;
+    const char* Voce;
+    size_t Byte;
+    uint8_t Valore;
+  } scelte[] = {
+      {E::CMB_MAX_POWER, "1050", B3::SOGLIA_MAX_POTENZA, 10},  // the ECU keeps hundreds
+      {E::CMB_ISTERESI, "2000", B3::ISTERESI_DECELERAZIONE, 20},
+      {E::CMB_SENS_TEMP, nullptr, B3::TIPO_SENSORE_TEMP, 2},
+      {E::CMB_SENS_MAP, nullptr, B3::TIPO_SENSORE_PRESSIONE, 0},
+  };
+  for (const auto& s : scelte) {
+    prima = b.Blocco3Sim();
+    QComboBox* k = x->Combo[s.Combo];
+    Scegli(k, s.Voce ? Indice(k, s.Voce) : s.Valore);
+    EXPECT_EQ(b.Cambiati(prima), std::set<size_t>{s.Byte}) << s.Byte;
+    EXPECT_EQ(b.Byte3(s.Byte), s.Valore) << s.Byte;
+  }
+  prima = b.Blocco3Sim();
+  Scegli(x->Combo[E::CMB_RPM_LOW], 0);
+  EXPECT_EQ(b.Cambiati(prima),
+            (std::set<size_t>{B3::ABIL_MIN_POTENZA, B3::SOGLIA_MIN_POTENZA_L, B3::SOGLIA_MIN_POTENZA_H}));
+  EXPECT_EQ(b.Byte3(B3::SOGLIA_MIN_POTENZA_L), 9);
+  EXPECT_EQ(b.Byte3(B3::SOGLIA_MIN_POTENZA_H), 12);
+  x->close();
+
+  // A refused write: tried again, and the window shows it only once the ECU has it.
+  b.sim->GuastoComando(CMD_WRT_MEM3, SimEcu::Guasto::ConEsito(254), 2);
+  x = b.Apri<FrmSetExpert>(IdFinestra::FrmSetExpert, "FrmSetExpert");
+  ASSERT_TRUE(x);
+  prima = b.Blocco3Sim();
+  Scegli(x->Combo[E::CMB_MAX_POWER], Indice(x->Combo[E::CMB_MAX_POWER], "5000"));
+  EXPECT_EQ(b.Cambiati(prima, 10000), std::set<size_t>{B3::SOGLIA_MAX_POTENZA});
+  EXPECT_EQ(b.Byte3(B3::SOGLIA_MAX_POTENZA), 50);
+  EXPECT_EQ(b.c->Dati.Blocco3.SogliaMaxPotenza, 5000);
+  x->Form_Activate();
+  EXPECT_EQ(x->Combo[E::CMB_MAX_POWER]->currentText().toStdString(), "5000");
+  x->close();
+
+  // Level thresholds: one row's word, then Default's six.
+  auto* l = b.Apri<FrmLevelSetting>(IdFinestra::FrmLevelSetting, "FrmLevelSetting");
+  ASSERT_TRUE(l);
+  prima = b.Blocco3Sim();
+  l->HScrLevel[0]->setValue(l->HScrLevel[0]->value() + 40);
+  const int atteso = l->HScrLevel[0]->value();
+  EXPECT_EQ(b.Cambiati(prima), std::set<size_t>{B3::SOGLIE_LIVELLO + 2});
+  EXPECT_EQ(b.Byte3(B3::SOGLIE_LIVELLO + 2) | (b.Byte3(B3::SOGLIE_LIVELLO + 3) << 8), atteso);
+  prima = b.Blocco3Sim();
+  Clicca(l->CmdDefaultLevel);
+  const RecSensoreLivello* s = LogicaFrmLevelSetting::Sensore(*b.c);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(b.Cambiati(prima), std::set<size_t>{B3::SOGLIE_LIVELLO + 2});
+  for (size_t i = 0; i < 6; ++i)
+    EXPECT_EQ(b.Byte3(B3::SOGLIE_LIVELLO + 2 * i) | (b.Byte3(B3::SOGLIE_LIVELLO + 2 * i + 1) << 8), s->Soglie[i]);
+  l->close();
+
+  // Injector settings: an offset, the sensitivity, a cylinder switched to petrol and
+  // back toward gas on an engine running on gas.
+  b.sim->Accedi([](SimEcu::ModelloEcu& e) {
+    e.SecondaLinea().Blocco2()[B2::CARBURANTE_ATTUALE] = 3;
+    for (size_t c = 0; c < 4; ++c) e.SecondaLinea().Blocco3()[B3::STATO_INIETTORI + 7 - c] = B3::INIETTORE_GAS;
+  });
+  ASSERT_TRUE(Attendi(
+      [&] { return b.c->Dati.Blocco2.CarburanteAttuale == 3 && b.c->Dati.Blocco3.StatoIniettori[1] == 3; }, 8000));
+  auto* n = b.Apri<FrmInjSet>(IdFinestra::FrmInjSet, "FrmInjSet");
+  ASSERT_TRUE(n);
+  ASSERT_EQ(n->Righe(), b.c->Dati.Blocco3.Cilindri);
+  prima = b.Blocco3Sim();
+  n->HScrTime[1]->setValue(3);
+  // Cylinder 2's word: 30 counts.
+  const size_t offset2 = B3::OFFSET_INIETTORI + 2 * (7 - 1);
+  EXPECT_EQ(b.Cambiati(prima), std::set<size_t>{offset2});
+  EXPECT_EQ(b.Byte3(offset2), 30);
+  prima = b.Blocco3Sim();
+  n->SldBadBit->setValue(n->SldBadBit->value() == 7 ? 8 : 7);
+  const uint8_t sensibilita = static_cast<uint8_t>(n->SldBadBit->value());
+  EXPECT_EQ(b.Cambiati(prima), std::set<size_t>{B3::BAD_BIT});
+  EXPECT_EQ(b.Byte3(B3::BAD_BIT), sensibilita);
+
+  const size_t stato2 = B3::STATO_INIETTORI + 7 - 1;
+  prima = b.Blocco3Sim();
+  Scegli(n->CmbSelect[1], 2);
+  EXPECT_EQ(b.Cambiati(prima), std::set<size_t>{stato2});
+  EXPECT_EQ(b.Byte3(stato2), B3::INIETTORE_BENZINA);
+  ASSERT_TRUE(Attendi([&] { return b.c->Richieste.CommutazioneCilindriAttiva == 0; }, 5000));
+  // Back toward gas: the polling steps it through 1 to 2, one write each.
+  prima = b.Blocco3Sim();
+  n->MostraImpostazioni();
+  Scegli(n->CmbSelect[1], 0);
+  ASSERT_TRUE(Attendi([&] { return b.Byte3(stato2) == B3::INIETTORE_QUASI_GAS; }, 8000));
+  ASSERT_TRUE(Attendi([&] { return b.c->Richieste.CommutazioneCilindriAttiva == 0; }, 5000));
+  EXPECT_EQ(b.Cambiati(prima), std::set<size_t>{stato2});
+  n->close();
+
+  // "Reset All", LPG: the defaults loaded and sent.
+  b.sim->Accedi([](SimEcu::ModelloEcu& e) { e.SecondaLinea().Blocco3()[B3::SOGLIA_MAX_POTENZA] = 77; });
+  QTimer::singleShot(50, [&] {
+    auto* w = b.f->findChild<FrmResetParam*>("FrmResetParam");
+    ASSERT_TRUE(w);
+    Clicca(w->CmdTipoALim[0]);
+  });
+  EXPECT_EQ(b.ResetAll(), DomandaResetParametri::GPL);
+  TrasferimentiParametri& t = b.f->Ambiente().Trasferimenti();
+  ASSERT_TRUE(Attendi([&] { return t.FileConfigurazioneInAttesa.empty() && !t.InvioInCorso; }, 15000));
+  EXPECT_NE(b.Byte3(B3::SOGLIA_MAX_POTENZA), 77);
+  EXPECT_EQ(b.Byte3(B3::SOGLIA_MAX_POTENZA), b.c->Dati.Blocco3.SogliaMaxPotenza / 100);
+}
