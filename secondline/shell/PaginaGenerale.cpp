@@ -128,8 +128,8 @@ void PaginaGenerale::CreaControlli() {
   // ---- Left panel: a bar pair per cylinder, the middle column, the bottom row.
   for (int i = 0; i < 8; ++i) {
     const int y = 240 + i * 630;
-    LblInj[static_cast<size_t>(i)] =
-        Etichetta(p, QStringLiteral("LblInj(%1)").arg(i), QString::number(i + 1), 165, y, 360);
+    LblInj[static_cast<size_t>(i)] = Etichetta(p, QStringLiteral("LblInj(%1)").arg(i), QString::number(i + 1), 165, y,
+                                               360);
     Twips::Posiziona(*LblInj[static_cast<size_t>(i)], 165, y, 360, 585);
     LblInj[static_cast<size_t>(i)]->setAlignment(Qt::AlignCenter);
     LblInj[static_cast<size_t>(i)]->setAutoFillBackground(true);
@@ -194,9 +194,11 @@ void PaginaGenerale::CreaControlli() {
   ControlliZU740::ImpostaColoreTesto(*ImgLogo, 0xFFFFFFu);
   Twips::Posiziona(*ImgLogo, 8370, 315, 1545, 1545);
   // The LEDs in an arc on the switch; the last three are not used by this ECU.
-  constexpr int lampade[7][2] = {{1095, 465}, {1020, 715}, {780, 975}, {495, 1095}, {285, 1095}, {1095, 1095}, {285, 1095}};
+  constexpr int lampade[7][2] = {{1095, 465}, {1020, 715},  {780, 975}, {495, 1095},
+                                 {285, 1095}, {1095, 1095}, {285, 1095}};
   for (size_t n = 0; n < 7; ++n) {
-    ShpLevAct[n] = Forma(p, QStringLiteral("ShpLevAct(%1)").arg(n), 8295 + lampade[n][0], 240 + lampade[n][1], 165, 165, NERO);
+    ShpLevAct[n] = Forma(p, QStringLiteral("ShpLevAct(%1)").arg(n), 8295 + lampade[n][0], 240 + lampade[n][1], 165, 165,
+                         NERO);
     if (n >= 4) ShpLevAct[n]->hide();
   }
 
@@ -222,20 +224,21 @@ void PaginaGenerale::CreaControlli() {
     Twips::Posiziona(*u, UNITA, y + 240, 450, 360);
     return std::tuple{l, t, u};
   };
-  std::tie(std::ignore, TxtTmpVap[0], LblParGradi[0]) =
-      riga(0, "LblParTmpVap", "Reducer temp.", "TxtTmpVap(0)", "LblParGradi(0)", "°C");
-  std::tie(std::ignore, TxtTmpGas[0], LblParGradi[1]) =
-      riga(1, "LblParTmpGas", "Gas temp.", "TxtTmpGas(0)", "LblParGradi(1)", "°C");
-  std::tie(std::ignore, TxtPressure[0], LblParBar) =
-      riga(2, "LblParPressure", "Gas pressure", "TxtPressure(0)", "LblParBar", "bar");
+  std::tie(std::ignore, TxtTmpVap[0], LblParGradi[0]) = riga(0, "LblParTmpVap", "Reducer temp.", "TxtTmpVap(0)",
+                                                             "LblParGradi(0)", "°C");
+  std::tie(std::ignore, TxtTmpGas[0], LblParGradi[1]) = riga(1, "LblParTmpGas", "Gas temp.", "TxtTmpGas(0)",
+                                                             "LblParGradi(1)", "°C");
+  std::tie(std::ignore, TxtPressure[0], LblParBar) = riga(2, "LblParPressure", "Gas pressure", "TxtPressure(0)",
+                                                          "LblParBar", "bar");
   std::tie(LblSupVoltage, TxtSupply, LblParV) = riga(3, "LblSupVoltage", "Supply voltage", "TxtSupply", "LblParV", "V");
-  std::tie(LblParLambda, TxtLambda[0], LblParLambdaMv) =
-      riga(4, "LblParLambda", "Lambda", "TxtLambda(0)", "LblParLambdaMv", "V");
+  std::tie(LblParLambda, TxtLambda[0], LblParLambdaMv) = riga(4, "LblParLambda", "Lambda", "TxtLambda(0)",
+                                                              "LblParLambdaMv", "V");
   // The lambda scale under its caption, its cursor across it.
   ImgLambda1 = Etichetta(p, "ImgLambda1", "", ETICHETTA, T0 + 4 * PASSO + 435, 2184);
   Twips::Posiziona(*ImgLambda1, ETICHETTA, T0 + 4 * PASSO + 435, 2184, 120);
   ImgLambda1->setAutoFillBackground(true);
-  ImgLambda1->setStyleSheet("background: qlineargradient(x1:0, x2:1, stop:0 #2060ff, stop:0.5 #20c020, stop:1 #ff4020);");
+  ImgLambda1->setStyleSheet(
+      "background: qlineargradient(x1:0, x2:1, stop:0 #2060ff, stop:0.5 #20c020, stop:1 #ff4020);");
   ShpLambda1 = Forma(p, "ShpLambda1", ETICHETTA, T0 + 4 * PASSO + 375, 60, 240, NERO);
   for (QWidget* w : std::initializer_list<QWidget*>{LblParLambda, TxtLambda[0], LblParLambdaMv, ImgLambda1, ShpLambda1})
     w->hide();
