@@ -1226,8 +1226,11 @@ QWidget* FrmZU315::Controllo(std::string_view nome, int indice) const {
 
 void FrmZU315::ImpostaVisibile(std::string_view controllo, int indice, bool visibile) {
   if (indice == OGNI_ELEMENTO) {
-    for (QWidget* w : ControlliZU740::Elementi(*this, controllo)) w->setVisible(visibile);
-    return;
+    const QList<QWidget*> elementi = ControlliZU740::Elementi(*this, controllo);
+    for (QWidget* w : elementi) w->setVisible(visibile);
+    // A control that is not an array is its own only element.
+    if (!elementi.isEmpty()) return;
+    indice = NESSUN_INDICE;
   }
   if (QWidget* w = Controllo(controllo, indice)) w->setVisible(visibile);
 }

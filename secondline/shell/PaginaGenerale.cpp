@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <functional>
+#include <tuple>
 
 #include "common/ComandoEcu.h"
 #include "common/DialoghiFile.h"
@@ -104,108 +105,170 @@ PaginaGenerale::PaginaGenerale(AmbientePaginaZU740& ambiente, QWidget* genitore)
 }
 
 void PaginaGenerale::CreaControlli() {
+  // The design places are those of a window at its minimum size; the window lays the
+  // page out again by its size.
   auto* principe = new QFrame(this);
   principe->setObjectName("FrmPrincipe");
-  Twips::Posiziona(*principe, 120, 120, 9900, 7600);
+  Twips::Posiziona(*principe, 60, 60, 10260, 6330);
   QWidget* p = principe;
 
-  Etichetta(p, "LblParRpm", "RPM", 240, 240, 900);
-  TxtRpm[0] = Casella(p, "TxtRpm(0)", 1200, 240);
-  Etichetta(p, "LblInjTPetrol", "Petrol Time (ms)", 240, 720);
-  TxtInjTimePet[0] = Casella(p, "TxtInjTimePet(0)", 2100, 720);
-  Etichetta(p, "LblInjTGas", "Gas Time (ms)", 240, 1140);
-  TxtInjTimeGas[0] = Casella(p, "TxtInjTimeGas(0)", 2100, 1140);
-  Etichetta(p, "LblInjCmb", "Injector", 240, 1560, 900);
-  CmbInj = new QComboBox(p);
-  CmbInj->setObjectName("CmbInj");
-  Twips::Posiziona(*CmbInj, 1200, 1560, 1800, 330);
-  connect(CmbInj, &QComboBox::currentIndexChanged, this, [this] { CmbInj_Click(); });
+  // The two outlined panels, under everything else: injectors and indicators on the
+  // left, the fuel switch and the value column on the right.
+  auto pannello = [&](const char* nome, int x) {
+    auto* f = new QFrame(p);
+    f->setObjectName(nome);
+    f->setFrameShape(QFrame::Box);
+    f->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Twips::Posiziona(*f, x, 45, 5025, 6255);
+    return f;
+  };
+  ShpPrincipeSx = pannello("ShpPrincipeSx", 45);
+  ShpPrincipeDx = pannello("ShpPrincipeDx", 5190);
 
+  // ---- Left panel: a bar pair per cylinder, the middle column, the bottom row.
   for (int i = 0; i < 8; ++i) {
-    const int y = 2160 + i * 360;
-    LblInj[static_cast<size_t>(i)] =
-        Etichetta(p, QStringLiteral("LblInj(%1)").arg(i), QString::number(i + 1), 240, y, 300);
+    const int y = 240 + i * 630;
+    LblInj[static_cast<size_t>(i)] = Etichetta(p, QStringLiteral("LblInj(%1)").arg(i), QString::number(i + 1), 165, y,
+                                               360);
+    Twips::Posiziona(*LblInj[static_cast<size_t>(i)], 165, y, 360, 585);
     LblInj[static_cast<size_t>(i)]->setAlignment(Qt::AlignCenter);
     LblInj[static_cast<size_t>(i)]->setAutoFillBackground(true);
     auto* pet = new UCtrlBar(p);
     pet->setObjectName(QStringLiteral("InjPetBar(%1)").arg(i));
-    Twips::Posiziona(*pet, 600, y, 1890, 150);
+    Twips::Posiziona(*pet, 600, y, 1650, 263);
     auto* gas = new UCtrlBar(p);
     gas->setObjectName(QStringLiteral("InjGasBar(%1)").arg(i));
-    Twips::Posiziona(*gas, 600, y + 150, 1890, 150);
+    Twips::Posiziona(*gas, 600, y + 293, 1650, 263);
     InjPetBar[static_cast<size_t>(i)] = pet;
     InjGasBar[static_cast<size_t>(i)] = gas;
   }
 
-  Etichetta(p, "LblParTmpVap", "Reducer temp. (°C)", 3300, 240);
-  TxtTmpVap[0] = Casella(p, "TxtTmpVap(0)", 5200, 240);
-  Etichetta(p, "LblParTmpGas", "Gas temp. (°C)", 3300, 720);
-  TxtTmpGas[0] = Casella(p, "TxtTmpGas(0)", 5200, 720);
-  Etichetta(p, "LblParPressure", "Pressure (bar)", 3300, 1140);
-  TxtPressure[0] = Casella(p, "TxtPressure(0)", 5200, 1140);
-  Etichetta(p, "LblParSupply", "Supply (V)", 3300, 1560);
-  TxtSupply = Casella(p, "TxtSupply", 5200, 1560);
-  LblParLambda = Etichetta(p, "LblParLambda", "Lambda (V)", 3300, 2160);
-  TxtLambda[0] = Casella(p, "TxtLambda(0)", 5200, 2160);
-  ImgLambda1 = Etichetta(p, "ImgLambda1", "", 3300, 2640, 2800);
-  ImgLambda1->setAutoFillBackground(true);
-  ImgLambda1->setStyleSheet("background: qlineargradient(x1:0, x2:1, stop:0 #2060ff, stop:0.5 #20c020, stop:1 #ff4020);");
-  ShpLambda1 = Forma(p, "ShpLambda1", 3300, 2600, 120, 360, NERO);
-  for (QWidget* w : std::initializer_list<QWidget*>{LblParLambda, TxtLambda[0], ImgLambda1, ShpLambda1}) w->hide();
+  Etichetta(p, "LblInjCmb", "Injector", 2557, 240, 2184);
+  CmbInj = new QComboBox(p);
+  CmbInj->setObjectName("CmbInj");
+  Twips::Posiziona(*CmbInj, 2557, 615, 2184, 330);
+  connect(CmbInj, &QComboBox::currentIndexChanged, this, [this] { CmbInj_Click(); });
+  Etichetta(p, "LblInjTPetrol", "Petrol Time (ms)", 2557, 1365, 2184);
+  TxtInjTimePet[0] = Casella(p, "TxtInjTimePet(0)", 2557, 1740, 2184);
+  Etichetta(p, "LblInjTGas", "Gas Time (ms)", 2557, 3060, 2184);
+  TxtInjTimeGas[0] = Casella(p, "TxtInjTimeGas(0)", 2557, 3435, 2184);
+
+  // The compensation and dynamic-map notices: an icon and a label each, shown together.
+  auto icona = [&](const char* nome, int y) {
+    auto* l = new QLabel(p);
+    l->setObjectName(nome);
+    l->setFrameShape(QFrame::Box);
+    Twips::Posiziona(*l, 2437, y, 240, 240);
+    l->hide();
+    return l;
+  };
+  ImgCompAttiva = icona("ImgCompAttiva", 4020);
+  LblCompAttiva = Etichetta(p, "LblCompAttiva", "Emulazione attiva", 2707, 4035, 2244);
+  LblCompAttiva->hide();
+  ImgAdatAttiva = icona("ImgAdatAttiva", 4540);
+  LblAdatAttiva = Etichetta(p, "LblAdatAttiva", "Emulazione attiva", 2707, 4555, 2244);
+  LblAdatAttiva->hide();
 
   CkbKey = new QCheckBox("KEY", p);
   CkbKey->setObjectName("CkbKey");
-  Twips::Posiziona(*CkbKey, 3300, 3300, 1200, 400);
+  Twips::Posiziona(*CkbKey, 2437, 5325, 1000, 400);
   CkbeV_01 = new QCheckBox("EV 1", p);
   CkbeV_01->setObjectName("CkbeV_01");
-  Twips::Posiziona(*CkbeV_01, 4700, 3300, 1200, 400);
+  Twips::Posiziona(*CkbeV_01, 3587, 5325, 1000, 400);
   for (QCheckBox* k : {CkbKey, CkbeV_01}) {
     k->setAttribute(Qt::WA_TransparentForMouseEvents);
     k->setFocusPolicy(Qt::NoFocus);  // display only
     k->setAutoFillBackground(true);
   }
 
-  LblCompAttiva = Etichetta(p, "LblCompAttiva", "Emulazione attiva", 3300, 4000, 2800);
-  LblCompAttiva->hide();
-  LblAdatAttiva = Etichetta(p, "LblAdatAttiva", "Emulazione attiva", 3300, 4400, 2800);
-  LblAdatAttiva->hide();
-
-  // The on-screen fuel switch on its black frame, with its four LEDs.
-  ShpLevel = Forma(p, "ShpLevel", 6400, 240, 2505, 2505, NERO);
+  // ---- Right panel: the on-screen fuel switch on its black frame, with its LEDs.
+  ShpLevel = Forma(p, "ShpLevel", 8295, 240, 1695, 1695, NERO);
   ImgLogo = new ImmagineCliccabile(p, [this](bool giu) { giu ? ImgLogo_MouseDown(false) : ImgLogo_MouseUp(false); });
   ImgLogo->setObjectName("ImgLogo");
   ImgLogo->setAlignment(Qt::AlignCenter);
   ImgLogo->setText("GAS");
   Immagine(*ImgLogo, c_.CartellaRadice + "\\LNG\\img2.img");
   ImgLogo->setAutoFillBackground(true);
+  ImgLogo->setScaledContents(true);
   ControlliZU740::ImpostaColoreSfondo(*ImgLogo, 0x404040u);
   ControlliZU740::ImpostaColoreTesto(*ImgLogo, 0xFFFFFFu);
-  Twips::Posiziona(*ImgLogo, 6460, 300, 2400, 2400);
-  for (int n = 0; n < 7; ++n) {
-    ShpLevAct[static_cast<size_t>(n)] =
-        Forma(p, QStringLiteral("ShpLevAct(%1)").arg(n), 6600 + n * 540, 2900, 300, 300, NERO);
-    if (n >= 4) ShpLevAct[static_cast<size_t>(n)]->hide();
+  Twips::Posiziona(*ImgLogo, 8370, 315, 1545, 1545);
+  // The LEDs in an arc on the switch; the last three are not used by this ECU.
+  constexpr int lampade[7][2] = {{1095, 465}, {1020, 715},  {780, 975}, {495, 1095},
+                                 {285, 1095}, {1095, 1095}, {285, 1095}};
+  for (size_t n = 0; n < 7; ++n) {
+    ShpLevAct[n] = Forma(p, QStringLiteral("ShpLevAct(%1)").arg(n), 8295 + lampade[n][0], 240 + lampade[n][1], 165, 165,
+                         NERO);
+    if (n >= 4) ShpLevAct[n]->hide();
   }
+
+  LblParRpm = Etichetta(p, "LblParRpm", "R.P.M.", 5400, 240, 2688);
+  LblParRpm->setAlignment(Qt::AlignCenter);
+  TxtRpm[0] = Casella(p, "TxtRpm(0)", 5400, 780, 2688);
+  Twips::Posiziona(*TxtRpm[0], 5400, 780, 2688, 720);
+  {
+    QFont carattere = TxtRpm[0]->font();
+    carattere.setPointSizeF(20);
+    TxtRpm[0]->setFont(carattere);
+  }
+
+  // The value column: caption, value and unit per row, from T0 = 2100 in equal steps.
+  constexpr int T0 = 2100, PASSO = 705, ETICHETTA = 5280, VALORE = 7539, UNITA = 9753;
+  auto riga = [&](int k, const char* etichetta, const char* testo, const char* valore, const char* unita,
+                  const char* testoUnita) {
+    const int y = T0 + k * PASSO;
+    QLabel* l = Etichetta(p, etichetta, testo, ETICHETTA, y + 75, 2184);
+    QLineEdit* t = Casella(p, valore, VALORE, y, 2184);
+    Twips::Posiziona(*t, VALORE, y, 2184, 600);
+    QLabel* u = Etichetta(p, unita, testoUnita, UNITA, y + 240, 450);
+    Twips::Posiziona(*u, UNITA, y + 240, 450, 360);
+    return std::tuple{l, t, u};
+  };
+  std::tie(std::ignore, TxtTmpVap[0], LblParGradi[0]) = riga(0, "LblParTmpVap", "Reducer temp.", "TxtTmpVap(0)",
+                                                             "LblParGradi(0)", "°C");
+  std::tie(std::ignore, TxtTmpGas[0], LblParGradi[1]) = riga(1, "LblParTmpGas", "Gas temp.", "TxtTmpGas(0)",
+                                                             "LblParGradi(1)", "°C");
+  std::tie(std::ignore, TxtPressure[0], LblParBar) = riga(2, "LblParPressure", "Gas pressure", "TxtPressure(0)",
+                                                          "LblParBar", "bar");
+  std::tie(LblSupVoltage, TxtSupply, LblParV) = riga(3, "LblSupVoltage", "Supply voltage", "TxtSupply", "LblParV", "V");
+  std::tie(LblParLambda, TxtLambda[0], LblParLambdaMv) = riga(4, "LblParLambda", "Lambda", "TxtLambda(0)",
+                                                              "LblParLambdaMv", "V");
+  // The lambda scale under its caption, its cursor across it.
+  ImgLambda1 = Etichetta(p, "ImgLambda1", "", ETICHETTA, T0 + 4 * PASSO + 435, 2184);
+  Twips::Posiziona(*ImgLambda1, ETICHETTA, T0 + 4 * PASSO + 435, 2184, 120);
+  ImgLambda1->setAutoFillBackground(true);
+  ImgLambda1->setStyleSheet(
+      "background: qlineargradient(x1:0, x2:1, stop:0 #2060ff, stop:0.5 #20c020, stop:1 #ff4020);");
+  ShpLambda1 = Forma(p, "ShpLambda1", ETICHETTA, T0 + 4 * PASSO + 375, 60, 240, NERO);
+  for (QWidget* w : std::initializer_list<QWidget*>{LblParLambda, TxtLambda[0], LblParLambdaMv, ImgLambda1, ShpLambda1})
+    w->hide();
 
   auto pulsante = [&](const char* nome, const char* testo, const char* suggerimento, int x, int y) {
     auto* b = new QPushButton(testo, p);
     b->setObjectName(nome);
     b->setToolTip(suggerimento);
-    Twips::Posiziona(*b, x, y, 1050, 450);
+    QFont carattere = b->font();
+    carattere.setPointSizeF(7);
+    b->setFont(carattere);
+    Twips::Posiziona(*b, x, y, 705, 450);
     return b;
   };
-  CmdPlay = pulsante("CmdPlay", "REC", "", 6400, 3600);
-  ControlliZU740::ImpostaTag(*CmdPlay, "0");
-  CmdService = pulsante("CmdService", "SERVICE", "SERVICE", 7500, 3600);
-  CmdTabNoz = pulsante("CmdTabNoz", "NOZZLE", "NOZZLE", 8600, 3600);
-  CmdErrInj = pulsante("CmdErrInj", "Errori", "", 6400, 4200);
-  CmdView = pulsante("CmdView", "VIEW", "VIEW", 7500, 4200);
+  const int yPulsanti = T0 + 5 * PASSO;
+  CmdService = pulsante("CmdService", "SERVICE", "SERVICE", VALORE - 705, yPulsanti);
+  CmdTabNoz = pulsante("CmdTabNoz", "NOZZLE", "NOZZLE", VALORE + 150, yPulsanti);
+  CmdView = pulsante("CmdView", "VIEW", "VIEW", VALORE + 1005, yPulsanti);
   CmdView->hide();
+  CmdPlay = pulsante("CmdPlay", "REC", "", VALORE + 1860, yPulsanti);
+  ControlliZU740::ImpostaTag(*CmdPlay, "0");
+  CmdErrInj = pulsante("CmdErrInj", "Errori", "", 165, 5325);
+  Twips::Posiziona(*CmdErrInj, 165, 5325, 1500, 450);
+  CmdErrInj->setFont(CmbInj->font());
   connect(CmdPlay, &QPushButton::clicked, this, [this] { CmdPlay_Click(); });
   connect(CmdService, &QPushButton::clicked, this, [this] { a_.ApriFinestra(IdFinestra::FrmServ); });
   connect(CmdTabNoz, &QPushButton::clicked, this, [this] { a_.ApriFinestra(IdFinestra::FrmNozzle); });
   connect(CmdErrInj, &QPushButton::clicked, this, [this] { a_.ApriFinestra(IdFinestra::FrmErrEcu); });
   connect(CmdView, &QPushButton::clicked, this, [this] { a_.Trasferimenti().ApriVisualizzatore(); });
+  for (QFrame* pannello : {ShpPrincipeSx, ShpPrincipeDx}) pannello->lower();
 }
 
 void PaginaGenerale::CreaStriscia() {
@@ -325,7 +388,8 @@ void PaginaGenerale::AggiornaLambda() {
                                    Twips::DaPixel(ShpLambda1->width()), c_.SeparatoreDecimale);
   const bool visibile = !TxtLambda[0]->isHidden();
   if (visibile != r.Visibile) {
-    for (QWidget* w : std::initializer_list<QWidget*>{TxtLambda[0], TxtLambda[1], LblParLambda, ImgLambda1, ShpLambda1}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{TxtLambda[0], TxtLambda[1], LblParLambda, LblParLambdaMv,
+                                                      ImgLambda1, ShpLambda1}) {
       if (w) w->setVisible(r.Visibile);
     }
     if (QWidget* w = ControlliZU740::Trova(*a_.Proprietario(), "LblCalLambda")) w->setVisible(r.Visibile);
@@ -364,7 +428,9 @@ void PaginaGenerale::AggiornaSpieStato() {
   if (QWidget* w = ControlliZU740::Trova(*a_.Proprietario(), "TxtStatusBar", 2)) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(Q(L::TestoOrologio(c_.Comm.TimeCom())));
   }
-  LblCompAttiva->setVisible(L::CompensazioneAttiva(c_.TabelleEcu));
+  const bool compensazione = L::CompensazioneAttiva(c_.TabelleEcu);
+  LblCompAttiva->setVisible(compensazione);
+  ImgCompAttiva->setVisible(compensazione);
   const bool adattiva = L::MappaDinamicaAttiva(c_.Dati);
   if (adattiva) {
     if (QWidget* w = ControlliZU740::Trova(*a_.Proprietario(), "OptAdattaDina")) {
@@ -374,6 +440,7 @@ void PaginaGenerale::AggiornaSpieStato() {
     }
   }
   LblAdatAttiva->setVisible(adattiva);
+  ImgAdatAttiva->setVisible(adattiva);
 }
 
 void PaginaGenerale::AggiornaTemperature() {

@@ -78,6 +78,16 @@ class PaginaGenerale final : public PaginaZU740 {
   QLabel* ImgLambda1 = nullptr;
   QFrame* ShpLambda1 = nullptr;
   QLabel* LblParLambda = nullptr;
+  QLabel* LblParLambdaMv = nullptr;
+  QLabel* LblParRpm = nullptr;
+  QLabel* LblSupVoltage = nullptr;
+  std::array<QLabel*, 2> LblParGradi{};
+  QLabel* LblParBar = nullptr;
+  QLabel* LblParV = nullptr;
+  QLabel* ImgCompAttiva = nullptr;
+  QLabel* ImgAdatAttiva = nullptr;
+  QFrame* ShpPrincipeSx = nullptr;
+  QFrame* ShpPrincipeDx = nullptr;
   QCheckBox* CkbKey = nullptr;
   QCheckBox* CkbeV_01 = nullptr;
   QLabel* LblCompAttiva = nullptr;

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -35,6 +36,7 @@
 #include "common/platform/Orologio.h"
 #include "common/ui/PompaMessaggiQt.h"
 #include "common/ui/TestoQt.h"
+#include "common/ui/Twips.h"
 #include "secondline/FabbricaZU740.h"
 #include "secondline/dialogs/FrmStartUp.h"
 #include "secondline/dialogs/FrmUpdate.h"
@@ -43,6 +45,7 @@
 #include "secondline/link/ModDiz.h"
 #include "secondline/link/TestiFrmZU315.h"
 #include "secondline/shell/ControlliZU740.h"
+#include "secondline/shell/DisposizioneFrmZU315.h"
 #include "secondline/shell/FrmDiz.h"
 #include "secondline/shell/PaginaGenerale.h"
 #include "secondline/shell/SchedeARighe.h"
@@ -796,6 +799,101 @@ TEST(FinestraZU740, PulsantiDellaPaginaGenerale) {
   b.messaggi.Rispondi(RispostaMessaggio::No);
   p->CmdPlay->click();
   EXPECT_EQ(Leggi(campioni + "/prova.vfl"), "recorded traffic\r\n");
+}
+
+// Built by the program's factory, the General page at the minimum window size and at a
+// large one: every control the layout places stands where the layout function says
+// (the page offset taken off the frame), the fonts step with the height, and the
+// page's boxes stay apart, each inside its panel.
+TEST(FinestraZU740, PaginaGeneraleDispostaPerDimensione) {
+  namespace D = DisposizioneFrmZU315;
+  BancoZU740 b(0);
+  b.f = b.fabbrica->CreaFinestraPrincipale();
+  b.f->showNormal();
+  QApplication::processEvents();
+  auto* p = dynamic_cast<PaginaGenerale*>(b.f->Pagina(IdPagina::Generale));
+  ASSERT_TRUE(p);
+  b.f->SstMain->setCurrentIndex(static_cast<int>(IdPagina::Generale));
+  QWidget* principe = b.f->Controllo("FrmPrincipe");
+  ASSERT_TRUE(principe);
+  const QSize cornice = b.f->frameGeometry().size() - b.f->size();
+
+  struct Dimensione {
+    int W, H;
+    double Valori, Etichette;
+  };
+  for (const Dimensione d : {Dimensione{10920, 8580, 20, 12}, Dimensione{17010, 12990, 28, 16}}) {
+    SCOPED_TRACE(d.W);
+    b.f->resize(Twips::InPixel(d.W) - cornice.width(), Twips::InPixel(d.H) - cornice.height());
+    QApplication::processEvents();
+    ASSERT_EQ(Twips::DaPixel(b.f->frameGeometry().height()), d.H);
+
+    // The layout once more on the places it set: they stand (to the pixel).
+    D::Finestra f;
+    f.W = Twips::DaPixel(b.f->frameGeometry().width());
+    f.H = Twips::DaPixel(b.f->frameGeometry().height());
+    f.SW = Twips::DaPixel(b.f->centralWidget()->width());
+    f.SH = Twips::DaPixel(b.f->centralWidget()->height());
+    f.Pagina = static_cast<int>(IdPagina::Generale);
+    D::Piano piano([&](std::string_view nome, int indice) -> std::optional<D::Rettangolo> {
+      const QWidget* w = b.f->Controllo(nome, indice);
+      if (!w) return std::nullopt;
+      const QRect r = Twips::GeometriaTwips(*w);
+      return D::Rettangolo{r.x(), r.y(), r.width(), r.height()};
+    });
+    D::DisponiPaginaGenerale(piano, f);
+    ASSERT_FALSE(piano.Posti().empty());
+    for (const D::Posto& posto : piano.Posti()) {
+      SCOPED_TRACE(posto.Nome + "(" + std::to_string(posto.Indice) + ")");
+      QWidget* w = b.f->Controllo(posto.Nome, posto.Indice);
+      ASSERT_TRUE(w);  // the page has every control the layout places
+      if (posto.PuntiCarattere) {
+        EXPECT_EQ(w->font().pointSizeF(), *posto.PuntiCarattere);
+        continue;
+      }
+      QRect r = w->geometry();
+      if (w == principe) {  // from the tab control's top left corner, the tab rows included
+        const QPoint angolo = principe->mapTo(b.f->centralWidget(), QPoint(0, 0)) - b.f->SstMainSchede->pos();
+        r.moveTopLeft(angolo);
+      }
+      auto vicino = [](int pixel, std::optional<int> twips) {
+        return !twips || std::abs(pixel - Twips::InPixel(*twips)) <= 1;
+      };
+      EXPECT_TRUE(vicino(r.x(), posto.Left)) << r.x();
+      EXPECT_TRUE(vicino(r.y(), posto.Top)) << r.y();
+      EXPECT_TRUE(vicino(r.width(), posto.Width)) << r.width();
+      EXPECT_TRUE(vicino(r.height(), posto.Height)) << r.height();
+    }
+    EXPECT_EQ(p->TxtTmpVap[0]->font().pointSizeF(), d.Valori);
+    EXPECT_EQ(p->LblParRpm->font().pointSizeF(), d.Etichette);
+    EXPECT_EQ(p->LblParGradi[1]->font().pointSizeF(), d.Etichette);
+
+    // The boxes: every control of the frame but the panels; the switch's picture and
+    // LEDs lie on its frame, the lambda cursor runs across its scale.
+    const QRect sx = p->ShpPrincipeSx->geometry(), dx = p->ShpPrincipeDx->geometry();
+    EXPECT_LT(sx.right(), dx.left());
+    EXPECT_LE(dx.right(), principe->width());
+    EXPECT_LE(sx.bottom(), principe->height());
+    std::vector<QWidget*> scatole;
+    for (QWidget* w : principe->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      const QString n = w->objectName();
+      if (w == p->ShpPrincipeSx || w == p->ShpPrincipeDx) continue;
+      if (w == p->ImgLogo || n.startsWith("ShpLevAct(")) {
+        EXPECT_TRUE(p->ShpLevel->geometry().contains(w->geometry())) << n.toStdString();
+        continue;
+      }
+      if (w == p->ShpLambda1) continue;
+      EXPECT_TRUE(sx.contains(w->geometry()) || dx.contains(w->geometry())) << n.toStdString();
+      scatole.push_back(w);
+    }
+    for (size_t i = 0; i < scatole.size(); ++i)
+      for (size_t j = i + 1; j < scatole.size(); ++j)
+        EXPECT_FALSE(scatole[i]->geometry().intersects(scatole[j]->geometry()))
+            << scatole[i]->objectName().toStdString() << " " << scatole[j]->objectName().toStdString();
+    // The lambda cursor stays on its scale's band.
+    EXPECT_LE(p->ShpLambda1->geometry().top(), p->ImgLambda1->geometry().top());
+    EXPECT_GE(p->ShpLambda1->geometry().bottom(), p->ImgLambda1->geometry().bottom());
+  }
 }
 
 // With the timers running against the simulated ECU's demo engine, the page follows

@@ -376,6 +376,18 @@ TEST(FrmZU315, BarraDiStato) {
   EXPECT_TRUE(b.f->CmdBarBack->isVisible());
 }
 
+// "Every element" of a name shows each element of an array, and a control that is not
+// an array itself.
+TEST(FrmZU315, VisibileOgniElemento) {
+  BancoFinestra b;
+  b.f->ImpostaVisibile("ShpPunti", VistaFrmZU315::OGNI_ELEMENTO, true);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(b.f->Controllo("ShpPunti", i)->isHidden()) << i;
+  b.f->ImpostaVisibile("CmdExpert", VistaFrmZU315::OGNI_ELEMENTO, true);
+  EXPECT_FALSE(b.W("CmdExpert")->isHidden());
+  b.f->ImpostaVisibile("CmdExpert", VistaFrmZU315::OGNI_ELEMENTO, false);
+  EXPECT_TRUE(b.W("CmdExpert")->isHidden());
+}
+
 // The close box is refused; with nothing running the link goes offline at once and
 // the next 14 ms tick unloads: every timer stopped, the port closed, the windows
 // closed. While a handler runs (a transfer) the close only notes the request and the
