@@ -807,7 +807,7 @@ TEST(FinestraZU740, PulsantiDellaPaginaGenerale) {
 // page's boxes stay apart, each inside its panel.
 TEST(FinestraZU740, PaginaGeneraleDispostaPerDimensione) {
   namespace D = DisposizioneFrmZU315;
-  BancoZU740 b(0);
+  BancoFinestra b(0);
   b.f = b.fabbrica->CreaFinestraPrincipale();
   b.f->showNormal();
   QApplication::processEvents();
