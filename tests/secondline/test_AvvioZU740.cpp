@@ -13,34 +13,30 @@
 #include <QTimer>
 #include <functional>
 
+#include "common/ModGlobFunct.h"
 #include "common/PompaMessaggi.h"
 #include "common/ServizioMessaggi.h"
 #include "common/platform/File.h"
 #include "common/platform/Orologio.h"
 #include "common/ui/PompaMessaggiQt.h"
 #include "secondline/FabbricaZU740.h"
-#include "common/ModGlobFunct.h"
 #include "secondline/link/ModComm.h"
 #include "secondline/link/ModDiz.h"
+#include "tests/secondline/support/BancoZU740.h"
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/CartellePorte.h"
 #include "tests/support/MessaggiFinti.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
 namespace {
-int argc = 1;
-char nome[] = "test_secondline_avvio";
-char* argv[] = {nome, nullptr};
+using BancoZU740::argc;
+using BancoZU740::argv;
+using BancoZU740::Attendi;
+using BancoZU740::DATI;
+using BancoZU740::Leggi;
 
-const std::string DATI = std::string(GSK_SOURCE_DIR) + "/data/ZU740";
-
-std::string Leggi(const std::string& percorso) {
-  std::string t;
-  Piattaforma::LeggiFile(percorso, t);
-  return t;
-}
-
-// The tool's tree as installed: its settings, dictionaries and nozzle table.
+// The tool's tree as a fresh installation has it, unlike the bench's: the settings as
+// shipped and no dictionary chosen yet, so the start-up shows its choice window.
 struct AlberoZU740 {
   CartellaTemporanea cartella;
   CartellePorte porte{cartella};
@@ -55,17 +51,6 @@ struct AlberoZU740 {
     }
   }
 };
-
-bool Attendi(const std::function<bool()>& cond, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond()) {
-    if (t.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-    Piattaforma::Dormi(1000);
-  }
-  return true;
-}
 
 void Clic(QListWidget& lista, int riga) {
   QWidget* area = lista.viewport();

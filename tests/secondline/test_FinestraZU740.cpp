@@ -50,10 +50,9 @@
 #include "secondline/shell/PaginaGenerale.h"
 #include "secondline/shell/SchedeARighe.h"
 #include "secondline/shell/UCtrlBar.h"
+#include "tests/secondline/support/BancoZU740.h"
 #include "tests/support/CartellaTemporanea.h"
-#include "tests/support/CartellePorte.h"
 #include "tests/support/DialoghiFinti.h"
-#include "tests/support/MessaggiFinti.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 #include "tools/fwgen/GeneraFirmware.h"
 
@@ -62,110 +61,51 @@ namespace B3 = CampiSecondaLinea::Blocco3;
 
 namespace {
 
-int argc = 1;
-char nome[] = "test_secondline_finestra_ecu";
-char* argv[] = {nome, nullptr};
-
-const std::string DATI = std::string(GSK_SOURCE_DIR) + "/data/ZU740";
-
-std::string Leggi(const std::string& percorso) {
-  std::string t;
-  Piattaforma::LeggiFile(percorso, t);
-  return t;
-}
+using BancoZU740::Attendi;
+using BancoZU740::DATI;
+using BancoZU740::Leggi;
+using BancoZU740::Pausa;
 
 std::string Hex(std::string_view b) { return ModGlobFunct::ConvertiTestoInEsadecimale(b); }
 
-bool Attendi(const std::function<bool()>& cond, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond()) {
-    if (t.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-    Piattaforma::Dormi(1000);
-  }
-  return true;
+// A made-up image of that identity as the tool's firmware file, over the zones of
+// the installation's Flash.ini.
+void ScriviImmagine(CartellaTemporanea& cartella, uint8_t v1, uint8_t v2, int giorno, int mese, int anno,
+                    const char* descrizione) {
+  std::vector<GeneraFirmware::Settore> zone;
+  for (const std::string& r : ModCript::DividiRighe(Leggi(DATI + "/BIN/Flash.ini")))
+    if (r.size() >= 18)
+      zone.push_back({static_cast<uint32_t>(std::stoul(r.substr(1, 8), nullptr, 16)),
+                      static_cast<uint32_t>(std::stoul(r.substr(r.size() - 8), nullptr, 16))});
+  GeneraFirmware::Opzioni o = GeneraFirmware::ImmaginePiena(
+      zone, GeneraFirmware::Identita(v1, v2, giorno, mese, anno, descrizione), 0xFFE000, 7);
+  o.IndirizzoInFondo = true;
+  cartella.Scrivi("ZU740/BIN/EcuInj905.frh", GeneraFirmware::TestoInChiaro(GeneraFirmware::Righe(o)));
 }
 
-// The program's own event loop for that long.
-void Pausa(int ms) {
-  QEventLoop ciclo;
-  QTimer::singleShot(ms, &ciclo, &QEventLoop::quit);
-  ciclo.exec();
-}
-
-// The tool's tree as installed, English chosen before, the port of the settings and a
-// short reply wait and idle gap (a silent ECU is found in 0.2 s, not 4 s, a reply
-// taken 5 ms after its last byte, not 100 ms); the simulated ECU on
-// its own port, not started when simPorta is 0.
-struct BancoZU740 {
-  CartellaTemporanea cartella;
-  CartellePorte porte{cartella};
-  std::string radice = cartella.Cartella("ZU740");
-  MessaggiFinti messaggi;
-  PompaMessaggiQt pompa;
-  std::unique_ptr<SimEcu::SimulatoreEcu> sim;
-  std::unique_ptr<ContestoSecondaLinea> c;
-  std::unique_ptr<FabbricaZU740> fabbrica;
-  std::unique_ptr<FrmZU315> f;
-
-  explicit BancoZU740(int simPorta, int portaImpostata = 1) {
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    Pompa::Imposta(&pompa);
-    std::string setCom = Leggi(DATI + "/BIN/SetCom.ini");
-    auto sostituisci = [&](const std::string& da, const std::string& a) {
-      const size_t p = setCom.find(da);
+// The bench with the port of the settings (a silent ECU is found in 0.2 s, not 4 s,
+// a reply taken 5 ms after its last byte, not 100 ms) and the firmware image of this
+// release, the simulated ECU's own firmware; the simulated ECU on its own port, not
+// started when simPorta is 0.
+struct BancoFinestra : BancoZU740::Banco {
+  explicit BancoFinestra(int simPorta, int portaImpostata = 1)
+      : BancoZU740::Banco(simPorta, OpzioniBanco(portaImpostata)) {}
+  static BancoZU740::Opzioni OpzioniBanco(int portaImpostata) {
+    BancoZU740::Opzioni o;
+    o.FileBin = {"Flash.ini"};
+    o.SetCom = [portaImpostata](std::string& t) {
+      const std::string da = "[Comport]\r\n1\r\n";
+      const size_t p = t.find(da);
       ASSERT_NE(p, std::string::npos) << da;
-      setCom.replace(p, da.size(), a);
+      t.replace(p, da.size(), "[Comport]\r\n" + std::to_string(portaImpostata) + "\r\n");
     };
-    sostituisci("[Comport]\r\n1\r\n", "[Comport]\r\n" + std::to_string(portaImpostata) + "\r\n");
-    sostituisci("[AttesaGlobale_usec]\r\n4000000\r\n", "[AttesaGlobale_usec]\r\n200000\r\n");
-    sostituisci("[NumResend]\r\n10\r\n", "[NumResend]\r\n2\r\n");
-    sostituisci("[Idle_usec]\r\n100000\r\n", "[Idle_usec]\r\n5000\r\n");
-    cartella.Scrivi("ZU740/BIN/SetCom.ini", setCom);
-    cartella.Scrivi("ZU740/LNG/TabNoz.txt", Leggi(DATI + "/LNG/TabNoz.txt"));
-    cartella.Scrivi("ZU740/LNG/English.diz", Leggi(DATI + "/LNG/English.diz"));
-    cartella.Scrivi("ZU740/LNG/ico.img", Leggi(DATI + "/LNG/ico.img"));
-    cartella.Scrivi("ZU740/LNG/diz.con", radice + "\\lng\\English.diz\r\n");
-    cartella.Scrivi("ZU740/LNG/Default.Xar", Leggi(DATI + "/LNG/Default.Xar"));
-    cartella.Scrivi("ZU740/LNG/ConfigScale.ini", Leggi(DATI + "/LNG/ConfigScale.ini"));
-    // The firmware image of this release: the simulated ECU's own firmware.
-    cartella.Scrivi("ZU740/BIN/Flash.ini", Leggi(DATI + "/BIN/Flash.ini"));
-    Immagine(2, 5, 14, 12, 2010, "P905 CUSTA C0001");
-    if (simPorta > 0) {
-      SimEcu::OpzioniSimulatore o;
-      o.Famiglia = SimEcu::FamigliaEcu::SecondaLinea;
-      sim = std::make_unique<SimEcu::SimulatoreEcu>(o);
-      std::string e;
-      EXPECT_TRUE(sim->Avvia(&e)) << e;
-      EXPECT_TRUE(sim->CollegaCom(porte.Com, simPorta, &e)) << e;
-    }
-    c = std::make_unique<ContestoSecondaLinea>(radice);
-    fabbrica = std::make_unique<FabbricaZU740>(*c);
+    o.PrimaDelSimulatore = [](BancoZU740::Banco& b) {
+      ScriviImmagine(b.cartella, 2, 5, 14, 12, 2010, "P905 CUSTA C0001");
+    };
+    return o;
   }
-  ~BancoZU740() {
-    if (f) {
-      f->Timer1->stop();
-      f->Timer2->stop();
-      f->Timer3->stop();
-      c->Comm.ComState = COM_OFFLINE;
-      c->Comm.CloseComPort();
-      f.reset();
-    }
-    Pompa::Imposta(nullptr);
-  }
-  // A made-up image of that identity as the tool's firmware file, over the zones of
-  // the installation's Flash.ini.
   void Immagine(uint8_t v1, uint8_t v2, int giorno, int mese, int anno, const char* descrizione) {
-    std::vector<GeneraFirmware::Settore> zone;
-    for (const std::string& r : ModCript::DividiRighe(Leggi(DATI + "/BIN/Flash.ini")))
-      if (r.size() >= 18)
-        zone.push_back({static_cast<uint32_t>(std::stoul(r.substr(1, 8), nullptr, 16)),
-                        static_cast<uint32_t>(std::stoul(r.substr(r.size() - 8), nullptr, 16))});
-    GeneraFirmware::Opzioni o = GeneraFirmware::ImmaginePiena(
-        zone, GeneraFirmware::Identita(v1, v2, giorno, mese, anno, descrizione), 0xFFE000, 7);
-    o.IndirizzoInFondo = true;
-    cartella.Scrivi("ZU740/BIN/EcuInj905.frh", GeneraFirmware::TestoInChiaro(GeneraFirmware::Righe(o)));
+    ScriviImmagine(cartella, v1, v2, giorno, mese, anno, descrizione);
   }
   // The program's start-up: the window shown with its timers running.
   void Avvia() {
@@ -203,7 +143,7 @@ struct BancoZU740 {
 // saying the page is not built; every other menu item carries its function out or
 // says plainly that it is not available.
 TEST(FinestraZU740, OgniVoceTastoESchedaDellaFabbrica) {
-  BancoZU740 b(0);
+  BancoFinestra b(0);
   b.f = b.fabbrica->CreaFinestraPrincipale();
   b.f->show();
   b.f->activateWindow();
@@ -281,7 +221,7 @@ TEST(FinestraZU740, OgniVoceTastoESchedaDellaFabbrica) {
 // the language picked (a damaged dictionary said and the choice offered again, a
 // cancel keeps the language); the font item stores the face and puts it on the window.
 TEST(FinestraZU740, TestiLinguaECarattere) {
-  BancoZU740 b(0);
+  BancoFinestra b(0);
   b.cartella.Scrivi("ZU740/LNG/Italiano.diz", Leggi(DATI + "/LNG/Italiano.diz"));
   b.cartella.Scrivi("ZU740/LNG/Rotto.diz", "; damaged\r\n");
   ASSERT_TRUE(ModDiz::CaricaDizionario(*b.c, false));
@@ -445,7 +385,7 @@ TEST(FinestraZU740, FileLables) {
               {"damaged", std::string("\x00\xff[Name]\r\n\"[pagina Map-F7\r\n", 16), true},
               {"none", std::nullopt, true}};
   for (const auto& k : casi) {
-    BancoZU740 b(0);
+    BancoFinestra b(0);
     if (k.File) b.cartella.Scrivi("ZU740/LNG/Lables.cfg", *k.File);
     ASSERT_TRUE(ModDiz::CaricaDizionario(*b.c, false));
     b.f = b.fabbrica->CreaFinestraPrincipale();
@@ -488,7 +428,7 @@ TEST(FinestraZU740, FileLables) {
 // settings remember it. OFFLINE then stops the link: "COM STOP", the port closed, no
 // device checked, nothing more sent.
 TEST(FinestraZU740, RicercaTrovaLaPortaEOffline) {
-  BancoZU740 b(3, 1);
+  BancoFinestra b(3, 1);
   b.Avvia();
   Pausa(300);
   EXPECT_FALSE(b.c->Richieste.EcuVerificata);
@@ -525,7 +465,7 @@ TEST(FinestraZU740, RicercaTrovaLaPortaEOffline) {
 // restarts; an edit made meanwhile stays pending and reaches the ECU's memory once it
 // answers again, with only that byte changed.
 TEST(FinestraZU740, EcuMutaPoiRispondeLaModificaArriva) {
-  BancoZU740 b(1);
+  BancoFinestra b(1);
   b.Avvia();
   ASSERT_TRUE(b.Letto());
   const std::string prima = b.Blocco(3);
@@ -552,7 +492,7 @@ TEST(FinestraZU740, EcuMutaPoiRispondeLaModificaArriva) {
 struct DuranteLoScambio {
   QTimer timer;
   bool fatto = false;
-  DuranteLoScambio(BancoZU740& b, std::function<void()> azione) {
+  DuranteLoScambio(BancoFinestra& b, std::function<void()> azione) {
     timer.setInterval(2);
     QObject::connect(&timer, &QTimer::timeout, [&b, this, azione] {
       if (fatto || b.c->Comm.ComState != COM_ATTESA) return;
@@ -564,7 +504,7 @@ struct DuranteLoScambio {
 };
 
 // The complete replies the tool has read so far.
-size_t Risposte(BancoZU740& b) {
+size_t Risposte(BancoFinestra& b) {
   const std::string t = Leggi(b.radice + "/BIN/RxTx.TXT");
   size_t n = 0;
   for (size_t p = t.find(" R "); p != std::string::npos; p = t.find(" R ", p + 1)) ++n;
@@ -574,7 +514,7 @@ size_t Risposte(BancoZU740& b) {
 // A port chosen while an exchange waits for its reply: the reply is read first, then
 // the port is closed and the link restarts on the new one.
 TEST(FinestraZU740, CambioPortaAttendeLoScambio) {
-  BancoZU740 b(1);
+  BancoFinestra b(1);
   b.Avvia();
   ASSERT_TRUE(b.Letto());
   b.sim->ImpostaRitardoRisposta(150000);
@@ -598,7 +538,7 @@ TEST(FinestraZU740, CambioPortaAttendeLoScambio) {
 // The close box while an exchange waits for its slow reply: the reply is read, then
 // the window unloads at a tick in which nothing runs, the port closed.
 TEST(FinestraZU740, ChiusuraDuranteUnoScambioLungo) {
-  BancoZU740 b(1);
+  BancoFinestra b(1);
   b.Avvia();
   ASSERT_TRUE(b.Letto());
   b.sim->ImpostaRitardoRisposta(150000);
@@ -622,7 +562,7 @@ TEST(FinestraZU740, ChiusuraDuranteUnoScambioLungo) {
 // Yes on a finished calibration, block 2 all zero in the ECU: the write is 41 02 11
 // 10 03, ten 00, 01 00 00, 40, and the ECU's block 2 is then exactly its data.
 TEST(FinestraZU740, ApplicazioneDaUnBlocco2AZero) {
-  BancoZU740 b(1);
+  BancoFinestra b(1);
   b.sim->Accedi([](SimEcu::ModelloEcu& m) { m.SecondaLinea().Blocco2().assign(B2::LUNGHEZZA, '\0'); });
   b.Avvia();
   ASSERT_TRUE(b.Letto());
@@ -643,7 +583,7 @@ TEST(FinestraZU740, ApplicazioneDaUnBlocco2AZero) {
 // OFFLINE before any ECU answered: the LPG defaults are loaded into the window (four
 // cylinders in their block 3), nothing is shown.
 TEST(FinestraZU740, OfflineCaricaIPredefiniti) {
-  BancoZU740 b(0);
+  BancoFinestra b(0);
   b.Avvia();
   ASSERT_EQ(b.c->DefaultDaCaricare, 1);
   b.c->Dati.Blocco3.Cilindri = 8;
@@ -659,7 +599,7 @@ TEST(FinestraZU740, OfflineCaricaIPredefiniti) {
 // Connected, a configuration file that cannot be read waiting for the next send: it is
 // refused once, said once, and dropped; nothing is written to the ECU.
 TEST(FinestraZU740, FileMancanteRifiutatoUnaVolta) {
-  BancoZU740 b(1);
+  BancoFinestra b(1);
   b.Avvia();
   ASSERT_TRUE(b.Letto());
   const std::string blocco3 = b.Blocco(3);
@@ -690,7 +630,7 @@ TEST(FinestraZU740, VerificaFirmwarePrimaDelPolling) {
       {"older ECU", 2, 6, "P905 CUSTA C0001", true, true},
   };
   for (const auto& k : casi) {
-    BancoZU740 b(1);
+    BancoFinestra b(1);
     b.Immagine(k.v1, k.v2, 1, 2, 2011, k.descrizione);
     // The update window is modal: it is answered from inside its own loop.
     bool aperta = false, pollingFermo = false;
@@ -732,7 +672,7 @@ TEST(FinestraZU740, VerificaFirmwarePrimaDelPolling) {
 // Without the firmware file the tool says so once, with the dictionary's text, then
 // takes the ECU that tells its identity and polls it.
 TEST(FinestraZU740, SenzaImmagineDettoUnaVolta) {
-  BancoZU740 b(1);
+  BancoFinestra b(1);
   Piattaforma::CancellaFile(b.radice + "/BIN/EcuInj905.frh");
   b.Avvia();
   ASSERT_TRUE(b.Letto());
@@ -750,7 +690,7 @@ TEST(FinestraZU740, SenzaImmagineDettoUnaVolta) {
 // Connected and idle (the polling running, nothing to write): the share of one core
 // the program takes, reported.
 TEST(FinestraZU740, PrestazioniInAttesaCollegata) {
-  BancoZU740 b(1);
+  BancoFinestra b(1);
   b.Avvia();
   ASSERT_TRUE(b.Letto());
   auto cpu = [](clockid_t orologio) {
@@ -773,7 +713,7 @@ TEST(FinestraZU740, PrestazioniInAttesaCollegata) {
 // its cylinder; the fuel switch asks for a switch only with the key on and only once;
 // the record button saves the trace between two presses, nothing on Cancel.
 TEST(FinestraZU740, PulsantiDellaPaginaGenerale) {
-  BancoZU740 b(0);
+  BancoFinestra b(0);
   b.f = b.fabbrica->CreaFinestraPrincipale();
   b.f->show();
   QApplication::processEvents();
@@ -790,15 +730,17 @@ TEST(FinestraZU740, PulsantiDellaPaginaGenerale) {
   // The view button shows the viewer modally over the window; closed again here.
   bool visto = false;
   int tentativi = 0;
+  // The retries end with the test: none may run in the next one on this one's locals.
+  QObject durata;
   std::function<void()> chiudi = [&] {
     QWidget* v = QApplication::activeModalWidget();
     if (v && v->objectName() == "FrmView") {
       visto = true;
       v->close();  // while it records, its next tick closes it
     }
-    if ((!v || v->isVisible()) && ++tentativi < 500) QTimer::singleShot(10, chiudi);
+    if ((!v || v->isVisible()) && ++tentativi < 500) QTimer::singleShot(10, &durata, chiudi);
   };
-  QTimer::singleShot(0, chiudi);
+  QTimer::singleShot(0, &durata, chiudi);
   p->CmdView->click();
   EXPECT_TRUE(visto);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -865,7 +807,7 @@ TEST(FinestraZU740, PulsantiDellaPaginaGenerale) {
 // page's boxes stay apart, each inside its panel.
 TEST(FinestraZU740, PaginaGeneraleDispostaPerDimensione) {
   namespace D = DisposizioneFrmZU315;
-  BancoZU740 b(0);
+  BancoFinestra b(0);
   b.f = b.fabbrica->CreaFinestraPrincipale();
   b.f->showNormal();
   QApplication::processEvents();
@@ -958,7 +900,7 @@ TEST(FinestraZU740, PaginaGeneraleDispostaPerDimensione) {
 // it (rpm, times, supply, the key lamp) and the strip repeats it; a press on the fuel
 // switch reaches the ECU: block 2 asks for gas, nothing else in it changed.
 TEST(FinestraZU740, PaginaGeneraleSegueIlMotoreECommuta) {
-  BancoZU740 b(1);
+  BancoFinestra b(1);
   const int64_t avvio = Piattaforma::MicrosecondiMonotoni();
   b.sim->Accedi([&](SimEcu::ModelloEcu& m) {
     m.SecondaLinea().AvviaMotore([avvio] { return Piattaforma::MicrosecondiMonotoni() - avvio; });

@@ -38,9 +38,7 @@
 #include "secondline/link/ModZU315.h"
 #include "secondline/shell/DomandaResetParametri.h"
 #include "secondline/shell/PaginaConfigurazione.h"
-#include "tests/support/CartellaTemporanea.h"
-#include "tests/support/CartellePorte.h"
-#include "tests/support/MessaggiFinti.h"
+#include "tests/secondline/support/BancoZU740.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
 namespace B2 = CampiSecondaLinea::Blocco2;
@@ -49,30 +47,9 @@ namespace E = LogicaFrmSetExpert;
 
 namespace {
 
-int argc = 1;
-char nome[] = "test_secondline_finestre_configurazione";
-char* argv[] = {nome, nullptr};
+using BancoZU740::Attendi;
+using BancoZU740::Clicca;
 
-const std::string DATI = std::string(GSK_SOURCE_DIR) + "/data/ZU740";
-
-std::string Leggi(const std::string& percorso) {
-  std::string t;
-  Piattaforma::LeggiFile(percorso, t);
-  return t;
-}
-
-bool Attendi(const std::function<bool()>& cond, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond()) {
-    if (t.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-    Piattaforma::Dormi(1000);
-  }
-  return true;
-}
-
-void Clicca(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 // A choice in a combo as the installer makes it.
 void Scegli(QComboBox* k, int i) {
   k->setCurrentIndex(i);
@@ -80,59 +57,19 @@ void Scegli(QComboBox* k, int i) {
 }
 int Indice(QComboBox* k, const char* testo) { return k->findText(QString::fromUtf8(testo)); }
 
-// The installed tree with English chosen, a short reply wait and idle gap; the
-// simulated ECU on its own port when simPorta is above 0.
-struct Banco {
-  CartellaTemporanea cartella;
-  CartellePorte porte{cartella};
-  std::string radice = cartella.Cartella("ZU740");
-  MessaggiFinti messaggi;
-  PompaMessaggiQt pompa;
-  std::unique_ptr<SimEcu::SimulatoreEcu> sim;
-  std::unique_ptr<ContestoSecondaLinea> c;
-  std::unique_ptr<FabbricaZU740> fabbrica;
-  std::unique_ptr<FrmZU315> f;
-
-  explicit Banco(int simPorta) {
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    Pompa::Imposta(&pompa);
-    Messaggi::ImpostaServizio(&messaggi);
-    std::string setCom = Leggi(DATI + "/BIN/SetCom.ini");
-    auto sostituisci = [&](const std::string& da, const std::string& a) {
-      const size_t p = setCom.find(da);
-      ASSERT_NE(p, std::string::npos) << da;
-      setCom.replace(p, da.size(), a);
-    };
-    sostituisci("[AttesaGlobale_usec]\r\n4000000\r\n", "[AttesaGlobale_usec]\r\n200000\r\n");
-    sostituisci("[NumResend]\r\n10\r\n", "[NumResend]\r\n2\r\n");
-    sostituisci("[Idle_usec]\r\n100000\r\n", "[Idle_usec]\r\n5000\r\n");
-    cartella.Scrivi("ZU740/BIN/SetCom.ini", setCom);
-    for (const char* n : {"TabNoz.txt", "English.diz", "ico.img", "Default.Xar", "DefaultCng.Xar", "ConfigScale.ini"})
-      cartella.Scrivi(std::string("ZU740/LNG/") + n, Leggi(DATI + "/LNG/" + n));
-    cartella.Scrivi("ZU740/LNG/diz.con", radice + "\\lng\\English.diz\r\n");
-    if (simPorta > 0) {
-      SimEcu::OpzioniSimulatore o;
-      o.Famiglia = SimEcu::FamigliaEcu::SecondaLinea;
-      sim = std::make_unique<SimEcu::SimulatoreEcu>(o);
-      std::string e;
-      EXPECT_TRUE(sim->Avvia(&e)) << e;
-      EXPECT_TRUE(sim->CollegaCom(porte.Com, simPorta, &e)) << e;
-    }
-    c = std::make_unique<ContestoSecondaLinea>(radice);
-    fabbrica = std::make_unique<FabbricaZU740>(*c);
-  }
-  ~Banco() {
-    if (f) {
-      f->Timer1->stop();
-      f->Timer2->stop();
-      f->Timer3->stop();
-      c->Comm.ComState = COM_OFFLINE;
-      c->Comm.CloseComPort();
-      fabbrica->ChiudiFinestre();
-      f.reset();
-    }
+// The bench with the CNG defaults installed and the factory's windows closed at the
+// end; the offline and online starts and the reads of the ECU's block 3.
+struct Banco : BancoZU740::Banco {
+  explicit Banco(int simPorta) : BancoZU740::Banco(simPorta, OpzioniBanco()) { Messaggi::ImpostaServizio(&messaggi); }
+  ~Banco() override {
+    Ferma();
     Messaggi::ImpostaServizio(nullptr);
-    Pompa::Imposta(nullptr);
+  }
+  static BancoZU740::Opzioni OpzioniBanco() {
+    BancoZU740::Opzioni o;
+    o.FileLng = {"DefaultCng.Xar"};
+    o.ChiudiFinestre = true;
+    return o;
   }
   // Offline, the main window made by the factory with the dictionary and the table
   // file read, block 3 as given.

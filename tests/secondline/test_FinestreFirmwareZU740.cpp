@@ -32,9 +32,7 @@
 #include "secondline/dialogs/FrmStartUp.h"
 #include "secondline/dialogs/FrmUpdate.h"
 #include "secondline/link/ModDiz.h"
-#include "tests/support/CartellaTemporanea.h"
-#include "tests/support/CartellePorte.h"
-#include "tests/support/MessaggiFinti.h"
+#include "tests/secondline/support/BancoZU740.h"
 #include "tools/ecusim/ModelloEcu.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 #include "tools/fwgen/GeneraFirmware.h"
@@ -43,28 +41,9 @@ using SimEcu::Guasto;
 
 namespace {
 
-int argc = 1;
-char nome[] = "test_secondline_finestre_firmware";
-char* argv[] = {nome, nullptr};
-
-const std::string DATI = std::string(GSK_SOURCE_DIR) + "/data/ZU740";
-
-std::string Leggi(const std::string& percorso) {
-  std::string t;
-  Piattaforma::LeggiFile(percorso, t);
-  return t;
-}
-
-bool Attendi(const std::function<bool()>& cond, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond()) {
-    if (t.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-    Piattaforma::Dormi(1000);
-  }
-  return true;
-}
+using BancoZU740::Attendi;
+using BancoZU740::DATI;
+using BancoZU740::Leggi;
 
 std::string Hex(std::string_view b) { return ModGlobFunct::ConvertiTestoInEsadecimale(b); }
 
@@ -79,69 +58,37 @@ struct MemoriaEcu {
 // The tool's tree as installed (English chosen before), its port COM1 with a short
 // reply wait and no gap between bytes; the simulated ECU there, with a program flash
 // over the zones of the installation's Flash.ini, replying at once.
-struct BancoFinestreFirmware {
-  CartellaTemporanea cartella;
-  CartellePorte porte{cartella};
-  std::string radice = cartella.Cartella("ZU740");
-  MessaggiFinti messaggi;
-  PompaMessaggiQt pompa;
-  std::unique_ptr<SimEcu::SimulatoreEcu> sim;
-  std::unique_ptr<ContestoSecondaLinea> c;
-  std::unique_ptr<FabbricaZU740> fabbrica;
-  std::unique_ptr<FrmZU315> f;
+struct BancoFinestreFirmware : BancoZU740::Banco {
   std::vector<GeneraFirmware::Settore> zone;
   GeneraFirmware::Opzioni immagine;
 
-  BancoFinestreFirmware() {
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    Pompa::Imposta(&pompa);
-    std::string setCom = Leggi(DATI + "/BIN/SetCom.ini");
-    auto sostituisci = [&](const std::string& da, const std::string& a) {
-      const size_t p = setCom.find(da);
-      ASSERT_NE(p, std::string::npos) << da;
-      setCom.replace(p, da.size(), a);
-    };
-    sostituisci("[AttesaByteTx_usec]\r\n500\r\n", "[AttesaByteTx_usec]\r\n0\r\n");
-    sostituisci("[AttesaGlobale_usec]\r\n4000000\r\n", "[AttesaGlobale_usec]\r\n200000\r\n");
-    sostituisci("[NumResend]\r\n10\r\n", "[NumResend]\r\n2\r\n");
-    sostituisci("[Idle_usec]\r\n100000\r\n", "[Idle_usec]\r\n5000\r\n");
-    cartella.Scrivi("ZU740/BIN/SetCom.ini", setCom);
-    for (const char* f : {"/LNG/TabNoz.txt", "/LNG/English.diz", "/LNG/ico.img", "/LNG/Default.Xar",
-                          "/LNG/DefaultCng.Xar", "/LNG/ConfigScale.ini", "/BIN/Flash.ini"})
-      cartella.Scrivi(std::string("ZU740") + f, Leggi(DATI + f));
-    cartella.Scrivi("ZU740/LNG/diz.con", radice + "\\lng\\English.diz\r\n");
+  BancoFinestreFirmware() : BancoZU740::Banco(1, OpzioniBanco()) {
     for (const std::string& r : ModCript::DividiRighe(Leggi(DATI + "/BIN/Flash.ini")))
       if (r.size() >= 18)
         zone.push_back({static_cast<uint32_t>(std::stoul(r.substr(1, 8), nullptr, 16)),
                         static_cast<uint32_t>(std::stoul(r.substr(r.size() - 8), nullptr, 16))});
-
-    SimEcu::OpzioniSimulatore o;
-    o.Famiglia = SimEcu::FamigliaEcu::SecondaLinea;
-    o.Cadenza = false;
-    sim = std::make_unique<SimEcu::SimulatoreEcu>(o);
-    std::string e;
-    EXPECT_TRUE(sim->Avvia(&e)) << e;
-    EXPECT_TRUE(sim->CollegaCom(porte.Com, 1, &e)) << e;
     std::vector<SimEcu::ZonaFlashSecondaLinea> z;
     for (const auto& s : zone) z.push_back({s.Inizio, s.Fine});
     Ecu([&](SimEcu::ModelloSecondaLinea& m) { m.AbilitaFlash(z); });
-
-    c = std::make_unique<ContestoSecondaLinea>(radice);
-    fabbrica = std::make_unique<FabbricaZU740>(*c);
     // The ECU restarts at once: a short wait after the writing.
     fabbrica->OpzioniAggiornamento.PassiRiavvio = 3;
   }
-  ~BancoFinestreFirmware() {
-    if (f) {
-      f->Timer1->stop();
-      f->Timer2->stop();
-      f->Timer3->stop();
-      c->Comm.ComState = COM_OFFLINE;
-      c->Comm.CloseComPort();
-      f.reset();
-    }
+  ~BancoFinestreFirmware() override {
+    Ferma();
     sim->Ferma();
-    Pompa::Imposta(nullptr);
+  }
+  static BancoZU740::Opzioni OpzioniBanco() {
+    BancoZU740::Opzioni o;
+    o.FileLng = {"DefaultCng.Xar"};
+    o.FileBin = {"Flash.ini"};
+    o.SetCom = [](std::string& t) {
+      const std::string da = "[AttesaByteTx_usec]\r\n500\r\n";
+      const size_t p = t.find(da);
+      ASSERT_NE(p, std::string::npos) << da;
+      t.replace(p, da.size(), "[AttesaByteTx_usec]\r\n0\r\n");
+    };
+    o.Simulatore = [](SimEcu::OpzioniSimulatore& so) { so.Cadenza = false; };
+    return o;
   }
 
   template <typename F>

@@ -33,9 +33,7 @@
 #include "secondline/link/ModZU315.h"
 #include "secondline/shell/GrigliaZU740.h"
 #include "secondline/shell/PaginaGenerale.h"
-#include "tests/support/CartellaTemporanea.h"
-#include "tests/support/CartellePorte.h"
-#include "tests/support/MessaggiFinti.h"
+#include "tests/secondline/support/BancoZU740.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 #include "tools/fwgen/GeneraFirmware.h"
 
@@ -43,98 +41,32 @@ namespace B2 = CampiSecondaLinea::Blocco2;
 
 namespace {
 
-int argc = 1;
-char nome[] = "test_secondline_finestre_generale";
-char* argv[] = {nome, nullptr};
-
-const std::string DATI = std::string(GSK_SOURCE_DIR) + "/data/ZU740";
-
-std::string Leggi(const std::string& percorso) {
-  std::string t;
-  Piattaforma::LeggiFile(percorso, t);
-  return t;
-}
+using BancoZU740::Attendi;
+using BancoZU740::DATI;
+using BancoZU740::Leggi;
+using BancoZU740::Pausa;
 
 std::string Hex(std::string_view b) { return ModGlobFunct::ConvertiTestoInEsadecimale(b); }
 
-bool Attendi(const std::function<bool()>& cond, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond()) {
-    if (t.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-    Piattaforma::Dormi(1000);
-  }
-  return true;
-}
-
-void Pausa(int ms) {
-  QEventLoop ciclo;
-  QTimer::singleShot(ms, &ciclo, &QEventLoop::quit);
-  ciclo.exec();
-}
-
-// The tool's tree as installed, English chosen, a short reply wait; the simulated
-// ECU on COM1 unless offline.
-struct Banco {
-  CartellaTemporanea cartella;
-  CartellePorte porte{cartella};
-  std::string radice = cartella.Cartella("ZU740");
-  MessaggiFinti messaggi;
-  PompaMessaggiQt pompa;
-  std::unique_ptr<SimEcu::SimulatoreEcu> sim;
-  std::unique_ptr<ContestoSecondaLinea> c;
-  std::unique_ptr<FabbricaZU740> fabbrica;
-  std::unique_ptr<FrmZU315> f;
-
-  explicit Banco(bool conEcu) {
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    Pompa::Imposta(&pompa);
-    std::string setCom = Leggi(DATI + "/BIN/SetCom.ini");
-    auto sostituisci = [&](const std::string& da, const std::string& a) {
-      const size_t p = setCom.find(da);
-      ASSERT_NE(p, std::string::npos) << da;
-      setCom.replace(p, da.size(), a);
+// The bench with this release's firmware image installed (the simulated ECU's own
+// firmware); the simulated ECU on COM1 unless offline.
+struct Banco : BancoZU740::Banco {
+  explicit Banco(bool conEcu) : BancoZU740::Banco(conEcu ? 1 : 0, OpzioniBanco()) {}
+  static BancoZU740::Opzioni OpzioniBanco() {
+    BancoZU740::Opzioni o;
+    o.FileBin = {"Flash.ini"};
+    o.PrimaDelSimulatore = [](BancoZU740::Banco& b) {
+      std::vector<GeneraFirmware::Settore> zone;
+      for (const std::string& r : ModCript::DividiRighe(Leggi(DATI + "/BIN/Flash.ini")))
+        if (r.size() >= 18)
+          zone.push_back({static_cast<uint32_t>(std::stoul(r.substr(1, 8), nullptr, 16)),
+                          static_cast<uint32_t>(std::stoul(r.substr(r.size() - 8), nullptr, 16))});
+      GeneraFirmware::Opzioni img = GeneraFirmware::ImmaginePiena(
+          zone, GeneraFirmware::Identita(2, 5, 14, 12, 2010, "P905 CUSTA C0001"), 0xFFE000, 7);
+      img.IndirizzoInFondo = true;
+      b.cartella.Scrivi("ZU740/BIN/EcuInj905.frh", GeneraFirmware::TestoInChiaro(GeneraFirmware::Righe(img)));
     };
-    sostituisci("[AttesaGlobale_usec]\r\n4000000\r\n", "[AttesaGlobale_usec]\r\n200000\r\n");
-    sostituisci("[NumResend]\r\n10\r\n", "[NumResend]\r\n2\r\n");
-    sostituisci("[Idle_usec]\r\n100000\r\n", "[Idle_usec]\r\n5000\r\n");
-    cartella.Scrivi("ZU740/BIN/SetCom.ini", setCom);
-    for (const char* file : {"TabNoz.txt", "English.diz", "ico.img", "Default.Xar", "ConfigScale.ini"})
-      cartella.Scrivi(std::string("ZU740/LNG/") + file, Leggi(DATI + "/LNG/" + file));
-    cartella.Scrivi("ZU740/LNG/diz.con", radice + "\\lng\\English.diz\r\n");
-    // The firmware image of this release: the simulated ECU's own firmware.
-    cartella.Scrivi("ZU740/BIN/Flash.ini", Leggi(DATI + "/BIN/Flash.ini"));
-    std::vector<GeneraFirmware::Settore> zone;
-    for (const std::string& r : ModCript::DividiRighe(Leggi(DATI + "/BIN/Flash.ini")))
-      if (r.size() >= 18)
-        zone.push_back({static_cast<uint32_t>(std::stoul(r.substr(1, 8), nullptr, 16)),
-                        static_cast<uint32_t>(std::stoul(r.substr(r.size() - 8), nullptr, 16))});
-    GeneraFirmware::Opzioni img = GeneraFirmware::ImmaginePiena(
-        zone, GeneraFirmware::Identita(2, 5, 14, 12, 2010, "P905 CUSTA C0001"), 0xFFE000, 7);
-    img.IndirizzoInFondo = true;
-    cartella.Scrivi("ZU740/BIN/EcuInj905.frh", GeneraFirmware::TestoInChiaro(GeneraFirmware::Righe(img)));
-    if (conEcu) {
-      SimEcu::OpzioniSimulatore o;
-      o.Famiglia = SimEcu::FamigliaEcu::SecondaLinea;
-      sim = std::make_unique<SimEcu::SimulatoreEcu>(o);
-      std::string e;
-      EXPECT_TRUE(sim->Avvia(&e)) << e;
-      EXPECT_TRUE(sim->CollegaCom(porte.Com, 1, &e)) << e;
-    }
-    c = std::make_unique<ContestoSecondaLinea>(radice);
-    fabbrica = std::make_unique<FabbricaZU740>(*c);
-  }
-  ~Banco() {
-    if (f) {
-      f->Timer1->stop();
-      f->Timer2->stop();
-      f->Timer3->stop();
-      c->Comm.ComState = COM_OFFLINE;
-      c->Comm.CloseComPort();
-      f.reset();
-    }
-    Pompa::Imposta(nullptr);
+    return o;
   }
   // The program's start-up: the window shown with its timers running.
   void Avvia() {

@@ -38,36 +38,24 @@
 #include "secondline/link/ModDiz.h"
 #include "secondline/shell/ControlliZU740.h"
 #include "tests/secondline/dialogs/TracceFrmView.h"
-#include "tests/support/CartellaTemporanea.h"
-#include "tests/support/CartellePorte.h"
+#include "tests/secondline/support/BancoZU740.h"
 #include "tests/support/DialoghiFinti.h"
 #include "tests/support/LimitiTempo.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
 namespace {
 
-int argc = 1;
-char nome[] = "test_secondline_viewer";
-char* argv[] = {nome, nullptr};
+using BancoZU740::argc;
+using BancoZU740::argv;
+using BancoZU740::Attendi;
 
-const std::string DATI = std::string(GSK_SOURCE_DIR) + "/data/ZU740";
 const char* const DOMANDA = "DO YOU WANT SAVE LAST DATA?";
 
+// Reads a path written the tool's way (backslashes).
 std::string Leggi(const std::string& percorso) {
   std::string t;
   Piattaforma::LeggiFile(Piattaforma::PercorsoNativo(percorso), t);
   return t;
-}
-
-bool Attendi(const std::function<bool()>& cond, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond()) {
-    if (t.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-    Piattaforma::Dormi(1000);
-  }
-  return true;
 }
 
 // Boxes answered from a queue (then with their first button); at the save question
@@ -89,57 +77,21 @@ struct Messaggi final : ServizioMessaggi {
   int Quante(const std::string& t) const { return static_cast<int>(std::count(testi.begin(), testi.end(), t)); }
 };
 
-struct Banco {
-  CartellaTemporanea cartella;
-  CartellePorte porte{cartella};
-  std::string radice = cartella.Cartella("ZU740");
+// The bench with the boxes above and the file dialogs answered by the test, the
+// decimal point; the simulated ECU on COM1, its engine running, unless offline.
+struct Banco : BancoZU740::Banco {
   Messaggi messaggi;
   DialoghiFinti dialoghi;
-  PompaMessaggiQt pompa;
-  std::unique_ptr<SimEcu::SimulatoreEcu> sim;
-  std::unique_ptr<ContestoSecondaLinea> c;
-  std::unique_ptr<FabbricaZU740> fabbrica;
-  std::unique_ptr<FrmZU315> f;
 
-  explicit Banco(bool conEcu) {
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    Pompa::Imposta(&pompa);
-    ModGlobFunct::ImpostaSeparatoreDecimale(".");
-    std::string setCom = Leggi(DATI + "/BIN/SetCom.ini");
-    auto sostituisci = [&](const std::string& da, const std::string& a) {
-      const size_t p = setCom.find(da);
-      ASSERT_NE(p, std::string::npos) << da;
-      setCom.replace(p, da.size(), a);
-    };
-    sostituisci("[AttesaGlobale_usec]\r\n4000000\r\n", "[AttesaGlobale_usec]\r\n200000\r\n");
-    sostituisci("[NumResend]\r\n10\r\n", "[NumResend]\r\n2\r\n");
-    sostituisci("[Idle_usec]\r\n100000\r\n", "[Idle_usec]\r\n5000\r\n");
-    cartella.Scrivi("ZU740/BIN/SetCom.ini", setCom);
-    for (const char* n : {"TabNoz.txt", "English.diz", "ico.img", "Default.Xar", "ConfigScale.ini"})
-      cartella.Scrivi(std::string("ZU740/LNG/") + n, Leggi(DATI + "/LNG/" + n));
-    cartella.Scrivi("ZU740/LNG/diz.con", radice + "\\lng\\English.diz\r\n");
-    if (conEcu) {
-      SimEcu::OpzioniSimulatore o;
-      o.Famiglia = SimEcu::FamigliaEcu::SecondaLinea;
-      sim = std::make_unique<SimEcu::SimulatoreEcu>(o);
-      std::string e;
-      EXPECT_TRUE(sim->Avvia(&e)) << e;
-      EXPECT_TRUE(sim->CollegaCom(porte.Com, 1, &e)) << e;
+  explicit Banco(bool conEcu) : BancoZU740::Banco(conEcu ? 1 : 0, OpzioniBanco()) {
+    if (sim)
       sim->Accedi([](SimEcu::ModelloEcu& m) { m.SecondaLinea().AvviaMotore(Piattaforma::MicrosecondiMonotoni); });
-    }
-    c = std::make_unique<ContestoSecondaLinea>(radice);
-    fabbrica = std::make_unique<FabbricaZU740>(*c);
   }
-  ~Banco() {
-    if (f) {
-      f->Timer1->stop();
-      f->Timer2->stop();
-      f->Timer3->stop();
-      c->Comm.ComState = COM_OFFLINE;
-      c->Comm.CloseComPort();
-      f.reset();
-    }
-    Pompa::Imposta(nullptr);
+  ~Banco() override { Ferma(); }
+  static BancoZU740::Opzioni OpzioniBanco() {
+    BancoZU740::Opzioni o;
+    o.PrimaDelSimulatore = [](BancoZU740::Banco&) { ModGlobFunct::ImpostaSeparatoreDecimale("."); };
+    return o;
   }
   std::string Percorso(const std::string& relativo) const { return radice + "\\" + relativo; }
 

@@ -28,39 +28,18 @@
 #include "secondline/FabbricaZU740.h"
 #include "secondline/link/ModZU315.h"
 #include "secondline/shell/PaginaConfigurazione.h"
-#include "tests/support/CartellaTemporanea.h"
-#include "tests/support/CartellePorte.h"
+#include "tests/secondline/support/BancoZU740.h"
 #include "tests/support/DialoghiFinti.h"
-#include "tests/support/MessaggiFinti.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
 namespace B3 = CampiSecondaLinea::Blocco3;
 
 namespace {
 
-int argc = 1;
-char nome[] = "test_secondline_pagina_configurazione";
-char* argv[] = {nome, nullptr};
+using BancoZU740::Attendi;
+using BancoZU740::Leggi;
 
-const std::string DATI = std::string(GSK_SOURCE_DIR) + "/data/ZU740";
 constexpr const char* NON_DISPONIBILE = " is not available in this version of the program.";
-
-std::string Leggi(const std::string& percorso) {
-  std::string t;
-  Piattaforma::LeggiFile(percorso, t);
-  return t;
-}
-
-bool Attendi(const std::function<bool()>& cond, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond()) {
-    if (t.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-    Piattaforma::Dormi(1000);
-  }
-  return true;
-}
 
 // The bytes at which a and b differ.
 std::vector<size_t> Diversi(const std::string& a, const std::string& b) {
@@ -70,57 +49,17 @@ std::vector<size_t> Diversi(const std::string& a, const std::string& b) {
   return d;
 }
 
-// The installed tree with English chosen, a short reply wait and idle gap; the
-// simulated ECU on its own port when simPorta is above 0.
-struct Banco {
-  CartellaTemporanea cartella;
-  CartellePorte porte{cartella};
-  std::string radice = cartella.Cartella("ZU740");
-  MessaggiFinti messaggi;
+// The bench with the CNG defaults installed and the file dialogs answered by the
+// test; the page, the ECU's blocks and the reads that follow a connection.
+struct Banco : BancoZU740::Banco {
   DialoghiFinti dialoghi;
-  PompaMessaggiQt pompa;
-  std::unique_ptr<SimEcu::SimulatoreEcu> sim;
-  std::unique_ptr<ContestoSecondaLinea> c;
-  std::unique_ptr<FabbricaZU740> fabbrica;
-  std::unique_ptr<FrmZU315> f;
 
-  explicit Banco(int simPorta) {
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    Pompa::Imposta(&pompa);
-    std::string setCom = Leggi(DATI + "/BIN/SetCom.ini");
-    auto sostituisci = [&](const std::string& da, const std::string& a) {
-      const size_t p = setCom.find(da);
-      ASSERT_NE(p, std::string::npos) << da;
-      setCom.replace(p, da.size(), a);
-    };
-    sostituisci("[AttesaGlobale_usec]\r\n4000000\r\n", "[AttesaGlobale_usec]\r\n200000\r\n");
-    sostituisci("[NumResend]\r\n10\r\n", "[NumResend]\r\n2\r\n");
-    sostituisci("[Idle_usec]\r\n100000\r\n", "[Idle_usec]\r\n5000\r\n");
-    cartella.Scrivi("ZU740/BIN/SetCom.ini", setCom);
-    for (const char* n : {"TabNoz.txt", "English.diz", "ico.img", "Default.Xar", "DefaultCng.Xar", "ConfigScale.ini"})
-      cartella.Scrivi(std::string("ZU740/LNG/") + n, Leggi(DATI + "/LNG/" + n));
-    cartella.Scrivi("ZU740/LNG/diz.con", radice + "\\lng\\English.diz\r\n");
-    if (simPorta > 0) {
-      SimEcu::OpzioniSimulatore o;
-      o.Famiglia = SimEcu::FamigliaEcu::SecondaLinea;
-      sim = std::make_unique<SimEcu::SimulatoreEcu>(o);
-      std::string e;
-      EXPECT_TRUE(sim->Avvia(&e)) << e;
-      EXPECT_TRUE(sim->CollegaCom(porte.Com, simPorta, &e)) << e;
-    }
-    c = std::make_unique<ContestoSecondaLinea>(radice);
-    fabbrica = std::make_unique<FabbricaZU740>(*c);
-  }
-  ~Banco() {
-    if (f) {
-      f->Timer1->stop();
-      f->Timer2->stop();
-      f->Timer3->stop();
-      c->Comm.ComState = COM_OFFLINE;
-      c->Comm.CloseComPort();
-      f.reset();
-    }
-    Pompa::Imposta(nullptr);
+  explicit Banco(int simPorta) : BancoZU740::Banco(simPorta, OpzioniBanco()) {}
+  ~Banco() override { Ferma(); }
+  static BancoZU740::Opzioni OpzioniBanco() {
+    BancoZU740::Opzioni o;
+    o.FileLng = {"DefaultCng.Xar"};
+    return o;
   }
   PaginaConfigurazione* Pagina() {
     QTest::keyClick(f.get(), Qt::Key_F3);
@@ -133,9 +72,6 @@ struct Banco {
     for (char& ch : testo)
       if (ch == ',') ch = c->SeparatoreDecimale.empty() ? ',' : c->SeparatoreDecimale[0];
     return testo;
-  }
-  std::string UltimoMessaggio() const {
-    return messaggi.Mostrati().empty() ? std::string() : messaggi.Mostrati().back().Testo;
   }
   std::string Memoria(int n) {
     std::string b;

@@ -34,10 +34,8 @@
 #include "secondline/calibration/LogicaMappa.h"
 #include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/GrigliaZU740.h"
-#include "tests/support/CartellaTemporanea.h"
-#include "tests/support/CartellePorte.h"
+#include "tests/secondline/support/BancoZU740.h"
 #include "tests/support/LimitiTempo.h"
-#include "tests/support/MessaggiFinti.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
 namespace {
@@ -47,34 +45,9 @@ namespace B2 = CampiSecondaLinea::Blocco2;
 namespace B3 = CampiSecondaLinea::Blocco3;
 using Mem = SimEcu::MemoriaTabelleSecondaLinea;
 
-int argc = 1;
-char nome[] = "test_secondline_pagina_mappa";
-char* argv[] = {nome, nullptr};
-
-const std::string DATI = std::string(GSK_SOURCE_DIR) + "/data/ZU740";
-
-std::string Leggi(const std::string& percorso) {
-  std::string t;
-  Piattaforma::LeggiFile(percorso, t);
-  return t;
-}
-
-bool Attendi(const std::function<bool()>& cond, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond()) {
-    if (t.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-    Piattaforma::Dormi(1000);
-  }
-  return true;
-}
-
-void Pausa(int ms) {
-  QEventLoop ciclo;
-  QTimer::singleShot(ms, &ciclo, &QEventLoop::quit);
-  ciclo.exec();
-}
+using BancoZU740::Attendi;
+using BancoZU740::Leggi;
+using BancoZU740::Pausa;
 
 // A table of 240 bytes with the given cells (map row, column, value) set.
 std::string Tabella(std::initializer_list<std::tuple<int, int, uint8_t>> celle, uint8_t resto = 0) {
@@ -83,57 +56,9 @@ std::string Tabella(std::initializer_list<std::tuple<int, int, uint8_t>> celle, 
   return t;
 }
 
-// The installed tree with English chosen, a short reply wait and idle gap; the
-// simulated ECU on its own port when simPorta is above 0.
-struct Banco {
-  CartellaTemporanea cartella;
-  CartellePorte porte{cartella};
-  std::string radice = cartella.Cartella("ZU740");
-  MessaggiFinti messaggi;
-  PompaMessaggiQt pompa;
-  std::unique_ptr<SimEcu::SimulatoreEcu> sim;
-  std::unique_ptr<ContestoSecondaLinea> c;
-  std::unique_ptr<FabbricaZU740> fabbrica;
-  std::unique_ptr<FrmZU315> f;
-
-  explicit Banco(int simPorta) {
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    Pompa::Imposta(&pompa);
-    std::string setCom = Leggi(DATI + "/BIN/SetCom.ini");
-    auto sostituisci = [&](const std::string& da, const std::string& a) {
-      const size_t p = setCom.find(da);
-      ASSERT_NE(p, std::string::npos) << da;
-      setCom.replace(p, da.size(), a);
-    };
-    sostituisci("[AttesaGlobale_usec]\r\n4000000\r\n", "[AttesaGlobale_usec]\r\n200000\r\n");
-    sostituisci("[NumResend]\r\n10\r\n", "[NumResend]\r\n2\r\n");
-    sostituisci("[Idle_usec]\r\n100000\r\n", "[Idle_usec]\r\n5000\r\n");
-    cartella.Scrivi("ZU740/BIN/SetCom.ini", setCom);
-    for (const char* n : {"TabNoz.txt", "English.diz", "ico.img", "Default.Xar", "ConfigScale.ini"})
-      cartella.Scrivi(std::string("ZU740/LNG/") + n, Leggi(DATI + "/LNG/" + n));
-    cartella.Scrivi("ZU740/LNG/diz.con", radice + "\\lng\\English.diz\r\n");
-    if (simPorta > 0) {
-      SimEcu::OpzioniSimulatore o;
-      o.Famiglia = SimEcu::FamigliaEcu::SecondaLinea;
-      sim = std::make_unique<SimEcu::SimulatoreEcu>(o);
-      std::string e;
-      EXPECT_TRUE(sim->Avvia(&e)) << e;
-      EXPECT_TRUE(sim->CollegaCom(porte.Com, simPorta, &e)) << e;
-    }
-    c = std::make_unique<ContestoSecondaLinea>(radice);
-    fabbrica = std::make_unique<FabbricaZU740>(*c);
-  }
-  ~Banco() {
-    if (f) {
-      f->Timer1->stop();
-      f->Timer2->stop();
-      f->Timer3->stop();
-      c->Comm.ComState = COM_OFFLINE;
-      c->Comm.CloseComPort();
-      f.reset();
-    }
-    Pompa::Imposta(nullptr);
-  }
+// The bench with the starts, the page and the reads of the ECU's tables this page needs.
+struct Banco : BancoZU740::Banco {
+  using BancoZU740::Banco::Banco;
   // Started through the program, connected, blocks 2 and 3 read.
   void AvviaCollegato() {
     f = ZU740::Avvia(*c, *fabbrica);
@@ -178,9 +103,6 @@ struct Banco {
       if (k == CMD_CANC_SMPL_GAS || k == CMD_CANC_SMPL_BNZ || k == CMD_CANC_ISTO) v.emplace_back(k, -1);
     }
     return v;
-  }
-  std::string UltimoMessaggio() const {
-    return messaggi.Mostrati().empty() ? std::string() : messaggi.Mostrati().back().Testo;
   }
 };
 

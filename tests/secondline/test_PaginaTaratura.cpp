@@ -23,76 +23,19 @@
 #include "secondline/FabbricaZU740.h"
 #include "secondline/calibration/FrmTaratura.h"
 #include "secondline/link/ModDiz.h"
-#include "tests/support/CartellaTemporanea.h"
-#include "tests/support/CartellePorte.h"
-#include "tests/support/MessaggiFinti.h"
+#include "tests/secondline/support/BancoZU740.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
 namespace {
 
-int argc = 1;
-char nome[] = "test_secondline_pagina_taratura";
-char* argv[] = {nome, nullptr};
-
-const std::string DATI = std::string(GSK_SOURCE_DIR) + "/data/ZU740";
-
-std::string Leggi(const std::string& percorso) {
-  std::string t;
-  Piattaforma::LeggiFile(percorso, t);
-  return t;
-}
-
-bool Attendi(const std::function<bool()>& cond, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond()) {
-    if (t.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-    Piattaforma::Dormi(1000);
-  }
-  return true;
-}
+using BancoZU740::Attendi;
+using BancoZU740::Clicca;
 
 // The installed tree with English chosen, a short reply wait and idle gap; offline,
 // or (simPorta above 0) connected to the simulated ECU on its own port, its engine
 // standing with the key off.
-struct Banco {
-  CartellaTemporanea cartella;
-  CartellePorte porte{cartella};
-  std::string radice = cartella.Cartella("ZU740");
-  MessaggiFinti messaggi;
-  PompaMessaggiQt pompa;
-  std::unique_ptr<SimEcu::SimulatoreEcu> sim;
-  std::unique_ptr<ContestoSecondaLinea> c;
-  std::unique_ptr<FabbricaZU740> fabbrica;
-  std::unique_ptr<FrmZU315> f;
-
-  explicit Banco(int simPorta = 0) {
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    Pompa::Imposta(&pompa);
-    std::string setCom = Leggi(DATI + "/BIN/SetCom.ini");
-    auto sostituisci = [&](const std::string& da, const std::string& a) {
-      const size_t p = setCom.find(da);
-      ASSERT_NE(p, std::string::npos) << da;
-      setCom.replace(p, da.size(), a);
-    };
-    sostituisci("[AttesaGlobale_usec]\r\n4000000\r\n", "[AttesaGlobale_usec]\r\n200000\r\n");
-    sostituisci("[NumResend]\r\n10\r\n", "[NumResend]\r\n2\r\n");
-    sostituisci("[Idle_usec]\r\n100000\r\n", "[Idle_usec]\r\n5000\r\n");
-    cartella.Scrivi("ZU740/BIN/SetCom.ini", setCom);
-    for (const char* n : {"TabNoz.txt", "English.diz", "ico.img", "Default.Xar", "ConfigScale.ini"})
-      cartella.Scrivi(std::string("ZU740/LNG/") + n, Leggi(DATI + "/LNG/" + n));
-    cartella.Scrivi("ZU740/LNG/diz.con", radice + "\\lng\\English.diz\r\n");
-    if (simPorta > 0) {
-      SimEcu::OpzioniSimulatore o;
-      o.Famiglia = SimEcu::FamigliaEcu::SecondaLinea;
-      sim = std::make_unique<SimEcu::SimulatoreEcu>(o);
-      std::string e;
-      EXPECT_TRUE(sim->Avvia(&e)) << e;
-      EXPECT_TRUE(sim->CollegaCom(porte.Com, simPorta, &e)) << e;
-    }
-    c = std::make_unique<ContestoSecondaLinea>(radice);
-    fabbrica = std::make_unique<FabbricaZU740>(*c);
+struct Banco : BancoZU740::Banco {
+  explicit Banco(int simPorta = 0) : BancoZU740::Banco(simPorta) {
     if (simPorta > 0) {
       f = ZU740::Avvia(*c, *fabbrica);
       return;
@@ -102,16 +45,6 @@ struct Banco {
     f = fabbrica->CreaFinestraPrincipale();
     f->show();
     QApplication::processEvents();
-  }
-  ~Banco() {
-    if (!f) return;
-    f->Timer1->stop();
-    f->Timer2->stop();
-    f->Timer3->stop();
-    c->Comm.ComState = COM_OFFLINE;
-    c->Comm.CloseComPort();
-    f.reset();
-    Pompa::Imposta(nullptr);
   }
   bool Collegato() {
     return Attendi([&] { return c->Richieste.EcuVerificata && c->Comm.ComState == COM_LIBERA; }, 5000) &&
@@ -126,8 +59,6 @@ struct Banco {
   RecStatoTaratura& T() { return f->Stato().Taratura; }
   std::string Testo(size_t voce) const { return c->Dizionario.TestiDizionario.at(voce); }
 };
-
-void Clicca(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
 }  // namespace
 
