@@ -11,6 +11,7 @@
 #include "common/ServizioMessaggi.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
+#include "secondline/link/SezioneDizionario.h"
 
 namespace {
 
@@ -19,14 +20,9 @@ std::array<std::string, 5> TestiSezione(const ContestoSecondaLinea& c) {
   std::array<std::string, 5> t = {"Adaptivity", "Suspend the ECU's automatic adaptivity?", "Yes", "No",
                                   "Restore adaptivity"};
   const auto& righe = c.Dizionario.TestiDizionario;
-  for (size_t i = 0; i < righe.size(); ++i) {
-    std::string r = righe[i];
-    while (!r.empty() && (r.back() == ' ' || r.back() == '\r')) r.pop_back();
-    if (r != "[Frm_AbilAutoAdat]") continue;
-    for (size_t k = 0; k < t.size() && i + 1 + k < righe.size(); ++k)
-      if (!righe[i + 1 + k].empty()) t[k] = righe[i + 1 + k];
-    break;
-  }
+  if (const auto m = SezioneDizionario::Marcatore(righe, "[Frm_AbilAutoAdat]"))
+    for (size_t k = 0; k < t.size() && *m + 1 + k < righe.size(); ++k)
+      if (!righe[*m + 1 + k].empty()) t[k] = righe[*m + 1 + k];
   return t;
 }
 

@@ -20,7 +20,7 @@
 #include "common/platform/File.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
-#include "secondline/dialogs/SezioneDizionario.h"
+#include "secondline/link/SezioneDizionario.h"
 #include "secondline/link/ModZU315.h"
 #include "secondline/shell/ModDizUi.h"
 

@@ -701,6 +701,16 @@ void FrmView::CmdSeek_Click(int direzione) {
   v_.MostraCaricamento(false, "");
 }
 
+// A channel's scale changed: the settings are saved and, unless recording, the plot
+// is drawn again.
+void FrmView::ScalaCambiata() {
+  v_.SalvaOsciConfig();
+  if (Registrazione()) return;
+  v_.CaricaScalaTemporale(false);
+  MostraSlider();
+  DrawLinee();
+}
+
 void FrmView::Label1_Click() {
   v_.MostraPulsantiFinestra(!CmdSeekPrev->isVisibleTo(this));
   MostraPulsantiFinestra();
@@ -713,36 +723,21 @@ void FrmView::CmdUp_Click(bool su) {
   v_.OffsetCanale[ch] = su ? R::OffsetSu(v_.OffsetCanale[ch]) : R::OffsetGiu(v_.OffsetCanale[ch]);
   PosizionaZeriCanali();
   MostraZoomOffset();
-  v_.SalvaOsciConfig();
-  if (!Registrazione()) {
-    v_.CaricaScalaTemporale(false);
-    MostraSlider();
-    DrawLinee();
-  }
+  ScalaCambiata();
 }
 
 void FrmView::CmdZoom_Click(bool piu) {
   const int ch = v_.CanaleSelezionato;
   v_.ZoomCanale[ch] = piu ? R::ZoomPiu(v_.ZoomCanale[ch]) : R::ZoomMeno(v_.ZoomCanale[ch]);
   MostraZoomOffset();
-  v_.SalvaOsciConfig();
-  if (!Registrazione()) {
-    v_.CaricaScalaTemporale(false);
-    MostraSlider();
-    DrawLinee();
-  }
+  ScalaCambiata();
 }
 
 void FrmView::CmdReset_Click() {
   v_.ReimpostaScalaVerticale();
   PosizionaZeriCanali();
   MostraZoomOffset();
-  v_.SalvaOsciConfig();
-  if (!Registrazione()) {
-    v_.CaricaScalaTemporale(false);
-    MostraSlider();
-    DrawLinee();
-  }
+  ScalaCambiata();
 }
 
 // ---- channels ------------------------------------------------------------------------------

@@ -165,6 +165,7 @@ class FrmView final : public QDialog {
   void MostraPulsantiFinestra();
   // After a read: slider, redraw, band hidden.
   void DopoLettura(bool azzera);
+  void ScalaCambiata();
   void SelezionaPrimoVisibile();
   void ImpostaMostra(int n, bool mostrato);
   void Cursore(bool attesa);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/Numeri.h"
+#include "secondline/link/SezioneDizionario.h"
 
 namespace LogicaCompensazioni {
 namespace {
@@ -236,15 +237,9 @@ Applica TickAssestamento(AssestamentoSlider& a) {
 
 TestiCompensazioni CaricaTestiDizionario(const std::vector<std::string>& testiDizionario) {
   TestiCompensazioni t;
-  for (size_t i = 0; i < testiDizionario.size(); ++i) {
-    std::string_view r = testiDizionario[i];
-    while (!r.empty() && (r.front() == ' ')) r.remove_prefix(1);
-    while (!r.empty() && (r.back() == ' ' || r.back() == '\r')) r.remove_suffix(1);
-    if (r != "[FrmCompensaTbl]") continue;
-    if (i + t.Voci.size() >= testiDizionario.size()) return t;
-    for (size_t k = 0; k < t.Voci.size(); ++k) t.Voci[k] = testiDizionario[i + 1 + k];
-    return t;
-  }
+  const auto m = SezioneDizionario::Marcatore(testiDizionario, "[FrmCompensaTbl]");
+  if (!m || *m + t.Voci.size() >= testiDizionario.size()) return t;
+  for (size_t k = 0; k < t.Voci.size(); ++k) t.Voci[k] = testiDizionario[*m + 1 + k];
   return t;
 }
 

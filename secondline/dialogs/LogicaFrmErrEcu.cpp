@@ -3,7 +3,7 @@
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
 #include "common/TramaEcu.h"
-#include "secondline/dialogs/SezioneDizionario.h"
+#include "secondline/link/SezioneDizionario.h"
 #include "secondline/link/ModComm.h"
 #include "secondline/link/ModZU315ErroriEcu.h"
 

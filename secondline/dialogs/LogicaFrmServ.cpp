@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "secondline/dialogs/SezioneDizionario.h"
+#include "secondline/link/SezioneDizionario.h"
 
 namespace {
 

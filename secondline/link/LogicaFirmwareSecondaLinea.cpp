@@ -8,6 +8,7 @@
 #include "secondline/link/ModComm.h"
 #include "secondline/link/ModZU315.h"
 #include "secondline/link/ModZU315ErroriEcu.h"
+#include "secondline/link/SezioneDizionario.h"
 
 namespace LogicaFirmwareSecondaLinea {
 namespace {
@@ -166,10 +167,6 @@ DecisioneVerifica Decidi(const IngressoVerifica& in, const TestiVerificaFirmware
 
 TestiVerificaFirmware TestiDaDizionario(const std::vector<std::string>& d) {
   auto voce = [&](size_t i) { return i < d.size() ? d[i] : std::string(); };
-  auto senzaSpazi = [](const std::string& t) {
-    const size_t a = t.find_first_not_of(' ');
-    return a == std::string::npos ? std::string() : t.substr(a, t.find_last_not_of(' ') - a + 1);
-  };
   TestiVerificaFirmware t;
   t.MsgFileFirmwareMancante = voce(28);
   t.MsgFirmwareEcuPiuRecente = voce(29);
@@ -180,12 +177,8 @@ TestiVerificaFirmware TestiDaDizionario(const std::vector<std::string>& d) {
       break;
     }
   }
-  for (size_t i = 0; i < d.size(); ++i) {
-    if (senzaSpazi(d[i]) == "[Frm_UpDate]") {
-      for (size_t r = 0; r < t.RigheDomanda121.size(); ++r) t.RigheDomanda121[r] = voce(i + 1 + r);
-      break;
-    }
-  }
+  if (const auto m = SezioneDizionario::Marcatore(d, "[Frm_UpDate]"))
+    for (size_t r = 0; r < t.RigheDomanda121.size(); ++r) t.RigheDomanda121[r] = voce(*m + 1 + r);
   return t;
 }
 

@@ -14,6 +14,7 @@
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "secondline/link/ContestoSecondaLinea.h"
+#include "secondline/link/SezioneDizionario.h"
 #include "secondline/shell/ModDizUi.h"
 #include "secondline/shell/StatoFrmZU315.h"
 
@@ -29,13 +30,6 @@ void Sfondo(QLabel& l, uint32_t colore) {
   QPalette p = l.palette();
   p.setColor(QPalette::Window, Colori::ColoreQt(colore));
   l.setPalette(p);
-}
-
-// The text without the blanks around it.
-std::string_view SenzaSpazi(std::string_view t) {
-  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  return t;
 }
 
 template <typename F>
@@ -132,12 +126,7 @@ void FrmInit::Form_Load() {
 }
 
 void FrmInit::CaricaLingua() {
-  const std::vector<std::string>& testi = c_.Dizionario.TestiDizionario;
-  for (size_t i = 0; i < testi.size(); ++i) {
-    if (SenzaSpazi(testi[i]) != "[FrmInit]") continue;
-    if (i + 1 < testi.size()) TestoAttesa = testi[i + 1];
-    break;
-  }
+  if (const auto riga = SezioneDizionario::Riga(c_, "[FrmInit]", 1)) TestoAttesa = *riga;
   TestoRicerca = TestoAttesa;
 }
 

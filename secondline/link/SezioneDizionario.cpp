@@ -1,4 +1,4 @@
-#include "secondline/dialogs/SezioneDizionario.h"
+#include "secondline/link/SezioneDizionario.h"
 
 namespace SezioneDizionario {
 
@@ -12,21 +12,22 @@ std::string_view SenzaCoda(std::string_view t) {
 std::vector<std::string> Testi(const ContestoSecondaLinea& c, std::string_view marcatore, size_t n) {
   std::vector<std::string> t(n);
   const auto& righe = c.Dizionario.TestiDizionario;
-  for (size_t i = 0; i < righe.size(); ++i) {
-    std::string_view r = righe[i];
-    while (!r.empty() && (r.back() == ' ' || r.back() == '\r')) r.remove_suffix(1);
-    if (r != marcatore) continue;
-    for (size_t k = 0; k < n && i + 1 + k < righe.size(); ++k) t[k] = righe[i + 1 + k];
-    break;
-  }
+  if (const auto m = Marcatore(righe, marcatore))
+    for (size_t k = 0; k < n && *m + 1 + k < righe.size(); ++k) t[k] = righe[*m + 1 + k];
   return t;
 }
 
-std::optional<size_t> Marcatore(const ContestoSecondaLinea& c, std::string_view marcatore) {
-  const auto& righe = c.Dizionario.TestiDizionario;
-  for (size_t i = 0; i < righe.size(); ++i)
-    if (SenzaCoda(righe[i]) == marcatore) return i;
+std::optional<size_t> Marcatore(const std::vector<std::string>& voci, std::string_view marcatore) {
+  for (size_t i = 0; i < voci.size(); ++i) {
+    std::string_view r = SenzaCoda(voci[i]);
+    while (!r.empty() && (r.front() == ' ' || r.front() == '\t')) r.remove_prefix(1);
+    if (r == marcatore) return i;
+  }
   return std::nullopt;
+}
+
+std::optional<size_t> Marcatore(const ContestoSecondaLinea& c, std::string_view marcatore) {
+  return Marcatore(c.Dizionario.TestiDizionario, marcatore);
 }
 
 std::optional<std::string> Riga(const ContestoSecondaLinea& c, std::string_view marcatore, size_t k) {

@@ -1,6 +1,6 @@
 #pragma once
-// The texts of a window's section of the dictionary: the entries after the entry that
-// reads the section's marker ("[FrmNozzle]", blanks at its end ignored). A missing
+// The texts of a window's section of the dictionary: the entries after the first entry
+// that reads the section's marker ("[FrmNozzle]", blanks around it ignored). A missing
 // marker, or an entry past the end, gives no text, and the window keeps its designed
 // caption.
 
@@ -18,7 +18,8 @@ namespace SezioneDizionario {
 // holds an empty line. All "" when the marker is missing.
 std::vector<std::string> Testi(const ContestoSecondaLinea& c, std::string_view marcatore, size_t n);
 
-// The index of the entry whose text, without its trailing blanks, is the marker.
+// The index of the first entry whose text, without blanks around it, is the marker.
+std::optional<size_t> Marcatore(const std::vector<std::string>& voci, std::string_view marcatore);
 std::optional<size_t> Marcatore(const ContestoSecondaLinea& c, std::string_view marcatore);
 // Line k (from 1) after the marker; nothing without the marker or the entry.
 std::optional<std::string> Riga(const ContestoSecondaLinea& c, std::string_view marcatore, size_t k);
