@@ -79,8 +79,8 @@ class ServiziRegistrati final : public ServiziPagine {
   void FrmMappetta_AggiornaVariabiliMappettaSatellite() override { n("FrmMappetta_AggiornaVariabiliMappettaSatellite"); }
   void FrmWizard_TMR_Wizard_Proc() override { n("FrmWizard_TMR_Wizard_Proc"); }
   void FrmAbilAutoAdat_Lampeggio() override { n("FrmAbilAutoAdat_Lampeggio"); }
-  void FrmTester_AggiornaRealTime() override { n("FrmTester_AggiornaRealTime"); }
-  void FrmTester_GestioneRichieste() override { n("FrmTester_GestioneRichieste"); }
+  void AggiornaScanTool() override { n("AggiornaScanTool"); }
+  void PostaRichiestaScanTool() override { n("PostaRichiestaScanTool"); }
   int32_t FrmCompensa_Parito() override { return Parito; }
   void Frm_OBD_Mobile_CaricaLingua() override { n("Frm_OBD_Mobile_CaricaLingua"); }
   void FrmMisc_OtpSelLng_Click() override { n("FrmMisc_OtpSelLng_Click"); }

@@ -79,11 +79,10 @@ TEST(MDIFrmTimer2, FinestreApertePrimaEDopoLaPagina) {
   d.WizardAperto = -1;
   d.TesterAperto = -1;
   b.c->ServiziModulo.StatoSospensioneAdattivita = SOSPENSIONE_ATTIVA;
-  EXPECT_EQ(Tick(b), (Registro{"FrmExpert_AggiornaValori", "FrmCommutatore.AggiornaRealTime",
-                               "FRM_GSKCarburazione_AggiornaXY",
-                               "FrmMappetta_AggiornaVariabiliMappettaSatellite", "FrmWizard_TMR_Wizard_Proc",
-                               "FrmAbilAutoAdat_Lampeggio", "FrmTester_AggiornaRealTime",
-                               "FrmTester_GestioneRichieste"}));
+  EXPECT_EQ(Tick(b),
+            (Registro{"FrmExpert_AggiornaValori", "FrmCommutatore.AggiornaRealTime", "FRM_GSKCarburazione_AggiornaXY",
+                      "FrmMappetta_AggiornaVariabiliMappettaSatellite", "FrmWizard_TMR_Wizard_Proc",
+                      "FrmAbilAutoAdat_Lampeggio", "AggiornaScanTool", "PostaRichiestaScanTool"}));
 }
 
 TEST(MDIFrmTimer2, LaFinestraObdSiChiudeERilanciaIlSuoPulsante) {

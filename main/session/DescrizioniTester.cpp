@@ -1,4 +1,4 @@
-#include "main/pages/scantool/DescrizioniTester.h"
+#include "main/session/DescrizioniTester.h"
 
 #include <cctype>
 #include <cmath>
@@ -92,8 +92,8 @@ std::string Percorso(std::string& percorso, std::string_view radice, std::string
 // The file's text, or nothing after the not-found box.
 bool LeggiTesto(const std::string& percorso, std::string& testo) {
   if (!ModGlobFunct::EsisteFile(percorso) || !Piattaforma::LeggiFile(percorso, testo)) {
-    Messaggi::Mostra(Piattaforma::PercorsoNativo(percorso) + ": file not found", PulsantiMessaggio::Ok, IconaMessaggio::Informazione,
-                     "FileExist");
+    Messaggi::Mostra(Piattaforma::PercorsoNativo(percorso) + ": file not found", PulsantiMessaggio::Ok,
+                     IconaMessaggio::Informazione, "FileExist");
     return false;
   }
   return true;
@@ -102,7 +102,8 @@ bool LeggiTesto(const std::string& percorso, std::string& testo) {
 void MostraProblemi(const std::string& percorso, const ProblemiLettura& problemi, const std::string& titolo) {
   if (problemi.empty()) return;
   constexpr size_t MOSTRATI = 20;
-  std::string testo = Piattaforma::PercorsoNativo(percorso) + ": " + std::to_string(problemi.size()) + " line(s) could not be read:";
+  std::string testo = Piattaforma::PercorsoNativo(percorso) + ": " + std::to_string(problemi.size()) +
+                      " line(s) could not be read:";
   for (size_t i = 0; i < problemi.size() && i < MOSTRATI; ++i) testo += "\r\n" + problemi[i];
   if (problemi.size() > MOSTRATI) testo += "\r\n...";
   Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Avviso, titolo);
@@ -136,8 +137,8 @@ bool LeggiNumeroDescrizione(std::string_view testo, double& valore) {
     uint32_t v = 0;
     for (char c : t.substr(2)) {
       if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-      v = v * 16 + static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                                                                                     : std::toupper(c) - 'A' + 10);
+      v = v * 16 +
+          static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::toupper(c) - 'A' + 10);
     }
     valore = v;
     return true;
