@@ -115,8 +115,12 @@ std::optional<CondizioneStato> LeggiCondizione(std::string_view condizione) {
   const std::vector<std::string_view> t = Dividi(condizione, ' ');
   double maschera = 0;
   CondizioneStato c;
+  // A mask is a whole number that fits 64 bits; a larger one is a damaged line, not a
+  // mask to convert.
+  constexpr double LIMITE_MASCHERA = 9223372036854775808.0;  // 2^63
   if (t.size() < 6 || t[1] != "&" || !LeggiNumeroDescrizione(t[2], maschera) || maschera != std::floor(maschera) ||
-      (t[4] != "==" && t[4] != "<>") || !LeggiNumeroDescrizione(t[5], c.Valore))
+      maschera < -LIMITE_MASCHERA || maschera >= LIMITE_MASCHERA || (t[4] != "==" && t[4] != "<>") ||
+      !LeggiNumeroDescrizione(t[5], c.Valore))
     return std::nullopt;
   c.Maschera = static_cast<int64_t>(maschera);
   c.Uguale = t[4] == "==";

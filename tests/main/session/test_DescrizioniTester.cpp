@@ -89,8 +89,17 @@ TEST(DescrizioniPid, StatiETesti) {
   EXPECT_NE(p[1].find("line 9"), std::string::npos);
 
   // Malformed conditions are reported at load.
-  Leggi("[X]\r\nSTATO_A=MIL & 128\r\nSTATO_B=MIL & x Bit == 1\r\nSTATO_C=A & 1 B >= 1\r\n", &p);
-  EXPECT_EQ(p.size(), 3u);
+  Leggi(
+      "[X]\r\nSTATO_A=MIL & 128\r\nSTATO_B=MIL & x Bit == 1\r\nSTATO_C=A & 1 B >= 1\r\n"
+      "STATO_D=MIL & 99999999999999999999 Bit == 1\r\n",
+      &p);
+  EXPECT_EQ(p.size(), 4u);
+  // A mask beyond 64 bits is no mask; the widest real one (four data bytes) is.
+  EXPECT_FALSE(LeggiCondizione("MIL & 99999999999999999999 Bit == 1"));
+  const auto largo = LeggiCondizione("MIL & &HFFFFFFFF Bit <> 0");
+  ASSERT_TRUE(largo);
+  EXPECT_EQ(largo->Maschera, 0xFFFFFFFFLL);
+  EXPECT_FALSE(largo->Uguale);
 }
 
 TEST(DescrizioniPid, DoppioniVersioneEGuasti) {
