@@ -14,7 +14,9 @@
 #include "common/ElementiBlocchi/Configurazione.h"  // block 3
 #include "common/ElementiBlocchi/Emulazione.h"      // block 11
 #include "common/ElementiBlocchi/Errori.h"          // block 4
+#include "common/ElementiBlocchi/ObdDat3.h"         // block 19
 #include "common/ElementiBlocchi/ObdData.h"         // block 12
+#include "common/ElementiBlocchi/ObdDataVar.h"      // block 18
 #include "common/ElementiBlocchi/ObdErr.h"          // block 20
 #include "common/ElementiBlocchi/ObdTempi.h"        // block 14
 #include "common/ElementiBlocchi/Servizio.h"        // block 15
