@@ -57,8 +57,8 @@ class FinestraRichieste;
 class ServiziFinestraPrincipale : public ServiziPagine {
  public:
   explicit ServiziFinestraPrincipale(MDIFrm& finestra) : finestra_(finestra) {}
-  void FRM_GSKDashBoard_Show() override;
-  void FRM_GSKDashBoard_Hide() override;
+  void MostraStrisciaLive() override;
+  void NascondiStrisciaLive() override;
   // The open scan tool window the executor's codes 90..95 report in; the program's
   // page services have it.
   virtual ModTester::FinestraRichieste* ScanTool() { return nullptr; }
