@@ -1231,13 +1231,14 @@ bool FrmObd::ServiCancellazioneSelettiva() {
     Posta(s.Codice, true);
     return true;
   }
-  auto slot = [&](int32_t cercato) {
+  auto slot = [&] {
+    std::vector<int32_t> letti;
     for (int32_t e = LogicaObd::PRIMO_SLOT_DTC; e <= LogicaObd::ULTIMO_SLOT_DTC; ++e) {
       int32_t v = -1;
       Passo([&] { v = V(BLOCCO_OBD_ERR, e); });
-      if (v == cercato) return e;
+      letti.push_back(v);
     }
-    return -1;
+    return letti;
   };
   auto pulito = [](std::string t) {
     while (!t.empty() && t.back() == ' ') t.pop_back();
@@ -1246,33 +1247,30 @@ bool FrmObd::ServiCancellazioneSelettiva() {
   };
   if (!Tag(*CHK_AggiungiErrore).empty()) {
     ImpostaTag(*CHK_AggiungiErrore, "");
-    const auto codice = LogicaObd::CodificaCodiceDtc(pulito(TestoQt::AByte(TXT_Errore->text())));
-    int voce = 0;
-    if (!codice || *codice == 0) voce = 48;
-    else if (slot(*codice) >= 0) voce = 49;
-    else if (const int32_t libero = slot(0); libero < 0) voce = 50;
-    else {
-      k.ListaErroriSelettivi = LogicaObd::ScritturaAggiungiErrore(*codice, libero);
+    const LogicaObd::EsitoErrore esito = LogicaObd::AggiungiErrore(
+        LogicaObd::CodificaCodiceDtc(pulito(TestoQt::AByte(TXT_Errore->text()))), slot());
+    if (esito.Voce == 0) {
+      k.ListaErroriSelettivi = esito.Lista;
       Posta(CP_SCRIVI_ERRORI_SELETTIVI, true);
+    } else {
+      MessaggioTuning(esito.Voce);
     }
-    if (voce != 0) MessaggioTuning(voce);
     Riabilita(*CHK_AggiungiErrore);
     return true;
   }
   if (!Tag(*CHK_TogliErrore).empty()) {
     ImpostaTag(*CHK_TogliErrore, "");
-    int voce = 0;
     QListWidgetItem* scelto = LST_Selettivo->currentItem();
-    if (!scelto || !scelto->isSelected()) voce = 53;
-    else if (const auto codice = LogicaObd::CodificaCodiceDtc(pulito(TestoQt::AByte(scelto->text()))); !codice)
-      voce = 52;
-    else if (const int32_t e = slot(*codice); e < 0 || *codice == 0)
-      voce = 53;
-    else {
-      k.ListaErroriSelettivi = LogicaObd::ScritturaTogliErrore(e);
+    const bool selezionato = scelto && scelto->isSelected();
+    const LogicaObd::EsitoErrore esito = LogicaObd::TogliErrore(
+        selezionato, selezionato ? LogicaObd::CodificaCodiceDtc(pulito(TestoQt::AByte(scelto->text()))) : std::nullopt,
+        slot());
+    if (esito.Voce == 0) {
+      k.ListaErroriSelettivi = esito.Lista;
       Posta(CP_SCRIVI_ERRORI_SELETTIVI, true);
+    } else {
+      MessaggioTuning(esito.Voce);
     }
-    if (voce != 0) MessaggioTuning(voce);
     Riabilita(*CHK_TogliErrore);
     return true;
   }

@@ -403,6 +403,28 @@ int32_t BitChiaveOn(int32_t opzioni) { return opzioni & ObdErr::BIT_CHIAVE_ON; }
 
 int32_t BitChiaveOff(int32_t opzioni) { return opzioni & ObdErr::BIT_CHIAVE_OFF; }
 
+int32_t SlotConCodice(const std::vector<int32_t>& slot, int32_t cercato) {
+  for (size_t i = 0; i < slot.size() && PRIMO_SLOT_DTC + static_cast<int32_t>(i) <= ULTIMO_SLOT_DTC; ++i)
+    if (slot[i] == cercato) return PRIMO_SLOT_DTC + static_cast<int32_t>(i);
+  return -1;
+}
+
+EsitoErrore AggiungiErrore(std::optional<uint16_t> codice, const std::vector<int32_t>& slot) {
+  if (!codice || *codice == 0) return {48, {}};
+  if (SlotConCodice(slot, *codice) >= 0) return {49, {}};
+  const int32_t libero = SlotConCodice(slot, 0);
+  if (libero < 0) return {50, {}};
+  return {0, ScritturaAggiungiErrore(*codice, libero)};
+}
+
+EsitoErrore TogliErrore(bool scelto, std::optional<uint16_t> codice, const std::vector<int32_t>& slot) {
+  if (!scelto) return {53, {}};
+  if (!codice) return {52, {}};
+  const int32_t e = SlotConCodice(slot, *codice);
+  if (e < 0 || *codice == 0) return {53, {}};
+  return {0, ScritturaTogliErrore(e)};
+}
+
 std::string TestoSlotDtc(int32_t valore) {
   return DecodificaCodiceDtc(static_cast<uint8_t>((valore >> 8) & 0xFF), static_cast<uint8_t>(valore & 0xFF));
 }

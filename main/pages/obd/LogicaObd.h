@@ -254,4 +254,18 @@ int32_t BitChiaveOff(int32_t opzioni);
 // A selective slot's text: the trouble code in its two bytes.
 std::string TestoSlotDtc(int32_t valore);
 
+// The selective list's slots as read (block 20 elements PRIMO_SLOT_DTC.., -1 for one
+// that cannot be read): the element holding cercato, -1 none.
+int32_t SlotConCodice(const std::vector<int32_t>& slot, int32_t cercato);
+// What adding or removing a trouble code does: the "[Frm_Tuning]" entry of its
+// refusal, or the block-20 list to write (Voce 0). Adding: 48 no code, 49 already
+// listed, 50 no free slot. Removing (scelto: an item of the list is selected): 53
+// nothing chosen or the code not listed, 52 an item that is no code.
+struct EsitoErrore {
+  int Voce = 0;
+  ListaScrittura Lista;
+};
+EsitoErrore AggiungiErrore(std::optional<uint16_t> codice, const std::vector<int32_t>& slot);
+EsitoErrore TogliErrore(bool scelto, std::optional<uint16_t> codice, const std::vector<int32_t>& slot);
+
 }  // namespace LogicaObd

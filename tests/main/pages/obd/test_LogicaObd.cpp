@@ -228,6 +228,38 @@ TEST(LogicaObd, SelectiveEraseWrites) {
   EXPECT_EQ(s.Errori, ScritturaTipoCancellazione(1));
 }
 
+TEST(LogicaObd, AddingAndRemovingATroubleCode) {
+  // Slots 2..26: 0x0171 in element 3, a free slot in element 5, element 4 unreadable.
+  std::vector<int32_t> slot(25, 0x0300);
+  slot[1] = 0x0171;
+  slot[2] = -1;
+  slot[3] = 0;
+  EXPECT_EQ(SlotConCodice(slot, 0x0171), 3);
+  EXPECT_EQ(SlotConCodice(slot, 0), 5);  // the unreadable slot is not free
+  EXPECT_EQ(SlotConCodice(slot, 0x0999), -1);
+  struct Caso {
+    const char* nome;
+    EsitoErrore esito;
+    int voce;
+    Lista lista;
+  } casi[] = {
+      {"add into the first free slot", AggiungiErrore(0x0420, slot), 0, {{0x0420, 5, 0}}},
+      {"add no code", AggiungiErrore(std::nullopt, slot), 48, {}},
+      {"add code 0", AggiungiErrore(0, slot), 48, {}},
+      {"add a listed code", AggiungiErrore(0x0171, slot), 49, {}},
+      {"add with no free slot", AggiungiErrore(0x0420, std::vector<int32_t>(25, 0x0300)), 50, {}},
+      {"remove the code's slot", TogliErrore(true, 0x0171, slot), 0, {{0, 3, 0}}},
+      {"remove with nothing chosen", TogliErrore(false, 0x0171, slot), 53, {}},
+      {"remove an item that is no code", TogliErrore(true, std::nullopt, slot), 52, {}},
+      {"remove a code not listed", TogliErrore(true, 0x0999, slot), 53, {}},
+      {"remove code 0", TogliErrore(true, 0, slot), 53, {}},
+  };
+  for (const auto& c : casi) {
+    EXPECT_EQ(c.esito.Voce, c.voce) << c.nome;
+    if (c.voce == 0) EXPECT_EQ(c.esito.Lista, c.lista) << c.nome;
+  }
+}
+
 TEST(LogicaObd, WhatTheButtonsAndBoxesShowForTheBlockBits) {
   // Block 2 element 2: bit 2 the OBD runs, bit 4 blocks the start, bit 6 the MIL lit.
   struct Caso {
