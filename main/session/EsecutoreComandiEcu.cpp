@@ -285,7 +285,9 @@ bool EsecutoreComandiEcu::Cmd02LeggiBlocco3() {
 
 bool EsecutoreComandiEcu::Cmd04CancellaErrori() {
   bool ok = ModBlck::CancellaErroriEcu(c_.Trasferimenti) || Fallisce();
-  Servizi().FrmError_VisualizzaErrori();
+  // The fault list is shown again whatever the outcome: the block holds what the ECU
+  // last gave.
+  c_.Registro.BloccoAggiornato(BLOCCO_ERRORI);
   return ok;
 }
 
@@ -400,7 +402,7 @@ bool EsecutoreComandiEcu::Cmd21DatiObd() {
 
 bool EsecutoreComandiEcu::Cmd22LeggiErrori() {
   bool ok = ModMain::LeggiBloccoErrori(c_.Trasferimenti.Ponte, c_.Modello) || Fallisce();
-  Servizi().FrmError_VisualizzaErrori();
+  c_.Registro.BloccoAggiornato(BLOCCO_ERRORI);
   return ok;
 }
 
