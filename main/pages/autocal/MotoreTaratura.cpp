@@ -9,7 +9,6 @@
 #include "common/ComandoEcu.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
-#include "common/ProtocolloPipe.h"
 #include "common/platform/File.h"
 #include "main/link/ModBlck.h"
 #include "main/session/DatiConnessione.h"
@@ -42,7 +41,7 @@ struct AllaFine {
 }  // namespace
 
 MotoreTaratura::MotoreTaratura(ContestoTaratura contesto, PaginaTaratura& pagina, FinestraTaratura& finestra)
-    : c_(std::move(contesto)), pagina_(pagina), finestra_(finestra) {
+    : c_(std::move(contesto)), ecu_(c_.Trasferimenti), pagina_(pagina), finestra_(finestra) {
   Fasi[0] = [this] { return AttendiCondizioniTaratura(); };
   Fasi[1] = [this] { return PreparaEcuTaratura(); };
   InstallaFasiSuccessive();
@@ -92,16 +91,11 @@ void MotoreTaratura::LeggiParametri(bool cng) {
   if (!e.Letto) Stato.Motivo = e.Errore;
 }
 
-bool MotoreTaratura::LinkConnesso() const {
-  return !linkPerso_ && c_.Trasferimenti.Ponte.StatoPonte().StatoLink == LINK_PONTE_ATTIVO;
-}
+bool MotoreTaratura::LinkConnesso() const { return !linkPerso_ && ecu_.LinkAttivo(); }
 
 void MotoreTaratura::NotaFallimento() {
-  // A pipe that gave up counts as a lost link: its reply's status is the last one
-  // that arrived, which still says connected.
-  if (c_.Trasferimenti.UltimoCodice == ESITO_PIPE_TIMEOUT ||
-      c_.Trasferimenti.Ponte.StatoPonte().StatoLink != LINK_PONTE_ATTIVO)
-    linkPerso_ = true;
+  // A pipe that gave up counts as a lost link too.
+  if (ecu_.LinkPerso()) linkPerso_ = true;
 }
 
 bool MotoreTaratura::LeggiBlocco(int32_t blocco) {
@@ -278,10 +272,7 @@ void MotoreTaratura::EseguiAutoTaratura() {
       pagina_.MessaggioVisibile(!pagina_.MessaggioVisibile());
     }
   }
-  if (LinkConnesso()) {
-    std::string risposta;
-    t.Ponte.InviaRiceviPipe(PIPE_IMPOSTA_MODO, std::string(1, static_cast<char>(MODO_POLLING_PERIODICO)), risposta);
-  }
+  if (LinkConnesso()) ecu_.ModoPolling();
   pagina_.Messaggio(Voce(Voce::PREMI_AVVIO) + " <" + Voce(Voce::TASTO_AVVIO) + ">");
   pagina_.FineTaratura();
   finestra_.AbilitaMenu(true);
@@ -459,9 +450,7 @@ int32_t MotoreTaratura::PreparaEcuTaratura() {
   pagina_.Messaggio(Voce(Voce::INTESTAZIONE));
 
   t.UltimoCodice = 0;
-  if (!t.InviaPipe(PIPE_IMPOSTA_MODO, std::string(1, static_cast<char>(MODO_DIRETTO)), "direct mode") ||
-      !LinkConnesso())
-    return fallito();
+  if (!ecu_.ModoDiretto() || !LinkConnesso()) return fallito();
 
   // Everything the run may change, saved before the first write. The copies count
   // only once all of them are taken.
@@ -472,15 +461,12 @@ int32_t MotoreTaratura::PreparaEcuTaratura() {
   nuove.CopiaTaraturaBlocco3 = blocco(BLOCCO_CONFIGURAZIONE);
   if (!LeggiBlocco(BLOCCO_SERVIZIO)) return ESITO_COMUNICAZIONE;
   nuove.CopiaTaraturaBlocco15 = blocco(BLOCCO_SERVIZIO);
-  std::string risposta;
   auto leggiZona5 = [&] {
     t.UltimoCodice = 0;
-    if (!t.Scambia(TramaEcu::Richiesta(CMD_READ_MEM5), risposta, 16, "zone 5 read")) return false;
-    for (size_t i = 0; i < 16; ++i) m.ByteConfig[i] = static_cast<uint8_t>(risposta[5 + i]);
-    return true;
+    return ecu_.LeggiZona5(m.ByteConfig);
   };
   if (!leggiZona5()) return fallito();
-  nuove.CopiaTaraturaZona5 = risposta.substr(5, 16);
+  nuove.CopiaTaraturaZona5 = std::string(m.ByteConfig.begin(), m.ByteConfig.end());
   if (!LeggiBlocco(BLOCCO_COMP_PRESSIONE)) return ESITO_COMUNICAZIONE;
   nuove.CopiaTaraturaBlocco9 = blocco(BLOCCO_COMP_PRESSIONE);
   if (!LeggiBlocco(BLOCCO_COLLAUDO)) return ESITO_COMUNICAZIONE;
@@ -533,12 +519,11 @@ int32_t MotoreTaratura::PreparaEcuTaratura() {
   }
   b15.ImpostaValore(73, 0);
   t.UltimoCodice = 0;
-  if (!t.Scambia(TramaEcu::Richiesta(CMD_WRIT_MEM5, std::string(m.ByteConfig.begin(), m.ByteConfig.end())), risposta,
-                 -1, "zone 5 write"))
-    return fallito();
+  if (!ecu_.ScriviZona5(m.ByteConfig)) return fallito();
   if (!leggiZona5()) return fallito();
   if (!Scrivi(BLOCCO_SERVIZIO, CMD_WRIT_MEM6)) return ESITO_COMUNICAZIONE;
   // The petrol injection sequence acquired; its answer is not examined.
+  std::string risposta;
   ModBlck::InviaComandoAttesaLunga(t, CMD_DIAG_ATT, 4, risposta);
   if (!LeggiBlocco(BLOCCO_SERVIZIO)) return ESITO_COMUNICAZIONE;
 

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "main/link/ScambiTaratura.h"
 #include "main/link/ServiziModulo.h"
 #include "main/link/StatoSessioneCondiviso.h"
 #include "main/link/TrasferimentiEcu.h"
@@ -139,6 +140,7 @@ class MotoreTaratura final : public AutoTaratura {
   void LeggiParametri(bool cng);
 
   ContestoTaratura c_;
+  ScambiTaratura ecu_;  // the run's own exchanges: bridge mode, zone 5, fault erase
   PaginaTaratura& pagina_;
   FinestraTaratura& finestra_;
   int16_t marcatore_ = -1;

@@ -34,7 +34,6 @@ int32_t MotoreTaratura::ScrittureFinali() {
   // The clears in the brand's and the generation's order, each checked.
   TabelleEstese locali;
   TabelleEstese& estese = finestra_.Estese() ? *finestra_.Estese() : locali;
-  std::string risposta;
   for (uint8_t comando : Calcoli::OrdinePulizie(finestra_.MarcaB(), c_.Globali.FwSecondaGenerazione)) {
     t.UltimoCodice = 0;
     int32_t esito = 0;
@@ -45,9 +44,7 @@ int32_t MotoreTaratura::ScrittureFinali() {
       case CMD_WRIT_CAMP_RIS:
         esito = ModBlck::TrasferisciRisultatoExt(t.Ponte, estese.CampioniRisultatoExt, true, true);
         break;
-      case CMD_CANC_ERR:
-        esito = t.Scambia(TramaEcu::Richiesta(CMD_CANC_ERR), risposta, -1, "fault erase") ? 0 : 4;
-        break;
+      case CMD_CANC_ERR: esito = ecu_.CancellaErrori() ? 0 : 4; break;
       case 0x86: esito = ModBlck::CancellaCampioniGasExt(t.Ponte, estese.CampioniGasExt); break;
       default: esito = ModBlck::CancellaIstogrammaExt(t.Ponte, estese.CampioniIstogrammaExt); break;
     }
@@ -70,7 +67,7 @@ int32_t MotoreTaratura::ScrittureFinali() {
   // A re-read counts only when the ECU answered with the link up.
   if (!LeggiBlocco(BLOCCO_STATO)) return ESITO_COMUNICAZIONE;
   t.UltimoCodice = 0;
-  if (!t.Scambia(TramaEcu::Richiesta(CMD_CANC_ERR), risposta, -1, "fault erase")) return fallito();
+  if (!ecu_.CancellaErrori()) return fallito();
   AggiungiRapporto("Errori cancellati (2)");
 
   if (Stato.Parametri.DisabilitaCentraggioCompensazione == 1) {
