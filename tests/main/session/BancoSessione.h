@@ -17,7 +17,7 @@
 #include "main/session/SessioneEcu.h"
 #include "main/startup/ClsLingue.h"
 #include "main/startup/GlobaliAvvio.h"
-#include "tests/main/session/EcuFinta.h"
+#include "tests/support/BancoEcu.h"
 #include "tests/support/MessaggiFinti.h"
 #include "tests/support/PonteFinto.h"
 
@@ -166,7 +166,7 @@ struct BancoSessione {
   Esecutore esecutore;
   Taratura taratura;
   Offline offline;
-  std::unique_ptr<EcuFinta> ecu;
+  std::unique_ptr<BancoEcu> ecu;
   std::unique_ptr<SessioneEcu> sessione;
   size_t richiesteLette = 0;
 };
