@@ -357,8 +357,8 @@ TEST(Connessione, SenzaCentralinaCercaConPausaFinoAlloStop) {
   EXPECT_FALSE(b.striscia.Visibile);
   EXPECT_FALSE(b.striscia.Timer);
   EXPECT_TRUE(b.finestraConnessione.Commutatore);
-  EXPECT_TRUE(Contiene(b.registro, "FRM_GSKDashBoard_Hide"));
-  EXPECT_TRUE(Contiene(b.registro, "FRM_GSKDashBoard_Show"));
+  EXPECT_TRUE(Contiene(b.registro, "NascondiStrisciaLive"));
+  EXPECT_TRUE(Contiene(b.registro, "MostraStrisciaLive"));
   EXPECT_TRUE(Contiene(b.registro, "MenuParametri 2"));
   EXPECT_TRUE(Contiene(b.registro, "AbilitaDisabilitaForm 1"));
   EXPECT_EQ(b.finestraConnessione.Puntatori, (std::vector<int32_t>{11, 0}));

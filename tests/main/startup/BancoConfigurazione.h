@@ -64,7 +64,7 @@ class ServiziProva final : public ServiziConfigurazione {
 class PagineProva final : public ServiziPagine {
  public:
   explicit PagineProva(MemorieEcu& memorie) : memorie_(memorie) {}
-  void FrmMatrix_CaricaGrigliaInMatrice() override {
+  void AcquisisciModificheMappa() override {
     ++GriglieCaricate;
     memorie_.MappaGas[0][0] = 77;
   }
