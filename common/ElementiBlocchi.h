@@ -12,6 +12,7 @@
 // Only elements the code reaches are named; add a name before writing a new element
 // number. The block numbers are in common/NumeroBlocco.h.
 
+#include "common/ElementiBlocchi/Collaudo.h"        // block 5
 #include "common/ElementiBlocchi/Compensazione.h"   // blocks 7, 8, 9, 13, 16
 #include "common/ElementiBlocchi/Configurazione.h"  // block 3
 #include "common/ElementiBlocchi/Emulazione.h"      // block 11
