@@ -150,19 +150,14 @@ class ServiziPagine {
   // window while the adaptivity is suspended.
   virtual void PassoWizard() {}
   virtual void LampeggiaSospensioneAdattivita() {}
-  virtual void FrmTester_AggiornaRealTime() {}
-  virtual void FrmTester_GestioneRichieste() {}
-  // The scan tool window: its showing from the OBD page (loaded first when closed), and
-  // the executor's codes 90..95 in its grid and boxes (nothing when it is closed),
-  // after which the window takes input again.
-  virtual void FrmTester_Mostra() {}
-  virtual void ModTester_LeggiFreezeFrame() {}
-  virtual void ModTester_AggiornaPidSupportati() {}
-  virtual void ModTester_RiempiGrigliaPid() {}
-  virtual void ModTester_LeggiCodiciDtc(int32_t codice) {}
-  virtual void ModTester_LeggiInfoVeicolo() {}
-  virtual void ModTester_CancellaCodiciDtc() {}
-  virtual void FrmTester_Abilita() {}
+  // The scan tool's 100 ms step while it is open: its live values and buttons, then
+  // the post of its next request as a pending code.
+  virtual void AggiornaScanTool() {}
+  virtual void PostaRichiestaScanTool() {}
+  // The scan tool window: its showing from the OBD page (loaded first when closed),
+  // and, after the executor ran one of its codes 90..95, its taking input again.
+  virtual void MostraScanTool() {}
+  virtual void ScanToolRisultatiPronti() {}
   // The map editor the compensation page was opened from (2, 12 or 19; 0 none).
   virtual int32_t SchedaOrigineCompensazioni() { return 0; }
   // The language switch: the floating OBD window's texts (loaded, not shown, when it

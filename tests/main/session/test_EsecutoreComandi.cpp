@@ -40,11 +40,6 @@ struct SottosistemiFinti final : SottosistemiEsecutore {
   bool AggiungiRecordArchivio(int32_t t) override { return n("AggiungiRecordArchivio " + std::to_string(t)); }
   bool CancellaRecordArchivio(int32_t i) override { return n("CancellaRecordArchivio " + std::to_string(i)); }
   void ConvertiArchivio(bool) override { n("ConvertiArchivio"); }
-  void ModTester_LeggiFreezeFrame() override { n("LeggiFreezeFrame"); }
-  void ModTester_LeggiCodiciDtc(int32_t k) override { n("LeggiCodiciDtc " + std::to_string(k)); }
-  void ModTester_LeggiInfoVeicolo() override { n("LeggiInfoVeicolo"); }
-  void ModTester_CancellaCodiciDtc() override { n("CancellaCodiciDtc"); }
-  void FrmTester_Abilita() override { n("FrmTester_Abilita"); }
 
  private:
   bool n(const std::string& s) {
