@@ -38,6 +38,12 @@ std::string ProgrammazioneEcu::TramaScrittura(std::string_view immagine, uint32_
   return TramaEcu::Richiesta(CMD_WRT_FLASH_ZONE, dati);
 }
 
+bool ProgrammazioneEcu::ImpostaModoDiretto(CollegamentoPonte& ponte, int32_t attesaUs) {
+  std::string risposta;
+  return ponte.InviaRiceviPipe(PIPE_IMPOSTA_MODO, std::string(1, static_cast<char>(MODO_DIRETTO)), attesaUs,
+                               risposta) == 0;
+}
+
 ProgrammazioneEcu::ProgrammazioneEcu(CollegamentoPonte& ponte, ModelloEcu& modello, ComandiPendenti& comandi,
                                      const ImpostazioniProgramma& impostazioni, RegistroPagine& registro)
     : ponte_(ponte), modello_(modello), comandi_(comandi), impostazioni_(impostazioni), registro_(registro) {}

@@ -1,9 +1,9 @@
 #pragma once
 // The ECU side of the firmware update: every bridge request and ECU frame the update
-// sends (line mode, reply windows, block reads, programming mode, erase, the 128-byte
-// write frames, end of programming, production data back) and the block-2 writes,
-// which go through the one write-and-verify road. The update's flow, its page and its
-// files stay with the caller; this knows frames, not windows.
+// sends (direct mode, line mode, reply windows, block reads, programming mode, erase,
+// the 128-byte write frames, end of programming, production data back) and the
+// block-2 writes, which go through the one write-and-verify road. The update's flow,
+// its page and its files stay with the caller; this knows frames, not windows.
 //
 // An ECU exchange counts as good only when the reply is the ECU's intact frame of the
 // same command (ModTrasferimento::ScambiaEcu) with status 0: a refused write frame is
@@ -31,6 +31,11 @@ class ProgrammazioneEcu {
   // first, the 128 image bytes from the address (the image starting at `inizio`, 0xFF
   // outside it), the XOR of the 136 before.
   static std::string TramaScrittura(std::string_view immagine, uint32_t inizio, uint32_t indirizzo);
+
+  // The bridge put in direct mode for the update, before it starts: PIPE_IMPOSTA_MODO
+  // with MODO_DIRETTO under the reply window given. True when the pipe exchange
+  // succeeded (the link status does not matter); the mode is not given back here.
+  static bool ImpostaModoDiretto(CollegamentoPonte& ponte, int32_t attesaUs);
 
   ProgrammazioneEcu(CollegamentoPonte& ponte, ModelloEcu& modello, ComandiPendenti& comandi,
                     const ImpostazioniProgramma& impostazioni, RegistroPagine& registro);

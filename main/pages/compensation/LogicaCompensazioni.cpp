@@ -6,20 +6,19 @@
 #include "common/ElementiBlocchi/Compensazione.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
-#include "common/TramaEcu.h"
 #include "main/link/BloccoEcu.h"
-#include "main/link/ModBlck.h"
+#include "main/link/TrameScrittura.h"
 
 namespace Compensazioni {
 
 namespace {
 
 const std::array<DefinizioneTabella, 5> kTabelle{{
-    {TABELLA_TEMP_GAS, BLOCCO_COMP_GAS, 0x3A, false, 0, -127, 127, 1, 10, 1},
-    {TABELLA_TEMP_RIDUTTORE, BLOCCO_COMP_RIDUTTORE, 0x39, false, 0, -127, 127, 1, 10, 1},
-    {TABELLA_PRESSIONE, BLOCCO_COMP_PRESSIONE, 0x3B, true, 2, 0, 4000, 10, 100, 10},
-    {TABELLA_SMAGRIMENTO, BLOCCO_COMP_SMAGRIMENTO, 0x5E, true, 1, 0, 20000, 100, 500, 100},
-    {TABELLA_MULTIAIR, BLOCCO_COMP_MULTIAIR, 0x77, true, 2, 0, 4000, 10, 100, 10},
+    {TABELLA_TEMP_GAS, BLOCCO_COMP_GAS, false, 0, -127, 127, 1, 10, 1},
+    {TABELLA_TEMP_RIDUTTORE, BLOCCO_COMP_RIDUTTORE, false, 0, -127, 127, 1, 10, 1},
+    {TABELLA_PRESSIONE, BLOCCO_COMP_PRESSIONE, true, 2, 0, 4000, 10, 100, 10},
+    {TABELLA_SMAGRIMENTO, BLOCCO_COMP_SMAGRIMENTO, true, 1, 0, 20000, 100, 500, 100},
+    {TABELLA_MULTIAIR, BLOCCO_COMP_MULTIAIR, true, 2, 0, 4000, 10, 100, 10},
 }};
 
 bool TastoSu(int codice) { return codice == 187 || codice == 107; }
@@ -160,14 +159,14 @@ bool CostruisciTrame(const ModelloEcu& modello, const StatoCompensazioni& stato,
       copia.ImpostaValore(ElementiBlocchi::Compensazione::CHIUSURA, *stato.SogliaSmagrimento);
     // A block without its 32 values, or one that cannot be encoded, is never framed:
     // a short frame would write a corrupt table.
-    EsitoCodifica esito;
-    const std::string dati = ModBlck::CodificaBlocco(copia, &esito);
-    if (copia.NumeroVariabili() < 32 || !esito.Codificabile || dati.empty()) {
+    const std::string trama = copia.NumeroVariabili() < 32 ? std::string()
+                                                           : TrameScrittura::Compensazione(t.Blocco, copia);
+    if (trama.empty()) {
       trame[i]->clear();
       tutte = false;
       continue;
     }
-    *trame[i] = TramaEcu::Richiesta(t.ComandoScrittura, dati);
+    *trame[i] = trama;
     auto& inquadrati = riempimento.Inquadrati[i];
     if (inquadrati.empty() || inquadrati.back() != copia.Valori) inquadrati.push_back(copia.Valori);
     if (inquadrati.size() > RiempimentoCompensazioni::MAX_INQUADRATI) inquadrati.erase(inquadrati.begin());

@@ -32,7 +32,6 @@ inline constexpr int PUNTI_TABELLA = 15;
 struct DefinizioneTabella {
   int32_t Numero;           // TABELLA_*
   int32_t Blocco;           // BLOCCO_COMP_*
-  uint8_t ComandoScrittura;
   bool AsseInMillesimi;     // axis held in thousandths, shown divided by 1000
   int DecimaliAsse;         // decimals the edits leave on the axis (0, 1 or 2)
   int32_t MinAsse, MaxAsse; // in the block's units (thousandths where so)
@@ -96,10 +95,10 @@ bool BlocchiAttuali(const ModelloEcu& modello, const RiempimentoCompensazioni& r
 
 // Page to frames: copies of the five blocks take the page's values (the unchanged
 // cells their filled values, the changed ones their text) and are framed as writes
-// into the pending frames; the block table is not changed. The MultiAir frame only
-// with fwNuovoHw3. Nothing is built, and false returned, when the page was never
-// filled; a block that cannot be encoded leaves its frame empty (false too) so that
-// nothing corrupt is ever sent.
+// (TrameScrittura::Compensazione) into the pending frames; the block table is not
+// changed. The MultiAir frame only with fwNuovoHw3. Nothing is built, and false
+// returned, when the page was never filled; a block that cannot be encoded leaves its
+// frame empty (false too) so that nothing corrupt is ever sent.
 bool CostruisciTrame(const ModelloEcu& modello, const StatoCompensazioni& stato,
                      RiempimentoCompensazioni& riempimento, std::string_view separatore, bool fwNuovoHw3,
                      ComandiPendenti& comandi);

@@ -1,8 +1,8 @@
 #include "main/pages/service/LogicaFirmware.h"
 
 #include "common/ElementiBlocchi/TempoReale.h"
-#include "common/ProtocolloPipe.h"
 #include "main/link/IdentitaEcu.h"
+#include "main/link/ProgrammazioneEcu.h"
 #include "main/startup/IdentitaFirmware.h"
 
 namespace LogicaFirmware {
@@ -73,10 +73,8 @@ std::optional<bool> VerificaCondizioniAggiornamento(const ModelloEcu& modello, C
   condizioniMancanti = false;
   const RecBloccoEcu& b1 = modello.TabellaBlocchi[BLOCCO_TEMPO_REALE];
   if (b1.NumeroVariabili() <= T::FLAG01_0) return std::nullopt;
-  if (b1.Valore(T::PERIOD_GM) <= 0 && (b1.Valore(T::FLAG01_0) & 1) == 0) {
-    std::string risposta;
-    return ponte.InviaRiceviPipe(PIPE_IMPOSTA_MODO, std::string(1, static_cast<char>(MODO_DIRETTO)), attesaUs, risposta) == 0;
-  }
+  if (b1.Valore(T::PERIOD_GM) <= 0 && (b1.Valore(T::FLAG01_0) & 1) == 0)
+    return ProgrammazioneEcu::ImpostaModoDiretto(ponte, attesaUs);
   condizioniMancanti = true;
   return false;
 }

@@ -5,9 +5,9 @@
 
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
-#include "common/TramaEcu.h"
 #include "main/link/BloccoEcu.h"
 #include "main/link/ModBlck.h"
+#include "main/link/TrameScrittura.h"
 
 namespace LogicaRitardi {
 
@@ -91,10 +91,7 @@ std::string TramaRitardi(const RecBloccoEcu& blocco, const Celle& celle) {
     copia.ImpostaValore(2 * c, *t);
     copia.ImpostaValore(2 * c + 1, *ms);
   }
-  EsitoCodifica esito;
-  const std::string dati = ModBlck::CodificaBlocco(copia, &esito);
-  if (!esito.Codificabile || dati.empty()) return {};
-  return TramaEcu::Richiesta(COMANDO_SCRITTURA, dati);
+  return TrameScrittura::RitardiCommutazione(copia);
 }
 
 bool TraslaTabellaTemperature(int32_t t, RecBloccoEcu& blocco, int z) {

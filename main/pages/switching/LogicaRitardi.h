@@ -19,8 +19,7 @@ inline constexpr int RITARDO_MIN = 0;  // seconds
 inline constexpr int RITARDO_MAX = 180;
 inline constexpr int TEMPERATURA_MIN = -20;
 inline constexpr int TEMPERATURA_MAX = 120;
-inline constexpr uint8_t COMANDO_SCRITTURA = 0x3D;  // the block-6 write
-inline constexpr int ZERO_PREDEFINITO = 2;          // the pair that follows the switching temperature
+inline constexpr int ZERO_PREDEFINITO = 2;  // the pair that follows the switching temperature
 
 // The texts of the grid's columns 1..8: row 0 temperatures, row 1 delays.
 struct Celle {
@@ -56,10 +55,10 @@ enum Operazione : int { ANNULLA = 0, AGGIUNGI = 1, PERCENTUALE = 2, ASSOLUTO = 3
 std::optional<int32_t> ValoreDaDialogo(int operazione, float valore, double cella, bool rigaRitardo);
 
 // The block-6 write frame for the grid: a copy of the block record with every pair
-// taken from the cells (temperature whole, delay x 1000), encoded and framed with
-// 0x41, 0x02, command 0x3D. Empty (nothing to write) when the block lacks the
-// sixteen elements, a cell is no number, or the block cannot be encoded: a write
-// must never carry a made-up value.
+// taken from the cells (temperature whole, delay x 1000), framed as the block's write
+// (TrameScrittura::RitardiCommutazione). Empty (nothing to write) when the block
+// lacks the sixteen elements, a cell is no number, or the block cannot be encoded: a
+// write must never carry a made-up value.
 std::string TramaRitardi(const RecBloccoEcu& blocco, const Celle& celle);
 
 // Shifts every temperature (even element) of the record by t - element 2z, so pair z

@@ -70,3 +70,25 @@ TEST(ProgrammazioneEcu, RigheImmagine) {
   EXPECT_EQ(b.ecu.WriteMemoryToTab(immagine, inizio, inizio + ProgrammazioneEcu::RIGA), "%KO");
   EXPECT_EQ(b.ecu.FrameInviati(), 2);
 }
+
+// The update's direct mode: one mode request with MODO_DIRETTO, taken when the pipe
+// exchange succeeds whatever the link status, and the mode not given back.
+TEST(ProgrammazioneEcu, ModoDirettoPerLAggiornamento) {
+  struct Caso {
+    const char* nome;
+    PonteFinto::Risposta risposta;
+    bool atteso;
+  } casi[] = {
+      {"taken", {0, 1, ""}, true},
+      {"taken, link down", {0, 0, ""}, true},
+      {"pipe failed", {-1, 1, ""}, false},
+  };
+  for (const auto& c : casi) {
+    PonteFinto ponte;
+    ponte.Accoda(c.risposta);
+    EXPECT_EQ(ProgrammazioneEcu::ImpostaModoDiretto(ponte, 500000), c.atteso) << c.nome;
+    ASSERT_EQ(ponte.Richieste().size(), 1u) << c.nome;
+    EXPECT_EQ(ponte.Richieste()[0].Comando, PIPE_IMPOSTA_MODO) << c.nome;
+    EXPECT_EQ(ponte.Richieste()[0].Dati, std::string(1, static_cast<char>(MODO_DIRETTO))) << c.nome;
+  }
+}

@@ -22,9 +22,10 @@
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
 #include "main/link/ModelloEcu.h"
+#include "main/link/TrameScrittura.h"
+#include "main/pages/shared/ModComandiNascosti.h"
 #include "main/shell/FRM_GSKLanguage.h"
 #include "main/startup/ApplicaFont.h"
-#include "main/pages/shared/ModComandiNascosti.h"
 
 namespace {
 
@@ -421,7 +422,7 @@ void FrmMisc::Text1_KeyUp(int k, int tasto) {
         Avviso(VOCE_FUORI_LIMITI);
         return;
       }
-      const std::string trama = LogicaMisc::TramaCollaudo(collaudo, k, *valore);
+      const std::string trama = TrameScrittura::Collaudo(collaudo, k, *valore);
       if (trama.empty()) {
         Avviso(VOCE_COLLAUDO_NON_LETTO);
         return;

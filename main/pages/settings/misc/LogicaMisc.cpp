@@ -6,9 +6,7 @@
 #include <limits>
 
 #include "common/Numeri.h"
-#include "common/TramaEcu.h"
 #include "main/link/IdentitaEcu.h"
-#include "main/link/ModBlck.h"
 #include "main/startup/IdentitaFirmware.h"
 
 namespace LogicaMisc {
@@ -198,19 +196,6 @@ std::optional<int32_t> ValoreCollaudo(const RecBloccoEcu& collaudo, int32_t k, s
     return std::nullopt;
   }
   return static_cast<int32_t>(v);
-}
-
-std::string TramaCollaudo(const RecBloccoEcu& collaudo, int32_t k, int32_t valore) {
-  // The other elements go back as the ECU sent them: the table's values passed the
-  // read's own step (a cylinder count the ECU does not report reads 8), and writing
-  // those would change production data the installer never touched.
-  RecBloccoEcu copia = collaudo;
-  if (!ModBlck::DecodificaVariabili(copia.UltimaRisposta, copia).Completa()) return {};
-  if (!copia.ImpostaValore(k, valore)) return {};
-  EsitoCodifica esito;
-  const std::string dati = ModBlck::CodificaBlocco(copia, &esito);
-  if (!esito.Codificabile || !esito.NonConvertiti.empty() || dati.empty()) return {};
-  return TramaEcu::Richiesta(CMD_WRIT_DCOL, dati);
 }
 
 // ---- Live variables window --------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #pragma once
 // The misc settings page's rules without widgets: the port options, the log replay
-// reader, the manual filter, the ECU data text, the production-data write and the
+// reader, the manual filter, the ECU data text, the production-data values and the
 // live variables list.
 
 #include <array>
@@ -70,7 +70,6 @@ bool ManualeElencato(std::string_view nome, std::string_view parola, std::string
 
 // ---- ECU data text and production data ---------------------------------------------
 
-inline constexpr int32_t CMD_WRIT_DCOL = 0x2C;
 inline constexpr int NUMERO_DATI_COLLAUDO = 8;
 
 // The six lines of the ECU data text, each ending in CR LF. voci holds the entries
@@ -88,11 +87,6 @@ std::string TestoDatoCollaudo(const RecBloccoEcu& collaudo, int32_t k);
 // Empty with the reason when it is not.
 std::optional<int32_t> ValoreCollaudo(const RecBloccoEcu& collaudo, int32_t k, std::string_view testo,
                                       std::string_view separatore, std::string& errore);
-
-// The frame that writes block 5 with element k = valore and every other element as
-// the ECU's last reply holds it: 0x41, 0x02, length, 0x2C, the encoded copy, XOR.
-// Empty when the last reply does not cover the block or the copy cannot be encoded.
-std::string TramaCollaudo(const RecBloccoEcu& collaudo, int32_t k, int32_t valore);
 
 // ---- Live variables window -------------------------------------------------------
 

@@ -188,32 +188,6 @@ TEST(LogicaMiscCollaudo, ValoreNelTipoDellElemento) {
   }
 }
 
-TEST(LogicaMiscCollaudo, TramaDiScritturaDelBlocco5) {
-  const RecBloccoEcu b = BloccoCollaudo();
-  const std::string trama = TramaCollaudo(b, 2, 12);
-  RecBloccoEcu atteso = b;
-  atteso.Valori[2] = 12;
-  EXPECT_EQ(trama, TramaEcu::Richiesta(0x2C, ModBlck::CodificaBlocco(atteso)));
-  ASSERT_EQ(trama.size(), 16u + 5u);
-  EXPECT_EQ(static_cast<uint8_t>(trama[3]), 0x2C);
-  EXPECT_EQ(static_cast<uint8_t>(trama[4 + 4]), 12);  // elements 0 and 1 take two bytes each
-  EXPECT_EQ(b.Valori[2], 18);                         // the block itself is not changed
-  EXPECT_TRUE(TramaCollaudo(b, 12, 1).empty());
-
-  // The other elements go back as the ECU sent them, not as the read's own step left
-  // them in the table (an unreported cylinder count reads 8).
-  RecBloccoEcu letto = b;
-  letto.Valori[6] = 0;
-  letto.UltimaRisposta = ModBlck::CodificaBloccoComeRisposta(letto, 0x30);
-  letto.Valori[6] = 8;
-  const std::string t2 = TramaCollaudo(letto, 2, 12);
-  ASSERT_EQ(t2.size(), 21u);
-  EXPECT_EQ(static_cast<uint8_t>(t2[4 + 10]), 0);
-  // No reply that covers the block: no frame.
-  letto.UltimaRisposta.resize(10);
-  EXPECT_TRUE(TramaCollaudo(letto, 2, 12).empty());
-}
-
 TEST(LogicaMiscVariabiliLive, CinquantaquattroRighe) {
   std::vector<int32_t> v(54, 0);
   v[7] = 1200;
