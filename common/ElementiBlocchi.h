@@ -10,12 +10,14 @@
 // Only elements the code reaches are named; add a name before writing a new element
 // number. The block numbers are in common/NumeroBlocco.h.
 
+#include "common/ElementiBlocchi/Collaudo.h"        // block 5
 #include "common/ElementiBlocchi/Compensazione.h"   // blocks 7, 8, 9, 13, 16
 #include "common/ElementiBlocchi/Configurazione.h"  // block 3
 #include "common/ElementiBlocchi/Emulazione.h"      // block 11
 #include "common/ElementiBlocchi/Errori.h"          // block 4
 #include "common/ElementiBlocchi/ObdData.h"         // block 12
 #include "common/ElementiBlocchi/ObdErr.h"          // block 20
+#include "common/ElementiBlocchi/ObdInfoErr.h"      // block 21
 #include "common/ElementiBlocchi/ObdTempi.h"        // block 14
 #include "common/ElementiBlocchi/Servizio.h"        // block 15
 #include "common/ElementiBlocchi/Stato.h"           // block 2
