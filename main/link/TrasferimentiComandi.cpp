@@ -42,8 +42,10 @@ RecBloccoEcu& Tabella(ContestoTrasferimenti& c, int32_t blocco) {
 }
 
 // Element 16 - k: the enable state of injector k.
-int32_t StatoIniettore(const RecBloccoEcu& b, int k) { return b.Valore(16 - k); }
-void ImpostaIniettore(RecBloccoEcu& b, int k, int32_t stato) { b.ImpostaValore(16 - k, stato); }
+int32_t StatoIniettore(const RecBloccoEcu& b, int k) { return b.Valore(Configurazione::STATO_INIETTORE - k); }
+void ImpostaIniettore(RecBloccoEcu& b, int k, int32_t stato) {
+  b.ImpostaValore(Configurazione::STATO_INIETTORE - k, stato);
+}
 
 // Sends a prepared write frame, then reads its block into the table.
 bool ScriviTramaERileggi(ContestoTrasferimenti& c, const std::string& trama, int32_t blocco) {
@@ -156,8 +158,10 @@ bool ScriviCilindri(ContestoTrasferimenti& c) {
     return false;
   RecBloccoEcu w = b3;
   if (modoScrittura == 2) {
-    for (int e : {0, 1, 3}) w.ImpostaValore(e, modificato.Valore(e));
-    for (int e = 9; e <= 24; ++e) w.ImpostaValore(e, modificato.Valore(e));
+    for (int e : {Configurazione::NUMERO_BOBINE, Configurazione::NUMERO_CILINDRI, Configurazione::SOGLIA_GIRI_FILO})
+      w.ImpostaValore(e, modificato.Valore(e));
+    for (int e = Configurazione::STATO_INIETTORE - 7; e <= Configurazione::CORREZIONE_INIETTORE; ++e)
+      w.ImpostaValore(e, modificato.Valore(e));
   }
   auto scrivi = [&](const char* passo) { return c.ScriviBlocco(w, CMD_WRT_MEM3, passo); };
 

@@ -1,5 +1,7 @@
 #include "main/session/AiutiSessione.h"
+
 #include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 
 using namespace ElementiBlocchi;
 
@@ -7,7 +9,7 @@ namespace ModSessione {
 
 void AzzeraTempoReale(ModelloEcu& modello) {
   RecBloccoEcu& b = modello.TabellaBlocchi[BLOCCO_TEMPO_REALE];
-  for (int32_t i = 0; i <= 32; ++i) b.ImpostaValore(i, 0);
+  for (int32_t i = 0; i <= TempoReale::PERIOD_GM; ++i) b.ImpostaValore(i, 0);
 }
 
 void ImpostaCilindriAbilitati(ModelloEcu& modello) {

@@ -409,7 +409,11 @@ bool RicercaProtocolloObd::CercaIndirizzo(const std::string& inizializzazione) {
         for (int32_t j = 0; j < 4; ++j)
           copia12_.ImpostaValore(ObdData::PID_SUPPORTATI + j, U(r, 7 + static_cast<size_t>(j)));
 
-        for (int32_t el : {1, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 84, 85, 86, 87})
+        for (int32_t el : {ObdData::PROTOCOLLO, ObdData::INDIRIZZO, ObdData::INDIRIZZO + 1, ObdData::INDIRIZZO + 2,
+                           ObdData::INDIRIZZO + 3, ObdData::PID_STATO_CARBURANTE, ObdData::PID_TRIM_BREVE_1,
+                           ObdData::PID_TRIM_LUNGO_1, ObdData::PID_TRIM_BREVE_2, ObdData::PID_TRIM_LUNGO_2,
+                           ObdData::PID_SONDA_1, ObdData::PID_SONDA_2, ObdData::SPEGNI_SPIA, ObdData::PID_SUPPORTATI,
+                           ObdData::PID_SUPPORTATI + 1, ObdData::PID_SUPPORTATI + 2, ObdData::PID_SUPPORTATI + 3})
           Annota(BLOCCO_OBD_DATA, CMD_WRIT_OBD_DATA, el, 0, originale12_.Valore(el));
         EsitoScambio s = Scrivi(copia12_, CMD_WRIT_OBD_DATA);
         if (s != EsitoScambio::Ok) return Comunicazione("block 12 write", s);
