@@ -145,7 +145,7 @@ FrmObd* PaginaObd(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* gen
       ServiziNonDisponibili::Mostra(finestra, ServiziNonDisponibili::WIZARD);
   };
   // The windows of pages not built yet.
-  pagina->ApriMappetta = [&finestra] { finestra.Contesto().Pagine.Servizi().FrmMappetta_Mostra(); };
+  pagina->ApriMappetta = [&finestra] { finestra.Contesto().Pagine.Servizi().MostraMappetta(); };
   pagina->ApriScanTool = [&finestra] { finestra.Contesto().Pagine.Servizi().FrmTester_Mostra(); };
   return pagina;
 }
@@ -414,7 +414,7 @@ void ServiziPagineProgramma::FrmSeqInj_AggiornaSelezioni(bool tutte) {
   if (auto* f = Form<FrmSeqInj>(IdForm::FrmSeqInj)) f->AggiornaSelezioni(tutte);
 }
 
-std::string ServiziPagineProgramma::FrmSeqInj_STR_IMPOSSIBILE() {
+std::string ServiziPagineProgramma::TestoSequenzaImpossibile() {
   auto* f = Form<FrmSeqInj>(IdForm::FrmSeqInj);
   return f ? f->STR_IMPOSSIBILE : std::string();
 }
@@ -431,7 +431,7 @@ void ServiziPagineProgramma::ModMain_RiempiCmbConfigurazioni() {
   if (auto* f = Form<FRM_GSKCommutazione>(IdForm::FRM_GSKCommutazione)) f->RiempiCmbConfigurazioni();
 }
 
-void ServiziPagineProgramma::FrmEnterValue_Unload() { FrmEnterValue::Scarica(&finestra_); }
+void ServiziPagineProgramma::ChiudiImmissioneValore() { FrmEnterValue::Scarica(&finestra_); }
 
 void ServiziPagineProgramma::FrmMatrix_CaricaAssiInMatrice() {
   if (auto* f = Form<FrmMatrix>(IdForm::FrmMatrix)) f->CaricaAssiInMatrice();
@@ -449,7 +449,7 @@ void ServiziPagineProgramma::FrmMatrix_CaricaMatriceInGriglia() {
   if (auto* f = Form<FrmMatrix>(IdForm::FrmMatrix)) f->CaricaMatriceInGriglia(1);
 }
 
-void ServiziPagineProgramma::FrmMatrix_CaricaGrigliaInMatrice() {
+void ServiziPagineProgramma::AcquisisciModificheMappa() {
   if (auto* f = Form<FrmMatrix>(IdForm::FrmMatrix)) f->CaricaGrigliaInMatrice(1);
 }
 
@@ -515,7 +515,7 @@ void ServiziPagineProgramma::FrmObd_AggiornaElencoErroriSelettiviOBD() {
   if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->AggiornaElencoErroriSelettiviOBD();
 }
 
-int32_t ServiziPagineProgramma::FrmCompensa_Parito() {
+int32_t ServiziPagineProgramma::SchedaOrigineCompensazioni() {
   auto* f = Form<FrmCompensa>(IdForm::FrmCompensa);
   return f ? f->Parito : 0;
 }
@@ -524,37 +524,37 @@ void ServiziPagineProgramma::FRM_GSKMap_AggiornaSelezioniUnaTantum() {
   if (auto* f = Form<FRM_GSKMap>(IdForm::FRM_GSKMap)) f->AggiornaSelezioniUnaTantum();
 }
 
-bool ServiziPagineProgramma::FrmAbilAutoAdat_Mostra() {
+bool ServiziPagineProgramma::MostraSospensioneAdattivita() {
   // A child of the main window: it goes with it. Its unload at the close writes no
   // restore itself: the session's exit has written it before the bridge went.
   if (!sospensione_) sospensione_ = new FrmAbilAutoAdat(AmbientePagina(finestra_), &finestra_);
   return sospensione_->Mostra();
 }
 
-void ServiziPagineProgramma::FrmAbilAutoAdat_Lampeggio() {
+void ServiziPagineProgramma::LampeggiaSospensioneAdattivita() {
   if (sospensione_) sospensione_->Lampeggio();
 }
 
-void ServiziPagineProgramma::FrmAbilAutoAdat_Scarica() {
+void ServiziPagineProgramma::ChiudiSospensioneAdattivita() {
   if (sospensione_) sospensione_->Scarica();
   finestra_.Contesto().ServiziModulo.StatoSospensioneAdattivita = SOSPENSIONE_CHIUSA;
 }
 
-int32_t ServiziPagineProgramma::FrmAbilAutoAdat_BitDaRipristinare() {
+int32_t ServiziPagineProgramma::BitAdattivitaDaRipristinare() {
   const DatiServiziModulo& d = finestra_.Contesto().ServiziModulo;
   return sospensione_ && d.StatoSospensioneAdattivita == SOSPENSIONE_ATTIVA ? d.BitAdattivitaSospeso : 0;
 }
 
 // The tick re-runs the proposal that waited for samples.
-void ServiziPagineProgramma::FrmObd_CmdInfoMinDiff_Click() {
+void ServiziPagineProgramma::RipetiPropostaDifferenzaMinima() {
   if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->CmdInfoMinDiff_Click();
 }
 
-void ServiziPagineProgramma::FrmObd_CmdInfoTarget_Click() {
+void ServiziPagineProgramma::RipetiPropostaObiettivo() {
   if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->CmdInfoTarget_Click();
 }
 
-void ServiziPagineProgramma::FrmMappetta_Mostra() {
+void ServiziPagineProgramma::MostraMappetta() {
   // Modeless, owned by the main window; a closed window is loaded afresh.
   if (!mappetta_ || finestra_.Sessione().Dati.MappettaAperta != 1) mappetta_ = new FrmMappetta(AmbientePagina(finestra_), &finestra_);
   mappetta_->show();
@@ -562,11 +562,11 @@ void ServiziPagineProgramma::FrmMappetta_Mostra() {
   mappetta_->activateWindow();
 }
 
-void ServiziPagineProgramma::FrmMappetta_AggiornaVariabiliMappettaSatellite() {
+void ServiziPagineProgramma::AggiornaMappettaLive() {
   if (mappetta_) mappetta_->AggiornaVariabiliMappettaSatellite();
 }
 
-void ServiziPagineProgramma::FrmMappetta_AggiornaParametriObdMappettaSatellite() {
+void ServiziPagineProgramma::AggiornaObdMappetta() {
   if (mappetta_) mappetta_->AggiornaParametriObdMappettaSatellite();
 }
 
@@ -590,7 +590,7 @@ void ServiziPagineProgramma::FrmArchivioDatiInstallatore_AggiornaInfo() {
   if (auto* f = Form<FrmError>(IdForm::FrmError)) f->ArchivioAggiornaInfo();
 }
 
-void ServiziPagineProgramma::FrmArchivioDatiInstallatore_Unload() {
+void ServiziPagineProgramma::ChiudiArchivioInstallatore() {
   if (auto* f = Form<FrmError>(IdForm::FrmError)) f->ArchivioScarica();
 }
 
@@ -610,15 +610,15 @@ void ServiziPagineProgramma::FrmMisc_VisualizzaDatiCentralina(const std::string&
   if (auto* f = Form<FrmMisc>(IdForm::FrmMisc)) f->VisualizzaDatiCentralina(identita, atteso);
 }
 
-void ServiziPagineProgramma::FrmMisc_ElencaPorteDisponibili(std::vector<RecPorta>& elenco, uint8_t& avvisoMostrato) {
+void ServiziPagineProgramma::MostraPorteDisponibili(std::vector<RecPorta>& elenco, uint8_t& avvisoMostrato) {
   if (auto* f = Form<FrmMisc>(IdForm::FrmMisc)) f->ElencaPorteDisponibili(elenco, avvisoMostrato);
 }
 
-void ServiziPagineProgramma::FrmMisc_ElencaSelezionaLingue() {
+void ServiziPagineProgramma::MostraLingueDisponibili() {
   if (auto* f = Form<FrmMisc>(IdForm::FrmMisc)) f->ElencaSelezionaLingue();
 }
 
-void ServiziPagineProgramma::FrmMisc_OtpSelLng_Click() {
+void ServiziPagineProgramma::ElencaManualiLingua() {
   if (auto* f = Form<FrmMisc>(IdForm::FrmMisc)) f->OtpSelLng_Click();
 }
 
@@ -676,31 +676,31 @@ void ServiziPagineProgramma::FrmTester_Abilita() {
   if (tester_) tester_->Abilita();
 }
 
-void ServiziPagineProgramma::FrmExpert_Show() {
+void ServiziPagineProgramma::MostraDatiLive() {
   if (!datiLive_) datiLive_ = new FrmExpert(AmbientePagina(finestra_), &finestra_);
   datiLive_->Mostra();
 }
 
-void ServiziPagineProgramma::FrmExpert_AggiornaValori() {
+void ServiziPagineProgramma::AggiornaDatiLive() {
   if (datiLive_) datiLive_->AggiornaValori();
 }
 
-void ServiziPagineProgramma::FrmExpert_Unload() {
+void ServiziPagineProgramma::ChiudiDatiLive() {
   if (!datiLive_) return;
   datiLive_->close();
   delete datiLive_.data();
 }
 
-bool ServiziPagineProgramma::ModMain_VerificaCondizioniAggiornamento() {
+bool ServiziPagineProgramma::AggiornamentoFirmwareConsentito() {
   auto* f = Form<FrmFirmware>(IdForm::FrmFirmware);
   return f && f->VerificaCondizioniAggiornamento();
 }
 
-void ServiziPagineProgramma::FrmFirmware_AggiornamentoPronto(const std::string& messaggio) {
+void ServiziPagineProgramma::MostraAggiornamentoFirmwarePronto(const std::string& messaggio) {
   if (auto* f = Form<FrmFirmware>(IdForm::FrmFirmware)) f->AggiornamentoPronto(messaggio);
 }
 
-void ServiziPagineProgramma::FrmFirmware_AggiornamentoConcluso() {
+void ServiziPagineProgramma::MostraAggiornamentoFirmwareConcluso() {
   if (auto* f = Form<FrmFirmware>(IdForm::FrmFirmware)) f->AggiornamentoConcluso();
 }
 
@@ -708,11 +708,11 @@ void ServiziPagineProgramma::FrmFirmware_MostraDatiCentralina(const std::string&
   if (auto* f = Form<FrmFirmware>(IdForm::FrmFirmware)) f->MostraDatiCentralina(titolo, testo);
 }
 
-void ServiziPagineProgramma::FrmWizard_TMR_Wizard_Proc() {
+void ServiziPagineProgramma::PassoWizard() {
   if (auto* f = Form<FRM_GSKDiagnosi>(IdForm::FRM_GSKDiagnosi)) f->TickWizard();
 }
 
-void ServiziPagineProgramma::FrmWizard_Unload() {
+void ServiziPagineProgramma::ChiudiWizard() {
   auto* f = Form<FRM_GSKDiagnosi>(IdForm::FRM_GSKDiagnosi);
   if (!f) return;
   ContestoPrincipale& c = finestra_.Contesto();
@@ -733,7 +733,7 @@ void ServiziPagineProgramma::FrmWizard_Unload() {
   f->ChiudiWizardPerUscita();
 }
 
-bool ServiziPagineProgramma::FrmReplay_Show() {
+bool ServiziPagineProgramma::MostraReplay() {
   // Modeless over the main window; a closed window is loaded again (a new trace).
   if (!replay_)
     replay_ = new FrmReplay(AmbientePagina(finestra_), &finestra_);
@@ -747,11 +747,11 @@ bool ServiziPagineProgramma::FrmReplay_Show() {
 
 FrmReplay* ServiziPagineProgramma::FinestraReplay() const { return replay_; }
 
-void ServiziPagineProgramma::FrmReplay_Unload() {
+void ServiziPagineProgramma::ChiudiReplay() {
   if (replay_) replay_->close();
 }
 
-void ServiziPagineProgramma::FrmLogger_ApriFileLogger() {
+void ServiziPagineProgramma::ApriLogScelto() {
   if (auto* f = Form<FrmLogger>(IdForm::FrmLogger)) f->ApriFileLogger();
 }
 

@@ -88,19 +88,19 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
 
   // The injection-sequence page and the per-injector popup.
   void FrmSeqInj_AggiornaSelezioni(bool tutte) override;
-  std::string FrmSeqInj_STR_IMPOSSIBILE() override;
+  std::string TestoSequenzaImpossibile() override;
   void FrmInjSetPopUp_AggiornaSelezioni(bool tutte) override;
   // The switching page's injector types and system configurations.
   void ModMain_RiempiCmbTipoIniettore() override;
   void ModMain_RiempiCmbConfigurazioni() override;
   // The cell value dialog, at the main window's close.
-  void FrmEnterValue_Unload() override;
+  void ChiudiImmissioneValore() override;
   // The full map editor.
   void FrmMatrix_CaricaAssiInMatrice() override;
   void FrmMatrix_AbilitaTasti() override;
   void FrmMatrix_ColoraMatriceVuota() override;
   void FrmMatrix_CaricaMatriceInGriglia() override;
-  void FrmMatrix_CaricaGrigliaInMatrice() override;
+  void AcquisisciModificheMappa() override;
   // The small carburation map.
   void FRM_GSKCarburazione_CaricaAssiInMatrice() override;
   void FRM_GSKCarburazione_AbilitaTasti() override;
@@ -120,27 +120,27 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void FrmObd_Form_Resize() override;
   void FrmObd_AggiornaElencoErroriSelettiviOBD() override;
   // The map editor the compensation page was opened from.
-  int32_t FrmCompensa_Parito() override;
+  int32_t SchedaOrigineCompensazioni() override;
   // The adaptive map page, after the writes that change its settings.
   void FRM_GSKMap_AggiornaSelezioniUnaTantum() override;
   // The adaptivity suspension window (made at its first showing, over the main window).
-  bool FrmAbilAutoAdat_Mostra() override;
-  void FrmAbilAutoAdat_Lampeggio() override;
-  void FrmAbilAutoAdat_Scarica() override;
-  int32_t FrmAbilAutoAdat_BitDaRipristinare() override;
+  bool MostraSospensioneAdattivita() override;
+  void LampeggiaSospensioneAdattivita() override;
+  void ChiudiSospensioneAdattivita() override;
+  int32_t BitAdattivitaDaRipristinare() override;
   // The floating OBD window (the main window's tick, the language switch, the
   // samples' clear) and the OBD page's proposals it goes back to.
-  bool Frm_OBD_Mobile_Visibile() override { return obd_.Visibile(finestra_); }
-  void Frm_OBD_Mobile_AggiornaOBDMobile() override { obd_.Aggiorna(finestra_); }
-  void Frm_OBD_Mobile_Unload() override { obd_.Scarica(finestra_); }
-  void Frm_OBD_Mobile_CaricaLingua() override { obd_.CaricaLingua(finestra_); }
+  bool CorrezioneObdVisibile() override { return obd_.Visibile(finestra_); }
+  void AggiornaCorrezioneObd() override { obd_.Aggiorna(finestra_); }
+  void ChiudiCorrezioneObd() override { obd_.Scarica(finestra_); }
+  void CaricaLinguaCorrezioneObd() override { obd_.CaricaLingua(finestra_); }
   void Frm_OBD_Mobile_Sbiancante() override { obd_.Sbianca(); }
-  void FrmObd_CmdInfoMinDiff_Click() override;
-  void FrmObd_CmdInfoTarget_Click() override;
+  void RipetiPropostaDifferenzaMinima() override;
+  void RipetiPropostaObiettivo() override;
   // The OBD small-map window (owned by the main window, made when it is closed).
-  void FrmMappetta_Mostra() override;
-  void FrmMappetta_AggiornaVariabiliMappettaSatellite() override;
-  void FrmMappetta_AggiornaParametriObdMappettaSatellite() override;
+  void MostraMappetta() override;
+  void AggiornaMappettaLive() override;
+  void AggiornaObdMappetta() override;
   void FrmMappetta_DisponiRegioniCarico() override;
   // The fault page, its hour counters, and the installer archive window it opens; the
   // archive decoded from block 17 (or encoded into its write list).
@@ -148,24 +148,24 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void FrmError_AggiornaAbilitazioni() override;
   void FrmError_AggiornaVisualizzazioni(bool tutto) override;
   void FrmArchivioDatiInstallatore_AggiornaInfo() override;
-  void FrmArchivioDatiInstallatore_Unload() override;
+  void ChiudiArchivioInstallatore() override;
   void ModArchivioDatiInstallatore_ConvertiArchivio(bool decodifica) override;
   // The sensors page's level thresholds.
   void FRM_GSKSensori_CaricaSoglieLivello() override;
   // The misc settings page: the ECU data text, the port options, the languages.
   void FrmMisc_VisualizzaDatiCentralina(const std::string& identita, const std::string& atteso) override;
-  void FrmMisc_ElencaPorteDisponibili(std::vector<RecPorta>& elenco, uint8_t& avvisoMostrato) override;
-  void FrmMisc_ElencaSelezionaLingue() override;
-  void FrmMisc_OtpSelLng_Click() override;
+  void MostraPorteDisponibili(std::vector<RecPorta>& elenco, uint8_t& avvisoMostrato) override;
+  void MostraLingueDisponibili() override;
+  void ElencaManualiLingua() override;
   // The firmware page: the update's start check, its arming and end, the ECU data text.
-  bool ModMain_VerificaCondizioniAggiornamento() override;
-  void FrmFirmware_AggiornamentoPronto(const std::string& messaggio) override;
-  void FrmFirmware_AggiornamentoConcluso() override;
+  bool AggiornamentoFirmwareConsentito() override;
+  void MostraAggiornamentoFirmwarePronto(const std::string& messaggio) override;
+  void MostraAggiornamentoFirmwareConcluso() override;
   void FrmFirmware_MostraDatiCentralina(const std::string& titolo, const std::string& testo) override;
   // The live variables window (made at its first showing, over the main window).
-  void FrmExpert_Show() override;
-  void FrmExpert_AggiornaValori() override;
-  void FrmExpert_Unload() override;
+  void MostraDatiLive() override;
+  void AggiornaDatiLive() override;
+  void ChiudiDatiLive() override;
   FrmExpert* FinestraDatiLive() const { return datiLive_; }
   // The scan tool window (null when closed), opened by the OBD page; the executor's
   // requests run in it.
@@ -182,14 +182,14 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   FrmTester* Tester() const;
   // The installation-check wizard of the diagnosis page: its tick, and its close at
   // the program's exit.
-  void FrmWizard_TMR_Wizard_Proc() override;
-  void FrmWizard_Unload() override;
+  void PassoWizard() override;
+  void ChiudiWizard() override;
   // The log replay window (owned by the main window, loaded again when closed).
-  bool FrmReplay_Show() override;
-  void FrmReplay_Unload() override;
+  bool MostraReplay() override;
+  void ChiudiReplay() override;
   FrmReplay* FinestraReplay() const;
   // The logger page: a log opened offline, and the live sweep of a recording.
-  void FrmLogger_ApriFileLogger() override;
+  void ApriLogScelto() override;
   void FrmLogger_DrawLineeRunMode() override;
 
  private:

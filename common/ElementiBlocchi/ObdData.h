@@ -11,6 +11,8 @@ inline constexpr int32_t PROTOCOLLO = 1;      // the OBD protocol in use (1..11)
 inline constexpr int32_t PROTOCOLLO_GENERICO = 11;
 inline constexpr int32_t INDIRIZZO = 14;  // 14..17, the engine ECU's address bytes
 // 18..25, the monitored PID slots: the PID of slot s in 18 + s, 0 for none.
+inline constexpr int32_t PID_MONITORATI = 18;
+inline constexpr int32_t SLOT_PID = 8;
 inline constexpr int32_t PID_STATO_CARBURANTE = 18;  // PID 03, the fuel-system status
 inline constexpr int32_t PID_TRIM_BREVE_1 = 19;
 inline constexpr int32_t PID_TRIM_LUNGO_1 = 20;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "common/ElementiBlocchi/ServizioRetta.h"  // OFFSET_RETTA (73)
+
 namespace ElementiBlocchi::Servizio {
 
 inline constexpr int32_t TEMPO_MORTO_INIETTORE = 0;
@@ -27,7 +29,7 @@ inline constexpr int32_t CONFIGURAZIONE_SISTEMA = 47;
 inline constexpr int32_t PARTENZA_A_CALDO = 70;
 inline constexpr int32_t RISCALDAMENTO_INIETTORI = 71;
 inline constexpr int32_t SOGLIA_SEGNALE_GIRI = 72;
-inline constexpr int32_t OFFSET_RETTA = 73;
+// 73, OFFSET_RETTA: in ServizioRetta.h
 inline constexpr int32_t MAXP_ISTERESI_GIRI = 74;
 inline constexpr int32_t MAXP_ISTERESI_TEMPO = 75;
 inline constexpr int32_t INIEZIONI_RIENTRO = 76;

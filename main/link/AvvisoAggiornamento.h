@@ -1,7 +1,7 @@
 #pragma once
 // The blinking "UPDATE" notice while a pending command waits or runs: what the
-// notice window shows at each tick of its 30 ms timer. The window (FrmUpdate) only
-// applies this state to its widgets, so the rule can be checked without a screen.
+// notice window shows at each tick of its 30 ms timer. The window only applies this
+// state to its widgets, so the rule can be checked without a screen.
 //
 // Tick: show the window and bring it to the front; toggle the label between opaque
 // and transparent; while the slot is busy the hide time moves to now + 250,000 µs;

@@ -17,7 +17,7 @@
 #include <array>
 #include <cstdint>
 
-#include "common/ElementiBlocchi/Servizio.h"
+#include "common/ElementiBlocchi/ServizioRetta.h"
 #include "main/link/ComandiPendenti.h"
 #include "main/link/MemorieEcu.h"
 #include "main/link/ModelloEcu.h"

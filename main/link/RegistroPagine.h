@@ -3,10 +3,11 @@
 // pages: the open page id, each page's role by id (a page not built yet is a null
 // page that does nothing), and the page-specific services the lower layers call.
 //
-// ServiziPagine lists those services, each named after its form and routine
-// (`FrmObd_AggiornaSelezioniObd` stands for FrmObd.AggiornaSelezioniObd), with a body
-// that does nothing; the page that provides one overrides it. Add a service here when
-// a lower layer needs it, with a do-nothing default.
+// ServiziPagine lists those services, each with a body that does nothing; the page
+// or window that provides one overrides it. A request to open, close, show or ask a
+// window is named for what it asks (`MostraReplay`, `ChiudiDatiLive`), never for the
+// form that answers it. Add a service here when a lower layer needs it, with a
+// do-nothing default.
 
 #include <array>
 #include <cstdint>
@@ -27,7 +28,7 @@ class ServiziPagine {
   // The ECU page's ECU data title and text (FrmFirmware's FrmInfo and LblInfo).
   virtual void FrmFirmware_MostraDatiCentralina(const std::string& titolo, const std::string& testo) {}
   // The log replay window shown over the main window; false when it is not available.
-  virtual bool FrmReplay_Show() { return false; }
+  virtual bool MostraReplay() { return false; }
   virtual void FrmRetta_CalcolaPuntiDaTabellaCorrezioni() {}
   virtual void FrmRetta_Ridisponi_TabMod() {}
   virtual void FrmRetta_DeselezionaPuntiMod() {}
@@ -45,14 +46,16 @@ class ServiziPagine {
   virtual void FrmMatrix_AbilitaTasti() {}
   virtual void FRM_GSKCarburazione_AbilitaTasti() {}
   virtual void FrmMappetta_DisponiRegioniCarico() {}
-  virtual void FrmLogger_ApriFileLogger() {}
-  // The firmware page: the start check of an update (false: not allowed), its buttons
-  // when an update is armed (CmdOldSW and CmdUpdate off, CmdCancel and CmdOk on,
-  // LblMsg := messaggio) and when it ends or is cancelled (CmdCancel and CmdOk off,
-  // CmdUpdate on).
-  virtual bool ModMain_VerificaCondizioniAggiornamento() { return false; }
-  virtual void FrmFirmware_AggiornamentoPronto(const std::string& messaggio) {}
-  virtual void FrmFirmware_AggiornamentoConcluso() {}
+  // The log the installer chose on the logger page, opened there once the offline
+  // branch has applied the configuration load posted with it.
+  virtual void ApriLogScelto() {}
+  // The firmware update: whether it may start (the ECU is asked for its conditions; a
+  // missing one or a link error is told; false: not allowed), the update shown as
+  // armed with this message (only cancel and confirm offered), and shown as ended or
+  // cancelled (the update offered again).
+  virtual bool AggiornamentoFirmwareConsentito() { return false; }
+  virtual void MostraAggiornamentoFirmwarePronto(const std::string& messaggio) {}
+  virtual void MostraAggiornamentoFirmwareConcluso() {}
 
   // ---- Block decode steps, logger feed and module services ----
   // Draws the newest sample of the logger rings on the logger page.
@@ -62,14 +65,14 @@ class ServiziPagine {
   virtual void FrmMatrix_ColoraMatriceVuota() {}
   // Shows the adaptivity suspension window modeless over the main window; it sets
   // StatoSospensioneAdattivita when answered or closed. False when it cannot be shown.
-  virtual bool FrmAbilAutoAdat_Mostra() { return false; }
+  virtual bool MostraSospensioneAdattivita() { return false; }
   // Closes the suspension window without writing a restore (its state becomes
   // closed): the suspension was not posted, or the exit wrote the restore itself.
-  virtual void FrmAbilAutoAdat_Scarica() {}
+  virtual void ChiudiSospensioneAdattivita() {}
   // The exit: the bits of block 2 element 2 the restore window would set again while
   // the adaptivity is suspended (StatoSospensioneAdattivita SOSPENSIONE_ATTIVA); 0
   // when nothing waits to be restored.
-  virtual int32_t FrmAbilAutoAdat_BitDaRipristinare() { return 0; }
+  virtual int32_t BitAdattivitaDaRipristinare() { return 0; }
   // Refills the injector-type combos of the switching and auto-calibration pages and
   // ElencoIdTipoIniettore (ModMain::RiempiCmbTipoIniettore, main/shell); the session
   // asks for it after a connect.
@@ -81,7 +84,7 @@ class ServiziPagine {
   virtual void Frm_OBD_Mobile_Sbiancante() {}
   // The sequence page's message for an acquisition the ECU reports as impossible
   // (its dictionary text, current language).
-  virtual std::string FrmSeqInj_STR_IMPOSSIBILE() { return {}; }
+  virtual std::string TestoSequenzaImpossibile() { return {}; }
 
   // ---- Pending-command executor ----
   virtual void FrmObd_AzzeraRiferimenti() {}
@@ -100,18 +103,18 @@ class ServiziPagine {
   // ---- Live monitor page and compact live strip (main/shell) ----
   // The compact live strip is hidden while a connection is sought and shown again
   // when the search ends (its refresh and captions are the main window's own calls).
-  virtual void FRM_GSKDashBoard_Show() {}
-  virtual void FRM_GSKDashBoard_Hide() {}
+  virtual void MostraStrisciaLive() {}
+  virtual void NascondiStrisciaLive() {}
 
   // ---- Configuration files -----------------------------------------------------------
-  // The map editor's grid (GrdInj) into MappaGas with factor 1, so that a save from
-  // memory includes the edits not yet written (FrmMatrix.CaricaGrigliaInMatrice).
-  virtual void FrmMatrix_CaricaGrigliaInMatrice() {}
+  // The map editor's edits not yet written, taken into MappaGas (factor 1), so that a
+  // save from memory includes them.
+  virtual void AcquisisciModificheMappa() {}
 
   // ---- Connect and offline configuration load ------------------------------------
   // The settings page's port buttons from the sorted port list; it may show its port
   // warning once per search (avvisoMostrato).
-  virtual void FrmMisc_ElencaPorteDisponibili(std::vector<RecPorta>& elenco, uint8_t& avvisoMostrato) {}
+  virtual void MostraPorteDisponibili(std::vector<RecPorta>& elenco, uint8_t& avvisoMostrato) {}
   // The installer archive list rebuilt from block 17.
   virtual void ModArchivioDatiInstallatore_ConvertiArchivio(bool decodifica) {}
   // The switching page's system-configuration combo refilled.
@@ -122,26 +125,31 @@ class ServiziPagine {
   // ---- Main window: load, page change, page refresh tick and close ----
   // The load: the language list of the settings page (and ModMain_RiempiCmbConfigurazioni
   // of the block above).
-  virtual void FrmMisc_ElencaSelezionaLingue() {}
+  virtual void MostraLingueDisponibili() {}
   // The page refresh tick. The floating OBD correction window: whether it is on
-  // screen, its refresh, its unload; the OBD page's information buttons it goes back to.
-  virtual bool Frm_OBD_Mobile_Visibile() { return false; }
-  virtual void Frm_OBD_Mobile_AggiornaOBDMobile() {}
-  virtual void Frm_OBD_Mobile_Unload() {}
-  virtual void FrmObd_CmdInfoMinDiff_Click() {}
-  virtual void FrmObd_CmdInfoTarget_Click() {}
-  virtual void FrmExpert_AggiornaValori() {}
-  // The live variables window, shown modeless over the main window (the live
+  // screen, its refresh, its close; then the OBD page's proposal that waited for its
+  // samples (minimum difference or target) runs again. The live variables window's
+  // refresh.
+  virtual bool CorrezioneObdVisibile() { return false; }
+  virtual void AggiornaCorrezioneObd() {}
+  virtual void ChiudiCorrezioneObd() {}
+  virtual void RipetiPropostaDifferenzaMinima() {}
+  virtual void RipetiPropostaObiettivo() {}
+  virtual void AggiornaDatiLive() {}
+  // The live variables window shown modeless over the main window (the live
   // monitor's Ctrl+Shift+Alt+X).
-  virtual void FrmExpert_Show() {}
+  virtual void MostraDatiLive() {}
   virtual void FRM_GSKCarburazione_AggiornaXY() {}
-  virtual void FrmMappetta_AggiornaVariabiliMappettaSatellite() {}
+  // The small-map window's live cell and samples, while it is open.
+  virtual void AggiornaMappettaLive() {}
   // The small-map window: its OBD values (the log replay, after a block-12 frame), and
   // its showing from the OBD page (loaded first when closed).
-  virtual void FrmMappetta_AggiornaParametriObdMappettaSatellite() {}
-  virtual void FrmMappetta_Mostra() {}
-  virtual void FrmWizard_TMR_Wizard_Proc() {}
-  virtual void FrmAbilAutoAdat_Lampeggio() {}
+  virtual void AggiornaObdMappetta() {}
+  virtual void MostraMappetta() {}
+  // One step of the open installation wizard; one blink of the adaptivity restore
+  // window while the adaptivity is suspended.
+  virtual void PassoWizard() {}
+  virtual void LampeggiaSospensioneAdattivita() {}
   virtual void FrmTester_AggiornaRealTime() {}
   virtual void FrmTester_GestioneRichieste() {}
   // The scan tool window: its showing from the OBD page (loaded first when closed), and
@@ -156,18 +164,19 @@ class ServiziPagine {
   virtual void ModTester_CancellaCodiciDtc() {}
   virtual void FrmTester_Abilita() {}
   // The map editor the compensation page was opened from (2, 12 or 19; 0 none).
-  virtual int32_t FrmCompensa_Parito() { return 0; }
+  virtual int32_t SchedaOrigineCompensazioni() { return 0; }
   // The language switch: the floating OBD window's texts (loaded, not shown, when it
   // is not loaded yet) and the settings page's list of manuals.
-  virtual void Frm_OBD_Mobile_CaricaLingua() {}
-  virtual void FrmMisc_OtpSelLng_Click() {}
-  // The close: the windows the pages create when needed, unloaded in the window's
-  // order. The wizard's unload lets it go first (FrmWizard.AbletoExit := True).
-  virtual void FrmReplay_Unload() {}
-  virtual void FrmExpert_Unload() {}
-  virtual void FrmEnterValue_Unload() {}
-  virtual void FrmArchivioDatiInstallatore_Unload() {}
-  virtual void FrmWizard_Unload() {}
+  virtual void CaricaLinguaCorrezioneObd() {}
+  virtual void ElencaManualiLingua() {}
+  // The close: the windows the pages create when needed, closed in the main window's
+  // order. The wizard goes first, while the bridge still answers: a test it ran puts
+  // back what it changed in the ECU before the wizard lets itself be closed.
+  virtual void ChiudiReplay() {}
+  virtual void ChiudiDatiLive() {}
+  virtual void ChiudiImmissioneValore() {}
+  virtual void ChiudiArchivioInstallatore() {}
+  virtual void ChiudiWizard() {}
 };
 
 class RegistroPagine {

@@ -26,7 +26,7 @@ bool PermutaSequenza(std::vector<uint8_t>& out, std::span<const uint8_t> ordine,
 EsitoSequenza CalcolaSequenzaIniezione(const ModelloEcu& modello, ComandiPendenti& comandi, RegistroPagine& registro) {
   comandi.ListaScritturaBlocco15 = ListaVuota();
   if (modello.Valore(BLOCCO_SERVIZIO, Servizio::TIPO_INIEZIONE) != 0) {
-    Messaggi::Mostra(registro.Servizi().FrmSeqInj_STR_IMPOSSIBILE(), PulsantiMessaggio::Ok, IconaMessaggio::Nessuna,
+    Messaggi::Mostra(registro.Servizi().TestoSequenzaImpossibile(), PulsantiMessaggio::Ok, IconaMessaggio::Nessuna,
                      Messaggi::TitoloProgramma());
     return EsitoSequenza::Impossibile;
   }

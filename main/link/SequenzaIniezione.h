@@ -34,7 +34,7 @@ bool PermutaSequenza(std::vector<uint8_t>& out, std::span<const uint8_t> ordine,
 // them. Only a true firing order of 1 to 8 cylinders (each cylinder once) gives a
 // table; otherwise the list is left in its resting form, so that nothing is written
 // over the table the ECU holds. An impossible acquisition also shows the sequence
-// page's message (FrmSeqInj.STR_IMPOSSIBILE) in a box with the program's title.
+// page's message for it (TestoSequenzaImpossibile) in a box with the program's title.
 EsitoSequenza CalcolaSequenzaIniezione(const ModelloEcu& modello, ComandiPendenti& comandi, RegistroPagine& registro);
 
 }  // namespace ModBlck

@@ -113,7 +113,7 @@ bool VerificaSospensioneAdattivita(const ModelloEcu& modello, DatiServiziModulo&
   if (pagine.SchedaCorrente == SCHEDA_MATRICE) pagine.Servizi().FrmMatrix_ColoraMatriceVuota();
   dati.BitAdattivitaSospeso = stato & BIT_ADATTIVITA;
   dati.StatoSospensioneAdattivita = SOSPENSIONE_IN_ATTESA;
-  if (!pagine.Servizi().FrmAbilAutoAdat_Mostra()) {
+  if (!pagine.Servizi().MostraSospensioneAdattivita()) {
     // Nobody can be asked: the edit goes on as if no adaptivity ran.
     dati.StatoSospensioneAdattivita = SOSPENSIONE_CHIUSA;
     return false;
@@ -130,7 +130,7 @@ bool VerificaSospensioneAdattivita(const ModelloEcu& modello, DatiServiziModulo&
       postata = comandi.RichiediComando(CP_SCRIVI_BLOCCO2, true);
     }
     if (!postata && dati.StatoSospensioneAdattivita == SOSPENSIONE_ATTIVA) {
-      pagine.Servizi().FrmAbilAutoAdat_Scarica();
+      pagine.Servizi().ChiudiSospensioneAdattivita();
       dati.StatoSospensioneAdattivita = SOSPENSIONE_CHIUSA;
       Messaggi::Mostra(TestiSospensione::NON_SOSPESA, PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
     }

@@ -24,7 +24,7 @@
 #include "main/link/RegistroPagine.h"
 
 // States of the adaptivity question (StatoSospensioneAdattivita), shared with the
-// suspension window FrmAbilAutoAdat, which sets them.
+// adaptivity suspension window, which sets them.
 inline constexpr uint8_t SOSPENSIONE_IN_ATTESA = 0;  // the question is open
 inline constexpr uint8_t SOSPENSIONE_CHIUSA = 1;     // answered no, restored, or closed
 inline constexpr uint8_t SOSPENSIONE_ATTIVA = 2;     // suspended: the window stays as a restore button

@@ -183,7 +183,7 @@ void ConnessioneEcu::ConnettiCentralina() {
   finestra_->MostraCommutatore(false);
   striscia_->Mostra(true);
   striscia_->AbilitaTimer(true);
-  c_.Registro.Servizi().FRM_GSKDashBoard_Hide();
+  c_.Registro.Servizi().NascondiStrisciaLive();
   s.RichiestaStop = 0;
   c_.Connessione.AvvisoPorteMostrato = 0;
   problemiDefault_.clear();
@@ -207,7 +207,7 @@ void ConnessioneEcu::Ricerca() {
   c_.Ponte.InviaRiceviPipe(PIPE_CHIUDI_PORTA, ZERO, risposta);
   ElencaPorte();
   OrdinaPorte(elenco);
-  c_.Registro.Servizi().FrmMisc_ElencaPorteDisponibili(elenco, c_.Connessione.AvvisoPorteMostrato);
+  c_.Registro.Servizi().MostraPorteDisponibili(elenco, c_.Connessione.AvvisoPorteMostrato);
 
   size_t indice = 0;
   auto trovata =
@@ -323,7 +323,7 @@ void ConnessioneEcu::ChiusuraRicerca() {
   c_.Globali.FirmwareAtteso = leggiIdentitaFirmware_(c_.Globali.FamigliaEcu);
   striscia_->Mostra(false);
   striscia_->AbilitaTimer(false);
-  c_.Registro.Servizi().FRM_GSKDashBoard_Show();
+  c_.Registro.Servizi().MostraStrisciaLive();
   finestra_->MostraCommutatore(true);
   switch (c_.Registro.SchedaCorrente) {
     case SCHEDA_CENTRALINA:

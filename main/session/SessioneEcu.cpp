@@ -133,7 +133,7 @@ void SessioneEcu::PassoTimer1() {
 
 void SessioneEcu::RipristinaAdattivitaAllUscita() {
   ServiziPagine& pagine = c_.Registro.Servizi();
-  const int32_t bit = pagine.FrmAbilAutoAdat_BitDaRipristinare();
+  const int32_t bit = pagine.BitAdattivitaDaRipristinare();
   if (bit == 0) return;
   // Written here, while the bridge still runs: the code that may wait in the slot is
   // never carried out any more, and its list is put back untouched.
@@ -144,7 +144,7 @@ void SessioneEcu::RipristinaAdattivitaAllUscita() {
     scritto = trasferimenti_.ScriviListaBlocco2();
     c_.Comandi.ListaScritturaBlocco2 = std::move(altrui);
   }
-  pagine.FrmAbilAutoAdat_Scarica();
+  pagine.ChiudiSospensioneAdattivita();
   if (!scritto) Messaggi::Mostra(TestiSospensione::RESTA_SOSPESA, PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
 }
 
@@ -202,19 +202,19 @@ void SessioneEcu::ServiAggiornamentoFw() {
     d.RichiestaAggiornamentoFw = 0;
     finestra_->ImpostaPuntatore(PUNTATORE_ATTESA);
     const bool bootLoader = Blocco(BLOCCO_IDENTITA).UltimaRisposta == c_.Globali.IdBootLoader;
-    const bool condizioni = p.ModMain_VerificaCondizioniAggiornamento();  // asked in every case
+    const bool condizioni = p.AggiornamentoFirmwareConsentito();  // asked in every case
     if (bootLoader || condizioni) {
       s.StatoSessioneAttuale = SESSIONE_AGGIORNAMENTO_FW;
       const int16_t m = ModLingue::TrovaMarcatore(c_.Dizionario, "[Frm_Firmware]");
-      p.FrmFirmware_AggiornamentoPronto(ModLingue::VoceDopoMarcatore(c_.Dizionario, m, 27) + "\r\n\r\n" +
-                                        ModLingue::VoceDopoMarcatore(c_.Dizionario, m, 28));
+      p.MostraAggiornamentoFirmwarePronto(ModLingue::VoceDopoMarcatore(c_.Dizionario, m, 27) + "\r\n\r\n" +
+                                          ModLingue::VoceDopoMarcatore(c_.Dizionario, m, 28));
       finestra_->AbilitaTimer2(false);
     }
     finestra_->ImpostaPuntatore(PUNTATORE_NORMALE);
   } else if (d.RichiestaAggiornamentoFw == 2) {
     d.RichiestaAggiornamentoFw = 0;
     s.RichiestaConnessione = 1;
-    p.FrmFirmware_AggiornamentoConcluso();
+    p.MostraAggiornamentoFirmwareConcluso();
     finestra_->AbilitaTimer2(true);
     // The update is over: the requests it held are served from now on, the
     // reconnect first.
@@ -259,7 +259,7 @@ void SessioneEcu::RamoOffline() {
   // After the command: a log's configuration posted with it is in the table before
   // the log opens.
   if (c_.Dati.RichiestaApriLogger == 1) {
-    c_.Registro.Servizi().FrmLogger_ApriFileLogger();
+    c_.Registro.Servizi().ApriLogScelto();
     c_.Dati.RichiestaApriLogger = 0;
   }
 }

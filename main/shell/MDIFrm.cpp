@@ -203,11 +203,11 @@ void StrisciaFinestraPrincipale::InvertiVisibilitaBarra() {
   if (StrisciaRicercaPorte* s = Striscia()) s->InvertiVisibilitaBarra();
 }
 
-void ServiziFinestraPrincipale::FRM_GSKDashBoard_Show() {
+void ServiziFinestraPrincipale::MostraStrisciaLive() {
   if (QWidget* w = finestra_.Finestra(IdForm::FRM_GSKDashBoard)) w->show();
 }
 
-void ServiziFinestraPrincipale::FRM_GSKDashBoard_Hide() {
+void ServiziFinestraPrincipale::NascondiStrisciaLive() {
   if (QWidget* w = finestra_.Finestra(IdForm::FRM_GSKDashBoard)) w->hide();
 }
 
@@ -238,7 +238,7 @@ void MDIFrm::CreaFormProprie() {
                                      FRM_GSKLanguage::Menu{menu_, barraPrincipale_, menuParametri_}, immagini);
   monitor_ = new FRM_GSKMain(c_.Modello, c_.TempoRealeFiltrato, c_.Lingue, c_.Tabelle, d.FinestraDatiAperta, areaClient_);
   connect(monitor_, &FRM_GSKMain::FinestraDatiRichiesta, this, [this] {
-    Passo([&] { c_.Pagine.Servizi().FrmExpert_Show(); });
+    Passo([&] { c_.Pagine.Servizi().MostraDatiLive(); });
     MDIForm_Resize();
   });
   cruscotto_ = new FRM_GSKDashBoard(c_.Modello, c_.TempoRealeFiltrato, c_.Lingue, Live, c_.Pagine, marchioB, areaClient_);
@@ -369,7 +369,7 @@ void MDIFrm::MDIForm_Load() {
   SelezioneScheda(SCHEDA_MENU);
   // 8. The language list of the settings page.
   ServiziPagine& servizi = c_.Pagine.Servizi();
-  Passo([&] { servizi.FrmMisc_ElencaSelezionaLingue(); });
+  Passo([&] { servizi.MostraLingueDisponibili(); });
   // 9. Both timers.
   Timer1.start();
   Timer2.start();
@@ -646,29 +646,29 @@ void MDIFrm::PassiTimer2() {
   // samples the window goes and the information button that opened it runs again.
   // (The modes are cleared before the button runs, which may open the window anew.)
   StatoObdMobile& obd = d.ObdMobile;
-  if (servizi.Frm_OBD_Mobile_Visibile() && (obd.ModoRaccoltaCampioni != RACCOLTA_NESSUNA || obd.ObdMobileAttivo)) {
-    servizi.Frm_OBD_Mobile_AggiornaOBDMobile();
+  if (servizi.CorrezioneObdVisibile() && (obd.ModoRaccoltaCampioni != RACCOLTA_NESSUNA || obd.ObdMobileAttivo)) {
+    servizi.AggiornaCorrezioneObd();
     if (obd.CampioniSufficienti) {
       const uint8_t modo = obd.ModoRaccoltaCampioni;
-      servizi.Frm_OBD_Mobile_Unload();
+      servizi.ChiudiCorrezioneObd();
       obd.ModoRaccoltaCampioni = RACCOLTA_NESSUNA;
       obd.CampioniSufficienti = false;
       if (modo == RACCOLTA_DIFFERENZA_MINIMA)
-        servizi.FrmObd_CmdInfoMinDiff_Click();
+        servizi.RipetiPropostaDifferenzaMinima();
       else
-        servizi.FrmObd_CmdInfoTarget_Click();
+        servizi.RipetiPropostaObiettivo();
     }
   }
   // 6. The live variables window.
-  if (d.FinestraDatiAperta == -1) servizi.FrmExpert_AggiornaValori();
+  if (d.FinestraDatiAperta == -1) servizi.AggiornaDatiLive();
   // 7. The compact live strip, the fuel switch, the small map's live read-outs.
   if (FormPagina* f = Form(IdForm::FRM_GSKDashBoard)) f->AggiornaRealTime();
   if (FormPagina* f = Form(IdForm::FrmCommutatore)) f->AggiornaRealTime();
   servizi.FRM_GSKCarburazione_AggiornaXY();
   // 8.-10. The satellite small map, the wizard, the adaptivity restore button.
-  if (d.MappettaAperta == 1) servizi.FrmMappetta_AggiornaVariabiliMappettaSatellite();
-  if (d.WizardAperto == -1) servizi.FrmWizard_TMR_Wizard_Proc();
-  if (c_.ServiziModulo.StatoSospensioneAdattivita == SOSPENSIONE_ATTIVA) servizi.FrmAbilAutoAdat_Lampeggio();
+  if (d.MappettaAperta == 1) servizi.AggiornaMappettaLive();
+  if (d.WizardAperto == -1) servizi.PassoWizard();
+  if (c_.ServiziModulo.StatoSospensioneAdattivita == SOSPENSIONE_ATTIVA) servizi.LampeggiaSospensioneAdattivita();
   // 11. The open page's periodic members.
   const int32_t s = pagine.SchedaCorrente;
   if (Tra(s, {SCHEDA_MONITOR, SCHEDA_AUTOTARATURA, SCHEDA_MAPPA_ADATTATIVA, SCHEDA_OBD, SCHEDA_COMPENSAZIONI,
@@ -681,7 +681,7 @@ void MDIFrm::PassiTimer2() {
   }
   // 12. The map cursors: the editor's own, or the one under the compensation window.
   if (Tra(s, {SCHEDA_COMPENSAZIONI, SCHEDA_MATRICE, SCHEDA_CARBURAZIONE, SCHEDA_RETTA})) {
-    const int32_t parito = s == SCHEDA_COMPENSAZIONI ? servizi.FrmCompensa_Parito() : s;
+    const int32_t parito = s == SCHEDA_COMPENSAZIONI ? servizi.SchedaOrigineCompensazioni() : s;
     if (Tra(parito, {SCHEDA_MATRICE, SCHEDA_CARBURAZIONE, SCHEDA_RETTA})) pagine.Pagina(parito).AggiornaRealTime();
   }
   // 13. The scan tool.
@@ -751,9 +751,13 @@ void MDIFrm::FRM_GSKDashBoard_CaricaLingua() {
   if (cruscotto_) cruscotto_->CaricaLingua();
 }
 
-void MDIFrm::Frm_OBD_Mobile_CaricaLingua() { Passo([&] { c_.Pagine.Servizi().Frm_OBD_Mobile_CaricaLingua(); }); }
+void MDIFrm::Frm_OBD_Mobile_CaricaLingua() {
+  Passo([&] { c_.Pagine.Servizi().CaricaLinguaCorrezioneObd(); });
+}
 
-void MDIFrm::FrmMisc_OtpSelLng_Click() { Passo([&] { c_.Pagine.Servizi().FrmMisc_OtpSelLng_Click(); }); }
+void MDIFrm::FrmMisc_OtpSelLng_Click() {
+  Passo([&] { c_.Pagine.Servizi().ElencaManualiLingua(); });
+}
 
 // ---- Close -----------------------------------------------------------------------------
 
@@ -847,7 +851,7 @@ void MDIFrm::ScaricaTutto() {
   ServiziPagine& servizi = c_.Pagine.Servizi();
   // The wizard first, while the bridge still answers: a test that changed the ECU
   // puts it back.
-  Passo([&] { servizi.FrmWizard_Unload(); });
+  Passo([&] { servizi.ChiudiWizard(); });
   // 1. The bridge this tool started is told to quit; then it is ended, so none is
   // left behind whatever it answered.
   if (ModMain::VerificaProcessoPonte(c_)) {
@@ -866,14 +870,14 @@ void MDIFrm::ScaricaTutto() {
                F::FrmCompensa, F::FrmAutoTuning}) {
     ScaricaForm(id);
   }
-  Passo([&] { servizi.FrmReplay_Unload(); });
-  Passo([&] { servizi.FrmExpert_Unload(); });
+  Passo([&] { servizi.ChiudiReplay(); });
+  Passo([&] { servizi.ChiudiDatiLive(); });
   ScaricaForm(F::FRM_GSKLambda);
   ScaricaForm(F::FrmObd);
-  Passo([&] { servizi.FrmEnterValue_Unload(); });
+  Passo([&] { servizi.ChiudiImmissioneValore(); });
   ScaricaForm(F::FrmMatrix);
-  Passo([&] { servizi.Frm_OBD_Mobile_Unload(); });
-  Passo([&] { servizi.FrmArchivioDatiInstallatore_Unload(); });
+  Passo([&] { servizi.ChiudiCorrezioneObd(); });
+  Passo([&] { servizi.ChiudiArchivioInstallatore(); });
   // 3. The older release, when the firmware page asked for it.
   if (c_.Globali.RichiestaVecchioProgramma) {
     std::string errore;

@@ -54,8 +54,8 @@ class SessioneProgramma;
 class ServiziFinestraPrincipale : public ServiziPagine {
  public:
   explicit ServiziFinestraPrincipale(MDIFrm& finestra) : finestra_(finestra) {}
-  void FRM_GSKDashBoard_Show() override;
-  void FRM_GSKDashBoard_Hide() override;
+  void MostraStrisciaLive() override;
+  void NascondiStrisciaLive() override;
 
  private:
   MDIFrm& finestra_;

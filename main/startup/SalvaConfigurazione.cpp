@@ -129,7 +129,7 @@ ContenutoConfigurazione ContenutoDaMemoria(ContestoConfigurazione& contesto) {
   MemorieEcu& mem = contesto.Memorie;
   // Unsaved edits of the open map editor go into the map first.
   if (contesto.Pagine && contesto.Pagine->SchedaCorrente == SCHEDA_MATRICE)
-    contesto.Pagine->Servizi().FrmMatrix_CaricaGrigliaInMatrice();
+    contesto.Pagine->Servizi().AcquisisciModificheMappa();
   // The vectors follow the axes as the editors left them (unchanged when the axes
   // are out of order: the conversion shows its own message).
   contesto.Servizi.VerificaOrdineAssi(mem, false);

@@ -71,8 +71,8 @@ TEST(FabbricaPagine, LePagineDelProgrammaNellaFinestraEIServiziLeRaggiungono) {
   ServiziPagineProgramma servizi(f, fabbrica);
   b.c->Pagine.ImpostaServizi(&servizi);
   sequenza->CaricaLingua();
-  EXPECT_EQ(servizi.FrmSeqInj_STR_IMPOSSIBILE(), sequenza->STR_IMPOSSIBILE);
-  EXPECT_FALSE(servizi.FrmSeqInj_STR_IMPOSSIBILE().empty());
+  EXPECT_EQ(servizi.TestoSequenzaImpossibile(), sequenza->STR_IMPOSSIBILE);
+  EXPECT_FALSE(servizi.TestoSequenzaImpossibile().empty());
   // The line correction: the table read back from the map it was packed into.
   MemorieEcu& m = b.c->Memorie;
   m.TabellaRetta.fill(0.0f);
@@ -149,7 +149,7 @@ TEST(FabbricaPagine, PagineMappaIPulsantiNelProgramma) {
   ASSERT_NE(obd, nullptr);
   EXPECT_TRUE(obd->isVisible());
   EXPECT_TRUE(p.D().ObdMobile.ObdMobileAttivo);  // the correction mode
-  EXPECT_TRUE(p.servizi.Frm_OBD_Mobile_Visibile());
+  EXPECT_TRUE(p.servizi.CorrezioneObdVisibile());
   p.f().Timer2_Timer();  // the tick refreshes it: its first sample read
   EXPECT_EQ(p.K().SlotComandoPendente, CP_LEGGI_CAMPIONI);
   p.K().SlotComandoPendente = 0;
@@ -158,11 +158,11 @@ TEST(FabbricaPagine, PagineMappaIPulsantiNelProgramma) {
   EXPECT_EQ(p.fabbrica.Obd.ObdMobile(), obd);
   // Closed by the installer: nobody waits on it, and the button opens it again.
   obd->close();
-  EXPECT_FALSE(p.servizi.Frm_OBD_Mobile_Visibile());
+  EXPECT_FALSE(p.servizi.CorrezioneObdVisibile());
   EXPECT_FALSE(p.D().ObdMobile.ObdMobileAttivo);
   piccola->CmdOBDMobile->Clicca();
   EXPECT_TRUE(obd->isVisible());
-  p.servizi.Frm_OBD_Mobile_Unload();
+  p.servizi.ChiudiCorrezioneObd();
   EXPECT_FALSE(obd->isVisible());
   EXPECT_FALSE(p.D().ObdMobile.ObdMobileAttivo);
 
@@ -357,7 +357,7 @@ TEST(FabbricaPagine, UnTickSenzaNovitaNonRidisegnaNulla) {
   // strip's place.
   c.Sessione.StatoSessioneAttuale = SESSIONE_CONNESSA;
   p.f().Finestra(IdForm::FRM_GSKPortSearch)->hide();
-  c.Pagine.Servizi().FRM_GSKDashBoard_Show();
+  c.Pagine.Servizi().MostraStrisciaLive();
   p.f().MostraCommutatore(true);
   ASSERT_TRUE(c.Modello.ImpostaValore(BLOCCO_TEMPO_REALE, ElementiBlocchi::TempoReale::PERIOD_GM, 2500));
   ASSERT_TRUE(c.Modello.ImpostaValore(BLOCCO_TEMPO_REALE, ElementiBlocchi::TempoReale::PRESS_1, 1100));

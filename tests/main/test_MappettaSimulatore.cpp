@@ -67,7 +67,7 @@ TEST_F(MappettaSimulatore, SalvaApriEResetArrivanoAllaCentralina) {
     return t;
   };
 
-  servizi->FrmMappetta_Mostra();
+  servizi->MostraMappetta();
   FrmMappetta* w = nullptr;
   for (QWidget* t : QApplication::topLevelWidgets())
     if (auto* x = qobject_cast<FrmMappetta*>(t)) w = x;

@@ -227,7 +227,7 @@ const Vista VISTE[] = {
      [](Programma& p) -> QWidget* {
        // With its OBD read-outs filled, as the main window's tick fills them.
        QWidget* w = DalPulsante(SCHEDA_OBD, "CmdMappetta", "FrmMappetta")(p);
-       p.servizi.FrmMappetta_AggiornaParametriObdMappettaSatellite();
+       p.servizi.AggiornaObdMappetta();
        return w;
      }},
     {"ScanTool", DalPulsante(SCHEDA_OBD, "CmdScanTool", "FrmTester")},
@@ -254,19 +254,19 @@ const Vista VISTE[] = {
     {"DatiLive",
      [](Programma& p) -> QWidget* {
        p.f().SelezioneScheda(SCHEDA_MONITOR);
-       p.servizi.FrmExpert_Show();
+       p.servizi.MostraDatiLive();
        return FinestraAperta(p, "FrmExpert");
      }},
     {"SospensioneAdattivita",
      [](Programma& p) -> QWidget* {
        p.f().SelezioneScheda(SCHEDA_OBD);
-       p.servizi.FrmAbilAutoAdat_Mostra();
+       p.servizi.MostraSospensioneAdattivita();
        return FinestraAperta(p, "FrmAbilAutoAdat");
      }},
     {"Replay",
      [](Programma& p) -> QWidget* {
        p.f().SelezioneScheda(SCHEDA_AVANZATE);
-       p.servizi.FrmReplay_Show();
+       p.servizi.MostraReplay();
        return FinestraAperta(p, "FrmReplay");
      }},
 };

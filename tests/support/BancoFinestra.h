@@ -20,7 +20,7 @@
 #include "tests/support/MessaggiFinti.h"
 
 // Everything asked, in order, as short texts ("FrmObd.PreparaPagina",
-// "FrmExpert_AggiornaValori", ...).
+// "AggiornaDatiLive", ...).
 using Registro = std::vector<std::string>;
 
 // A form of the bench: records the role members and its unload; paints its name.
@@ -67,29 +67,29 @@ class ServiziRegistrati final : public ServiziPagine {
   void FrmMisc_VisualizzaDatiCentralina(const std::string&, const std::string& atteso) override {
     n("FrmMisc_VisualizzaDatiCentralina " + atteso);
   }
-  void FrmMisc_ElencaSelezionaLingue() override { n("FrmMisc_ElencaSelezionaLingue"); }
+  void MostraLingueDisponibili() override { n("MostraLingueDisponibili"); }
   void ModMain_RiempiCmbConfigurazioni() override { n("ModMain_RiempiCmbConfigurazioni"); }
-  bool Frm_OBD_Mobile_Visibile() override { return ObdMobileVisibile; }
-  void Frm_OBD_Mobile_AggiornaOBDMobile() override { n("Frm_OBD_Mobile_AggiornaOBDMobile"); }
-  void Frm_OBD_Mobile_Unload() override { n("Frm_OBD_Mobile_Unload"); }
-  void FrmObd_CmdInfoMinDiff_Click() override { n("FrmObd_CmdInfoMinDiff_Click"); }
-  void FrmObd_CmdInfoTarget_Click() override { n("FrmObd_CmdInfoTarget_Click"); }
-  void FrmExpert_AggiornaValori() override { n("FrmExpert_AggiornaValori"); }
+  bool CorrezioneObdVisibile() override { return ObdMobileVisibile; }
+  void AggiornaCorrezioneObd() override { n("AggiornaCorrezioneObd"); }
+  void ChiudiCorrezioneObd() override { n("ChiudiCorrezioneObd"); }
+  void RipetiPropostaDifferenzaMinima() override { n("RipetiPropostaDifferenzaMinima"); }
+  void RipetiPropostaObiettivo() override { n("RipetiPropostaObiettivo"); }
+  void AggiornaDatiLive() override { n("AggiornaDatiLive"); }
   void FRM_GSKCarburazione_AggiornaXY() override { n("FRM_GSKCarburazione_AggiornaXY"); }
-  void FrmMappetta_AggiornaVariabiliMappettaSatellite() override { n("FrmMappetta_AggiornaVariabiliMappettaSatellite"); }
-  void FrmWizard_TMR_Wizard_Proc() override { n("FrmWizard_TMR_Wizard_Proc"); }
-  void FrmAbilAutoAdat_Lampeggio() override { n("FrmAbilAutoAdat_Lampeggio"); }
+  void AggiornaMappettaLive() override { n("AggiornaMappettaLive"); }
+  void PassoWizard() override { n("PassoWizard"); }
+  void LampeggiaSospensioneAdattivita() override { n("LampeggiaSospensioneAdattivita"); }
   void FrmTester_AggiornaRealTime() override { n("FrmTester_AggiornaRealTime"); }
   void FrmTester_GestioneRichieste() override { n("FrmTester_GestioneRichieste"); }
-  int32_t FrmCompensa_Parito() override { return Parito; }
-  void Frm_OBD_Mobile_CaricaLingua() override { n("Frm_OBD_Mobile_CaricaLingua"); }
-  void FrmMisc_OtpSelLng_Click() override { n("FrmMisc_OtpSelLng_Click"); }
-  void FrmExpert_Show() override { n("FrmExpert_Show"); }
-  void FrmReplay_Unload() override { n("FrmReplay_Unload"); }
-  void FrmExpert_Unload() override { n("FrmExpert_Unload"); }
-  void FrmEnterValue_Unload() override { n("FrmEnterValue_Unload"); }
-  void FrmArchivioDatiInstallatore_Unload() override { n("FrmArchivioDatiInstallatore_Unload"); }
-  void FrmWizard_Unload() override { n("FrmWizard_Unload"); }
+  int32_t SchedaOrigineCompensazioni() override { return Parito; }
+  void CaricaLinguaCorrezioneObd() override { n("CaricaLinguaCorrezioneObd"); }
+  void ElencaManualiLingua() override { n("ElencaManualiLingua"); }
+  void MostraDatiLive() override { n("MostraDatiLive"); }
+  void ChiudiReplay() override { n("ChiudiReplay"); }
+  void ChiudiDatiLive() override { n("ChiudiDatiLive"); }
+  void ChiudiImmissioneValore() override { n("ChiudiImmissioneValore"); }
+  void ChiudiArchivioInstallatore() override { n("ChiudiArchivioInstallatore"); }
+  void ChiudiWizard() override { n("ChiudiWizard"); }
 
  private:
   void n(const std::string& s) { r_.push_back(s); }

@@ -7,6 +7,7 @@
 #include "common/ComandoEcu.h"
 #include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
+#include "common/NumeroBlocco.h"
 #include "common/TramaEcu.h"
 #include "common/platform/File.h"
 
@@ -36,23 +37,23 @@ constexpr std::array<Voce, 43> VOCI{{
     {"[INFO]", Genere::Ignora, -1, 0, NZ, 0, -1},
     {"[NOTE]", Genere::Ignora, -1, 0, NZ, 0, -1},
     {"[FW]", Genere::Ignora, -1, 0, NZ, 0, -1},
-    {"[COLL]", Genere::Blocco, 5, 0, NZ, 0, -1},
-    {"[BLK_1]", Genere::Blocco, 1, 0, NZ, 0, -1},
-    {"[BLK_2]", Genere::Blocco, 2, 0, NZ, 0, -1},
-    {"[BLK_3]", Genere::Blocco, 3, 0, NZ, 0, -1},
+    {"[COLL]", Genere::Blocco, BLOCCO_COLLAUDO, 0, NZ, 0, -1},
+    {"[BLK_1]", Genere::Blocco, BLOCCO_TEMPO_REALE, 0, NZ, 0, -1},
+    {"[BLK_2]", Genere::Blocco, BLOCCO_STATO, 0, NZ, 0, -1},
+    {"[BLK_3]", Genere::Blocco, BLOCCO_CONFIGURAZIONE, 0, NZ, 0, -1},
     {"[BLK_5]", Genere::Memoria, -1, CMD_READ_MEM5, Zona::Zona5, 0, 16},
-    {"[BLK_6]", Genere::Blocco, 15, 0, NZ, 0, -1},
+    {"[BLK_6]", Genere::Blocco, BLOCCO_SERVIZIO, 0, NZ, 0, -1},
     {"[MAP_0]", Genere::Memoria, -1, CMD_READ_TBL_COR, Zona::MappaGas, 0, 110},
     {"[MAP_1]", Genere::Memoria, -1, CMD_READ_TBL_COR, Zona::MappaGas, 110, 110},
     {"[MAP_2]", Genere::Memoria, -1, CMD_READ_TBL_COR, Zona::MappaGas, 220, 110},
     {"[MAP_3]", Genere::Memoria, -1, CMD_READ_TBL_COR, Zona::MappaGas, 330, 110},
     {"[MAP_4]", Genere::Memoria, -1, CMD_READ_TBL_COR, Zona::MappaGas, 440, 112},
-    {"[RIT_COM]", Genere::Blocco, 6, 0, NZ, 0, -1},
-    {"[COM_GAS]", Genere::Blocco, 8, 0, NZ, 0, -1},
-    {"[COM_RID]", Genere::Blocco, 7, 0, NZ, 0, -1},
-    {"[COM_PRESS]", Genere::Blocco, 9, 0, NZ, 0, -1},
-    {"[COM_SMAG]", Genere::Blocco, 13, 0, NZ, 0, -1},
-    {"[EMULA_LAMBDA]", Genere::Blocco, 11, 0, NZ, 0, -1},
+    {"[RIT_COM]", Genere::Blocco, BLOCCO_RITARDO_COMMUTAZIONE, 0, NZ, 0, -1},
+    {"[COM_GAS]", Genere::Blocco, BLOCCO_COMP_GAS, 0, NZ, 0, -1},
+    {"[COM_RID]", Genere::Blocco, BLOCCO_COMP_RIDUTTORE, 0, NZ, 0, -1},
+    {"[COM_PRESS]", Genere::Blocco, BLOCCO_COMP_PRESSIONE, 0, NZ, 0, -1},
+    {"[COM_SMAG]", Genere::Blocco, BLOCCO_COMP_SMAGRIMENTO, 0, NZ, 0, -1},
+    {"[EMULA_LAMBDA]", Genere::Blocco, BLOCCO_EMULA_LAMBDA, 0, NZ, 0, -1},
     {"[TBenz]", Genere::Memoria, -1, CMD_READ_SMPL_BNZ, Zona::CampioniBenzina, 0, 121},
     {"[TGas]", Genere::Memoria, -1, CMD_READ_SMPL_GAS, Zona::CampioniGas, 0, 121},
     {"[TRisult]", Genere::Memoria, -1, CMD_READ_SMPL_GAS1, Zona::CampioniRisultato, 0, 121},
@@ -62,20 +63,20 @@ constexpr std::array<Voce, 43> VOCI{{
     {"[TRisultExt]", Genere::Grezza, -1, 0, Zona::ExtRisultato, 0, 240},
     {"[TIstoExt]", Genere::Grezza, -1, 0, Zona::ExtStorico, 0, 240},
     {"[BitBloccaMappa]", Genere::Grezza, -1, 0, Zona::BitBloccaMappa, 0, -1},
-    {"[OBD_DATA]", Genere::Blocco, 12, 0, NZ, 0, -1},
-    {"[OBD_DATA_DAT2]", Genere::Blocco, 14, 0, NZ, 0, -1},
-    {"[ERROR_ECU]", Genere::Blocco, 4, 0, NZ, 0, -1},
-    {"[FREEZE_FRAME]", Genere::Blocco, 10, 0, NZ, 0, -1},
+    {"[OBD_DATA]", Genere::Blocco, BLOCCO_OBD_DATA, 0, NZ, 0, -1},
+    {"[OBD_DATA_DAT2]", Genere::Blocco, BLOCCO_OBD_TEMPI, 0, NZ, 0, -1},
+    {"[ERROR_ECU]", Genere::Blocco, BLOCCO_ERRORI, 0, NZ, 0, -1},
+    {"[FREEZE_FRAME]", Genere::Blocco, BLOCCO_FREEZE_FRAME, 0, NZ, 0, -1},
     {"[VET_RPM_0]", Genere::Memoria, -1, CMD_READ_RPML, Zona::VettoreRpm, 0, 64},
     {"[VET_RPM_1]", Genere::Memoria, -1, CMD_READ_RPML, Zona::VettoreRpm, 64, 64},
     {"[VET_TINJ_0]", Genere::Memoria, -1, CMD_READ_TINJL, Zona::VettoreTempoInj, 0, 90},
     {"[VET_TINJ_1]", Genere::Memoria, -1, CMD_READ_TINJL, Zona::VettoreTempoInj, 90, 90},
-    {"[BLK_DINST]", Genere::Blocco, 17, 0, NZ, 0, -1},
-    {"[COM_MULTIAIR]", Genere::Blocco, 16, 0, NZ, 0, -1},
-    {"[OBD_DATA_VAR]", Genere::Blocco, 18, 0, NZ, 0, -1},
-    {"[OBD_DATA_DAT3]", Genere::Blocco, 19, 0, NZ, 0, -1},
-    {"[OBD_ERR]", Genere::Blocco, 20, 0, NZ, 0, -1},
-    {"[OBD_INFO_ERR]", Genere::Blocco, 21, 0, NZ, 0, -1},
+    {"[BLK_DINST]", Genere::Blocco, BLOCCO_ARCHIVIO_INSTALLATORE, 0, NZ, 0, -1},
+    {"[COM_MULTIAIR]", Genere::Blocco, BLOCCO_COMP_MULTIAIR, 0, NZ, 0, -1},
+    {"[OBD_DATA_VAR]", Genere::Blocco, BLOCCO_OBD_DATA_VAR, 0, NZ, 0, -1},
+    {"[OBD_DATA_DAT3]", Genere::Blocco, BLOCCO_OBD_DAT3, 0, NZ, 0, -1},
+    {"[OBD_ERR]", Genere::Blocco, BLOCCO_OBD_ERR, 0, NZ, 0, -1},
+    {"[OBD_INFO_ERR]", Genere::Blocco, BLOCCO_OBD_INFO_ERR, 0, NZ, 0, -1},
 }};
 
 const Voce* TrovaVoce(std::string_view riga) {
@@ -138,7 +139,7 @@ std::optional<std::string> DatiVerificati(const Voce& v, std::string_view riga, 
     motivo = "its length byte does not match the frame";
     return std::nullopt;
   }
-  if (ModBlck::CalcolaXor(b) != 0 && !(v.Blocco == 3 && Blk3ConChecksumStorico(b))) {
+  if (ModBlck::CalcolaXor(b) != 0 && !(v.Blocco == BLOCCO_CONFIGURAZIONE && Blk3ConChecksumStorico(b))) {
     motivo = "wrong checksum";
     return std::nullopt;
   }

@@ -3,14 +3,15 @@
 #include <map>
 #include <memory>
 
+#include "common/ComandoEcu.h"
+#include "common/ElementiBlocchi/Configurazione.h"
 #include "common/NumeroBlocco.h"
 
 namespace SimEcu {
 
 namespace {
 
-constexpr int ELEMENTO_STATO_INIETTORE = 16;  // 16 - k: injector k
-constexpr uint8_t SCRITTURA_BLOCCO3 = 0x11;
+using ElementiBlocchi::Configurazione::STATO_INIETTORE;  // 16 - k: injector k
 
 // The byte a request of the block's write carries for element k (data start at the
 // request's fifth byte, the reply's sixth).
@@ -25,28 +26,29 @@ std::optional<uint8_t> ByteRichiesta(const DefinizioneBlocco& b, std::string_vie
 
 bool AvviaIniettori(ModelloEcu& modello, std::function<int64_t()> orologio, int64_t ritardoUs) {
   const DefinizioneBlocco* b = modello.Blocco(BLOCCO_CONFIGURAZIONE);
-  if (!b || static_cast<int>(b->Variabili.size()) <= ELEMENTO_STATO_INIETTORE || !b->ComandoLettura) return false;
+  if (!b || static_cast<int>(b->Variabili.size()) <= STATO_INIETTORE || !b->ComandoLettura) return false;
   // Injector -> when it reports 3.
   auto attese = std::make_shared<std::map<int, int64_t>>();
-  modello.ImpostaGestore(SCRITTURA_BLOCCO3, [attese, orologio, ritardoUs](ModelloEcu& m, std::string_view richiesta)
-                                                -> std::optional<RispostaEcu> {
-    const DefinizioneBlocco* d = m.Blocco(BLOCCO_CONFIGURAZIONE);
-    for (int k = 0; d && k < 8; ++k) {
-      const int e = ELEMENTO_STATO_INIETTORE - k;
-      const std::optional<uint8_t> nuovo = ByteRichiesta(*d, richiesta, e);
-      if (!nuovo) continue;
-      if (*nuovo == 2 && m.Elemento(BLOCCO_CONFIGURAZIONE, e).value_or(-1) == 1)
-        (*attese)[k] = orologio() + ritardoUs;
-      else if (*nuovo != 2)
-        attese->erase(k);
-    }
-    return std::nullopt;  // the write itself is the built-in one
-  });
+  modello.ImpostaGestore(
+      CMD_WRT_MEM3,
+      [attese, orologio, ritardoUs](ModelloEcu& m, std::string_view richiesta) -> std::optional<RispostaEcu> {
+        const DefinizioneBlocco* d = m.Blocco(BLOCCO_CONFIGURAZIONE);
+        for (int k = 0; d && k < 8; ++k) {
+          const int e = STATO_INIETTORE - k;
+          const std::optional<uint8_t> nuovo = ByteRichiesta(*d, richiesta, e);
+          if (!nuovo) continue;
+          if (*nuovo == 2 && m.Elemento(BLOCCO_CONFIGURAZIONE, e).value_or(-1) == 1)
+            (*attese)[k] = orologio() + ritardoUs;
+          else if (*nuovo != 2)
+            attese->erase(k);
+        }
+        return std::nullopt;  // the write itself is the built-in one
+      });
   modello.ImpostaGestore(*b->ComandoLettura, [attese, orologio](ModelloEcu& m, std::string_view)
                                                  -> std::optional<RispostaEcu> {
     const int64_t adesso = orologio();
     for (auto it = attese->begin(); it != attese->end();) {
-      const int e = ELEMENTO_STATO_INIETTORE - it->first;
+      const int e = STATO_INIETTORE - it->first;
       if (adesso < it->second) {
         ++it;
         continue;

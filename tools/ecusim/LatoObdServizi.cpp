@@ -4,6 +4,11 @@
 #include <cctype>
 #include <functional>
 
+#include "common/ElementiBlocchi/ObdDat3.h"
+#include "common/ElementiBlocchi/ObdData.h"
+#include "common/ElementiBlocchi/ObdDataVar.h"
+#include "common/ElementiBlocchi/ObdTempi.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/NumeroBlocco.h"
 #include "tools/ecusim/LatoObd.h"
 #include "tools/ecusim/ModelloEcu.h"
@@ -15,8 +20,12 @@ constexpr char NEGATIVA = 0x7F;
 constexpr char FUORI_INTERVALLO = 0x12;
 constexpr char NON_SUPPORTATO = 0x11;
 constexpr char CONDIZIONI = 0x22;
-constexpr int BIT_OBD = 0x04;
-constexpr int BIT_CANCELLA_MIL = 0x40;
+namespace ObdDat3 = ElementiBlocchi::ObdDat3;
+namespace ObdData = ElementiBlocchi::ObdData;
+namespace ObdDataVar = ElementiBlocchi::ObdDataVar;
+using ElementiBlocchi::Stato::BIT_ADATTIVITA_OBD;  // the ECU runs its OBD side
+using ElementiBlocchi::Stato::BIT_DIAGNOSI;        // clear the car's warning lamp
+using ElementiBlocchi::Stato::FLAG;
 
 std::string Nessuno(uint8_t servizio) { return {static_cast<char>(servizio), '\xFF', '\xFF'}; }
 std::string Negativa(uint8_t servizio, char codice) { return {NEGATIVA, static_cast<char>(servizio), codice}; }
@@ -270,18 +279,19 @@ void SupportaFreezeFrame(LatoObd& lato) {
 void ImpostaAutoTrovata(ModelloEcu& ecu, const LatoObd& lato) {
   if (lato.Centraline.empty() || lato.Protocollo == 0) return;
   const CentralinaObd& c = lato.Centraline.front();
-  ecu.ImpostaElemento(BLOCCO_STATO, 2, ecu.Elemento(BLOCCO_STATO, 2).value_or(0) | BIT_OBD);
-  ecu.ImpostaElemento(12, 0, 1);
-  ecu.ImpostaElemento(12, 1, lato.Protocollo);
-  ecu.ImpostaElemento(14, 1, lato.Protocollo);
-  for (int i = 0; i < 4; ++i) ecu.ImpostaElemento(12, 14 + i, c.Indirizzo[static_cast<size_t>(i)]);
-  constexpr int FISSI[8] = {0x03, 0x06, 0x07, 0x08, 0x09, 0x04, 0, 0x01};
-  for (int s = 0; s < 8; ++s) {
+  ecu.ImpostaElemento(BLOCCO_STATO, FLAG, ecu.Elemento(BLOCCO_STATO, FLAG).value_or(0) | BIT_ADATTIVITA_OBD);
+  ecu.ImpostaElemento(BLOCCO_OBD_DATA, ObdData::CENTRALINE_OBD, 1);
+  ecu.ImpostaElemento(BLOCCO_OBD_DATA, ObdData::PROTOCOLLO, lato.Protocollo);
+  ecu.ImpostaElemento(BLOCCO_OBD_TEMPI, ElementiBlocchi::ObdTempi::PROTOCOLLO, lato.Protocollo);
+  for (int i = 0; i < 4; ++i)
+    ecu.ImpostaElemento(BLOCCO_OBD_DATA, ObdData::INDIRIZZO + i, c.Indirizzo[static_cast<size_t>(i)]);
+  constexpr int FISSI[ObdData::SLOT_PID] = {0x03, 0x06, 0x07, 0x08, 0x09, 0x04, 0, 0x01};
+  for (int s = 0; s < ObdData::SLOT_PID; ++s) {
     const int pid = FISSI[s];
     const auto& r = c.Supporto[0];
     const bool ha = pid > 0 && r && ((*r)[static_cast<size_t>((pid - 1) / 8)] & (0x80 >> ((pid - 1) % 8))) != 0;
-    ecu.ImpostaElemento(BLOCCO_OBD_DAT3, s, ha ? pid : 0);
-    ecu.ImpostaElemento(12, 18 + s, ha ? pid : 0);
+    ecu.ImpostaElemento(BLOCCO_OBD_DAT3, ObdDat3::PID_MONITORATI + s, ha ? pid : 0);
+    ecu.ImpostaElemento(BLOCCO_OBD_DATA, ObdData::PID_MONITORATI + s, ha ? pid : 0);
   }
 }
 
@@ -302,28 +312,30 @@ void CollegaBlocchiObd(ModelloEcu& ecu, LatoObd& lato) {
       const CentralinaObd& c = lato.Centraline.front();
       for (size_t r = 0; r < c.Supporto.size(); ++r)
         for (size_t i = 0; i < 4; ++i)
-          m.ImpostaElemento(BLOCCO_OBD_DAT3, static_cast<int>(20 + 4 * r + i), c.Supporto[r] ? (*c.Supporto[r])[i] : 0);
+          m.ImpostaElemento(BLOCCO_OBD_DAT3, static_cast<int>(ObdDat3::PRIMO_ELEMENTO_SUPPORTATI + 4 * r + i),
+                            c.Supporto[r] ? (*c.Supporto[r])[i] : 0);
     });
   }
   if (b18 && b18->ComandoLettura) {
     davanti(*b18->ComandoLettura, [&lato](ModelloEcu& m, std::string_view) {
-      const bool obd = (m.Elemento(BLOCCO_STATO, 2).value_or(0) & BIT_OBD) != 0 && lato.Protocollo != 0;
-      for (int s = 0; s < 16; ++s) {
-        const auto pid = static_cast<uint8_t>(m.Elemento(BLOCCO_OBD_DAT3, s).value_or(0));
+      const bool obd = (m.Elemento(BLOCCO_STATO, FLAG).value_or(0) & BIT_ADATTIVITA_OBD) != 0 && lato.Protocollo != 0;
+      for (int s = 0; s < ObdDataVar::SLOT; ++s) {
+        const auto pid = static_cast<uint8_t>(m.Elemento(BLOCCO_OBD_DAT3, ObdDat3::PID_MONITORATI + s).value_or(0));
         auto v = lato.Servizi.Valori.find(pid);
         const bool c = obd && pid != 0 && v != lato.Servizi.Valori.end();
         for (int i = 0; i < 4; ++i)
-          m.ImpostaElemento(BLOCCO_OBD_DATA_VAR, 3 + 4 * s + i, c ? v->second[static_cast<size_t>(i)] : 0);
+          m.ImpostaElemento(BLOCCO_OBD_DATA_VAR, ObdDataVar::VALORI + 4 * s + i,
+                            c ? v->second[static_cast<size_t>(i)] : 0);
       }
     });
   }
   if (const auto scrittura = ecu.ComandoScrittura(BLOCCO_STATO)) {
     davanti(*scrittura, [&lato](ModelloEcu& m, std::string_view richiesta) {
-      // The written element 2: a clear-MIL request that comes on goes to the car.
+      // The written FLAG: a clear-MIL request that comes on goes to the car.
       const std::string prima = m.DatiBlocco(BLOCCO_STATO);
-      const bool eraChiesta = (m.Elemento(BLOCCO_STATO, 2).value_or(0) & BIT_CANCELLA_MIL) != 0;
+      const bool eraChiesta = (m.Elemento(BLOCCO_STATO, FLAG).value_or(0) & BIT_DIAGNOSI) != 0;
       if (richiesta.size() < 5 || !m.ImpostaDatiBlocco(BLOCCO_STATO, richiesta.substr(4, richiesta.size() - 5))) return;
-      if (!eraChiesta && (m.Elemento(BLOCCO_STATO, 2).value_or(0) & BIT_CANCELLA_MIL) != 0) lato.Servizi.Cancella();
+      if (!eraChiesta && (m.Elemento(BLOCCO_STATO, FLAG).value_or(0) & BIT_DIAGNOSI) != 0) lato.Servizi.Cancella();
       m.ImpostaDatiBlocco(BLOCCO_STATO, prima);  // the ECU's own write follows
     });
   }

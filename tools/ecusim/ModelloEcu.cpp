@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "common/ComandoEcu.h"
+#include "common/ElementiBlocchi/ObdDat3.h"
+#include "common/ElementiBlocchi/ObdData.h"
+#include "common/ElementiBlocchi/Servizio.h"
 #include "common/ModGlobFunct.h"
 #include "common/NumeroBlocco.h"
 #include "common/TramaEcu.h"
@@ -161,24 +164,27 @@ std::optional<uint8_t> ModelloEcu::ComandoScrittura(int blocco) const {
 
 void ModelloEcu::ImpostaComandoScrittura(uint8_t comando, int blocco) { scritture_[comando] = blocco; }
 
-// Block 12 elements 18-25 (the monitored PID list) and block 19 elements 0-7 are the
+// Block 12's PID slots (the monitored PID list) and block 19's first eight are the
 // same memory: a write of either shows in the other.
 void ModelloEcu::AllineaAlias(int scritto) {
+  using ElementiBlocchi::ObdData::SLOT_PID;
+  constexpr int SLOT_12 = ElementiBlocchi::ObdData::PID_MONITORATI;
+  constexpr int SLOT_19 = ElementiBlocchi::ObdDat3::PID_MONITORATI;
   int da = scritto, a, primoDa, primoA;
   if (scritto == BLOCCO_OBD_DATA) {
-    a = BLOCCO_OBD_DAT3, primoDa = 18, primoA = 0;
+    a = BLOCCO_OBD_DAT3, primoDa = SLOT_12, primoA = SLOT_19;
   } else if (scritto == BLOCCO_OBD_DAT3) {
-    a = BLOCCO_OBD_DATA, primoDa = 0, primoA = 18;
+    a = BLOCCO_OBD_DATA, primoDa = SLOT_19, primoA = SLOT_12;
   } else {
     return;
   }
   const DefinizioneBlocco* bd = Blocco(da);
   const DefinizioneBlocco* ba = Blocco(a);
-  if (!bd || !ba || bd->Variabili.size() < static_cast<size_t>(primoDa + 8) ||
-      ba->Variabili.size() < static_cast<size_t>(primoA + 8))
+  if (!bd || !ba || bd->Variabili.size() < static_cast<size_t>(primoDa + SLOT_PID) ||
+      ba->Variabili.size() < static_cast<size_t>(primoA + SLOT_PID))
     return;
   std::string& dest = blocchi_[static_cast<size_t>(a)];
-  for (int k = 0; k < 8; ++k) {
+  for (int k = 0; k < SLOT_PID; ++k) {
     auto v = LeggiElemento(blocchi_[static_cast<size_t>(da)], bd->Variabili[static_cast<size_t>(primoDa + k)]);
     if (v) ScriviElemento(dest, ba->Variabili[static_cast<size_t>(primoA + k)], *v);
   }
@@ -411,11 +417,15 @@ RispostaEcu ModelloEcu::EseguiIncorporato(uint8_t cmd, std::string_view dati) {
       if (dati.empty()) return NonEseguibile();
       uint8_t sotto = static_cast<uint8_t>(dati[0]);
       if (sotto == 4) {
+        using ElementiBlocchi::Servizio::ORDINE_ACCENSIONE;
+        using ElementiBlocchi::Servizio::TIPO_INIEZIONE;
         const DefinizioneBlocco* b = Blocco(BLOCCO_SERVIZIO);
-        if (b && b->Variabili.size() > 77) {
-          ImpostaElemento(BLOCCO_SERVIZIO, 77, tipoSequenza_);
-          for (size_t k = 0; k < ordineIniezione_.size() && 78 + k < b->Variabili.size(); ++k)
-            ImpostaElemento(BLOCCO_SERVIZIO, static_cast<int>(78 + k), static_cast<uint8_t>(ordineIniezione_[k]));
+        if (b && b->Variabili.size() > static_cast<size_t>(TIPO_INIEZIONE)) {
+          ImpostaElemento(BLOCCO_SERVIZIO, TIPO_INIEZIONE, tipoSequenza_);
+          for (size_t k = 0;
+               k < ordineIniezione_.size() && static_cast<size_t>(ORDINE_ACCENSIONE) + k < b->Variabili.size(); ++k)
+            ImpostaElemento(BLOCCO_SERVIZIO, ORDINE_ACCENSIONE + static_cast<int>(k),
+                            static_cast<uint8_t>(ordineIniezione_[k]));
         }
         return Ok();
       }

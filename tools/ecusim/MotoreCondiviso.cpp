@@ -1,6 +1,7 @@
 #include "tools/ecusim/MotoreCondiviso.h"
 
 #include "common/ComandoEcu.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/NumeroBlocco.h"
 
 namespace SimEcu {
@@ -8,7 +9,9 @@ namespace SimEcu {
 namespace {
 
 constexpr uint8_t ACQUISIZIONE_SEQUENZA = 4;  // data byte of CMD_DIAG_ATT
-constexpr int64_t GAS = 3;
+using ElementiBlocchi::Stato::CARBURANTE;
+using ElementiBlocchi::Stato::CORREZIONE_GAS;
+using ElementiBlocchi::Stato::GAS;
 
 // A handler that runs passo first, then the one bound before.
 void Davanti(ModelloEcu& m, uint8_t comando, std::function<void(ModelloEcu&, std::string_view)> passo) {
@@ -71,7 +74,7 @@ void Installatore::Piede(bool alto) {
 }
 
 void Installatore::Acquisizione(const ModelloEcu& m) {
-  if (m.Elemento(BLOCCO_STATO, 1).value_or(GAS) == GAS) return;  // not the calibration's
+  if (m.Elemento(BLOCCO_STATO, CARBURANTE).value_or(GAS) == GAS) return;  // not the calibration's
   std::lock_guard l(mutex_);
   fase_ = Fase::Minimo;
   da_ = orologio_();
@@ -99,8 +102,8 @@ void Installatore::Lettura(ModelloEcu& m) {
     return;
   }
   if (fase_ != Fase::Alto) return;
-  const bool aGas = m.Elemento(BLOCCO_STATO, 1).value_or(0) == GAS;
-  const int64_t correzione = m.Elemento(BLOCCO_STATO, 6).value_or(0);
+  const bool aGas = m.Elemento(BLOCCO_STATO, CARBURANTE).value_or(0) == GAS;
+  const int64_t correzione = m.Elemento(BLOCCO_STATO, CORREZIONE_GAS).value_or(0);
   if (!aGas || correzione != correzione_) {
     correzione_ = aGas ? correzione : -1;
     fermaDa_ = ora;

@@ -5,14 +5,27 @@
 #include <sstream>
 #include <string>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/Stato.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/Numeri.h"
 #include "common/NumeroBlocco.h"
 
 namespace SimEcu {
 namespace {
 
-constexpr int ELEMENTI_TEMPO_REALE = 54;
-constexpr int GAS = 3;
+using namespace ElementiBlocchi::TempoReale;
+using ElementiBlocchi::Configurazione::BIT_NO_FILO_RPM;
+using ElementiBlocchi::Configurazione::MOLTIPLICATORE_SEGNALE;
+using ElementiBlocchi::Configurazione::NUMERO_BOBINE;
+using ElementiBlocchi::Configurazione::NUMERO_CILINDRI;
+using ElementiBlocchi::Configurazione::OPZIONI;
+using ElementiBlocchi::Stato::BENZINA;
+using ElementiBlocchi::Stato::CARBURANTE;
+using ElementiBlocchi::Stato::CORREZIONE_GAS;
+using ElementiBlocchi::Stato::GAS;
+using ElementiBlocchi::Stato::RICHIESTA_CARBURANTE;
+
 constexpr int RIGHE_MAPPA = 24;
 constexpr int COLONNE_MAPPA = 23;
 constexpr int LED_LIVELLO = 0x00FC;
@@ -28,10 +41,10 @@ int64_t Elemento(const ModelloEcu& m, int b, int k, int64_t altrimenti) {
 // The period the main tool turns back into this rpm (see MotoreSimulato).
 int64_t Periodo(const ModelloEcu& m, double rpm) {
   double costante = 15000000.0;
-  const int64_t a = Elemento(m, BLOCCO_CONFIGURAZIONE, 1, 4);
-  const int64_t b = Elemento(m, BLOCCO_CONFIGURAZIONE, 0, 4);
-  const int64_t passo = Elemento(m, BLOCCO_CONFIGURAZIONE, 42, 0);
-  if ((Elemento(m, BLOCCO_CONFIGURAZIONE, 33, 0) & 1) != 0 && passo > 0)
+  const int64_t a = Elemento(m, BLOCCO_CONFIGURAZIONE, NUMERO_CILINDRI, 4);
+  const int64_t b = Elemento(m, BLOCCO_CONFIGURAZIONE, NUMERO_BOBINE, 4);
+  const int64_t passo = Elemento(m, BLOCCO_CONFIGURAZIONE, MOLTIPLICATORE_SEGNALE, 0);
+  if ((Elemento(m, BLOCCO_CONFIGURAZIONE, OPZIONI, 0) & BIT_NO_FILO_RPM) != 0 && passo > 0)
     costante = 15000000.0 / static_cast<double>(passo);
   else if (a >= 1 && a <= 8 && b >= 1 && b <= 8)
     costante = static_cast<double>(b) * 240000000.0 / (static_cast<double>(a) * 16.0);
@@ -52,8 +65,8 @@ bool MotoreScriptato::Collega(ModelloEcu& m) {
   const DefinizioneBlocco* b1 = m.Blocco(BLOCCO_TEMPO_REALE);
   const DefinizioneBlocco* b2 = m.Blocco(BLOCCO_STATO);
   const auto scrittura2 = m.ComandoScrittura(BLOCCO_STATO);
-  if (!b1 || !b1->ComandoLettura || b1->Variabili.size() < static_cast<size_t>(ELEMENTI_TEMPO_REALE) || !b2 ||
-      !b2->ComandoLettura || b2->Variabili.size() < 7 || !scrittura2)
+  if (!b1 || !b1->ComandoLettura || b1->Variabili.size() < static_cast<size_t>(ELEMENTI) || !b2 ||
+      !b2->ComandoLettura || b2->Variabili.size() <= static_cast<size_t>(CORREZIONE_GAS) || !scrittura2)
     return false;
   std::weak_ptr<MotoreScriptato> debole = weak_from_this();
   auto lettura = [debole](ModelloEcu& e, std::string_view) -> std::optional<RispostaEcu> {
@@ -66,10 +79,10 @@ bool MotoreScriptato::Collega(ModelloEcu& m) {
     auto motore = debole.lock();
     if (!motore || e.Stato() != StatoEcu::Applicazione || richiesta.size() < 5) return std::nullopt;
     motore->Aggiorna(e);
-    const int64_t inUso = Elemento(e, BLOCCO_STATO, 1, 0);
+    const int64_t inUso = Elemento(e, BLOCCO_STATO, CARBURANTE, 0);
     if (!e.ImpostaDatiBlocco(BLOCCO_STATO, richiesta.substr(4, richiesta.size() - 5)))
       return std::nullopt;  // refused as usual
-    e.ImpostaElemento(BLOCCO_STATO, 1, inUso);
+    e.ImpostaElemento(BLOCCO_STATO, CARBURANTE, inUso);
     motore->Aggiorna(e);
     return RispostaEcu{};
   });
@@ -104,55 +117,56 @@ void MotoreScriptato::Aggiorna(ModelloEcu& m) {
 
   // Fuel: a request that has stood long enough becomes the fuel in use.
   if (carburanteImposto_) {
-    m.ImpostaElemento(BLOCCO_STATO, 0, *carburanteImposto_);
-    m.ImpostaElemento(BLOCCO_STATO, 1, *carburanteImposto_);
+    m.ImpostaElemento(BLOCCO_STATO, RICHIESTA_CARBURANTE, *carburanteImposto_);
+    m.ImpostaElemento(BLOCCO_STATO, CARBURANTE, *carburanteImposto_);
     ultimaRichiesta_ = *carburanteImposto_;
     richiestaDa_ = ora;
     carburanteImposto_.reset();
   }
   if (richiestaEsterna_) {
-    m.ImpostaElemento(BLOCCO_STATO, 0, *richiestaEsterna_);
+    m.ImpostaElemento(BLOCCO_STATO, RICHIESTA_CARBURANTE, *richiestaEsterna_);
     richiestaEsterna_.reset();
   }
-  const int64_t richiesta = Elemento(m, BLOCCO_STATO, 0, 0);
+  const int64_t richiesta = Elemento(m, BLOCCO_STATO, RICHIESTA_CARBURANTE, 0);
   if (richiesta != ultimaRichiesta_) {
     ultimaRichiesta_ = richiesta;
     richiestaDa_ = ora;
   }
-  if ((richiesta == 0 || richiesta == GAS) && l.Acceso && Elemento(m, BLOCCO_STATO, 1, 0) != richiesta &&
+  if ((richiesta == BENZINA || richiesta == GAS) && l.Acceso && Elemento(m, BLOCCO_STATO, CARBURANTE, 0) != richiesta &&
       ora - richiestaDa_ >= l.RitardoCommutazioneUs)
-    m.ImpostaElemento(BLOCCO_STATO, 1, richiesta);
-  const bool aGas = Elemento(m, BLOCCO_STATO, 1, 0) == GAS;
+    m.ImpostaElemento(BLOCCO_STATO, CARBURANTE, richiesta);
+  const bool aGas = Elemento(m, BLOCCO_STATO, CARBURANTE, 0) == GAS;
 
   // Block 1.
-  const int cilindri = static_cast<int>(std::clamp<int64_t>(Elemento(m, BLOCCO_CONFIGURAZIONE, 1, 4), 1, 8));
+  const int cilindri = static_cast<int>(
+      std::clamp<int64_t>(Elemento(m, BLOCCO_CONFIGURAZIONE, NUMERO_CILINDRI, 4), 1, 8));
   const std::string mappa = m.DatiZona(Zona::MappaGas);
   const int riga = Punto(m.DatiZona(Zona::VettoreRpm), static_cast<double>(l.Giri), 64.0, RIGHE_MAPPA - 1);
   const int colonna =
       Punto(m.DatiZona(Zona::VettoreTempoInj), static_cast<double>(l.TempoBenzinaUs), 128.0, COLONNE_MAPPA - 1);
   const size_t cella = static_cast<size_t>(riga * COLONNE_MAPPA + colonna);
   const double fattore = cella < mappa.size() ? static_cast<uint8_t>(mappa[cella]) / 128.0 : 1.0;
-  const int64_t correzione = Elemento(m, BLOCCO_STATO, 6, 0);
+  const int64_t correzione = Elemento(m, BLOCCO_STATO, CORREZIONE_GAS, 0);
   auto metti = [&](int k, int64_t v) { m.ImpostaElemento(BLOCCO_TEMPO_REALE, k, v); };
   for (int c = 0; c < 8; ++c) {
     const bool presente = c < cilindri;
     const double gas = std::max(0.0, (static_cast<double>(l.TempoBenzinaUs) * 1.18 + 350.0 +
                                       static_cast<double>(correzione)) * fattore);
-    metti(15 - c, presente ? l.TempoBenzinaUs : 0);
-    metti(7 - c, presente && aGas ? Intero(gas) : 0);
-    metti(23 - c, presente && aGas ? Intero(static_cast<double>(l.TempoBenzinaUs) * 1.18 + 350.0) : 0);
-    metti(31 - c, presente && aGas ? Intero(gas) : 0);
+    metti(TIME_ON_INJ + 7 - c, presente ? l.TempoBenzinaUs : 0);
+    metti(RIS_INJ + 7 - c, presente && aGas ? Intero(gas) : 0);
+    metti(TIME_INJ + 7 - c, presente && aGas ? Intero(static_cast<double>(l.TempoBenzinaUs) * 1.18 + 350.0) : 0);
+    metti(TIME_INJ_COR + 7 - c, presente && aGas ? Intero(gas) : 0);
   }
-  metti(32, l.Giri > 0 ? Periodo(m, static_cast<double>(l.Giri)) : 0);
-  metti(33, l.PressioneGas);
-  metti(34, Intero(l.Batteria * 1000.0 * 1024.0 / (5.0 * 6720.0)));
-  metti(37, l.Acceso ? 0x01 : 0x00);
-  metti(42, l.TempMotore);
-  metti(43, l.TempGas);
-  metti(48, l.PressioneMap);
-  metti(49, LED_LIVELLO | (aGas ? LED_GAS : 0));
-  metti(50, riga);
-  metti(51, colonna);
+  metti(PERIOD_GM, l.Giri > 0 ? Periodo(m, static_cast<double>(l.Giri)) : 0);
+  metti(PRESS_1, l.PressioneGas);
+  metti(TENS_BAT, Intero(l.Batteria * 1000.0 * 1024.0 / (5.0 * 6720.0)));
+  metti(FLAG01_0, l.Acceso ? BIT_CHIAVE : 0x00);
+  metti(TEMP, l.TempMotore);
+  metti(TEMP_1, l.TempGas);
+  metti(PRESS_MAP, l.PressioneMap);
+  metti(STATO_LED_SW, LED_LIVELLO | (aGas ? LED_GAS : 0));
+  metti(TAB_X, riga);
+  metti(TAB_Y, colonna);
   for (const auto& [k, v] : l.Extra) metti(k, v);
 }
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <numbers>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ElementiBlocchi/TempoReale.h"
 #include "common/Numeri.h"
 #include "common/NumeroBlocco.h"
@@ -14,11 +16,17 @@ namespace {
 
 // Block 1 elements by the names the main tool uses.
 using namespace ElementiBlocchi::TempoReale;
-constexpr int ELEMENTI_TEMPO_REALE = ELEMENTI;
+using ElementiBlocchi::Configurazione::BIT_NO_FILO_RPM;
+using ElementiBlocchi::Configurazione::MOLTIPLICATORE_SEGNALE;
+using ElementiBlocchi::Configurazione::NUMERO_BOBINE;
+using ElementiBlocchi::Configurazione::NUMERO_CILINDRI;
+using ElementiBlocchi::Configurazione::OPZIONI;
+using ElementiBlocchi::Stato::CARBURANTE;
+using ElementiBlocchi::Stato::GAS;
+using ElementiBlocchi::Stato::RICHIESTA_CARBURANTE;
 
 constexpr int RIGHE_MAPPA = 24;
 constexpr int COLONNE_MAPPA = 23;
-constexpr uint8_t GAS = 3;
 
 // Fuel switch LEDs: the three middle level LEDs steady (three quarters), the mode
 // LED (bits 10, 11) steady while on gas.
@@ -37,14 +45,14 @@ int64_t Elemento(const ModelloEcu& m, int b, int k, int64_t altrimenti) {
 }
 
 // The period that the main tool turns back into this rpm: it divides the constant
-// of block 3 elements 0 and 1 by the period, or, with bit 0 of element 33 set,
-// 15,000,000 by the period times element 42.
+// of the block-3 coil and cylinder counts by the period, or, with BIT_NO_FILO_RPM of
+// OPZIONI set, 15,000,000 by the period times MOLTIPLICATORE_SEGNALE.
 int64_t Periodo(const ModelloEcu& m, double rpm) {
   double costante = 15000000.0;
-  const int64_t a = Elemento(m, BLOCCO_CONFIGURAZIONE, 1, 4);
-  const int64_t b = Elemento(m, BLOCCO_CONFIGURAZIONE, 0, 4);
-  const int64_t passo = Elemento(m, BLOCCO_CONFIGURAZIONE, 42, 0);
-  if ((Elemento(m, BLOCCO_CONFIGURAZIONE, 33, 0) & 1) != 0 && passo > 0)
+  const int64_t a = Elemento(m, BLOCCO_CONFIGURAZIONE, NUMERO_CILINDRI, 4);
+  const int64_t b = Elemento(m, BLOCCO_CONFIGURAZIONE, NUMERO_BOBINE, 4);
+  const int64_t passo = Elemento(m, BLOCCO_CONFIGURAZIONE, MOLTIPLICATORE_SEGNALE, 0);
+  if ((Elemento(m, BLOCCO_CONFIGURAZIONE, OPZIONI, 0) & BIT_NO_FILO_RPM) != 0 && passo > 0)
     costante = 15000000.0 / static_cast<double>(passo);
   else if (a >= 1 && a <= 8 && b >= 1 && b <= 8)
     costante = static_cast<double>(b) * 240000000.0 / (static_cast<double>(a) * 16.0);
@@ -66,7 +74,7 @@ int64_t Conteggio(double mv, double pieno) { return Intero(mv * pieno / 5000.0);
 
 bool ScriviTempoReale(ModelloEcu& m, int64_t us) {
   const DefinizioneBlocco* b = m.Blocco(BLOCCO_TEMPO_REALE);
-  if (!b || b->Variabili.size() < static_cast<size_t>(ELEMENTI_TEMPO_REALE)) return false;
+  if (!b || b->Variabili.size() < static_cast<size_t>(ELEMENTI)) return false;
   const double s = static_cast<double>(std::max<int64_t>(us, 0)) / 1e6;
 
   const double ciclo = 0.5 - 0.5 * std::cos(2 * PI * s / 90.0);
@@ -76,8 +84,9 @@ bool ScriviTempoReale(ModelloEcu& m, int64_t us) {
   const double map = 330.0 + 520.0 * carico;
   const double benzina = 2300.0 + 5400.0 * carico + 300.0 * ciclo;
 
-  const int cilindri = static_cast<int>(std::clamp<int64_t>(Elemento(m, BLOCCO_CONFIGURAZIONE, 1, 4), 1, 8));
-  const bool aGas = Elemento(m, BLOCCO_STATO, 1, 0) == GAS;
+  const int cilindri = static_cast<int>(
+      std::clamp<int64_t>(Elemento(m, BLOCCO_CONFIGURAZIONE, NUMERO_CILINDRI, 4), 1, 8));
+  const bool aGas = Elemento(m, BLOCCO_STATO, CARBURANTE, 0) == GAS;
 
   const std::string vetRpm = m.DatiZona(Zona::VettoreRpm);
   const std::string vetTinj = m.DatiZona(Zona::VettoreTempoInj);
@@ -108,7 +117,7 @@ bool ScriviTempoReale(ModelloEcu& m, int64_t us) {
   metti(LAMBDA_VAL_2, Conteggio(lambda2, 1024.0));
   metti(LAMBDA_OUT_1, Conteggio(lambda1, 255.0));
   metti(LAMBDA_OUT_2, Conteggio(lambda2, 255.0));
-  metti(FLAG01_0, 0x01);
+  metti(FLAG01_0, BIT_CHIAVE);
   metti(VAL_LEVEL_RC, 620);
   metti(VAL_LEVEL, Intero(620.0 + 8.0 * Onda(s, 3.0)));
   const double riduttore = 45.0 + 35.0 * (1.0 - std::exp(-s / 240.0));
@@ -134,8 +143,8 @@ void CampionaMappa(ModelloEcu& m, int64_t us, StatoCampionamento& stato) {
   const int64_t periodo = Elemento(m, BLOCCO_TEMPO_REALE, PERIOD_GM, 0);
   if (periodo <= 0) return;
   // The rpm back from the period, with the constant the main tool uses.
-  const int64_t a = Elemento(m, BLOCCO_CONFIGURAZIONE, 1, 4);
-  const int64_t b = Elemento(m, BLOCCO_CONFIGURAZIONE, 0, 4);
+  const int64_t a = Elemento(m, BLOCCO_CONFIGURAZIONE, NUMERO_CILINDRI, 4);
+  const int64_t b = Elemento(m, BLOCCO_CONFIGURAZIONE, NUMERO_BOBINE, 4);
   const double costante = (a >= 1 && a <= 8 && b >= 1 && b <= 8) ? b * 240000000.0 / (a * 16.0) : 15000000.0;
   const int64_t rpm = static_cast<int64_t>(costante / static_cast<double>(periodo));
   const int riga = static_cast<int>(std::clamp<int64_t>(map / 64 - 1, 0, 14));
@@ -151,7 +160,7 @@ void CampionaMappa(ModelloEcu& m, int64_t us, StatoCampionamento& stato) {
   if (dentro >= 1000000) flag |= 0x02;
   if (dentro >= 2000000) flag |= 0x04;
   if (dentro >= 3000000 && stato.CampioneUs < 0) {
-    const int64_t benzina = Elemento(m, BLOCCO_TEMPO_REALE, TIME_ON_INJ + 7, 0);
+    const int64_t benzina = Elemento(m, BLOCCO_TEMPO_REALE, TIME_ON_INJ + 7, 0);  // cylinder 1
     const int p = static_cast<int>(std::clamp<int64_t>(benzina / 100, 1, 255));
     const double scarto = 0.06 * std::sin(cella * 0.7) + 0.02;
     const int g = static_cast<int>(std::clamp<int64_t>(Intero(p * (1.0 + scarto)), 1, 255));
@@ -170,12 +179,12 @@ bool AvviaMotore(ModelloEcu& m, std::function<int64_t()> orologio, bool campiona
   const DefinizioneBlocco* b1 = m.Blocco(BLOCCO_TEMPO_REALE);
   const DefinizioneBlocco* b2 = m.Blocco(BLOCCO_STATO);
   const auto scrittura2 = m.ComandoScrittura(BLOCCO_STATO);
-  if (!b1 || !b1->ComandoLettura || b1->Variabili.size() < static_cast<size_t>(ELEMENTI_TEMPO_REALE) || !b2 ||
+  if (!b1 || !b1->ComandoLettura || b1->Variabili.size() < static_cast<size_t>(ELEMENTI) || !b2 ||
       b2->Variabili.size() < 2 || !scrittura2)
     return false;
 
-  m.ImpostaElemento(BLOCCO_STATO, 0, GAS);
-  m.ImpostaElemento(BLOCCO_STATO, 1, GAS);
+  m.ImpostaElemento(BLOCCO_STATO, RICHIESTA_CARBURANTE, GAS);
+  m.ImpostaElemento(BLOCCO_STATO, CARBURANTE, GAS);
   if (const DefinizioneBlocco* b4 = m.Blocco(BLOCCO_ERRORI))
     m.ImpostaDatiBlocco(BLOCCO_ERRORI, std::string(static_cast<size_t>(b4->LunghezzaDati), '\0'));
   ScriviTempoReale(m, orologio());
@@ -195,8 +204,9 @@ bool AvviaMotore(ModelloEcu& m, std::function<int64_t()> orologio, bool campiona
     if (e.Stato() != StatoEcu::Applicazione || !b || richiesta.size() < 5) return std::nullopt;
     std::string_view dati = richiesta.substr(4, richiesta.size() - 5);
     if (!e.ImpostaDatiBlocco(BLOCCO_STATO, dati)) return std::nullopt;  // refused as usual
-    const int64_t richiesto = Elemento(e, BLOCCO_STATO, 0, -1);
-    if (richiesto == 0 || richiesto == GAS) e.ImpostaElemento(BLOCCO_STATO, 1, richiesto);
+    const int64_t richiesto = Elemento(e, BLOCCO_STATO, RICHIESTA_CARBURANTE, -1);
+    if (richiesto == ElementiBlocchi::Stato::BENZINA || richiesto == GAS)
+      e.ImpostaElemento(BLOCCO_STATO, CARBURANTE, richiesto);
     return RispostaEcu{};
   });
   return true;

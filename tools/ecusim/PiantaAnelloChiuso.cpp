@@ -1,9 +1,12 @@
 #include "tools/ecusim/PiantaAnelloChiuso.h"
 
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/NumeroBlocco.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
 namespace SimEcu {
+
+namespace Stato = ElementiBlocchi::Stato;
 
 PiantaAnelloChiuso::PiantaAnelloChiuso(std::shared_ptr<MotoreScriptato> motore) : motore_(std::move(motore)) {}
 
@@ -20,7 +23,7 @@ ParametriPianta PiantaAnelloChiuso::Parametri() const {
 int64_t PiantaAnelloChiuso::TempoBenzina(int64_t carburante, int64_t correzione) {
   std::lock_guard<std::mutex> l(mutex_);
   const int64_t base = p_.Alto ? p_.BenzinaAlta : p_.BenzinaMinimo;
-  if (carburante != 3) return base;
+  if (carburante != Stato::GAS) return base;
   seme_ = seme_ * 1103515245u + 12345u;
   const int64_t rumore = p_.Rumore > 0 ? static_cast<int64_t>((seme_ >> 16) % (2 * p_.Rumore + 1)) - p_.Rumore : 0;
   if (p_.Ostinata) return base + base / 5 + rumore;
@@ -30,8 +33,8 @@ int64_t PiantaAnelloChiuso::TempoBenzina(int64_t carburante, int64_t correzione)
 
 void PiantaAnelloChiuso::Aggiorna(ModelloEcu& m) {
   motore_->Aggiorna(m);
-  const int64_t carburante = m.Elemento(BLOCCO_STATO, 1).value_or(0);
-  const int64_t correzione = m.Elemento(BLOCCO_STATO, 6).value_or(0);
+  const int64_t carburante = m.Elemento(BLOCCO_STATO, Stato::CARBURANTE).value_or(0);
+  const int64_t correzione = m.Elemento(BLOCCO_STATO, Stato::CORREZIONE_GAS).value_or(0);
   const int64_t tempo = TempoBenzina(carburante, correzione);
   const ParametriPianta p = Parametri();
   motore_->Imposta([&](LettureMotore& l) {

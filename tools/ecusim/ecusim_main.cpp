@@ -21,19 +21,21 @@
 #include <string>
 #include <vector>
 
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ModGlobFunct.h"
+#include "common/NumeroBlocco.h"
 #include "common/platform/File.h"
 #include "common/platform/Orologio.h"
 #include "common/platform/Processi.h"
+#include "tools/ecusim/CampioniBenzinaMotore.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 #include "tools/ecusim/FlashSimulata.h"
-#include "tools/ecusim/LatoObd.h"
-#include "tools/ecusim/CampioniBenzinaMotore.h"
 #include "tools/ecusim/IniettoriSimulati.h"
+#include "tools/ecusim/LatoObd.h"
 #include "tools/ecusim/MotoreCondiviso.h"
 #include "tools/ecusim/MotoreScriptato.h"
-#include "tools/ecusim/PiantaAnelloChiuso.h"
 #include "tools/ecusim/MotoreSimulato.h"
+#include "tools/ecusim/PiantaAnelloChiuso.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
 using namespace SimEcu;
@@ -189,8 +191,9 @@ class Controllo {
           e = CaricaConfigurazione(m, file);
           // The file's block 2 says petrol; the running engine stays on gas.
           if (motore_) {
-            m.ImpostaElemento(2, 0, 3);
-            m.ImpostaElemento(2, 1, 3);
+            namespace Stato = ElementiBlocchi::Stato;
+            m.ImpostaElemento(BLOCCO_STATO, Stato::RICHIESTA_CARBURANTE, Stato::GAS);
+            m.ImpostaElemento(BLOCCO_STATO, Stato::CARBURANTE, Stato::GAS);
           }
         });
         RiportaConfigurazione(e, file);

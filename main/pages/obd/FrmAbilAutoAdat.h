@@ -61,12 +61,12 @@ class FrmAbilAutoAdat final : public QWidget {
 
   FrmAbilAutoAdat(const AmbientePagina& ambiente, QWidget* genitore);
 
-  // The page service FrmAbilAutoAdat_Mostra: loads the window afresh (texts, state
+  // The page service MostraSospensioneAdattivita: loads the window afresh (texts, state
   // SOSPENSIONE_IN_ATTESA, the question controls) and shows it modeless over the main
   // window. Always true.
   bool Mostra();
 
-  // The page service FrmAbilAutoAdat_Lampeggio: one blink step of the background;
+  // The page service LampeggiaSospensioneAdattivita: one blink step of the background;
   // a restore that could not be posted yet is tried again.
   void Lampeggio();
 

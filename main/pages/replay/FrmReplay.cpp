@@ -89,7 +89,7 @@ ModReplay::Riproduttore::Uscite FrmReplay::Uscite() {
   ModReplay::Riproduttore::Uscite u{amb_.Modello, amb_.Memorie, {}, {}};
   u.AggiornaObd = [this] { amb_.Pagine.Servizi().FrmObd_AggiornaParametriObd(); };
   u.AggiornaMappetta = [this] {
-    if (amb_.Dati.MappettaAperta == 1) amb_.Pagine.Servizi().FrmMappetta_AggiornaParametriObdMappettaSatellite();
+    if (amb_.Dati.MappettaAperta == 1) amb_.Pagine.Servizi().AggiornaObdMappetta();
   };
   return u;
 }

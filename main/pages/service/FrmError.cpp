@@ -18,6 +18,7 @@
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
 #include "main/pages/service/FrmArchivioDatiInstallatore.h"
+#include "main/pages/service/LogicaErrori.h"
 #include "main/startup/ApplicaFont.h"
 
 using namespace LogicaErrori;

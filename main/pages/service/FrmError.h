@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "main/link/ComandiPendenti.h"
 #include "main/pages/service/FrmArchivioDatiInstallatore.h"
-#include "main/pages/service/LogicaErrori.h"
 #include "main/pages/shared/AmbientePagina.h"
 #include "main/shell/FormPagina.h"
 

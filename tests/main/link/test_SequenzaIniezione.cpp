@@ -33,7 +33,7 @@ std::vector<int32_t> Valori(const ListaScrittura& l) {
 
 class ServiziSequenza final : public ServiziPagine {
  public:
-  std::string FrmSeqInj_STR_IMPOSSIBILE() override { return "Sequenza non acquisibile"; }
+  std::string TestoSequenzaImpossibile() override { return "Sequenza non acquisibile"; }
 };
 
 }  // namespace

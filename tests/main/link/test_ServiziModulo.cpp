@@ -153,11 +153,11 @@ class DialogoFinto : public ServiziPagine {
  public:
   bool Mostrabile = true;
   int Mostrato = 0, Svuotata = 0, Scaricato = 0;
-  bool FrmAbilAutoAdat_Mostra() override {
+  bool MostraSospensioneAdattivita() override {
     ++Mostrato;
     return Mostrabile;
   }
-  void FrmAbilAutoAdat_Scarica() override { ++Scaricato; }
+  void ChiudiSospensioneAdattivita() override { ++Scaricato; }
   void FrmMatrix_ColoraMatriceVuota() override { ++Svuotata; }
 };
 

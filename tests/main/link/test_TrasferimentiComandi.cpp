@@ -8,7 +8,7 @@
 #include "common/ComandoEcu.h"
 #include "main/link/ModBlck.h"
 #include "main/link/SequenzaIniezione.h"
-#include "tests/main/link/BancoEcu.h"
+#include "tests/support/BancoEcu.h"
 
 using SimEcu::Guasto;
 using SimEcu::RispostaEcu;
@@ -20,7 +20,7 @@ std::string DatiRichiesta(std::string_view richiesta) {
   return std::string(richiesta.substr(4, richiesta.size() - 5));
 }
 
-int64_t El(BancoEcu& b, int blocco, int k) { return b.Ecu.Elemento(blocco, k).value_or(-999); }
+int64_t El(BancoTrasferimenti& b, int blocco, int k) { return b.Ecu.Elemento(blocco, k).value_or(-999); }
 
 // The ECU's side of the fuel switch: a written target fuel state (block 2 element 0)
 // is reported in element 1 some time later; the press bit is cleared once taken,
@@ -31,7 +31,7 @@ struct CommutazioneSimulata {
   int64_t Obiettivo = -1;
   double Quando = 0;
 
-  void Installa(BancoEcu& b) {
+  void Installa(BancoTrasferimenti& b) {
     b.Ecu.ImpostaGestore(CMD_WRT_MEM2, [this, &b](SimEcu::ModelloEcu& m, std::string_view q)
                                            -> std::optional<RispostaEcu> {
       if (!m.ImpostaDatiBlocco(BLOCCO_STATO, DatiRichiesta(q))) return std::nullopt;
@@ -55,7 +55,7 @@ struct CommutazioneSimulata {
 // The block-3 write frames' injector state k (element 16 - k) as the ECU stored them.
 struct ScrittureIniettori {
   std::vector<int64_t> Stati;
-  void Installa(BancoEcu& b, int k) {
+  void Installa(BancoTrasferimenti& b, int k) {
     b.Ecu.ImpostaGestore(CMD_WRT_MEM3, [this, k](SimEcu::ModelloEcu& m, std::string_view q)
                                            -> std::optional<RispostaEcu> {
       if (!m.ImpostaDatiBlocco(BLOCCO_CONFIGURAZIONE, DatiRichiesta(q))) return std::nullopt;
@@ -90,7 +90,7 @@ TEST(CommutaCarburante, PremiAttendiRilascia) {
       {"on gas", 3, 3, 0, 3, false, 600000, 0, {0x0D, 0x0E, 0x10, 0x0D, 0x0E, 0x10}, 0},
   };
   for (const auto& c : casi) {
-    BancoEcu b;
+    BancoTrasferimenti b;
     CommutazioneSimulata sim;
     sim.TienePremuto = c.tienePremuto;
     sim.Ritardo = c.ritardo;
@@ -124,7 +124,7 @@ TEST(CommutaCarburante, VersoBenzinaInOgniStato) {
       {"on gas", 3, 3, 3},
   };
   for (const auto& c : casi) {
-    BancoEcu b;
+    BancoTrasferimenti b;
     CommutazioneSimulata sim;
     sim.Installa(b);
     b.Ecu.ImpostaElemento(BLOCCO_STATO, 0, c.e0);
@@ -140,7 +140,7 @@ TEST(CommutaCarburante, VersoBenzinaInOgniStato) {
 
 TEST(CommutaCarburante, ScambioFallito) {
   for (int n : {1, 2, 3}) {
-    BancoEcu b;
+    BancoTrasferimenti b;
     CommutazioneSimulata sim;
     sim.TienePremuto = true;
     sim.Ritardo = -1;
@@ -150,7 +150,7 @@ TEST(CommutaCarburante, ScambioFallito) {
     EXPECT_EQ(b.Conta(CMD_READ_MEM2), n) << "no exchange after the failed one";
     EXPECT_TRUE(b.ModoRipristinato());
   }
-  BancoEcu b;
+  BancoTrasferimenti b;
   b.GuastoAl(CMD_WRT_MEM2, 1, Guasto::ConEsito(254));
   EXPECT_FALSE(ModBlck::CommutaCarburante(b.Contesto));
   EXPECT_TRUE(b.ModoRipristinato());
@@ -164,7 +164,7 @@ TEST(ScriviCilindri, RichiestaAssenteONonValida) {
     bool copia;
   } casi[] = {{0, 0, true}, {1, 8, true}, {1, 200, true}, {2, 0, true}, {2, 9, true}, {2, 4, false}, {3, 1, true}};
   for (const auto& c : casi) {
-    BancoEcu b;
+    BancoTrasferimenti b;
     b.Comandi.ModoScritturaCilindri = c.modo;
     b.Comandi.ParametroCilindri = c.parametro;
     b.Comandi.AzioneIniettori = 3;
@@ -177,7 +177,7 @@ TEST(ScriviCilindri, RichiestaAssenteONonValida) {
 }
 
 TEST(ScriviCilindri, NumeroCilindriSuGas) {
-  BancoEcu b;
+  BancoTrasferimenti b;
   ScrittureIniettori scritture;
   scritture.Installa(b, 0);
   b.Ecu.ImpostaElemento(BLOCCO_STATO, 1, 3);
@@ -221,7 +221,7 @@ TEST(ScriviCilindri, UnIniettore) {
       {"switching over with the engine running", 2, true, 3, 0, {}, 0},
   };
   for (const auto& c : casi) {
-    BancoEcu b;
+    BancoTrasferimenti b;
     const int k = 2;
     ScrittureIniettori scritture;
     scritture.Installa(b, k);
@@ -250,7 +250,7 @@ TEST(ScriviCilindri, UnIniettore) {
 
 TEST(ScriviCilindri, ScambioFallitoConsumaLaRichiesta) {
   for (uint8_t comando : {CMD_READ_MEM2, CMD_WRT_MEM3, CMD_READ_MEM3}) {
-    BancoEcu b;
+    BancoTrasferimenti b;
     b.GuastoAl(comando, 1, Guasto::ConEsito(254));
     b.Comandi.ModoScritturaCilindri = 1;
     b.Comandi.ParametroCilindri = 0;
@@ -271,7 +271,7 @@ TEST(ScriviCilindri, ScambioFallitoConsumaLaRichiesta) {
 // ---- faults, delays, compensations ---------------------------------------------------------
 
 TEST(CancellaErroriEcu, CancellaERilegge) {
-  BancoEcu b;
+  BancoTrasferimenti b;
   for (int k = 0; k < 10; ++k) b.Ecu.ImpostaElemento(BLOCCO_ERRORI, k, k + 1);
   b.Modello.TabellaBlocchi[BLOCCO_ERRORI].Valori[3] = 9;
   EXPECT_TRUE(ModBlck::CancellaErroriEcu(b.Contesto));
@@ -281,7 +281,7 @@ TEST(CancellaErroriEcu, CancellaERilegge) {
   EXPECT_FALSE(b.Modello.TabellaBlocchi[BLOCCO_ERRORI].UltimaRisposta.empty());
   EXPECT_TRUE(b.ModoRipristinato());
 
-  BancoEcu f;
+  BancoTrasferimenti f;
   f.GuastoAl(CMD_CANC_ERR, 1, Guasto::Silenzioso());
   f.Modello.TabellaBlocchi[BLOCCO_ERRORI].Valori[3] = 9;
   EXPECT_FALSE(ModBlck::CancellaErroriEcu(f.Contesto));
@@ -290,7 +290,7 @@ TEST(CancellaErroriEcu, CancellaERilegge) {
 }
 
 TEST(ScriviRitardiCommutazione, TramaPreparataERilettura) {
-  BancoEcu b;
+  BancoTrasferimenti b;
   const std::string dati = Schema(b.Ecu.DatiBlocco(BLOCCO_RITARDO_COMMUTAZIONE).size(), 20);
   b.Comandi.TramaScritturaBlocco6 = TramaEcu::Richiesta(CMD_WRIT_RIT_COMM, dati);
   EXPECT_TRUE(ModBlck::ScriviRitardiCommutazione(b.Contesto)) << b.Contesto.UltimoErrore;
@@ -299,11 +299,11 @@ TEST(ScriviRitardiCommutazione, TramaPreparataERilettura) {
   EXPECT_EQ(b.Modello.TabellaBlocchi[BLOCCO_RITARDO_COMMUTAZIONE].UltimaRisposta.substr(5, dati.size()), dati);
   EXPECT_TRUE(b.Richieste().size() == 2) << "no mode change";
 
-  BancoEcu v;
+  BancoTrasferimenti v;
   EXPECT_FALSE(ModBlck::ScriviRitardiCommutazione(v.Contesto)) << "no prepared frame";
   EXPECT_TRUE(v.Richieste().empty());
 
-  BancoEcu f;
+  BancoTrasferimenti f;
   f.Comandi.TramaScritturaBlocco6 = b.Comandi.TramaScritturaBlocco6;
   f.GuastoAl(CMD_WRIT_RIT_COMM, 1, Guasto::ConEsito(254));
   EXPECT_FALSE(ModBlck::ScriviRitardiCommutazione(f.Contesto));
@@ -319,7 +319,7 @@ TEST(ScriviCompensazioni, TabelleScelte) {
                  {BLOCCO_COMP_PRESSIONE, 0x3B, 0x38},
                  {BLOCCO_COMP_SMAGRIMENTO, 0x5E, 0x5D},
                  {BLOCCO_COMP_MULTIAIR, 0x77, 0x76}};
-  auto prepara = [&](BancoEcu& b) {
+  auto prepara = [&](BancoTrasferimenti& b) {
     std::string* trame[] = {&b.Comandi.TramaScritturaBlocco8, &b.Comandi.TramaScritturaBlocco7,
                             &b.Comandi.TramaScritturaBlocco9, &b.Comandi.TramaScritturaBlocco13,
                             &b.Comandi.TramaScritturaBlocco16};
@@ -338,7 +338,7 @@ TEST(ScriviCompensazioni, TabelleScelte) {
       {5, false, {}},
   };
   for (const auto& c : casi) {
-    BancoEcu b;
+    BancoTrasferimenti b;
     prepara(b);
     b.Comandi.CompensazioneDaScrivere = c.scelta;
     EXPECT_TRUE(ModBlck::ScriviCompensazioni(b.Contesto, c.fw)) << c.scelta << ": " << b.Contesto.UltimoErrore;
@@ -352,7 +352,7 @@ TEST(ScriviCompensazioni, TabelleScelte) {
                 atteso);
     }
   }
-  BancoEcu f;
+  BancoTrasferimenti f;
   prepara(f);
   f.GuastoAl(0x36, 1, Guasto::Silenzioso());
   EXPECT_FALSE(ModBlck::ScriviCompensazioni(f.Contesto, true));
@@ -382,7 +382,7 @@ TEST(CancellaCampioni, SvuotaSoloDopoIlComando) {
       {"adaptive table", ModBlck::AzzeraTabellaAdattiva, CMD_WRIT_ADAT, &MemorieEcu::CampioniRisultato},
   };
   for (const auto& c : casi) {
-    BancoEcu b;
+    BancoTrasferimenti b;
     ServiziObd servizi;
     b.Registro.ImpostaServizi(&servizi);
     b.Memorie.*c.testo = "vecchio";
@@ -392,7 +392,7 @@ TEST(CancellaCampioni, SvuotaSoloDopoIlComando) {
     EXPECT_EQ(servizi.Sbiancate, c.comando == CMD_CANC_SMPL_BNZ ? 1 : 0) << c.nome;
     EXPECT_EQ(b.Richieste().size(), 1u) << c.nome << ": no mode change";
 
-    BancoEcu f;
+    BancoTrasferimenti f;
     f.Registro.ImpostaServizi(&servizi);
     f.Memorie.*c.testo = "vecchio";
     f.GuastoAl(c.comando, 1, Guasto::ConEsito(254));
@@ -401,14 +401,14 @@ TEST(CancellaCampioni, SvuotaSoloDopoIlComando) {
     f.GuastoPipeAl(c.comando, 2, 4);
     EXPECT_EQ(c.cancella(f.Contesto), 4) << c.nome;
   }
-  BancoEcu b;
+  BancoTrasferimenti b;
   ModBlck::AzzeraTabellaAdattiva(b.Contesto);
   std::string atteso = std::string("\x41\x02\x7B\x40", 4) + std::string(120, '\0') + "\x78";
   EXPECT_EQ(b.Trame()[0], atteso);
 }
 
 TEST(LeggiCampioni, QuattroRisposteIntere) {
-  BancoEcu b;
+  BancoTrasferimenti b;
   b.Ecu.ImpostaDatiZona(Zona::CampioniBenzina, 0, Schema(121, 40));
   b.Ecu.ImpostaDatiZona(Zona::CampioniGas, 0, Schema(121, 41));
   b.Ecu.ImpostaDatiZona(Zona::CampioniRisultato, 0, Schema(121, 42));
@@ -423,7 +423,7 @@ TEST(LeggiCampioni, QuattroRisposteIntere) {
   EXPECT_TRUE(b.ModoRipristinato());
 
   for (int quale : {0, 1}) {
-    BancoEcu f;
+    BancoTrasferimenti f;
     if (quale == 0)
       f.GuastoAl(0x20, 1, Guasto::Silenzioso());
     else
@@ -437,7 +437,7 @@ TEST(LeggiCampioni, QuattroRisposteIntere) {
 }
 
 TEST(ScriviConfigMappa, ScritturaERilettura) {
-  BancoEcu b;
+  BancoTrasferimenti b;
   ByteConfigurazione daScrivere{}, copia{};
   for (size_t i = 0; i < 16; ++i) daScrivere[i] = static_cast<uint8_t>(0xA0 + i);
   // The ECU keeps byte 15 to itself.
@@ -454,7 +454,7 @@ TEST(ScriviConfigMappa, ScritturaERilettura) {
   EXPECT_EQ(copia, daScrivere);
 
   for (uint8_t comando : {CMD_WRIT_MEM5, CMD_READ_MEM5}) {
-    BancoEcu f;
+    BancoTrasferimenti f;
     f.GuastoAl(comando, 1, Guasto::ConEsito(254));
     ByteConfigurazione a{}, c{};
     a[2] = 7;
@@ -468,7 +468,7 @@ TEST(ScriviConfigMappa, ScritturaERilettura) {
 // ---- long-wait command and the injection sequence ----------------------------------------
 
 namespace {
-std::vector<std::string> Attese(const BancoEcu& b) {
+std::vector<std::string> Attese(const BancoTrasferimenti& b) {
   std::vector<std::string> a;
   for (const auto& q : b.Richieste())
     if (q.Comando == PIPE_IMPOSTA_ATTESA_GLOBALE) a.push_back(q.Dati);
@@ -479,7 +479,7 @@ const std::string kNormale250 = std::string("\xFA\x00\x00\x00", 4);
 }  // namespace
 
 TEST(ComandoAttesaLunga, FinestraLungaPoiNormale) {
-  BancoEcu b;
+  BancoTrasferimenti b;
   b.Ecu.ImpostaSequenzaIniezione(0, std::string("\x00\x02\x03\x01", 4));
   b.Comandi.ListaScritturaBlocco15 = {{1, 6, 0}};
   std::string risposta = "vecchia";
@@ -498,7 +498,7 @@ TEST(ComandoAttesaLunga, FinestraLungaPoiNormale) {
 }
 
 TEST(ComandoAttesaLunga, FinestraOltre65535msLimitata) {
-  BancoEcu b;
+  BancoTrasferimenti b;
   b.Impostazioni.AttesaGlobale_usec = 5000000;  // x 20 = 100,000 ms
   std::string risposta;
   EXPECT_TRUE(ModBlck::InviaComandoAttesaLunga(b.Contesto, CMD_DIAG_ATT, 1, risposta));
@@ -516,23 +516,32 @@ TEST(ComandoAttesaLunga, FinestraOltre65535msLimitata) {
 TEST(ComandoAttesaLunga, FallimentiRimettonoLaFinestraNormale) {
   struct Caso {
     const char* nome;
-    std::function<void(BancoEcu&)> guasta;
+    std::function<void(BancoTrasferimenti&)> guasta;
     std::vector<std::string> attese;
     bool rispostaArrivata = false;  // the command itself was answered
   } casi[] = {
-      {"the command unanswered", [](BancoEcu& b) { b.GuastoAl(CMD_DIAG_ATT, 1, Guasto::Silenzioso()); },
+      {"the command unanswered",
+       [](BancoTrasferimenti& b) { b.GuastoAl(CMD_DIAG_ATT, 1, Guasto::Silenzioso()); },
        {kLunga5000, kNormale250}},
-      {"the command refused", [](BancoEcu& b) { b.GuastoAl(CMD_DIAG_ATT, 1, Guasto::ConEsito(254)); },
+      {"the command refused",
+       [](BancoTrasferimenti& b) { b.GuastoAl(CMD_DIAG_ATT, 1, Guasto::ConEsito(254)); },
        {kLunga5000, kNormale250}},
-      {"the long window refused", [](BancoEcu& b) { b.GuastiPipe[PIPE_IMPOSTA_ATTESA_GLOBALE] = {2}; },
+      {"the long window refused",
+       [](BancoTrasferimenti& b) { b.GuastiPipe[PIPE_IMPOSTA_ATTESA_GLOBALE] = {2}; },
        {kLunga5000, kNormale250}},
-      {"the block-15 read fails", [](BancoEcu& b) { b.GuastoAl(0x6E, 1, Guasto::Silenzioso()); },
-       {kLunga5000, kNormale250, kNormale250}, true},
-      {"the normal window refused once", [](BancoEcu& b) { b.GuastiPipe[PIPE_IMPOSTA_ATTESA_GLOBALE] = {0, 2}; },
-       {kLunga5000, kNormale250, kNormale250}, true},
+      {"the block-15 read fails",
+       [](BancoTrasferimenti& b) { b.GuastoAl(0x6E, 1, Guasto::Silenzioso()); },
+       {kLunga5000, kNormale250, kNormale250},
+       true},
+      {"the normal window refused once",
+       [](BancoTrasferimenti& b) {
+         b.GuastiPipe[PIPE_IMPOSTA_ATTESA_GLOBALE] = {0, 2};
+       },
+       {kLunga5000, kNormale250, kNormale250},
+       true},
   };
   for (const auto& c : casi) {
-    BancoEcu b;
+    BancoTrasferimenti b;
     c.guasta(b);
     b.Comandi.ListaScritturaBlocco15 = {{1, 6, 0}};
     b.Memorie.RispostaComandoLungo = "vecchia";
@@ -561,7 +570,7 @@ TEST(SequenzaIniezione, AcquisizioneEScritturaNellEcu) {
       {0, std::string("\x00\x02\x09\x01", 4), {7, 7, 7, 7, 7, 7, 7, 7}},  // not a firing order
   };
   for (const auto& c : casi) {
-    BancoEcu b;
+    BancoTrasferimenti b;
     ServiziPagine servizi;
     b.Registro.ImpostaServizi(&servizi);
     for (int k = 6; k <= 13; ++k) b.Ecu.ImpostaElemento(BLOCCO_SERVIZIO, k, 7);

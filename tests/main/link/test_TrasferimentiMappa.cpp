@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/ComandoEcu.h"
-#include "tests/main/link/BancoEcu.h"
+#include "tests/support/BancoEcu.h"
 #include "tests/support/MessaggiFinti.h"
 
 using SimEcu::Guasto;
@@ -17,19 +17,19 @@ namespace {
 // The ways an exchange in the middle of a transfer goes wrong.
 struct Fallimento {
   const char* nome;
-  std::function<void(BancoEcu&, uint8_t comando, int n)> applica;
+  std::function<void(BancoTrasferimenti&, uint8_t comando, int n)> applica;
   bool soloLetture = false;  // a write's reply carries no data to cut short
 };
 
 std::vector<Fallimento> Fallimenti() {
   return {
-      {"silence", [](BancoEcu& b, uint8_t c, int n) { b.GuastoAl(c, n, Guasto::Silenzioso()); }},
-      {"status 254", [](BancoEcu& b, uint8_t c, int n) { b.GuastoAl(c, n, Guasto::ConEsito(254)); }},
-      {"bad checksum", [](BancoEcu& b, uint8_t c, int n) { b.GuastoAl(c, n, Guasto::ChecksumErrato()); }},
-      {"cut frame", [](BancoEcu& b, uint8_t c, int n) { b.GuastoAl(c, n, Guasto::Troncata(5)); }},
-      {"other echo", [](BancoEcu& b, uint8_t c, int n) { b.GuastoAl(c, n, Guasto::EcoErrata(0x0C)); }},
-      {"short data", [](BancoEcu& b, uint8_t c, int n) { b.DatiCortiAl(c, n); }, true},
-      {"pipe failure", [](BancoEcu& b, uint8_t c, int n) { b.GuastoPipeAl(c, n, 4); }},
+      {"silence", [](BancoTrasferimenti& b, uint8_t c, int n) { b.GuastoAl(c, n, Guasto::Silenzioso()); }},
+      {"status 254", [](BancoTrasferimenti& b, uint8_t c, int n) { b.GuastoAl(c, n, Guasto::ConEsito(254)); }},
+      {"bad checksum", [](BancoTrasferimenti& b, uint8_t c, int n) { b.GuastoAl(c, n, Guasto::ChecksumErrato()); }},
+      {"cut frame", [](BancoTrasferimenti& b, uint8_t c, int n) { b.GuastoAl(c, n, Guasto::Troncata(5)); }},
+      {"other echo", [](BancoTrasferimenti& b, uint8_t c, int n) { b.GuastoAl(c, n, Guasto::EcoErrata(0x0C)); }},
+      {"short data", [](BancoTrasferimenti& b, uint8_t c, int n) { b.DatiCortiAl(c, n); }, true},
+      {"pipe failure", [](BancoTrasferimenti& b, uint8_t c, int n) { b.GuastoPipeAl(c, n, 4); }},
   };
 }
 
@@ -76,7 +76,7 @@ TEST(MappaGas, DisposizioneInMemoria) {
 }
 
 TEST(MappaGas, LetturaRiempieMappaConfigurazioneERetta) {
-  BancoEcu b;
+  BancoTrasferimenti b;
   std::string memoria = Schema(552, 1);
   memoria[0] = '\x34';
   memoria[1] = '\x12';  // entry 0 = 0x1234
@@ -112,7 +112,7 @@ TEST(MappaGas, LetturaFallitaNonRiempieNulla) {
   } dove[] = {{0x12, 3}, {0x12, 1}, {0x12, 5}, {0x31, 1}};
   for (const auto& f : Fallimenti()) {
     for (const auto& d : dove) {
-      BancoEcu b;
+      BancoTrasferimenti b;
       b.Ecu.ImpostaDatiZona(Zona::MappaGas, 0, Schema(552, 3));
       f.applica(b, d.comando, d.n);
       MatriceMappa mappa{};
@@ -132,7 +132,7 @@ TEST(MappaGas, LetturaFallitaNonRiempieNulla) {
     }
   }
   // The bridge gives up on the ECU: a reply without any frame.
-  BancoEcu b;
+  BancoTrasferimenti b;
   b.GuastoAl(0x12, 2, Guasto::Silenzioso());
   MatriceMappa mappa{};
   ByteConfigurazione config{};
@@ -140,7 +140,7 @@ TEST(MappaGas, LetturaFallitaNonRiempieNulla) {
   EXPECT_EQ(ModBlck::LeggiMappaDaEcu(b.Contesto, mappa, config, retta), ESITO_PIPE_DATI);
   EXPECT_EQ(b.Conta(0x12), 2) << "the transfer stops at the first failure";
   // A link that is not connected.
-  BancoEcu s;
+  BancoTrasferimenti s;
   s.StatoLink = LINK_PONTE_ASSENTE;
   EXPECT_NE(ModBlck::LeggiMappaDaEcu(s.Contesto, mappa, config, retta), 0);
   EXPECT_EQ(s.Conta(0x12), 1);
@@ -151,7 +151,7 @@ TEST(MappaGas, CambiDiModoRifiutati) {
   ByteConfigurazione config{};
   TabellaCorrezioni retta{};
   {
-    BancoEcu b;
+    BancoTrasferimenti b;
     b.GuastiPipe[PIPE_IMPOSTA_MODO] = {4};
     EXPECT_EQ(ModBlck::LeggiMappaDaEcu(b.Contesto, mappa, config, retta), 4);
     EXPECT_EQ(b.Conta(0x12), 0);
@@ -160,7 +160,7 @@ TEST(MappaGas, CambiDiModoRifiutati) {
   {
     // The restore refused: the read counts as failed and fills nothing; the restore is
     // tried once more.
-    BancoEcu b;
+    BancoTrasferimenti b;
     b.Ecu.ImpostaDatiZona(Zona::MappaGas, 0, Schema(552, 4));
     b.GuastiPipe[PIPE_IMPOSTA_MODO] = {0, 3};
     EXPECT_EQ(ModBlck::LeggiMappaDaEcu(b.Contesto, mappa, config, retta), 3);
@@ -196,7 +196,7 @@ TEST(MappaGas, ScritturaDeiSoliPezziCambiati) {
        {0, 110, 220, 330, 440}},
   };
   for (const auto& c : casi) {
-    BancoEcu b;
+    BancoTrasferimenti b;
     b.Ecu.ImpostaDatiZona(Zona::MappaGas, 0, vecchia);
     b.Ecu.ImpostaDatiZona(Zona::Zona5, 0, Schema(16, 6));
     const MatriceMappa riferimento = MappaDa(vecchia);
@@ -238,7 +238,7 @@ TEST(MappaGas, ScritturaFallitaAMetaNonLasciaMappeSpostate) {
   for (const auto& f : Fallimenti()) {
     for (const auto& d : dove) {
       if (f.soloLetture && (d.comando == 0x13 || d.comando == 0x32)) continue;
-      BancoEcu b;
+      BancoTrasferimenti b;
       b.Ecu.ImpostaDatiZona(Zona::MappaGas, 0, vecchia);
       f.applica(b, d.comando, d.n);
       MatriceMappa mappa = MappaDa(nuova);
@@ -258,7 +258,7 @@ TEST(MappaGas, ScritturaFallitaAMetaNonLasciaMappeSpostate) {
 TEST(MappaGas, ScritturaDopoUnaLetturaFallitaNonScriveDatiSpostati) {
   // The fault this guards against: a read whose second chunk came back empty used to
   // join the others one chunk early, and a following write sent them to the wrong cells.
-  BancoEcu b;
+  BancoTrasferimenti b;
   const std::string memoria = Schema(552, 10);
   b.Ecu.ImpostaDatiZona(Zona::MappaGas, 0, memoria);
   b.GuastoAl(0x12, 2, Guasto::Silenzioso());
@@ -273,7 +273,7 @@ TEST(MappaGas, ScritturaDopoUnaLetturaFallitaNonScriveDatiSpostati) {
 }
 
 TEST(AssiMappa, LetturaEScritturaDeiVettori) {
-  BancoEcu b;
+  BancoTrasferimenti b;
   ASSERT_TRUE(b.Ecu.ImpostaDatiZona(Zona::VettoreRpm, 0, Schema(128, 11)));
   ASSERT_TRUE(b.Ecu.ImpostaDatiZona(Zona::VettoreTempoInj, 0, Schema(180, 12)));
   std::vector<uint8_t> rpm(3, 1), tempo;
@@ -283,7 +283,7 @@ TEST(AssiMappa, LetturaEScritturaDeiVettori) {
   EXPECT_EQ(std::string(tempo.begin(), tempo.end()), Schema(180, 12));
   EXPECT_TRUE(b.ModoRipristinato());
 
-  BancoEcu s;
+  BancoTrasferimenti s;
   std::string r = Schema(128, 13), t = Schema(180, 14);
   rpm.assign(r.begin(), r.end());
   tempo.assign(t.begin(), t.end());
@@ -301,7 +301,7 @@ TEST(AssiMappa, TrasferimentoFallitoLasciaIVettori) {
   for (const auto& f : Fallimenti()) {
     for (uint8_t comando : comandi) {
       if (f.soloLetture && (comando == 0x4C || comando == 0x4F)) continue;
-      BancoEcu b;
+      BancoTrasferimenti b;
       f.applica(b, comando, 2);
       std::string r = Schema(128, 15), t = Schema(180, 16);
       std::vector<uint8_t> rpm(r.begin(), r.end()), tempo(t.begin(), t.end());
@@ -312,7 +312,7 @@ TEST(AssiMappa, TrasferimentoFallitoLasciaIVettori) {
     }
   }
   {
-    BancoEcu b;
+    BancoTrasferimenti b;
     b.GuastiPipe[PIPE_IMPOSTA_MODO] = {4};
     std::vector<uint8_t> rpm(128), tempo(180);
     EXPECT_EQ(ModBlck::TrasferisciVettoriAssi(b.Contesto, rpm, tempo, true), 4);
@@ -321,7 +321,7 @@ TEST(AssiMappa, TrasferimentoFallitoLasciaIVettori) {
   }
   {
     // Vectors of the wrong length never go out.
-    BancoEcu b;
+    BancoTrasferimenti b;
     std::vector<uint8_t> rpm(100), tempo(180);
     EXPECT_EQ(ModBlck::TrasferisciVettoriAssi(b.Contesto, rpm, tempo, true), 4);
     EXPECT_TRUE(b.Richieste().empty());

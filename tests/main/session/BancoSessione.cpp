@@ -6,7 +6,7 @@
 BancoSessione::BancoSessione() {
   // The installed settings file gives the block table its real layouts.
   ModBlck::LeggiFileImpostazioni(std::string(GSK_SOURCE_DIR) + "/data/bin/SetBrm.ini", modello, impostazioni, false);
-  ecu = std::make_unique<EcuFinta>();
+  ecu = std::make_unique<BancoEcu>();
   ecu->Collega(ponte);
 
   dizionario.VoceDizionario(0, 0, "Brimora");

@@ -17,7 +17,7 @@
 #include "main/session/SessioneEcu.h"
 #include "main/startup/ClsLingue.h"
 #include "main/startup/GlobaliAvvio.h"
-#include "tests/main/session/EcuFinta.h"
+#include "tests/support/BancoEcu.h"
 #include "tests/support/MessaggiFinti.h"
 #include "tests/support/PonteFinto.h"
 
@@ -58,26 +58,26 @@ class ServiziRegistrati final : public ServiziPagine {
   void FrmMatrix_AbilitaTasti() override { n("FrmMatrix_AbilitaTasti"); }
   void FRM_GSKCarburazione_AbilitaTasti() override { n("FRM_GSKCarburazione_AbilitaTasti"); }
   void FrmMappetta_DisponiRegioniCarico() override { n("FrmMappetta_DisponiRegioniCarico"); }
-  void FrmLogger_ApriFileLogger() override { n("FrmLogger_ApriFileLogger"); }
-  bool ModMain_VerificaCondizioniAggiornamento() override {
-    n("ModMain_VerificaCondizioniAggiornamento");
+  void ApriLogScelto() override { n("ApriLogScelto"); }
+  bool AggiornamentoFirmwareConsentito() override {
+    n("AggiornamentoFirmwareConsentito");
     return CondizioniAggiornamento;
   }
-  void FrmFirmware_AggiornamentoPronto(const std::string& m) override {
+  void MostraAggiornamentoFirmwarePronto(const std::string& m) override {
     MessaggioFirmware = m;
-    n("FrmFirmware_AggiornamentoPronto");
+    n("MostraAggiornamentoFirmwarePronto");
   }
-  void FrmFirmware_AggiornamentoConcluso() override { n("FrmFirmware_AggiornamentoConcluso"); }
+  void MostraAggiornamentoFirmwareConcluso() override { n("MostraAggiornamentoFirmwareConcluso"); }
   // Connect and offline load.
-  void FrmMisc_ElencaPorteDisponibili(std::vector<RecPorta>&, uint8_t&) override { n("FrmMisc_ElencaPorteDisponibili"); }
+  void MostraPorteDisponibili(std::vector<RecPorta>&, uint8_t&) override { n("MostraPorteDisponibili"); }
   void ModArchivioDatiInstallatore_ConvertiArchivio(bool) override {
     n("ModArchivioDatiInstallatore_ConvertiArchivio");
   }
   void ModMain_RiempiCmbConfigurazioni() override { n("ModMain_RiempiCmbConfigurazioni"); }
   void FrmError_VisualizzaErrori() override { n("FrmError_VisualizzaErrori"); }
   void FrmSeqInj_AggiornaSelezioni(bool) override { n("FrmSeqInj_AggiornaSelezioni"); }
-  void FRM_GSKDashBoard_Show() override { n("FRM_GSKDashBoard_Show"); }
-  void FRM_GSKDashBoard_Hide() override { n("FRM_GSKDashBoard_Hide"); }
+  void MostraStrisciaLive() override { n("MostraStrisciaLive"); }
+  void NascondiStrisciaLive() override { n("NascondiStrisciaLive"); }
   void ModMain_RiempiCmbTipoIniettore() override { n("ModMain_RiempiCmbTipoIniettore"); }
 
  private:
@@ -166,7 +166,7 @@ struct BancoSessione {
   Esecutore esecutore;
   Taratura taratura;
   Offline offline;
-  std::unique_ptr<EcuFinta> ecu;
+  std::unique_ptr<BancoEcu> ecu;
   std::unique_ptr<SessioneEcu> sessione;
   size_t richiesteLette = 0;
 };

@@ -203,7 +203,7 @@ TEST(ComandiOffline, LoggerDopoLaConfigurazione) {
   b.dati.RichiestaApriLogger = 1;
   b.Esegui(CP_CARICA_CONFIGURAZIONE);
   auto carica = std::find(b.registro.begin(), b.registro.end(), "CaricaConfigurazioneOffline 18 log.cbm");
-  auto logger = std::find(b.registro.begin(), b.registro.end(), "FrmLogger_ApriFileLogger");
+  auto logger = std::find(b.registro.begin(), b.registro.end(), "ApriLogScelto");
   ASSERT_NE(carica, b.registro.end());
   ASSERT_NE(logger, b.registro.end());
   EXPECT_LT(carica, logger);
@@ -216,7 +216,7 @@ TEST(ComandiOffline, LoggerDopoLaConfigurazione) {
   b.registro.clear();
   b.dati.RichiestaApriLogger = 1;
   b.Tick();
-  EXPECT_EQ(b.registro, (Registro{"FrmLogger_ApriFileLogger"}));
+  EXPECT_EQ(b.registro, (Registro{"ApriLogScelto"}));
 }
 
 // Code 40 offline: block 11 takes the level and its stored reply (command 0x41) decodes

@@ -357,8 +357,8 @@ TEST(Connessione, SenzaCentralinaCercaConPausaFinoAlloStop) {
   EXPECT_FALSE(b.striscia.Visibile);
   EXPECT_FALSE(b.striscia.Timer);
   EXPECT_TRUE(b.finestraConnessione.Commutatore);
-  EXPECT_TRUE(Contiene(b.registro, "FRM_GSKDashBoard_Hide"));
-  EXPECT_TRUE(Contiene(b.registro, "FRM_GSKDashBoard_Show"));
+  EXPECT_TRUE(Contiene(b.registro, "NascondiStrisciaLive"));
+  EXPECT_TRUE(Contiene(b.registro, "MostraStrisciaLive"));
   EXPECT_TRUE(Contiene(b.registro, "MenuParametri 2"));
   EXPECT_TRUE(Contiene(b.registro, "AbilitaDisabilitaForm 1"));
   EXPECT_EQ(b.finestraConnessione.Puntatori, (std::vector<int32_t>{11, 0}));
@@ -387,7 +387,7 @@ TEST(Connessione, GuastoDuranteIlCaricamentoNonCambiaNulla) {
   BancoConnessione b;
   b.ScriviDefault(false, 0x5A);
   b.ImpostaIdentita(0x01, 0x02);  // old firmware: tables from the defaults
-  b.ecu->Guasta(b.ComandoLettura(BLOCCO_OBD_TEMPI), EcuFinta::Guasto::Silenzio, -1);
+  b.ecu->Guasta(b.ComandoLettura(BLOCCO_OBD_TEMPI), BancoEcu::GuastoPonte::Silenzio, -1);
   b.DopoConnetti = [&](int tentativi) {
     if (tentativi == 8) b.stato.RichiestaStop = 1;
   };
@@ -408,7 +408,7 @@ TEST(Connessione, GuastoDuranteIlCaricamentoNonCambiaNulla) {
 TEST(Connessione, UnGuastoSoloRiprovaLaStessaPorta) {
   BancoConnessione b;
   RiempiEcu(b);
-  b.ecu->Guasta(CMD_LEGGI_MAPPA, EcuFinta::Guasto::Rifiuto, 1, 2);  // the third chunk, once
+  b.ecu->Guasta(CMD_LEGGI_MAPPA, BancoEcu::GuastoPonte::Rifiuto, 1, 2);  // the third chunk, once
   b.Connetti();
   EXPECT_EQ(b.stato.StatoSessioneAttuale, SESSIONE_CONNESSA);
   EXPECT_EQ(b.PorteProvate, (std::vector<int32_t>{0, 3, 5, 5}));

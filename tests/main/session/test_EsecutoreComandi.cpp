@@ -260,10 +260,10 @@ TEST(Esecutore, CatenaSoloDopoPassiRiusciti) {
   {
     Banco b;
     AssiValidi(b.memorie);
-    b.ecu->Guasta(0x4C, EcuFinta::Guasto::Rifiuto, -1);  // the rpm-vector write
-    b.ecu->Guasta(0x4D, EcuFinta::Guasto::Rifiuto, -1);
-    b.ecu->Guasta(0x4F, EcuFinta::Guasto::Rifiuto, -1);
-    b.ecu->Guasta(0x50, EcuFinta::Guasto::Rifiuto, -1);
+    b.ecu->Guasta(0x4C, BancoEcu::GuastoPonte::Rifiuto, -1);  // the rpm-vector write
+    b.ecu->Guasta(0x4D, BancoEcu::GuastoPonte::Rifiuto, -1);
+    b.ecu->Guasta(0x4F, BancoEcu::GuastoPonte::Rifiuto, -1);
+    b.ecu->Guasta(0x50, BancoEcu::GuastoPonte::Rifiuto, -1);
     b.Muta = true;
     EXPECT_EQ(b.Esegui(CP_SCRIVI_ASSI), 0);
     EXPECT_EQ(b.Messaggi(), std::vector<std::string>{"E9"});
@@ -283,7 +283,7 @@ TEST(Esecutore, CatenaSoloDopoPassiRiusciti) {
   // 86 whose second block-14 write fails: box, no code 7.
   {
     Banco b;
-    b.ecu->Guasta(CMD_WRIT_OBD_DAT2, EcuFinta::Guasto::Rifiuto, 1, 1);
+    b.ecu->Guasta(CMD_WRIT_OBD_DAT2, BancoEcu::GuastoPonte::Rifiuto, 1, 1);
     b.Richieste();
     EXPECT_EQ(b.Esegui(CP_SCRIVI_TEMPI_OBD_BLOCCO3), 0);
     EXPECT_EQ(b.Messaggi(), std::vector<std::string>{"E29"});
@@ -343,7 +343,7 @@ TEST(Esecutore, Codice16TieneIlCodice15DuranteLaCompensazione) {
   EXPECT_TRUE(b.Messaggi().empty());
   // A block-3 write the ECU refused: no compensation from it.
   Banco f;
-  f.ecu->Guasta(0x11, EcuFinta::Guasto::Rifiuto, -1);
+  f.ecu->Guasta(0x11, BancoEcu::GuastoPonte::Rifiuto, -1);
   EXPECT_EQ(f.Esegui(CP_SCRIVI_TEMPERATURA_COMMUTAZIONE), 0);
   EXPECT_EQ(f.ecu->Conteggio(0x3B), 0);
   EXPECT_EQ(f.Messaggi(), std::vector<std::string>{"E29"});
@@ -483,7 +483,7 @@ TEST(Esecutore, RipristinoFallitoTieneIlMarcatore) {
   PreparaCopie(b);
   auto richiestaBlocco3 = b.modello.TabellaBlocchi[3].Richiesta;
   b.ecu->Guasta(static_cast<uint8_t>(std::stoi(richiestaBlocco3.substr(6, 2), nullptr, 16)),
-                EcuFinta::Guasto::Silenzio, -1);
+                BancoEcu::GuastoPonte::Silenzio, -1);
   EXPECT_FALSE(b.esecutore->Ripristina());
   EXPECT_EQ(b.dati.MarcatoreAutoTaratura, -1.0);
   EXPECT_EQ(b.Messaggi(), std::vector<std::string>{"E361|Brimora"});
@@ -492,7 +492,7 @@ TEST(Esecutore, RipristinoFallitoTieneIlMarcatore) {
   // The block-15 write fails: zone 5 and the re-reads still follow, but it counts.
   Banco c;
   PreparaCopie(c);
-  c.ecu->Guasta(CMD_WRIT_MEM6, EcuFinta::Guasto::Rifiuto, -1);
+  c.ecu->Guasta(CMD_WRIT_MEM6, BancoEcu::GuastoPonte::Rifiuto, -1);
   EXPECT_FALSE(c.esecutore->Ripristina());
   EXPECT_EQ(c.ecu->Conteggio(CMD_WRIT_MEM5), 1);
   EXPECT_EQ(c.ecu->Conteggio(CMD_READ_MEM5), 1);
@@ -559,7 +559,7 @@ TEST(Esecutore, FileMappaErratoNonScriveNulla) {
 
   // The block-2 write fails: 4, and neither samples nor table touched; mode back.
   Banco c;
-  c.ecu->Guasta(CMD_WRT_MEM2, EcuFinta::Guasto::Rifiuto, -1);
+  c.ecu->Guasta(CMD_WRT_MEM2, BancoEcu::GuastoPonte::Rifiuto, -1);
   const std::string f = c.cartella.Scrivi("h.tun", "[TRisult]\r\n" + riga + "\r\n");
   c.Richieste();
   EXPECT_EQ(c.esecutore->LeggiMappeVcmRpmDafileEScarica("", f), ESITO_SCRITTURA_BLOCCO2);

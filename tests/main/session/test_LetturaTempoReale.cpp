@@ -88,8 +88,8 @@ TEST(LetturaTempoReale, AbilitazioneFallitaRiprovataLetturaFallitaIgnorata) {
 
   // A read without the ECU's reply leaves the block's reply and values as they were.
   const RecBloccoEcu prima = b.modello.TabellaBlocchi[BLOCCO_TEMPO_REALE];
-  for (auto g : {EcuFinta::Guasto::Silenzio, EcuFinta::Guasto::EcoErrata, EcuFinta::Guasto::LinkPerso,
-                 EcuFinta::Guasto::ErrorePipe}) {
+  for (auto g : {BancoEcu::GuastoPonte::Silenzio, BancoEcu::GuastoPonte::EcoErrata, BancoEcu::GuastoPonte::LinkPerso,
+                 BancoEcu::GuastoPonte::ErrorePipe}) {
     b.ecu->ImpostaElemento(BLOCCO_TEMPO_REALE, 32, 1200);
     b.ecu->Guasta(0x0C, g);
     b.Tick();

@@ -20,7 +20,7 @@
 
 namespace {
 
-using Guasto = EcuFinta::Guasto;
+using Guasto = BancoEcu::GuastoPonte;
 using Prova = std::array<uint8_t, 3>;  // bus kind, protocol, try kind
 
 // Entries the search shows, as short texts.
@@ -221,7 +221,7 @@ TEST_P(RicercaTrovata, ProveInOrdineERisultatiInCentralina) {
   EXPECT_EQ(nomi, attesi);
 
   // Block 12: protocol in use, address, PID list, support bytes.
-  EcuFinta& e = *b.ecu;
+  BancoEcu& e = *b.ecu;
   EXPECT_EQ(e.Elemento(12, 1), c.Auto);
   for (int j = 0; j < 4; ++j) EXPECT_EQ(e.Elemento(12, 14 + j), kIndirizzo[static_cast<size_t>(j)]);
   const std::vector<int32_t> pid{3, 6, 7, 0, 0, 0x15, 0, 1};

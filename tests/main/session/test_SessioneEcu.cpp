@@ -187,7 +187,7 @@ TEST(SessioneEcu, AvvioAggiornamentoFirmware) {
     b.servizi.CondizioniAggiornamento = c.condizioni;
     b.dati.RichiestaAggiornamentoFw = 1;
     b.Tick();
-    EXPECT_TRUE(Contiene(b.registro, "ModMain_VerificaCondizioniAggiornamento"));  // asked in every case
+    EXPECT_TRUE(Contiene(b.registro, "AggiornamentoFirmwareConsentito"));  // asked in every case
     EXPECT_EQ(b.finestra.Puntatori, (std::vector<int32_t>{11, 0}));
     EXPECT_EQ(b.dati.RichiestaAggiornamentoFw, 0);
     if (c.entra) {
@@ -198,7 +198,7 @@ TEST(SessioneEcu, AvvioAggiornamentoFirmware) {
     } else {
       EXPECT_EQ(b.stato.StatoSessioneAttuale, SESSIONE_CONNESSA);
       EXPECT_TRUE(b.finestra.Timer2);
-      EXPECT_FALSE(Contiene(b.registro, "FrmFirmware_AggiornamentoPronto"));
+      EXPECT_FALSE(Contiene(b.registro, "MostraAggiornamentoFirmwarePronto"));
     }
   }
 }
@@ -221,7 +221,7 @@ TEST(SessioneEcu, DuranteLAggiornamentoNienteChiudeNeRicollega) {
   // The update ends: the held exit is served in the same tick, after the update.
   b.dati.RichiestaAggiornamentoFw = 2;
   b.Tick();
-  EXPECT_TRUE(Contiene(b.registro, "FrmFirmware_AggiornamentoConcluso"));
+  EXPECT_TRUE(Contiene(b.registro, "MostraAggiornamentoFirmwareConcluso"));
   EXPECT_TRUE(b.finestra.Timer2);
   EXPECT_EQ(b.stato.RichiestaConnessione, 1);
   EXPECT_EQ(b.finestra.Scaricamenti, 1);

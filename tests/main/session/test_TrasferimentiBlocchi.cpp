@@ -14,7 +14,7 @@
 
 namespace {
 
-using Guasto = EcuFinta::Guasto;
+using Guasto = BancoEcu::GuastoPonte;
 
 struct Banco : BancoSessione {
   Banco() {

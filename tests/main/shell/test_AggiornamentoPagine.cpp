@@ -79,11 +79,9 @@ TEST(MDIFrmTimer2, FinestreApertePrimaEDopoLaPagina) {
   d.WizardAperto = -1;
   d.TesterAperto = -1;
   b.c->ServiziModulo.StatoSospensioneAdattivita = SOSPENSIONE_ATTIVA;
-  EXPECT_EQ(Tick(b), (Registro{"FrmExpert_AggiornaValori", "FrmCommutatore.AggiornaRealTime",
-                               "FRM_GSKCarburazione_AggiornaXY",
-                               "FrmMappetta_AggiornaVariabiliMappettaSatellite", "FrmWizard_TMR_Wizard_Proc",
-                               "FrmAbilAutoAdat_Lampeggio", "FrmTester_AggiornaRealTime",
-                               "FrmTester_GestioneRichieste"}));
+  EXPECT_EQ(Tick(b), (Registro{"AggiornaDatiLive", "FrmCommutatore.AggiornaRealTime", "FRM_GSKCarburazione_AggiornaXY",
+                               "AggiornaMappettaLive", "PassoWizard", "LampeggiaSospensioneAdattivita",
+                               "FrmTester_AggiornaRealTime", "FrmTester_GestioneRichieste"}));
 }
 
 TEST(MDIFrmTimer2, LaFinestraObdSiChiudeERilanciaIlSuoPulsante) {
@@ -93,22 +91,20 @@ TEST(MDIFrmTimer2, LaFinestraObdSiChiudeERilanciaIlSuoPulsante) {
   b.servizi.ObdMobileVisibile = true;
   // Opened by the target button, refreshed while it learns.
   d.ModoRaccoltaCampioni = RACCOLTA_TARGET;
-  EXPECT_EQ(Tick(b), Con({"Frm_OBD_Mobile_AggiornaOBDMobile"}, SEMPRE));
+  EXPECT_EQ(Tick(b), Con({"AggiornaCorrezioneObd"}, SEMPRE));
   // Enough cells learnt: closed, and the button that opened it runs again, with the
   // collection over.
   d.CampioniSufficienti = true;
-  EXPECT_EQ(Tick(b), Con({"Frm_OBD_Mobile_AggiornaOBDMobile", "Frm_OBD_Mobile_Unload", "FrmObd_CmdInfoTarget_Click"},
-                         SEMPRE));
+  EXPECT_EQ(Tick(b), Con({"AggiornaCorrezioneObd", "ChiudiCorrezioneObd", "RipetiPropostaObiettivo"}, SEMPRE));
   EXPECT_EQ(d.ModoRaccoltaCampioni, RACCOLTA_NESSUNA);
   EXPECT_FALSE(d.CampioniSufficienti);
   // The minimum-difference button's window.
   d.ModoRaccoltaCampioni = RACCOLTA_DIFFERENZA_MINIMA;
   d.CampioniSufficienti = true;
-  EXPECT_EQ(Tick(b), Con({"Frm_OBD_Mobile_AggiornaOBDMobile", "Frm_OBD_Mobile_Unload", "FrmObd_CmdInfoMinDiff_Click"},
-                         SEMPRE));
+  EXPECT_EQ(Tick(b), Con({"AggiornaCorrezioneObd", "ChiudiCorrezioneObd", "RipetiPropostaDifferenzaMinima"}, SEMPRE));
   // Opened from the small map: refreshed; no mode: left alone.
   d.ObdMobileAttivo = true;
-  EXPECT_EQ(Tick(b), Con({"Frm_OBD_Mobile_AggiornaOBDMobile"}, SEMPRE));
+  EXPECT_EQ(Tick(b), Con({"AggiornaCorrezioneObd"}, SEMPRE));
   d.ObdMobileAttivo = false;
   EXPECT_EQ(Tick(b), SEMPRE);
   // Not on screen: nothing, whatever the modes say.

@@ -37,11 +37,11 @@ bool ChiusaDalCicloPrincipale(MDIFrm& f) {
   }, 5000);
 }
 
-// The unloads recorded since the last look.
+// The unloads and window closes recorded since the last look.
 Registro Scaricate(BancoFinestra& b) {
   Registro r;
   for (const std::string& v : b.Nuove())
-    if (v.ends_with("Unload")) r.push_back(v);
+    if (v.ends_with("Unload") || v.starts_with("Chiudi")) r.push_back(v);
   return r;
 }
 
@@ -123,20 +123,32 @@ TEST(MDIFrmChiusura, IlPonteEsceNessunProcessoRestaLeFormNellOrdine) {
   // Every form unloaded, in the window's order, the pages' own windows among them
   // (the window's own forms record nothing); the wizard first, while the bridge still
   // answers the write that puts its test's changes back.
-  EXPECT_EQ(Scaricate(b),
-            (Registro{"FrmWizard_Unload", "FRM_GSKMap.Form_Unload",
-                      "FRM_GSKCommutazione.Form_Unload", "FRM_GSKCarburazione.Form_Unload",
-                      "FRM_GSKDiagnosi.Form_Unload",     "FRM_GSKSensori.Form_Unload",
-                      "FRM_GSKGestione.Form_Unload",     "FRM_GSKLoadSave.Form_Unload",
-                      "FrmCommutatore.Form_Unload",      "FrmMisc.Form_Unload",
-                      "FrmLogger.Form_Unload",           "FrmInjSetPopUp.Form_Unload",
-                      "FrmSeqInj.Form_Unload",           "FrmRetta.Form_Unload",
-                      "FrmError.Form_Unload",            "FrmFirmware.Form_Unload",
-                      "FrmCompensa.Form_Unload",         "FrmAutoTuning.Form_Unload",
-                      "FrmReplay_Unload",                "FrmExpert_Unload",
-                      "FRM_GSKLambda.Form_Unload",       "FrmObd.Form_Unload",
-                      "FrmEnterValue_Unload",            "FrmMatrix.Form_Unload",
-                      "Frm_OBD_Mobile_Unload",           "FrmArchivioDatiInstallatore_Unload"}));
+  EXPECT_EQ(Scaricate(b), (Registro{"ChiudiWizard",
+                                    "FRM_GSKMap.Form_Unload",
+                                    "FRM_GSKCommutazione.Form_Unload",
+                                    "FRM_GSKCarburazione.Form_Unload",
+                                    "FRM_GSKDiagnosi.Form_Unload",
+                                    "FRM_GSKSensori.Form_Unload",
+                                    "FRM_GSKGestione.Form_Unload",
+                                    "FRM_GSKLoadSave.Form_Unload",
+                                    "FrmCommutatore.Form_Unload",
+                                    "FrmMisc.Form_Unload",
+                                    "FrmLogger.Form_Unload",
+                                    "FrmInjSetPopUp.Form_Unload",
+                                    "FrmSeqInj.Form_Unload",
+                                    "FrmRetta.Form_Unload",
+                                    "FrmError.Form_Unload",
+                                    "FrmFirmware.Form_Unload",
+                                    "FrmCompensa.Form_Unload",
+                                    "FrmAutoTuning.Form_Unload",
+                                    "ChiudiReplay",
+                                    "ChiudiDatiLive",
+                                    "FRM_GSKLambda.Form_Unload",
+                                    "FrmObd.Form_Unload",
+                                    "ChiudiImmissioneValore",
+                                    "FrmMatrix.Form_Unload",
+                                    "ChiudiCorrezioneObd",
+                                    "ChiudiArchivioInstallatore"}));
   // Nothing points at the forms any more, and a late call finds none.
   for (int32_t id = 0; id < NUMERO_SCHEDE; ++id) EXPECT_FALSE(c.Pagine.Registrata(id)) << id;
   f.SelezioneScheda(SCHEDA_MONITOR);

@@ -69,8 +69,8 @@ TEST(MDIFrmCaricamento, ParteDalMenuConLeFormAlloroPosto) {
   EXPECT_EQ(c.Modello.Valore(BLOCCO_CONFIGURAZIONE, 42), 1);
   EXPECT_EQ(c.Modello.Valore(BLOCCO_COLLAUDO, 6), 8);
   EXPECT_EQ(c.Modello.CostanteGiri, 15000000.0f);
-  EXPECT_EQ(b.Nuove({"FrmMisc_", "ModMain_"}),
-            (Registro{"FrmMisc_ElencaSelezionaLingue", "ModMain_RiempiCmbConfigurazioni"}));
+  EXPECT_EQ(b.Nuove({"FrmMisc_", "ModMain_", "MostraLingueDisponibili", "ElencaManualiLingua"}),
+            (Registro{"MostraLingueDisponibili", "ModMain_RiempiCmbConfigurazioni"}));
   // The program gives the page forms; the menus, bars, monitor and strips are the window's.
   EXPECT_EQ(b.fabbrica.Chieste,
             (std::vector<F>{F::FRM_GSKMap, F::FRM_GSKCommutazione, F::FRM_GSKCarburazione,
@@ -277,7 +277,8 @@ TEST(MDIFrmNavigazione, ComandiPostatiDalCambioPagina) {
   // The ECU page shows the ECU's data against the expected firmware.
   b.Nuove();
   f.SelezioneScheda(SCHEDA_CENTRALINA);
-  EXPECT_EQ(b.Nuove({"FrmMisc_"}), (Registro{"FrmMisc_VisualizzaDatiCentralina atteso"}));
+  EXPECT_EQ(b.Nuove({"FrmMisc_", "MostraLingueDisponibili", "ElencaManualiLingua"}),
+            (Registro{"FrmMisc_VisualizzaDatiCentralina atteso"}));
 }
 
 TEST(MDIFrmNavigazione, EscHomeEIconaRiportanoAiMenu) {
@@ -365,9 +366,9 @@ TEST(MDIFrmNavigazione, IlCambioDiLinguaRicaricaTuttoERiapreLaPagina) {
   // The pages' texts, the window's calls for the windows that are not pages, then
   // the current page (the home menu) reopened.
   for (const char* voce : {"FrmError.CaricaLingua", "FrmError.RiempiCmbSwtch", "FRM_GSKCommutazione.CaricaLingua",
-                           "Frm_OBD_Mobile_CaricaLingua", "FrmMisc_OtpSelLng_Click"})
+                           "CaricaLinguaCorrezioneObd", "ElencaManualiLingua"})
     EXPECT_LT(posizione(voce), static_cast<std::ptrdiff_t>(r.size())) << voce;
-  EXPECT_LT(posizione("FRM_GSKCommutazione.CaricaLingua"), posizione("Frm_OBD_Mobile_CaricaLingua"));
+  EXPECT_LT(posizione("FRM_GSKCommutazione.CaricaLingua"), posizione("CaricaLinguaCorrezioneObd"));
   EXPECT_EQ(d.IdLingua(), 1);
   EXPECT_EQ(b.c->Pagine.SchedaCorrente, SCHEDA_MENU);
   EXPECT_TRUE(b.Visibile(F::FRM_GSKMenu));
@@ -384,7 +385,7 @@ TEST(MDIFrmNavigazione, IlMonitorApreLaFinestraDeiDatiLive) {
   QKeyEvent chord(QEvent::KeyRelease, Qt::Key_X, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   QApplication::sendEvent(f.Monitor(), &chord);
   EXPECT_EQ(f.Sessione().Dati.FinestraDatiAperta, -1);
-  EXPECT_EQ(b.Nuove({"FrmExpert_"}), (Registro{"FrmExpert_Show"}));
+  EXPECT_EQ(b.Nuove({"MostraDatiLive", "AggiornaDatiLive", "ChiudiDatiLive"}), (Registro{"MostraDatiLive"}));
 }
 
 TEST(MDIFrmNavigazione, LaFinestraComeLaVedeLaConnessione) {

@@ -111,7 +111,7 @@ BancoConfigurazione::BancoConfigurazione() : Contesto(Modello, Memorie, Estese, 
 
 std::string BancoConfigurazione::Lng(const std::string& nome) const { return Cartella.File("lng/" + nome); }
 
-void BancoConfigurazione::Collega(EcuFinta& ecu) { ecu.Collega(Ponte); }
+void BancoConfigurazione::Collega(BancoEcu& ecu) { ecu.Collega(Ponte); }
 
 bool BancoConfigurazione::LeggiTuttoDaEcu() {
   const bool ok = ::LeggiTuttoDaEcu(Contesto, Ponte);

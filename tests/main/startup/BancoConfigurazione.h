@@ -14,12 +14,12 @@
 
 #include "main/link/ComandiPendenti.h"
 #include "main/link/ImpostazioniProgramma.h"
-#include "main/link/TrasferimentiEcu.h"
 #include "main/link/ModelloEcu.h"
+#include "main/link/TrasferimentiEcu.h"
 #include "main/startup/ContestoConfigurazione.h"
 #include "main/startup/FileTabelle.h"
 #include "main/startup/ServiziConfigurazioneEcu.h"
-#include "tests/main/session/EcuFinta.h"
+#include "tests/support/BancoEcu.h"
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/MessaggiFinti.h"
 #include "tests/support/PonteFinto.h"
@@ -64,7 +64,7 @@ class ServiziProva final : public ServiziConfigurazione {
 class PagineProva final : public ServiziPagine {
  public:
   explicit PagineProva(MemorieEcu& memorie) : memorie_(memorie) {}
-  void FrmMatrix_CaricaGrigliaInMatrice() override {
+  void AcquisisciModificheMappa() override {
     ++GriglieCaricate;
     memorie_.MappaGas[0][0] = 77;
   }
@@ -93,7 +93,7 @@ class BancoConfigurazione {
   ServiziConfigurazioneEcu Reali{Trasferimenti, Impostazioni};
   ServiziProva Servizi{Reali};
   ContestoConfigurazione Contesto;
-  EcuFinta Ecu;
+  BancoEcu Ecu;
 
   // A file in the temporary folder's lng folder.
   std::string Lng(const std::string& nome) const;
@@ -102,7 +102,7 @@ class BancoConfigurazione {
   bool LeggiTuttoDaEcu();
 
   // Puts another simulated ECU behind the bridge (the bench's own one by default).
-  void Collega(EcuFinta& ecu);
+  void Collega(BancoEcu& ecu);
 
   // The main window's offline load of a whole configuration file into the bench's
   // program (no ECU exchange).

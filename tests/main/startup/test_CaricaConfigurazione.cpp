@@ -61,7 +61,7 @@ struct BancoCaricamento {
   }
 
   BancoConfigurazione banco;
-  EcuFinta altra;
+  BancoEcu altra;
   std::string file;
   size_t richiestePrima = 0;
 };
@@ -190,7 +190,7 @@ TEST(CaricaConfigurazione, IlCarburanteTornaComeEraSuOgniStrada) {
     SCOPED_TRACE(guasto);
     BancoCaricamento b;
     b.banco.Modello.ImpostaValore(BLOCCO_STATO, 1, 3);  // on gas
-    if (guasto) b.altra.Guasta(CMD_WRITE_COMP_PRES_GAS, EcuFinta::Guasto::Silenzio);
+    if (guasto) b.altra.Guasta(CMD_WRITE_COMP_PRES_GAS, BancoEcu::GuastoPonte::Silenzio);
     std::string errore;
     EXPECT_EQ(ModMain::CaricaConfigurazioneInEcu(b.banco.Contesto, b.banco.Ponte, b.file, false,
                                                  ModoCaricamento::Configurazione, &errore),
@@ -219,7 +219,7 @@ TEST(CaricaConfigurazione, IlCarburanteTornaComeEraSuOgniStrada) {
 
 TEST(CaricaConfigurazione, UnaSalvataggioInFlashFallitoRimetteLaFinestraNormale) {
   BancoCaricamento b;
-  b.altra.Guasta(CMD_SAVE_FLASH, EcuFinta::Guasto::Rifiuto);
+  b.altra.Guasta(CMD_SAVE_FLASH, BancoEcu::GuastoPonte::Rifiuto);
   EXPECT_FALSE(ModMain::CaricaConfigurazioneInEcu(b.banco.Contesto, b.banco.Ponte, b.file, false,
                                                   ModoCaricamento::Calibrazione));
   auto finestre = b.RichiestePipe(PIPE_IMPOSTA_ATTESA_GLOBALE);
@@ -448,7 +448,7 @@ TEST(CaricaConfigurazione, LettoriDiMappaVettoriEBlocchi) {
     return static_cast<uint8_t>(i);
   }());
   // A write that fails is a failure even though the read-back succeeds.
-  b.altra.Guasta(CMD_WRIT_TINJL, EcuFinta::Guasto::Rifiuto);
+  b.altra.Guasta(CMD_WRIT_TINJL, BancoEcu::GuastoPonte::Rifiuto);
   EXPECT_FALSE(ModMain::ScriviVettoriAssiDaFile(b.banco.Contesto, b.banco.Ponte, b.file));
 }
 

@@ -109,7 +109,7 @@ ParametriRetta Parametri(const LineaCorrezione& l) {
   return r;
 }
 
-void ImpostaLinea(EcuFinta& ecu, const LineaCorrezione& l) {
+void ImpostaLinea(BancoEcu& ecu, const LineaCorrezione& l) {
   TabellaCorrezioni tabella{};
   for (int32_t e = 0; e <= ModRetta::ULTIMO_PASSO_RETTA; ++e) tabella[static_cast<size_t>(e)] = 128;
   ParametriRetta r = Parametri(l);
@@ -127,7 +127,7 @@ void ImpostaLinea(EcuFinta& ecu, const LineaCorrezione& l) {
 }
 
 // Element values (raw, as the ECU stores them) of a sensible default ECU.
-void ImpostaEcuPredefinita(EcuFinta& ecu, const FilePredefinito& f) {
+void ImpostaEcuPredefinita(BancoEcu& ecu, const FilePredefinito& f) {
   SimEcu::ModelloEcu& sim = ecu.Simulatore();
   for (int b = 1; b < NUMERO_BLOCCHI; ++b) sim.ImpostaDatiBlocco(b, std::string(sim.DatiBlocco(b).size(), '\0'));
   const int32_t iniettore = f.Cng ? 21 : 1;  // [InjType_021] CNG only, [InjType_001] both fuels

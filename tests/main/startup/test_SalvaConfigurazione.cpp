@@ -123,7 +123,7 @@ TEST(SalvaConfigurazione, DallEcuUnoScambioFallitoNonScriveNulla) {
     ASSERT_TRUE(banco.LeggiTuttoDaEcu());
     const std::vector<RecBloccoEcu> tabella = banco.Modello.TabellaBlocchi;
     const std::string f = banco.Cartella.Scrivi("vecchio.cbm", "old content\r\n");
-    banco.Ecu.Guasta(caso.Comando, EcuFinta::Guasto::Silenzio, 1, caso.Dopo);
+    banco.Ecu.Guasta(caso.Comando, BancoEcu::GuastoPonte::Silenzio, 1, caso.Dopo);
     std::string errore;
     EXPECT_FALSE(ModMain::SalvaConfigurazioneDaEcu(banco.Contesto, banco.Ponte, f, &errore));
     EXPECT_NE(errore, "");

@@ -258,7 +258,7 @@ void FrmMisc::OptLng_Click(int i) {
   f(IdForm::FRM_GSKCarburazione);
   f(IdForm::FRM_GSKLoadSave);
   f(IdForm::FRM_GSKDiagnosi);
-  amb_.Pagine.Servizi().Frm_OBD_Mobile_CaricaLingua();
+  amb_.Pagine.Servizi().CaricaLinguaCorrezioneObd();
   f(IdForm::FRM_GSKMap);
   amb_.SelezioneScheda(amb_.Pagine.SchedaCorrente);
   OtpSelLng_Click();
@@ -344,7 +344,7 @@ void FrmMisc::CmdReplay_Click() {
   }
   amb_.Replay.Carica(std::move(letto->Trame), std::move(letto->Tempi));
   amb_.Sessione.RichiestaStop = 1;
-  if (!amb_.Pagine.Servizi().FrmReplay_Show()) Avviso(VOCE_REPLAY_ASSENTE);
+  if (!amb_.Pagine.Servizi().MostraReplay()) Avviso(VOCE_REPLAY_ASSENTE);
 }
 
 // ---- Manuals ---------------------------------------------------------------------------------

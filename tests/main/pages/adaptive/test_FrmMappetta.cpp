@@ -45,7 +45,7 @@ class FinestraMappetta : public ::testing::Test {
     servizi = std::make_unique<ServiziPagineProgramma>(*banco->finestra, fabbrica);
     banco->c->Pagine.ImpostaServizi(servizi.get());
     banco->finestra->setWindowTitle("Brimora test");
-    banco->c->Pagine.Servizi().FrmMappetta_Mostra();
+    banco->c->Pagine.Servizi().MostraMappetta();
     w = Finestra();
     ASSERT_NE(w, nullptr);
     banco->messaggi.Svuota();
@@ -95,7 +95,7 @@ TEST_F(FinestraMappetta, CaricaTestiTitoloEPasso) {
   EXPECT_EQ(Cella(15, 0).substr(0, 4), "960 ");
 
   // Opening again shows the same window; closing it stops every call.
-  banco->c->Pagine.Servizi().FrmMappetta_Mostra();
+  banco->c->Pagine.Servizi().MostraMappetta();
   EXPECT_EQ(Finestra(), w);
   w->close();
   QApplication::processEvents();
@@ -104,7 +104,7 @@ TEST_F(FinestraMappetta, CaricaTestiTitoloEPasso) {
   // Row step 128 from block 3 at the next load.
   B(BLOCCO_CONFIGURAZIONE, ElementiBlocchi::Configurazione::OPZIONI, 0x40);
   B(BLOCCO_OBD_TEMPI, 44, 9);
-  banco->c->Pagine.Servizi().FrmMappetta_Mostra();
+  banco->c->Pagine.Servizi().MostraMappetta();
   w = Finestra();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(Cella(1, 0).substr(0, 4), "128 ");
@@ -121,7 +121,7 @@ TEST_F(FinestraMappetta, CelleCampioniEPuntoDiLavoro) {
   B(BLOCCO_TEMPO_REALE, 48, 64 * 4);   // MAP row 3
   B(BLOCCO_TEMPO_REALE, 32, 512 * 3);  // band 2
   K().SlotComandoPendente = 0;
-  servizi->FrmMappetta_AggiornaVariabiliMappettaSatellite();
+  servizi->AggiornaMappettaLive();
   EXPECT_EQ(K().SlotComandoPendente, CP_LEGGI_CAMPIONI);
   EXPECT_EQ(Cella(1, 1), "-128");
   EXPECT_EQ(Cella(1, 2), "127");
@@ -132,7 +132,7 @@ TEST_F(FinestraMappetta, CelleCampioniEPuntoDiLavoro) {
   K().SlotComandoPendente = 0;
   B(BLOCCO_TEMPO_REALE, 48, 64 * 5);
   banco->c->Memorie.CampioniRisultato = m.substr(0, 7);
-  servizi->FrmMappetta_AggiornaVariabiliMappettaSatellite();
+  servizi->AggiornaMappettaLive();
   EXPECT_EQ(K().SlotComandoPendente, 0);
   EXPECT_FALSE(Gialla(4, 3));
   EXPECT_TRUE(Gialla(5, 3));
@@ -146,7 +146,7 @@ TEST_F(FinestraMappetta, CelleCampioniEPuntoDiLavoro) {
 
   // A refresh with the map unchanged stays far below the 100 ms tick.
   const auto inizio = std::chrono::steady_clock::now();
-  for (int i = 0; i < 100; ++i) servizi->FrmMappetta_AggiornaVariabiliMappettaSatellite();
+  for (int i = 0; i < 100; ++i) servizi->AggiornaMappettaLive();
   const double medio =
       std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - inizio).count() / 100.0;
   RecordProperty("refresh_us", std::to_string(medio));
@@ -171,7 +171,7 @@ TEST_F(FinestraMappetta, StatiCorrezioniEStrisce) {
   B(BLOCCO_OBD_DATA, 30, 144);
   B(BLOCCO_OBD_DATA, 34, 0);
   B(BLOCCO_STATO, ElementiBlocchi::Stato::FLAG, ElementiBlocchi::Stato::BIT_ADATTIVITA_OBD);
-  servizi->FrmMappetta_AggiornaParametriObdMappettaSatellite();
+  servizi->AggiornaObdMappetta();
   EXPECT_EQ(Testo(w->LblPidVal03_B1), Voce(3));
   EXPECT_EQ(TestoQt::AByte(w->LblPidVal03_B1->toolTip()), Voce(3));
   EXPECT_EQ(Testo(w->LblPidVal03_B2), Voce(7));
@@ -179,7 +179,7 @@ TEST_F(FinestraMappetta, StatiCorrezioniEStrisce) {
   EXPECT_EQ(Testo(w->LblPidVal07), "-100");
   EXPECT_EQ(Testo(w->LblPidVal08), " - - ");
   B(BLOCCO_OBD_DATA, 0, 0);
-  servizi->FrmMappetta_AggiornaParametriObdMappettaSatellite();
+  servizi->AggiornaObdMappetta();
   for (QLabel* l : {w->LblPidVal03_B1, w->LblPidVal03_B2, w->LblPidVal06, w->LblPidVal07})
     EXPECT_EQ(Testo(l), " - - ");
 
@@ -269,7 +269,7 @@ TEST_F(FinestraMappetta, IntestazioniEDidascalieEntranoNelleCelle) {
   for (int r = 1; r <= 15; ++r) B(BLOCCO_OBD_TEMPI, 29 + r, 255);
   w->close();
   QApplication::processEvents();
-  banco->c->Pagine.Servizi().FrmMappetta_Mostra();
+  banco->c->Pagine.Servizi().MostraMappetta();
   w = Finestra();
   ASSERT_NE(w, nullptr);
   ASSERT_EQ(Cella(15, 0), "1920 255");

@@ -15,16 +15,16 @@
 #include "main/link/ComandiPendenti.h"
 #include "main/link/ImpostazioniProgramma.h"
 #include "main/link/MemorieEcu.h"
-#include "main/link/ModelloEcu.h"
 #include "main/link/ModBlck.h"
+#include "main/link/ModelloEcu.h"
 #include "main/link/PassiDecodifica.h"
-#include "main/link/StatoLogger.h"
 #include "main/link/RegistroPagine.h"
+#include "main/link/StatoLogger.h"
 #include "main/pages/autocal/MotoreTaratura.h"
 #include "main/session/DatiSessione.h"
 #include "main/startup/FileImpostazioni.h"
 #include "tests/main/pages/autocal/ParametriProva.h"
-#include "tests/main/session/EcuFinta.h"
+#include "tests/support/BancoEcu.h"
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/MessaggiFinti.h"
 #include "tests/support/PonteFinto.h"
@@ -117,7 +117,7 @@ struct Banco {
                                                 "Num Campioni minimo=20=20\r\n") {
     ModBlck::LeggiFileImpostazioni(std::string(GSK_SOURCE_DIR) + "/data/bin/SetBrm.ini", modello, impostazioni,
                                    false);
-    ecu = std::make_unique<EcuFinta>();
+    ecu = std::make_unique<BancoEcu>();
     ecu->Collega(ponte);
     const SimEcu::EsitoConfigurazione e = SimEcu::CaricaConfigurazione(
         ecu->Simulatore(), std::string(GSK_SOURCE_DIR) + "/data/lng/06 LPG_LVR21-MAPPA.xbm");
@@ -216,7 +216,7 @@ struct Banco {
   RegistroPagine registro;
   DatiServiziModulo servizi;
   PonteFinto ponte;
-  std::unique_ptr<EcuFinta> ecu;
+  std::unique_ptr<BancoEcu> ecu;
   std::shared_ptr<SimEcu::MotoreScriptato> motore;
   RecBloccoEcu filtrato;
   StatoLogger logger;

@@ -249,7 +249,7 @@ TEST(FasiTaratura, CampionamentoSiFermaAllePrimeCondizioniMancanti) {
        ESITO_MOTORE_FERMO},
       {"gas asked", [](BancoFasi& b) { b.motore->ChiediCarburante(3); }, ESITO_CARBURANTE},
       {"cancel", [](BancoFasi& b) { b.m->Stato.TastoEscTaratura = -1; }, ESITO_ANNULLATA},
-      {"block 1", [](BancoFasi& b) { b.ecu->Guasta(CMD_READ_MEM1, EcuFinta::Guasto::LinkPerso); },
+      {"block 1", [](BancoFasi& b) { b.ecu->Guasta(CMD_READ_MEM1, BancoEcu::GuastoPonte::LinkPerso); },
        ESITO_COMUNICAZIONE},
   };
   for (const Caso& c : casi) {
@@ -364,7 +364,7 @@ TEST(FasiTaratura, MinimoProtezioni) {
     // The block-2 re-read after the final writes (the second read after the block-5
     // mark) answers with the link down.
     b.ecu->DopoScrittura = [&](int32_t blocco) {
-      if (blocco == 5) b.ecu->Guasta(CMD_READ_MEM2, EcuFinta::Guasto::LinkPerso, 1, 1);
+      if (blocco == 5) b.ecu->Guasta(CMD_READ_MEM2, BancoEcu::GuastoPonte::LinkPerso, 1, 1);
     };
     EXPECT_EQ(b.m->TaraMinimo(), ESITO_COMUNICAZIONE);
     EXPECT_EQ(b.E(5, 7) & 15, 5) << "block 5 was marked before the failing re-read";
@@ -396,10 +396,12 @@ TEST(FasiTaratura, TaraturaCompletaEGuastoPerFase) {
     std::function<void(BancoFasi&)> guasta;
     int32_t esito;
   } casi[] = {
-      {3, [](BancoFasi& b) { b.motore->Imposta([](SimEcu::LettureMotore& l) { l.Acceso = false; }); }, ESITO_MOTORE_SPENTO},
+      {3, [](BancoFasi& b) { b.motore->Imposta([](SimEcu::LettureMotore& l) { l.Acceso = false; }); },
+       ESITO_MOTORE_SPENTO},
       {4, [](BancoFasi& b) { b.motore->ChiediCarburante(3); }, ESITO_CARBURANTE},
-      {5, [](BancoFasi& b) { b.pianta->Imposta([](SimEcu::ParametriPianta& p) { p.Ostinata = true; }); }, ESITO_NON_STABILE},
-      {6, [](BancoFasi& b) { b.ecu->Guasta(CMD_WRT_TBL_COR, EcuFinta::Guasto::Rifiuto, 1); }, ESITO_COMUNICAZIONE},
+      {5, [](BancoFasi& b) { b.pianta->Imposta([](SimEcu::ParametriPianta& p) { p.Ostinata = true; }); },
+       ESITO_NON_STABILE},
+      {6, [](BancoFasi& b) { b.ecu->Guasta(CMD_WRT_TBL_COR, BancoEcu::GuastoPonte::Rifiuto, 1); }, ESITO_COMUNICAZIONE},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.fase);
@@ -536,7 +538,7 @@ TEST(FasiTaratura, CollegamentoPersoInFase5) {
   for (int32_t n = 3; n <= 6; ++n)
     b.m->Fasi[static_cast<size_t>(n - 1)] = [&b, n] {
       b.pianta->Imposta([n](SimEcu::ParametriPianta& p) { p.Alto = n == 4 || n == 5; });
-      if (n == 5) b.ecu->Guasta(CMD_READ_MEM1, EcuFinta::Guasto::LinkPerso, -1, 3);
+      if (n == 5) b.ecu->Guasta(CMD_READ_MEM1, BancoEcu::GuastoPonte::LinkPerso, -1, 3);
       switch (n) {
         case 3: return b.m->CampionaMinimo();
         case 4: return b.m->CampionaMassimo();
@@ -669,7 +671,7 @@ TEST(FasiTaratura, TaraturaEasyGuastoDopoMultiAir) {
     b.finestraFasi.RigaMultiAir = RigaMultiAirSpedita(170);
     b.ecu->ImpostaElemento(2, 2, 0x0C);
     const Banco::Memorie prima = b.Istantanea();
-    b.ecu->Guasta(c.comando, EcuFinta::Guasto::Rifiuto, 1, c.dopo);
+    b.ecu->Guasta(c.comando, BancoEcu::GuastoPonte::Rifiuto, 1, c.dopo);
     EseguiEasy(b);
     EXPECT_EQ(b.m->UltimoEsito, ESITO_COMUNICAZIONE) << b.m->Stato.Motivo;
     EXPECT_EQ(b.ecu->Conteggio(CMD_WRITE_COMP_MULTIAIR), 2) << "the preset, then the saved table";

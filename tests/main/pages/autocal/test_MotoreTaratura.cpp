@@ -20,7 +20,7 @@ bool Contiene(const std::vector<std::string>& v, const std::string& t) {
   return std::find(v.begin(), v.end(), t) != v.end();
 }
 
-int Scritture(EcuFinta& ecu) {
+int Scritture(BancoEcu& ecu) {
   int n = 0;
   for (uint8_t c : {CMD_WRT_MEM2, CMD_WRT_MEM3, CMD_WRIT_MEM5, CMD_WRIT_MEM6, CMD_WRITE_COMP_PRES_GAS, CMD_WRT_TBL_COR,
                     CMD_WRIT_DCOL, CMD_WRITE_COMP_MULTIAIR, CMD_WRIT_RPML})
@@ -130,8 +130,9 @@ TEST(MotoreTaratura, FineDopoAnnullamentoGuastoECollegamentoPerso) {
        [](Banco& b) {
          SceltePronte(b);
          b.m->Fasi[2] = [&b] {
-           b.ecu->Guasta(static_cast<uint8_t>(std::stoi(b.modello.TabellaBlocchi[1].Richiesta.substr(6, 2), nullptr, 16)),
-                         EcuFinta::Guasto::ErrorePipe, -1);
+           b.ecu->Guasta(
+               static_cast<uint8_t>(std::stoi(b.modello.TabellaBlocchi[1].Richiesta.substr(6, 2), nullptr, 16)),
+               BancoEcu::GuastoPonte::ErrorePipe, -1);
            b.trasferimenti.UltimoCodice = 0;
            b.trasferimenti.LeggiBlocco(1, b.modello.TabellaBlocchi[1]);
            b.CancelDopo(1e6);
@@ -181,7 +182,7 @@ TEST(MotoreTaratura, RipristinoIncompletoLoDice) {
   Banco b;
   SceltePronte(b);
   b.m->Fasi[2] = [&b] {
-    b.ecu->Guasta(CMD_WRIT_MEM6, EcuFinta::Guasto::Rifiuto, -1);
+    b.ecu->Guasta(CMD_WRIT_MEM6, BancoEcu::GuastoPonte::Rifiuto, -1);
     b.CancelDopo(1e6);
     return ESITO_NON_STABILE;
   };
@@ -205,7 +206,9 @@ TEST(MotoreTaratura, Fase1CondizioniDiPartenza) {
     std::function<void(Banco&)> controlla;
   };
   const std::vector<Caso> casi = {
-      {"warm, idling on petrol: straight to the choices", [](Banco& b) { b.Scelte(); }, ESITO_PROSEGUI,
+      {"warm, idling on petrol: straight to the choices",
+       [](Banco& b) { b.Scelte(); },
+       ESITO_PROSEGUI,
        {"T18", "T9 <T39>", "T52"},
        [](Banco& b) {
          EXPECT_EQ(b.m->Stato.IndiceIniettoreTaratura, 1);
@@ -219,7 +222,8 @@ TEST(MotoreTaratura, Fase1CondizioniDiPartenza) {
          b.motore->ImpostaCarburante(3);
          b.Scelte();
        },
-       ESITO_PROSEGUI, {"T18", "T52"},
+       ESITO_PROSEGUI,
+       {"T18", "T52"},
        [](Banco& b) {
          EXPECT_GE(b.ecu->Conteggio(CMD_WRT_MEM2), 1);
          EXPECT_EQ(b.E(2, 1), 0);
@@ -231,7 +235,9 @@ TEST(MotoreTaratura, Fase1CondizioniDiPartenza) {
          b.motore->ChiediCarburante(3);
          b.Scelte();
        },
-       ESITO_PROSEGUI, {"T53", "T18", "T52"}, [](Banco& b) { EXPECT_EQ(b.E(2, 1), 0); }},
+       ESITO_PROSEGUI,
+       {"T53", "T18", "T52"},
+       [](Banco& b) { EXPECT_EQ(b.E(2, 1), 0); }},
       {"back on petrol with gas requested and injector 0 switching over: the switch still goes to petrol",
        [](Banco& b) {
          b.motore->ImpostaCarburante(3);
@@ -243,7 +249,8 @@ TEST(MotoreTaratura, Fase1CondizioniDiPartenza) {
          });
          b.Scelte();
        },
-       ESITO_PROSEGUI, {"T18", "T52"},
+       ESITO_PROSEGUI,
+       {"T18", "T52"},
        [](Banco& b) {
          EXPECT_GE(b.ecu->Conteggio(CMD_WRT_MEM2), 1);
          EXPECT_EQ(b.E(2, 0), 0) << "no gas request left for the ECU to follow";
@@ -263,42 +270,53 @@ TEST(MotoreTaratura, Fase1CondizioniDiPartenza) {
          });
          b.Scelte();
        },
-       ESITO_PROSEGUI, {"T3", "T18", "T52"}, [](Banco& b) { EXPECT_GE(b.orologio.Adesso, 3e6); }},
+       ESITO_PROSEGUI,
+       {"T3", "T18", "T52"},
+       [](Banco& b) { EXPECT_GE(b.orologio.Adesso, 3e6); }},
       {"cold engine: waits as long as it takes",
        [](Banco& b) {
          b.motore->Imposta([](SimEcu::LettureMotore& l) { l.TempMotore = 40; });
          b.orologio.Dopo(60e6, [&b] { b.motore->Imposta([](SimEcu::LettureMotore& l) { l.TempMotore = 61; }); });
          b.Scelte();
        },
-       ESITO_PROSEGUI, {"T6 (< 60)", "T9 <T39>"}, [](Banco& b) { EXPECT_GE(b.orologio.Adesso, 60e6); }},
+       ESITO_PROSEGUI,
+       {"T6 (< 60)", "T9 <T39>"},
+       [](Banco& b) { EXPECT_GE(b.orologio.Adesso, 60e6); }},
       {"CNG vehicle: the second values",
        [](Banco& b) {
          b.ecu->ImpostaElemento(3, 33, b.E(3, 33) | 0x20);
          b.modello.TabellaBlocchi[3].ImpostaValore(33, b.E(3, 33));
          b.Scelte();
        },
-       ESITO_PROSEGUI, {"T52"},
+       ESITO_PROSEGUI,
+       {"T52"},
        [](Banco& b) {
          EXPECT_EQ(b.m->Stato.CngTaratura, 32);
          EXPECT_EQ(b.m->Stato.Parametri.RpmMinimi, 550);
          EXPECT_EQ(b.m->Stato.Parametri.TempTaratura, 55);
        }},
-      {"Ok with no injector type: goes on waiting", [](Banco& b) {
+      {"Ok with no injector type: goes on waiting",
+       [](Banco& b) {
          b.pagina.AllaSceltaIniettore = [&b] {
            b.orologio.Dopo(200000, [&b] { b.m->Stato.TastoOkTaratura = -1; });
            b.orologio.Dopo(5e6, [&b] { b.m->Stato.TastoEscTaratura = -1; });
          };
        },
-       ESITO_ANNULLATA, {"T9 <T39>"}, [](Banco& b) {
+       ESITO_ANNULLATA,
+       {"T9 <T39>"},
+       [](Banco& b) {
          EXPECT_EQ(b.m->Stato.IndiceIniettoreTaratura, -1);
          EXPECT_GE(b.orologio.Adesso, 5e6);
        }},
-      {"the engine stalls while the installer chooses", [](Banco& b) {
+      {"the engine stalls while the installer chooses",
+       [](Banco& b) {
          b.pagina.AllaSceltaIniettore = [&b] {
            b.orologio.Dopo(1e6, [&b] { b.motore->Imposta([](SimEcu::LettureMotore& l) { l.Acceso = false; }); });
          };
        },
-       ESITO_MOTORE_SPENTO, {"T9 <T39>"}, nullptr},
+       ESITO_MOTORE_SPENTO,
+       {"T9 <T39>"},
+       nullptr},
       {"only the speed drops: code 2 after twelve failing checks, whatever an earlier run left",
        [](Banco& b) {
          b.m->Stato.ContoMotoreAcceso = -3;
@@ -306,22 +324,30 @@ TEST(MotoreTaratura, Fase1CondizioniDiPartenza) {
            b.motore->Imposta([](SimEcu::LettureMotore& l) { l.Giri = 300; });
          };
        },
-       ESITO_MOTORE_FERMO, {"T9 <T39>"},
+       ESITO_MOTORE_FERMO,
+       {"T9 <T39>"},
        [](Banco& b) { EXPECT_EQ(b.pagina.Cornice, 12) << "the checks of stage 6, one frame blink each"; }},
-      {"Cancel while the engine is cold", [](Banco& b) {
+      {"Cancel while the engine is cold",
+       [](Banco& b) {
          b.motore->Imposta([](SimEcu::LettureMotore& l) { l.TempMotore = 20; });
          b.CancelDopo(2e6);
        },
-       ESITO_ANNULLATA, {"T6 (< 60)"}, nullptr},
-      {"the parameter file went missing", [](Banco& b) {
-         Piattaforma::CancellaFile(b.fileParametri);
-       },
-       ESITO_INTERROTTA, {}, [](Banco& b) { EXPECT_NE(b.m->Stato.Motivo.find("BrimTun.Txt"), std::string::npos); }},
-      {"a block read that fails", [](Banco& b) {
+       ESITO_ANNULLATA,
+       {"T6 (< 60)"},
+       nullptr},
+      {"the parameter file went missing",
+       [](Banco& b) { Piattaforma::CancellaFile(b.fileParametri); },
+       ESITO_INTERROTTA,
+       {},
+       [](Banco& b) { EXPECT_NE(b.m->Stato.Motivo.find("BrimTun.Txt"), std::string::npos); }},
+      {"a block read that fails",
+       [](Banco& b) {
          b.ecu->Guasta(static_cast<uint8_t>(std::stoi(b.modello.TabellaBlocchi[2].Richiesta.substr(6, 2), nullptr, 16)),
-                       EcuFinta::Guasto::Silenzio, -1);
+                       BancoEcu::GuastoPonte::Silenzio, -1);
        },
-       ESITO_COMUNICAZIONE, {}, nullptr},
+       ESITO_COMUNICAZIONE,
+       {},
+       nullptr},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -430,7 +456,8 @@ TEST(MotoreTaratura, GuastoAOgniScritturaDellaFase2Ripristina) {
     const Banco::Memorie prima = b.Istantanea();
     b.Scelte(METODO_RETTA);
     // The fault comes at the phase's own write: the restore's writes go through.
-    b.ecu->Guasta(comando, EcuFinta::Guasto::Rifiuto, 1, comando == CMD_WRT_MEM2 ? b.ecu->Conteggio(CMD_WRT_MEM2) : 0);
+    b.ecu->Guasta(comando, BancoEcu::GuastoPonte::Rifiuto, 1,
+                  comando == CMD_WRT_MEM2 ? b.ecu->Conteggio(CMD_WRT_MEM2) : 0);
     b.CancelDopo(30e6);
     b.m->EseguiAutoTaratura();
     EXPECT_EQ(b.m->UltimoEsito, ESITO_COMUNICAZIONE);

@@ -148,7 +148,7 @@ TEST_F(Compensa, GliEditorAprononoLaPaginaNellaLoroVistaEIlPulsanteChiudiTorna) 
     ASSERT_EQ(banco->c->Pagine.SchedaCorrente, SCHEDA_COMPENSAZIONI);
     EXPECT_EQ(pagina->Visualizza, c.Vista);
     EXPECT_EQ(pagina->Parito, c.Scheda);
-    EXPECT_EQ(servizi->FrmCompensa_Parito(), c.Scheda);
+    EXPECT_EQ(servizi->SchedaOrigineCompensazioni(), c.Scheda);
     EXPECT_TRUE(pagina->isVisible());
     EXPECT_EQ(pagina->AltezzaPagina, c.Altezza);
     // The map editors under the page are disabled while the page is open.

@@ -54,7 +54,7 @@ void Tasto(QWidget& w, int tasto, Qt::KeyboardModifiers mod = Qt::NoModifier) {
 class ServiziAdattivita final : public ServiziPagine {
  public:
   ServiziAdattivita(DatiServiziModulo& d, uint8_t stato) : d_(d), stato_(stato) {}
-  bool FrmAbilAutoAdat_Mostra() override {
+  bool MostraSospensioneAdattivita() override {
     ++Domande;
     d_.StatoSospensioneAdattivita = stato_;
     return true;

@@ -233,7 +233,7 @@ TEST_F(PaginaLogger, SalvaApriEsporta) {
   EXPECT_EQ(F().Sessione().Dati.RichiestaApriLogger, 1);
   EXPECT_EQ(C().Sessione.RichiestaStop, 0);  // already offline
   F().Sessione().Dati.RichiestaApriLogger = 0;
-  C().Pagine.Servizi().FrmLogger_ApriFileLogger();
+  C().Pagine.Servizi().ApriLogScelto();
   EXPECT_TRUE(pagina->CmdEsporta->isEnabled());
   EXPECT_EQ(pagina->SerieLog.size(), 27u);
 

@@ -167,12 +167,12 @@ TEST_F(FinestraReplay, IlPulsanteDelLaPaginaCaricaEApre) {
   w->close();
   EXPECT_FALSE(w->Caricata());
   ASSERT_TRUE(Piattaforma::ScriviFileAtomico(C().CartellaRadice + "/bin/LogReplay.txt", "old"));
-  EXPECT_TRUE(C().Pagine.Servizi().FrmReplay_Show());
+  EXPECT_TRUE(C().Pagine.Servizi().MostraReplay());
   EXPECT_EQ(servizi->FinestraReplay(), w);
   EXPECT_TRUE(w->Caricata());
   EXPECT_EQ(Traccia().substr(0, F().Titolo().size() + 3), F().Titolo() + " - ");
   // The main window's close unloads it.
-  C().Pagine.Servizi().FrmReplay_Unload();
+  C().Pagine.Servizi().ChiudiReplay();
   EXPECT_FALSE(w->isVisible());
 }
 

@@ -18,6 +18,7 @@
 #include "common/ui/Twips.h"
 #include "main/FabbricaPagine.h"
 #include "main/pages/service/FrmArchivioDatiInstallatore.h"
+#include "main/pages/service/LogicaErrori.h"
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoFinestra.h"
 

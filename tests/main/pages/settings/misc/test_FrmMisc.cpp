@@ -212,7 +212,7 @@ TEST_F(PaginaMisc, DatiCentralinaNonToccanoLaTabella) {
 TEST_F(PaginaMisc, OpzioniPortaEFileDellaPorta) {
   std::vector<RecPorta> lista = {{3, TIPO_PORTA_SERIALE}, {0, TIPO_PORTA_USB}, {12, TIPO_PORTA_BLUETOOTH}};
   uint8_t avviso = 0;
-  C().Pagine.Servizi().FrmMisc_ElencaPorteDisponibili(lista, avviso);
+  C().Pagine.Servizi().MostraPorteDisponibili(lista, avviso);
   EXPECT_EQ(pagina->OptCom[2]->text().toStdString(), "Com 12 (BT)");
   EXPECT_TRUE(pagina->OptCom[1]->isVisibleTo(pagina));
   EXPECT_FALSE(pagina->OptCom[3]->isVisibleTo(pagina));
@@ -235,15 +235,15 @@ TEST_F(PaginaMisc, OpzioniPortaEFileDellaPorta) {
 
   // An empty list: the error box once per connect.
   std::vector<RecPorta> vuota;
-  C().Pagine.Servizi().FrmMisc_ElencaPorteDisponibili(vuota, avviso);
-  C().Pagine.Servizi().FrmMisc_ElencaPorteDisponibili(vuota, avviso);
+  C().Pagine.Servizi().MostraPorteDisponibili(vuota, avviso);
+  C().Pagine.Servizi().MostraPorteDisponibili(vuota, avviso);
   EXPECT_EQ(banco->messaggi.Mostrati().size(), 1u);
 }
 
 TEST_F(PaginaMisc, FileDellaPortaNonScrivibileNonRiconnette) {
   std::vector<RecPorta> lista = {{3, TIPO_PORTA_SERIALE}};
   uint8_t avviso = 0;
-  C().Pagine.Servizi().FrmMisc_ElencaPorteDisponibili(lista, avviso);
+  C().Pagine.Servizi().MostraPorteDisponibili(lista, avviso);
   // The port file's path is taken by a folder.
   ASSERT_TRUE(Piattaforma::CreaCartella(C().Percorsi.PercorsoPortCom));
   C().Sessione.RichiestaConnessione = 0;
@@ -362,7 +362,7 @@ TEST_F(PaginaMisc, FinestraDatiDalGestoDelMonitor) {
 
 TEST_F(PaginaMisc, FinestraDatiConBloccoCorto) {
   C().Modello.TabellaBlocchi[BLOCCO_TEMPO_REALE].Valori.resize(3);
-  C().Pagine.Servizi().FrmExpert_Show();
+  C().Pagine.Servizi().MostraDatiLive();
   F().Timer2_Timer();
   EXPECT_EQ(banco->messaggi.Mostrati().size(), 0u);
   EXPECT_NE(servizi->FinestraDatiLive()->Text1->toPlainText().toStdString().find("FLAG01_OBD: -"), std::string::npos);
