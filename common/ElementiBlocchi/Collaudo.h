@@ -1,10 +1,10 @@
 #pragma once
-// Block 5, the production data written at the factory (serial, lot, week, ...).
+// Block 5, the production data.
 
 #include <cstdint>
 
 namespace ElementiBlocchi::Collaudo {
 
-inline constexpr int32_t NUM_CILINDER = 6;  // the injector channels offered: 4, 6 or 8 after the decode
+inline constexpr int32_t CANALI_INIETTORI = 6;  // the injector channels: the cylinder counts offered (4, 6 or 8)
 
 }  // namespace ElementiBlocchi::Collaudo

@@ -27,7 +27,8 @@ inline constexpr int32_t DIAGNOSI_1 = 32;     // the flag bytes of faults 17 and
 inline constexpr int32_t DIAGNOSI_2 = 33;
 inline constexpr int32_t CONFIGURAZIONE_SISTEMA = 47;
 inline constexpr int32_t PARTENZA_A_CALDO = 70;
-inline constexpr int32_t RISCALDAMENTO_INIETTORI = 71;
+inline constexpr int32_t RISCALDAMENTO_INIETTORI = 71;  // RISCALDAMENTO_SPENTO: off
+inline constexpr int32_t RISCALDAMENTO_SPENTO = 127;
 inline constexpr int32_t SOGLIA_SEGNALE_GIRI = 72;
 // 73, OFFSET_RETTA: in ServizioRetta.h
 inline constexpr int32_t MAXP_ISTERESI_GIRI = 74;

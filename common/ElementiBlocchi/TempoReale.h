@@ -11,6 +11,8 @@ inline constexpr int32_t TIME_ON_INJ = 8;    // 8..15, petrol time of cylinder 8
 inline constexpr int32_t TIME_INJ = 16;      // 16..23, gas time before the corrections
 inline constexpr int32_t TIME_INJ_COR = 24;  // 24..31, corrected gas time
 inline constexpr int32_t INIETTORI = 8;      // the size of each group
+inline constexpr int32_t RIS_INJ_1 = RIS_INJ + INIETTORI - 1;          // injector 1's gas time
+inline constexpr int32_t TIME_ON_INJ_1 = TIME_ON_INJ + INIETTORI - 1;  // cylinder 1's petrol time
 // The engine period as the ECU sends it; the block decoder turns it into rpm.
 inline constexpr int32_t PERIOD_GM = 32;
 inline constexpr int32_t PRESS_1 = 33;       // gas pressure, mbar

@@ -55,8 +55,8 @@ void PassiDecodifica::Esegui(RecBloccoEcu& blocco, const EsitoDecodifica& esito)
       ModMain::LeggiRisoluzioneMappa(modello_, servizi_);
       break;
     case BLOCCO_COLLAUDO: {
-      const int32_t v = blocco.Valore(Collaudo::NUM_CILINDER);
-      if (v != 4 && v != 6) blocco.ImpostaValore(Collaudo::NUM_CILINDER, 8);
+      const int32_t v = blocco.Valore(Collaudo::CANALI_INIETTORI);
+      if (v != 4 && v != 6) blocco.ImpostaValore(Collaudo::CANALI_INIETTORI, 8);
       break;
     }
     case BLOCCO_OBD_DATA:

@@ -91,7 +91,7 @@ void ImpostaValoriSenzaCentralina(ModelloEcu& modello) {
   modello.ImpostaValore(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_BOBINE, 8);
   modello.ImpostaValore(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_CILINDRI, 8);
   modello.ImpostaValore(BLOCCO_CONFIGURAZIONE, Configurazione::MOLTIPLICATORE_SEGNALE, 1);
-  modello.ImpostaValore(BLOCCO_COLLAUDO, Collaudo::NUM_CILINDER, 8);
+  modello.ImpostaValore(BLOCCO_COLLAUDO, Collaudo::CANALI_INIETTORI, 8);
   modello.CostanteGiri = ModBlck::CalcolaCostanteGiri(8, 8);
 }
 

@@ -61,22 +61,12 @@ constexpr uint32_t FISSE_MODIFICA = 0xC0C0FF;  // RGB(255, 192, 192)
 constexpr uint32_t FISSE_NORMALI = 0xFAD5C7;   // RGB(199, 213, 250)
 constexpr uint32_t GIALLO = 0xFFFF;            // an edited jump limit
 
-// Block elements the page reads and writes, by the blocks' own names.
+// Block elements the page reads and writes.
 namespace T = ElementiBlocchi::TempoReale;
 namespace S = ElementiBlocchi::Stato;
 namespace C = ElementiBlocchi::Configurazione;
 namespace O = ElementiBlocchi::ObdTempi;
 namespace Sv = ElementiBlocchi::Servizio;
-constexpr int32_t B1_TEMPO_GAS = T::RIS_INJ + T::INIETTORI - 1;          // injector 1
-constexpr int32_t B1_TEMPO_BENZINA = T::TIME_ON_INJ + T::INIETTORI - 1;  // cylinder 1
-constexpr int32_t B1_FLAG = T::FLAG01_0, B1_TAB_X = T::TAB_X, B1_TAB_Y = T::TAB_Y, B1_FLAG_MAP = T::FLAG01_MAP;
-constexpr int32_t B2_CARBURANTE = S::CARBURANTE, B2_STATO = S::FLAG, B2_ADATTIVITA = S::FLAG_ADATTIVITA;
-constexpr int32_t B3_VALORE_MAX = C::MASSIMA_CORREZIONE, B3_TOLLERANZA = C::MINIMA_DIFFERENZA;
-constexpr int32_t B14_AGENTE = O::AGENTE, B14_OPEN_LOOP = O::RITARDO_ANELLO, B14_ORE = O::ORE,
-                  B14_ORE2 = O::ORE_RESIDUE, B14_SALTI = O::SALTI;
-constexpr int32_t B15_TEMPO_INJ_BASE = Sv::TEMPO_MORTO_INIETTORE, B15_FLAG = Sv::OPZIONI;
-static_assert(B1_TEMPO_GAS == 7 && B1_TEMPO_BENZINA == 15 && B1_FLAG == 37 && B1_TAB_X == 50 && B1_FLAG_MAP == 52);
-static_assert(B3_VALORE_MAX == 49 && B3_TOLLERANZA == 51 && B14_SALTI == 30 && B15_FLAG == 5);
 
 // Pictures drawn here: the lock, the gradients, the snail, the hare, the clock and
 // the pointers.
@@ -899,6 +889,10 @@ int32_t FRM_GSKMap::V(int32_t blocco, int32_t elemento) const {
   return v[static_cast<size_t>(elemento)];
 }
 
+bool FRM_GSKMap::AccesoBit(const LogicaMappaAdattativa::BitStato& bit) const {
+  return LogicaMappaAdattativa::Acceso(bit, V(BLOCCO_STATO, bit.Elemento));
+}
+
 int32_t FRM_GSKMap::UltimoElementoBlocco9() const {
   const auto& v = amb_.Modello.TabellaBlocchi.at(BLOCCO_COMP_PRESSIONE).Valori;
   if (v.empty()) throw std::out_of_range("block 9");
@@ -955,18 +949,18 @@ void FRM_GSKMap::AggiornaSelezioniUnaTantum() {
   const auto& b = amb_.Modello.ByteConfig;
   Passo([&] { DisegnaRettaSmall(); });
   Passo([&] {
-    if (!Marcato(*chkabiladatmap)) chkabiladatmap->setChecked((V(BLOCCO_STATO, B2_ADATTIVITA) & 0x04) != 0);
+    if (!Marcato(*chkabiladatmap)) chkabiladatmap->setChecked(AccesoBit(L::MAPPA_ADATTATIVA));
   });
   Passo([&] {
-    const bool bloccata = (V(BLOCCO_STATO, B2_ADATTIVITA) & 0x08) != 0;
+    const bool bloccata = AccesoBit(L::CAMPIONI_BLOCCATI);
     cmdliberapetrolio->Visible(bloccata);
     cmdbloccapetrolio->Visible(!bloccata);
   });
   Passo([&] {
-    if (!Marcato(*chkmaptmode)) chkmaptmode->setChecked((V(BLOCCO_STATO, B2_STATO) & 0x20) != 0);
+    if (!Marcato(*chkmaptmode)) chkmaptmode->setChecked(AccesoBit(L::ADATTIVITA_MAP));
   });
-  Passo([&] { lblmaptempostabilita->setText(QString::number(b[12])); });
-  Passo([&] { lblmaptarget->setText(QString::number(M::ConSegno(b[13]))); });
+  Passo([&] { lblmaptempostabilita->setText(QString::number(b[L::BYTE_TEMPO_STABILITA])); });
+  Passo([&] { lblmaptarget->setText(QString::number(M::ConSegno(b[L::BYTE_TARGET]))); });
   // A control whose change still waits for the cycle keeps the installer's choice:
   // the refresh after another write must not undo it before it is sent.
   auto combo = [&](QComboBox& c, int32_t fattore, bool zero, const std::function<int32_t()>& valore) {
@@ -979,17 +973,17 @@ void FRM_GSKMap::AggiornaSelezioniUnaTantum() {
                                                    ModGlobFunct::SeparatoreDecimale()));
     });
   };
-  combo(*cmbmapvalmax, 1, false, [&] { return V(BLOCCO_CONFIGURAZIONE, B3_VALORE_MAX); });
-  combo(*cmbmaptolleranza, 1, false, [&] { return V(BLOCCO_CONFIGURAZIONE, B3_TOLLERANZA); });
-  combo(*cmbmapopenloopdelay, 1000, false, [&] { return V(BLOCCO_OBD_TEMPI, B14_OPEN_LOOP); });
-  combo(*cmbmaporeadat, 1, true, [&] { return V(BLOCCO_OBD_TEMPI, B14_ORE); });
+  combo(*cmbmapvalmax, 1, false, [&] { return V(BLOCCO_CONFIGURAZIONE, C::MASSIMA_CORREZIONE); });
+  combo(*cmbmaptolleranza, 1, false, [&] { return V(BLOCCO_CONFIGURAZIONE, C::MINIMA_DIFFERENZA); });
+  combo(*cmbmapopenloopdelay, 1000, false, [&] { return V(BLOCCO_OBD_TEMPI, O::RITARDO_ANELLO); });
+  combo(*cmbmaporeadat, 1, true, [&] { return V(BLOCCO_OBD_TEMPI, O::ORE); });
   combo(*cmbmaptemperatura, 1, false, [&] { return UltimoElementoBlocco9(); });
-  combo(*cmbagentecorrettivotiming, 1, false, [&] { return V(BLOCCO_OBD_TEMPI, B14_AGENTE); });
+  combo(*cmbagentecorrettivotiming, 1, false, [&] { return V(BLOCCO_OBD_TEMPI, O::AGENTE); });
   Passo([&] {
     if (Marcato(*cmbadaptivemode) || Marcato(*cmdattivaadattativita)) return;
     cmbadaptivemode->setCurrentIndex(-1);
     cmdattivaadattativita->Value(false);
-    const std::optional<int> voce = L::VoceModo(V(BLOCCO_STATO, B2_STATO), V(BLOCCO_STATO, B2_ADATTIVITA));
+    const std::optional<int> voce = L::VoceModo(V(BLOCCO_STATO, S::FLAG), V(BLOCCO_STATO, S::FLAG_ADATTIVITA));
     cmbadaptivemode->setCurrentIndex(voce.value_or(-1));
     cmdattivaadattativita->Value(L::ModoPremuto(voce));
   });
@@ -1010,14 +1004,15 @@ void FRM_GSKMap::AggiornaSelezioniCicliche() {
   AggiornamentoInCorso = true;
   int32_t e5 = 0;
   try {
-    e5 = V(BLOCCO_STATO, B2_ADATTIVITA);
+    e5 = V(BLOCCO_STATO, S::FLAG_ADATTIVITA);
   } catch (...) {
     e5 = 0;  // unreadable: all three unchecked
   }
-  for (auto [k, bit] : {std::pair{chkmapmon, 0x10}, std::pair{chkdurobdacq, 0x01}, std::pair{chkdurmapacq, 0x02}}) {
+  for (auto [k, bit] : {std::pair{chkmapmon, L::MONITOR_MAP}, std::pair{chkdurobdacq, L::ACQUISIZIONE_OBD},
+                        std::pair{chkdurmapacq, L::ACQUISIZIONE_MAP}}) {
     // A box the installer just changed keeps its state until the cycle has sent it.
     if (Marcato(*k)) continue;
-    const bool voluto = (e5 & bit) != 0;
+    const bool voluto = L::Acceso(bit, e5);
     if (k->isChecked() != voluto) k->setChecked(voluto);
   }
   AggiornamentoInCorso = false;
@@ -1053,7 +1048,7 @@ void FRM_GSKMap::VisualizzaTarget(bool siNo) {
 }
 
 void FRM_GSKMap::VisualizzaExperz(bool siNo) {
-  const bool retta = (amb_.Modello.ByteConfig[15] & 0x04) != 0;
+  const bool retta = L::MappaARetta(amb_.Modello.ByteConfig[L::BYTE_TIPO_MAPPA]);
   lblmaptempostabilita->setVisible(siNo);
   imgorologio->setVisible(!siNo);
   cmddownloadscala->setVisible(siNo);
@@ -1084,7 +1079,7 @@ void FRM_GSKMap::cmdattivaadattativita_Click() {
   if (cmdabilmodificazione->Value()) return rifiuta(MsgModificaConAdattivita, IconaMessaggio::Nessuna, amb_.Lingue.Voce(0));
   if (ModGsk::VerificaStatoAdattivoObd(amb_.Modello))
     return rifiuta(MsgAdattivitaObdAttiva, IconaMessaggio::Nessuna, amb_.Lingue.Voce(0));
-  if ((amb_.Modello.Valore(BLOCCO_SERVIZIO, B15_FLAG) & 0x08) != 0)
+  if (L::AdattivitaVietata(amb_.Modello.Valore(BLOCCO_SERVIZIO, Sv::OPZIONI)))
     return rifiuta(Voce(51), IconaMessaggio::Critico, amb_.Titolo());
   Marca(*cmdattivaadattativita);
 }
@@ -1102,8 +1097,8 @@ void FRM_GSKMap::ModalitaModifica(bool attiva) {
 
 void FRM_GSKMap::cmdabilmodificazione_Click() {
   if (cmdabilmodificazione->Value()) {
-    if ((amb_.Modello.Valore(BLOCCO_STATO, B2_STATO) & 0x20) != 0 &&
-        (amb_.Modello.Valore(BLOCCO_STATO, B2_ADATTIVITA) & 0x04) != 0) {
+    if (L::ModificaVietata(amb_.Modello.Valore(BLOCCO_STATO, S::FLAG),
+                           amb_.Modello.Valore(BLOCCO_STATO, S::FLAG_ADATTIVITA))) {
       Messaggi::Mostra(MsgModificaConAdattivita, PulsantiMessaggio::Ok, IconaMessaggio::Nessuna, amb_.Lingue.Voce(0));
       cmdabilmodificazione->Value(false);
       return;
@@ -1128,8 +1123,9 @@ void FRM_GSKMap::cmdabilmodificazione_Click() {
 
 void FRM_GSKMap::CHK_Audio_Click() {
   if (!CHK_Audio->Value()) return;
-  StatoSuoni.UltimiCampioniSuonati =
-      amb_.Modello.Valore(BLOCCO_STATO, B2_CARBURANTE) != 0 ? amb_.Estese.CampioniGasExt : amb_.Estese.CampioniBenzinaExt;
+  StatoSuoni.UltimiCampioniSuonati = !L::InBenzina(amb_.Modello.Valore(BLOCCO_STATO, S::CARBURANTE))
+                                         ? amb_.Estese.CampioniGasExt
+                                         : amb_.Estese.CampioniBenzinaExt;
 }
 
 void FRM_GSKMap::cmdbloccarisult_Click() {
@@ -1261,9 +1257,7 @@ bool FRM_GSKMap::Richieste() {
     k.ListaScritturaBlocco2 = std::move(l);
     return int32_t{CP_SCRIVI_BLOCCO2};
   };
-  auto casella = [&](QCheckBox* c, int32_t elemento, int32_t maschera) {
-    return blocco2({{c->isChecked() ? 1 : 0, elemento, maschera}});
-  };
+  auto casella = [&](QCheckBox* c, const L::BitStato& bit) { return blocco2(L::ListaBit(bit, c->isChecked())); };
   auto configMappa = [&](int indice, uint8_t valore) {
     M::ImpostaByteConfig(m.ByteConfig, m.ByteConfigModificati, indice, valore);
     return int32_t{CP_SCRIVI_CONFIG_MAPPA};
@@ -1286,8 +1280,7 @@ bool FRM_GSKMap::Richieste() {
       {cmdattivaadattativita,
        [&] {
          k.ListaScritturaBlocco2 = L::ListaAttivazione(cmdattivaadattativita->Value());
-         std::array<int32_t, 20> p = amb_.Tabelle.DeffoMap;
-         if (p[16] < 0 && p[16] >= -128) p[16] += 256;  // the target as its byte
+         const std::array<int32_t, 20> p = L::ParametriAttivazione(amb_.Tabelle.DeffoMap);
          if (!ModGsk::PreparaParametriObd(std::span<const int32_t, 20>(p), k.ListaScritturaBlocco3,
                                           k.ListaScritturaObd, m)) {
            // Defaults that do not fit: the adaptivity bits alone.
@@ -1298,19 +1291,31 @@ bool FRM_GSKMap::Richieste() {
          return int32_t{CP_SCRIVI_CONFIG_OBD};
        }},
       {cmbadaptivemode, [&] { return blocco2(L::ListaModo(cmbadaptivemode->currentIndex())); }},
-      {cmdliberapetrolio, [&] { return blocco2({{0, B2_ADATTIVITA, 0x08}}); }},
-      {cmdbloccapetrolio, [&] { return blocco2({{1, B2_ADATTIVITA, 0x08}}); }},
+      {cmdliberapetrolio, [&] { return blocco2(L::ListaBit(L::CAMPIONI_BLOCCATI, false)); }},
+      {cmdbloccapetrolio, [&] { return blocco2(L::ListaBit(L::CAMPIONI_BLOCCATI, true)); }},
       {cmdtempostabilitaup,
-       [&] { return configMappa(12, L::NuovoTempoStabilita(m.ByteConfig[12], -1, TempoStabilitaMin, TempoStabilitaMax)); }},
+       [&] {
+         return configMappa(L::BYTE_TEMPO_STABILITA, L::NuovoTempoStabilita(m.ByteConfig[L::BYTE_TEMPO_STABILITA], -1,
+                                                                            TempoStabilitaMin, TempoStabilitaMax));
+       }},
       {cmdtempostabilitadown,
-       [&] { return configMappa(12, L::NuovoTempoStabilita(m.ByteConfig[12], +1, TempoStabilitaMin, TempoStabilitaMax)); }},
+       [&] {
+         return configMappa(L::BYTE_TEMPO_STABILITA, L::NuovoTempoStabilita(m.ByteConfig[L::BYTE_TEMPO_STABILITA], +1,
+                                                                            TempoStabilitaMin, TempoStabilitaMax));
+       }},
       {cmdazzeraresult,
        [&] {
          RisultatoMostrato.clear();
          return int32_t{CP_SCRIVI_RISULTATO_EXT};
        }},
-      {cmtargetup, [&] { return configMappa(13, L::NuovoTarget(m.ByteConfig[13], +1, TargetMin, TargetMax)); }},
-      {cmtargetdown, [&] { return configMappa(13, L::NuovoTarget(m.ByteConfig[13], -1, TargetMin, TargetMax)); }},
+      {cmtargetup,
+       [&] {
+         return configMappa(L::BYTE_TARGET, L::NuovoTarget(m.ByteConfig[L::BYTE_TARGET], +1, TargetMin, TargetMax));
+       }},
+      {cmtargetdown,
+       [&] {
+         return configMappa(L::BYTE_TARGET, L::NuovoTarget(m.ByteConfig[L::BYTE_TARGET], -1, TargetMin, TargetMax));
+       }},
       {cmdresetcampbenz, [&] { return int32_t{CP_CANCELLA_CAMPIONI_BENZINA_EXT}; }},
       {cmdresetcampgas, [&] { return int32_t{CP_CANCELLA_CAMPIONI_GAS_EXT}; }},
       {cmdresetistogram, [&] { return int32_t{CP_CANCELLA_ISTOGRAMMA_EXT}; }},
@@ -1337,10 +1342,10 @@ bool FRM_GSKMap::Richieste() {
       {cmdadattaviasw,
        [&] {
          MappaModificata = true;
-         const M::RisultatoAdattamento r =
-             M::AdattaMappa(*Griglia, scelto(*cmbmaxdeltainterpolazione), V(BLOCCO_CONFIGURAZIONE, B3_TOLLERANZA),
-                            M::ConSegno(m.ByteConfig[13]), amb_.Estese.CampioniBenzinaExt, amb_.Estese.CampioniGasExt,
-                            amb_.Estese.CampioniRisultatoExt);
+         const M::RisultatoAdattamento r = M::AdattaMappa(
+             *Griglia, scelto(*cmbmaxdeltainterpolazione), V(BLOCCO_CONFIGURAZIONE, C::MINIMA_DIFFERENZA),
+             M::ConSegno(m.ByteConfig[L::BYTE_TARGET]), amb_.Estese.CampioniBenzinaExt, amb_.Estese.CampioniGasExt,
+             amb_.Estese.CampioniRisultatoExt);
          if (r.Esito == M::EsitoAdattamento::Guasto)
            Messaggi::Mostra(r.Messaggio, PulsantiMessaggio::Ok, IconaMessaggio::Critico, amb_.Lingue.Voce(0));
          else if (r.Esito == M::EsitoAdattamento::LimitePassate)
@@ -1353,26 +1358,26 @@ bool FRM_GSKMap::Richieste() {
          ScriviMappa();
          return int32_t{0};
        }},
-      {chkabiladatmap, [&] { return casella(chkabiladatmap, B2_ADATTIVITA, 0x04); }},
-      {chkmapmon, [&] { return casella(chkmapmon, B2_ADATTIVITA, 0x10); }},
-      {chkmaptmode, [&] { return casella(chkmaptmode, B2_STATO, 0x20); }},
+      {chkabiladatmap, [&] { return casella(chkabiladatmap, L::MAPPA_ADATTATIVA); }},
+      {chkmapmon, [&] { return casella(chkmapmon, L::MONITOR_MAP); }},
+      {chkmaptmode, [&] { return casella(chkmaptmode, L::ADATTIVITA_MAP); }},
       {cmbmapvalmax,
        [&] {
-         k.ListaScritturaBlocco3 = {{scelto(*cmbmapvalmax, BLOCCO_CONFIGURAZIONE, B3_VALORE_MAX), B3_VALORE_MAX, 0}};
+         k.ListaScritturaBlocco3 = L::ListaValoreMassimo(
+             scelto(*cmbmapvalmax, BLOCCO_CONFIGURAZIONE, C::MASSIMA_CORREZIONE));
          return int32_t{CP_SCRIVI_BLOCCO3};
        }},
       {cmbmapopenloopdelay,
        [&] {
-         k.ListaScritturaObd = {{scelto(*cmbmapopenloopdelay, BLOCCO_OBD_TEMPI, B14_OPEN_LOOP, 3), B14_OPEN_LOOP, 0}};
+         k.ListaScritturaObd = L::ListaRitardoAnello(
+             scelto(*cmbmapopenloopdelay, BLOCCO_OBD_TEMPI, O::RITARDO_ANELLO, 3));
          return int32_t{CP_SCRIVI_TEMPI_OBD};
        }},
       {cmbmaporeadat,
        [&] {
          const int i = cmbmaporeadat->currentIndex();
          if (i < 0) return int32_t{0};
-         k.ListaScritturaObd = {{L::ValoreOreAdat(i, i > 0 ? scelto(*cmbmaporeadat, BLOCCO_OBD_TEMPI, B14_ORE) : 0),
-                                 B14_ORE, 0},
-                                {65535, B14_ORE2, 0}};
+         k.ListaScritturaObd = L::ListaOreAdattamento(i, i > 0 ? scelto(*cmbmaporeadat, BLOCCO_OBD_TEMPI, O::ORE) : 0);
          return int32_t{CP_SCRIVI_TEMPI_OBD};
        }},
       {cmbmaptemperatura,
@@ -1386,33 +1391,31 @@ bool FRM_GSKMap::Richieste() {
        }},
       {cmbmaptolleranza,
        [&] {
-         k.ListaScritturaBlocco3 = {{scelto(*cmbmaptolleranza, BLOCCO_CONFIGURAZIONE, B3_TOLLERANZA), B3_TOLLERANZA, 0}};
+         k.ListaScritturaBlocco3 = L::ListaTolleranza(
+             scelto(*cmbmaptolleranza, BLOCCO_CONFIGURAZIONE, C::MINIMA_DIFFERENZA));
          return int32_t{CP_SCRIVI_BLOCCO3};
        }},
       {cmdbloccarisult, [&] { return blocchi(true); }},
       {cmdliberarisult, [&] { return blocchi(false); }},
       {cmddownloadscala,
        [&] {
-         ListaScrittura l;
-         for (int i = 0; i < 15; ++i) {
-           const auto n = Numeri::LeggiNumero(TestoQt::AByte(txtjumper[static_cast<size_t>(i)]->text()),
-                                              ModGlobFunct::SeparatoreDecimale());
-           if (!n || *n < 0 || *n > 255) {
-             std::string testo = Voce(53);
-             const size_t p = testo.find("%1");
-             const std::string nome = "MAP " + TestoQt::AByte(GrdMapAdat->item(i + 1, 0)->text());
-             if (p != std::string::npos) testo.replace(p, 2, nome);
-             Messaggio(testo);
-             return int32_t{0};
-           }
-           l.push_back({Numeri::InteroPari32(*n), B14_SALTI + i, 0});
+         std::vector<std::string> testi;
+         for (const QLineEdit* t : txtjumper) testi.push_back(TestoQt::AByte(t->text()));
+         L::ListaSalti l = L::ListaLimitiSalto(testi, ModGlobFunct::SeparatoreDecimale());
+         if (!l.Lista) {
+           std::string testo = Voce(53);
+           const size_t p = testo.find("%1");
+           const std::string nome = "MAP " + TestoQt::AByte(GrdMapAdat->item(l.RigaErrata + 1, 0)->text());
+           if (p != std::string::npos) testo.replace(p, 2, nome);
+           Messaggio(testo);
+           return int32_t{0};
          }
-         k.ListaScritturaObd = std::move(l);
+         k.ListaScritturaObd = std::move(*l.Lista);
          return int32_t{CP_SCRIVI_TEMPI_OBD};
        }},
       {cmbagentecorrettivotiming,
        [&] {
-         k.ListaScritturaObd = {{scelto(*cmbagentecorrettivotiming, BLOCCO_OBD_TEMPI, B14_AGENTE), B14_AGENTE, 0}};
+         k.ListaScritturaObd = L::ListaAgente(scelto(*cmbagentecorrettivotiming, BLOCCO_OBD_TEMPI, O::AGENTE));
          return int32_t{CP_SCRIVI_TEMPI_OBD};
        }},
   };
@@ -1452,7 +1455,7 @@ void FRM_GSKMap::ScriviMappa() {
 }
 
 void FRM_GSKMap::AggiornaFlag() {
-  const L::Spie s = L::ColoriFlag(V(BLOCCO_TEMPO_REALE, B1_FLAG_MAP));
+  const L::Spie s = L::ColoriFlag(V(BLOCCO_TEMPO_REALE, T::FLAG01_MAP));
   for (size_t k = 0; k < 4; ++k)
     if (ColoreFlag[k] != s.Flag[k]) {
       ColoreFlag[k] = s.Flag[k];
@@ -1474,7 +1477,7 @@ void FRM_GSKMap::SaltiMaxeVelAgente(bool soloGrafica) {
     const QRect r = Twips::GeometriaTwips(*t);
     Twips::Posiziona(*t, r.left(), g.top() + h * (i + 1), r.width(), h);
     if (!soloGrafica) {
-      Passo([&] { t->setText(QString::number(V(BLOCCO_OBD_TEMPI, B14_SALTI + i))); });
+      Passo([&] { t->setText(QString::number(V(BLOCCO_OBD_TEMPI, O::SALTI + i))); });
       t->setStyleSheet("background-color: #ffffff;");
     }
   }
@@ -1488,7 +1491,7 @@ void FRM_GSKMap::DisegnaRettaSmall() {
   const double kx = r.width() / FONDO_SCALA_X_RETTA, ky = r.height() / FONDO_SCALA_Y_RETTA;
   if (!mappa_) return;
   const ParametriRetta& p = mappa_->Retta;
-  const int32_t base = amb_.Modello.Valore(BLOCCO_SERVIZIO, B15_TEMPO_INJ_BASE);
+  const int32_t base = amb_.Modello.Valore(BLOCCO_SERVIZIO, Sv::TEMPO_MORTO_INIETTORE);
   std::array<int32_t, 9> x{}, y{};
   for (size_t i = 0; i < 9; ++i) {
     const double pos = p.PosizioniPivot[i] * 0.128;
@@ -1590,7 +1593,7 @@ void FRM_GSKMap::AggiornaCursoreMappaAdattativa() {
 }
 
 void FRM_GSKMap::AggiornaCursoreMappaSmall() {
-  const L::CursoreMappa cur = L::CursoreMappaSmall(V(BLOCCO_TEMPO_REALE, B1_TAB_X), V(BLOCCO_TEMPO_REALE, B1_TAB_Y));
+  const L::CursoreMappa cur = L::CursoreMappaSmall(V(BLOCCO_TEMPO_REALE, T::TAB_X), V(BLOCCO_TEMPO_REALE, T::TAB_Y));
   const std::string mem = ModBlck::MappaInMemoria(amb_.Memorie.MappaGas);
   lblpicmappa->setText(QString::number(static_cast<uint8_t>(mem.at(static_cast<size_t>(cur.IndiceByte)))));
   const QRect r(Twips::InPixel(LinV[static_cast<size_t>(cur.X)]), Twips::InPixel(LinO[static_cast<size_t>(cur.Y)]),
@@ -1607,9 +1610,9 @@ void FRM_GSKMap::AggiornaCursoreMappaSmall() {
 }
 
 void FRM_GSKMap::AggiornaCursoreRettaSmall() {
-  const double tBenzina = V(BLOCCO_TEMPO_REALE, B1_TEMPO_BENZINA) / 1000.0;
-  const bool gas = (V(BLOCCO_TEMPO_REALE, B1_FLAG) & 0x01) != 0 && V(BLOCCO_STATO, B2_CARBURANTE) == 3;
-  const double tGas = gas ? V(BLOCCO_TEMPO_REALE, B1_TEMPO_GAS) / 1000.0 : 0.0;
+  const double tBenzina = V(BLOCCO_TEMPO_REALE, T::TIME_ON_INJ_1) / 1000.0;
+  const bool gas = L::TempoGasValido(V(BLOCCO_TEMPO_REALE, T::FLAG01_0), V(BLOCCO_STATO, S::CARBURANTE));
+  const double tGas = gas ? V(BLOCCO_TEMPO_REALE, T::RIS_INJ_1) / 1000.0 : 0.0;
   const QRect p = Twips::GeometriaTwips(*pctretta);
   const QRect c = Twips::GeometriaTwips(*shpcursorretta);
   const auto [x, y] = L::CursoreRetta(tBenzina, tGas, p.width(), p.height(), c.width() / 2.0, c.height() / 2.0,
@@ -1641,10 +1644,10 @@ void FRM_GSKMap::Suona() {
   const ModelloEcu& m = amb_.Modello;
   L::IngressiSuono in;
   in.Audio = CHK_Audio->Value();
-  in.MotoreAcceso = (m.Valore(BLOCCO_TEMPO_REALE, B1_FLAG) & 0x01) != 0;
-  in.InBenzina = m.Valore(BLOCCO_STATO, B2_CARBURANTE) == 0;
-  in.BenzinaBloccata = (m.Valore(BLOCCO_STATO, B2_ADATTIVITA) & 0x08) != 0;
-  in.FlagMap = m.Valore(BLOCCO_TEMPO_REALE, B1_FLAG_MAP);
+  in.MotoreAcceso = L::MotoreAcceso(m.Valore(BLOCCO_TEMPO_REALE, T::FLAG01_0));
+  in.InBenzina = L::InBenzina(m.Valore(BLOCCO_STATO, S::CARBURANTE));
+  in.BenzinaBloccata = L::Acceso(L::CAMPIONI_BLOCCATI, m.Valore(BLOCCO_STATO, L::CAMPIONI_BLOCCATI.Elemento));
+  in.FlagMap = m.Valore(BLOCCO_TEMPO_REALE, T::FLAG01_MAP);
   in.Cella = ModRetta::CalcolaRigaMap(m, amb_.Connessione.PassoRigaMap) * M::COLONNE + ModRetta::CalcolaColonnaRpm(m);
   in.Benzina = amb_.Estese.CampioniBenzinaExt;
   in.Gas = amb_.Estese.CampioniGasExt;

@@ -198,6 +198,7 @@ class FRM_GSKMap final : public FormPagina {
   std::string Voce(int k) const;
   std::string VoceTuning(int k) const;
   int32_t V(int32_t blocco, int32_t elemento) const;  // throws for a missing element
+  bool AccesoBit(const LogicaMappaAdattativa::BitStato& bit) const;  // block 2's bit; throws like V
   int32_t UltimoElementoBlocco9() const;
   double NumeroScelto(const QComboBox& combo) const;  // throws when none
   void ScegliVoce(QComboBox& combo, int indice);

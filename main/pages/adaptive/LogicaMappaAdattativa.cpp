@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/ObdTempi.h"
+#include "common/ElementiBlocchi/Servizio.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/Numeri.h"
 #include "main/pages/adaptive/ModMappette.h"
 
 namespace LogicaMappaAdattativa {
+
+namespace S = ElementiBlocchi::Stato;
 
 namespace {
 
@@ -35,7 +41,8 @@ std::vector<std::string> Dividi(std::string_view testo) {
 // ---- Adaptivity mode ------------------------------------------------------------------
 
 std::optional<int> VoceModo(int32_t elemento2, int32_t elemento5) {
-  const BitModo bit{(elemento2 & 0x20) != 0, (elemento5 & 0x04) != 0, (elemento5 & 0x10) != 0};
+  const BitModo bit{Acceso(ADATTIVITA_MAP, elemento2), Acceso(MAPPA_ADATTATIVA, elemento5),
+                    Acceso(MONITOR_MAP, elemento5)};
   for (int voce = 0; voce <= 4; ++voce)
     if (BitDiVoce(voce) == bit) return voce;
   return std::nullopt;
@@ -55,10 +62,36 @@ BitModo BitDiVoce(int indice) {
 
 ListaScrittura ListaModo(int indice) {
   const BitModo b = BitDiVoce(indice);
-  return {{b.Attiva ? 1 : 0, 2, 0x20}, {b.Mappa ? 1 : 0, 5, 0x04}, {b.Monitor ? 1 : 0, 5, 0x10}};
+  return {{b.Attiva ? 1 : 0, S::FLAG, S::BIT_ADATTIVITA_MAP},
+          {b.Mappa ? 1 : 0, S::FLAG_ADATTIVITA, S::BIT_MAPPA_ADATTATIVA},
+          {b.Monitor ? 1 : 0, S::FLAG_ADATTIVITA, S::BIT_MONITOR_MAP}};
 }
 
-ListaScrittura ListaAttivazione(bool premuto) { return {{premuto ? 1 : 0, 2, 0x20}, {4, 5, 0x04}, {0, 5, 0x10}}; }
+ListaScrittura ListaAttivazione(bool premuto) {
+  return {{premuto ? 1 : 0, S::FLAG, S::BIT_ADATTIVITA_MAP},
+          {S::BIT_MAPPA_ADATTATIVA, S::FLAG_ADATTIVITA, S::BIT_MAPPA_ADATTATIVA},
+          {0, S::FLAG_ADATTIVITA, S::BIT_MONITOR_MAP}};
+}
+
+// ---- Block 2's boxes and what the page reads from the blocks ------------------------------
+
+bool Acceso(const BitStato& bit, int32_t valore) { return (valore & bit.Maschera) != 0; }
+
+ListaScrittura ListaBit(const BitStato& bit, bool acceso) { return {{acceso ? 1 : 0, bit.Elemento, bit.Maschera}}; }
+
+bool ModificaVietata(int32_t flag, int32_t flagAdattivita) {
+  return Acceso(ADATTIVITA_MAP, flag) && Acceso(MAPPA_ADATTATIVA, flagAdattivita);
+}
+
+bool AdattivitaVietata(int32_t opzioni15) { return (opzioni15 & ElementiBlocchi::Servizio::BIT_VALVETRONIC) != 0; }
+
+bool MotoreAcceso(int32_t flag01) { return (flag01 & ElementiBlocchi::TempoReale::BIT_CHIAVE) != 0; }
+
+bool InBenzina(int32_t carburante) { return carburante == S::BENZINA; }
+
+bool TempoGasValido(int32_t flag01, int32_t carburante) { return MotoreAcceso(flag01) && carburante == S::GAS; }
+
+bool MappaARetta(uint8_t tipoMappa) { return (tipoMappa & 0x04) != 0; }
 
 // ---- Stability time and target -----------------------------------------------------------
 
@@ -105,6 +138,40 @@ int AssegnaValoreAllaCombo(const std::vector<std::string>& voci, int32_t fattore
 }
 
 int32_t ValoreOreAdat(int indice, int32_t voce) { return indice > 0 ? voce : 65535; }
+
+// ---- What the settings write ------------------------------------------------------------------
+
+namespace C = ElementiBlocchi::Configurazione;
+namespace O = ElementiBlocchi::ObdTempi;
+
+ListaScrittura ListaValoreMassimo(int32_t valore) { return {{valore, C::MASSIMA_CORREZIONE, 0}}; }
+
+ListaScrittura ListaTolleranza(int32_t valore) { return {{valore, C::MINIMA_DIFFERENZA, 0}}; }
+
+ListaScrittura ListaRitardoAnello(int32_t valore) { return {{valore, O::RITARDO_ANELLO, 0}}; }
+
+ListaScrittura ListaAgente(int32_t valore) { return {{valore, O::AGENTE, 0}}; }
+
+ListaScrittura ListaOreAdattamento(int indice, int32_t voce) {
+  return {{ValoreOreAdat(indice, voce), O::ORE, 0}, {65535, O::ORE_RESIDUE, 0}};
+}
+
+ListaSalti ListaLimitiSalto(const std::vector<std::string>& testi, std::string_view separatore) {
+  ListaScrittura l;
+  for (int i = 0; i < O::RIGHE_SALTI; ++i) {
+    const auto n = static_cast<size_t>(i) < testi.size()
+                       ? Numeri::LeggiNumero(testi[static_cast<size_t>(i)], separatore)
+                       : std::nullopt;
+    if (!n || *n < 0 || *n > 255) return {std::nullopt, i};
+    l.push_back({Numeri::InteroPari32(*n), O::SALTI + i, 0});
+  }
+  return {std::move(l), -1};
+}
+
+std::array<int32_t, 20> ParametriAttivazione(std::array<int32_t, 20> predefiniti) {
+  if (predefiniti[16] < 0 && predefiniti[16] >= -128) predefiniti[16] += 256;  // the target as its byte
+  return predefiniti;
+}
 
 // ---- Grid ---------------------------------------------------------------------------------
 

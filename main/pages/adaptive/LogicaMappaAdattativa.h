@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/ElementiBlocchi/Stato.h"
 #include "main/link/ComandiPendenti.h"
 
 namespace LogicaMappaAdattativa {
@@ -36,6 +37,44 @@ ListaScrittura ListaModo(int indice);
 // 0x04 set, 0x10 cleared.
 ListaScrittura ListaAttivazione(bool premuto);
 
+// ---- Block 2's boxes and what the page reads from the blocks ------------------------------
+
+// A box of the page that stands for one bit of block 2: what it shows and what it writes.
+struct BitStato {
+  int32_t Elemento = 0, Maschera = 0;
+};
+inline constexpr BitStato MAPPA_ADATTATIVA{ElementiBlocchi::Stato::FLAG_ADATTIVITA,
+                                           ElementiBlocchi::Stato::BIT_MAPPA_ADATTATIVA};
+inline constexpr BitStato MONITOR_MAP{ElementiBlocchi::Stato::FLAG_ADATTIVITA, ElementiBlocchi::Stato::BIT_MONITOR_MAP};
+inline constexpr BitStato ADATTIVITA_MAP{ElementiBlocchi::Stato::FLAG, ElementiBlocchi::Stato::BIT_ADATTIVITA_MAP};
+inline constexpr BitStato ACQUISIZIONE_OBD{ElementiBlocchi::Stato::FLAG_ADATTIVITA,
+                                           ElementiBlocchi::Stato::BIT_ACQUISIZIONE_OBD};
+inline constexpr BitStato ACQUISIZIONE_MAP{ElementiBlocchi::Stato::FLAG_ADATTIVITA,
+                                           ElementiBlocchi::Stato::BIT_ACQUISIZIONE_MAP};
+// The petrol samples' lock (the lock and unlock buttons).
+inline constexpr BitStato CAMPIONI_BLOCCATI{ElementiBlocchi::Stato::FLAG_ADATTIVITA,
+                                            ElementiBlocchi::Stato::BIT_CAMPIONI_BLOCCATI};
+bool Acceso(const BitStato& bit, int32_t valore);
+// The block-2 list that sets or clears the bit.
+ListaScrittura ListaBit(const BitStato& bit, bool acceso);
+
+// The result map is not edited while the MAP adaptivity runs (block 2 element 2
+// bit 0x20 and element 5 bit 0x04).
+bool ModificaVietata(int32_t flag, int32_t flagAdattivita);
+// The adaptivity is refused with Valvetronic (block 15 options).
+bool AdattivitaVietata(int32_t opzioni15);
+// The engine turns (block 1 key bit) and the fuel in use (block 2 element 1).
+bool MotoreAcceso(int32_t flag01);
+bool InBenzina(int32_t carburante);
+// The line cursor follows the gas time only with the engine turning on gas.
+bool TempoGasValido(int32_t flag01, int32_t carburante);
+// The zone-5 configuration bytes the page edits, and whether the gas map is kept as
+// a line (the small picture shows the line, not the raster).
+inline constexpr int BYTE_TEMPO_STABILITA = 12;
+inline constexpr int BYTE_TARGET = 13;
+inline constexpr int BYTE_TIPO_MAPPA = 15;
+bool MappaARetta(uint8_t tipoMappa);
+
 // ---- Stability time and target -----------------------------------------------------------
 
 // Byte 12 moved by passo, held to minimo..maximo and to a byte.
@@ -58,6 +97,28 @@ int AssegnaValoreAllaCombo(const std::vector<std::string>& voci, int32_t fattore
 
 // Hours entry: the item for an entry above 0, 65535 for entry 0.
 int32_t ValoreOreAdat(int indice, int32_t voce);
+
+// ---- What the settings write ------------------------------------------------------------------
+
+// The chosen value of one setting: the correction's ceiling and the tolerance
+// (block 3), the closed-loop delay and the corrective agent's timing (block 14).
+ListaScrittura ListaValoreMassimo(int32_t valore);
+ListaScrittura ListaTolleranza(int32_t valore);
+ListaScrittura ListaRitardoAnello(int32_t valore);
+ListaScrittura ListaAgente(int32_t valore);
+// The adaptation hours (ValoreOreAdat) and the remaining hours restarted (65535).
+ListaScrittura ListaOreAdattamento(int indice, int32_t voce);
+// The 15 jump limits of MAP rows 1..15 from their texts: each a number 0..255
+// (rounded, halves to even) into block 14 from element 30. A text that is no such
+// number writes nothing and names its row (0-based).
+struct ListaSalti {
+  std::optional<ListaScrittura> Lista;
+  int RigaErrata = -1;
+};
+ListaSalti ListaLimitiSalto(const std::vector<std::string>& testi, std::string_view separatore);
+// The adaptivity defaults as the button writes them (table file's map defaults):
+// the target, element 16, as its byte.
+std::array<int32_t, 20> ParametriAttivazione(std::array<int32_t, 20> predefiniti);
 
 // ---- Grid ---------------------------------------------------------------------------------
 

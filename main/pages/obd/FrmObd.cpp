@@ -18,8 +18,14 @@
 #include <QPixmap>
 #include <QVariant>
 
+#include "common/ElementiBlocchi/Collaudo.h"
 #include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/ObdData.h"
+#include "common/ElementiBlocchi/ObdErr.h"
 #include "common/ElementiBlocchi/ObdTempi.h"
+#include "common/ElementiBlocchi/Servizio.h"
+#include "common/ElementiBlocchi/Stato.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
@@ -37,6 +43,12 @@
 #include "main/startup/ServiziConfigurazioneEcu.h"
 
 namespace {
+
+namespace Cfg = ElementiBlocchi::Configurazione;
+namespace Coll = ElementiBlocchi::Collaudo;
+namespace Obd = ElementiBlocchi::ObdData;
+namespace St = ElementiBlocchi::Stato;
+namespace Tempi = ElementiBlocchi::ObdTempi;
 
 // A block or element the table does not hold: the step that read it is skipped.
 struct ElementoMancante {};
@@ -603,23 +615,27 @@ void FrmObd::AggiornaSelezioniObd() {
   SelezioniInCorso = true;
   Passo([&] {
     CmbAbilObd->setCurrentIndex(-1);
-    ScegliVoce(*CmbAbilObd, LogicaObd::PosizioneAbilitazione(V(BLOCCO_STATO, 2), V(BLOCCO_CONFIGURAZIONE, 50)));
+    ScegliVoce(*CmbAbilObd,
+               LogicaObd::PosizioneAbilitazione(V(BLOCCO_STATO, St::FLAG), V(BLOCCO_CONFIGURAZIONE, Cfg::FLAG)));
   });
   Passo([&] {
-    const bool acceso = V(BLOCCO_OBD_DATA, 25) != 0;
+    const bool acceso = LogicaObd::SpegniSpiaSpuntata(V(BLOCCO_OBD_DATA, Obd::SPEGNI_SPIA));
     ChkSpegnispia->setChecked(acceso);
-    const bool offerto = (V(BLOCCO_OBD_DATA, 84) & 0x80) != 0;
+    const bool offerto = LogicaObd::SpegniSpiaOfferto(V(BLOCCO_OBD_DATA, Obd::PID_SUPPORTATI));
     if (ChkSpegnispia->isEnabled() != offerto) ChkSpegnispia->setEnabled(offerto);
   });
   Passo([&] {
-    const bool offerto = (V(BLOCCO_OBD_DATA, 84) & 1) != 0;
-    ChkBankB2->setChecked(offerto && V(BLOCCO_OBD_DATA, 21) != 0);
+    const int32_t pid = V(BLOCCO_OBD_DATA, Obd::PID_SUPPORTATI);
+    const bool offerto = LogicaObd::SecondoBancoOfferto(pid);
+    ChkBankB2->setChecked(LogicaObd::SecondoBancoSpuntato(pid, V(BLOCCO_OBD_DATA, Obd::PID_TRIM_BREVE_2)));
     for (QWidget* w : std::initializer_list<QWidget*>{ChkBankB2, LblPidVal03_B2, LblStatusB2, LblPidVal08,
                                                        LblPidVal09, SHP8})
       w->setVisible(offerto);
   });
-  Passo([&] { ScegliVoce(*CmbTipoObd, LogicaObd::PosizioneProtocollo(ElencoProtocolliObd, V(BLOCCO_OBD_DATA, 1))); });
-  Passo([&] { ScegliVoce(*CmbGestObd, LogicaObd::PosizioneGestione(V(BLOCCO_OBD_TEMPI, 0))); });
+  Passo([&] {
+    ScegliVoce(*CmbTipoObd, LogicaObd::PosizioneProtocollo(ElencoProtocolliObd, V(BLOCCO_OBD_DATA, Obd::PROTOCOLLO)));
+  });
+  Passo([&] { ScegliVoce(*CmbGestObd, LogicaObd::PosizioneGestione(V(BLOCCO_OBD_TEMPI, Tempi::GESTIONE))); });
   Passo([&] { VerificaProtocolloGenerico(); });
   Passo([&] {
     if (isVisible()) LAB_ADVPAR->setFocus();
@@ -628,7 +644,8 @@ void FrmObd::AggiornaSelezioniObd() {
 }
 
 void FrmObd::VerificaProtocolloGenerico() {
-  if (!LogicaObd::RichiedeProtocolloGenerico(V(BLOCCO_STATO, 2), V(BLOCCO_COLLAUDO, 6), V(BLOCCO_OBD_DATA, 1)))
+  if (!LogicaObd::RichiedeProtocolloGenerico(V(BLOCCO_STATO, St::FLAG), V(BLOCCO_COLLAUDO, Coll::CANALI_INIETTORI),
+                                             V(BLOCCO_OBD_DATA, Obd::PROTOCOLLO)))
     return;
   Messaggi::Mostra(VoceMapObd(9), PulsantiMessaggio::Ok);
   amb_.Comandi.ListaScritturaBlocco12 = LogicaObd::ScritturaProtocollo(LogicaObd::PROTOCOLLO_GENERICO);
@@ -640,8 +657,8 @@ void FrmObd::InviaAbilitazioneObd(bool modificata) {
   // served first) may have put the combo back to what the ECU held meanwhile.
   const int32_t posizione = PosizioneAbilitazioneScelta >= 0 ? PosizioneAbilitazioneScelta : CmbAbilObd->currentIndex();
   int32_t massima = 0, minima = 0;
-  Passo([&] { massima = V(BLOCCO_CONFIGURAZIONE, 49); });
-  Passo([&] { minima = V(BLOCCO_CONFIGURAZIONE, 51); });
+  Passo([&] { massima = V(BLOCCO_CONFIGURAZIONE, Cfg::MASSIMA_CORREZIONE); });
+  Passo([&] { minima = V(BLOCCO_CONFIGURAZIONE, Cfg::MINIMA_DIFFERENZA); });
   std::optional<int32_t> ore;
   if (CmbOreAdat->currentIndex() > 0) {
     const auto n = Numeri::LeggiNumero(TestoQt::AByte(CmbOreAdat->currentText()), ModGlobFunct::SeparatoreDecimale());
@@ -663,7 +680,10 @@ void FrmObd::InviaAbilitazioneObd(bool modificata) {
 void FrmObd::ChkSpegnispia_Click() {
   if (SelezioniInCorso) return;
   bool rifiuto = false;
-  Passo([&] { rifiuto = (V(BLOCCO_OBD_DATA, 84) & 0x80) == 0 && V(BLOCCO_OBD_DATA, 25) == 0; });
+  Passo([&] {
+    rifiuto = LogicaObd::SpegniSpiaRifiutato(V(BLOCCO_OBD_DATA, Obd::PID_SUPPORTATI),
+                                             V(BLOCCO_OBD_DATA, Obd::SPEGNI_SPIA));
+  });
   if (rifiuto) {
     AggiornaSelezioniObd();
     return;
@@ -675,7 +695,7 @@ void FrmObd::ChkSpegnispia_Click() {
 void FrmObd::ChkBankB2_Click() {
   if (SelezioniInCorso) return;
   bool offerto = false;
-  Passo([&] { offerto = (V(BLOCCO_OBD_DATA, 84) & 1) != 0; });
+  Passo([&] { offerto = LogicaObd::SecondoBancoOfferto(V(BLOCCO_OBD_DATA, Obd::PID_SUPPORTATI)); });
   amb_.Comandi.ListaScritturaBlocco12 = LogicaObd::ScritturaSecondoBanco(offerto, ChkBankB2->isChecked());
   ImpostaTag(*ChkBankB2, "1");
 }
@@ -692,7 +712,7 @@ void FrmObd::CmbTipoObd_Click() {
 void FrmObd::CmbGestObd_Click() {
   if (SelezioniInCorso) return;
   int32_t massima = 0;
-  Passo([&] { massima = V(BLOCCO_CONFIGURAZIONE, 49); });
+  Passo([&] { massima = V(BLOCCO_CONFIGURAZIONE, Cfg::MASSIMA_CORREZIONE); });
   const auto s = LogicaObd::ScritturaGestione(CmbGestObd->currentIndex(), massima);
   amb_.Comandi.ListaScritturaObd = s.Obd;
   amb_.Comandi.ListaScritturaBlocco3 = s.Blocco3;
@@ -702,7 +722,7 @@ void FrmObd::CmbGestObd_Click() {
 void FrmObd::CmbAbilObd_Click() {
   if (SelezioniInCorso) return;
   bool vietato = false;
-  Passo([&] { vietato = (V(BLOCCO_SERVIZIO, 5) & 8) != 0; });
+  Passo([&] { vietato = LogicaObd::AdattivitaVietata(V(BLOCCO_SERVIZIO, ElementiBlocchi::Servizio::OPZIONI)); });
   const int p = CmbAbilObd->currentIndex();
   if (vietato && (p == 3 || p == 2)) {
     Messaggi::Mostra(VoceMapObd(p == 3 ? 52 : 53), PulsantiMessaggio::Ok, IconaMessaggio::Critico, amb_.Titolo());
@@ -922,40 +942,58 @@ void FrmObd::AggiornaParametri() {
       ImpostazioneInCorso = false;
     });
   };
-  riga(RifAdatStat, [&] { return V(BLOCCO_STATO, 2) & 8; }, [&](int32_t v) { ChkAdatStat->setChecked(v != 0); });
-  riga(RifPeriodAcq, [&] { return static_cast<int32_t>(cfg[12]); }, [&](int32_t v) { PrimaVoce(*CmbPeriodAcq, v); });
+  riga(
+      RifAdatStat, [&] { return LogicaObd::BitMappaStatica(V(BLOCCO_STATO, St::FLAG)); },
+      [&](int32_t v) { ChkAdatStat->setChecked(v != 0); });
+  riga(
+      RifPeriodAcq, [&] { return static_cast<int32_t>(cfg[LogicaObd::CFG_PERIODO]); },
+      [&](int32_t v) { PrimaVoce(*CmbPeriodAcq, v); });
   bool soglie = false;
-  riga(RifSogliaVac, [&] { return static_cast<int32_t>(cfg[11]); }, [&](int32_t v) {
-    soglie = true;
-    ScegliVoce(*CmbSogliaVac, v);
-  });
-  riga(RifSohRpm, [&] { return static_cast<int32_t>(cfg[5]); }, [&](int32_t v) {
-    soglie = true;
-    ScegliVoce(*CmbSOH_RPM_ADAT, v);
-  });
+  riga(
+      RifSogliaVac, [&] { return static_cast<int32_t>(cfg[LogicaObd::CFG_SOGLIA_VUOTO]); },
+      [&](int32_t v) {
+        soglie = true;
+        ScegliVoce(*CmbSogliaVac, v);
+      });
+  riga(
+      RifSohRpm, [&] { return static_cast<int32_t>(cfg[LogicaObd::CFG_SOGLIA_GIRI]); },
+      [&](int32_t v) {
+        soglie = true;
+        ScegliVoce(*CmbSOH_RPM_ADAT, v);
+      });
   if (soglie) {
-    const bool impostate = cfg[5] != 0 || cfg[11] != 0;
+    const bool impostate = LogicaObd::SoglieMinimoImpostate(cfg);
     CmdWizNOOBDMin->setEnabled(!impostate);
     CmdWizSIOBDMin->setEnabled(impostate);
     for (QWidget* w : std::initializer_list<QWidget*>{LblSogliaVac, LblSOH_RPM_ADAT, CmbSogliaVac, CmbSOH_RPM_ADAT,
                                                        CmdInfoSogliaVac, CmdInfoSogliaRpm})
       MostraAvanzato(*w);
   }
-  riga(RifTarget, [&] { return cfg[13] > 127 ? cfg[13] - 256 : static_cast<int32_t>(cfg[13]); },
-       [&](int32_t v) { PrimaVoce(*CmbTarget, v); });
-  riga(RifMaxValCorr, [&] { return V(BLOCCO_CONFIGURAZIONE, 49); }, [&](int32_t v) { PrimaVoce(*CmbMaxValCorr, v); });
-  riga(RifMiDiff, [&] { return V(BLOCCO_CONFIGURAZIONE, 51); }, [&](int32_t v) { PrimaVoce(*CmbMiDiff, v); });
-  riga(RifOreAdat, [&] { return V(BLOCCO_OBD_TEMPI, 3); }, [&](int32_t v) {
-    if (v == 0xFFFF) CmbOreAdat->setCurrentIndex(CmbOreAdat->count() > 0 ? 0 : -1);
-    else PrimaVoce(*CmbOreAdat, v, 1);
-  });
+  riga(
+      RifTarget, [&] { return LogicaObd::MediaConSegno(cfg[LogicaObd::CFG_TARGET]); },
+      [&](int32_t v) { PrimaVoce(*CmbTarget, v); });
+  riga(
+      RifMaxValCorr, [&] { return V(BLOCCO_CONFIGURAZIONE, Cfg::MASSIMA_CORREZIONE); },
+      [&](int32_t v) { PrimaVoce(*CmbMaxValCorr, v); });
+  riga(
+      RifMiDiff, [&] { return V(BLOCCO_CONFIGURAZIONE, Cfg::MINIMA_DIFFERENZA); },
+      [&](int32_t v) { PrimaVoce(*CmbMiDiff, v); });
+  riga(
+      RifOreAdat, [&] { return V(BLOCCO_OBD_TEMPI, Tempi::ORE); },
+      [&](int32_t v) {
+        if (v == LogicaObd::NESSUN_LIMITE)
+          CmbOreAdat->setCurrentIndex(CmbOreAdat->count() > 0 ? 0 : -1);
+        else
+          PrimaVoce(*CmbOreAdat, v, 1);
+      });
   riga(RifTempAdat, [&] {
     const auto& b = amb_.Modello.TabellaBlocchi.at(BLOCCO_COMP_PRESSIONE);
     if (b.NumeroVariabili() == 0) throw ElementoMancante{};
     return b.Valori.back();
   }, [&](int32_t v) { PrimaVoce(*CmbTempAdat, v, 0, 1, true); });
-  riga(RifClosedLoopDelay, [&] { return V(BLOCCO_OBD_TEMPI, 2); },
-       [&](int32_t v) { PrimaVoce(*CmbClosedLoopDelay, v, 0, 1000); });
+  riga(
+      RifClosedLoopDelay, [&] { return V(BLOCCO_OBD_TEMPI, Tempi::RITARDO_ANELLO); },
+      [&](int32_t v) { PrimaVoce(*CmbClosedLoopDelay, v, 0, 1000); });
   if (amb_.Memorie.CampioniBenzina != TestoCampioniMostrato) {
     TestoCampioniMostrato = amb_.Memorie.CampioniBenzina;
     for (QPushButton* p : {CmdInfoMinDiff, CmdInfoTarget}) {
@@ -964,10 +1002,13 @@ void FrmObd::AggiornaParametri() {
     }
   }
   Passo([&] {
-    const int32_t stato = V(BLOCCO_STATO, 2);
-    const bool attiva = (stato & 4) != 0;
+    const int32_t stato = V(BLOCCO_STATO, St::FLAG);
+    const bool attiva = LogicaObd::ObdAttivo(stato);
     if (CmdMil->isEnabled() != attiva) CmdMil->setEnabled(attiva);
-    ColoraMil(!attiva ? COLORE_MIL_DISABILITATA : (stato & 64) ? COLORE_MIL_ACCESA : COLORE_MIL_SPENTA);
+    const LogicaObd::StatoMil mil = LogicaObd::Mil(stato);
+    ColoraMil(mil == LogicaObd::StatoMil::Disabilitata ? COLORE_MIL_DISABILITATA
+              : mil == LogicaObd::StatoMil::Accesa     ? COLORE_MIL_ACCESA
+                                                       : COLORE_MIL_SPENTA);
   });
   AggiornaCaselleChiave();
   AggiornaTipoCancellazione();
@@ -981,7 +1022,10 @@ void FrmObd::CmdCancIsto_Click() {
 
 void FrmObd::CmdMil_Click() {
   bool ammesso = false;
-  Passo([&] { ammesso = V(BLOCCO_STATO, 0) != 0 && (V(BLOCCO_TEMPO_REALE, 37) & 1) != 0; });
+  Passo([&] {
+    ammesso = LogicaObd::MilAmmessa(V(BLOCCO_STATO, St::RICHIESTA_CARBURANTE),
+                                    V(BLOCCO_TEMPO_REALE, ElementiBlocchi::TempoReale::FLAG01_0));
+  });
   if (ammesso) ImpostaTag(*CmdMil, "0");
   else Messaggi::Mostra(VoceTuning(27), PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
 }
@@ -1026,11 +1070,11 @@ void FrmObd::AggiornaParametriObd() {
   std::string t;
   bool dati = false;
   Passo([&] {
-    const int32_t indirizzo[4] = {V(BLOCCO_OBD_DATA, 14), V(BLOCCO_OBD_DATA, 15), V(BLOCCO_OBD_DATA, 16),
-                                  V(BLOCCO_OBD_DATA, 17)};
-    t = TestoIdentitaObd(V(BLOCCO_OBD_DATA, 0), V(BLOCCO_OBD_DATA, 1), indirizzo);
+    const int32_t indirizzo[4] = {V(BLOCCO_OBD_DATA, Obd::INDIRIZZO), V(BLOCCO_OBD_DATA, Obd::INDIRIZZO + 1),
+                                  V(BLOCCO_OBD_DATA, Obd::INDIRIZZO + 2), V(BLOCCO_OBD_DATA, Obd::INDIRIZZO + 3)};
+    t = TestoIdentitaObd(V(BLOCCO_OBD_DATA, Obd::CENTRALINE_OBD), V(BLOCCO_OBD_DATA, Obd::PROTOCOLLO), indirizzo);
   });
-  Passo([&] { dati = (V(BLOCCO_STATO, 2) & 4) != 0 && V(BLOCCO_OBD_DATA, 0) >= 1; });
+  Passo([&] { dati = DatiObdPresenti(V(BLOCCO_STATO, St::FLAG), V(BLOCCO_OBD_DATA, Obd::CENTRALINE_OBD)); });
   auto mostra = [](QLabel& l, const std::string& testo, const std::string* suggerimento) {
     const QString q = TestoQt::DaByte(testo);
     if (l.text() != q) l.setText(q);
@@ -1039,13 +1083,13 @@ void FrmObd::AggiornaParametriObd() {
   const std::string vuoto;
   if (dati) {
     Passo([&] {
-      const bool pid03 = V(BLOCCO_OBD_DATA, 18) >= 0;
+      const bool pid03 = PidStatoCarburanteLetto(V(BLOCCO_OBD_DATA, Obd::PID_STATO_CARBURANTE));
       QLabel* banchi[2] = {LblPidVal03_B1, LblPidVal03_B2};
       for (int b = 0; b < 2; ++b) {
         if (!pid03) {
           mostra(*banchi[b], NESSUN_VALORE, &vuoto);
         } else {
-          const std::string testo = VoceMapObd(VoceStatoCarburante(V(BLOCCO_OBD_DATA, 26 + b)));
+          const std::string testo = VoceMapObd(VoceStatoCarburante(V(BLOCCO_OBD_DATA, Obd::STATO_CARBURANTE_1 + b)));
           mostra(*banchi[b], testo, &testo);
         }
       }
@@ -1053,13 +1097,20 @@ void FrmObd::AggiornaParametriObd() {
     struct Pid {
       QLabel* l;
       int32_t disponibile, grezzo;
-    } pid[] = {{LblPidVal06, 19, 30}, {LblPidVal07, 20, 34}, {LblPidVal08, 21, 38}, {LblPidVal09, 22, 42}};
+    } pid[] = {{LblPidVal06, Obd::PID_TRIM_BREVE_1, Obd::TRIM_BREVE_1},
+               {LblPidVal07, Obd::PID_TRIM_LUNGO_1, Obd::TRIM_LUNGO_1},
+               {LblPidVal08, Obd::PID_TRIM_BREVE_2, Obd::TRIM_BREVE_2},
+               {LblPidVal09, Obd::PID_TRIM_LUNGO_2, Obd::TRIM_LUNGO_2}};
     for (const auto& p : pid)
       Passo([&] {
-        if (V(BLOCCO_OBD_DATA, p.disponibile) < 1) mostra(*p.l, NESSUN_VALORE, &vuoto);
-        else mostra(*p.l, TestoCorrezione(V(BLOCCO_OBD_DATA, p.grezzo) & 0xFF, sep), nullptr);
+        if (!PidMonitorato(V(BLOCCO_OBD_DATA, p.disponibile)))
+          mostra(*p.l, NESSUN_VALORE, &vuoto);
+        else
+          mostra(*p.l, TestoTrim(V(BLOCCO_OBD_DATA, p.grezzo), sep), nullptr);
       });
-    Passo([&] { mostra(*LblMediaObd, std::to_string(MediaConSegno(V(BLOCCO_OBD_DATA, 32))), nullptr); });
+    Passo([&] {
+      mostra(*LblMediaObd, std::to_string(MediaConSegno(V(BLOCCO_OBD_DATA, Obd::MEDIA_CORREZIONE))), nullptr);
+    });
   } else {
     for (QLabel* l : {LblPidVal06, LblPidVal07, LblPidVal08, LblPidVal09, LblPidVal03_B1, LblPidVal03_B2, LblMediaObd})
       mostra(*l, NESSUN_VALORE, nullptr);
@@ -1067,8 +1118,8 @@ void FrmObd::AggiornaParametriObd() {
   }
   // The gauge: the marker and the band, in design twips.
   int32_t massima = 0, minima = 0;
-  Passo([&] { massima = V(BLOCCO_CONFIGURAZIONE, 49); });
-  Passo([&] { minima = V(BLOCCO_CONFIGURAZIONE, 51); });
+  Passo([&] { massima = V(BLOCCO_CONFIGURAZIONE, Cfg::MASSIMA_CORREZIONE); });
+  Passo([&] { minima = V(BLOCCO_CONFIGURAZIONE, Cfg::MINIMA_DIFFERENZA); });
   const std::string media = TestoQt::AByte(LblMediaObd->text());
   ShpPuntoMediaObd->setVisible(media != NESSUN_VALORE);
   std::optional<int32_t> valore;
@@ -1077,16 +1128,15 @@ void FrmObd::AggiornaParametriObd() {
   const QString testo = TestoQt::DaByte(t);
   if (LblNumEcuObd->text() != testo) LblNumEcuObd->setText(testo);
   Passo([&] {
-    const int32_t stato = V(BLOCCO_STATO, 2);
-    const bool attiva = (stato & 4) != 0;
-    CmdRunObd->setVisible(!attiva && (stato & 0x10) == 0);
-    CmdStopObd->setVisible(attiva);
-    CmdScanTool->setEnabled(attiva);
+    const PulsantiRicercaObd p = PulsantiRicerca(V(BLOCCO_STATO, St::FLAG));
+    CmdRunObd->setVisible(p.Avvia);
+    CmdStopObd->setVisible(p.Ferma);
+    CmdScanTool->setEnabled(p.Ferma);
   });
   const auto scala = DisegnaScalaMedia(SCALA_MEDIA.top, SCALA_MEDIA.height, massima, minima);
   bandaTop_ = scala.TopBanda;
   bandaAltezza_ = scala.AltezzaBanda;
-  const int32_t obiettivo = MediaConSegno(amb_.Modello.ByteConfig[13]);
+  const int32_t obiettivo = MediaConSegno(amb_.Modello.ByteConfig[CFG_TARGET]);
   LblObdValMedio4->setText(QString::number(obiettivo + massima));
   LblObdValMedio2->setText(QString::number(obiettivo));
   LblObdValMedio0->setText(QString::number(obiettivo - massima));
@@ -1134,9 +1184,7 @@ void FrmObd::AggiornaElencoErroriSelettiviOBD() {
   for (int32_t e = LogicaObd::PRIMO_SLOT_DTC; e <= LogicaObd::ULTIMO_SLOT_DTC; ++e) {
     int32_t v = 0;
     Passo([&] { v = V(BLOCCO_OBD_ERR, e); });
-    if (v > 0)
-      LST_Selettivo->addItem(TestoQt::DaByte(
-          LogicaObd::DecodificaCodiceDtc(static_cast<uint8_t>((v >> 8) & 0xFF), static_cast<uint8_t>(v & 0xFF))));
+    if (v > 0) LST_Selettivo->addItem(TestoQt::DaByte(LogicaObd::TestoSlotDtc(v)));
   }
 }
 
@@ -1175,21 +1223,22 @@ bool FrmObd::ServiCancellazioneSelettiva() {
     ImpostaTag(*CmbTypeEraseErr, "");
     const int32_t p = CmbTypeEraseErr->currentIndex();
     bool offerta = false, accesa = false;
-    Passo([&] { offerta = (V(BLOCCO_OBD_DATA, 84) & 0x80) != 0; });
-    Passo([&] { accesa = V(BLOCCO_OBD_DATA, 25) == 1; });
+    Passo([&] { offerta = LogicaObd::SpegniSpiaOfferto(V(BLOCCO_OBD_DATA, Obd::PID_SUPPORTATI)); });
+    Passo([&] { accesa = LogicaObd::SpegniSpiaAcceso(V(BLOCCO_OBD_DATA, Obd::SPEGNI_SPIA)); });
     const auto s = LogicaObd::ScritturaTipoCancellazioneObd(p, offerta, accesa);
     if (s.Blocco12) k.ListaScritturaBlocco12 = *s.Blocco12;
     k.ListaErroriSelettivi = s.Errori;
     Posta(s.Codice, true);
     return true;
   }
-  auto slot = [&](int32_t cercato) {
+  auto slot = [&] {
+    std::vector<int32_t> letti;
     for (int32_t e = LogicaObd::PRIMO_SLOT_DTC; e <= LogicaObd::ULTIMO_SLOT_DTC; ++e) {
       int32_t v = -1;
       Passo([&] { v = V(BLOCCO_OBD_ERR, e); });
-      if (v == cercato) return e;
+      letti.push_back(v);
     }
-    return -1;
+    return letti;
   };
   auto pulito = [](std::string t) {
     while (!t.empty() && t.back() == ' ') t.pop_back();
@@ -1198,40 +1247,37 @@ bool FrmObd::ServiCancellazioneSelettiva() {
   };
   if (!Tag(*CHK_AggiungiErrore).empty()) {
     ImpostaTag(*CHK_AggiungiErrore, "");
-    const auto codice = LogicaObd::CodificaCodiceDtc(pulito(TestoQt::AByte(TXT_Errore->text())));
-    int voce = 0;
-    if (!codice || *codice == 0) voce = 48;
-    else if (slot(*codice) >= 0) voce = 49;
-    else if (const int32_t libero = slot(0); libero < 0) voce = 50;
-    else {
-      k.ListaErroriSelettivi = LogicaObd::ScritturaAggiungiErrore(*codice, libero);
+    const LogicaObd::EsitoErrore esito = LogicaObd::AggiungiErrore(
+        LogicaObd::CodificaCodiceDtc(pulito(TestoQt::AByte(TXT_Errore->text()))), slot());
+    if (esito.Voce == 0) {
+      k.ListaErroriSelettivi = esito.Lista;
       Posta(CP_SCRIVI_ERRORI_SELETTIVI, true);
+    } else {
+      MessaggioTuning(esito.Voce);
     }
-    if (voce != 0) MessaggioTuning(voce);
     Riabilita(*CHK_AggiungiErrore);
     return true;
   }
   if (!Tag(*CHK_TogliErrore).empty()) {
     ImpostaTag(*CHK_TogliErrore, "");
-    int voce = 0;
     QListWidgetItem* scelto = LST_Selettivo->currentItem();
-    if (!scelto || !scelto->isSelected()) voce = 53;
-    else if (const auto codice = LogicaObd::CodificaCodiceDtc(pulito(TestoQt::AByte(scelto->text()))); !codice)
-      voce = 52;
-    else if (const int32_t e = slot(*codice); e < 0 || *codice == 0)
-      voce = 53;
-    else {
-      k.ListaErroriSelettivi = LogicaObd::ScritturaTogliErrore(e);
+    const bool selezionato = scelto && scelto->isSelected();
+    const LogicaObd::EsitoErrore esito = LogicaObd::TogliErrore(
+        selezionato, selezionato ? LogicaObd::CodificaCodiceDtc(pulito(TestoQt::AByte(scelto->text()))) : std::nullopt,
+        slot());
+    if (esito.Voce == 0) {
+      k.ListaErroriSelettivi = esito.Lista;
       Posta(CP_SCRIVI_ERRORI_SELETTIVI, true);
+    } else {
+      MessaggioTuning(esito.Voce);
     }
-    if (voce != 0) MessaggioTuning(voce);
     Riabilita(*CHK_TogliErrore);
     return true;
   }
   if (!Tag(*chkEraseKeyOff).empty()) {
     ImpostaTag(*chkEraseKeyOff, "");
     bool vietato = false;
-    Passo([&] { vietato = (V(BLOCCO_CONFIGURAZIONE, 33) & 1) != 0; });
+    Passo([&] { vietato = LogicaObd::ChiaveOffVietata(V(BLOCCO_CONFIGURAZIONE, Cfg::OPZIONI)); });
     if (vietato && chkEraseKeyOff->isChecked()) {
       MessaggioTuning(38);
     } else {
@@ -1252,20 +1298,19 @@ bool FrmObd::ServiCancellazioneSelettiva() {
 void FrmObd::AggiornaCaselleChiave() {
   int32_t opzioni = 0;
   try {
-    opzioni = V(BLOCCO_OBD_ERR, 0);
+    opzioni = V(BLOCCO_OBD_ERR, ElementiBlocchi::ObdErr::OPZIONI);
   } catch (...) {
     return;
   }
-  auto casella = [&](QCheckBox& c, int32_t& rif, int32_t maschera) {
-    const int32_t v = opzioni & maschera;
+  auto casella = [&](QCheckBox& c, int32_t& rif, int32_t v) {
     if (v == rif) return;
     ImpostazioneInCorso = true;
     rif = v;
     c.setChecked(v != 0);
     ImpostazioneInCorso = false;
   };
-  casella(*chkEraseKeyOn, rifChiaveOn_, 16);
-  casella(*chkEraseKeyOff, rifChiaveOff_, 2);
+  casella(*chkEraseKeyOn, rifChiaveOn_, LogicaObd::BitChiaveOn(opzioni));
+  casella(*chkEraseKeyOff, rifChiaveOff_, LogicaObd::BitChiaveOff(opzioni));
 }
 
 // ---- Value proposals ------------------------------------------------------------------
@@ -1416,8 +1461,9 @@ void FrmObd::DisegnaGrafico(int g, int32_t prima, int32_t fine) {
   const auto& m = amb_.Modello;
   const int32_t riga = ModRetta::CalcolaRigaMap(m, amb_.Connessione.PassoRigaMap);
   const int32_t banda = ModMain::CalcolaFasciaGiri(m, amb_.Memorie.AsseRpm);
-  Grafici->Disegna(g, amb_.Memorie.CampioniRisultato, prima, fine, m.Valore(BLOCCO_CONFIGURAZIONE, 49), riga, banda,
-                   ElencoSogliaVuoto(), std::string(ModGlobFunct::SeparatoreDecimale()));
+  Grafici->Disegna(g, amb_.Memorie.CampioniRisultato, prima, fine,
+                   m.Valore(BLOCCO_CONFIGURAZIONE, Cfg::MASSIMA_CORREZIONE), riga, banda, ElencoSogliaVuoto(),
+                   std::string(ModGlobFunct::SeparatoreDecimale()));
 }
 
 void FrmObd::VISUALIZZABARREOBD(int32_t fasciaFine) { DisegnaGrafico(0, 0, fasciaFine); }

@@ -8,13 +8,21 @@
 #include "common/ElementiBlocchi/ObdData.h"
 #include "common/ElementiBlocchi/ObdErr.h"
 #include "common/ElementiBlocchi/ObdTempi.h"
+#include "common/ElementiBlocchi/Servizio.h"
 #include "common/ElementiBlocchi/Stato.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/Numeri.h"
 #include "main/link/ModelloEcu.h"
 
 namespace LogicaObd {
 
 namespace {
+
+namespace Cfg = ElementiBlocchi::Configurazione;
+namespace Obd = ElementiBlocchi::ObdData;
+namespace ObdErr = ElementiBlocchi::ObdErr;
+namespace St = ElementiBlocchi::Stato;
+namespace Tempi = ElementiBlocchi::ObdTempi;
 
 std::vector<std::string> Dividi(const std::string& riga) {
   std::vector<std::string> voci;
@@ -72,12 +80,12 @@ std::string TestoSogliaRpm(int32_t banda) {
 
 int32_t StatoTipoCancellazione(const ModelloEcu& modello, bool selettiva) {
   int32_t v = 0;
-  if (Elemento(modello, BLOCCO_OBD_DATA, 25) == 1) v += 1;
-  if (Elemento(modello, BLOCCO_OBD_DATA, 84) & 0x80) v += 2;
+  if (Elemento(modello, BLOCCO_OBD_DATA, Obd::SPEGNI_SPIA) == 1) v += 1;
+  if (Elemento(modello, BLOCCO_OBD_DATA, Obd::PID_SUPPORTATI) & Obd::BIT_SPEGNI_SPIA) v += 2;
   if (selettiva) {
-    const int32_t e = Elemento(modello, BLOCCO_OBD_ERR, 0);
-    if (e & 1) v += 4;
-    if (e & 8) v += 8;
+    const int32_t e = Elemento(modello, BLOCCO_OBD_ERR, ObdErr::OPZIONI);
+    if (e & ObdErr::BIT_TIPO_1) v += 4;
+    if (e & ObdErr::BIT_TIPO_2) v += 8;
   }
   return v;
 }
@@ -116,11 +124,11 @@ TipoCancellazione SceltaTipoCancellazione(int32_t stato, bool selettiva) {
 }
 
 int32_t PosizioneAbilitazione(int32_t statoBlocco2, int32_t config50) {
-  const bool adattivita = (statoBlocco2 & 8) != 0;
-  const bool lettura = (statoBlocco2 & 4) != 0;
+  const bool adattivita = (statoBlocco2 & St::BIT_OPZIONE_ADATTIVITA) != 0;
+  const bool lettura = (statoBlocco2 & St::BIT_ADATTIVITA_OBD) != 0;
   if (!adattivita && !lettura) return 0;
   if (adattivita && !lettura) return 2;
-  if (adattivita && lettura) return (config50 & 1) ? 1 : 3;
+  if (adattivita && lettura) return (config50 & Cfg::BIT_OBD_ATTIVO) ? 1 : 3;
   return -1;
 }
 
@@ -133,23 +141,27 @@ int32_t PosizioneProtocollo(const std::vector<VoceProtocolloObd>& elenco, int32_
 int32_t PosizioneGestione(int32_t modo) { return modo >= 0 && modo <= 2 ? modo : -1; }
 
 bool RichiedeProtocolloGenerico(int32_t statoBlocco2, int32_t collaudo6, int32_t protocollo) {
-  return (statoBlocco2 & 0x10) != 0 && collaudo6 == 8 && protocollo != PROTOCOLLO_GENERICO;
+  return (statoBlocco2 & St::BIT_EMULAZIONE_LAMBDA) != 0 && collaudo6 == 8 && protocollo != PROTOCOLLO_GENERICO;
 }
 
 ScrittureAbilitazione ScritturaAbilitazione(bool modificata, int32_t posizione, int32_t massimaCorrezione,
                                             int32_t minimaDifferenza, std::optional<int32_t> ore) {
   const int32_t p = modificata ? posizione : -1;
   ScrittureAbilitazione s;
-  s.Blocco3 = {{minimaDifferenza, 51, 0}, {massimaCorrezione, 49, 0}, {p == 1 ? 1 : 0, 50, 1}};
-  s.Blocco2 = {{(p == 1 || p == 3) ? 1 : 0, 2, 4}, {0, 2, 0x20}, {(p >= 1 && p <= 3) ? 1 : 0, 2, 8}};
-  s.Obd = {{ore.value_or(0xFFFF), 3, 0}, {0xFFFF, 4, 0}};
+  s.Blocco3 = {{minimaDifferenza, Cfg::MINIMA_DIFFERENZA, 0},
+               {massimaCorrezione, Cfg::MASSIMA_CORREZIONE, 0},
+               {p == 1 ? 1 : 0, Cfg::FLAG, Cfg::BIT_OBD_ATTIVO}};
+  s.Blocco2 = {{(p == 1 || p == 3) ? 1 : 0, St::FLAG, St::BIT_ADATTIVITA_OBD},
+               {0, St::FLAG, St::BIT_ADATTIVITA_MAP},
+               {(p >= 1 && p <= 3) ? 1 : 0, St::FLAG, St::BIT_OPZIONE_ADATTIVITA}};
+  s.Obd = {{ore.value_or(NESSUN_LIMITE), Tempi::ORE, 0}, {NESSUN_LIMITE, Tempi::ORE_RESIDUE, 0}};
   return s;
 }
 
 ScrittureGestione ScritturaGestione(int32_t posizione, int32_t massimaCorrezione) {
   ScrittureGestione s;
-  s.Obd = {{(posizione == 1 || posizione == 2) ? posizione : 0, 0, 0}};
-  s.Blocco3 = {{posizione == 1 ? 15 : massimaCorrezione, 49, 0}};
+  s.Obd = {{(posizione == 1 || posizione == 2) ? posizione : 0, Tempi::GESTIONE, 0}};
+  s.Blocco3 = {{posizione == 1 ? 15 : massimaCorrezione, Cfg::MASSIMA_CORREZIONE, 0}};
   return s;
 }
 
@@ -160,19 +172,6 @@ ListaScrittura ScritturaSecondoBanco(bool offerto, bool spuntato) {
 }
 
 namespace {
-
-namespace Cfg = ElementiBlocchi::Configurazione;
-namespace Obd = ElementiBlocchi::ObdData;
-namespace ObdErr = ElementiBlocchi::ObdErr;
-namespace St = ElementiBlocchi::Stato;
-namespace Tempi = ElementiBlocchi::ObdTempi;
-
-// The configuration bytes the page's edits write.
-constexpr size_t CFG_SOGLIA_GIRI = 5;
-constexpr size_t CFG_SOGLIA_VUOTO = 11;
-constexpr size_t CFG_PERIODO = 12;
-constexpr size_t CFG_TARGET = 13;
-constexpr int32_t NESSUN_LIMITE = 0xFFFF;
 
 ByteConfigurazione ConByte(ByteConfigurazione c, size_t indice, uint8_t valore) {
   c[indice] = valore;
@@ -333,7 +332,101 @@ int32_t PosizionePuntoMedia(double top0, double h0, double hp, int32_t massima, 
 namespace LogicaObd {
 
 ListaScrittura ScritturaTipoCancellazione(int32_t posizione) {
-  return {{posizione == 2 ? 1 : 0, 0, 1}, {posizione == 1 ? 8 : 0, 0, 8}};
+  return {{posizione == 2 ? 1 : 0, ObdErr::OPZIONI, ObdErr::BIT_TIPO_1},
+          {posizione == 1 ? 8 : 0, ObdErr::OPZIONI, ObdErr::BIT_TIPO_2}};
+}
+
+}  // namespace LogicaObd
+
+namespace LogicaObd {
+
+namespace {
+namespace Sv = ElementiBlocchi::Servizio;
+namespace Tr = ElementiBlocchi::TempoReale;
+}  // namespace
+
+bool SpegniSpiaOfferto(int32_t pidSupportati) { return (pidSupportati & Obd::BIT_SPEGNI_SPIA) != 0; }
+
+bool SecondoBancoOfferto(int32_t pidSupportati) { return (pidSupportati & Obd::BIT_SECONDA_BANCA) != 0; }
+
+bool SpegniSpiaSpuntata(int32_t spegniSpia) { return spegniSpia != 0; }
+
+bool SpegniSpiaAcceso(int32_t spegniSpia) { return spegniSpia == 1; }
+
+bool SpegniSpiaRifiutato(int32_t pidSupportati, int32_t spegniSpia) {
+  return !SpegniSpiaOfferto(pidSupportati) && spegniSpia == 0;
+}
+
+bool SecondoBancoSpuntato(int32_t pidSupportati, int32_t pidTrimBreve2) {
+  return SecondoBancoOfferto(pidSupportati) && pidTrimBreve2 != 0;
+}
+
+bool AdattivitaVietata(int32_t opzioni15) { return (opzioni15 & Sv::BIT_VALVETRONIC) != 0; }
+
+int32_t BitMappaStatica(int32_t statoBlocco2) { return statoBlocco2 & St::BIT_OPZIONE_ADATTIVITA; }
+
+bool SoglieMinimoImpostate(const ByteConfigurazione& config) {
+  return config[CFG_SOGLIA_GIRI] != 0 || config[CFG_SOGLIA_VUOTO] != 0;
+}
+
+bool ObdAttivo(int32_t statoBlocco2) { return (statoBlocco2 & St::BIT_ADATTIVITA_OBD) != 0; }
+
+bool DatiObdPresenti(int32_t statoBlocco2, int32_t centralineObd) {
+  return ObdAttivo(statoBlocco2) && centralineObd >= 1;
+}
+
+bool PidStatoCarburanteLetto(int32_t pid) { return pid >= 0; }
+
+bool PidMonitorato(int32_t pid) { return pid >= 1; }
+
+std::string TestoTrim(int32_t elemento, std::string_view separatore) {
+  return TestoCorrezione(elemento & 0xFF, separatore);
+}
+
+PulsantiRicercaObd PulsantiRicerca(int32_t statoBlocco2) {
+  const bool attiva = ObdAttivo(statoBlocco2);
+  return {!attiva && (statoBlocco2 & St::BIT_EMULAZIONE_LAMBDA) == 0, attiva};
+}
+
+StatoMil Mil(int32_t statoBlocco2) {
+  if (!ObdAttivo(statoBlocco2)) return StatoMil::Disabilitata;
+  return (statoBlocco2 & St::BIT_DIAGNOSI) != 0 ? StatoMil::Accesa : StatoMil::Spenta;
+}
+
+bool MilAmmessa(int32_t richiestaCarburante, int32_t flag01) {
+  return richiestaCarburante != 0 && (flag01 & Tr::BIT_CHIAVE) != 0;
+}
+
+bool ChiaveOffVietata(int32_t opzioni3) { return (opzioni3 & Cfg::BIT_NO_FILO_RPM) != 0; }
+
+int32_t BitChiaveOn(int32_t opzioni) { return opzioni & ObdErr::BIT_CHIAVE_ON; }
+
+int32_t BitChiaveOff(int32_t opzioni) { return opzioni & ObdErr::BIT_CHIAVE_OFF; }
+
+int32_t SlotConCodice(const std::vector<int32_t>& slot, int32_t cercato) {
+  for (size_t i = 0; i < slot.size() && PRIMO_SLOT_DTC + static_cast<int32_t>(i) <= ULTIMO_SLOT_DTC; ++i)
+    if (slot[i] == cercato) return PRIMO_SLOT_DTC + static_cast<int32_t>(i);
+  return -1;
+}
+
+EsitoErrore AggiungiErrore(std::optional<uint16_t> codice, const std::vector<int32_t>& slot) {
+  if (!codice || *codice == 0) return {48, {}};
+  if (SlotConCodice(slot, *codice) >= 0) return {49, {}};
+  const int32_t libero = SlotConCodice(slot, 0);
+  if (libero < 0) return {50, {}};
+  return {0, ScritturaAggiungiErrore(*codice, libero)};
+}
+
+EsitoErrore TogliErrore(bool scelto, std::optional<uint16_t> codice, const std::vector<int32_t>& slot) {
+  if (!scelto) return {53, {}};
+  if (!codice) return {52, {}};
+  const int32_t e = SlotConCodice(slot, *codice);
+  if (e < 0 || *codice == 0) return {53, {}};
+  return {0, ScritturaTogliErrore(e)};
+}
+
+std::string TestoSlotDtc(int32_t valore) {
+  return DecodificaCodiceDtc(static_cast<uint8_t>((valore >> 8) & 0xFF), static_cast<uint8_t>(valore & 0xFF));
 }
 
 }  // namespace LogicaObd

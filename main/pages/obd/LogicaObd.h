@@ -4,6 +4,7 @@
 // and erase-type controls show for the block values, and what the enable write and
 // the marking edits put into the write lists.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -193,5 +194,78 @@ inline constexpr int32_t ULTIMO_SLOT_DTC = 26;
 
 // The erase-type write of a combo position: block 20 element 0 bits 0 and 3.
 ListaScrittura ScritturaTipoCancellazione(int32_t posizione);
+
+}  // namespace LogicaObd
+
+namespace LogicaObd {
+
+// ---- What the page shows and refuses for the block values ----
+
+// The configuration bytes the page shows and edits; the hours "no limit".
+inline constexpr size_t CFG_SOGLIA_GIRI = 5;
+inline constexpr size_t CFG_SOGLIA_VUOTO = 11;
+inline constexpr size_t CFG_PERIODO = 12;
+inline constexpr size_t CFG_TARGET = 13;
+inline constexpr int32_t NESSUN_LIMITE = 0xFFFF;
+
+// What the engine ECU offers (block 12's PID 00 byte A): the lamp switch-off and the
+// second bank.
+bool SpegniSpiaOfferto(int32_t pidSupportati);
+bool SecondoBancoOfferto(int32_t pidSupportati);
+// The lamp switch-off box shows checked for a stored value not 0; the erase type
+// counts it as on only for 1.
+bool SpegniSpiaSpuntata(int32_t spegniSpia);
+bool SpegniSpiaAcceso(int32_t spegniSpia);
+// A click on the lamp switch-off box is undone when the ECU neither offers it nor
+// has it on.
+bool SpegniSpiaRifiutato(int32_t pidSupportati, int32_t spegniSpia);
+// The second-bank box: offered and the second bank's short-trim slot monitored.
+bool SecondoBancoSpuntato(int32_t pidSupportati, int32_t pidTrimBreve2);
+// The enable positions 2 and 3 are refused with Valvetronic (block 15 options).
+bool AdattivitaVietata(int32_t opzioni15);
+// The static-map bit of block 2 element 2 (the value the box follows).
+int32_t BitMappaStatica(int32_t statoBlocco2);
+// The idle thresholds are set (configuration bytes 5 and 11).
+bool SoglieMinimoImpostate(const ByteConfigurazione& config);
+// The live read-outs show data while the OBD runs and an engine ECU answers; the
+// fuel status needs its PID slot read, a trim its slot monitored (>= 1).
+bool DatiObdPresenti(int32_t statoBlocco2, int32_t centralineObd);
+bool PidStatoCarburanteLetto(int32_t pid);
+bool PidMonitorato(int32_t pid);
+// A fuel trim's text from its element: the low byte as TestoCorrezione.
+std::string TestoTrim(int32_t elemento, std::string_view separatore);
+// The search buttons: start while the OBD is off and the lambda-emulation bit of
+// block 2 element 2 clear, stop while the OBD runs.
+struct PulsantiRicercaObd {
+  bool Avvia = false, Ferma = false;
+};
+PulsantiRicercaObd PulsantiRicerca(int32_t statoBlocco2);
+// The MIL button: disabled while the OBD is off, else lit while a diagnosis is asked.
+enum class StatoMil { Disabilitata, Accesa, Spenta };
+StatoMil Mil(int32_t statoBlocco2);
+bool ObdAttivo(int32_t statoBlocco2);
+// The MIL request needs a fuel asked for and the engine turning.
+bool MilAmmessa(int32_t richiestaCarburante, int32_t flag01);
+// The key-off erase cannot be switched on without the rpm wire (block 3 options).
+bool ChiaveOffVietata(int32_t opzioni3);
+// The key-on and key-off erase options of block 20 element 0 (the boxes follow them).
+int32_t BitChiaveOn(int32_t opzioni);
+int32_t BitChiaveOff(int32_t opzioni);
+// A selective slot's text: the trouble code in its two bytes.
+std::string TestoSlotDtc(int32_t valore);
+
+// The selective list's slots as read (block 20 elements PRIMO_SLOT_DTC.., -1 for one
+// that cannot be read): the element holding cercato, -1 none.
+int32_t SlotConCodice(const std::vector<int32_t>& slot, int32_t cercato);
+// What adding or removing a trouble code does: the "[Frm_Tuning]" entry of its
+// refusal, or the block-20 list to write (Voce 0). Adding: 48 no code, 49 already
+// listed, 50 no free slot. Removing (scelto: an item of the list is selected): 53
+// nothing chosen or the code not listed, 52 an item that is no code.
+struct EsitoErrore {
+  int Voce = 0;
+  ListaScrittura Lista;
+};
+EsitoErrore AggiungiErrore(std::optional<uint16_t> codice, const std::vector<int32_t>& slot);
+EsitoErrore TogliErrore(bool scelto, std::optional<uint16_t> codice, const std::vector<int32_t>& slot);
 
 }  // namespace LogicaObd

@@ -13,10 +13,12 @@
 #include <cmath>
 #include <exception>
 
+#include "common/ElementiBlocchi/Collaudo.h"
 #include "common/ElementiBlocchi/Configurazione.h"
 #include "common/ElementiBlocchi/ObdData.h"
 #include "common/ElementiBlocchi/Servizio.h"
 #include "common/ElementiBlocchi/Stato.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
@@ -626,7 +628,8 @@ void FRM_GSKCommutazione::RiempiCmbSwtch(const std::vector<std::string>& righe) 
   passo([&] {
     due(CmbServizi, Voce(VOCE_SPENTO), Voce(VOCE_ACCESO));
     const int32_t famiglia = amb_.Globali.FamigliaEcu;
-    if ((V(BLOCCO_STATO, 5) & 0x20) == 0 && (famiglia == FAMIGLIA_HW3 || famiglia == FAMIGLIA_HW5))
+    if (LogicaCommutazione::OffreServizioRiscaldatore(V(BLOCCO_STATO, Stato::FLAG_ADATTIVITA),
+                                                      famiglia == FAMIGLIA_HW3 || famiglia == FAMIGLIA_HW5))
       CmbServizi->addItem(ModLingue::TestoSchermo(amb_.Lingue.Font, VoceM(72)));
   });
   passo([&] { frmRiscaldatore->hide(); });
@@ -709,95 +712,72 @@ void FRM_GSKCommutazione::AggiornaSelezioni() {
 
 void FRM_GSKCommutazione::AggiornaCondizioni() {
   EseguiOSalta([&] {
-    const float k = ModBlck::CalcolaCostanteGiri(V(3, 1), V(3, 0));
-    const int32_t giri = LogicaCommutazione::GiriDaPeriodo(k, V(3, 3));
-    const auto voci = Voci(*CmbSwtchRpm);
-    int indice = -1;
-    for (int i = 0; i < static_cast<int>(voci.size()) && indice < 0; ++i) {
-      const auto n = NumeroVoce(voci[i]);
-      if (n && (*n >= giri || (*n == 0 && giri == 65535))) indice = i;
-    }
-    ScegliVoce(*CmbSwtchRpm, indice);
+    const float k = ModBlck::CalcolaCostanteGiri(V(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_CILINDRI),
+                                                 V(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_BOBINE));
+    const int32_t giri = LogicaCommutazione::GiriDaPeriodo(k,
+                                                           V(BLOCCO_CONFIGURAZIONE, Configurazione::SOGLIA_GIRI_FILO));
+    ScegliVoce(*CmbSwtchRpm, LogicaCommutazione::VoceGiri(Voci(*CmbSwtchRpm), giri));
   });
   EseguiOSalta([&] {
-    if ((V(3, 33) & 4) != 0)
-      ScegliVoce(*CmbSwtchTemp, PrimaNonMinore(Voci(*CmbSwtchTemp), V(3, 2)));
-    else
-      ScegliVoce(*CmbSwtchTemp, 0);
+    ScegliVoce(*CmbSwtchTemp, LogicaCommutazione::VoceTemperatura(
+                                  Voci(*CmbSwtchTemp), V(BLOCCO_CONFIGURAZIONE, Configurazione::OPZIONI),
+                                  V(BLOCCO_CONFIGURAZIONE, Configurazione::TEMPERATURA_COMMUTAZIONE)));
   });
   EseguiOSalta([&] {
-    const int32_t v = V(3, 37);
-    if (v == 1638375) {
-      ScegliVoce(*CmbSwtchForce, 0);
-      return;
-    }
-    const auto voci = Voci(*CmbSwtchForce);
-    int indice = -1;
-    for (int i = 1; i < static_cast<int>(voci.size()) && indice < 0; ++i) {
-      const auto n = NumeroVoce(voci[i]);
-      if (n && *n * 1000.0 == v) indice = i;
-    }
-    ScegliVoce(*CmbSwtchForce, indice);
+    ScegliVoce(*CmbSwtchForce,
+               LogicaCommutazione::VoceCommutazioneForzata(
+                   Voci(*CmbSwtchForce), V(BLOCCO_CONFIGURAZIONE, Configurazione::COMMUTAZIONE_FORZATA)));
   });
-  EseguiOSalta([&] { ScegliVoce(*CmbSwitchSovrap, PrimaNonMinore(Voci(*CmbSwitchSovrap), V(3, 5))); });
-  EseguiOSalta([&] { ScegliVoce(*CmbTempoSeqInj, PrimaNonMinore(Voci(*CmbTempoSeqInj), V(3, 41))); });
-  EseguiOSalta([&] { ScegliVoce(*CmbswitchDir, (V(3, 33) & 2) != 0 ? 1 : 0); });
+  EseguiOSalta([&] {
+    ScegliVoce(*CmbSwitchSovrap,
+               PrimaNonMinore(Voci(*CmbSwitchSovrap), V(BLOCCO_CONFIGURAZIONE, Configurazione::SOVRAPPOSIZIONE)));
+  });
+  EseguiOSalta([&] {
+    ScegliVoce(*CmbTempoSeqInj,
+               PrimaNonMinore(Voci(*CmbTempoSeqInj), V(BLOCCO_CONFIGURAZIONE, Configurazione::RITARDO_SINGOLI)));
+  });
+  EseguiOSalta([&] { ScegliVoce(*CmbswitchDir, VoceBit(LogicaCommutazione::DIREZIONE)); });
 }
 
 void FRM_GSKCommutazione::AggiornaSegnali() {
   EseguiOSalta([&] {
-    const int32_t minimo = V(3, 36);
-    const auto voci = Voci(*CmbMinOn);
-    int indice = -1;
-    for (int i = 0; i < static_cast<int>(voci.size()) && indice < 0; ++i) {
-      const auto n = NumeroVoce(voci[i]);
-      if (n && Numeri::ArrotondaPari(*n * 1000.0) >= minimo) indice = i;
-    }
-    ScegliVoce(*CmbMinOn, indice);
+    ScegliVoce(*CmbMinOn, LogicaCommutazione::VoceTempoMinimoApertura(
+                              Voci(*CmbMinOn), V(BLOCCO_CONFIGURAZIONE, Configurazione::TEMPO_MINIMO_APERTURA)));
   });
   EseguiOSalta([&] {
-    const int32_t v = V(15, 71);
-    if (v == 127) {
-      ScegliVoce(*cmbRiscaInj, 0);
-      ImgRiscInj->hide();
-    } else {
-      ImgRiscInj->show();
-      ScegliVoce(*cmbRiscaInj, PrimaUguale(Voci(*cmbRiscaInj), v, 1));
-    }
+    const int32_t v = V(BLOCCO_SERVIZIO, Servizio::RISCALDAMENTO_INIETTORI);
+    ImgRiscInj->setVisible(LogicaCommutazione::RiscaldamentoIniettoriAcceso(v));
+    ScegliVoce(*cmbRiscaInj, LogicaCommutazione::VoceRiscaldamentoIniettori(Voci(*cmbRiscaInj), v));
   });
   EseguiOSalta([&] {
-    const int32_t scelte = std::min(V(5, 6), 8);
-    const int32_t cilindri = V(3, 1);
+    const int32_t scelte = LogicaCommutazione::CilindriOfferti(V(BLOCCO_COLLAUDO, Collaudo::CANALI_INIETTORI));
+    const int32_t cilindri = V(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_CILINDRI);
     CmbNumCilindri->clear();
     for (int i = 1; i <= scelte; ++i) CmbNumCilindri->addItem(QString::number(i));
     ScegliVoce(*CmbNumCilindri, PrimaNonMinore(Voci(*CmbNumCilindri), cilindri));
   });
-  EseguiOSalta([&] { ScegliVoce(*CmbNumBobine, PrimaNonMinore(Voci(*CmbNumBobine), V(3, 0))); });
   EseguiOSalta([&] {
-    const bool daIniettori = (V(3, 33) & 1) != 0;
-    CmbNumBobine->setEnabled(!daIniettori);
-    CmbSogliaTensRpm->setEnabled(!daIniettori);
-    if (daIniettori)
-      ScegliVoce(*CmbInjx12FiloRpm, V(3, 42) == 1 ? 1 : 2);
-    else
-      ScegliVoce(*CmbInjx12FiloRpm, 0);
+    ScegliVoce(*CmbNumBobine,
+               PrimaNonMinore(Voci(*CmbNumBobine), V(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_BOBINE)));
   });
   EseguiOSalta([&] {
-    const int32_t opzioni2 = V(2, 5);
-    const int32_t opzioni3 = V(3, 33);
+    const int32_t opzioni = V(BLOCCO_CONFIGURAZIONE, Configurazione::OPZIONI);
+    const bool daIniettori = LogicaCommutazione::GiriDaIniettori(opzioni);
+    CmbNumBobine->setEnabled(!daIniettori);
+    CmbSogliaTensRpm->setEnabled(!daIniettori);
+    ScegliVoce(*CmbInjx12FiloRpm, LogicaCommutazione::VoceSegnaleGiri(
+                                      opzioni, V(BLOCCO_CONFIGURAZIONE, Configurazione::MOLTIPLICATORE_SEGNALE)));
+  });
+  EseguiOSalta([&] {
+    const int32_t opzioni2 = V(BLOCCO_STATO, Stato::FLAG_ADATTIVITA);
+    const int32_t opzioni3 = V(BLOCCO_CONFIGURAZIONE, Configurazione::OPZIONI);
     CmbServizi->clear();
     CmbServizi->addItem(ModLingue::TestoSchermo(amb_.Lingue.Font, Voce(VOCE_SPENTO)));
     CmbServizi->addItem(ModLingue::TestoSchermo(amb_.Lingue.Font, Voce(VOCE_ACCESO)));
     const int32_t famiglia = amb_.Globali.FamigliaEcu;
-    if ((opzioni2 & 0x20) == 0 && (famiglia == FAMIGLIA_HW3 || famiglia == FAMIGLIA_HW5))
+    if (LogicaCommutazione::OffreServizioRiscaldatore(opzioni2, famiglia == FAMIGLIA_HW3 || famiglia == FAMIGLIA_HW5))
       CmbServizi->addItem(ModLingue::TestoSchermo(amb_.Lingue.Font, VoceM(72)));
-    const bool servizi = (opzioni3 & 8) != 0;
-    const bool riscaldatore = (opzioni2 & 0x40) != 0;
-    int indice = -1;
-    if (!servizi && !riscaldatore) indice = 0;
-    if (servizi && !riscaldatore) indice = 1;
-    if (riscaldatore && !servizi) indice = 2;
-    ScegliVoce(*CmbServizi, indice);
+    ScegliVoce(*CmbServizi, LogicaCommutazione::VoceServizi(opzioni2, opzioni3));
   });
 }
 
@@ -811,24 +791,32 @@ void FRM_GSKCommutazione::AggiornaOpzioni() {
       frmRiscaldatore->hide();
     }
   });
-  EseguiOSalta([&] { ScegliVoce(*cmbRiscaldatoreIn, PrimaNonMinore(Voci(*cmbRiscaldatoreIn), V(3, 44))); });
-  EseguiOSalta([&] { ScegliVoce(*cmbRiscaldatoreOut, PrimaNonMinore(Voci(*cmbRiscaldatoreOut), V(3, 45))); });
-  EseguiOSalta([&] { ScegliVoce(*CmbMonoFuel, (V(2, 2) & 0x80) != 0 ? 1 : 0); });
-  EseguiOSalta([&] { ScegliVoce(*CmbEmergenza, (V(3, 50) & 0x04) != 0 ? 1 : 0); });
+  EseguiOSalta([&] {
+    ScegliVoce(*cmbRiscaldatoreIn,
+               PrimaNonMinore(Voci(*cmbRiscaldatoreIn), V(BLOCCO_CONFIGURAZIONE, Configurazione::RISCALDATORE_IN)));
+  });
+  EseguiOSalta([&] {
+    ScegliVoce(*cmbRiscaldatoreOut,
+               PrimaNonMinore(Voci(*cmbRiscaldatoreOut), V(BLOCCO_CONFIGURAZIONE, Configurazione::RISCALDATORE_OUT)));
+  });
+  EseguiOSalta([&] { ScegliVoce(*CmbMonoFuel, VoceBit(LogicaCommutazione::MONOFUEL)); });
+  EseguiOSalta([&] { ScegliVoce(*CmbEmergenza, VoceBit(LogicaCommutazione::AVVIO_EMERGENZA)); });
   EseguiOSalta([&] {
     CmbTempoAutoCalda->setCurrentIndex(-1);
-    const int32_t v = V(3, 43);
-    ScegliVoce(*CmbTempoAutoCalda, v == 0 ? 0 : PrimaNonMinore(Voci(*CmbTempoAutoCalda), v, 1));
+    ScegliVoce(*CmbTempoAutoCalda,
+               LogicaCommutazione::VoceSpentoOValore(Voci(*CmbTempoAutoCalda),
+                                                     V(BLOCCO_CONFIGURAZIONE, Configurazione::MOTORE_CALDO)));
   });
   EseguiOSalta([&] {
     cmbDelayOpenEv->setCurrentIndex(-1);
-    const int32_t v = V(12, 83);
-    ScegliVoce(*cmbDelayOpenEv, v == 0 ? 0 : PrimaNonMinore(Voci(*cmbDelayOpenEv), v, 1));
+    ScegliVoce(*cmbDelayOpenEv, LogicaCommutazione::VoceSpentoOValore(Voci(*cmbDelayOpenEv),
+                                                                      V(BLOCCO_OBD_DATA, ObdData::CICLI_BENZINA)));
   });
   AggiornaTecnologie();
   EseguiOSalta([&] {
-    if ((V(15, 5) & 0x80) != 0)
-      ScegliVoce(*cmbPartenzaCaldo, PrimaNonMinore(Voci(*cmbPartenzaCaldo), V(15, 70), 1));
+    if (LogicaCommutazione::PartenzaACaldoAccesa(V(BLOCCO_SERVIZIO, Servizio::OPZIONI)))
+      ScegliVoce(*cmbPartenzaCaldo,
+                 PrimaNonMinore(Voci(*cmbPartenzaCaldo), V(BLOCCO_SERVIZIO, Servizio::PARTENZA_A_CALDO), 1));
     else
       ScegliVoce(*cmbPartenzaCaldo, 0);
   });
@@ -836,7 +824,7 @@ void FRM_GSKCommutazione::AggiornaOpzioni() {
 
 void FRM_GSKCommutazione::AggiornaTecnologie() {
   EseguiOSalta([&] {
-    const int32_t id = V(3, 4);
+    const int32_t id = V(BLOCCO_CONFIGURAZIONE, Configurazione::TIPO_INIETTORE);
     for (size_t k = 0; k < IdVociTipoInj.size(); ++k) {
       if (IdVociTipoInj[k] == id && static_cast<int>(k) < CmbTipoInj->count()) {
         CmbTipoInj->setCurrentIndex(static_cast<int>(k));
@@ -845,11 +833,11 @@ void FRM_GSKCommutazione::AggiornaTecnologie() {
     }
   });
   EseguiOSalta([&] {
-    ScegliVoce(*CmbTipoAlim, (V(3, 33) & 0x20) != 0 ? 1 : 0);
+    ScegliVoce(*CmbTipoAlim, VoceBit(LogicaCommutazione::METANO));
     TxtTipoAlim->setText(CmbTipoAlim->currentText());
   });
-  EseguiOSalta([&] { ScegliVoce(*cmbStartStop, (V(3, 50) & 0x08) != 0 ? 1 : 0); });
-  EseguiOSalta([&] { ScegliVoce(*cmbValvetronik, (V(15, 5) & 0x08) != 0 ? 1 : 0); });
+  EseguiOSalta([&] { ScegliVoce(*cmbStartStop, VoceBit(LogicaCommutazione::START_STOP)); });
+  EseguiOSalta([&] { ScegliVoce(*cmbValvetronik, VoceBit(LogicaCommutazione::VALVETRONIC)); });
   EseguiOSalta([&] {
     cmbMultiAir->clear();
     const int32_t famiglia = amb_.Globali.FamigliaEcu;
@@ -858,25 +846,25 @@ void FRM_GSKCommutazione::AggiornaTecnologie() {
     if (tre) elenco += "|" + VoceM(68);
     ModGlobFunct::RiempiComboDaElenco(elenco, *cmbMultiAir, 0);
     lblMultiAir->setText(ModLingue::TestoSchermo(amb_.Lingue.Font, VoceM(tre ? 67 : 60)));
-    if ((V(15, 5) & 0x40) != 0)
-      ScegliVoce(*cmbMultiAir, 1);
-    else if ((V(3, 50) & 0x10) != 0)
-      ScegliVoce(*cmbMultiAir, tre ? 2 : -1);
-    else
-      ScegliVoce(*cmbMultiAir, 0);
+    ScegliVoce(*cmbMultiAir, LogicaCommutazione::VoceMultiAir(V(BLOCCO_SERVIZIO, Servizio::OPZIONI),
+                                                              V(BLOCCO_CONFIGURAZIONE, Configurazione::FLAG), tre));
   });
 }
 
 void FRM_GSKCommutazione::AggiornaPannello() {
-  auto bit = [&](std::array<QCheckBox*, 8>& caselle, int32_t b, int32_t e) {
-    for (int i = 0; i < 8; ++i) EseguiOSalta([&] { caselle[i]->setChecked((V(b, e) & (1 << i)) != 0); });
+  auto acceso = [&](const LogicaCommutazione::SceltaBit& b) {
+    return LogicaCommutazione::Acceso(b, V(b.Blocco, b.Elemento));
   };
-  bit(Check3, 2, 2);
-  EseguiOSalta([&] { Check5[0]->setChecked((V(2, 5) & 0x20) != 0); });
-  EseguiOSalta([&] { Check5[1]->setChecked((V(2, 5) & 0x40) != 0); });
-  bit(Check2, 3, 33);
-  bit(Check4, 3, 50);
-  EseguiOSalta([&] { Text1->setText(QString::number(V(3, 4))); });
+  auto bit = [&](std::array<QCheckBox*, 8>& caselle, int32_t b, int32_t e) {
+    for (int i = 0; i < 8; ++i)
+      EseguiOSalta([&] { caselle[i]->setChecked(acceso(LogicaCommutazione::BitPannello(b, e, i))); });
+  };
+  bit(Check3, BLOCCO_STATO, LogicaCommutazione::PANNELLO_STATO);
+  EseguiOSalta([&] { Check5[0]->setChecked(acceso(LogicaCommutazione::MOTORE_MARINO)); });
+  EseguiOSalta([&] { Check5[1]->setChecked(acceso(LogicaCommutazione::SERVIZIO_RISCALDATORE)); });
+  bit(Check2, BLOCCO_CONFIGURAZIONE, LogicaCommutazione::PANNELLO_OPZIONI);
+  bit(Check4, BLOCCO_CONFIGURAZIONE, LogicaCommutazione::PANNELLO_FLAG);
+  EseguiOSalta([&] { Text1->setText(QString::number(V(BLOCCO_CONFIGURAZIONE, Configurazione::TIPO_INIETTORE))); });
 }
 
 void FRM_GSKCommutazione::AggiornaConfigurazione() {
@@ -892,15 +880,15 @@ void FRM_GSKCommutazione::AggiornaConfigurazione() {
     visibile(lblSogliaTensRpmOLD, !nuova);
   });
   EseguiOSalta([&] {
-    const int32_t v = V(15, 72);
+    const int32_t v = V(BLOCCO_SERVIZIO, Servizio::SOGLIA_SEGNALE_GIRI);
     int indice = -1;
     for (size_t i = 0; i < ValoriSensibilitaRpm.size() && indice < 0; ++i)
       if (ValoriSensibilitaRpm[i] == v) indice = static_cast<int>(i);
     ScegliVoce(*CmbSogliaTensRpm, indice);
   });
-  EseguiOSalta([&] { ScegliVoce(*CmbSogliaTensRpmOLD, (V(15, 5) & 4) != 0 ? 1 : 0); });
+  EseguiOSalta([&] { ScegliVoce(*CmbSogliaTensRpmOLD, VoceBit(LogicaCommutazione::SOGLIA_SEGNALE_ALTA)); });
   EseguiOSalta([&] {
-    const int32_t v = V(15, 47);
+    const int32_t v = V(BLOCCO_SERVIZIO, Servizio::CONFIGURAZIONE_SISTEMA);
     int indice = -1;
     for (int i = 0; i < CmbConfSistemaId->count() && indice < 0; ++i) {
       bool ok = false;
@@ -914,7 +902,9 @@ void FRM_GSKCommutazione::AggiornaConfigurazione() {
 
 void FRM_GSKCommutazione::MonitorRiscInj() {
   EseguiOSalta([&] {
-    const uint32_t colore = (V(1, 37) & 128) != 0 ? COLORE_LAMPADA_ACCESA : COLORE_LAMPADA_SPENTA;
+    const uint32_t colore = LogicaCommutazione::IniettoriInRiscaldamento(V(BLOCCO_TEMPO_REALE, TempoReale::FLAG01_0))
+                                ? COLORE_LAMPADA_ACCESA
+                                : COLORE_LAMPADA_SPENTA;
     if (colore != coloreLampada_) LampadaColore(colore);
   });
 }
@@ -993,7 +983,9 @@ void FRM_GSKCommutazione::CmbSwtchRpm_Click() {
   if (Bloccato()) return;
   EseguiOSalta([&] {
     Comandi().ListaScritturaBlocco3 = LogicaCommutazione::ListaSogliaGiri(
-        ModBlck::CalcolaCostanteGiri(V(3, 1), V(3, 0)), ModBlck::CalcolaCostanteTimer(V(3, 42)),
+        ModBlck::CalcolaCostanteGiri(V(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_CILINDRI),
+                                     V(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_BOBINE)),
+        ModBlck::CalcolaCostanteTimer(V(BLOCCO_CONFIGURAZIONE, Configurazione::MOLTIPLICATORE_SEGNALE)),
         InteroScelto(*CmbSwtchRpm));
     Posta(CP_SCRIVI_BLOCCO3);
   });
@@ -1029,9 +1021,8 @@ void FRM_GSKCommutazione::CmbSwtchForce_Click() {
 void FRM_GSKCommutazione::CmbSwitchSovrap_Click() {
   if (Bloccato()) return;
   EseguiOSalta([&] {
-    Comandi().ListaScritturaBlocco3 = {
-        RecScrittura{InteroScelto(*CmbSwitchSovrap, Campo(BLOCCO_CONFIGURAZIONE, Configurazione::SOVRAPPOSIZIONE)),
-                     Configurazione::SOVRAPPOSIZIONE, 0}};
+    Comandi().ListaScritturaBlocco3 = LogicaCommutazione::ListaSovrapposizione(
+        InteroScelto(*CmbSwitchSovrap, Campo(BLOCCO_CONFIGURAZIONE, Configurazione::SOVRAPPOSIZIONE)));
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
@@ -1039,9 +1030,8 @@ void FRM_GSKCommutazione::CmbSwitchSovrap_Click() {
 void FRM_GSKCommutazione::CmbTempoSeqInj_Click() {
   if (Bloccato()) return;
   EseguiOSalta([&] {
-    Comandi().ListaScritturaBlocco3 = {
-        RecScrittura{InteroScelto(*CmbTempoSeqInj, Campo(BLOCCO_CONFIGURAZIONE, Configurazione::RITARDO_SINGOLI)),
-                     Configurazione::RITARDO_SINGOLI, 0}};
+    Comandi().ListaScritturaBlocco3 = LogicaCommutazione::ListaRitardoSingoli(
+        InteroScelto(*CmbTempoSeqInj, Campo(BLOCCO_CONFIGURAZIONE, Configurazione::RITARDO_SINGOLI)));
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
@@ -1057,7 +1047,7 @@ void FRM_GSKCommutazione::CmbswitchDir_Click() {
 void FRM_GSKCommutazione::CmbNumCilindri_Click() {
   if (Bloccato()) return;
   EseguiOSalta([&] {
-    if ((V(1, 37) & 1) != 0) {
+    if (LogicaCommutazione::MotoreAcceso(V(BLOCCO_TEMPO_REALE, TempoReale::FLAG01_0))) {
       Rifiuto(Voce(17));
       AggiornaSelezioni();
       return;
@@ -1082,8 +1072,9 @@ void FRM_GSKCommutazione::CmbNumBobine_Click() {
     const int32_t n = InteroScelto(*CmbNumBobine, Campo(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_BOBINE));
     double giri = 0;
     const bool conGiri = Numero(*CmbSwtchRpm, giri);
-    Comandi().ListaScritturaBlocco3 =
-        LogicaCommutazione::ListaBobine(n, V(3, 1), conGiri ? std::optional<double>(giri) : std::nullopt);
+    Comandi().ListaScritturaBlocco3 = LogicaCommutazione::ListaBobine(
+        n, V(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_CILINDRI),
+        conGiri ? std::optional<double>(giri) : std::nullopt);
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
@@ -1091,7 +1082,9 @@ void FRM_GSKCommutazione::CmbNumBobine_Click() {
 void FRM_GSKCommutazione::CmbInjx12FiloRpm_Click() {
   if (Bloccato()) return;
   EseguiOSalta([&] {
-    if ((V(2, 0) == 3 || V(2, 1) == 3) && (V(1, 37) & 1) != 0) {
+    if (LogicaCommutazione::RifiutoSegnaleGiri(V(BLOCCO_STATO, Stato::RICHIESTA_CARBURANTE),
+                                               V(BLOCCO_STATO, Stato::CARBURANTE),
+                                               V(BLOCCO_TEMPO_REALE, TempoReale::FLAG01_0))) {
       Rifiuto(Voce(16));
       AggiornaSelezioni();
       return;
@@ -1110,8 +1103,8 @@ void FRM_GSKCommutazione::CmbSogliaTensRpm_Click() {
   if (indice < 0 || indice >= static_cast<int>(ValoriSensibilitaRpm.size())) return;
   if (!Campo(BLOCCO_SERVIZIO, Servizio::SOGLIA_SEGNALE_GIRI).Contiene(ValoriSensibilitaRpm[static_cast<size_t>(indice)]))
     return;
-  Comandi().ListaScritturaBlocco15 = {RecScrittura{ValoriSensibilitaRpm[static_cast<size_t>(indice)],
-                                                   Servizio::SOGLIA_SEGNALE_GIRI, 0}};
+  Comandi().ListaScritturaBlocco15 = LogicaCommutazione::ListaSogliaSegnaleGiri(
+      ValoriSensibilitaRpm[static_cast<size_t>(indice)]);
   Posta(CP_SCRIVI_BLOCCO15);
 }
 
@@ -1152,13 +1145,15 @@ void FRM_GSKCommutazione::Riscaldatore(bool daIngresso) {
     // A combo without a choice keeps the temperature the ECU holds.
     double n = 0;
     const int32_t in = Numero(*cmbRiscaldatoreIn, n)
-                           ? Scritta(Numeri::InteroNelCampo(n, Numeri::Regola::Pari,
-                                                            Campo(BLOCCO_CONFIGURAZIONE, Configurazione::RISCALDATORE_IN)))
-                           : V(3, 44);
+                           ? Scritta(
+                                 Numeri::InteroNelCampo(n, Numeri::Regola::Pari,
+                                                        Campo(BLOCCO_CONFIGURAZIONE, Configurazione::RISCALDATORE_IN)))
+                           : V(BLOCCO_CONFIGURAZIONE, Configurazione::RISCALDATORE_IN);
     const int32_t out = Numero(*cmbRiscaldatoreOut, n)
-                            ? Scritta(Numeri::InteroNelCampo(n, Numeri::Regola::Pari,
-                                                             Campo(BLOCCO_CONFIGURAZIONE, Configurazione::RISCALDATORE_OUT)))
-                            : V(3, 45);
+                            ? Scritta(Numeri::InteroNelCampo(
+                                  n, Numeri::Regola::Pari,
+                                  Campo(BLOCCO_CONFIGURAZIONE, Configurazione::RISCALDATORE_OUT)))
+                            : V(BLOCCO_CONFIGURAZIONE, Configurazione::RISCALDATORE_OUT);
     Comandi().ListaScritturaBlocco3 = LogicaCommutazione::ListaRiscaldatore(in, out, daIngresso);
     Posta(CP_SCRIVI_BLOCCO3);
   });
@@ -1167,25 +1162,28 @@ void FRM_GSKCommutazione::Riscaldatore(bool daIngresso) {
 void FRM_GSKCommutazione::cmbRiscaldatoreIn_Click() { Riscaldatore(true); }
 void FRM_GSKCommutazione::cmbRiscaldatoreOut_Click() { Riscaldatore(false); }
 
-void FRM_GSKCommutazione::ScriviBit(int lista, int32_t elemento, int32_t maschera, bool valore, int32_t codice) {
+void FRM_GSKCommutazione::ScriviBit(const LogicaCommutazione::SceltaBit& bit, bool valore, int32_t codice) {
   ComandiPendenti& k = Comandi();
-  ListaScrittura& l = lista == 2    ? k.ListaScritturaBlocco2
-                      : lista == 3  ? k.ListaScritturaBlocco3
-                      : lista == 12 ? k.ListaScritturaBlocco12
-                                    : k.ListaScritturaBlocco15;
-  l = {RecScrittura{valore ? 1 : 0, elemento, maschera}};
+  ListaScrittura& l = bit.Blocco == BLOCCO_STATO            ? k.ListaScritturaBlocco2
+                      : bit.Blocco == BLOCCO_CONFIGURAZIONE ? k.ListaScritturaBlocco3
+                      : bit.Blocco == BLOCCO_OBD_DATA       ? k.ListaScritturaBlocco12
+                                                            : k.ListaScritturaBlocco15;
+  l = LogicaCommutazione::ListaBit(bit, valore);
   Posta(codice);
+}
+
+int FRM_GSKCommutazione::VoceBit(const LogicaCommutazione::SceltaBit& bit) const {
+  return LogicaCommutazione::VoceBit(bit, V(bit.Blocco, bit.Elemento));
 }
 
 void FRM_GSKCommutazione::CmbMonoFuel_Click() {
   if (Bloccato()) return;
-  ScriviBit(2, Stato::FLAG, Stato::BIT_MONOFUEL, CmbMonoFuel->currentIndex() == 1, CP_SCRIVI_BLOCCO2);
+  ScriviBit(LogicaCommutazione::MONOFUEL, CmbMonoFuel->currentIndex() == 1, CP_SCRIVI_BLOCCO2);
 }
 
 void FRM_GSKCommutazione::CmbEmergenza_Click() {
   if (Bloccato()) return;
-  ScriviBit(3, Configurazione::FLAG, Configurazione::BIT_AVVIO_EMERGENZA, CmbEmergenza->currentIndex() == 1,
-            CP_SCRIVI_BLOCCO3);
+  ScriviBit(LogicaCommutazione::AVVIO_EMERGENZA, CmbEmergenza->currentIndex() == 1, CP_SCRIVI_BLOCCO3);
 }
 
 void FRM_GSKCommutazione::CmbTempoAutoCalda_Click() {
@@ -1195,7 +1193,7 @@ void FRM_GSKCommutazione::CmbTempoAutoCalda_Click() {
         CmbTempoAutoCalda->currentIndex() == 0
             ? 0
             : InteroScelto(*CmbTempoAutoCalda, Campo(BLOCCO_CONFIGURAZIONE, Configurazione::MOTORE_CALDO));
-    Comandi().ListaScritturaBlocco3 = {RecScrittura{v, Configurazione::MOTORE_CALDO, 0}};
+    Comandi().ListaScritturaBlocco3 = LogicaCommutazione::ListaMotoreCaldo(v);
     Posta(CP_SCRIVI_BLOCCO3);
   });
 }
@@ -1216,7 +1214,8 @@ void FRM_GSKCommutazione::cmbPartenzaCaldo_Click() {
     const int indice = cmbPartenzaCaldo->currentIndex();
     const int32_t valore =
         indice > 0 ? InteroScelto(*cmbPartenzaCaldo, Campo(BLOCCO_SERVIZIO, Servizio::PARTENZA_A_CALDO)) : 0;
-    Comandi().ListaScritturaBlocco15 = LogicaCommutazione::ListaPartenzaACaldo(indice, valore, V(15, 70));
+    Comandi().ListaScritturaBlocco15 = LogicaCommutazione::ListaPartenzaACaldo(
+        indice, valore, V(BLOCCO_SERVIZIO, Servizio::PARTENZA_A_CALDO));
     Posta(CP_SCRIVI_BLOCCO15);
   });
 }
@@ -1226,7 +1225,7 @@ void FRM_GSKCommutazione::cmbPartenzaCaldo_Click() {
 void FRM_GSKCommutazione::CmbTipoInj_Click() {
   if (Bloccato()) return;
   EseguiOSalta([&] {
-    if ((V(1, 37) & 1) != 0) {
+    if (LogicaCommutazione::MotoreAcceso(V(BLOCCO_TEMPO_REALE, TempoReale::FLAG01_0))) {
       const RispostaMessaggio r =
           Messaggi::Mostra(Voce(25), PulsantiMessaggio::SiNo, IconaMessaggio::Domanda, amb_.Titolo());
       if (r == RispostaMessaggio::No) {
@@ -1255,20 +1254,20 @@ void FRM_GSKCommutazione::CmbTipoInj_Click() {
 
 void FRM_GSKCommutazione::cmbStartStop_Click() {
   if (Bloccato()) return;
-  ScriviBit(3, Configurazione::FLAG, Configurazione::BIT_START_STOP, cmbStartStop->currentIndex() == 1,
-            CP_SCRIVI_BLOCCO3);
+  ScriviBit(LogicaCommutazione::START_STOP, cmbStartStop->currentIndex() == 1, CP_SCRIVI_BLOCCO3);
 }
 
 void FRM_GSKCommutazione::cmbValvetronik_Click() {
   if (Bloccato()) return;
   EseguiOSalta([&] {
-    if ((V(3, 50) & 0x10) != 0) {
+    if (LogicaCommutazione::MultiAirSeconda(V(BLOCCO_CONFIGURAZIONE, Configurazione::FLAG))) {
       AggiornaSelezioni();
       Messaggi::Mostra(VoceM(70), PulsantiMessaggio::Ok);
       return;
     }
     if (cmbValvetronik->currentIndex() > 0) {
-      const std::vector<int> voci = LogicaCommutazione::RifiutoValvetronik(V(2, 2), V(3, 50));
+      const std::vector<int> voci = LogicaCommutazione::RifiutoValvetronik(
+          V(BLOCCO_STATO, Stato::FLAG), V(BLOCCO_CONFIGURAZIONE, Configurazione::FLAG));
       if (!voci.empty()) {
         std::string testo;
         for (size_t i = 0; i < voci.size(); ++i) testo += (i ? "\r\n" : "") + VoceM(voci[i]);
@@ -1277,8 +1276,7 @@ void FRM_GSKCommutazione::cmbValvetronik_Click() {
         return;
       }
     }
-    ScriviBit(15, Servizio::OPZIONI, Servizio::BIT_VALVETRONIC, cmbValvetronik->currentIndex() == 1,
-              CP_SCRIVI_BLOCCO15);
+    ScriviBit(LogicaCommutazione::VALVETRONIC, cmbValvetronik->currentIndex() == 1, CP_SCRIVI_BLOCCO15);
   });
 }
 
@@ -1286,7 +1284,8 @@ void FRM_GSKCommutazione::cmbMultiAir_Click() {
   // The second option does not go with a turbo engine: it is written as off.
   bool mostrato = false;
   EseguiOSalta([&] {
-    if (cmbMultiAir->currentIndex() == 2 && (V(3, 33) & 0x40) != 0) {
+    if (cmbMultiAir->currentIndex() == 2 &&
+        LogicaCommutazione::MotoreTurbo(V(BLOCCO_CONFIGURAZIONE, Configurazione::OPZIONI))) {
       Messaggi::Mostra(VoceM(70), PulsantiMessaggio::Ok);
       mostrato = true;
     }
@@ -1304,31 +1303,33 @@ void FRM_GSKCommutazione::cmbMultiAir_Click() {
 
 void FRM_GSKCommutazione::Check3_Click(int indice) {
   if (Bloccato() || indice < 0 || indice > 7) return;
-  ScriviBit(2, Stato::FLAG, 1 << indice, Check3[indice]->isChecked(), CP_SCRIVI_BLOCCO2);
+  ScriviBit(LogicaCommutazione::BitPannello(BLOCCO_STATO, LogicaCommutazione::PANNELLO_STATO, indice),
+            Check3[indice]->isChecked(), CP_SCRIVI_BLOCCO2);
 }
 
 void FRM_GSKCommutazione::Check5_Click(int indice) {
   if (Bloccato() || indice < 0 || indice > 1) return;
-  ScriviBit(2, Stato::FLAG_ADATTIVITA, indice == 0 ? Stato::BIT_MOTORE_MARINO : Stato::BIT_SERVIZIO_RISCALDATORE,
+  ScriviBit(indice == 0 ? LogicaCommutazione::MOTORE_MARINO : LogicaCommutazione::SERVIZIO_RISCALDATORE,
             Check5[indice]->isChecked(), CP_SCRIVI_BLOCCO2);
 }
 
 void FRM_GSKCommutazione::Check2_Click(int indice) {
   if (Bloccato() || indice < 0 || indice > 7) return;
-  ScriviBit(3, Configurazione::OPZIONI, 1 << indice, Check2[indice]->isChecked(), CP_SCRIVI_BLOCCO3);
+  ScriviBit(LogicaCommutazione::BitPannello(BLOCCO_CONFIGURAZIONE, LogicaCommutazione::PANNELLO_OPZIONI, indice),
+            Check2[indice]->isChecked(), CP_SCRIVI_BLOCCO3);
 }
 
 void FRM_GSKCommutazione::Check4_Click(int indice) {
   if (Bloccato() || indice < 0 || indice > 7) return;
-  ScriviBit(3, Configurazione::FLAG, 1 << indice, Check4[indice]->isChecked(), CP_SCRIVI_BLOCCO3);
+  ScriviBit(LogicaCommutazione::BitPannello(BLOCCO_CONFIGURAZIONE, LogicaCommutazione::PANNELLO_FLAG, indice),
+            Check4[indice]->isChecked(), CP_SCRIVI_BLOCCO3);
 }
 
 // ---- System configuration and rpm-signal threshold --------------------------------------------
 
 void FRM_GSKCommutazione::CmbSogliaTensRpmOLD_Click() {
   if (Bloccato()) return;
-  ScriviBit(15, Servizio::OPZIONI, Servizio::BIT_SOGLIA_SEGNALE_GIRI, CmbSogliaTensRpmOLD->currentIndex() != 0,
-            CP_SCRIVI_BLOCCO15);
+  ScriviBit(LogicaCommutazione::SOGLIA_SEGNALE_ALTA, CmbSogliaTensRpmOLD->currentIndex() != 0, CP_SCRIVI_BLOCCO15);
 }
 
 void FRM_GSKCommutazione::CmbConfSistemaId_Click() {
@@ -1337,8 +1338,8 @@ void FRM_GSKCommutazione::CmbConfSistemaId_Click() {
     bool ok = false;
     int32_t id = CmbConfSistemaId->currentText().toInt(&ok);
     if (!ok) return;
-    if (id < 0) id = V(15, 47);
-    Comandi().ListaScritturaBlocco15 = {RecScrittura{id, Servizio::CONFIGURAZIONE_SISTEMA, 0}};
+    if (id < 0) id = V(BLOCCO_SERVIZIO, Servizio::CONFIGURAZIONE_SISTEMA);
+    Comandi().ListaScritturaBlocco15 = LogicaCommutazione::ListaConfigurazioneSistema(id);
     Posta(CP_SCRIVI_BLOCCO15);
   });
 }

@@ -29,6 +29,10 @@
 #include "main/shell/FormPagina.h"
 #include "main/shell/ScalaControlli.h"
 
+namespace LogicaCommutazione {
+struct SceltaBit;
+}
+
 class PulsanteGsk;
 class QCheckBox;
 class QComboBox;
@@ -213,7 +217,9 @@ class FRM_GSKCommutazione final : public FormPagina {
   void AggiornaPannello();     // flag panel
   void AggiornaConfigurazione();
 
-  void ScriviBit(int lista, int32_t elemento, int32_t maschera, bool valore, int32_t codice);
+  // A bit choice written into its block's list, and the entry its block value shows.
+  void ScriviBit(const LogicaCommutazione::SceltaBit& bit, bool valore, int32_t codice);
+  int VoceBit(const LogicaCommutazione::SceltaBit& bit) const;
   void Riscaldatore(bool daIngresso);
 
   AmbientePagina amb_;

@@ -1,11 +1,13 @@
 #include "main/pages/switching/LogicaCommutazione.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/ElementiBlocchi/Configurazione.h"
 #include "common/ElementiBlocchi/ObdData.h"
 #include "common/ElementiBlocchi/Servizio.h"
 #include "common/ElementiBlocchi/Stato.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "main/link/ModBlck.h"
@@ -100,16 +102,108 @@ std::string TestoSensibilita(int32_t grezzo, float fattore, float passo) {
   return Numeri::TestoBreve(Numeri::Singolo(v), ModGlobFunct::SeparatoreDecimale());
 }
 
+using namespace ElementiBlocchi;
+
 std::vector<int> RifiutoValvetronik(int32_t stato2, int32_t opzioni50) {
-  const bool obd8 = (stato2 & 0x08) != 0;
-  const bool obd4 = (stato2 & 0x04) != 0;
+  const bool obd8 = (stato2 & Stato::BIT_OPZIONE_ADATTIVITA) != 0;
+  const bool obd4 = (stato2 & Stato::BIT_ADATTIVITA_OBD) != 0;
   if (obd8 && !obd4) return {73, 75};
-  if (obd8 && obd4 && (opzioni50 & 0x01) == 0) return {74, 75};
-  if ((stato2 & 0x20) != 0) return {76};
+  if (obd8 && obd4 && (opzioni50 & Configurazione::BIT_OBD_ATTIVO) == 0) return {74, 75};
+  if ((stato2 & Stato::BIT_ADATTIVITA_MAP) != 0) return {76};
   return {};
 }
 
-using namespace ElementiBlocchi;
+SceltaBit BitPannello(int32_t blocco, int32_t elemento, int indice) { return {blocco, elemento, 1 << indice}; }
+
+bool Acceso(const SceltaBit& bit, int32_t valore) { return (valore & bit.Maschera) != 0; }
+
+int VoceBit(const SceltaBit& bit, int32_t valore) { return Acceso(bit, valore) ? 1 : 0; }
+
+ListaScrittura ListaBit(const SceltaBit& bit, bool acceso) {
+  return {RecScrittura{acceso ? 1 : 0, bit.Elemento, bit.Maschera}};
+}
+
+int VoceGiri(const std::vector<std::string>& voci, int32_t giri) {
+  for (int i = 0; i < static_cast<int>(voci.size()); ++i) {
+    const auto n = NumeroVoce(voci[i]);
+    if (n && (*n >= giri || (*n == 0 && giri == 65535))) return i;
+  }
+  return -1;
+}
+
+int VoceTemperatura(const std::vector<std::string>& voci, int32_t opzioni, int32_t temperatura) {
+  if ((opzioni & Configurazione::BIT_CONDIZIONE_TEMPERATURA) == 0) return 0;
+  return PrimaNonMinore(voci, temperatura);
+}
+
+int VoceCommutazioneForzata(const std::vector<std::string>& voci, int32_t valore) {
+  if (valore == Configurazione::COMMUTAZIONE_FORZATA_SPENTA) return 0;
+  for (int i = 1; i < static_cast<int>(voci.size()); ++i) {
+    const auto n = NumeroVoce(voci[i]);
+    if (n && *n * 1000.0 == valore) return i;
+  }
+  return -1;
+}
+
+int VoceTempoMinimoApertura(const std::vector<std::string>& voci, int32_t minimo) {
+  for (int i = 0; i < static_cast<int>(voci.size()); ++i) {
+    const auto n = NumeroVoce(voci[i]);
+    if (n && Numeri::ArrotondaPari(*n * 1000.0) >= minimo) return i;
+  }
+  return -1;
+}
+
+bool RiscaldamentoIniettoriAcceso(int32_t valore) { return valore != Servizio::RISCALDAMENTO_SPENTO; }
+
+int VoceRiscaldamentoIniettori(const std::vector<std::string>& voci, int32_t valore) {
+  return RiscaldamentoIniettoriAcceso(valore) ? PrimaUguale(voci, valore, 1) : 0;
+}
+
+int32_t CilindriOfferti(int32_t canali) { return std::min(canali, 8); }
+
+bool GiriDaIniettori(int32_t opzioni) { return (opzioni & Configurazione::BIT_NO_FILO_RPM) != 0; }
+
+int VoceSegnaleGiri(int32_t opzioni, int32_t moltiplicatore) {
+  if (!GiriDaIniettori(opzioni)) return 0;
+  return moltiplicatore == 1 ? 1 : 2;
+}
+
+bool OffreServizioRiscaldatore(int32_t flagAdattivita, bool famigliaHw3Hw5) {
+  return (flagAdattivita & Stato::BIT_MOTORE_MARINO) == 0 && famigliaHw3Hw5;
+}
+
+int VoceServizi(int32_t flagAdattivita, int32_t opzioni) {
+  const bool servizi = (opzioni & Configurazione::BIT_USCITA_SERVIZI) != 0;
+  const bool riscaldatore = (flagAdattivita & Stato::BIT_SERVIZIO_RISCALDATORE) != 0;
+  if (!servizi && !riscaldatore) return 0;
+  if (servizi && !riscaldatore) return 1;
+  if (riscaldatore && !servizi) return 2;
+  return -1;
+}
+
+int VoceSpentoOValore(const std::vector<std::string>& voci, int32_t valore) {
+  return valore == 0 ? 0 : PrimaNonMinore(voci, valore, 1);
+}
+
+bool PartenzaACaldoAccesa(int32_t opzioni15) { return (opzioni15 & Servizio::BIT_PARTENZA_A_CALDO) != 0; }
+
+int VoceMultiAir(int32_t opzioni15, int32_t flag3, bool famigliaHw3Hw5) {
+  if ((opzioni15 & Servizio::BIT_MULTIAIR_1) != 0) return 1;
+  if (MultiAirSeconda(flag3)) return famigliaHw3Hw5 ? 2 : -1;
+  return 0;
+}
+
+bool IniettoriInRiscaldamento(int32_t flag01) { return (flag01 & TempoReale::BIT_RISCALDAMENTO) != 0; }
+
+bool MotoreAcceso(int32_t flag01) { return (flag01 & TempoReale::BIT_CHIAVE) != 0; }
+
+bool RifiutoSegnaleGiri(int32_t richiesta, int32_t carburante, int32_t flag01) {
+  return (richiesta == Stato::GAS || carburante == Stato::GAS) && MotoreAcceso(flag01);
+}
+
+bool MultiAirSeconda(int32_t flag3) { return (flag3 & Configurazione::BIT_MULTIAIR_2) != 0; }
+
+bool MotoreTurbo(int32_t opzioni) { return (opzioni & Configurazione::BIT_TURBO) != 0; }
 
 ListaScrittura ListaSogliaGiri(double costanteGiri, double costanteTimer, int32_t giri) {
   const int32_t r = RiduciGiri(giri);
@@ -124,13 +218,31 @@ ListaScrittura ListaTemperatura(int32_t temperatura) {
 }
 
 std::optional<ListaScrittura> ListaCommutazioneForzata(int indice, double secondi, Numeri::Campo campo) {
-  int32_t v = 1638375;
+  int32_t v = Configurazione::COMMUTAZIONE_FORZATA_SPENTA;
   if (indice > 0) {
     const auto ms = Numeri::InteroNelCampo(secondi, Numeri::Regola::Pari, campo, 3);
     if (!ms) return std::nullopt;
     v = *ms;
   }
   return ListaScrittura{RecScrittura{v, Configurazione::COMMUTAZIONE_FORZATA, 0}};
+}
+
+ListaScrittura ListaSovrapposizione(int32_t valore) {
+  return {RecScrittura{valore, Configurazione::SOVRAPPOSIZIONE, 0}};
+}
+
+ListaScrittura ListaRitardoSingoli(int32_t valore) {
+  return {RecScrittura{valore, Configurazione::RITARDO_SINGOLI, 0}};
+}
+
+ListaScrittura ListaMotoreCaldo(int32_t valore) { return {RecScrittura{valore, Configurazione::MOTORE_CALDO, 0}}; }
+
+ListaScrittura ListaSogliaSegnaleGiri(int32_t grezzo) {
+  return {RecScrittura{grezzo, Servizio::SOGLIA_SEGNALE_GIRI, 0}};
+}
+
+ListaScrittura ListaConfigurazioneSistema(int32_t id) {
+  return {RecScrittura{id, Servizio::CONFIGURAZIONE_SISTEMA, 0}};
 }
 
 ListaScrittura ListaDirezione(bool decelerazione) {
@@ -168,7 +280,7 @@ std::optional<ListaScrittura> ListaTempoMinimoApertura(double millisecondi, Nume
 }
 
 std::optional<ListaScrittura> ListaRiscaldamentoIniettori(int indice, double valore, Numeri::Campo campo) {
-  int32_t v = 127;
+  int32_t v = Servizio::RISCALDAMENTO_SPENTO;
   if (indice != 0) {
     const auto n = Numeri::InteroNelCampo(valore, Numeri::Regola::Pari, campo);
     if (!n) return std::nullopt;

@@ -3,6 +3,7 @@
 // cursors, the sounds and the resize arithmetic.
 #include <gtest/gtest.h>
 
+#include "main/link/BloccoEcu.h"
 #include "main/pages/adaptive/LogicaMappaAdattativa.h"
 
 namespace {
@@ -51,6 +52,94 @@ TEST(LogicaMappaAdattativa, StabilityTimeAndTargetStayInTheirRanges) {
   EXPECT_EQ(TrovailMinMax("x|4||2"), (std::pair{2, 4}));
   EXPECT_EQ(TrovailMinMax("a|b"), std::nullopt);  // the caller keeps its bounds
   EXPECT_EQ(TrovailMinMax(""), std::nullopt);
+}
+
+TEST(LogicaMappaAdattativa, BoxesShowWhatTheyWriteAndTheModeReadsThem) {
+  // Each box writes its own bit of block 2; the mode entry read back from the bits
+  // the three mode boxes leave is the entry those bits stand for.
+  for (bool tmode : {false, true})
+    for (bool mappa : {false, true})
+      for (bool monitor : {false, true}) {
+        RecBloccoEcu b2;
+        b2.Valori.assign(12, 0xFF);
+        for (const auto& [bit, acceso] :
+             {std::pair{ADATTIVITA_MAP, tmode}, std::pair{MAPPA_ADATTATIVA, mappa}, std::pair{MONITOR_MAP, monitor}})
+          ASSERT_TRUE(ApplicaVoci(b2, ListaBit(bit, acceso)));
+        EXPECT_EQ(Acceso(ADATTIVITA_MAP, b2.Valori[2]), tmode);
+        EXPECT_EQ(Acceso(MAPPA_ADATTATIVA, b2.Valori[5]), mappa);
+        EXPECT_EQ(Acceso(MONITOR_MAP, b2.Valori[5]), monitor);
+        EXPECT_EQ(b2.Valori[2] | 0x20, 0xFF);  // no other bit moved
+        EXPECT_EQ(b2.Valori[5] | 0x14, 0xFF);
+        EXPECT_EQ(VoceModo(b2.Valori[2], b2.Valori[5]),
+                  VoceModo(tmode ? 0x20 : 0, (mappa ? 4 : 0) | (monitor ? 0x10 : 0)));
+      }
+  EXPECT_EQ(ListaBit(CAMPIONI_BLOCCATI, true), (ListaScrittura{{1, 5, 0x08}}));
+  EXPECT_TRUE(Acceso(ACQUISIZIONE_OBD, 0x01));
+  EXPECT_TRUE(Acceso(ACQUISIZIONE_MAP, 0x02));
+  EXPECT_FALSE(Acceso(ACQUISIZIONE_MAP, 0xFD));
+
+  // The result map is kept from edits only while both adaptivity bits are set.
+  EXPECT_TRUE(ModificaVietata(0x20, 0x04));
+  EXPECT_FALSE(ModificaVietata(0xDF, 0x04));
+  EXPECT_FALSE(ModificaVietata(0x20, 0xFB));
+  EXPECT_TRUE(AdattivitaVietata(0x08));
+  EXPECT_FALSE(AdattivitaVietata(0xF7));
+  // The line cursor's gas time: engine turning and gas in use (3), not just "not petrol".
+  EXPECT_TRUE(TempoGasValido(0x01, 3));
+  EXPECT_FALSE(TempoGasValido(0x01, 1));
+  EXPECT_FALSE(TempoGasValido(0xFE, 3));
+  EXPECT_TRUE(InBenzina(0));
+  EXPECT_FALSE(InBenzina(3));
+  EXPECT_TRUE(MappaARetta(0x04));
+  EXPECT_FALSE(MappaARetta(0xFB));
+}
+
+TEST(LogicaMappaAdattativa, SettingWrites) {
+  EXPECT_EQ(ListaValoreMassimo(25), (ListaScrittura{{25, 49, 0}}));
+  EXPECT_EQ(ListaTolleranza(3), (ListaScrittura{{3, 51, 0}}));
+  EXPECT_EQ(ListaRitardoAnello(1500), (ListaScrittura{{1500, 2, 0}}));
+  EXPECT_EQ(ListaAgente(7), (ListaScrittura{{7, 1, 0}}));
+  // The hours: entry 0 "none" (65535); the remaining hours always restart.
+  EXPECT_EQ(ListaOreAdattamento(0, 0), (ListaScrittura{{65535, 3, 0}, {65535, 4, 0}}));
+  EXPECT_EQ(ListaOreAdattamento(2, 200), (ListaScrittura{{200, 3, 0}, {65535, 4, 0}}));
+
+  // The button's defaults: only a negative target (element 16) becomes its byte.
+  std::array<int32_t, 20> p{};
+  p[15] = -5;
+  for (const auto& [target, byte] :
+       {std::pair{-1, 255}, std::pair{-128, 128}, std::pair{-129, -129}, std::pair{0, 0}, std::pair{100, 100}}) {
+    p[16] = target;
+    const auto q = ParametriAttivazione(p);
+    EXPECT_EQ(q[16], byte) << target;
+    EXPECT_EQ(q[15], -5);
+  }
+}
+
+TEST(LogicaMappaAdattativa, JumpLimitsOfTheMapRows) {
+  std::vector<std::string> testi(15, "10");
+  testi[0] = "0";
+  testi[14] = "255";
+  testi[3] = "12,5";  // halves to even
+  const ListaSalti l = ListaLimitiSalto(testi, ",");
+  ASSERT_TRUE(l.Lista);
+  ASSERT_EQ(l.Lista->size(), 15u);
+  EXPECT_EQ(l.Lista->front(), (RecScrittura{0, 30, 0}));
+  EXPECT_EQ((*l.Lista)[3], (RecScrittura{12, 33, 0}));
+  EXPECT_EQ(l.Lista->back(), (RecScrittura{255, 44, 0}));
+  // A row that is no number 0..255 writes nothing and is named; the first one counts.
+  struct Caso {
+    int riga;
+    const char* testo;
+  } errati[] = {{0, "-1"}, {7, "255.5"}, {7, "abc"}, {14, ""}, {5, "256"}};
+  for (const auto& c : errati) {
+    std::vector<std::string> t(15, "1");
+    t[static_cast<size_t>(c.riga)] = c.testo;
+    t.back() = c.riga == 14 ? c.testo : "x";
+    const ListaSalti e = ListaLimitiSalto(t, ".");
+    EXPECT_FALSE(e.Lista) << c.testo;
+    EXPECT_EQ(e.RigaErrata, c.riga) << c.testo;
+  }
+  EXPECT_EQ(ListaLimitiSalto(std::vector<std::string>(14, "1"), ".").RigaErrata, 14);  // a missing row
 }
 
 TEST(LogicaMappaAdattativa, ComboEntryForAStoredValue) {

@@ -228,4 +228,97 @@ TEST(LogicaObd, SelectiveEraseWrites) {
   EXPECT_EQ(s.Errori, ScritturaTipoCancellazione(1));
 }
 
+TEST(LogicaObd, AddingAndRemovingATroubleCode) {
+  // Slots 2..26: 0x0171 in element 3, a free slot in element 5, element 4 unreadable.
+  std::vector<int32_t> slot(25, 0x0300);
+  slot[1] = 0x0171;
+  slot[2] = -1;
+  slot[3] = 0;
+  EXPECT_EQ(SlotConCodice(slot, 0x0171), 3);
+  EXPECT_EQ(SlotConCodice(slot, 0), 5);  // the unreadable slot is not free
+  EXPECT_EQ(SlotConCodice(slot, 0x0999), -1);
+  struct Caso {
+    const char* nome;
+    EsitoErrore esito;
+    int voce;
+    Lista lista;
+  } casi[] = {
+      {"add into the first free slot", AggiungiErrore(0x0420, slot), 0, {{0x0420, 5, 0}}},
+      {"add no code", AggiungiErrore(std::nullopt, slot), 48, {}},
+      {"add code 0", AggiungiErrore(0, slot), 48, {}},
+      {"add a listed code", AggiungiErrore(0x0171, slot), 49, {}},
+      {"add with no free slot", AggiungiErrore(0x0420, std::vector<int32_t>(25, 0x0300)), 50, {}},
+      {"remove the code's slot", TogliErrore(true, 0x0171, slot), 0, {{0, 3, 0}}},
+      {"remove with nothing chosen", TogliErrore(false, 0x0171, slot), 53, {}},
+      {"remove an item that is no code", TogliErrore(true, std::nullopt, slot), 52, {}},
+      {"remove a code not listed", TogliErrore(true, 0x0999, slot), 53, {}},
+      {"remove code 0", TogliErrore(true, 0, slot), 53, {}},
+  };
+  for (const auto& c : casi) {
+    EXPECT_EQ(c.esito.Voce, c.voce) << c.nome;
+    if (c.voce == 0) EXPECT_EQ(c.esito.Lista, c.lista) << c.nome;
+  }
+}
+
+TEST(LogicaObd, WhatTheButtonsAndBoxesShowForTheBlockBits) {
+  // Block 2 element 2: bit 2 the OBD runs, bit 4 blocks the start, bit 6 the MIL lit.
+  struct Caso {
+    int32_t stato;
+    bool avvia, ferma;
+    StatoMil mil;
+  } casi[] = {
+      {0x00, true, false, StatoMil::Disabilitata},  {0x40, true, false, StatoMil::Disabilitata},
+      {0x10, false, false, StatoMil::Disabilitata}, {0x04, false, true, StatoMil::Spenta},
+      {0x44, false, true, StatoMil::Accesa},        {0xFB, false, false, StatoMil::Disabilitata},
+  };
+  for (const auto& c : casi) {
+    const PulsantiRicercaObd p = PulsantiRicerca(c.stato);
+    EXPECT_EQ(p.Avvia, c.avvia) << c.stato;
+    EXPECT_EQ(p.Ferma, c.ferma) << c.stato;
+    EXPECT_EQ(Mil(c.stato), c.mil) << c.stato;
+  }
+  EXPECT_TRUE(DatiObdPresenti(0x04, 1));
+  EXPECT_FALSE(DatiObdPresenti(0x04, 0));
+  EXPECT_FALSE(DatiObdPresenti(0xFB, 3));
+  EXPECT_EQ(BitMappaStatica(0xFF), 0x08);
+  EXPECT_TRUE(MilAmmessa(3, 0x01));
+  EXPECT_FALSE(MilAmmessa(0, 0x01));
+  EXPECT_FALSE(MilAmmessa(3, 0xFE));
+
+  // Block 12 element 84 (PID 00 byte A): bit 7 the lamp switch-off, bit 0 the second bank.
+  EXPECT_TRUE(SpegniSpiaOfferto(0x80));
+  EXPECT_FALSE(SpegniSpiaOfferto(0x7F));
+  EXPECT_TRUE(SecondoBancoOfferto(0x01));
+  EXPECT_FALSE(SecondoBancoOfferto(0xFE));
+  EXPECT_TRUE(SecondoBancoSpuntato(0x01, 8));
+  EXPECT_FALSE(SecondoBancoSpuntato(0x01, 0));
+  EXPECT_FALSE(SecondoBancoSpuntato(0x80, 8));
+  // The box shows any stored value but 0; the erase type counts only 1 as on; the
+  // click is undone only when the ECU neither offers it nor has it on.
+  EXPECT_TRUE(SpegniSpiaSpuntata(2));
+  EXPECT_FALSE(SpegniSpiaAcceso(2));
+  EXPECT_TRUE(SpegniSpiaAcceso(1));
+  EXPECT_TRUE(SpegniSpiaRifiutato(0x7F, 0));
+  EXPECT_FALSE(SpegniSpiaRifiutato(0x7F, 1));
+  EXPECT_FALSE(SpegniSpiaRifiutato(0x80, 0));
+
+  EXPECT_TRUE(AdattivitaVietata(0x08));
+  EXPECT_FALSE(AdattivitaVietata(0xF7));
+  EXPECT_TRUE(ChiaveOffVietata(0x01));
+  EXPECT_FALSE(ChiaveOffVietata(0xFE));
+  EXPECT_EQ(BitChiaveOn(0xFF), 0x10);
+  EXPECT_EQ(BitChiaveOff(0xFF), 0x02);
+  EXPECT_FALSE(SoglieMinimoImpostate(ByteConfigurazione{}));
+  ByteConfigurazione c{};
+  c[CFG_SOGLIA_VUOTO] = 1;
+  EXPECT_TRUE(SoglieMinimoImpostate(c));
+
+  // The live read-outs: a trim's element counts by its low byte; a slot is its code.
+  EXPECT_EQ(TestoTrim(0x180, ","), TestoCorrezione(128, ","));
+  EXPECT_TRUE(PidMonitorato(1));
+  EXPECT_FALSE(PidMonitorato(0));
+  EXPECT_TRUE(PidStatoCarburanteLetto(0));
+  EXPECT_EQ(TestoSlotDtc(0x0171), DecodificaCodiceDtc(0x01, 0x71));
+}
+
 }  // namespace
