@@ -146,7 +146,7 @@ FrmObd* PaginaObd(const AmbientePagina& ambiente, MDIFrm& finestra, QWidget* gen
   };
   // The windows of pages not built yet.
   pagina->ApriMappetta = [&finestra] { finestra.Contesto().Pagine.Servizi().MostraMappetta(); };
-  pagina->ApriScanTool = [&finestra] { finestra.Contesto().Pagine.Servizi().FrmTester_Mostra(); };
+  pagina->ApriScanTool = [&finestra] { finestra.Contesto().Pagine.Servizi().MostraScanTool(); };
   return pagina;
 }
 
@@ -622,7 +622,7 @@ void ServiziPagineProgramma::ElencaManualiLingua() {
   if (auto* f = Form<FrmMisc>(IdForm::FrmMisc)) f->OtpSelLng_Click();
 }
 
-void ServiziPagineProgramma::FrmTester_Mostra() {
+void ServiziPagineProgramma::MostraScanTool() {
   // Modeless, owned by the main window; a closed window is loaded afresh.
   if (tester_ && finestra_.Sessione().Dati.TesterAperto != -1) {
     tester_->hide();
@@ -639,40 +639,20 @@ FrmTester* ServiziPagineProgramma::Tester() const {
   return tester_ && finestra_.Sessione().Dati.TesterAperto == -1 ? tester_.data() : nullptr;
 }
 
-void ServiziPagineProgramma::FrmTester_AggiornaRealTime() {
+void ServiziPagineProgramma::AggiornaScanTool() {
   if (FrmTester* t = Tester()) t->AggiornaRealTime();
 }
 
-void ServiziPagineProgramma::FrmTester_GestioneRichieste() {
+void ServiziPagineProgramma::PostaRichiestaScanTool() {
   if (FrmTester* t = Tester()) t->GestioneRichieste();
 }
 
-void ServiziPagineProgramma::ModTester_LeggiFreezeFrame() {
-  if (FrmTester* t = Tester()) t->LeggiFreezeFrame(finestra_.Sessione().Trasferimenti.Ponte, finestra_.Sessione().Sessione.Orologio());
+ModTester::FinestraRichieste* ServiziPagineProgramma::ScanTool() {
+  FrmTester* t = Tester();
+  return t ? &t->Richieste() : nullptr;
 }
 
-void ServiziPagineProgramma::ModTester_AggiornaPidSupportati() {
-  if (FrmTester* t = Tester()) t->AggiornaPidSupportati();
-}
-
-void ServiziPagineProgramma::ModTester_RiempiGrigliaPid() {
-  if (FrmTester* t = Tester()) t->RiempiGrigliaPid();
-}
-
-void ServiziPagineProgramma::ModTester_LeggiCodiciDtc(int32_t codice) {
-  if (FrmTester* t = Tester())
-    t->LeggiCodiciDtc(finestra_.Sessione().Trasferimenti.Ponte, finestra_.Sessione().Sessione.Orologio(), codice);
-}
-
-void ServiziPagineProgramma::ModTester_LeggiInfoVeicolo() {
-  if (FrmTester* t = Tester()) t->LeggiInfoVeicolo(finestra_.Sessione().Trasferimenti.Ponte, finestra_.Sessione().Sessione.Orologio());
-}
-
-void ServiziPagineProgramma::ModTester_CancellaCodiciDtc() {
-  if (FrmTester* t = Tester()) t->CancellaCodiciDtc(finestra_.Sessione().Trasferimenti.Ponte, finestra_.Sessione().Sessione.Orologio());
-}
-
-void ServiziPagineProgramma::FrmTester_Abilita() {
+void ServiziPagineProgramma::ScanToolRisultatiPronti() {
   if (tester_) tester_->Abilita();
 }
 

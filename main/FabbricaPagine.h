@@ -168,17 +168,12 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void ChiudiDatiLive() override;
   FrmExpert* FinestraDatiLive() const { return datiLive_; }
   // The scan tool window (null when closed), opened by the OBD page; the executor's
-  // requests run in it.
-  void FrmTester_Mostra() override;
-  void FrmTester_AggiornaRealTime() override;
-  void FrmTester_GestioneRichieste() override;
-  void ModTester_LeggiFreezeFrame() override;
-  void ModTester_AggiornaPidSupportati() override;
-  void ModTester_RiempiGrigliaPid() override;
-  void ModTester_LeggiCodiciDtc(int32_t codice) override;
-  void ModTester_LeggiInfoVeicolo() override;
-  void ModTester_CancellaCodiciDtc() override;
-  void FrmTester_Abilita() override;
+  // car services write into its grid and boxes.
+  void MostraScanTool() override;
+  void AggiornaScanTool() override;
+  void PostaRichiestaScanTool() override;
+  ModTester::FinestraRichieste* ScanTool() override;
+  void ScanToolRisultatiPronti() override;
   FrmTester* Tester() const;
   // The installation-check wizard of the diagnosis page: its tick, and its close at
   // the program's exit.

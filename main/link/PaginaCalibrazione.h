@@ -39,4 +39,10 @@ class PaginaCalibrazione {
   virtual void AggiornaSelezioni() {}   // controls from the block table
   virtual void PreparaPagina() {}       // on entry
   virtual void AggiornaRealTime() {}    // 100 ms redraw
+  // Block n of the block table was brought up to date from the ECU (a write the ECU
+  // took and that was read back, or a command that read the block): the page redraws
+  // what it shows of that block, and nothing for a block it does not show. Only the
+  // open page and the floating windows on screen hear it; a page shows the blocks
+  // afresh at its entry.
+  virtual void BloccoAggiornato(int32_t /*blocco*/) {}
 };

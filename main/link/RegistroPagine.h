@@ -1,7 +1,9 @@
 #pragma once
 // The one registry through which the link, the session and the executor reach the
 // pages: the open page id, each page's role by id (a page not built yet is a null
-// page that does nothing), and the page-specific services the lower layers call.
+// page that does nothing), the floating windows on screen in front of a page, and the
+// page-specific services the lower layers call. A block change reaches the open page
+// and those windows through BloccoAggiornato; each of them decides what it redraws.
 //
 // ServiziPagine lists those services, each with a body that does nothing; the page
 // or window that provides one overrides it. A request to open, close, show or ask a
@@ -9,6 +11,7 @@
 // form that answers it. Add a service here when a lower layer needs it, with a
 // do-nothing default.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -150,19 +153,14 @@ class ServiziPagine {
   // window while the adaptivity is suspended.
   virtual void PassoWizard() {}
   virtual void LampeggiaSospensioneAdattivita() {}
-  virtual void FrmTester_AggiornaRealTime() {}
-  virtual void FrmTester_GestioneRichieste() {}
-  // The scan tool window: its showing from the OBD page (loaded first when closed), and
-  // the executor's codes 90..95 in its grid and boxes (nothing when it is closed),
-  // after which the window takes input again.
-  virtual void FrmTester_Mostra() {}
-  virtual void ModTester_LeggiFreezeFrame() {}
-  virtual void ModTester_AggiornaPidSupportati() {}
-  virtual void ModTester_RiempiGrigliaPid() {}
-  virtual void ModTester_LeggiCodiciDtc(int32_t codice) {}
-  virtual void ModTester_LeggiInfoVeicolo() {}
-  virtual void ModTester_CancellaCodiciDtc() {}
-  virtual void FrmTester_Abilita() {}
+  // The scan tool's 100 ms step while it is open: its live values and buttons, then
+  // the post of its next request as a pending code.
+  virtual void AggiornaScanTool() {}
+  virtual void PostaRichiestaScanTool() {}
+  // The scan tool window: its showing from the OBD page (loaded first when closed),
+  // and, after the executor ran one of its codes 90..95, its taking input again.
+  virtual void MostraScanTool() {}
+  virtual void ScanToolRisultatiPronti() {}
   // The map editor the compensation page was opened from (2, 12 or 19; 0 none).
   virtual int32_t SchedaOrigineCompensazioni() { return 0; }
   // The language switch: the floating OBD window's texts (loaded, not shown, when it
@@ -201,6 +199,28 @@ class RegistroPagine {
     if (id >= 0 && id < NUMERO_SCHEDE) pagine_[static_cast<size_t>(id)] = pagina;
   }
 
+  // A floating window in front of a page, registered while it is on screen (twice
+  // counts once); the window keeps ownership and removes itself before it goes.
+  void RegistraFinestra(PaginaCalibrazione* finestra) {
+    if (finestra && std::find(finestre_.begin(), finestre_.end(), finestra) == finestre_.end())
+      finestre_.push_back(finestra);
+  }
+  void RimuoviFinestra(PaginaCalibrazione* finestra) { std::erase(finestre_, finestra); }
+  bool FinestraRegistrata(const PaginaCalibrazione* finestra) const {
+    return std::find(finestre_.begin(), finestre_.end(), finestra) != finestre_.end();
+  }
+
+  // Block n holds what the ECU holds: told to the open page, then to each registered
+  // window that is not that page, once each. A window a redraw closes or opens is
+  // told or not as the list stands when its turn comes.
+  void BloccoAggiornato(int32_t blocco) {
+    PaginaCalibrazione& aperta = PaginaCorrente();
+    aperta.BloccoAggiornato(blocco);
+    const std::vector<PaginaCalibrazione*> finestre = finestre_;
+    for (PaginaCalibrazione* f : finestre)
+      if (f != &aperta && FinestraRegistrata(f)) f->BloccoAggiornato(blocco);
+  }
+
   // The page-specific services (never null).
   ServiziPagine& Servizi() { return servizi_ ? *servizi_ : nulli_; }
   bool ServiziImpostati() const { return servizi_ != nullptr; }
@@ -208,6 +228,7 @@ class RegistroPagine {
 
  private:
   std::array<PaginaCalibrazione*, NUMERO_SCHEDE> pagine_{};
+  std::vector<PaginaCalibrazione*> finestre_;
   PaginaCalibrazione nulla_;
   ServiziPagine nulli_;
   ServiziPagine* servizi_ = nullptr;

@@ -71,18 +71,12 @@ void TrasferimentiBlocchi::AggiornaCostanteGiri() {
       modello_.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_BOBINE));
 }
 
-void TrasferimentiBlocchi::AggiornaPagineBlocco3() {
-  ServiziPagine& s = registro_.Servizi();
-  const int32_t scheda = registro_.SchedaCorrente;
-  if (scheda == SCHEDA_DIAGNOSI_INIETTORI) s.FrmInjSetPopUp_AggiornaSelezioni(true);
-  if (scheda == SCHEDA_SENSORI) {
-    s.FRM_GSKSensori_CaricaSoglieLivello();
-    registro_.Pagina(SCHEDA_SENSORI).AggiornaSelezioni();
+void TrasferimentiBlocchi::Notifica(int32_t blocco) {
+  try {
+    registro_.BloccoAggiornato(blocco);
+  } catch (...) {
+    // The block is written and verified; a page that failed to redraw changes nothing.
   }
-  if (scheda == SCHEDA_COMMUTAZIONE || scheda == SCHEDA_DIAGNOSI_INIETTORI)
-    registro_.Pagina(SCHEDA_COMMUTAZIONE).AggiornaSelezioni();
-  if (scheda == SCHEDA_GESTIONE) registro_.Pagina(SCHEDA_GESTIONE).AggiornaSelezioni();
-  if (scheda == SCHEDA_OBD) s.FrmObd_AggiornaSelezioniObd();
 }
 
 bool TrasferimentiBlocchi::RichiestaDiLettura(int32_t blocco, uint8_t comando) const {
@@ -108,18 +102,18 @@ bool TrasferimentiBlocchi::ScriviLista(const Scrittura& s, ListaScrittura& lista
     ok = Fallito(s.Blocco, "fault");
   }
   if (ok || s.DopoErrore == ListaDopoErrore::ARiposo) lista = ListaVuota();
-  if (ok && s.Blocco == BLOCCO_CONFIGURAZIONE) {
-    try {
-      AggiornaPagineBlocco3();
-    } catch (...) {
-      // The block is written and verified; a page that failed to redraw changes nothing.
-    }
+  if (ok) {
+    // The pages hear of a block only once the ECU took it and it was read back; the
+    // list is at rest by then, so a redraw never shows the change twice.
+    Notifica(s.Blocco);
+    if (specchioRiletto_) Notifica(s.BloccoSpecchio);
   }
   return ok;
 }
 
 bool TrasferimentiBlocchi::EseguiScrittura(const Scrittura& s, const ListaScrittura& voci) {
   errore_.clear();
+  specchioRiletto_ = false;
   if (s.Blocco < 0 || static_cast<size_t>(s.Blocco) >= modello_.TabellaBlocchi.size() ||
       modello_.TabellaBlocchi[static_cast<size_t>(s.Blocco)].NumeroVariabili() == 0 ||
       modello_.TabellaBlocchi[static_cast<size_t>(s.Blocco)].Richiesta.empty())
@@ -182,6 +176,7 @@ bool TrasferimentiBlocchi::EseguiScrittura(const Scrittura& s, const ListaScritt
     });
     if (tocca && !LeggiBlocco(s.BloccoSpecchio))
       return Fallito(s.Blocco, "read of block " + std::to_string(s.BloccoSpecchio) + " failed");
+    specchioRiletto_ = tocca;
   }
 
   if (!modo.Ripristina()) return Fallito(s.Blocco, "bridge mode not restored");
@@ -238,7 +233,9 @@ bool TrasferimentiBlocchi::ScriviEVerificaBlocco2(const ListaScrittura& voci) {
   Scrittura s{BLOCCO_STATO, CMD_WRT_MEM2, RegolaMaschera::ImpostaAzzera, -1, 0, 0};
   s.Verifica = true;
   try {
-    return EseguiScrittura(s, voci);
+    if (!EseguiScrittura(s, voci)) return false;
+    Notifica(BLOCCO_STATO);
+    return true;
   } catch (const std::exception& e) {
     return Fallito(BLOCCO_STATO, std::string("fault: ") + e.what());
   } catch (...) {
@@ -254,7 +251,9 @@ bool TrasferimentiBlocchi::PosaAttesa(const ModBlck::AttesaGlobale& attesa) {
 bool TrasferimentiBlocchi::InviaComandoSalvaFlash(const std::string& trama) {
   errore_.clear();
   try {
-    return EseguiSalvaFlash(trama);
+    if (!EseguiSalvaFlash(trama)) return false;
+    Notifica(BLOCCO_COLLAUDO);
+    return true;
   } catch (const std::exception& e) {
     return Fallito(BLOCCO_COLLAUDO, std::string("fault: ") + e.what());
   } catch (...) {

@@ -1,10 +1,10 @@
 #pragma once
 // The one road that changes an ECU data block: read-modify-write with verification.
-// Every writer of a block's write list goes through here. The block is read fresh from the ECU, the page's queued changes are
-// applied to a working copy of the fresh values, the whole block is encoded and
-// written with the block's own write command, and the block is read back, so that
-// TabellaBlocchi holds what the ECU holds afterwards (the ECU may change some bits
-// itself, so the read-back need not equal what was written).
+// Every writer of a block's write list goes through here. The block is read fresh from
+// the ECU, the page's queued changes are applied to a working copy of the fresh values,
+// the whole block is encoded and written with the block's own write command, and the
+// block is read back, so that TabellaBlocchi holds what the ECU holds afterwards (the
+// ECU may change some bits itself, so the read-back need not equal what was written).
 //
 // Rules every member keeps:
 //   - the bridge is in direct mode for the transfer and gets its previous mode back
@@ -19,7 +19,11 @@
 //     its entries after a failure: its page's next filler replaces it whole);
 //   - TabellaBlocchi never holds changes the ECU did not confirm: the values take the
 //     fresh read, then the read-back; after a failure once the write was sent, the
-//     block is read once more so the table shows what the ECU holds.
+//     block is read once more so the table shows what the ECU holds;
+//   - after a write that succeeded (read-back included) the page registry is told
+//     BloccoAggiornato for the block, and for a mirrored block read again; a failed
+//     write and a plain read tell nothing: the pages redraw a block only on a change
+//     the ECU confirmed, never over a choice the installer has not written yet.
 // Nothing here shows a message box except the report of a reply window the bridge
 // cannot carry; the executor reports failures with its own texts.
 
@@ -49,7 +53,7 @@ class TrasferimentiBlocchi {
   // Write-and-verify of one block with its write list. True when every step
   // succeeded; the list is in its resting form afterwards either way.
   bool ScriviListaBlocco2();   // CMD_WRT_MEM2, ListaScritturaBlocco2
-  bool ScriviListaBlocco3();   // CMD_WRT_MEM3; then CostanteGiri and the open page
+  bool ScriviListaBlocco3();   // CMD_WRT_MEM3; then CostanteGiri
   bool ScriviListaBlocco12();  // CMD_WRIT_OBD_DATA; block 19 re-read for elements 18..25
   bool ScriviListaBlocco14();  // CMD_WRIT_OBD_DAT2, ListaScritturaObd
   bool ScriviListaBlocco15();  // CMD_WRIT_MEM6
@@ -98,7 +102,8 @@ class TrasferimentiBlocchi {
   bool Fallito(int32_t blocco, const std::string& passo);
   void RileggiDopoErrore(int32_t blocco);
   void AggiornaCostanteGiri();
-  void AggiornaPagineBlocco3();
+  // Tells the open page and the floating windows that the block holds what the ECU holds.
+  void Notifica(int32_t blocco);
   bool PosaAttesa(const ModBlck::AttesaGlobale& attesa);
 
   CollegamentoPonte& ponte_;
@@ -108,4 +113,5 @@ class TrasferimentiBlocchi {
   RegistroPagine& registro_;
   std::string errore_;
   bool attesaSegnalata_ = false;
+  bool specchioRiletto_ = false;  // the last write read its mirrored block again
 };

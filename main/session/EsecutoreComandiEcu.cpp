@@ -15,6 +15,7 @@
 #include "main/link/SequenzaIniezione.h"
 #include "main/link/ServiziModulo.h"
 #include "main/link/TrasferimentoEcu.h"
+#include "main/session/RichiesteTester.h"
 #include "main/session/RipristinoTaratura.h"
 
 using namespace ElementiBlocchi;
@@ -285,7 +286,9 @@ bool EsecutoreComandiEcu::Cmd02LeggiBlocco3() {
 
 bool EsecutoreComandiEcu::Cmd04CancellaErrori() {
   bool ok = ModBlck::CancellaErroriEcu(c_.Trasferimenti) || Fallisce();
-  Servizi().FrmError_VisualizzaErrori();
+  // The fault list is shown again whatever the outcome: the block holds what the ECU
+  // last gave.
+  c_.Registro.BloccoAggiornato(BLOCCO_ERRORI);
   return ok;
 }
 
@@ -402,7 +405,7 @@ bool EsecutoreComandiEcu::Cmd21DatiObd() {
 
 bool EsecutoreComandiEcu::Cmd22LeggiErrori() {
   bool ok = ModMain::LeggiBloccoErrori(c_.Trasferimenti.Ponte, c_.Modello) || Fallisce();
-  Servizi().FrmError_VisualizzaErrori();
+  c_.Registro.BloccoAggiornato(BLOCCO_ERRORI);
   return ok;
 }
 
@@ -680,19 +683,33 @@ bool EsecutoreComandiEcu::Cmd87ObdDat3() {
 }
 
 bool EsecutoreComandiEcu::Cmd90Tester() {
-  // The scan-tool routines report in the tool's own text boxes.
-  switch (codice_) {
-    case 90: s_->ModTester_LeggiFreezeFrame(); break;
-    case 91:
-    case 95:
-      s_->ModTester_AggiornaPidSupportati();
-      s_->ModTester_RiempiGrigliaPid();
-      s_->ModTester_LeggiCodiciDtc(codice_);
-      break;
-    case 92: s_->ModTester_LeggiInfoVeicolo(); break;
-    default: s_->ModTester_CancellaCodiciDtc(); break;
+  // The car's services report in the scan tool's own grid and boxes, never in the
+  // executor's message box; with the window closed nothing is asked of the car.
+  ModTester::FinestraRichieste* f = s_->ScanTool();
+  if (f && c_.Orologio) {
+    ModTester::ContestoRichiesteTester c{c_.Trasferimenti.Ponte,
+                                         c_.Modello,
+                                         c_.Trasferimenti.Impostazioni,
+                                         *c_.Orologio,
+                                         [f](int32_t n) { return f->Voce(n); },
+                                         f->Pid(),
+                                         f->DescrizioniDtc(),
+                                         f->TipiInfo(),
+                                         f->ColonnaLingua(),
+                                         {}};
+    switch (codice_) {
+      case 90: ModTester::LeggiFreezeFrame(c, f->Messaggio(), f->Sfondo(), f->Griglia()); break;
+      case 91:
+      case 95:
+        ModTester::AggiornaPidSupportati(c_.Modello.TabellaBlocchi[BLOCCO_OBD_DAT3], f->Pid());
+        ModTester::RiempiGrigliaPid(f->Griglia(), f->Pid(), f->ColonnaLingua(), f->Titoli());
+        ModTester::LeggiCodiciDtc(c, f->Messaggio(), f->Sfondo(), f->Griglia(), codice_);
+        break;
+      case 92: ModTester::LeggiInfoVeicolo(c, f->Griglia(), f->Messaggio(), f->Sfondo()); break;
+      default: ModTester::CancellaCodiciDtc(c, f->Messaggio(), f->Sfondo()); break;
+    }
   }
-  s_->FrmTester_Abilita();
+  Servizi().ScanToolRisultatiPronti();
   if (codice_ == 93) Servizi().FrmObd_AggiornaElencoErroriSelettiviOBD();
   return true;
 }

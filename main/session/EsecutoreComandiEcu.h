@@ -76,9 +76,13 @@ struct DatiEsecutore {
   CopieTaratura Taratura;
 };
 
+namespace ModTester {
+class FinestraRichieste;
+}
+
 // The subsystems the codes call that live outside the session. The base class is the
 // null object: an operation that is not there reports failure (the code then shows
-// its message), the scan-tool routines and the refreshes do nothing.
+// its message), the scan tool is closed and the refreshes do nothing.
 class SottosistemiEsecutore {
  public:
   virtual ~SottosistemiEsecutore() = default;
@@ -97,15 +101,9 @@ class SottosistemiEsecutore {
   virtual bool CancellaRecordArchivio(int32_t indice) { return false; }
   virtual void ConvertiArchivio(bool) {}
   virtual void FrmArchivioDatiInstallatore_AggiornaInfo() {}
-  // Scan tool (they report in the tool's own text boxes). The window is loaded when
-  // needed.
-  virtual void ModTester_LeggiFreezeFrame() {}
-  virtual void ModTester_AggiornaPidSupportati() {}
-  virtual void ModTester_RiempiGrigliaPid() {}
-  virtual void ModTester_LeggiCodiciDtc(int32_t codice) {}
-  virtual void ModTester_LeggiInfoVeicolo() {}
-  virtual void ModTester_CancellaCodiciDtc() {}
-  virtual void FrmTester_Abilita() {}
+  // The open scan tool window, which codes 90..95 report in (its grid and boxes);
+  // none while it is closed.
+  virtual ModTester::FinestraRichieste* ScanTool() { return nullptr; }
 };
 
 struct ContestoEsecutore {
@@ -128,6 +126,9 @@ struct ContestoEsecutore {
   // The table file's "[SetDeffoOBD]" defaults written after a protocol search (code
   // 20); none: code 20 fails after the search.
   const std::array<int32_t, 20>* ParametriObd = nullptr;
+  // The session's clock, for the pauses of the scan tool's car services (codes
+  // 90..95); none: those codes send nothing.
+  OrologioSessione* Orologio = nullptr;
 };
 
 class EsecutoreComandiEcu final : public EsecutoreComandi {

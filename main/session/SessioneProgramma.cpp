@@ -47,6 +47,7 @@ SessioneProgramma::SessioneProgramma(ContestoPrincipale& c, const FinestreProgra
   sottosistemi.Archivio = &c.ArchivioInstallatore;
   sottosistemi.Comandi = &Comandi;
   sottosistemi.Pagine = &c.Pagine;
+  sottosistemi.ScanTool = finestre.ScanTool;
   sottosistemi_ = std::make_unique<SottosistemiProgramma>(sottosistemi, finestre.FinestraRicercaObd);
 
   ContestoConnessione connessione{c.Sessione,  Dati,           c.Globali, Connessione,  c.Modello,
@@ -73,6 +74,7 @@ SessioneProgramma::SessioneProgramma(ContestoPrincipale& c, const FinestreProgra
                               Trasferimenti, c.Pagine, c.Lingue.Dizionario,
                               c.Marchio.Emblema == EmblemaMarchio::Tessaro};
   esecutore.ParametriObd = &c.Tabelle.DeffoObd;
+  esecutore.Orologio = &Sessione.Orologio();
   esecutore_ = std::make_unique<EsecutoreComandiEcu>(esecutore, sottosistemi_.get(), finestra);
 
   offline_ = std::make_unique<CaricamentoOfflineEcu>(c.Modello, c.Memorie, c.Estese, c.Pagine, c.Lingue.Dizionario,

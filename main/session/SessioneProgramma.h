@@ -34,6 +34,8 @@ struct FinestreProgramma {
   FinestraConnessione* Connessione = nullptr;
   StrisciaRicercaPorte* Striscia = nullptr;
   CreaFinestraInitObd FinestraRicercaObd;
+  // The open scan tool window the executor's codes 90..95 report in (none: closed).
+  std::function<ModTester::FinestraRichieste*()> ScanTool;
   // The system's port list (default: the COM ports with "[TipoPort]"); tests name
   // their own.
   std::function<void(std::vector<RecPorta>&)> ElencaPorte;

@@ -1,8 +1,8 @@
 #pragma once
 // The executor's subsystems as the program has them: the configuration files loaded
 // into and saved from the connected ECU, the OBD protocol search with its dialog and the
-// installer archive of block 17.
-// The scan tool's requests run in its window, reached through the page services.
+// installer archive of block 17, and the open scan tool window the car's services
+// report in.
 
 #include <functional>
 #include <memory>
@@ -35,6 +35,8 @@ struct ContestoSottosistemi {
   RegistroPagine* Pagine = nullptr;
   // The wall clock of the archive's records (default: the local time).
   std::function<Piattaforma::DataOra()> Adesso;
+  // The open scan tool window (none: codes 90..95 ask nothing of the car).
+  std::function<ModTester::FinestraRichieste*()> ScanTool{};
 };
 
 class SottosistemiProgramma final : public SottosistemiEsecutore {
@@ -54,14 +56,8 @@ class SottosistemiProgramma final : public SottosistemiEsecutore {
   void ConvertiArchivio(bool decodifica) override;
   void FrmArchivioDatiInstallatore_AggiornaInfo() override;
 
-  // The scan tool window's requests (codes 90..95).
-  void ModTester_LeggiFreezeFrame() override { Pagine().ModTester_LeggiFreezeFrame(); }
-  void ModTester_AggiornaPidSupportati() override { Pagine().ModTester_AggiornaPidSupportati(); }
-  void ModTester_RiempiGrigliaPid() override { Pagine().ModTester_RiempiGrigliaPid(); }
-  void ModTester_LeggiCodiciDtc(int32_t codice) override { Pagine().ModTester_LeggiCodiciDtc(codice); }
-  void ModTester_LeggiInfoVeicolo() override { Pagine().ModTester_LeggiInfoVeicolo(); }
-  void ModTester_CancellaCodiciDtc() override { Pagine().ModTester_CancellaCodiciDtc(); }
-  void FrmTester_Abilita() override { Pagine().FrmTester_Abilita(); }
+  // The open scan tool window, as the program's page services give it (codes 90..95).
+  ModTester::FinestraRichieste* ScanTool() override { return c_.ScanTool ? c_.ScanTool() : nullptr; }
 
   // Why the last load, save or search failed ("" after a success).
   const std::string& UltimoErrore() const { return errore_; }

@@ -118,6 +118,10 @@ FinestreProgramma FinestreDi(MDIFrm& f, StrisciaRicercaPorte& striscia, Contesto
     return std::make_unique<FrmInitObd>(c.Lingue, dati, &f);
   };
   k.ElencaPorte = std::move(elencaPorte);
+  k.ScanTool = [&c]() -> ModTester::FinestraRichieste* {
+    auto* servizi = dynamic_cast<ServiziFinestraPrincipale*>(&c.Pagine.Servizi());
+    return servizi ? servizi->ScanTool() : nullptr;
+  };
   return k;
 }
 
@@ -686,8 +690,8 @@ void MDIFrm::PassiTimer2() {
   }
   // 13. The scan tool.
   if (d.TesterAperto == -1) {
-    servizi.FrmTester_AggiornaRealTime();
-    servizi.FrmTester_GestioneRichieste();
+    servizi.AggiornaScanTool();
+    servizi.PostaRichiestaScanTool();
   }
 }
 

@@ -48,6 +48,9 @@ class FrmUpdate;
 class MDIFrm;
 class ModelloEcu;
 class SessioneProgramma;
+namespace ModTester {
+class FinestraRichieste;
+}
 
 // The page services the main window itself provides (its own forms); the program's
 // page services derive from it. The window installs one when the program has none.
@@ -56,6 +59,9 @@ class ServiziFinestraPrincipale : public ServiziPagine {
   explicit ServiziFinestraPrincipale(MDIFrm& finestra) : finestra_(finestra) {}
   void MostraStrisciaLive() override;
   void NascondiStrisciaLive() override;
+  // The open scan tool window the executor's codes 90..95 report in; the program's
+  // page services have it.
+  virtual ModTester::FinestraRichieste* ScanTool() { return nullptr; }
 
  private:
   MDIFrm& finestra_;

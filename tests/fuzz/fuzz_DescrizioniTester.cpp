@@ -9,7 +9,7 @@
 #include <cctype>
 
 #include "main/link/CodiciDtc.h"
-#include "main/pages/scantool/DescrizioniTester.h"
+#include "main/session/DescrizioniTester.h"
 #include "tests/fuzz/SupportoFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -350,6 +351,50 @@ TEST(FabbricaPagine, PaginaGestioneIPulsantiNelProgramma) {
 // Connected and idle with nothing changing, the page tick repaints nothing: neither
 // the home page nor the live monitor, nor the strip, the fuel switch or the link
 // mark. A value that moves repaints what shows it, and only that.
+// Block 3 written and read back redraws the open page that shows it: its controls
+// follow the table as it now stands. Another block's notice redraws nothing, nor does
+// block 3 on the form open as the sequence page.
+TEST(FabbricaPagine, IlBlocco3AggiornatoRidisegnaLaPaginaApertaCheLoMostra) {
+  Programma p;
+  for (IdForm id : {IdForm::FRM_GSKCommutazione, IdForm::FRM_GSKGestione, IdForm::FrmObd, IdForm::FRM_GSKSensori}) {
+    p.f().Form(id)->CaricaLingua();
+    p.f().Form(id)->RiempiCmbSwtch();
+  }
+  auto controlli = [](const QWidget& w) {
+    std::string s;
+    for (const QComboBox* c : w.findChildren<QComboBox*>())
+      s += std::to_string(c->currentIndex()) + c->currentText().toStdString() + "|";
+    for (const QCheckBox* c : w.findChildren<QCheckBox*>()) s += c->isChecked() ? "x" : "o";
+    for (const QLineEdit* c : w.findChildren<QLineEdit*>()) s += c->text().toStdString() + "|";
+    return s;
+  };
+  // OBD reading and adaptivity on: the OBD page's enable choice then follows block 3.
+  ASSERT_TRUE(p.c().Modello.ImpostaValore(BLOCCO_STATO, 2, 0x0C));
+  struct Caso {
+    int32_t scheda;
+    IdForm form;
+    bool ridisegna;
+  };
+  for (const Caso& k :
+       {Caso{SCHEDA_COMMUTAZIONE, IdForm::FRM_GSKCommutazione, true},
+        Caso{SCHEDA_SENSORI, IdForm::FRM_GSKSensori, true}, Caso{SCHEDA_GESTIONE, IdForm::FRM_GSKGestione, true},
+        Caso{SCHEDA_SEQUENZA, IdForm::FRM_GSKGestione, false}, Caso{SCHEDA_OBD, IdForm::FrmObd, true}}) {
+    SCOPED_TRACE(k.scheda);
+    p.f().SelezioneScheda(k.scheda);
+    const QWidget& pagina = *p.f().Form(k.form);
+    ModelloEcu& m = p.c().Modello;
+    const RecBloccoEcu prima = m.TabellaBlocchi[BLOCCO_CONFIGURAZIONE];
+    const std::string mostrati = controlli(pagina);
+    for (int32_t e = 0; e < prima.NumeroVariabili(); ++e)
+      (void)m.ImpostaValore(BLOCCO_CONFIGURAZIONE, e, prima.Valore(e) == 1 ? 2 : 1);
+    p.c().Pagine.BloccoAggiornato(BLOCCO_STATO);
+    EXPECT_EQ(controlli(pagina), mostrati);
+    p.c().Pagine.BloccoAggiornato(BLOCCO_CONFIGURAZIONE);
+    EXPECT_EQ(controlli(pagina) != mostrati, k.ridisegna);
+    m.TabellaBlocchi[BLOCCO_CONFIGURAZIONE] = prima;
+  }
+}
+
 TEST(FabbricaPagine, UnTickSenzaNovitaNonRidisegnaNulla) {
   Programma p;
   ContestoPrincipale& c = p.c();

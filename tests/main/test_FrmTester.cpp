@@ -61,8 +61,8 @@ struct Tester {
   ComandiPendenti& K() { return b.finestra->Sessione().Comandi; }
   // The main window's 100 ms tick as it calls the window.
   void Tick() {
-    servizi.FrmTester_AggiornaRealTime();
-    servizi.FrmTester_GestioneRichieste();
+    servizi.AggiornaScanTool();
+    servizi.PostaRichiestaScanTool();
   }
   int Riga(int pid) {
     for (int r = 1; r < t->Griglia().NumeroRighe(); ++r)
@@ -160,7 +160,7 @@ TEST(FrmTester, UnaRichiestaPerTickELaFinestraAttende) {
   s.Tick();
   EXPECT_EQ(s.K().SlotComandoPendente, 90) << "nothing while a code is pending";
   // The executor ran it (its hooks reach the window) and enabled the window.
-  s.servizi.FrmTester_Abilita();
+  s.servizi.ScanToolRisultatiPronti();
   s.K().SlotComandoPendente = 0;
   EXPECT_TRUE(t.isEnabled());
   s.Tick();  // the hidden fields again
@@ -308,7 +308,7 @@ TEST(FrmTester, ValoriDiSediciPidInMenoDiUnMillisecondo) {
   EXPECT_NE(t.Griglia().TestoCella(r, 2), "");
   constexpr int TICK = 200;
   const int64_t inizio = Piattaforma::MicrosecondiMonotoni();
-  for (int i = 0; i < TICK; ++i) s.servizi.FrmTester_AggiornaRealTime();
+  for (int i = 0; i < TICK; ++i) s.servizi.AggiornaScanTool();
   const double perTick = static_cast<double>(Piattaforma::MicrosecondiMonotoni() - inizio) / TICK;
   EXPECT_LT(perTick, 1000.0) << perTick << " us per tick";
 }

@@ -79,8 +79,8 @@ class ServiziRegistrati final : public ServiziPagine {
   void AggiornaMappettaLive() override { n("AggiornaMappettaLive"); }
   void PassoWizard() override { n("PassoWizard"); }
   void LampeggiaSospensioneAdattivita() override { n("LampeggiaSospensioneAdattivita"); }
-  void FrmTester_AggiornaRealTime() override { n("FrmTester_AggiornaRealTime"); }
-  void FrmTester_GestioneRichieste() override { n("FrmTester_GestioneRichieste"); }
+  void AggiornaScanTool() override { n("AggiornaScanTool"); }
+  void PostaRichiestaScanTool() override { n("PostaRichiestaScanTool"); }
   int32_t SchedaOrigineCompensazioni() override { return Parito; }
   void CaricaLinguaCorrezioneObd() override { n("CaricaLinguaCorrezioneObd"); }
   void ElencaManualiLingua() override { n("ElencaManualiLingua"); }

@@ -608,6 +608,10 @@ void FRM_GSKGestione::PreparaPagina() {
   update();
 }
 
+void FRM_GSKGestione::BloccoAggiornato(int32_t blocco) {
+  if (blocco == BLOCCO_CONFIGURAZIONE && amb_.Pagine.SchedaCorrente == SCHEDA_GESTIONE) AggiornaSelezioni();
+}
+
 void FRM_GSKGestione::AggiornaStatoEcu_FrmParam() {
   const ModelloEcu& m = amb_.Modello;
   const Lampade l = StatoLampade(m.ByteConfig[15], Valore(BLOCCO_TEMPO_REALE, 37).value_or(0),

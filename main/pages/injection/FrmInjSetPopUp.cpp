@@ -235,6 +235,10 @@ void FrmInjSetPopUp::AggiornaTempiInj() {
   }
 }
 
+void FrmInjSetPopUp::BloccoAggiornato(int32_t blocco) {
+  if (blocco == BLOCCO_CONFIGURAZIONE) AggiornaSelezioni(true);
+}
+
 void FrmInjSetPopUp::AggiornaSelezioni(bool Tutte) {
   ModelloEcu& m = amb_.Modello;
   InAggiornamento = true;

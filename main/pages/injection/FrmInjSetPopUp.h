@@ -42,6 +42,9 @@ class FrmInjSetPopUp final : public FinestraFlottante {
   void CaricaLingua() override;
   void AggiornaSelezioni() override { AggiornaSelezioni(true); }
   void PreparaPagina() override { AggiornaSelezioni(true); }
+  // Block 3 written and read back while the window is on screen: rows, banks and the
+  // drive-parameter fields (a closed window refreshes when page 3 shows it again).
+  void BloccoAggiornato(int32_t blocco) override;
   void AggiornaRealTime() override { AggiornaTempiInj(); }
 
   // Live times, state numbers and offset texts of all eight rows.

@@ -1041,6 +1041,10 @@ void FrmObd::PreparaPagina() {
   AggiornaSelezioniObd();
 }
 
+void FrmObd::BloccoAggiornato(int32_t blocco) {
+  if (blocco == BLOCCO_CONFIGURAZIONE) AggiornaSelezioniObd();
+}
+
 void FrmObd::AggiornaRealTime() {
   AggiornaVisualizzazione();
   AggiornaVisualizzazioni();

@@ -57,6 +57,8 @@ class FrmObd final : public FormPagina {
   void AggiornaSelezioni() override { AggiornaSelezioniObd(); }
   // The page entry: kept values reset, parameter refresh, settings controls.
   void PreparaPagina() override;
+  // Block 3 written and read back: the settings controls (AggiornaSelezioniObd).
+  void BloccoAggiornato(int32_t blocco) override;
   // The 100 ms refresh: both dispatchers.
   void AggiornaRealTime() override;
 

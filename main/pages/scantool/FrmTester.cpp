@@ -336,6 +336,24 @@ FrmTester::FrmTester(const AmbientePagina& ambiente, QWidget* principale)
   amb_.Dati.TesterAperto = -1;
 }
 
+// What the executor's car services work on (codes 90..95).
+class FrmTester::Richieste_ final : public ModTester::FinestraRichieste {
+ public:
+  explicit Richieste_(FrmTester& f) : f_(f) {}
+  ModTester::GrigliaRisultati& Griglia() override { return f_.Griglia(); }
+  ModTester::CasellaTester& Messaggio() override { return f_.Casella(0); }
+  ModTester::CasellaTester& Sfondo() override { return f_.Casella(1); }
+  std::string Voce(int32_t n) const override { return f_.Voce(n); }
+  ModTester::TabellaPid& Pid() override { return f_.TabellaPid; }
+  const std::vector<std::string>& DescrizioniDtc() const override { return f_.DescrizioniDtc; }
+  const ModTester::TabellaTipiInfo& TipiInfo() const override { return f_.TabellaTipiInfo; }
+  int32_t ColonnaLingua() const override { return f_.ColonnaLingua; }
+  ModTester::TitoliGriglia Titoli() const override { return f_.Titoli(); }
+
+ private:
+  FrmTester& f_;
+};
+
 // Only its close lowers the open flag: deleted with the main window, the session it
 // would write to may be gone already.
 FrmTester::~FrmTester() = default;
@@ -482,29 +500,9 @@ void FrmTester::GestioneRichieste() {
 
 // ---- The executor's requests ----------------------------------------------------------------
 
-ModTester::ContestoRichiesteTester FrmTester::Contesto(CollegamentoPonte& ponte, OrologioSessione& orologio) {
-  return {ponte,       amb_.Modello,   amb_.Impostazioni, orologio,     [this](int32_t n) { return Voce(n); },
-          TabellaPid, DescrizioniDtc, TabellaTipiInfo,   ColonnaLingua, {}};
-}
-
-void FrmTester::LeggiFreezeFrame(CollegamentoPonte& ponte, OrologioSessione& orologio) {
-  auto c = Contesto(ponte, orologio);
-  ModTester::LeggiFreezeFrame(c, *caselle_[0], *caselle_[1], *griglia_);
-}
-
-void FrmTester::LeggiCodiciDtc(CollegamentoPonte& ponte, OrologioSessione& orologio, int32_t codice) {
-  auto c = Contesto(ponte, orologio);
-  ModTester::LeggiCodiciDtc(c, *caselle_[0], *caselle_[1], *griglia_, codice);
-}
-
-void FrmTester::LeggiInfoVeicolo(CollegamentoPonte& ponte, OrologioSessione& orologio) {
-  auto c = Contesto(ponte, orologio);
-  ModTester::LeggiInfoVeicolo(c, *griglia_, *caselle_[0], *caselle_[1]);
-}
-
-void FrmTester::CancellaCodiciDtc(CollegamentoPonte& ponte, OrologioSessione& orologio) {
-  auto c = Contesto(ponte, orologio);
-  ModTester::CancellaCodiciDtc(c, *caselle_[0], *caselle_[1]);
+ModTester::FinestraRichieste& FrmTester::Richieste() {
+  if (!richieste_) richieste_ = std::make_unique<Richieste_>(*this);
+  return *richieste_;
 }
 
 // ---- Buttons ---------------------------------------------------------------------------------

@@ -9,7 +9,7 @@
 // The window never talks to the ECU: its buttons set request flags, the main
 // window's 100 ms tick runs AggiornaRealTime and GestioneRichieste, which posts one
 // flag per tick as a pending code, and the executor runs the code (for the car's
-// services through the request routines here, which it reaches through the page
+// services on the window's grid and boxes, which it reaches through the page
 // services). The window is disabled from the post of a car service until the
 // executor has run it.
 
@@ -17,10 +17,10 @@
 #include <memory>
 #include <string>
 
-#include "main/pages/scantool/DescrizioniTester.h"
 #include "main/pages/scantool/LogicaTester.h"
-#include "main/pages/scantool/RichiesteTester.h"
 #include "main/pages/shared/AmbientePagina.h"
+#include "main/session/DescrizioniTester.h"
+#include "main/session/RichiesteTester.h"
 
 class QLabel;
 class QLineEdit;
@@ -64,10 +64,8 @@ class FrmTester final : public QWidget {
   void AggiornaValoriPidMonitorati();
 
   // ---- The executor's codes 90..95 ----
-  void LeggiFreezeFrame(CollegamentoPonte& ponte, OrologioSessione& orologio);
-  void LeggiCodiciDtc(CollegamentoPonte& ponte, OrologioSessione& orologio, int32_t codice);
-  void LeggiInfoVeicolo(CollegamentoPonte& ponte, OrologioSessione& orologio);
-  void CancellaCodiciDtc(CollegamentoPonte& ponte, OrologioSessione& orologio);
+  // The grid, boxes and tables the executor's car services write into.
+  ModTester::FinestraRichieste& Richieste();
   void AggiornaPidSupportati();
   void RiempiGrigliaPid();
   void Abilita() { setEnabled(true); }
@@ -123,14 +121,15 @@ class FrmTester final : public QWidget {
   void Form_Resize();
   void ColoraPulsante(QPushButton& pulsante, uint32_t colore);
   void Mostra(const std::string& testo);
-  ModTester::ContestoRichiesteTester Contesto(CollegamentoPonte& ponte, OrologioSessione& orologio);
   ModTester::TitoliGriglia Titoli() const;
   RecBloccoEcu& Blocco(int32_t n) { return amb_.Modello.TabellaBlocchi[static_cast<size_t>(n)]; }
 
   AmbientePagina amb_;
   class Griglia_;
   class Casella_;
+  class Richieste_;
   std::unique_ptr<Griglia_> griglia_;
   std::unique_ptr<Casella_> caselle_[2];
+  std::unique_ptr<Richieste_> richieste_;
   bool VisualizzazioneDaAggiornare = false;
 };

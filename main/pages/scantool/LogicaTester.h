@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/platform/Shell.h"
 #include "main/link/ComandiPendenti.h"
 #include "main/link/ModelloEcu.h"
-#include "common/platform/Shell.h"
-#include "main/pages/scantool/RichiesteTester.h"
+#include "main/session/RichiesteTester.h"
 
 namespace LogicaTester {
 

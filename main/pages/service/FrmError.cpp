@@ -466,6 +466,10 @@ void FrmError::PreparaPagina() {
   AggiornaVisualizzazioni(true);
 }
 
+void FrmError::BloccoAggiornato(int32_t blocco) {
+  if (blocco == BLOCCO_ERRORI) VisualizzaErrori();
+}
+
 void FrmError::AggiornaRealTime() {
   VisualizzaErrori();
   RichiediAggiornamentoErrori();

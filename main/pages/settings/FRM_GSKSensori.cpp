@@ -437,6 +437,12 @@ void FRM_GSKSensori::PreparaPagina() {
   AggiornaSelezioni();
 }
 
+void FRM_GSKSensori::BloccoAggiornato(int32_t blocco) {
+  if (blocco != BLOCCO_CONFIGURAZIONE) return;
+  CaricaSoglieLivello();
+  AggiornaSelezioni();
+}
+
 void FRM_GSKSensori::CaricaSoglieLivello() {
   SoglieInCaricamento = true;
   const RecSensLevel* tipo = nullptr;

@@ -53,6 +53,8 @@ class FRM_GSKSensori final : public FormPagina {
   void AggiornaSelezioni() override;
   // Entry: the thresholds, the family's combo and default button, the selections.
   void PreparaPagina() override;
+  // Block 3 written and read back: the level thresholds, then every control.
+  void BloccoAggiornato(int32_t blocco) override;
   void AggiornaRealTime() override { CaricaLivelliAttuale(); }
   void CaricaSoglieLivello();
   void CaricaLivelliAttuale();

@@ -43,6 +43,16 @@ FinestraFlottante::FinestraFlottante(const AmbientePagina& ambiente, QWidget* pa
   area_->setPalette(palArea);
 }
 
+FinestraFlottante::~FinestraFlottante() { principale_.Pagine.RimuoviFinestra(this); }
+
+void FinestraFlottante::setVisible(bool visibile) {
+  FormPagina::setVisible(visibile);
+  if (visibile)
+    principale_.Pagine.RegistraFinestra(this);
+  else
+    principale_.Pagine.RimuoviFinestra(this);
+}
+
 void FinestraFlottante::Form_Unload() {
   int16_t cancel = 0;
   Form_QueryUnload(cancel, UNLOAD_CODICE);

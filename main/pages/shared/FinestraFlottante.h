@@ -6,7 +6,8 @@
 // user's close; the main window's unload asks it as the program's. Shown, it runs
 // the form's Form_Activate; Esc enables the pages behind it and goes to the home
 // menu; however it is left (a page change asked by the session as well as the close
-// box or Esc), the pages behind it never stay disabled.
+// box or Esc), the pages behind it never stay disabled. While shown it is registered
+// with the page registry, so that it hears BloccoAggiornato as the open page does.
 
 #include <QWidget>
 #include <cstdint>
@@ -25,6 +26,11 @@ class FinestraFlottante : public FormPagina {
   static constexpr int16_t UNLOAD_UTENTE = 0;
   static constexpr int16_t UNLOAD_CODICE = 1;
   static constexpr int ALTEZZA_TITOLO = 330;  // twips
+
+  ~FinestraFlottante() override;
+  // Shown or hidden by the program: registered with the page registry while shown
+  // (also while the main window itself is not on screen yet).
+  void setVisible(bool visibile) override;
 
   // The close asked of the window. Cancel := 1 keeps the window loaded.
   virtual void Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) = 0;

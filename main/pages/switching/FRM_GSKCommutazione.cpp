@@ -695,6 +695,10 @@ void FRM_GSKCommutazione::PreparaPagina() {
   AggiornaSelezioni();
 }
 
+void FRM_GSKCommutazione::BloccoAggiornato(int32_t blocco) {
+  if (blocco == BLOCCO_CONFIGURAZIONE) AggiornaSelezioni();
+}
+
 // ---- Refresh --------------------------------------------------------------------------
 
 void FRM_GSKCommutazione::AggiornaSelezioni() {

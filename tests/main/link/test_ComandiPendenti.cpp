@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,11 @@ class PaginaRegistrata final : public PaginaCalibrazione {
  public:
   PaginaRegistrata(Registrazioni& r, std::string nome) : r_(r), nome_(std::move(nome)) {}
   void AggiornaSelezioni() override { r_.Chiamate.push_back(nome_ + ".AggiornaSelezioni"); }
+  void BloccoAggiornato(int32_t blocco) override {
+    r_.Chiamate.push_back(nome_ + ".blocco" + std::to_string(blocco));
+    if (Dopo) Dopo();
+  }
+  std::function<void()> Dopo;  // what hearing the notice does next
 
  private:
   Registrazioni& r_;
@@ -135,6 +141,53 @@ TEST(ComandiPendenti, ApplicazioneFuoriLineaAggiornaLaPaginaAperta) {
     EXPECT_EQ(b3.Valori[1], 0);
     EXPECT_TRUE(r.Chiamate.empty());
   }
+}
+
+TEST(RegistroPagine, IlBloccoAggiornatoRaggiungeLaPaginaApertaELeFinestreUnaVoltaSola) {
+  Registrazioni r;
+  PaginaRegistrata commutazione(r, "commutazione"), sensori(r, "sensori"), compensa(r, "compensa"), popup(r, "popup"),
+      sequenza(r, "sequenza");
+  RegistroPagine registro;
+  registro.Registra(SCHEDA_COMMUTAZIONE, &commutazione);
+  registro.Registra(SCHEDA_SENSORI, &sensori);
+  registro.Registra(SCHEDA_COMPENSAZIONI, &compensa);
+
+  // Only the open page hears it, not the other pages.
+  registro.SchedaCorrente = SCHEDA_COMMUTAZIONE;
+  registro.BloccoAggiornato(3);
+  EXPECT_EQ(r.Chiamate, (std::vector<std::string>{"commutazione.blocco3"}));
+
+  // A page with no form, then the windows on screen; a window registered twice and a
+  // window that is the open page itself hear it once.
+  r.Chiamate.clear();
+  registro.SchedaCorrente = SCHEDA_MENU;
+  registro.RegistraFinestra(&popup);
+  registro.RegistraFinestra(&popup);
+  registro.RegistraFinestra(&sequenza);
+  registro.RegistraFinestra(nullptr);
+  registro.BloccoAggiornato(15);
+  EXPECT_EQ(r.Chiamate, (std::vector<std::string>{"popup.blocco15", "sequenza.blocco15"}));
+  r.Chiamate.clear();
+  registro.SchedaCorrente = SCHEDA_COMPENSAZIONI;
+  registro.RegistraFinestra(&compensa);
+  registro.BloccoAggiornato(2);
+  EXPECT_EQ(r.Chiamate, (std::vector<std::string>{"compensa.blocco2", "popup.blocco2", "sequenza.blocco2"}));
+
+  // A window that closes another while redrawing: the closed one is not told any more.
+  r.Chiamate.clear();
+  popup.Dopo = [&] { registro.RimuoviFinestra(&sequenza); };
+  registro.SchedaCorrente = SCHEDA_MENU;
+  registro.BloccoAggiornato(3);
+  EXPECT_EQ(r.Chiamate, (std::vector<std::string>{"popup.blocco3", "compensa.blocco3"}));
+  EXPECT_FALSE(registro.FinestraRegistrata(&sequenza));
+
+  // Removed, a window hears nothing.
+  r.Chiamate.clear();
+  popup.Dopo = nullptr;
+  registro.RimuoviFinestra(&popup);
+  registro.RimuoviFinestra(&compensa);
+  registro.BloccoAggiornato(3);
+  EXPECT_TRUE(r.Chiamate.empty());
 }
 
 TEST(AvvisoAggiornamento, LampeggiaFinoA250msDopoLoSlotLibero) {

@@ -28,7 +28,11 @@ using Registro = std::vector<std::string>;
 class PaginaRegistrata final : public PaginaCalibrazione {
  public:
   PaginaRegistrata(Registro& r, int id) : r_(r), nome_("Pagina" + std::to_string(id)) {}
+  PaginaRegistrata(Registro& r, std::string nome) : r_(r), nome_(std::move(nome)) {}
   void AggiornaSelezioni() override { r_.push_back(nome_ + ".AggiornaSelezioni"); }
+  void BloccoAggiornato(int32_t blocco) override {
+    r_.push_back(nome_ + ".BloccoAggiornato " + std::to_string(blocco));
+  }
 
  private:
   Registro& r_;

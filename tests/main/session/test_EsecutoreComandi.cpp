@@ -40,11 +40,6 @@ struct SottosistemiFinti final : SottosistemiEsecutore {
   bool AggiungiRecordArchivio(int32_t t) override { return n("AggiungiRecordArchivio " + std::to_string(t)); }
   bool CancellaRecordArchivio(int32_t i) override { return n("CancellaRecordArchivio " + std::to_string(i)); }
   void ConvertiArchivio(bool) override { n("ConvertiArchivio"); }
-  void ModTester_LeggiFreezeFrame() override { n("LeggiFreezeFrame"); }
-  void ModTester_LeggiCodiciDtc(int32_t k) override { n("LeggiCodiciDtc " + std::to_string(k)); }
-  void ModTester_LeggiInfoVeicolo() override { n("LeggiInfoVeicolo"); }
-  void ModTester_CancellaCodiciDtc() override { n("CancellaCodiciDtc"); }
-  void FrmTester_Abilita() override { n("FrmTester_Abilita"); }
 
  private:
   bool n(const std::string& s) {
@@ -607,17 +602,22 @@ TEST(Esecutore, AggiornamentiDellaPaginaAperta) {
     std::vector<std::string> Attesi;  // in this order, among what was recorded
   };
   const std::vector<Caso> casi = {
-      {1, SCHEDA_OBD,
+      {1,
+       SCHEDA_OBD,
        {"FrmObd_AzzeraRiferimenti", "FrmObd_AggiornaVisualizzazioni", "FrmObd_AggiornaParametriObd",
         "FrmObd_AggiornaSelezioniObd", "FrmObd_Form_Resize"}},
-      {4, SCHEDA_ERRORI, {"FrmError_VisualizzaErrori"}},
-      {11, SCHEDA_MATRICE,
+      {4, SCHEDA_ERRORI, {"Pagina11.BloccoAggiornato 4"}},
+      {22, SCHEDA_ERRORI, {"Pagina11.BloccoAggiornato 4"}},
+      {11,
+       SCHEDA_MATRICE,
        {"FrmMatrix_CaricaMatriceInGriglia", "FRM_GSKCarburazione_CaricaMatriceInGriglia",
         "FRM_GSKCarburazione_CaricaMatriceInTextEasy", "FrmMappetta_DisponiRegioniCarico"}},
       {13, SCHEDA_COMMUTAZIONE, {"FrmInjSetPopUp_AggiornaSelezioni", "Pagina17.AggiornaSelezioni"}},
       {25, SCHEDA_AVANZATE, {"FrmMisc_VisualizzaDatiCentralina"}},
       {27, SCHEDA_ERRORI, {"FrmError_AggiornaVisualizzazioni"}},
-      {28, SCHEDA_GESTIONE, {"FrmObd_AzzeraRiferimenti", "FrmObd_AggiornaVisualizzazioni", "Pagina20.AggiornaSelezioni"}},
+      {28,
+       SCHEDA_GESTIONE,
+       {"FrmObd_AzzeraRiferimenti", "FrmObd_AggiornaVisualizzazioni", "Pagina20.AggiornaSelezioni"}},
       {54, SCHEDA_SEQUENZA, {"FrmSeqInj_AggiornaSelezioni"}},
       {54, SCHEDA_ERRORI, {"FrmError_AggiornaAbilitazioni", "FrmError_AggiornaVisualizzazioni"}},
       {71, SCHEDA_MAPPA_ADATTATIVA, {"FRM_GSKMap_AggiornaSelezioniUnaTantum"}},
@@ -627,6 +627,8 @@ TEST(Esecutore, AggiornamentiDellaPaginaAperta) {
     Banco b;
     ServiziEsecutore servizi(b.registro);
     b.pagine.ImpostaServizi(&servizi);
+    PaginaRegistrata errori(b.registro, SCHEDA_ERRORI);
+    b.pagine.Registra(SCHEDA_ERRORI, &errori);
     b.pagine.SchedaCorrente = k.Scheda;
     b.dati.MappettaAperta = 1;
     Prepara(b, k.Codice);
@@ -636,6 +638,17 @@ TEST(Esecutore, AggiornamentiDellaPaginaAperta) {
       it = std::find(it, b.registro.end(), a);
       EXPECT_NE(it, b.registro.end()) << k.Codice << " " << a << " " << ::testing::PrintToString(b.registro);
     }
+  }
+  // A fault read the ECU does not answer tells the page as well, as the redraw always
+  // came: the page shows what the table still holds.
+  {
+    Banco b;
+    PaginaRegistrata errori(b.registro, SCHEDA_ERRORI);
+    b.pagine.Registra(SCHEDA_ERRORI, &errori);
+    b.pagine.SchedaCorrente = SCHEDA_ERRORI;
+    b.Muta = true;
+    b.Esegui(CP_LEGGI_ERRORI);
+    EXPECT_TRUE(b.Registrato("Pagina11.BloccoAggiornato 4")) << ::testing::PrintToString(b.registro);
   }
   // Code 58 and 50 end in the map editor the configuration names.
   for (uint8_t byte15 : {0x00, 0x08}) {

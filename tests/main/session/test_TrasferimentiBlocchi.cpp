@@ -45,6 +45,9 @@ const std::string kModoSalvato = "4:01";
 
 TEST(TrasferimentiBlocchi, ScritturaVerificataBlocco3) {
   Banco b;
+  PaginaRegistrata diagnosi(b.registro, SCHEDA_DIAGNOSI_INIETTORI), popup(b.registro, std::string("Popup"));
+  b.pagine.Registra(SCHEDA_DIAGNOSI_INIETTORI, &diagnosi);
+  b.pagine.RegistraFinestra(&popup);
   b.pagine.SchedaCorrente = SCHEDA_DIAGNOSI_INIETTORI;
   // The ECU sets a bit of its own when it takes the block.
   b.ecu->DopoScrittura = [&](int32_t blocco) {
@@ -66,8 +69,11 @@ TEST(TrasferimentiBlocchi, ScritturaVerificataBlocco3) {
   EXPECT_EQ(b.B(3).UltimaRisposta, TramaEcu::CostruisciRisposta(0x0E, 0, b.ecu->Dati(3)));
   EXPECT_EQ(b.modello.CostanteGiri, ModBlck::CalcolaCostanteGiri(4, 8));
   EXPECT_EQ(b.comandi.ListaScritturaBlocco3, ListaVuota());
-  EXPECT_EQ(b.registro, (Registro{"FrmInjSetPopUp_AggiornaSelezioni", "Pagina17.AggiornaSelezioni"}));
+  // The open page and the window in front of it hear of the block once it is read
+  // back, and no page is redrawn by name from here.
+  EXPECT_EQ(b.registro, (Registro{"Pagina3.BloccoAggiornato 3", "Popup.BloccoAggiornato 3"}));
   EXPECT_EQ(b.ponte.Modo(), MODO_POLLING_CICLICO);
+  b.pagine.RimuoviFinestra(&popup);
 }
 
 TEST(TrasferimentiBlocchi, ScritturaVerificataEmulazione) {
@@ -280,6 +286,7 @@ TEST(TrasferimentiBlocchi, RiletturaDelBloccoSpecchio) {
               {false, 7, true}, {false, 0, true}, {false, 8, false}};
   for (const Caso& c : casi) {
     Banco b;
+    b.pagine.SchedaCorrente = SCHEDA_COMMUTAZIONE;
     (c.blocco12 ? b.comandi.ListaScritturaBlocco12 : b.comandi.ListaScritturaBlocco19) = {{1, c.elemento, 0}};
     EXPECT_TRUE(c.blocco12 ? b.T().ScriviListaBlocco12() : b.T().ScriviListaBlocco19(false));
     const uint8_t lettoAltro = c.blocco12 ? 0x92 : 0x44;
@@ -287,6 +294,10 @@ TEST(TrasferimentiBlocchi, RiletturaDelBloccoSpecchio) {
     if (c.specchio) {
       EXPECT_FALSE(b.B(c.blocco12 ? 19 : 12).UltimaRisposta.empty());
     }
+    // The written block, then the mirrored one when it was read again.
+    Registro attesi{c.blocco12 ? "Pagina17.BloccoAggiornato 12" : "Pagina17.BloccoAggiornato 19"};
+    if (c.specchio) attesi.push_back(c.blocco12 ? "Pagina17.BloccoAggiornato 19" : "Pagina17.BloccoAggiornato 12");
+    EXPECT_EQ(b.registro, attesi) << c.blocco12 << " " << c.elemento;
   }
 }
 

@@ -81,7 +81,7 @@ TEST(MDIFrmTimer2, FinestreApertePrimaEDopoLaPagina) {
   b.c->ServiziModulo.StatoSospensioneAdattivita = SOSPENSIONE_ATTIVA;
   EXPECT_EQ(Tick(b), (Registro{"AggiornaDatiLive", "FrmCommutatore.AggiornaRealTime", "FRM_GSKCarburazione_AggiornaXY",
                                "AggiornaMappettaLive", "PassoWizard", "LampeggiaSospensioneAdattivita",
-                               "FrmTester_AggiornaRealTime", "FrmTester_GestioneRichieste"}));
+                               "AggiornaScanTool", "PostaRichiestaScanTool"}));
 }
 
 TEST(MDIFrmTimer2, LaFinestraObdSiChiudeERilanciaIlSuoPulsante) {

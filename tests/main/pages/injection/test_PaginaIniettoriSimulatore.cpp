@@ -1,16 +1,20 @@
 // The per-injector offsets window as the program opens it, connected through the real
 // bridge to the simulated ECU: the minus, plus and zero buttons of each row change that
 // injector's offset in the ECU by one step (or to 0), and the bank boxes tie ticked
-// rows together through configuration byte 14.
+// rows together through configuration byte 14. A block-3 write redraws the window
+// while it is on screen, and the pages behind show the block when they open.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QToolButton>
 #include <string>
 
 #include "common/ElementiBlocchi/Configurazione.h"
 #include "main/FabbricaPagine.h"
 #include "main/pages/injection/FrmInjSetPopUp.h"
+#include "main/pages/switching/FRM_GSKCommutazione.h"
 #include "main/session/SessioneProgramma.h"
 #include "tests/support/BancoPaginaPonte.h"
 #include "tests/support/MemoriaEcuSimulata.h"
@@ -96,4 +100,61 @@ TEST_F(IniettoriSimulatore, LeCaselleDelBancoLeganoLeRighe) {
   Premi(popup->HScrTime_P[0]);
   EXPECT_EQ(Offset(0), atteso + 1);
   EXPECT_EQ(Offset(2), atteso);
+}
+
+TEST_F(IniettoriSimulatore, LaScritturaDelBlocco3RidisegnaLaFinestraAVideoELePagineAllIngresso) {
+  using namespace Configurazione;
+  auto* commutazione = dynamic_cast<FRM_GSKCommutazione*>(F().Form(IdForm::FRM_GSKCommutazione));
+  ASSERT_NE(commutazione, nullptr);
+  // The switching page's lists, as the program's start fills them; then page 3 again.
+  commutazione->CaricaLingua();
+  commutazione->RiempiCmbSwtch();
+  F().SelezioneScheda(SCHEDA_COMMUTAZIONE);
+  QComboBox* temperatura = commutazione->CmbSwtchTemp;
+  ASSERT_GT(temperatura->count(), 3);
+  const int scelta = temperatura->currentIndex() == 1 ? 2 : 1;
+  const int32_t gradi = std::stoi(temperatura->itemText(scelta).toStdString());
+  F().SelezioneScheda(SCHEDA_DIAGNOSI_INIETTORI);
+  ASSERT_TRUE(Libera());
+  ASSERT_TRUE(popup->isVisible());
+  // Something else changes the ECU behind the program's back (a drive value and the
+  // switching temperature); the window cannot know yet.
+  auto cambiaPilotaggio = [&] {
+    const int64_t v = Ecu(BLOCCO_CONFIGURAZIONE, PILOTAGGIO_1);
+    const int64_t nuovo = v < 100 ? v + 3 : v - 3;
+    p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
+      EXPECT_TRUE(m.ImpostaElemento(BLOCCO_CONFIGURAZIONE, PILOTAGGIO_1, static_cast<int32_t>(nuovo)));
+    });
+    return nuovo;
+  };
+  const int64_t pilotaggio = cambiaPilotaggio();
+  p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
+    EXPECT_TRUE(m.ImpostaElemento(BLOCCO_CONFIGURAZIONE, TEMPERATURA_COMMUTAZIONE, gradi));
+  });
+  EXPECT_NE(popup->TxtMinTimePPG->text().toLongLong(), pilotaggio);
+
+  // A step of row 0 writes block 3: the window on screen shows the block as the ECU
+  // holds it after the write.
+  Premi(popup->HScrTime_P[0]);
+  EXPECT_EQ(popup->TxtMinTimePPG->text().toLongLong(), pilotaggio);
+
+  // The switching page, hidden during the write, shows the ECU's temperature at entry.
+  F().SelezioneScheda(SCHEDA_COMMUTAZIONE);
+  EXPECT_TRUE(popup->isHidden());
+  EXPECT_EQ(temperatura->currentIndex(), scelta);
+
+  // A write from that page leaves the hidden window alone; page 3 shows it afresh.
+  const int64_t secondo = cambiaPilotaggio();
+  const int altra = scelta == 1 ? 3 : 1;
+  ASSERT_TRUE(GiraFinche([&] { return K().SlotComandoPendente == 0; }, 15000));
+  temperatura->setCurrentIndex(altra);
+  emit temperatura->activated(altra);
+  EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_TEMPERATURA_COMMUTAZIONE);
+  ASSERT_TRUE(GiraFinche([&] { return K().SlotComandoPendente == 0; }, 15000));
+  EXPECT_EQ(Ecu(BLOCCO_CONFIGURAZIONE, TEMPERATURA_COMMUTAZIONE),
+            std::stoi(temperatura->itemText(altra).toStdString()));
+  EXPECT_EQ(popup->TxtMinTimePPG->text().toLongLong(), pilotaggio);
+  F().SelezioneScheda(SCHEDA_DIAGNOSI_INIETTORI);
+  ASSERT_TRUE(Libera());
+  EXPECT_EQ(popup->TxtMinTimePPG->text().toLongLong(), secondo);
 }

@@ -119,6 +119,26 @@ TEST_F(PaginaErrori, GrigliaStatiEFlag) {
   EXPECT_EQ(pagina->ImmagineCella(1, 8), "PctOff");
 }
 
+TEST_F(PaginaErrori, IlBlocco4LettoRidisegnaLaPaginaAperta) {
+  // Open: the read of block 4 redraws the list, another block does not.
+  B(BLOCCO_ERRORI, 2, 1);
+  NuovaRisposta4('b');
+  C().Pagine.BloccoAggiornato(BLOCCO_SERVIZIO);
+  EXPECT_EQ(Cella(3, 2), "");
+  C().Pagine.BloccoAggiornato(BLOCCO_ERRORI);
+  EXPECT_EQ(Cella(3, 2), "Corto circuito");
+
+  // Closed, the page hears nothing; its redraw tick shows the block once it is open.
+  F().SelezioneScheda(SCHEDA_MENU);
+  B(BLOCCO_ERRORI, 2, 0);
+  NuovaRisposta4('c');
+  C().Pagine.BloccoAggiornato(BLOCCO_ERRORI);
+  EXPECT_EQ(Cella(3, 2), "Corto circuito");
+  F().SelezioneScheda(SCHEDA_ERRORI);
+  pagina->AggiornaRealTime();
+  EXPECT_EQ(Cella(3, 2), "OK");
+}
+
 TEST_F(PaginaErrori, LetturaPeriodicaCancellazioneEFlag) {
   // The refresh posts the fault read, then not again within 2 s.
   pagina->AggiornaRealTime();

@@ -1,4 +1,4 @@
-#include "main/pages/scantool/GrigliaPid.h"
+#include "main/session/GrigliaPid.h"
 
 #include <array>
 #include <cmath>
@@ -25,7 +25,6 @@ const std::string& Nome(const RecPid& r, int32_t colonna) {
   return colonna >= 0 && static_cast<size_t>(colonna) < r.Nomi.size() ? r.Nomi[static_cast<size_t>(colonna)] : vuoto;
 }
 
-
 bool Supportato(const RecPid& r) { return r.Supportato == -1; }
 bool MonitoratoInSlot(const RecPid& r) { return r.Supportato == -1 && r.Monitorato == -1 && r.Slot >= 0; }
 
@@ -41,8 +40,8 @@ void Riempi(GrigliaTester& g, const TabellaPid& tabella, int32_t colonna, const 
   g.Ridisegno(false);
   g.ImpostaColonne(4);
   for (int32_t c = 0; c < 4; ++c)
-    g.LarghezzaColonna(c, Numeri::InteroPari32(static_cast<double>(g.Larghezza()) * millesimi[static_cast<size_t>(c)] /
-                                                1000.0));
+    g.LarghezzaColonna(
+        c, Numeri::InteroPari32(static_cast<double>(g.Larghezza()) * millesimi[static_cast<size_t>(c)] / 1000.0));
   g.ImpostaRighe(1);
   g.Testo(0, 0, titoli.Pid, AllineamentoCella::Sinistra);
   g.Testo(0, 1, titoli.Descrizione, AllineamentoCella::Sinistra);
@@ -222,9 +221,8 @@ std::string FormattaValorePid(std::string_view valore, int32_t indice, const Tab
     }
     return {};
   }
-  const double x = Numeri::ArrotondaPari((static_cast<double>(p.Guadagno) * static_cast<double>(grezzo) +
-                                          static_cast<double>(p.Offset)) *
-                                         fattore);
+  const double x = Numeri::ArrotondaPari(
+      (static_cast<double>(p.Guadagno) * static_cast<double>(grezzo) + static_cast<double>(p.Offset)) * fattore);
   return Numeri::TestoBreve(x / fattore, ModGlobFunct::SeparatoreDecimale());
 }
 
@@ -233,8 +231,8 @@ std::string LeggiUnitaPid(int32_t indice, const TabellaPid& tabella) {
   const std::string& u = tabella[static_cast<size_t>(indice)].Unita;
   const size_t t = u.find('_');
   if (t == std::string::npos) return {};
-  std::string unita = u.substr(t + 1, u.find('_', t + 1) == std::string::npos ? std::string::npos
-                                                                                : u.find('_', t + 1) - t - 1);
+  std::string unita = u.substr(
+      t + 1, u.find('_', t + 1) == std::string::npos ? std::string::npos : u.find('_', t + 1) - t - 1);
   return unita == "#" ? " " : unita;
 }
 

@@ -6,7 +6,7 @@
 
 #include "common/ModGlobFunct.h"
 #include "common/platform/File.h"
-#include "main/pages/scantool/GrigliaPid.h"
+#include "main/session/GrigliaPid.h"
 
 using namespace ModTester;
 
@@ -34,7 +34,11 @@ RecPid Pid(int n, int doppione = 0) {
 // A grid that keeps what it was told.
 class GrigliaProva final : public GrigliaTester {
  public:
-  void Svuota() override { celle.clear(); immagini.clear(); nascoste.clear(); }
+  void Svuota() override {
+    celle.clear();
+    immagini.clear();
+    nascoste.clear();
+  }
   void Ridisegno(bool a) override { ridisegni.push_back(a); }
   void ImpostaColonne(int32_t n) override { colonne = n; }
   void ImpostaRighe(int32_t n) override { righe = n; }
@@ -195,11 +199,16 @@ TEST(GrigliaPid, Valori) {
     r.Unita = std::move(unita);
     return r;
   };
-  TabellaPid t = {rec("0xFFFF0000", RAP_INT, 0, 0.25F, "0_rpm"), rec("0xFF000000", RAP_INT, -40, 1, "0_C"),
-                  rec("0xFF000000", RAP_INT, 0, 1, "0,0_V"),    rec("0x0FF00000", RAP_INT, 0, 1, "0_#"),
-                  rec("0x", RAP_DTC, 0, 1, ""),                 rec("0xFFFFFFFF", RAP_INT, 0, 1, "0_x"),
+  TabellaPid t = {rec("0xFFFF0000", RAP_INT, 0, 0.25F, "0_rpm"),
+                  rec("0xFF000000", RAP_INT, -40, 1, "0_C"),
+                  rec("0xFF000000", RAP_INT, 0, 1, "0,0_V"),
+                  rec("0x0FF00000", RAP_INT, 0, 1, "0_#"),
+                  rec("0x", RAP_DTC, 0, 1, ""),
+                  rec("0xFFFFFFFF", RAP_INT, 0, 1, "0_x"),
                   rec("0xFF", RAP_BIT, 0, 1, "")};
-  t[6].Stati = {{"MIL & &H80 Bit == 128", {"on"}}, {"MIL & 1 Bit == 1", {"odd"}}, {"bad", {"never"}},
+  t[6].Stati = {{"MIL & &H80 Bit == 128", {"on"}},
+                {"MIL & 1 Bit == 1", {"odd"}},
+                {"bad", {"never"}},
                 {"MIL & 255 Bit <> 0", {"other"}}};
   EXPECT_EQ(FormattaValorePid(testo(0x1A, 0xF8), 0, t, 0), "1726");
   EXPECT_EQ(FormattaValorePid(testo(0x7B, 0), 1, t, 0), "83");

@@ -1,4 +1,4 @@
-#include "main/pages/scantool/RichiesteTester.h"
+#include "main/session/RichiesteTester.h"
 
 #include <array>
 #include <cmath>
@@ -44,11 +44,11 @@ std::string Estesa(std::string_view r, size_t minimo) {
 
 uint8_t ByteBlocco(const ModelloEcu& m, int32_t blocco, int32_t elemento) {
   const RecBloccoEcu& b = m.TabellaBlocchi.at(static_cast<size_t>(blocco));
-  if (elemento >= b.NumeroVariabili()) throw Guasto("block " + std::to_string(blocco) + " has no element " +
-                                                    std::to_string(elemento));
+  if (elemento >= b.NumeroVariabili())
+    throw Guasto("block " + std::to_string(blocco) + " has no element " + std::to_string(elemento));
   const int32_t v = b.Valore(elemento);
-  if (v < 0 || v > 255) throw Guasto("block " + std::to_string(blocco) + " element " + std::to_string(elemento) +
-                                     " is no byte");
+  if (v < 0 || v > 255)
+    throw Guasto("block " + std::to_string(blocco) + " element " + std::to_string(elemento) + " is no byte");
   return static_cast<uint8_t>(v);
 }
 
@@ -118,8 +118,10 @@ class Cornice {
     const std::string trama = TramaEcu::Richiesta(CMD_EOBD, dati);
     std::string intera;
     const int32_t e = c_.Ponte.InviaRiceviPipe(PIPE_LEGGI_MESSAGGIO, trama, c_.Impostazioni.AttesaPipe_usec, intera);
-    if (e == 0) risposta = c_.Ponte.StatoPonte().Dati;
-    else Traccia("OBD request failed (" + std::to_string(e) + ")");
+    if (e == 0)
+      risposta = c_.Ponte.StatoPonte().Dati;
+    else
+      Traccia("OBD request failed (" + std::to_string(e) + ")");
     return e;
   }
 
@@ -130,8 +132,8 @@ class Cornice {
  private:
   bool Attesa(double millisecondi) {
     std::string r;
-    return c_.Ponte.InviaRiceviPipe(PIPE_IMPOSTA_ATTESA_GLOBALE, ModBlck::CodificaAttesaGlobale(millisecondi).Dati, r) ==
-           0;
+    return c_.Ponte.InviaRiceviPipe(PIPE_IMPOSTA_ATTESA_GLOBALE, ModBlck::CodificaAttesaGlobale(millisecondi).Dati,
+                                    r) == 0;
   }
   void RipristinaModo() {
     std::string r;
@@ -380,9 +382,12 @@ void CancellaCodiciDtc(ContestoRichiesteTester& c, CasellaTester& messaggio, Cas
     if (cornice.Scambia(std::string(1, 0x04) + indirizzo, r) == 0) {
       r = Estesa(r, LUNGHEZZA_MINIMA);
       int32_t voce = VOCE_CANCELLA_ERRATA;
-      if (Dato(r, 1) == 0xFF && Dato(r, 2) == 0xFF) voce = VOCE_CANCELLA_NESSUNA_RISPOSTA;
-      else if (Dato(r, 0) == 0x7F) voce = VOCE_CANCELLA_NEGATIVA;
-      else if (Dato(r, 0) == 0x44) voce = VOCE_CANCELLATI;
+      if (Dato(r, 1) == 0xFF && Dato(r, 2) == 0xFF)
+        voce = VOCE_CANCELLA_NESSUNA_RISPOSTA;
+      else if (Dato(r, 0) == 0x7F)
+        voce = VOCE_CANCELLA_NEGATIVA;
+      else if (Dato(r, 0) == 0x44)
+        voce = VOCE_CANCELLATI;
       messaggio.Testo(c.Voce(voce));
     }
     const uint32_t colore = messaggio.Sfondo();

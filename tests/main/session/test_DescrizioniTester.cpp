@@ -9,7 +9,7 @@
 #include "common/ServizioMessaggi.h"
 #include "common/platform/File.h"
 #include "main/link/CodiciDtc.h"
-#include "main/pages/scantool/DescrizioniTester.h"
+#include "main/session/DescrizioniTester.h"
 
 using namespace ModTester;
 
@@ -17,7 +17,8 @@ namespace {
 
 class MessaggiRegistrati final : public ServizioMessaggi {
  public:
-  RispostaMessaggio Mostra(const std::string& testo, PulsantiMessaggio p, IconaMessaggio, const std::string& titolo) override {
+  RispostaMessaggio Mostra(const std::string& testo, PulsantiMessaggio p, IconaMessaggio,
+                           const std::string& titolo) override {
     Testi.push_back(titolo + "|" + testo);
     return Messaggi::PrimoPulsante(p);
   }
@@ -73,7 +74,8 @@ TEST(DescrizioniPid, RecordESezioni) {
 TEST(DescrizioniPid, StatiETesti) {
   ProblemiLettura p;
   TabellaPid t = Leggi(
-      "[Status]\r\nPID=1\r\nSTATO_A=MIL & &H80 Bit == 128\r\nPOS_0=acceso\r\nPOS_0=on\r\nstato_b=MIL & 128 Bit <> 128\r\n"
+      "[Status]\r\nPID=1\r\nSTATO_A=MIL & &H80 Bit == 128\r\nPOS_0=acceso\r\nPOS_0=on\r\nstato_b=MIL & 128 Bit <> "
+      "128\r\n"
       "POS_1x=spento\r\nPOS_2=nowhere\r\nPOS_=lost\r\n",
       &p);
   ASSERT_EQ(t[0].Stati.size(), 2u);
@@ -87,8 +89,17 @@ TEST(DescrizioniPid, StatiETesti) {
   EXPECT_NE(p[1].find("line 9"), std::string::npos);
 
   // Malformed conditions are reported at load.
-  Leggi("[X]\r\nSTATO_A=MIL & 128\r\nSTATO_B=MIL & x Bit == 1\r\nSTATO_C=A & 1 B >= 1\r\n", &p);
-  EXPECT_EQ(p.size(), 3u);
+  Leggi(
+      "[X]\r\nSTATO_A=MIL & 128\r\nSTATO_B=MIL & x Bit == 1\r\nSTATO_C=A & 1 B >= 1\r\n"
+      "STATO_D=MIL & 99999999999999999999 Bit == 1\r\n",
+      &p);
+  EXPECT_EQ(p.size(), 4u);
+  // A mask beyond 64 bits is no mask; the widest real one (four data bytes) is.
+  EXPECT_FALSE(LeggiCondizione("MIL & 99999999999999999999 Bit == 1"));
+  const auto largo = LeggiCondizione("MIL & &HFFFFFFFF Bit <> 0");
+  ASSERT_TRUE(largo);
+  EXPECT_EQ(largo->Maschera, 0xFFFFFFFFLL);
+  EXPECT_FALSE(largo->Uguale);
 }
 
 TEST(DescrizioniPid, DoppioniVersioneEGuasti) {
@@ -108,7 +119,7 @@ TEST(DescrizioniPid, DoppioniVersioneEGuasti) {
   EXPECT_EQ(t[0].Pid, 0);
   EXPECT_FLOAT_EQ(t[0].Offset, 0);
   EXPECT_FLOAT_EQ(t[0].Guadagno, 1);  // a division by zero keeps 1
-  EXPECT_EQ(p.size(), 5u);  // entry before any section, PID out of range, short FNCT, x/0, version at the end
+  EXPECT_EQ(p.size(), 5u);            // entry before any section, PID out of range, short FNCT, x/0, version at the end
 
   // A second reading gives the same table.
   const std::string testo = "[a]\nNOME_1=x\nNOME_2=y\nPID=1\n[b]\nPID=1\n";
@@ -117,15 +128,17 @@ TEST(DescrizioniPid, DoppioniVersioneEGuasti) {
 }
 
 TEST(DescrizioniDtc, RigheDiDescrizione) {
-  const std::vector<std::string> d =
-      LeggiDescrizioniDtc("  P0123 Throttle high  \r\nP0124Throttle low\r\n\r\nP01XX Fuel metering\r\nXXXX\r\n");
+  const std::vector<std::string> d = LeggiDescrizioniDtc(
+      "  P0123 Throttle high  \r\nP0124Throttle low\r\n\r\nP01XX Fuel metering\r\nXXXX\r\n");
   EXPECT_EQ(d, (std::vector<std::string>{"P0123 Throttle high", "P01XX Fuel metering"}));
 }
 
 TEST(DescrizioniInfo, Record) {
   TabellaTipiInfo t;
   ProblemiLettura p = LeggiDescrizioniInfo(
-      "NOME_0=early\r\n[1]\r\nNOME_0=VIN\r\nnome_1=ignored\r\nNOME_1=VIN en\r\nINFOTYPE=2\r\nMASK=FF\r\n[2]\r\nINFOTYPE=999\r\n", t);
+      "NOME_0=early\r\n[1]\r\nNOME_0=VIN\r\nnome_1=ignored\r\nNOME_1=VIN "
+      "en\r\nINFOTYPE=2\r\nMASK=FF\r\n[2]\r\nINFOTYPE=999\r\n",
+      t);
   ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(t[0].Nomi, (std::vector<std::string>{"VIN", "VIN en"}));
   EXPECT_EQ(t[0].TipoInfo, 2);

@@ -10,7 +10,7 @@
 
 #include "main/link/BloccoEcu.h"
 #include "main/link/ComandiPendenti.h"
-#include "main/pages/scantool/DescrizioniTester.h"
+#include "main/session/DescrizioniTester.h"
 
 namespace ModTester {
 

@@ -1,4 +1,4 @@
-#include "main/pages/scantool/DescrizioniTester.h"
+#include "main/session/DescrizioniTester.h"
 
 #include <cctype>
 #include <cmath>
@@ -92,8 +92,8 @@ std::string Percorso(std::string& percorso, std::string_view radice, std::string
 // The file's text, or nothing after the not-found box.
 bool LeggiTesto(const std::string& percorso, std::string& testo) {
   if (!ModGlobFunct::EsisteFile(percorso) || !Piattaforma::LeggiFile(percorso, testo)) {
-    Messaggi::Mostra(Piattaforma::PercorsoNativo(percorso) + ": file not found", PulsantiMessaggio::Ok, IconaMessaggio::Informazione,
-                     "FileExist");
+    Messaggi::Mostra(Piattaforma::PercorsoNativo(percorso) + ": file not found", PulsantiMessaggio::Ok,
+                     IconaMessaggio::Informazione, "FileExist");
     return false;
   }
   return true;
@@ -102,7 +102,8 @@ bool LeggiTesto(const std::string& percorso, std::string& testo) {
 void MostraProblemi(const std::string& percorso, const ProblemiLettura& problemi, const std::string& titolo) {
   if (problemi.empty()) return;
   constexpr size_t MOSTRATI = 20;
-  std::string testo = Piattaforma::PercorsoNativo(percorso) + ": " + std::to_string(problemi.size()) + " line(s) could not be read:";
+  std::string testo = Piattaforma::PercorsoNativo(percorso) + ": " + std::to_string(problemi.size()) +
+                      " line(s) could not be read:";
   for (size_t i = 0; i < problemi.size() && i < MOSTRATI; ++i) testo += "\r\n" + problemi[i];
   if (problemi.size() > MOSTRATI) testo += "\r\n...";
   Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Avviso, titolo);
@@ -114,8 +115,12 @@ std::optional<CondizioneStato> LeggiCondizione(std::string_view condizione) {
   const std::vector<std::string_view> t = Dividi(condizione, ' ');
   double maschera = 0;
   CondizioneStato c;
+  // A mask is a whole number that fits 64 bits; a larger one is a damaged line, not a
+  // mask to convert.
+  constexpr double LIMITE_MASCHERA = 9223372036854775808.0;  // 2^63
   if (t.size() < 6 || t[1] != "&" || !LeggiNumeroDescrizione(t[2], maschera) || maschera != std::floor(maschera) ||
-      (t[4] != "==" && t[4] != "<>") || !LeggiNumeroDescrizione(t[5], c.Valore))
+      maschera < -LIMITE_MASCHERA || maschera >= LIMITE_MASCHERA || (t[4] != "==" && t[4] != "<>") ||
+      !LeggiNumeroDescrizione(t[5], c.Valore))
     return std::nullopt;
   c.Maschera = static_cast<int64_t>(maschera);
   c.Uguale = t[4] == "==";
@@ -136,8 +141,8 @@ bool LeggiNumeroDescrizione(std::string_view testo, double& valore) {
     uint32_t v = 0;
     for (char c : t.substr(2)) {
       if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-      v = v * 16 + static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                                                                                     : std::toupper(c) - 'A' + 10);
+      v = v * 16 +
+          static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::toupper(c) - 'A' + 10);
     }
     valore = v;
     return true;

@@ -10,8 +10,8 @@
 
 #include "common/ModGlobFunct.h"
 #include "common/platform/File.h"
-#include "main/pages/scantool/DescrizioniTester.h"
-#include "main/pages/scantool/GrigliaPid.h"
+#include "main/session/DescrizioniTester.h"
+#include "main/session/GrigliaPid.h"
 
 using namespace ModTester;
 
@@ -29,6 +29,7 @@ struct Caso {
 
 // Expected texts worked out from the formulas (value rounded to the decimals the
 // record shows, halves to even), not from the file.
+// clang-format off
 const Caso CASI[] = {
       {0x01, "MIL lamp", {0x00, 0x00, 0x00, 0x00}, "Off", ""},
       {0x01, "MIL lamp", {0xFF, 0xFF, 0xFF, 0xFF}, "On", ""},
@@ -234,6 +235,7 @@ const Caso CASI[] = {
       {0xA6, "Odometer", {0xFF, 0xFF, 0xFF, 0xFF}, "429496729.5", "km"},
       {0xA6, "Odometer", {0x00, 0x1E, 0x84, 0x83}, "200000.3", "km"},
 };
+// clang-format on
 
 // The value text the grid hands to the formatting: bytes C, D, A, B.
 std::string TestoValore(const uint8_t (&d)[4]) {
@@ -278,7 +280,8 @@ TEST(PidInstallati, OgniPidComeLaFormulaPubblica) {
   }
   // Every record of the file has its cases, and both languages name it.
   for (size_t i = 0; i < t.size(); ++i) {
-    EXPECT_TRUE(provati.count(static_cast<int32_t>(i))) << "no cases for " << t[i].Nomi.back() << " (PID " << int(t[i].Pid) << ")";
+    EXPECT_TRUE(provati.count(static_cast<int32_t>(i)))
+        << "no cases for " << t[i].Nomi.back() << " (PID " << int(t[i].Pid) << ")";
     EXPECT_EQ(t[i].Nomi.size(), 2u) << i;
     for (const RecStatoPid& s : t[i].Stati)
       if (!s.Condizione.empty()) {

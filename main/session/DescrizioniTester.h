@@ -21,22 +21,22 @@ enum RappresentazionePid : int32_t {
 };
 
 struct RecStatoPid {
-  std::string Condizione;           // "word & mask word ==|<> value"
-  std::vector<std::string> Testi;   // one per language column
+  std::string Condizione;          // "word & mask word ==|<> value"
+  std::vector<std::string> Testi;  // one per language column
 };
 
 struct RecPid {
-  std::vector<std::string> Nomi;    // one per language column
+  std::vector<std::string> Nomi;  // one per language column
   uint8_t Pid = 0;
-  std::string Maschera;             // two unread characters, then two hex digits per data byte A, B, C, D
+  std::string Maschera;  // two unread characters, then two hex digits per data byte A, B, C, D
   int32_t Rappresentazione = RAP_BIT;
   float Offset = 0;
   float Guadagno = 0;
   std::vector<RecStatoPid> Stati;
-  std::string Unita;                // format "_" unit: "0,0_km/h"
-  int16_t Supportato = 0;           // -1: the car reports it supported
-  int16_t Monitorato = 0;           // -1: in the monitored list
-  int32_t Slot = -1;                // its slot 0..15 in the monitored list, -1 for none
+  std::string Unita;       // format "_" unit: "0,0_km/h"
+  int16_t Supportato = 0;  // -1: the car reports it supported
+  int16_t Monitorato = 0;  // -1: in the monitored list
+  int32_t Slot = -1;       // its slot 0..15 in the monitored list, -1 for none
   // 0: the only record of its PID number; 1/2: first of a group (collapsed/expanded);
   // 3/4: a later record of a collapsed (row hidden) or expanded group.
   int32_t Doppione = 0;

@@ -7,9 +7,10 @@
 // Each request puts the bridge in direct mode with the long reply window, shows the
 // window's message box over its backing box while it works, writes what the car
 // answered into the window's grid (or the message box), then gives the bridge its
-// normal window and its previous mode back. The executor calls them; they return
-// nothing and no fault leaves them. No widgets: the boxes and the grid come in
-// through the small interfaces below.
+// normal window and its previous mode back. The executor calls them for codes 90..95
+// on the open scan tool window (FinestraRichieste); they return nothing and no fault
+// leaves them. No widgets: the boxes and the grid come in through the small interfaces
+// below.
 
 #include <cstdint>
 #include <functional>
@@ -20,8 +21,8 @@
 #include "main/link/CollegamentoPonte.h"
 #include "main/link/ImpostazioniProgramma.h"
 #include "main/link/ModelloEcu.h"
-#include "main/pages/scantool/DescrizioniTester.h"
-#include "main/pages/scantool/GrigliaPid.h"
+#include "main/session/DescrizioniTester.h"
+#include "main/session/GrigliaPid.h"
 #include "main/session/InterfacceSessione.h"
 
 namespace ModTester {
@@ -44,14 +45,33 @@ class CasellaTester {
   virtual void Sfondo(uint32_t colore) = 0;
 };
 
+// The scan tool window as the car's services work on it: its grid and boxes, its
+// description tables (loaded with the window, in its language column) and its
+// dictionary entries.
+class FinestraRichieste {
+ public:
+  virtual ~FinestraRichieste() = default;
+  virtual GrigliaRisultati& Griglia() = 0;
+  virtual CasellaTester& Messaggio() = 0;
+  virtual CasellaTester& Sfondo() = 0;  // the message box's backing box
+  // The scan tool's entry n (counted from its marker) in the current language.
+  virtual std::string Voce(int32_t n) const = 0;
+  virtual TabellaPid& Pid() = 0;
+  virtual const std::vector<std::string>& DescrizioniDtc() const = 0;
+  virtual const TabellaTipiInfo& TipiInfo() const = 0;
+  virtual int32_t ColonnaLingua() const = 0;
+  // The PID grid's headings in the current language.
+  virtual TitoliGriglia Titoli() const = 0;
+};
+
 // The scan tool's dictionary entries used here, counted from the first entry after
 // the "[FrmTestOBD]" marker.
-inline constexpr int32_t VOCE_LETTURA_FREEZE = 9;   // followed by the PID number
+inline constexpr int32_t VOCE_LETTURA_FREEZE = 9;  // followed by the PID number
 inline constexpr int32_t VOCE_TITOLO_ERRORI = 10;
 inline constexpr int32_t VOCE_LETTURA_ERRORI = 11;
-inline constexpr int32_t VOCE_NESSUNA_RISPOSTA = 12;  // data bytes 1 and 2 both 0xFF
-inline constexpr int32_t VOCE_RISPOSTA_NEGATIVA = 13; // 0x7F
-inline constexpr int32_t VOCE_RISPOSTA_ERRATA = 14;   // another service or PID
+inline constexpr int32_t VOCE_NESSUNA_RISPOSTA = 12;   // data bytes 1 and 2 both 0xFF
+inline constexpr int32_t VOCE_RISPOSTA_NEGATIVA = 13;  // 0x7F
+inline constexpr int32_t VOCE_RISPOSTA_ERRATA = 14;    // another service or PID
 inline constexpr int32_t VOCE_CANCELLAZIONE = 15;
 inline constexpr int32_t VOCE_CANCELLA_NESSUNA_RISPOSTA = 16;
 inline constexpr int32_t VOCE_CANCELLA_NEGATIVA = 17;

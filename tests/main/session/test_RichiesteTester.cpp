@@ -10,7 +10,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/ProtocolloPipe.h"
 #include "common/TramaEcu.h"
-#include "main/pages/scantool/RichiesteTester.h"
+#include "main/session/RichiesteTester.h"
 #include "tests/support/PonteFinto.h"
 
 using namespace ModTester;
@@ -46,7 +46,10 @@ class CasellaProva final : public CasellaTester {
 
 class GrigliaProva final : public GrigliaRisultati {
  public:
-  void Svuota() override { celle.clear(); nascoste.clear(); }
+  void Svuota() override {
+    celle.clear();
+    nascoste.clear();
+  }
   void Ridisegno(bool) override {}
   void ImpostaColonne(int32_t n) override { colonne = n; }
   void ImpostaRighe(int32_t n) override { righe = n; }
@@ -120,8 +123,8 @@ struct Banco {
     // The usual answers to the mode and wait requests: their own payload.
   }
   ContestoRichiesteTester Contesto() {
-    return {ponte, modello, impostazioni, orologio, [](int32_t n) { return "v" + std::to_string(n); }, pid, dtc,
-            info, 0, {}};
+    return {ponte, modello, impostazioni, orologio, [](int32_t n) { return "v" + std::to_string(n); },
+            pid,   dtc,     info,         0,        {}};
   }
   // The OBD frames sent (the data after the command byte, without the XOR).
   std::vector<std::string> Obd() const {
@@ -211,7 +214,8 @@ TEST(RichiesteTester, ClassiDiRisposta) {
       {"", 0x03, -1, RISPOSTA_ERRATA},  // no frame at all
   };
   for (const Caso& k : casi)
-    EXPECT_EQ(ClassificaRisposta(k.risposta, k.servizio, k.eco), k.attesa) << ModGlobFunct::ConvertiTestoInEsadecimale(k.risposta);
+    EXPECT_EQ(ClassificaRisposta(k.risposta, k.servizio, k.eco), k.attesa)
+        << ModGlobFunct::ConvertiTestoInEsadecimale(k.risposta);
 }
 
 TEST(RichiesteTester, FreezeFrameConCodiceMemorizzato) {
@@ -225,10 +229,14 @@ TEST(RichiesteTester, FreezeFrameConCodiceMemorizzato) {
       return r;
     }
     const int p = static_cast<uint8_t>(q.Dati[5]);
-    if (p == 2) r.Dati = Risposta({0x42, 2, 0, 0x01, 0x23, 0, 0});
-    else if (p == 13) r.Dati = Risposta({0x7F, 0x02, 0x12});
-    else if (p == 5) r.Dati = Byte({0x42, 0x01, 0x03, 0x0B, 0xFE, 0x42 ^ 0x01 ^ 0x03 ^ 0x0B ^ 0xFE});  // status 254
-    else r.Dati = Risposta({0x42, p, 0, 100, 0, 0, 0});
+    if (p == 2)
+      r.Dati = Risposta({0x42, 2, 0, 0x01, 0x23, 0, 0});
+    else if (p == 13)
+      r.Dati = Risposta({0x7F, 0x02, 0x12});
+    else if (p == 5)
+      r.Dati = Byte({0x42, 0x01, 0x03, 0x0B, 0xFE, 0x42 ^ 0x01 ^ 0x03 ^ 0x0B ^ 0xFE});  // status 254
+    else
+      r.Dati = Risposta({0x42, p, 0, 100, 0, 0, 0});
     return r;
   };
   auto c = b.Contesto();
@@ -255,9 +263,9 @@ TEST(RichiesteTester, FreezeFrameConCodiceMemorizzato) {
 TEST(RichiesteTester, FreezeFrameSenzaCodice) {
   struct Caso {
     const char* nome;
-    int esito;           // of the PID-2 exchange
+    int esito;  // of the PID-2 exchange
     std::string risposta;
-    std::string cella;   // column 2 of the PID-2 row
+    std::string cella;  // column 2 of the PID-2 row
   };
   const std::vector<Caso> casi = {
       {"code 0000 stored", 0, Risposta({0x42, 2, 0, 0, 0, 0, 0}), "-40 km/h"},
@@ -271,8 +279,10 @@ TEST(RichiesteTester, FreezeFrameSenzaCodice) {
     Supporta(b.B19(), 5);
     b.ponte.Rispondi = [&](const PonteFinto::Richiesta& q) {
       PonteFinto::Risposta r;
-      if (q.Comando != PIPE_LEGGI_MESSAGGIO) r.Dati = q.Dati;
-      else r = {k.esito, 1, k.risposta};
+      if (q.Comando != PIPE_LEGGI_MESSAGGIO)
+        r.Dati = q.Dati;
+      else
+        r = {k.esito, 1, k.risposta};
       return r;
     };
     auto c = b.Contesto();
@@ -318,7 +328,9 @@ TEST(RichiesteTester, CodiciDiErrore) {
   const std::vector<Caso> casi = {
       {"one code", 91, Risposta({0x43, 0x01, 0x23, 0, 0, 0, 0}), {"P0123 Throttle position sensor high"}},
       {"no description line", 91, Risposta({0x43, 0xC1, 0x00}), {"U0100"}},
-      {"family line", 95, Risposta({0x47, 0x04, 0x20, 0x01, 0x23}),
+      {"family line",
+       95,
+       Risposta({0x47, 0x04, 0x20, 0x01, 0x23}),
        {"P0XXX Generic powertrain", "P0123 Throttle position sensor high"}},
       // An odd number of bytes after the service byte: the XOR never completes a pair.
       {"dangling byte", 91, Risposta({0x43, 0x01, 0x23, 0x01}), {"P0123 Throttle position sensor high"}},
@@ -355,16 +367,21 @@ TEST(RichiesteTester, CancellazioneELampeggio) {
     std::string testo;
   };
   const std::vector<Caso> casi = {
-      {0, Risposta({0x04, 0xFF, 0xFF}), "v16"}, {0, Risposta({0x7F, 0x04, 0x22}), "v17"},
-      {0, Risposta({0x41, 0x00}), "v18"},       {0, Risposta({0x44}), "v19"},
-      {0, "", "v18"},                           {4, "", "v15"},
+      {0, Risposta({0x04, 0xFF, 0xFF}), "v16"},
+      {0, Risposta({0x7F, 0x04, 0x22}), "v17"},
+      {0, Risposta({0x41, 0x00}), "v18"},
+      {0, Risposta({0x44}), "v19"},
+      {0, "", "v18"},
+      {4, "", "v15"},
   };
   for (const Caso& k : casi) {
     Banco b;
     b.ponte.Rispondi = [&](const PonteFinto::Richiesta& q) {
       PonteFinto::Risposta r;
-      if (q.Comando != PIPE_LEGGI_MESSAGGIO) r.Dati = q.Dati;
-      else r = {k.esito, 1, k.risposta};
+      if (q.Comando != PIPE_LEGGI_MESSAGGIO)
+        r.Dati = q.Dati;
+      else
+        r = {k.esito, 1, k.risposta};
       return r;
     };
     b.messaggio.colore = 0x00E4B257;
@@ -386,7 +403,7 @@ TEST(RichiesteTester, CancellazioneELampeggio) {
 
 TEST(RichiesteTester, InformazioniVeicolo) {
   Banco b;
-  b.info = {{1, "", {"VIN count"}}, {2, "", {"VIN"}}, {3, "", {"CalId count"}},
+  b.info = {{1, "", {"VIN count"}}, {2, "", {"VIN"}},       {3, "", {"CalId count"}},
             {4, "", {"CalId"}},     {5, "", {"CVN count"}}, {6, "", {"CVN"}}};
   b.modello.TabellaBlocchi[BLOCCO_OBD_TEMPI].ImpostaValore(1, 6);  // CAN
   b.ponte.Rispondi = [](const PonteFinto::Richiesta& q) {
@@ -398,8 +415,8 @@ TEST(RichiesteTester, InformazioniVeicolo) {
     switch (q.Dati[5]) {
       case 0: r.Dati = Risposta({0x49, 0x00, 0x54, 0, 0, 0}); break;  // types 2, 4, 6 (bits 6, 4, 2)
       case 2: {
-        std::initializer_list<int> vin = {0x49, 0x02, 0x01, 'W', 'F', '0', 'X', 'X', 'X', 'G', 'B', 'B',
-                                          'A', 'B', 'C', '1', '2', '3', '4', '5'};
+        std::initializer_list<int> vin = {0x49, 0x02, 0x01, 'W', 'F', '0', 'X', 'X', 'X', 'G',
+                                          'B',  'B',  'A',  'B', 'C', '1', '2', '3', '4', '5'};
         r.Dati = Risposta(vin);
         break;
       }
@@ -446,9 +463,12 @@ TEST(RichiesteTester, InformazioniVeicoloRifiutate) {
     b.info = {{1, "", {"VIN count"}}, {2, "", {"VIN"}}};
     b.ponte.Rispondi = [&](const PonteFinto::Richiesta& q) {
       PonteFinto::Risposta r;
-      if (q.Comando != PIPE_LEGGI_MESSAGGIO) r.Dati = q.Dati;
-      else if (q.Dati[5] == 0) r = {k.esito0, 1, k.info0};
-      else r.Dati = Risposta({0x49, 0xFF, 0xFF});
+      if (q.Comando != PIPE_LEGGI_MESSAGGIO)
+        r.Dati = q.Dati;
+      else if (q.Dati[5] == 0)
+        r = {k.esito0, 1, k.info0};
+      else
+        r.Dati = Risposta({0x49, 0xFF, 0xFF});
       return r;
     };
     auto c = b.Contesto();
@@ -490,7 +510,8 @@ TEST(RichiesteTester, RichiesteDelPonteRifiutate) {
   const std::vector<Caso> casi = {
       {"direct mode", 0, {PIPE_IMPOSTA_MODO}},
       {"long window: the mode goes back", 1, {PIPE_IMPOSTA_MODO, PIPE_IMPOSTA_ATTESA_GLOBALE, PIPE_IMPOSTA_MODO}},
-      {"normal window: the mode goes back all the same", 3,
+      {"normal window: the mode goes back all the same",
+       3,
        {PIPE_IMPOSTA_MODO, PIPE_IMPOSTA_ATTESA_GLOBALE, PIPE_LEGGI_MESSAGGIO, PIPE_IMPOSTA_ATTESA_GLOBALE,
         PIPE_IMPOSTA_MODO}},
   };
