@@ -21,6 +21,7 @@
 #include "common/ElementiBlocchi/ObdData.h"         // block 12
 #include "common/ElementiBlocchi/ObdDataVar.h"      // block 18
 #include "common/ElementiBlocchi/ObdErr.h"          // block 20
+#include "common/ElementiBlocchi/ObdInfoErr.h"      // block 21
 #include "common/ElementiBlocchi/ObdTempi.h"        // block 14
 #include "common/ElementiBlocchi/Servizio.h"        // block 15
 #include "common/ElementiBlocchi/Stato.h"           // block 2

@@ -5,7 +5,10 @@
 #include <limits>
 #include <optional>
 
+#include "common/ElementiBlocchi/Configurazione.h"
 #include "common/Numeri.h"
+
+using namespace ElementiBlocchi;
 
 namespace ModBlck {
 
@@ -168,7 +171,7 @@ std::string CodificaBloccoComeRisposta(const RecBloccoEcu& blocco, uint8_t coman
 void CalcolaMascheraIniettori(ModelloEcu& modello) {
   uint8_t& legame = modello.ByteConfig[14];
   if (legame == 0) return;
-  const int32_t cilindri = modello.Valore(BLOCCO_CONFIGURAZIONE, 1);
+  const int32_t cilindri = modello.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_CILINDRI);
   if (cilindri >= 1 && cilindri <= 7) legame = static_cast<uint8_t>(legame & ((1u << cilindri) - 1u));
 }
 

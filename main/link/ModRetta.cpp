@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/Numeri.h"
+
+using namespace ElementiBlocchi;
 
 namespace {
 
@@ -36,7 +39,7 @@ int32_t SchedaEditor(TipoMappa tipo) {
 
 bool LeggiRettaDaTabella(const TabellaCorrezioni& tabella, ParametriRetta& retta, const ModelloEcu& modello) {
   retta.AlfaRetta = static_cast<int32_t>(Arrotonda(tabella[VOCE_ALFA]));
-  retta.OffsetRetta = modello.Valore(15, ELEMENTO_OFFSET);
+  retta.OffsetRetta = modello.Valore(BLOCCO_SERVIZIO, ELEMENTO_OFFSET);
   for (int32_t k = 0; k < NUMERO_PIVOT; ++k)
     retta.PosizioniPivot[k] = static_cast<int32_t>(Arrotonda(tabella[VOCE_PIVOT + k]));
   for (int32_t k = 0; k < NUMERO_PIVOT; ++k) {
@@ -105,14 +108,14 @@ bool CalcolaRettaDaMappa(const std::array<uint8_t, COLONNE_MAPPA>& asseTempoInj,
 }
 
 int32_t CalcolaColonnaRpm(const ModelloEcu& modello) {
-  const int32_t v = modello.Valore(1, 32);
+  const int32_t v = modello.Valore(BLOCCO_TEMPO_REALE, TempoReale::PERIOD_GM);
   const int32_t colonna = v >= 2816 ? v / 512 + 3 : v / 256 - 2;
   return std::clamp(colonna, 0, 15);
 }
 
 int32_t CalcolaRigaMap(const ModelloEcu& modello, int32_t passoRigaMap) {
   if (passoRigaMap <= 0) return 0;
-  return std::clamp(modello.Valore(1, 48) / passoRigaMap - 1, 0, 14);
+  return std::clamp(modello.Valore(BLOCCO_TEMPO_REALE, TempoReale::PRESS_MAP) / passoRigaMap - 1, 0, 14);
 }
 
 }  // namespace ModRetta

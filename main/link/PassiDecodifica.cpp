@@ -3,8 +3,13 @@
 #include <limits>
 #include <vector>
 
+#include "common/ElementiBlocchi/Collaudo.h"
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
+
+using namespace ElementiBlocchi;
 
 namespace {
 
@@ -17,7 +22,9 @@ struct Livellato {
   int32_t Elemento;
   bool Lambda;  // K_Lambda, else K_Pressure
 };
-constexpr Livellato kLivellati[] = {{35, true}, {36, true}, {38, true}, {39, true}, {33, false}, {48, false}};
+constexpr Livellato kLivellati[] = {{TempoReale::LAMBDA_VAL_1, true}, {TempoReale::LAMBDA_VAL_2, true},
+                                    {TempoReale::LAMBDA_OUT_1, true}, {TempoReale::LAMBDA_OUT_2, true},
+                                    {TempoReale::PRESS_1, false},     {TempoReale::PRESS_MAP, false}};
 
 }  // namespace
 
@@ -48,8 +55,8 @@ void PassiDecodifica::Esegui(RecBloccoEcu& blocco, const EsitoDecodifica& esito)
       ModMain::LeggiRisoluzioneMappa(modello_, servizi_);
       break;
     case BLOCCO_COLLAUDO: {
-      const int32_t v = blocco.Valore(6);
-      if (v != 4 && v != 6) blocco.ImpostaValore(6, 8);
+      const int32_t v = blocco.Valore(Collaudo::CANALI_INIETTORI);
+      if (v != 4 && v != 6) blocco.ImpostaValore(Collaudo::CANALI_INIETTORI, 8);
       break;
     }
     case BLOCCO_OBD_DATA:
@@ -69,32 +76,35 @@ void PassiDecodifica::PassoTempoReale(RecBloccoEcu& blocco, const EsitoDecodific
 
   // 1. Petrol injection times.
   const double somma = static_cast<double>(Parametri.SommaTempoInj_usec);
-  for (int32_t k = 15; k >= 8; --k) {
+  for (int32_t k = TempoReale::TIME_ON_INJ + 7; k >= TempoReale::TIME_ON_INJ; --k) {
     if (!daConvertire(k) || blocco.Valore(k) < 1) continue;
     blocco.ImpostaValore(k, Numeri::InteroPari32(static_cast<double>(blocco.Valore(k)) + somma));
   }
 
   // 2. Millivolts of the 10-bit and 8-bit readings.
-  for (int32_t k : {35, 36, 38, 39}) {
+  for (int32_t k :
+       {TempoReale::LAMBDA_VAL_1, TempoReale::LAMBDA_VAL_2, TempoReale::LAMBDA_OUT_1, TempoReale::LAMBDA_OUT_2}) {
     if (!daConvertire(k)) continue;
     const int64_t prodotto = static_cast<int64_t>(blocco.Valore(k)) * 5000;
     if (!Sta32(prodotto)) continue;
-    const double divisore = k <= 36 ? 1024.0 : 255.0;
+    const double divisore = k <= TempoReale::LAMBDA_VAL_2 ? 1024.0 : 255.0;
     blocco.ImpostaValore(k, Numeri::InteroPari32(static_cast<double>(prodotto) / divisore));
   }
 
   // 3. Engine speed from its period.
-  if (daConvertire(32)) {
-    const int64_t periodo = blocco.Valore(32);
-    if ((blocco.Valore(37) & 1) == 0) {
-      blocco.ImpostaValore(32, 0);
-    } else if ((modello_.Valore(BLOCCO_CONFIGURAZIONE, 33) & 1) != 0) {
-      const int64_t divisore = periodo * modello_.Valore(BLOCCO_CONFIGURAZIONE, 42);
-      if (divisore != 0 && Sta32(divisore)) blocco.ImpostaValore(32, static_cast<int32_t>(15000000 / divisore));
+  if (daConvertire(TempoReale::PERIOD_GM)) {
+    const int64_t periodo = blocco.Valore(TempoReale::PERIOD_GM);
+    if ((blocco.Valore(TempoReale::FLAG01_0) & TempoReale::BIT_CHIAVE) == 0) {
+      blocco.ImpostaValore(TempoReale::PERIOD_GM, 0);
+    } else if ((modello_.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::OPZIONI) & Configurazione::BIT_NO_FILO_RPM) !=
+               0) {
+      const int64_t divisore = periodo * modello_.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::MOLTIPLICATORE_SEGNALE);
+      if (divisore != 0 && Sta32(divisore))
+        blocco.ImpostaValore(TempoReale::PERIOD_GM, static_cast<int32_t>(15000000 / divisore));
     } else if (periodo != 0) {
       const int64_t costante = static_cast<int64_t>(Numeri::ArrotondaPari(static_cast<double>(modello_.CostanteGiri)));
       const int64_t giri = costante / periodo;
-      if (Sta32(giri)) blocco.ImpostaValore(32, static_cast<int32_t>(giri));
+      if (Sta32(giri)) blocco.ImpostaValore(TempoReale::PERIOD_GM, static_cast<int32_t>(giri));
     }
   }
 

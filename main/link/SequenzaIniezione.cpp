@@ -1,5 +1,6 @@
 #include "main/link/SequenzaIniezione.h"
 
+#include "common/ElementiBlocchi/Configurazione.h"
 #include "common/ElementiBlocchi/Servizio.h"
 #include "common/ServizioMessaggi.h"
 
@@ -29,7 +30,7 @@ EsitoSequenza CalcolaSequenzaIniezione(const ModelloEcu& modello, ComandiPendent
                      Messaggi::TitoloProgramma());
     return EsitoSequenza::Impossibile;
   }
-  const int32_t n = modello.Valore(BLOCCO_CONFIGURAZIONE, 1);
+  const int32_t n = modello.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_CILINDRI);
   if (n < 1 || n > CANALI) return EsitoSequenza::NonValida;
   std::vector<uint8_t> ordine;
   std::vector<bool> visto(static_cast<size_t>(n), false);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "common/ElementiBlocchi/Configurazione.h"
 #include "common/ElementiBlocchi/Stato.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
@@ -10,6 +12,8 @@
 #include "common/platform/Shell.h"
 #include "main/link/ModBlck.h"
 #include "main/link/TrasferimentoEcu.h"
+
+using namespace ElementiBlocchi;
 
 namespace {
 
@@ -32,13 +36,13 @@ namespace ModMain {
 int32_t CalcolaMediaTempiBenzina(const ModelloEcu& modello) {
   // The blocks hold the enables and times of eight cylinders: a larger count would
   // read other values as cylinders.
-  const int32_t cilindri = std::min(modello.Valore(BLOCCO_CONFIGURAZIONE, 1), 8);
+  const int32_t cilindri = std::min(modello.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_CILINDRI), 8);
   int64_t somma = 0;
   int32_t conteggio = 0;
   for (int32_t j = 0; j < cilindri; ++j) {
-    if (modello.Valore(BLOCCO_CONFIGURAZIONE, 16 - j) > 0) {
+    if (modello.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::STATO_INIETTORE - j) > 0) {
       ++conteggio;
-      somma += modello.Valore(BLOCCO_TEMPO_REALE, 15 - j);
+      somma += modello.Valore(BLOCCO_TEMPO_REALE, TempoReale::TIME_ON_INJ + 7 - j);
     }
   }
   if (conteggio == 0) return 0;
@@ -46,11 +50,11 @@ int32_t CalcolaMediaTempiBenzina(const ModelloEcu& modello) {
 }
 
 int32_t CalcolaFasciaGiri(const ModelloEcu& modello, std::span<const uint8_t> asseRpm) {
-  const int32_t flag = modello.Valore(BLOCCO_TEMPO_REALE, 37);
-  const int32_t giri = modello.Valore(BLOCCO_TEMPO_REALE, 32);
+  const int32_t flag = modello.Valore(BLOCCO_TEMPO_REALE, TempoReale::FLAG01_0);
+  const int32_t giri = modello.Valore(BLOCCO_TEMPO_REALE, TempoReale::PERIOD_GM);
   int64_t fascia;
   if (Bit(flag, 0) && Bit(flag, 3) && giri == 0) {
-    const int32_t riga = modello.Valore(BLOCCO_TEMPO_REALE, 50);
+    const int32_t riga = modello.Valore(BLOCCO_TEMPO_REALE, TempoReale::TAB_X);
     fascia = riga >= 0 && static_cast<size_t>(riga) < asseRpm.size() ? asseRpm[static_cast<size_t>(riga)] * 64 / 512 - 1
                                                                      : 0;
   } else {
@@ -60,7 +64,7 @@ int32_t CalcolaFasciaGiri(const ModelloEcu& modello, std::span<const uint8_t> as
 }
 
 void LeggiRisoluzioneMappa(const ModelloEcu& modello, DatiServiziModulo& dati) {
-  dati.RisoluzioneMappa = Bit(modello.Valore(BLOCCO_CONFIGURAZIONE, 50), 1) ? 64 : 128;
+  dati.RisoluzioneMappa = Bit(modello.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::FLAG), 1) ? 64 : 128;
 }
 
 bool LeggiBloccoErrori(CollegamentoPonte& ponte, ModelloEcu& modello) {
@@ -103,9 +107,9 @@ bool VerificaSospensioneAdattivita(const ModelloEcu& modello, DatiServiziModulo&
   // An edit that arrives while the question waits (messages keep flowing) is dropped.
   if (dati.DomandaSospensioneAperta) return true;
   if (dati.SospensioneRifiutata == 1 || !chiediSospensione) return false;
-  const int32_t stato = modello.Valore(BLOCCO_STATO, 2);
+  const int32_t stato = modello.Valore(BLOCCO_STATO, Stato::FLAG);
   if ((stato & BIT_ADATTIVITA) == 0) return false;
-  if (Bit(modello.Valore(BLOCCO_CONFIGURAZIONE, 50), 0)) return false;
+  if (Bit(modello.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::FLAG), 0)) return false;
   if (pagine.SchedaCorrente == SCHEDA_MATRICE) pagine.Servizi().FrmMatrix_ColoraMatriceVuota();
   dati.BitAdattivitaSospeso = stato & BIT_ADATTIVITA;
   dati.StatoSospensioneAdattivita = SOSPENSIONE_IN_ATTESA;
@@ -144,14 +148,17 @@ ListaScrittura ListaRipristinoAdattivita(int32_t bit) {
 namespace ModGsk {
 
 bool VerificaStatoAdattivoObd(const ModelloEcu& modello) {
-  if (!EsisteElemento(modello, BLOCCO_STATO, 2)) return true;
-  const int32_t v = modello.Valore(BLOCCO_STATO, 2);
+  if (!EsisteElemento(modello, BLOCCO_STATO, Stato::FLAG)) return true;
+  const int32_t v = modello.Valore(BLOCCO_STATO, Stato::FLAG);
   return Bit(v, 3) || Bit(v, 2);
 }
 
 bool VerificaStatoAdattivoMap(const ModelloEcu& modello) {
-  if (!EsisteElemento(modello, BLOCCO_STATO, 2) || !EsisteElemento(modello, BLOCCO_STATO, 5)) return true;
-  return Bit(modello.Valore(BLOCCO_STATO, 2), 5) || Bit(modello.Valore(BLOCCO_STATO, 5), 4);
+  if (!EsisteElemento(modello, BLOCCO_STATO, Stato::FLAG) ||
+      !EsisteElemento(modello, BLOCCO_STATO, Stato::FLAG_ADATTIVITA))
+    return true;
+  return Bit(modello.Valore(BLOCCO_STATO, Stato::FLAG), 5) ||
+         Bit(modello.Valore(BLOCCO_STATO, Stato::FLAG_ADATTIVITA), 4);
 }
 
 bool ApriDocumento(std::string_view percorso) {

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/ElementiBlocchi/Stato.h"
 #include "main/link/CollegamentoPonte.h"
 #include "main/link/ComandiPendenti.h"
 #include "main/link/ModelloEcu.h"
@@ -127,8 +128,8 @@ template <class Lista>
 void PreparaSospensioneAdattivita(Lista& listaBlocco2) {
   using Voce = typename Lista::value_type;
   listaBlocco2.clear();
-  listaBlocco2.push_back(Voce{0, 2, 4});
-  listaBlocco2.push_back(Voce{0, 2, 32});
+  listaBlocco2.push_back(Voce{0, ElementiBlocchi::Stato::FLAG, ElementiBlocchi::Stato::BIT_ADATTIVITA_OBD});
+  listaBlocco2.push_back(Voce{0, ElementiBlocchi::Stato::FLAG, ElementiBlocchi::Stato::BIT_ADATTIVITA_MAP});
 }
 
 // The one-entry restore list: the suspended bits of block 2 element 2 set again

@@ -3,14 +3,18 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/ElementiBlocchi/ObdData.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/platform/File.h"
 
+using namespace ElementiBlocchi;
+
 namespace {
 
 // The fuel trims of the OBD data block, in OBD-II scaling (128 = 0 %).
-constexpr int32_t kCorrezioniCarburante[] = {30, 34, 38, 42};
+constexpr int32_t kCorrezioniCarburante[] = {ObdData::TRIM_BREVE_1, ObdData::TRIM_LUNGO_1, ObdData::TRIM_BREVE_2,
+                                             ObdData::TRIM_LUNGO_2};
 
 // Milliseconds kept to 32 bits, wrapping as an unsigned counter would.
 int32_t A32Bit(double ms) {

@@ -4,6 +4,8 @@
 #include <exception>
 
 #include "common/ComandoEcu.h"
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/ObdInfoErr.h"
 #include "common/ElementiBlocchi/Stato.h"
 #include "common/ModGlobFunct.h"
 #include "common/ProtocolloPipe.h"
@@ -11,6 +13,8 @@
 #include "common/TramaEcu.h"
 #include "main/link/ModBlck.h"
 #include "main/link/TrasferimentoEcu.h"
+
+using namespace ElementiBlocchi;
 
 using ModTrasferimento::EsitoScambio;
 
@@ -62,8 +66,9 @@ void TrasferimentiBlocchi::RileggiDopoErrore(int32_t blocco) {
 }
 
 void TrasferimentiBlocchi::AggiornaCostanteGiri() {
-  modello_.CostanteGiri = ModBlck::CalcolaCostanteGiri(modello_.Valore(BLOCCO_CONFIGURAZIONE, 1),
-                                                      modello_.Valore(BLOCCO_CONFIGURAZIONE, 0));
+  modello_.CostanteGiri = ModBlck::CalcolaCostanteGiri(
+      modello_.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_CILINDRI),
+      modello_.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_BOBINE));
 }
 
 void TrasferimentiBlocchi::Notifica(int32_t blocco) {
@@ -306,7 +311,8 @@ bool TrasferimentiBlocchi::LeggiOBDInfoError() {
     copia.UltimaRisposta = risposta;
     ModBlck::DecodificaBlocco(risposta, copia, modello_);
     // Only a reply that marks its information as valid replaces what the table holds.
-    if (copia.Valore(0) & 0x08) modello_.TabellaBlocchi[BLOCCO_OBD_INFO_ERR] = std::move(copia);
+    if (copia.Valore(ObdInfoErr::STATO) & ObdInfoErr::BIT_DATI_VALIDI)
+      modello_.TabellaBlocchi[BLOCCO_OBD_INFO_ERR] = std::move(copia);
     return true;
   } catch (...) {
     return Fallito(BLOCCO_OBD_INFO_ERR, "fault");

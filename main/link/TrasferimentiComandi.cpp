@@ -5,11 +5,16 @@
 #include <string>
 
 #include "common/ComandoEcu.h"
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/Stato.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ProtocolloPipe.h"
 #include "common/TramaEcu.h"
 #include "main/link/ModBlck.h"
 #include "main/link/TrasferimentiEcu.h"
 #include "main/link/TrasferimentoEcu.h"
+
+using namespace ElementiBlocchi;
 
 namespace ModBlck {
 
@@ -37,8 +42,10 @@ RecBloccoEcu& Tabella(ContestoTrasferimenti& c, int32_t blocco) {
 }
 
 // Element 16 - k: the enable state of injector k.
-int32_t StatoIniettore(const RecBloccoEcu& b, int k) { return b.Valore(16 - k); }
-void ImpostaIniettore(RecBloccoEcu& b, int k, int32_t stato) { b.ImpostaValore(16 - k, stato); }
+int32_t StatoIniettore(const RecBloccoEcu& b, int k) { return b.Valore(Configurazione::STATO_INIETTORE - k); }
+void ImpostaIniettore(RecBloccoEcu& b, int k, int32_t stato) {
+  b.ImpostaValore(Configurazione::STATO_INIETTORE - k, stato);
+}
 
 // Sends a prepared write frame, then reads its block into the table.
 bool ScriviTramaERileggi(ContestoTrasferimenti& c, const std::string& trama, int32_t blocco) {
@@ -74,21 +81,22 @@ bool Commuta(ContestoTrasferimenti& c, int32_t obiettivoFisso) {
 
   // Petrol, or gas requested while the ECU still runs on petrol with injector 0
   // switching over: go to gas; otherwise to petrol.
-  const bool versoGas = (b2.Valore(0) == 0 && b2.Valore(1) == 0) ||
-                        (b2.Valore(0) == 3 && b2.Valore(1) == 0 && b3.Valore(16) == 1);
+  const bool versoGas = (b2.Valore(Stato::RICHIESTA_CARBURANTE) == 0 && b2.Valore(Stato::CARBURANTE) == 0) ||
+                        (b2.Valore(Stato::RICHIESTA_CARBURANTE) == 3 && b2.Valore(Stato::CARBURANTE) == 0 &&
+                         b3.Valore(Configurazione::STATO_INIETTORE) == 1);
   const int32_t obiettivo = obiettivoFisso >= 0 ? obiettivoFisso : (versoGas ? 3 : 0);
 
-  const int32_t premuto = b2.Valore(2) & 1;
+  const int32_t premuto = b2.Valore(Stato::FLAG) & Stato::BIT_PULSANTE;
   if (premuto == 0) {
-    b2.ImpostaValore(2, b2.Valore(2) ^ 1);
+    b2.ImpostaValore(Stato::FLAG, b2.Valore(Stato::FLAG) ^ Stato::BIT_PULSANTE);
     if (!c.ScriviBlocco(b2, CMD_WRT_MEM2, "fuel switch press")) return false;
   }
   c.Attendi(ATTESA_COMMUTAZIONE_US);
 
   if (!c.LeggiBlocco(BLOCCO_STATO, b2, CMD_READ_MEM2) || !c.LeggiBlocco(BLOCCO_CONFIGURAZIONE, b3, CMD_READ_MEM3))
     return false;
-  const int32_t premutoLetto = b2.Valore(2) & 1;
-  b2.ImpostaValore(0, obiettivo);
+  const int32_t premutoLetto = b2.Valore(Stato::FLAG) & Stato::BIT_PULSANTE;
+  b2.ImpostaValore(Stato::RICHIESTA_CARBURANTE, obiettivo);
   if (!c.ScriviBlocco(b2, CMD_WRT_MEM2, "fuel switch target")) return false;
   c.Attendi(ATTESA_COMMUTAZIONE_US);
 
@@ -97,10 +105,10 @@ bool Commuta(ContestoTrasferimenti& c, int32_t obiettivoFisso) {
     for (int i = 0; i < LETTURE_VERIFICA_COMMUTAZIONE; ++i) {
       c.Attendi(ATTESA_VERIFICA_COMMUTAZIONE_US);
       if (!c.LeggiBlocco(BLOCCO_STATO, b2, CMD_READ_MEM2)) return false;
-      if (b2.Valore(1) == obiettivo) break;
+      if (b2.Valore(Stato::CARBURANTE) == obiettivo) break;
     }
     c.Attendi(ATTESA_COMMUTAZIONE_US);
-    b2.ImpostaValore(2, b2.Valore(2) ^ 1);
+    b2.ImpostaValore(Stato::FLAG, b2.Valore(Stato::FLAG) ^ Stato::BIT_PULSANTE);
     if (!c.ScriviBlocco(b2, CMD_WRT_MEM2, "fuel switch release")) return false;
   }
   modo.Ripristina();
@@ -150,12 +158,14 @@ bool ScriviCilindri(ContestoTrasferimenti& c) {
     return false;
   RecBloccoEcu w = b3;
   if (modoScrittura == 2) {
-    for (int e : {0, 1, 3}) w.ImpostaValore(e, modificato.Valore(e));
-    for (int e = 9; e <= 24; ++e) w.ImpostaValore(e, modificato.Valore(e));
+    for (int e : {Configurazione::NUMERO_BOBINE, Configurazione::NUMERO_CILINDRI, Configurazione::SOGLIA_GIRI_FILO})
+      w.ImpostaValore(e, modificato.Valore(e));
+    for (int e = Configurazione::STATO_INIETTORE - 7; e <= Configurazione::CORREZIONE_INIETTORE; ++e)
+      w.ImpostaValore(e, modificato.Valore(e));
   }
   auto scrivi = [&](const char* passo) { return c.ScriviBlocco(w, CMD_WRT_MEM3, passo); };
 
-  if (b2.Valore(1) == 3) {
+  if (b2.Valore(Stato::CARBURANTE) == 3) {
     // On gas: the ECU takes an injector over through the states 1 and 2.
     if (azione == 0 && modoScrittura == 1) {
       const int32_t e = StatoIniettore(b3, parametro);
@@ -198,7 +208,8 @@ bool ScriviCilindri(ContestoTrasferimenti& c) {
     }
   } else {
     const RecBloccoEcu& b1 = Tabella(c, BLOCCO_TEMPO_REALE);
-    const bool scriviNiente = b2.Valore(1) != 0 && (b1.Valore(37) & 1) != 0;
+    const bool scriviNiente = b2.Valore(Stato::CARBURANTE) != 0 &&
+                              (b1.Valore(TempoReale::FLAG01_0) & TempoReale::BIT_CHIAVE) != 0;
     if (!scriviNiente) {
       if (azione == 0 && modoScrittura == 1) {
         if (StatoIniettore(w, parametro) == 1) ImpostaIniettore(w, parametro, 0);
@@ -216,7 +227,8 @@ bool ScriviCilindri(ContestoTrasferimenti& c) {
   RecBloccoEcu finale = Copia(c, BLOCCO_CONFIGURAZIONE);
   if (!c.LeggiBlocco(BLOCCO_CONFIGURAZIONE, finale, CMD_READ_MEM3)) return false;
   Tabella(c, BLOCCO_CONFIGURAZIONE) = finale;
-  c.Modello.CostanteGiri = CalcolaCostanteGiri(finale.Valore(1), finale.Valore(0));
+  c.Modello.CostanteGiri = CalcolaCostanteGiri(finale.Valore(Configurazione::NUMERO_CILINDRI),
+                                               finale.Valore(Configurazione::NUMERO_BOBINE));
   modo.Ripristina();
   return true;
 }

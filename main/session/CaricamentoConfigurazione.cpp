@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/ElementiBlocchi/Configurazione.h"
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
 #include "common/platform/File.h"
@@ -10,6 +11,8 @@
 #include "main/link/TabellaRetta.h"
 #include "main/link/TrasferimentiEcu.h"
 #include "main/startup/FileConfigurazione.h"
+
+using namespace ElementiBlocchi;
 
 namespace ModConfigurazione {
 namespace {
@@ -206,7 +209,8 @@ void CaricamentoOfflineEcu::Applica(const ModConfigurazione::SezioniFile& sezion
     b.UltimaRisposta = r.Blocco == BLOCCO_IDENTITA ? DatiTrama(trama) : trama;
     ModBlck::DecodificaBlocco(trama, b, modello_);
     if (r.Blocco == BLOCCO_CONFIGURAZIONE)
-      modello_.CostanteGiri = ModBlck::CalcolaCostanteGiri(b.Valore(1), b.Valore(0));
+      modello_.CostanteGiri = ModBlck::CalcolaCostanteGiri(b.Valore(Configurazione::NUMERO_CILINDRI),
+                                                           b.Valore(Configurazione::NUMERO_BOBINE));
     if (r.Blocco == BLOCCO_ARCHIVIO_INSTALLATORE) p.ModArchivioDatiInstallatore_ConvertiArchivio(true);
   }
 

@@ -4,6 +4,9 @@
 #include <cctype>
 #include <exception>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/Servizio.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ModGlobFunct.h"
 #include "common/ProtocolloPipe.h"
 #include "common/ServizioMessaggi.h"
@@ -18,6 +21,8 @@
 #include "main/startup/FileConfigurazione.h"
 #include "main/startup/IdentitaFirmware.h"
 #include "main/startup/ModLingue.h"
+
+using namespace ElementiBlocchi;
 
 namespace {
 
@@ -268,8 +273,8 @@ void ConnessioneEcu::Ricerca() {
       if (coda == c_.Globali.IdBootLoader) {
         // An ECU without application firmware: the ECU page offers the update.
         Blocco(BLOCCO_IDENTITA).UltimaRisposta = c_.Globali.IdBootLoader;
-        Blocco(BLOCCO_TEMPO_REALE).ImpostaValore(37, 0);
-        Blocco(BLOCCO_TEMPO_REALE).ImpostaValore(32, 0);
+        Blocco(BLOCCO_TEMPO_REALE).ImpostaValore(TempoReale::FLAG01_0, 0);
+        Blocco(BLOCCO_TEMPO_REALE).ImpostaValore(TempoReale::PERIOD_GM, 0);
         return;
       }
       if (c_.Globali.IdBootLoader.size() >= 4 && coda.compare(0, 4, c_.Globali.IdBootLoader, 0, 4) == 0) {
@@ -399,7 +404,7 @@ ConnessioneEcu::EsitoCarica ConnessioneEcu::LeggiTutto(Staging& s) {
       // The fuel of this ECU picks the defaults file.
       RecBloccoEcu copia = Blocco(BLOCCO_CONFIGURAZIONE);
       ModBlck::DecodificaVariabili(s.Risposte[BLOCCO_CONFIGURAZIONE], copia);
-      s.Cng = (copia.Valore(33) & 0x20) != 0;
+      s.Cng = (copia.Valore(Configurazione::OPZIONI) & Configurazione::BIT_METANO) != 0;
     }
   }
   if (Interrotta()) return EsitoCarica::Fermata;
@@ -501,7 +506,8 @@ void ConnessioneEcu::Applica(Staging& s) {
     if (!s.Risposte[static_cast<size_t>(n)].empty()) decodifica(n);
   // (the decode of block 3 has set the map resolution)
   const RecBloccoEcu& b3 = Blocco(BLOCCO_CONFIGURAZIONE);
-  c_.Modello.CostanteGiri = ModBlck::CalcolaCostanteGiri(b3.Valore(1), b3.Valore(0));
+  c_.Modello.CostanteGiri = ModBlck::CalcolaCostanteGiri(b3.Valore(Configurazione::NUMERO_CILINDRI),
+                                                         b3.Valore(Configurazione::NUMERO_BOBINE));
   for (int32_t n : {15, 10, 4}) decodifica(n);
   decodifica(BLOCCO_ARCHIVIO_INSTALLATORE);
   p.ModArchivioDatiInstallatore_ConvertiArchivio(true);
@@ -538,7 +544,9 @@ void ConnessioneEcu::Applica(Staging& s) {
     striscia_->InvertiVisibilitaBarra();
     Attendi(ATTESA_LAMPEGGIO_US);
   }
-  k.PassoRigaMap = b3.NumeroVariabili() <= 33 || (b3.Valore(33) & 0x40) != 0 ? 128 : 64;
+  k.PassoRigaMap = b3.NumeroVariabili() <= 33 || (b3.Valore(Configurazione::OPZIONI) & Configurazione::BIT_TURBO) != 0
+                       ? 128
+                       : 64;
   striscia_->ImpostaMessaggio(Voce(48));
   p.ModMain_RiempiCmbConfigurazioni();
   p.ModMain_RiempiCmbTipoIniettore();
@@ -553,14 +561,18 @@ void ConnessioneEcu::CompletaFirmwareVecchio(Staging& s) {
   RecBloccoEcu& b3 = Blocco(BLOCCO_CONFIGURAZIONE);
   const std::vector<std::string>& righe = c_.Tabelle.RigheFileTabelle;
   int32_t v = 0;
-  if (ElementoDefault(s, BLOCCO_SERVIZIO, "[BLK_6]", 5, v)) b15.ImpostaValore(5, (b15.Valore(5) & ~0xC8) | (v & 0xC8));
-  for (int32_t e = 70; e <= 73; ++e)
+  if (ElementoDefault(s, BLOCCO_SERVIZIO, "[BLK_6]", Servizio::OPZIONI, v))
+    b15.ImpostaValore(Servizio::OPZIONI, (b15.Valore(Servizio::OPZIONI) & ~0xC8) | (v & 0xC8));
+  for (int32_t e = Servizio::PARTENZA_A_CALDO; e <= Servizio::OFFSET_RETTA; ++e)
     if (ElementoDefault(s, BLOCCO_SERVIZIO, "[BLK_6]", e, v)) b15.ImpostaValore(e, v);
-  b15.ImpostaValore(47, ModMain::LeggiIndiceConfigurazione(righe, b15.Valore(47)));
-  if (ElementoDefault(s, BLOCCO_CONFIGURAZIONE, "[BLK_3]", 50, v))
-    b3.ImpostaValore(50, (b3.Valore(50) & ~0x08) | (v & 0x08));
-  const int16_t cng = (b3.Valore(33) & 0x20) != 0 ? -1 : 0;
-  b3.ImpostaValore(4, ModMain::LeggiCorrezioneIniettore(righe, b3.Valore(4), cng));
+  b15.ImpostaValore(Servizio::CONFIGURAZIONE_SISTEMA,
+                    ModMain::LeggiIndiceConfigurazione(righe, b15.Valore(Servizio::CONFIGURAZIONE_SISTEMA)));
+  if (ElementoDefault(s, BLOCCO_CONFIGURAZIONE, "[BLK_3]", Configurazione::FLAG, v))
+    b3.ImpostaValore(Configurazione::FLAG, (b3.Valore(Configurazione::FLAG) & ~Configurazione::BIT_START_STOP) |
+                                               (v & Configurazione::BIT_START_STOP));
+  const int16_t cng = (b3.Valore(Configurazione::OPZIONI) & Configurazione::BIT_METANO) != 0 ? -1 : 0;
+  b3.ImpostaValore(Configurazione::TIPO_INIETTORE,
+                   ModMain::LeggiCorrezioneIniettore(righe, b3.Valore(Configurazione::TIPO_INIETTORE), cng));
 }
 
 // ---- The defaults files ------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "common/ComandoEcu.h"
+#include "common/ElementiBlocchi/Configurazione.h"
 #include "common/ElementiBlocchi/Stato.h"
 #include "common/ModGlobFunct.h"
 #include "common/ProtocolloPipe.h"
@@ -324,8 +325,9 @@ bool EsecutoreComandiEcu::Cmd13Cilindri() {
     ByteConfigurazione configurazione = c_.Modello.ByteConfig;
     configurazione[14] = 0;
     ok = ScriviConfigDa(configurazione);
-    c_.Modello.CostanteGiri = ModBlck::CalcolaCostanteGiri(c_.Modello.Valore(BLOCCO_CONFIGURAZIONE, 1),
-                                                           c_.Modello.Valore(BLOCCO_CONFIGURAZIONE, 0));
+    c_.Modello.CostanteGiri = ModBlck::CalcolaCostanteGiri(
+        c_.Modello.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_CILINDRI),
+        c_.Modello.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_BOBINE));
   }
   if (!ok) Fallisce();
   Servizi().FrmInjSetPopUp_AggiornaSelezioni(true);
@@ -347,8 +349,9 @@ bool EsecutoreComandiEcu::Cmd16TemperaturaCommutazione() {
   // prepared only from a block 3 the ECU took.
   if (!c_.Blocchi.ScriviListaBlocco3()) return Fallisce();
   ComandiPendenti& k = c_.Comandi;
-  if (!ModMain::PreparaCompensazionePressione(c_.Modello, c_.Modello.Valore(BLOCCO_CONFIGURAZIONE, 2) + 1,
-                                              k.TramaScritturaBlocco9))
+  if (!ModMain::PreparaCompensazionePressione(
+          c_.Modello, c_.Modello.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::TEMPERATURA_COMMUTAZIONE) + 1,
+          k.TramaScritturaBlocco9))
     return Fallisce();
   k.CompensazioneDaScrivere = 3;
   k.SlotComandoPendente = CP_SCRIVI_COMPENSAZIONI;
@@ -538,7 +541,8 @@ bool EsecutoreComandiEcu::Cmd40EmulazioneLambda() {
 bool EsecutoreComandiEcu::Cmd41SondaLambda() {
   bool ok = (c_.Blocchi.ScriviListaBlocco3() && c_.Blocchi.ScriviListaEmulazione()) || Fallisce();
   // The emulation needs a probe type: with none (0) it is switched off.
-  if (ok && (c_.Modello.Valore(BLOCCO_STATO, 2) & 0x10) && c_.Modello.Valore(BLOCCO_CONFIGURAZIONE, 38) == 0) {
+  if (ok && (c_.Modello.Valore(BLOCCO_STATO, Stato::FLAG) & Stato::BIT_EMULAZIONE_LAMBDA) &&
+      c_.Modello.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::TIPO_SONDA_LAMBDA) == 0) {
     c_.Comandi.ListaScritturaBlocco2 = ListaScrittura{
         RecScrittura{0, Stato::FLAG, Stato::BIT_EMULAZIONE_LAMBDA}};
     ok = c_.Blocchi.ScriviListaBlocco2() || Fallisce();

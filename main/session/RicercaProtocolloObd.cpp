@@ -14,6 +14,15 @@
 #include "main/link/TrasferimentiBlocchi.h"
 #include "main/startup/ModLingue.h"
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/ObdData.h"
+#include "common/ElementiBlocchi/ObdErr.h"
+#include "common/ElementiBlocchi/Servizio.h"
+#include "common/ElementiBlocchi/Stato.h"
+#include "common/ElementiBlocchi/TempoReale.h"
+
+using namespace ElementiBlocchi;
+
 using ModTrasferimento::EsitoScambio;
 
 namespace {
@@ -254,7 +263,7 @@ bool RicercaProtocolloObd::AttendiMotore() {
     EsitoScambio e = Leggi(BLOCCO_TEMPO_REALE);
     if (e == EsitoScambio::Ok) e = Leggi(BLOCCO_STATO);
     if (e != EsitoScambio::Ok) return Comunicazione("engine poll", e);
-    if (B(BLOCCO_TEMPO_REALE).Valore(37) & 0x01)
+    if (B(BLOCCO_TEMPO_REALE).Valore(TempoReale::FLAG01_0) & TempoReale::BIT_CHIAVE)
       --contatore;
     else
       ++contatore;
@@ -272,13 +281,13 @@ bool RicercaProtocolloObd::AttendiMotore() {
 bool RicercaProtocolloObd::SpegniObd() {
   c_.Finestra.ImpostaStatoVisibile(true);
   RecBloccoEcu& b2 = B(BLOCCO_STATO);
-  const int32_t v = b2.Valore(2);
-  if ((v & 0x04) == 0) return true;
+  const int32_t v = b2.Valore(Stato::FLAG);
+  if ((v & Stato::BIT_ADATTIVITA_OBD) == 0) return true;
 
   // Bits 2 and 3 are the ones the search touches in this element; both go back
   // as they were when it does not succeed.
-  Annota(BLOCCO_STATO, CMD_WRT_MEM2, 2, 0x0C, v);
-  b2.ImpostaValore(2, v & ~0x04);
+  Annota(BLOCCO_STATO, CMD_WRT_MEM2, Stato::FLAG, 0x0C, v);
+  b2.ImpostaValore(Stato::FLAG, v & ~Stato::BIT_ADATTIVITA_OBD);
   const EsitoScambio e = Scrivi(b2, CMD_WRT_MEM2);
   if (e != EsitoScambio::Ok) return Comunicazione("OBD switch-off", e);
 
@@ -307,7 +316,7 @@ bool RicercaProtocolloObd::ProvaProtocolli(std::string& inizializzazione) {
   if (e != EsitoScambio::Ok) return Comunicazione("block 12 read", e);
   copia12_ = B(BLOCCO_OBD_DATA);
   originale12_ = copia12_;
-  const int32_t p = copia12_.Valore(1);
+  const int32_t p = copia12_.Valore(ObdData::PROTOCOLLO);
 
   uint8_t gruppo;
   if (p >= 0 && p <= 3) {
@@ -334,12 +343,12 @@ bool RicercaProtocolloObd::ProvaProtocolli(std::string& inizializzazione) {
     esito_ = ESITO_OBD_NESSUN_PROTOCOLLO;
   } else {
     esito_ = ESITO_OBD_NESSUN_PROTOCOLLO;
-    if (c_.FamigliaEcu == FAMIGLIA_HW3 && B(BLOCCO_CONFIGURAZIONE).Valore(1) == 8) {
+    if (c_.FamigliaEcu == FAMIGLIA_HW3 && B(BLOCCO_CONFIGURAZIONE).Valore(Configurazione::NUMERO_CILINDRI) == 8) {
       // This ECU cannot search from "GENERIC": it starts from protocol 4 and gets 11
       // back unless the search succeeds.
       RecBloccoEcu& b12 = B(BLOCCO_OBD_DATA);
-      Annota(BLOCCO_OBD_DATA, CMD_WRIT_OBD_DATA, 1, 0, originale12_.Valore(1));
-      b12.ImpostaValore(1, 4);
+      Annota(BLOCCO_OBD_DATA, CMD_WRIT_OBD_DATA, ObdData::PROTOCOLLO, 0, originale12_.Valore(ObdData::PROTOCOLLO));
+      b12.ImpostaValore(ObdData::PROTOCOLLO, 4);
       const EsitoScambio s = Scrivi(b12, CMD_WRIT_OBD_DATA);
       if (s != EsitoScambio::Ok) return Comunicazione("protocol 4 in place of GENERIC", s);
       Attendi(ATTESA_GIRO_US);
@@ -379,26 +388,32 @@ bool RicercaProtocolloObd::CercaIndirizzo(const std::string& inizializzazione) {
     r = Dimensiona(r, DIM_SERVIZIO);
     const bool presa = !NessunoRisponde(r) && U(r, 5) != NEGATIVA && (U(r, 6) == 0 || U(r, 5) == RISPOSTA_01);
     if (presa) {
-      for (int32_t el = 18; el <= 25; ++el) copia12_.ImpostaValore(el, 0);
+      for (int32_t el = ObdData::PID_STATO_CARBURANTE; el <= ObdData::SPEGNI_SPIA; ++el) copia12_.ImpostaValore(el, 0);
       const bool pid03 = (U(r, 7) & 0x20) != 0;
-      copia12_.ImpostaValore(18, pid03 ? 3 : 0);
+      copia12_.ImpostaValore(ObdData::PID_STATO_CARBURANTE, pid03 ? 3 : 0);
       pid03Mancante_ = !pid03;
       if (U(r, 7) & 0x04) {
         // PID 06: this is the engine ECU. The findings go into the copy, the copy
         // into the ECU.
         const bool pid01 = (U(r, 7) & 0x80) != 0;
-        copia12_.ImpostaValore(1, U(i, 7));
-        for (int32_t j = 0; j < 4; ++j) copia12_.ImpostaValore(14 + j, U(i, a + static_cast<size_t>(j)));
-        copia12_.ImpostaValore(19, 6);
-        copia12_.ImpostaValore(20, (U(r, 7) & 0x02) ? 7 : 0);
-        copia12_.ImpostaValore(21, (U(r, 7) & 0x01) ? 8 : 0);
-        copia12_.ImpostaValore(22, (U(r, 8) & 0x80) ? 9 : 0);
-        copia12_.ImpostaValore(23, (U(r, 9) & 0x08) ? 0x15 : 0);
-        copia12_.ImpostaValore(24, (U(r, 10) & 0x80) ? 4 : 0);
-        copia12_.ImpostaValore(25, pid01 && c_.ErroriSelettiviSupportati ? 1 : 0);
-        for (int32_t j = 0; j < 4; ++j) copia12_.ImpostaValore(84 + j, U(r, 7 + static_cast<size_t>(j)));
+        copia12_.ImpostaValore(ObdData::PROTOCOLLO, U(i, 7));
+        for (int32_t j = 0; j < 4; ++j)
+          copia12_.ImpostaValore(ObdData::INDIRIZZO + j, U(i, a + static_cast<size_t>(j)));
+        copia12_.ImpostaValore(ObdData::PID_TRIM_BREVE_1, 6);
+        copia12_.ImpostaValore(ObdData::PID_TRIM_LUNGO_1, (U(r, 7) & 0x02) ? 7 : 0);
+        copia12_.ImpostaValore(ObdData::PID_TRIM_BREVE_2, (U(r, 7) & 0x01) ? 8 : 0);
+        copia12_.ImpostaValore(ObdData::PID_TRIM_LUNGO_2, (U(r, 8) & 0x80) ? 9 : 0);
+        copia12_.ImpostaValore(ObdData::PID_SONDA_1, (U(r, 9) & 0x08) ? 0x15 : 0);
+        copia12_.ImpostaValore(ObdData::PID_SONDA_2, (U(r, 10) & 0x80) ? 4 : 0);
+        copia12_.ImpostaValore(ObdData::SPEGNI_SPIA, pid01 && c_.ErroriSelettiviSupportati ? 1 : 0);
+        for (int32_t j = 0; j < 4; ++j)
+          copia12_.ImpostaValore(ObdData::PID_SUPPORTATI + j, U(r, 7 + static_cast<size_t>(j)));
 
-        for (int32_t el : {1, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 84, 85, 86, 87})
+        for (int32_t el : {ObdData::PROTOCOLLO, ObdData::INDIRIZZO, ObdData::INDIRIZZO + 1, ObdData::INDIRIZZO + 2,
+                           ObdData::INDIRIZZO + 3, ObdData::PID_STATO_CARBURANTE, ObdData::PID_TRIM_BREVE_1,
+                           ObdData::PID_TRIM_LUNGO_1, ObdData::PID_TRIM_BREVE_2, ObdData::PID_TRIM_LUNGO_2,
+                           ObdData::PID_SONDA_1, ObdData::PID_SONDA_2, ObdData::SPEGNI_SPIA, ObdData::PID_SUPPORTATI,
+                           ObdData::PID_SUPPORTATI + 1, ObdData::PID_SUPPORTATI + 2, ObdData::PID_SUPPORTATI + 3})
           Annota(BLOCCO_OBD_DATA, CMD_WRIT_OBD_DATA, el, 0, originale12_.Valore(el));
         EsitoScambio s = Scrivi(copia12_, CMD_WRIT_OBD_DATA);
         if (s != EsitoScambio::Ok) return Comunicazione("block 12 write", s);
@@ -427,7 +442,9 @@ bool RicercaProtocolloObd::ScriviIntervalliPid() {
   for (int r = 0; r < 8; ++r) {
     const int pid = r * 0x20;
     std::string risposta;
-    e = RichiestaObd(Byte({1, pid, b12.Valore(14), b12.Valore(15), b12.Valore(16), b12.Valore(17)}), risposta);
+    e = RichiestaObd(Byte({1, pid, b12.Valore(ObdData::INDIRIZZO), b12.Valore(ObdData::INDIRIZZO + 1),
+                           b12.Valore(ObdData::INDIRIZZO + 2), b12.Valore(ObdData::INDIRIZZO + 3)}),
+                     risposta);
     // A range the engine ECU does not answer is left at 0; a bridge that fails ends it.
     if (e == EsitoScambio::ErrorePipe) return Comunicazione("supported-PID range " + std::to_string(pid), e);
     if (e != EsitoScambio::Ok) continue;
@@ -442,14 +459,16 @@ bool RicercaProtocolloObd::ScriviIntervalliPid() {
 }
 
 bool RicercaProtocolloObd::ScrittureFinali() {
-  if (B(BLOCCO_OBD_DATA).Valore(25) == 1 && c_.ErroriSelettiviSupportati) {
+  if (B(BLOCCO_OBD_DATA).Valore(ObdData::SPEGNI_SPIA) == 1 && c_.ErroriSelettiviSupportati) {
     // Selective erase: bit 0 on, bit 3 off.
-    if (!ModificaBits(BLOCCO_OBD_ERR, CMD_WRIT_OBD_ERR, 0, 0x01, 0x08)) return false;
+    if (!ModificaBits(BLOCCO_OBD_ERR, CMD_WRIT_OBD_ERR, ObdErr::OPZIONI, ObdErr::BIT_TIPO_1, ObdErr::BIT_TIPO_2))
+      return false;
   }
   // OBD and OBD adaptivity on.
-  if (!ModificaBits(BLOCCO_STATO, CMD_WRT_MEM2, 2, 0x0C, 0)) return false;
-  if (B(BLOCCO_SERVIZIO).Valore(5) & 0x08) {
-    if (!ModificaBits(BLOCCO_CONFIGURAZIONE, CMD_WRT_MEM3, 50, 0x01, 0)) return false;
+  if (!ModificaBits(BLOCCO_STATO, CMD_WRT_MEM2, Stato::FLAG, 0x0C, 0)) return false;
+  if (B(BLOCCO_SERVIZIO).Valore(Servizio::OPZIONI) & Servizio::BIT_VALVETRONIC) {
+    if (!ModificaBits(BLOCCO_CONFIGURAZIONE, CMD_WRT_MEM3, Configurazione::FLAG, Configurazione::BIT_OBD_ATTIVO, 0))
+      return false;
   }
   return true;
 }
@@ -516,7 +535,7 @@ void RicercaProtocolloObd::ChiudiFinestra(bool riuscita) {
     f.ImpostaColoreBack(ColoriInitObd::VERDE);
     f.ImpostaColoreStato(ColoriInitObd::VERDE_CHIARO);
     Titolo(Voce(VOCE_RIUSCITA));
-    if (B(BLOCCO_SERVIZIO).Valore(5) & 0x08) {
+    if (B(BLOCCO_SERVIZIO).Valore(Servizio::OPZIONI) & Servizio::BIT_VALVETRONIC) {
       const std::string titolo = c_.TitoloFinestraPrincipale.empty() ? Voce(0) + VERSIONE_PROGRAMMA
                                                                     : c_.TitoloFinestraPrincipale;
       Messaggi::Mostra(Voce(VOCE_VALVETRONIC), PulsantiMessaggio::Ok, IconaMessaggio::Informazione, titolo);

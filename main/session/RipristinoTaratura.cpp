@@ -1,9 +1,13 @@
 #include "main/session/RipristinoTaratura.h"
 
 #include "common/ComandoEcu.h"
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ProtocolloPipe.h"
 #include "common/TramaEcu.h"
 #include "main/link/ModBlck.h"
+
+using namespace ElementiBlocchi;
 
 namespace RipristinoTaratura {
 
@@ -58,7 +62,7 @@ std::vector<std::string> Ripristina(ContestoTrasferimenti& c, CopieTaratura& t,
   RecBloccoEcu& b2 = Tabella(c, BLOCCO_STATO);
   passo("block 2 (to petrol)", [&] {
     if (!c.LeggiBlocco(BLOCCO_STATO, b2)) return false;
-    if (b2.Valore(1) == 3) b2.ImpostaValore(0, 0);
+    if (b2.Valore(Stato::CARBURANTE) == 3) b2.ImpostaValore(Stato::RICHIESTA_CARBURANTE, 0);
     if (!c.ScriviBlocco(b2, CMD_WRT_MEM2, "block 2 write")) return false;
     if (attendi) attendi(20000);
     return c.LeggiBlocco(BLOCCO_STATO, b2);
@@ -121,8 +125,9 @@ std::vector<std::string> Ripristina(ContestoTrasferimenti& c, CopieTaratura& t,
     return true;
   });
   passo("block 9 read", [&] { return c.LeggiBlocco(BLOCCO_COMP_PRESSIONE, Tabella(c, BLOCCO_COMP_PRESSIONE)); });
-  c.Modello.CostanteGiri = ModBlck::CalcolaCostanteGiri(c.Modello.Valore(BLOCCO_CONFIGURAZIONE, 1),
-                                                        c.Modello.Valore(BLOCCO_CONFIGURAZIONE, 0));
+  c.Modello.CostanteGiri = ModBlck::CalcolaCostanteGiri(
+      c.Modello.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_CILINDRI),
+      c.Modello.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_BOBINE));
   return mancati;
 }
 

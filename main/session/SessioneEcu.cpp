@@ -4,6 +4,9 @@
 #include <exception>
 #include <initializer_list>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/Stato.h"
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ModGlobFunct.h"
 #include "common/ProtocolloPipe.h"
 #include "common/ServizioMessaggi.h"
@@ -13,6 +16,8 @@
 #include "main/link/ServiziModulo.h"
 #include "main/session/AiutiSessione.h"
 #include "main/startup/ModLingue.h"
+
+using namespace ElementiBlocchi;
 
 namespace {
 
@@ -241,7 +246,7 @@ void SessioneEcu::LeggiTempoReale() {
     trasferimenti_.LeggiBlocco(BLOCCO_STATO);
   }
   // OBD enabled in the ECU, as the last status read says.
-  auto obdAttivo = [&] { return (c_.Modello.Valore(BLOCCO_STATO, 2) & 0x04) != 0; };
+  auto obdAttivo = [&] { return (c_.Modello.Valore(BLOCCO_STATO, Stato::FLAG) & Stato::BIT_ADATTIVITA_OBD) != 0; };
   if (contatoreLettura_ == 2) CommutaPolling(BLOCCO_OBD_DATA, obdAttivo());
   if (contatoreLettura_ == 4) CommutaPolling(BLOCCO_OBD_DATA_VAR, obdAttivo() && c_.Dati.TesterAperto == -1);
   ++contatoreLettura_;
@@ -364,7 +369,7 @@ void SessioneEcu::ApplicaComandoOffline(int32_t codice) {
   // O6: no engine runs without an ECU.
   {
     RecBloccoEcu& b1 = Blocco(BLOCCO_TEMPO_REALE);
-    b1.ImpostaValore(37, b1.Valore(37) & ~1);
+    b1.ImpostaValore(TempoReale::FLAG01_0, b1.Valore(TempoReale::FLAG01_0) & ~TempoReale::BIT_CHIAVE);
   }
   // O7: lambda emulation; this list stays as it is.
   if (Tra(codice, {CP_SCRIVI_EMULAZIONE_LAMBDA, CP_SCRIVI_SONDA_LAMBDA}))
@@ -385,8 +390,8 @@ void SessioneEcu::ApplicaComandoOffline(int32_t codice) {
   // O10: cylinder count prepared by the switching page in CopiaBlocco3.
   if (codice == CP_SCRIVI_CILINDRI) {
     RecBloccoEcu& b3 = Blocco(BLOCCO_CONFIGURAZIONE);
-    b3.ImpostaValore(1, d.CopiaBlocco3.Valore(1));
-    b3.ImpostaValore(0, d.CopiaBlocco3.Valore(0));
+    b3.ImpostaValore(Configurazione::NUMERO_CILINDRI, d.CopiaBlocco3.Valore(Configurazione::NUMERO_CILINDRI));
+    b3.ImpostaValore(Configurazione::NUMERO_BOBINE, d.CopiaBlocco3.Valore(Configurazione::NUMERO_BOBINE));
     ModSessione::ImpostaCilindriAbilitati(c_.Modello);
     std::string risposta = ModBlck::CodificaBloccoComeRisposta(b3, 0x0E);
     if (!risposta.empty()) b3.UltimaRisposta = std::move(risposta);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <string_view>
 
+#include "common/ElementiBlocchi/Configurazione.h"
 #include "common/ModGlobFunct.h"
 #include "common/ui/Colori.h"
 #include "common/ui/DisegnoQt.h"
@@ -19,6 +20,8 @@
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/FileTabelle.h"
 #include "main/startup/ModLingue.h"
+
+using namespace ElementiBlocchi;
 
 namespace {
 
@@ -316,8 +319,8 @@ void FRM_GSKMain::AggiornaStatoEcu() {
   TK_Press->TK_ValOre(q.Pressione.Ago);
   TK_Press->TK_ValCha(q.Pressione.Testo);
 
-  const int32_t posizione =
-      LogicaMonitor::PosizioneTipoSonda(tabelle_, ecu_.Valore(BLOCCO_CONFIGURAZIONE, 38));
+  const int32_t posizione = LogicaMonitor::PosizioneTipoSonda(
+      tabelle_, ecu_.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::TIPO_SONDA_LAMBDA));
   SlideIndicatore* indicatori[] = {SLD_Lambda1, SLD_Lambda2};
   for (int sonda = 0; sonda < 2; ++sonda) {
     SlideIndicatore* s = indicatori[sonda];
@@ -335,8 +338,8 @@ void FRM_GSKMain::AggiornaStatoEcu() {
 
 void FRM_GSKMain::AggiornaScalaSonda() {
   Sincronizza();
-  const int32_t posizione =
-      LogicaMonitor::PosizioneTipoSonda(tabelle_, ecu_.Valore(BLOCCO_CONFIGURAZIONE, 38));
+  const int32_t posizione = LogicaMonitor::PosizioneTipoSonda(
+      tabelle_, ecu_.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::TIPO_SONDA_LAMBDA));
   const LogicaMonitor::ScalaSonda s =
       LogicaMonitor::CalcolaScalaSonda(tabelle_, posizione, ModGlobFunct::SeparatoreDecimale());
   for (SlideIndicatore* i : {SLD_Lambda1, SLD_Lambda2}) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
 #include "main/link/ModelloEcu.h"
@@ -27,8 +28,8 @@ const char* const TITOLI[8] = {"Parametri", "Monitor", "Autotuning", "Diagnosi",
 constexpr int RIFERIMENTI[8][3] = {{0, 0, 1},   {2, 2, 3},   {4, 4, 5},   {6, 8, 7},
                                    {9, 9, 10},  {11, 11, 12}, {13, 15, 14}, {16, 16, 17}};
 
-constexpr int ELEMENTO_STATO_DIAGNOSI = 37;
-constexpr int32_t BIT_ALLARME_DIAGNOSI = 0x10;
+constexpr int ELEMENTO_STATO_DIAGNOSI = ElementiBlocchi::TempoReale::FLAG01_0;
+constexpr int32_t BIT_ALLARME_DIAGNOSI = ElementiBlocchi::TempoReale::BIT_ALLARME_DIAGNOSI;
 
 // The Tag as a number, as the flag is read ("1" set, "0" or anything else not).
 long FlagNumerico(const std::string& tag) { return std::strtol(tag.c_str(), nullptr, 10); }

@@ -3,11 +3,17 @@
 #include <limits>
 #include <utility>
 
+#include "common/ElementiBlocchi/Configurazione.h"
+#include "common/ElementiBlocchi/Emulazione.h"
+#include "common/ElementiBlocchi/ObdData.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "main/link/BloccoEcu.h"
 #include "main/link/ModelloEcu.h"
 #include "main/startup/FileTabelle.h"
+
+using namespace ElementiBlocchi;
 
 namespace LogicaMonitor {
 
@@ -21,7 +27,7 @@ int32_t B3(const ModelloEcu& ecu, int32_t e) { return ecu.Valore(BLOCCO_CONFIGUR
 int32_t B11(const ModelloEcu& ecu, int32_t e) { return ecu.Valore(BLOCCO_EMULA_LAMBDA, e); }
 int32_t B12(const ModelloEcu& ecu, int32_t e) { return ecu.Valore(BLOCCO_OBD_DATA, e); }
 
-bool ObdAbilitato(const ModelloEcu& ecu) { return (B2(ecu, 2) & 0x04) != 0; }
+bool ObdAbilitato(const ModelloEcu& ecu) { return (B2(ecu, Stato::FLAG) & Stato::BIT_ADATTIVITA_OBD) != 0; }
 
 }  // namespace
 
@@ -33,12 +39,12 @@ std::optional<int> ValoreBarra(int32_t microsecondi) {
 
 Barre CalcolaBarre(const ModelloEcu& ecu) {
   Barre b;
-  const int32_t cilindri = B3(ecu, 1);
-  const bool aGas = B2(ecu, 1) != 0;
+  const int32_t cilindri = B3(ecu, Configurazione::NUMERO_CILINDRI);
+  const bool aGas = B2(ecu, Stato::CARBURANTE) != 0;
   for (int i = 0; i < NUMERO_BARRE && i < cilindri; ++i) {
     const size_t k = static_cast<size_t>(i);
-    b.Gas[k] = ValoreBarra(aGas ? B1(ecu, 7 - i) : 0);
-    b.Benzina[k] = ValoreBarra(B1(ecu, 15 - i));
+    b.Gas[k] = ValoreBarra(aGas ? B1(ecu, TempoReale::RIS_INJ + 7 - i) : 0);
+    b.Benzina[k] = ValoreBarra(B1(ecu, TempoReale::TIME_ON_INJ + 7 - i));
   }
   return b;
 }
@@ -88,7 +94,8 @@ Lambda CalcolaLambda(int sonda, const ModelloEcu& ecu, const RecBloccoEcu& filtr
                      int32_t scalaMinimo, int32_t scalaMassimo, std::string_view separatore) {
   const bool seconda = sonda != 0;
   Lambda l;
-  const bool lettaDallaEcu = seconda ? (B11(ecu, 70) & 0x0F) != 0 : B11(ecu, 69) != 0;
+  const bool lettaDallaEcu = seconda ? (B11(ecu, Emulazione::FILTRO_SONDA2) & 0x0F) != 0
+                                     : B11(ecu, Emulazione::SONDA1) != 0;
   if (lettaDallaEcu) {
     const int32_t mv = filtrato.Valore(seconda ? LAMBDA_VAL_2 : LAMBDA_VAL_1);
     l.Visibile = true;
@@ -100,9 +107,10 @@ Lambda CalcolaLambda(int sonda, const ModelloEcu& ecu, const RecBloccoEcu& filtr
                    : volt;
     return l;
   }
-  if (ObdAbilitato(ecu) && B12(ecu, seconda ? 24 : 23) > 0 && B12(ecu, 0) > 0) {
-    const double u = VoltOssigeno(B12(ecu, seconda ? 50 : 46));
-    const double t = PercentoTrim(B12(ecu, seconda ? 52 : 48));
+  if (ObdAbilitato(ecu) && B12(ecu, seconda ? ObdData::PID_SONDA_2 : ObdData::PID_SONDA_1) > 0 &&
+      B12(ecu, ObdData::CENTRALINE_OBD) > 0) {
+    const double u = VoltOssigeno(B12(ecu, seconda ? ObdData::SONDA_2 : ObdData::SONDA_1));
+    const double t = PercentoTrim(B12(ecu, seconda ? ObdData::TRIM_SONDA_2 : ObdData::TRIM_SONDA_1));
     l.Visibile = true;
     l.Valore = Singolo(u);
     l.Testo = Numeri::TestoBreve(u, separatore) + " V (" + Numeri::TestoBreve(t, separatore) + " %)";
@@ -136,11 +144,11 @@ ScalaSonda CalcolaScalaSonda(const TabelleFile& tabelle, int32_t posizioneTipo, 
 
 BoxObd CalcolaBoxObd(const ModelloEcu& ecu, std::string_view separatore) {
   BoxObd o;
-  if (!ObdAbilitato(ecu) || B12(ecu, 0) < 1) return o;
+  if (!ObdAbilitato(ecu) || B12(ecu, ObdData::CENTRALINE_OBD) < 1) return o;
   o.Attivo = true;
-  if (B12(ecu, 18) >= 0) {
-    o.StatoBanca1 = StatoSistemaCarburante(B12(ecu, 26));
-    o.StatoBanca2 = StatoSistemaCarburante(B12(ecu, 27));
+  if (B12(ecu, ObdData::PID_STATO_CARBURANTE) >= 0) {
+    o.StatoBanca1 = StatoSistemaCarburante(B12(ecu, ObdData::STATO_CARBURANTE_1));
+    o.StatoBanca2 = StatoSistemaCarburante(B12(ecu, ObdData::STATO_CARBURANTE_2));
   }
   auto trim = [&](int32_t disponibilita, int32_t valore) {
     TrimObd t;
@@ -149,10 +157,10 @@ BoxObd CalcolaBoxObd(const ModelloEcu& ecu, std::string_view separatore) {
     t.Testo = TestoTrim(valore, separatore);
     return t;
   };
-  o.Fast1 = trim(19, B12(ecu, 30) & 0xFF);
-  o.Slow1 = trim(20, B12(ecu, 34));
-  o.Fast2 = trim(21, B12(ecu, 38));
-  o.Slow2 = trim(22, B12(ecu, 42));
+  o.Fast1 = trim(ObdData::PID_TRIM_BREVE_1, B12(ecu, ObdData::TRIM_BREVE_1) & 0xFF);
+  o.Slow1 = trim(ObdData::PID_TRIM_LUNGO_1, B12(ecu, ObdData::TRIM_LUNGO_1));
+  o.Fast2 = trim(ObdData::PID_TRIM_BREVE_2, B12(ecu, ObdData::TRIM_BREVE_2));
+  o.Slow2 = trim(ObdData::PID_TRIM_LUNGO_2, B12(ecu, ObdData::TRIM_LUNGO_2));
   return o;
 }
 
@@ -175,12 +183,13 @@ Lampade CalcolaLampade(const ModelloEcu& ecu) {
   l.TGas = sempreVerde(ParolaAbilitazione(ecu, BLOCCO_COMP_GAS) != 0);
   l.TWater = sempreVerde(ParolaAbilitazione(ecu, BLOCCO_COMP_RIDUTTORE) != 0);
   l.PGas = sempreVerde(ParolaAbilitazione(ecu, BLOCCO_COMP_PRESSIONE) != 0);
-  l.SmagAcc = verdeOAmbra(ParolaAbilitazione(ecu, BLOCCO_COMP_SMAGRIMENTO) != 0, (smag & 0x0F) != 0);
-  l.Extra = sempreVerde(B3(ecu, 48) > 1);
-  l.MinBenz = verdeOAmbra((config & 0x30) != 0, (flag & 0x40) != 0);
-  l.MaxBenz = verdeOAmbra((config & 0x40) != 0, (flag & 0x20) != 0);
-  l.Contributo = verdeOAmbra((config & 0x80) != 0, (smag & 0x40) != 0);
-  l.OBDAd = verdeOAmbra(ObdAbilitato(ecu), B12(ecu, 0) > 0);
+  l.SmagAcc = verdeOAmbra(ParolaAbilitazione(ecu, BLOCCO_COMP_SMAGRIMENTO) != 0,
+                          (smag & TempoReale::MASCHERA_PUNTO_SMAG) != 0);
+  l.Extra = sempreVerde(B3(ecu, Configurazione::SENSIBILITA) > 1);
+  l.MinBenz = verdeOAmbra((config & 0x30) != 0, (flag & TempoReale::BIT_BASSI_GIRI) != 0);
+  l.MaxBenz = verdeOAmbra((config & 0x40) != 0, (flag & TempoReale::BIT_MASSIMA_POTENZA) != 0);
+  l.Contributo = verdeOAmbra((config & 0x80) != 0, (smag & TempoReale::BIT_CONTRIBUTO_BENZINA) != 0);
+  l.OBDAd = verdeOAmbra(ObdAbilitato(ecu), B12(ecu, ObdData::CENTRALINE_OBD) > 0);
   return l;
 }
 

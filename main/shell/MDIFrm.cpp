@@ -33,6 +33,11 @@
 #include "main/startup/AvvioPrincipale.h"
 #include "main/startup/ContestoPrincipale.h"
 
+#include "common/ElementiBlocchi/Collaudo.h"
+#include "common/ElementiBlocchi/Configurazione.h"
+
+using namespace ElementiBlocchi;
+
 namespace {
 
 constexpr int PERIODO_TIMER1_MS = 50;
@@ -83,10 +88,10 @@ const char* NomeForm(IdForm id) {
 namespace ModMain {
 
 void ImpostaValoriSenzaCentralina(ModelloEcu& modello) {
-  modello.ImpostaValore(BLOCCO_CONFIGURAZIONE, 0, 8);
-  modello.ImpostaValore(BLOCCO_CONFIGURAZIONE, 1, 8);
-  modello.ImpostaValore(BLOCCO_CONFIGURAZIONE, 42, 1);
-  modello.ImpostaValore(BLOCCO_COLLAUDO, 6, 8);
+  modello.ImpostaValore(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_BOBINE, 8);
+  modello.ImpostaValore(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_CILINDRI, 8);
+  modello.ImpostaValore(BLOCCO_CONFIGURAZIONE, Configurazione::MOLTIPLICATORE_SEGNALE, 1);
+  modello.ImpostaValore(BLOCCO_COLLAUDO, Collaudo::CANALI_INIETTORI, 8);
   modello.CostanteGiri = ModBlck::CalcolaCostanteGiri(8, 8);
 }
 
