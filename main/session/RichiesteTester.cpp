@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "common/ComandoEcu.h"
+#include "common/ElementiBlocchi/ObdTempi.h"
 #include "common/Numeri.h"
 #include "common/ProtocolloPipe.h"
 #include "common/TramaEcu.h"
@@ -445,7 +446,7 @@ void LeggiInfoVeicolo(ContestoRichiesteTester& c, GrigliaRisultati& griglia, Cas
 }
 
 bool SuCan(const ModelloEcu& modello) {
-  const int32_t p = modello.TabellaBlocchi.at(BLOCCO_OBD_TEMPI).Valore(1);
+  const int32_t p = modello.TabellaBlocchi.at(BLOCCO_OBD_TEMPI).Valore(ElementiBlocchi::ObdTempi::PROTOCOLLO);
   return p >= 4 && p <= 8;
 }
 
