@@ -47,11 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
 
   Fuzz::Scrivi("lng/font.con", testo);
   ModDiz::CaricaFont(c);
-  // The font read, saved and read again is the same (a name the writer cannot quote
-  // aside: it is the font dialog's, never a comma or a quote in it).
+  // The font read, saved and read again is the same (a name with a quote aside: the
+  // file cannot hold one, and the font dialog never gives one).
   const std::string nome = c.Dizionario.NomeFont;
   const uint8_t charset = c.Dizionario.CharsetFont;
-  if (!nome.empty() && nome.find_first_of(",\"") == std::string::npos && ModDiz::SalvaFont(c, nome, charset)) {
+  if (!nome.empty() && nome.find('"') == std::string::npos && ModDiz::SalvaFont(c, nome, charset)) {
     c.Dizionario.NomeFont.clear();
     ModDiz::CaricaFont(c);
     Fuzz::Verifica(c.Dizionario.NomeFont == nome && c.Dizionario.CharsetFont == charset, "a saved font reads back");

@@ -166,6 +166,13 @@ TEST(Dizionario, FileDelFont) {
   ModDiz::CaricaFont(b.c);
   EXPECT_EQ(b.c.Dizionario.NomeFont, "DejaVu Sans");
   EXPECT_EQ(b.c.Dizionario.CharsetFont, 204);
+  // A name read from a quoted field keeps its blanks and commas when saved again.
+  for (const char* n : {"\tTab", "Sans ", "Sans, Bold", " x "}) {
+    EXPECT_TRUE(ModDiz::SalvaFont(b.c, n, 1));
+    b.c.Dizionario.NomeFont.clear();
+    ModDiz::CaricaFont(b.c);
+    EXPECT_EQ(b.c.Dizionario.NomeFont, n);
+  }
 
   // A face name from the font dialog: up to its first zero byte.
   const uint8_t nome[32] = {'A', 'r', 'i', 'a', 'l', 0, 'x'};
