@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/CampoRiga.h"
 #include "common/CodePage.h"
 #include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
@@ -54,7 +55,8 @@ void CaricaFont(FontProgramma& font, std::string_view percorso, const LettoreFon
       }
     }
     // Written even when the desktop gave nothing, so the next start reads the file.
-    Piattaforma::ScriviFileAtomico(font.PercorsoFontCon, font.Nome + "\r\n" + std::to_string(font.Charset) + "\r\n");
+    Piattaforma::ScriviFileAtomico(font.PercorsoFontCon,
+                                   CampoRiga::Scrivi(font.Nome) + "\r\n" + std::to_string(font.Charset) + "\r\n");
     return;
   }
   std::string testo;
@@ -77,7 +79,7 @@ void CaricaFont(FontProgramma& font, std::string_view percorso, const LettoreFon
 bool SalvaFont(const FontProgramma& font, std::string_view nome, uint8_t charset, std::string* errore) {
   if (nome.empty()) return false;
   return Piattaforma::ScriviFileAtomico(font.PercorsoFontCon,
-                                        std::string(nome) + "\r\n" + std::to_string(charset) + "\r\n", errore);
+                                        CampoRiga::Scrivi(nome) + "\r\n" + std::to_string(charset) + "\r\n", errore);
 }
 
 }  // namespace ModLingue

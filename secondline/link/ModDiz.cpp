@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "common/CampoRiga.h"
 #include "common/ModCript.h"
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
@@ -159,12 +160,7 @@ void CaricaFont(ContestoSecondaLinea& c) {
 bool SalvaFont(ContestoSecondaLinea& c, std::string_view nome, uint8_t charset) {
   if (nome.empty()) return false;
   std::string motivo;
-  // The reader drops the blanks around a field and ends it at a comma, unless it is
-  // quoted: such a name is written quoted so that it reads back as it was.
-  const bool quota = nome.find(',') != std::string_view::npos || nome.front() == ' ' || nome.front() == '\t' ||
-                     nome.back() == ' ' || nome.back() == '\t';
-  const std::string campo = quota ? "\"" + std::string(nome) + "\"" : std::string(nome);
-  const std::string testo = campo + "\r\n" + std::to_string(charset) + "\r\n";
+  const std::string testo = CampoRiga::Scrivi(nome) + "\r\n" + std::to_string(charset) + "\r\n";
   if (Piattaforma::ScriviFileAtomico(PercorsoFontCon(c), testo, &motivo)) return true;
   Messaggi::Mostra("The font cannot be saved in " + PercorsoFontCon(c) + ": " + motivo, PulsantiMessaggio::Ok,
                    IconaMessaggio::Avviso);

@@ -90,4 +90,10 @@ TEST(Font, SalvaFont) {
   EXPECT_EQ(f.Nome, "Tahoma");
   EXPECT_EQ(f.Charset, 204);
   EXPECT_EQ(f.CodePage(), 1251);
+  // A name read from a quoted field keeps its blanks and commas when saved again.
+  for (const char* n : {"\tTab", "Sans ", "Sans, Bold", " x "}) {
+    EXPECT_TRUE(ModLingue::SalvaFont(f, n, 1));
+    ModLingue::CaricaFont(f, f.PercorsoFontCon);
+    EXPECT_EQ(f.Nome, n);
+  }
 }
