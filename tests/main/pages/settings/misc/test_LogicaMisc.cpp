@@ -4,27 +4,9 @@
 
 #include "main/link/ModBlck.h"
 #include "main/startup/IdentitaFirmware.h"
+#include "tests/support/BloccoCollaudo.h"
 
 using namespace LogicaMisc;
-
-namespace {
-
-// Block 5 as the shipped settings files define it: 16 data bytes.
-RecBloccoEcu BloccoCollaudo() {
-  RecBloccoEcu b;
-  b.Id = BLOCCO_COLLAUDO;
-  const char* tipi[10] = {"UW", "UW", "UB", "UB", "UW", "UW", "UB", "UB", "UW", "UW"};
-  int32_t offset = 6;
-  for (const char* t : tipi) {
-    b.AggiungiVariabile(t, offset, 1);
-    offset += TipoVariabile::Larghezza(t);
-  }
-  b.Valori = {512, 5, 18, 9, 20, 25, 8, 37, 6, 4};
-  b.UltimaRisposta = ModBlck::CodificaBloccoComeRisposta(b, 0x30);
-  return b;
-}
-
-}  // namespace
 
 TEST(LogicaMiscPorte, OrdinaEDaDidascalieETag) {
   std::vector<RecPorta> lista = {{3, TIPO_PORTA_SERIALE}, {0, TIPO_PORTA_USB}, {12, TIPO_PORTA_BLUETOOTH}};
