@@ -203,9 +203,7 @@ class FinestraTaraturaProgramma final : public Taratura::FinestraTaratura {
       ModRetta::EstraiTabellaDaMatrice(m.MappaGas, m.TabellaRetta);
       return;
     }
-    s.FrmMatrix_CaricaMatriceInGriglia();
-    s.FRM_GSKCarburazione_CaricaMatriceInGriglia();
-    s.FRM_GSKCarburazione_CaricaMatriceInTextEasy();
+    s.MappaGasCambiata();
   }
   void ApriEditoreMappa() override { f_.MenuParametri_BUT_Menu_Click(2); }
   bool CaricaMappaDaFile(const std::string& file, MatriceMappa& mappa, TabellaCorrezioni& tabella) override {
@@ -230,7 +228,10 @@ class FinestraTaraturaProgramma final : public Taratura::FinestraTaratura {
     for (int r = 0; r < RIGHE_MAPPA; ++r)
       for (int c = 0; c < COLONNE_MAPPA; ++c) mappa[static_cast<size_t>(r * COLONNE_MAPPA + c)] = m[c][r];
   }
-  void AggiornaEditoreRetta() override { f_.Contesto().Pagine.Servizi().FrmRetta_CalcolaPuntiDaTabellaCorrezioni(); }
+  // The line editor's points from the table; its plot stays as drawn.
+  void AggiornaEditoreRetta() override {
+    if (FrmRetta* r = Retta(f_)) r->CalcolaPuntiDaTabellaCorrezioni();
+  }
   // The MultiAir thresholds' lists as the compensation page fills them, opened or not.
   std::vector<std::string> VociSogliaVuoto() const override {
     return Compensazioni::VociSogliaMultiAir(f_.Contesto().Tabelle.RigheFileTabelle, true);
@@ -433,57 +434,38 @@ void ServiziPagineProgramma::ModMain_RiempiCmbConfigurazioni() {
 
 void ServiziPagineProgramma::ChiudiImmissioneValore() { FrmEnterValue::Scarica(&finestra_); }
 
-void ServiziPagineProgramma::FrmMatrix_CaricaAssiInMatrice() {
+void ServiziPagineProgramma::MappaGasCambiata() {
+  if (auto* f = Form<FrmMatrix>(IdForm::FrmMatrix)) f->MappaGasCambiata();
+  if (auto* f = Form<FRM_GSKCarburazione>(IdForm::FRM_GSKCarburazione)) f->MappaGasCambiata();
+}
+
+void ServiziPagineProgramma::AssiMappaCambiati() {
   if (auto* f = Form<FrmMatrix>(IdForm::FrmMatrix)) f->CaricaAssiInMatrice();
+  if (auto* f = Form<FRM_GSKCarburazione>(IdForm::FRM_GSKCarburazione)) f->CaricaAssiInMatrice();
 }
 
-void ServiziPagineProgramma::FrmMatrix_AbilitaTasti() {
+void ServiziPagineProgramma::RiabilitaTastiMappa() {
   if (auto* f = Form<FrmMatrix>(IdForm::FrmMatrix)) f->AbilitaTasti();
+  if (auto* f = Form<FRM_GSKCarburazione>(IdForm::FRM_GSKCarburazione)) f->AbilitaTasti();
 }
 
-void ServiziPagineProgramma::FrmMatrix_ColoraMatriceVuota() {
+void ServiziPagineProgramma::SbiancaGrigliaMappa() {
   if (auto* f = Form<FrmMatrix>(IdForm::FrmMatrix)) f->ColoraMatriceVuota();
-}
-
-void ServiziPagineProgramma::FrmMatrix_CaricaMatriceInGriglia() {
-  if (auto* f = Form<FrmMatrix>(IdForm::FrmMatrix)) f->CaricaMatriceInGriglia(1);
 }
 
 void ServiziPagineProgramma::AcquisisciModificheMappa() {
   if (auto* f = Form<FrmMatrix>(IdForm::FrmMatrix)) f->CaricaGrigliaInMatrice(1);
 }
 
-void ServiziPagineProgramma::FRM_GSKCarburazione_CaricaAssiInMatrice() {
-  if (auto* f = Form<FRM_GSKCarburazione>(IdForm::FRM_GSKCarburazione)) f->CaricaAssiInMatrice();
-}
-
-void ServiziPagineProgramma::FRM_GSKCarburazione_AbilitaTasti() {
-  if (auto* f = Form<FRM_GSKCarburazione>(IdForm::FRM_GSKCarburazione)) f->AbilitaTasti();
-}
-
-void ServiziPagineProgramma::FRM_GSKCarburazione_CaricaMatriceInGriglia() {
-  if (auto* f = Form<FRM_GSKCarburazione>(IdForm::FRM_GSKCarburazione))
-    f->CaricaMatriceInGriglia(finestra_.Contesto().Memorie.MappaGas, 1);
-}
-
-void ServiziPagineProgramma::FRM_GSKCarburazione_CaricaMatriceInTextEasy() {
-  if (auto* f = Form<FRM_GSKCarburazione>(IdForm::FRM_GSKCarburazione))
-    f->CaricaMatriceInTextEasy(finestra_.Contesto().Memorie.MappaGas[0][0], 1);
-}
-
-void ServiziPagineProgramma::FRM_GSKCarburazione_AggiornaXY() {
+void ServiziPagineProgramma::SegnaPuntoLavoroRaggiunto() {
   if (auto* f = Form<FRM_GSKCarburazione>(IdForm::FRM_GSKCarburazione)) f->AggiornaXY();
 }
 
-void ServiziPagineProgramma::FrmRetta_CalcolaPuntiDaTabellaCorrezioni() {
-  if (auto* f = Form<FrmRetta>(IdForm::FrmRetta)) f->CalcolaPuntiDaTabellaCorrezioni();
+void ServiziPagineProgramma::TabellaRettaCambiata() {
+  if (auto* f = Form<FrmRetta>(IdForm::FrmRetta)) f->TabellaRettaCambiata();
 }
 
-void ServiziPagineProgramma::FrmRetta_Ridisponi_TabMod() {
-  if (auto* f = Form<FrmRetta>(IdForm::FrmRetta)) f->Ridisponi_TabMod();
-}
-
-void ServiziPagineProgramma::FrmRetta_DeselezionaPuntiMod() {
+void ServiziPagineProgramma::DeselezionaPuntiRetta() {
   if (auto* f = Form<FrmRetta>(IdForm::FrmRetta)) f->DeselezionaPuntiMod();
 }
 
@@ -570,8 +552,9 @@ void ServiziPagineProgramma::AggiornaObdMappetta() {
   if (mappetta_) mappetta_->AggiornaParametriObdMappettaSatellite();
 }
 
-void ServiziPagineProgramma::FrmMappetta_DisponiRegioniCarico() {
-  if (mappetta_) mappetta_->DisponiRegioniCarico();
+void ServiziPagineProgramma::RegioniCaricoCambiate() {
+  // A closed window is laid out afresh when it is shown again.
+  if (mappetta_ && finestra_.Sessione().Dati.MappettaAperta == 1) mappetta_->DisponiRegioniCarico();
 }
 
 void ServiziPagineProgramma::FrmError_VisualizzaErrori() {
@@ -735,6 +718,6 @@ void ServiziPagineProgramma::ApriLogScelto() {
   if (auto* f = Form<FrmLogger>(IdForm::FrmLogger)) f->ApriFileLogger();
 }
 
-void ServiziPagineProgramma::FrmLogger_DrawLineeRunMode() {
+void ServiziPagineProgramma::DisegnaUltimoCampioneLogger() {
   if (auto* f = Form<FrmLogger>(IdForm::FrmLogger)) f->DrawLineeRunMode();
 }

@@ -95,22 +95,18 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void ModMain_RiempiCmbConfigurazioni() override;
   // The cell value dialog, at the main window's close.
   void ChiudiImmissioneValore() override;
-  // The full map editor.
-  void FrmMatrix_CaricaAssiInMatrice() override;
-  void FrmMatrix_AbilitaTasti() override;
-  void FrmMatrix_ColoraMatriceVuota() override;
-  void FrmMatrix_CaricaMatriceInGriglia() override;
+  // The two map editors (the full map, the small carburation map): the map, its axes
+  // and their keys, to both, full map first; the full map's empty grid and its edits
+  // taken into memory; the small map's live cell.
+  void MappaGasCambiata() override;
+  void AssiMappaCambiati() override;
+  void RiabilitaTastiMappa() override;
+  void SbiancaGrigliaMappa() override;
   void AcquisisciModificheMappa() override;
-  // The small carburation map.
-  void FRM_GSKCarburazione_CaricaAssiInMatrice() override;
-  void FRM_GSKCarburazione_AbilitaTasti() override;
-  void FRM_GSKCarburazione_CaricaMatriceInGriglia() override;
-  void FRM_GSKCarburazione_CaricaMatriceInTextEasy() override;
-  void FRM_GSKCarburazione_AggiornaXY() override;
+  void SegnaPuntoLavoroRaggiunto() override;
   // The line-correction editor.
-  void FrmRetta_CalcolaPuntiDaTabellaCorrezioni() override;
-  void FrmRetta_Ridisponi_TabMod() override;
-  void FrmRetta_DeselezionaPuntiMod() override;
+  void TabellaRettaCambiata() override;
+  void DeselezionaPuntiRetta() override;
   // The OBD adaptivity page.
   void FrmObd_AggiornaVisualizzazione() override;
   void FrmObd_AggiornaVisualizzazioni() override;
@@ -141,7 +137,7 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void MostraMappetta() override;
   void AggiornaMappettaLive() override;
   void AggiornaObdMappetta() override;
-  void FrmMappetta_DisponiRegioniCarico() override;
+  void RegioniCaricoCambiate() override;
   // The fault page, its hour counters, and the installer archive window it opens; the
   // archive decoded from block 17 (or encoded into its write list).
   void FrmError_VisualizzaErrori() override;
@@ -185,7 +181,7 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   FrmReplay* FinestraReplay() const;
   // The logger page: a log opened offline, and the live sweep of a recording.
   void ApriLogScelto() override;
-  void FrmLogger_DrawLineeRunMode() override;
+  void DisegnaUltimoCampioneLogger() override;
 
  private:
   template <typename F>

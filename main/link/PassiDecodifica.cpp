@@ -135,5 +135,5 @@ void PassiDecodifica::PassoDatiObd(RecBloccoEcu& blocco) {
 void PassiDecodifica::Campiona(const RecBloccoEcu& campione1, const RecBloccoEcu& campione12, RigaCampione riga,
                                std::string_view nome, std::string_view richiesta) {
   logger_.AggiungiCampione(campione1, campione12, riga, nome, richiesta, Orologio ? Orologio() : 0.0);
-  if (pagine_.SchedaCorrente == SCHEDA_LOGGER) pagine_.Servizi().FrmLogger_DrawLineeRunMode();
+  if (pagine_.SchedaCorrente == SCHEDA_LOGGER) pagine_.Servizi().DisegnaUltimoCampioneLogger();
 }

@@ -32,9 +32,13 @@ class ServiziPagine {
   virtual void FrmFirmware_MostraDatiCentralina(const std::string& titolo, const std::string& testo) {}
   // The log replay window shown over the main window; false when it is not available.
   virtual bool MostraReplay() { return false; }
-  virtual void FrmRetta_CalcolaPuntiDaTabellaCorrezioni() {}
-  virtual void FrmRetta_Ridisponi_TabMod() {}
-  virtual void FrmRetta_DeselezionaPuntiMod() {}
+  // The correction line's table (TabellaRetta) was rebuilt: the line packed into the
+  // gas map and the table taken back from it, or a configuration loaded. The line
+  // editor takes its points from the table and block 15's offset and redraws its
+  // plot, open or not: its entry does not read the table again.
+  virtual void TabellaRettaCambiata() {}
+  // The line editor's points and read-outs shown with no point selected.
+  virtual void DeselezionaPuntiRetta() {}
   virtual void FrmObd_AggiornaVisualizzazione() {}
   virtual void FrmObd_AggiornaSelezioniObd() {}
   virtual void FrmObd_AggiornaElencoErroriSelettiviOBD() {}
@@ -43,12 +47,14 @@ class ServiziPagine {
   virtual void FRM_GSKSensori_CaricaSoglieLivello() {}
   virtual void FrmError_AggiornaAbilitazioni() {}
   virtual void FrmError_AggiornaVisualizzazioni(bool tutto) {}
-  // The axis headings of the map editors' grids (GrdInj, GrdSmall) from the current axes.
-  virtual void FrmMatrix_CaricaAssiInMatrice() {}
-  virtual void FRM_GSKCarburazione_CaricaAssiInMatrice() {}
-  virtual void FrmMatrix_AbilitaTasti() {}
-  virtual void FRM_GSKCarburazione_AbilitaTasti() {}
-  virtual void FrmMappetta_DisponiRegioniCarico() {}
+  // The axes (AsseRpm, AsseTempoInj) changed: both map editors' grid headings follow.
+  virtual void AssiMappaCambiati() {}
+  // The map editors' step, undo and grid keys given back (a map edit disables them
+  // until the write it posted is over).
+  virtual void RiabilitaTastiMappa() {}
+  // The gas map's load regions (configuration bytes 2 and 3) may have moved: the
+  // small-map window, while it is open, lays out its region strips again.
+  virtual void RegioniCaricoCambiate() {}
   // The log the installer chose on the logger page, opened there once the offline
   // branch has applied the configuration load posted with it.
   virtual void ApriLogScelto() {}
@@ -62,10 +68,10 @@ class ServiziPagine {
 
   // ---- Block decode steps, logger feed and module services ----
   // Draws the newest sample of the logger rings on the logger page.
-  virtual void FrmLogger_DrawLineeRunMode() {}
-  // Repaints the map editor's grid as empty (black text on white), before the
+  virtual void DisegnaUltimoCampioneLogger() {}
+  // Repaints the full map editor's grid as empty (black text on white), before the
   // adaptivity question.
-  virtual void FrmMatrix_ColoraMatriceVuota() {}
+  virtual void SbiancaGrigliaMappa() {}
   // Shows the adaptivity suspension window modeless over the main window; it sets
   // StatoSospensioneAdattivita when answered or closed. False when it cannot be shown.
   virtual bool MostraSospensioneAdattivita() { return false; }
@@ -97,10 +103,9 @@ class ServiziPagine {
   virtual void FrmError_VisualizzaErrori() {}
   // The installer archive window's rows, after an erase was written and decoded.
   virtual void FrmArchivioDatiInstallatore_AggiornaInfo() {}
-  // The map grids (GrdInj, GrdSmall, txtValEasy) from MappaGas, factor 1.
-  virtual void FrmMatrix_CaricaMatriceInGriglia() {}
-  virtual void FRM_GSKCarburazione_CaricaMatriceInGriglia() {}
-  virtual void FRM_GSKCarburazione_CaricaMatriceInTextEasy() {}
+  // The gas map memory (MappaGas) holds what the ECU took or gave: both map editors'
+  // grids (and the small map editor's easy value) show it again, open or not.
+  virtual void MappaGasCambiata() {}
   virtual void FrmSeqInj_AggiornaSelezioni(bool tutte) {}
 
   // ---- Live monitor page and compact live strip (main/shell) ----
@@ -142,7 +147,9 @@ class ServiziPagine {
   // The live variables window shown modeless over the main window (the live
   // monitor's Ctrl+Shift+Alt+X).
   virtual void MostraDatiLive() {}
-  virtual void FRM_GSKCarburazione_AggiornaXY() {}
+  // The small map editor notes the farthest live cell reached (block 1's rpm and
+  // load indexes), beyond which it colours the cells apart; on every tick, open or not.
+  virtual void SegnaPuntoLavoroRaggiunto() {}
   // The small-map window's live cell and samples, while it is open.
   virtual void AggiornaMappettaLive() {}
   // The small-map window: its OBD values (the log replay, after a block-12 frame), and

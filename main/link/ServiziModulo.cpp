@@ -110,7 +110,7 @@ bool VerificaSospensioneAdattivita(const ModelloEcu& modello, DatiServiziModulo&
   const int32_t stato = modello.Valore(BLOCCO_STATO, Stato::FLAG);
   if ((stato & BIT_ADATTIVITA) == 0) return false;
   if (Bit(modello.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::FLAG), 0)) return false;
-  if (pagine.SchedaCorrente == SCHEDA_MATRICE) pagine.Servizi().FrmMatrix_ColoraMatriceVuota();
+  if (pagine.SchedaCorrente == SCHEDA_MATRICE) pagine.Servizi().SbiancaGrigliaMappa();
   dati.BitAdattivitaSospeso = stato & BIT_ADATTIVITA;
   dati.StatoSospensioneAdattivita = SOSPENSIONE_IN_ATTESA;
   if (!pagine.Servizi().MostraSospensioneAdattivita()) {

@@ -245,8 +245,8 @@ void CaricamentoOfflineEcu::Applica(const ModConfigurazione::SezioniFile& sezion
         m.VettoreRpm, m.VettoreTempoInj, m.AsseRpm, m.AsseTempoInj, true,
         [this](int32_t voce) { return dizionario_.VoceDizionario(dizionario_.IdLingua(), static_cast<int16_t>(voce)); },
         finestra_->Titolo());
-    if (registro_.SchedaCorrente == SCHEDA_MATRICE) p.FrmMatrix_CaricaAssiInMatrice();
-    if (registro_.SchedaCorrente == SCHEDA_CARBURAZIONE) p.FRM_GSKCarburazione_CaricaAssiInMatrice();
+    if (registro_.SchedaCorrente == SCHEDA_MATRICE || registro_.SchedaCorrente == SCHEDA_CARBURAZIONE)
+      p.AssiMappaCambiati();
     ModRetta::EstraiTabellaDaMatrice(m.MappaGas, m.TabellaRetta);
   }
 

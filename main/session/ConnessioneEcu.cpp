@@ -530,10 +530,7 @@ void ConnessioneEcu::Applica(Staging& s) {
   ModBlck::VerificaOrdineAssi(
       m.VettoreRpm, m.VettoreTempoInj, m.AsseRpm, m.AsseTempoInj, true,
       [this](int32_t voce) { return Voce(static_cast<int16_t>(voce)); }, finestra_->Titolo());
-  if (c_.Registro.SchedaCorrente == SCHEDA_MATRICE) {
-    p.FrmMatrix_CaricaAssiInMatrice();
-    p.FRM_GSKCarburazione_CaricaAssiInMatrice();
-  }
+  if (c_.Registro.SchedaCorrente == SCHEDA_MATRICE) p.AssiMappaCambiati();
   c_.Estese = s.Tabelle;
 
   // 8. Finish.

@@ -208,12 +208,9 @@ bool EsecutoreComandiEcu::ScriviMappa(bool completa) {
 
 void EsecutoreComandiEcu::RicaricaGriglieMappa() {
   ServiziPagine& p = Servizi();
-  p.FrmMatrix_CaricaMatriceInGriglia();
-  p.FRM_GSKCarburazione_CaricaMatriceInGriglia();
-  p.FRM_GSKCarburazione_CaricaMatriceInTextEasy();
-  p.FrmMatrix_AbilitaTasti();
-  p.FRM_GSKCarburazione_AbilitaTasti();
-  if (c_.Dati.MappettaAperta == 1) p.FrmMappetta_DisponiRegioniCarico();
+  p.MappaGasCambiata();
+  p.RiabilitaTastiMappa();
+  p.RegioniCaricoCambiate();
 }
 
 void EsecutoreComandiEcu::R1() {
@@ -424,8 +421,7 @@ bool EsecutoreComandiEcu::Cmd23Assi() {
                                        titolo);
     }
   }
-  Servizi().FrmMatrix_CaricaAssiInMatrice();
-  Servizi().FRM_GSKCarburazione_CaricaAssiInMatrice();
+  Servizi().AssiMappaCambiati();
   // The map follows only axes the ECU took.
   seguito_ = ok ? CP_SCRIVI_MAPPA : 0;
   return ok;
@@ -438,9 +434,8 @@ bool EsecutoreComandiEcu::Cmd24Retta() {
   retta.CompattaTabellaInMatrice();
   bool ok = (ScriviMappa(true) && c_.Blocchi.ScriviListaBlocco15()) || Fallisce();
   retta.EstraiTabellaDaMatrice();
-  if (c_.Dati.MappettaAperta == 1) p.FrmMappetta_DisponiRegioniCarico();
-  p.FrmRetta_CalcolaPuntiDaTabellaCorrezioni();
-  p.FrmRetta_Ridisponi_TabMod();
+  p.RegioniCaricoCambiate();
+  p.TabellaRettaCambiata();
   if (codice_ == CP_SCRIVI_RETTA_CARBURAZIONE) {
     if (ok) ok = ScriviConfigDa(c_.Modello.ByteConfigModificati) || Fallisce();
     finestra_->SelezioneScheda(SCHEDA_RETTA);

@@ -348,9 +348,8 @@ void SessioneEcu::ApplicaComandoOffline(int32_t codice) {
     if (caricato && d.TitoloFileInCaricamento) d.TitoloFileAperto = *d.TitoloFileInCaricamento;
     d.TitoloFileInCaricamento.reset();
     p.FrmMisc_VisualizzaDatiCentralina(Blocco(BLOCCO_IDENTITA).UltimaRisposta, c_.Globali.FirmwareAtteso);
-    p.FrmRetta_CalcolaPuntiDaTabellaCorrezioni();
-    p.FrmRetta_Ridisponi_TabMod();
-    p.FrmRetta_DeselezionaPuntiMod();
+    p.TabellaRettaCambiata();
+    p.DeselezionaPuntiRetta();
     r.Pagina(SCHEDA_COMMUTAZIONE).AggiornaSelezioni();
     r.Pagina(SCHEDA_SENSORI).AggiornaSelezioni();
   }
@@ -403,10 +402,7 @@ void SessioneEcu::ApplicaComandoOffline(int32_t codice) {
   // row, which reads the page's prepared values from it.
   d.CopiaBlocco3 = Blocco(BLOCCO_CONFIGURAZIONE);
   // O11: axes.
-  if (codice == CP_SCRIVI_ASSI) {
-    p.FrmMatrix_CaricaAssiInMatrice();
-    p.FRM_GSKCarburazione_CaricaAssiInMatrice();
-  }
+  if (codice == CP_SCRIVI_ASSI) p.AssiMappaCambiati();
   // O12: correction line.
   if (Tra(codice, {CP_SCRIVI_RETTA, CP_SCRIVI_RETTA_CARBURAZIONE})) {
     c_.Modello.ByteConfig[15] |= 0x04;
@@ -414,9 +410,8 @@ void SessioneEcu::ApplicaComandoOffline(int32_t codice) {
     retta.CalcolaTabellaDaRetta();
     retta.CompattaTabellaInMatrice();
     retta.EstraiTabellaDaMatrice();
-    if (d.MappettaAperta == 1) p.FrmMappetta_DisponiRegioniCarico();
-    p.FrmRetta_CalcolaPuntiDaTabellaCorrezioni();
-    p.FrmRetta_Ridisponi_TabMod();
+    p.RegioniCaricoCambiate();
+    p.TabellaRettaCambiata();
     if (codice == CP_SCRIVI_RETTA_CARBURAZIONE) finestra_->SelezioneScheda(SchedaEditorMappa());
   }
   // O13: the pages' edited configuration bytes.
@@ -457,10 +452,7 @@ void SessioneEcu::ApplicaComandoOffline(int32_t codice) {
   if (codice == CP_SCRIVI_BIT_BLOCCA_MAPPA) p.FRM_GSKMap_AggiornaSelezioniUnaTantum();
   // O20: every code ends here.
   ModSessione::AzzeraTempoReale(c_.Modello);
-  if (r.SchedaCorrente == SCHEDA_MATRICE || r.SchedaCorrente == SCHEDA_CARBURAZIONE) {
-    p.FrmMatrix_AbilitaTasti();
-    p.FRM_GSKCarburazione_AbilitaTasti();
-  }
+  if (r.SchedaCorrente == SCHEDA_MATRICE || r.SchedaCorrente == SCHEDA_CARBURAZIONE) p.RiabilitaTastiMappa();
   k.SlotComandoPendente = 0;
   finestra_->AbilitaTastiNautici();
 }

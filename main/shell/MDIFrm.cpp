@@ -668,7 +668,7 @@ void MDIFrm::PassiTimer2() {
   // 7. The compact live strip, the fuel switch, the small map's live read-outs.
   if (FormPagina* f = Form(IdForm::FRM_GSKDashBoard)) f->AggiornaRealTime();
   if (FormPagina* f = Form(IdForm::FrmCommutatore)) f->AggiornaRealTime();
-  servizi.FRM_GSKCarburazione_AggiornaXY();
+  servizi.SegnaPuntoLavoroRaggiunto();
   // 8.-10. The satellite small map, the wizard, the adaptivity restore button.
   if (d.MappettaAperta == 1) servizi.AggiornaMappettaLive();
   if (d.WizardAperto == -1) servizi.PassoWizard();

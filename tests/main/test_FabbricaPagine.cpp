@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTimer>
 
 #include "common/ComandoEcu.h"
@@ -185,6 +186,97 @@ TEST(FabbricaPagine, PagineMappaIPulsantiNelProgramma) {
   EXPECT_EQ(p.c().Memorie.ModelloMappa.Retta.PosizioniPivot, attesa.PosizioniPivot);
   EXPECT_EQ(p.c().Memorie.ModelloMappa.Retta.ValoriPivot, attesa.ValoriPivot);
   EXPECT_FALSE(retta->LblPntMod[4]->isHidden());  // plotted where the new points lie
+}
+
+namespace {
+
+std::vector<std::string> Celle(const QTableWidget& g) {
+  std::vector<std::string> v;
+  for (int r = 0; r < g.rowCount(); ++r)
+    for (int c = 0; c < g.columnCount(); ++c) v.push_back(g.item(r, c) ? g.item(r, c)->text().toStdString() : "");
+  return v;
+}
+
+}  // namespace
+
+// A new map, new axes and a new correction table in memory, told: the map editors
+// show them whether they are open or not, as their own entry would; the line editor,
+// which reads the table at no entry, takes its points and gives its panel back. The
+// keys a map edit took away come back on both editors when asked.
+TEST(FabbricaPagine, LePagineDellaMappaSeguonoMappaAssiETabellaRetta) {
+  Programma p;
+  auto* matrice = p.Pagina<FrmMatrix>(IdForm::FrmMatrix);
+  auto* piccola = p.Pagina<FRM_GSKCarburazione>(IdForm::FRM_GSKCarburazione);
+  auto* retta = p.Pagina<FrmRetta>(IdForm::FrmRetta);
+  ASSERT_NE(matrice, nullptr);
+  ASSERT_NE(piccola, nullptr);
+  ASSERT_NE(retta, nullptr);
+  ServiziPagine& s = p.c().Pagine.Servizi();
+  MemorieEcu& m = p.c().Memorie;
+  p.f().SelezioneScheda(SCHEDA_CARBURAZIONE);
+  retta->FRM_RetCtrl->setEnabled(false);  // a line write posted and not carried out yet
+
+  for (int t = 0; t < COLONNE_MAPPA; ++t) {
+    m.AsseTempoInj[static_cast<size_t>(t)] = static_cast<uint8_t>(5 + 8 * t);
+    for (int r = 0; r < RIGHE_MAPPA; ++r) m.MappaGas[t][r] = static_cast<uint8_t>(100 + (3 * t + r) % 60);
+  }
+  for (int r = 0; r < RIGHE_MAPPA; ++r) m.AsseRpm[static_cast<size_t>(r)] = static_cast<uint8_t>(10 + 9 * r);
+  ParametriRetta linea = m.ModelloMappa.Retta;
+  for (int k = 0; k < ModRetta::NUMERO_PIVOT; ++k) {
+    linea.PosizioniPivot[static_cast<size_t>(k)] = 3 + k * 17;
+    linea.ValoriPivot[static_cast<size_t>(k)] = 131 + k;
+  }
+  ListaScrittura lista15;
+  ASSERT_TRUE(ModRetta::CalcolaTabellaDaRetta(m.TabellaRetta, linea, lista15));
+  ASSERT_NE(m.ModelloMappa.Retta.PosizioniPivot[3], linea.PosizioniPivot[3]);
+
+  const std::vector<std::string> grande = Celle(*matrice->GrdInj), piccolaPrima = Celle(*piccola->GrdSmall);
+  const std::string easy = piccola->txtValEasy->text().toStdString();
+  const std::string punto = retta->TxtXPos[2]->text().toStdString();
+
+  s.MappaGasCambiata();
+  s.AssiMappaCambiati();
+  s.TabellaRettaCambiata();
+  const std::vector<std::string> grandeDopo = Celle(*matrice->GrdInj), piccolaDopo = Celle(*piccola->GrdSmall);
+  EXPECT_NE(grandeDopo, grande);
+  EXPECT_NE(piccolaDopo, piccolaPrima);
+  EXPECT_EQ(grandeDopo[static_cast<size_t>(3 * matrice->GrdInj->columnCount() + 5)], std::to_string(m.MappaGas[2][4]));
+  EXPECT_EQ(piccola->txtValEasy->text().toStdString(), std::to_string(m.MappaGas[0][0]));
+  EXPECT_NE(piccola->txtValEasy->text().toStdString(), easy);
+  for (int k = 1; k < ModRetta::NUMERO_PIVOT - 1; ++k) {
+    EXPECT_EQ(m.ModelloMappa.Retta.PosizioniPivot[static_cast<size_t>(k)], linea.PosizioniPivot[static_cast<size_t>(k)])
+        << k;
+    EXPECT_EQ(m.ModelloMappa.Retta.ValoriPivot[static_cast<size_t>(k)], linea.ValoriPivot[static_cast<size_t>(k)]) << k;
+  }
+  EXPECT_NE(retta->TxtXPos[2]->text().toStdString(), punto);
+  EXPECT_TRUE(retta->FRM_RetCtrl->isEnabled());
+  // Each editor shows, once open, what it showed after the notices.
+  p.f().SelezioneScheda(SCHEDA_MATRICE);
+  EXPECT_EQ(Celle(*matrice->GrdInj), grandeDopo);
+  p.f().SelezioneScheda(SCHEDA_CARBURAZIONE);
+  EXPECT_EQ(Celle(*piccola->GrdSmall), piccolaDopo);
+
+  // An edit on each editor takes its keys away until asked to give them back.
+  for (bool grandeEditore : {true, false}) {
+    SCOPED_TRACE(grandeEditore ? "full map" : "small map");
+    p.f().SelezioneScheda(grandeEditore ? SCHEDA_MATRICE : SCHEDA_CARBURAZIONE);
+    p.K().SlotComandoPendente = 0;
+    if (grandeEditore) {
+      matrice->ImpostaSelezione(2, 2, 2, 2);
+      matrice->CmdUp_Click();
+    } else {
+      piccola->CmdUp_Click();
+    }
+    ASSERT_EQ(p.K().SlotComandoPendente, CP_SCRIVI_MAPPA);
+    QWidget* tasto = grandeEditore ? static_cast<QWidget*>(matrice->CmdUp) : piccola->CmdUp;
+    QWidget* griglia = grandeEditore ? static_cast<QWidget*>(matrice->GrdInj) : piccola->GrdSmall;
+    EXPECT_FALSE(tasto->isEnabled());
+    EXPECT_FALSE(griglia->isEnabled());
+    s.RiabilitaTastiMappa();
+    EXPECT_TRUE(tasto->isEnabled());
+    EXPECT_TRUE(griglia->isEnabled());
+  }
+  p.K().SlotComandoPendente = 0;
 }
 
 TEST(FabbricaPagine, PaginaObdIPulsantiNelProgramma) {

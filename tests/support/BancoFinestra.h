@@ -75,7 +75,7 @@ class ServiziRegistrati final : public ServiziPagine {
   void RipetiPropostaDifferenzaMinima() override { n("RipetiPropostaDifferenzaMinima"); }
   void RipetiPropostaObiettivo() override { n("RipetiPropostaObiettivo"); }
   void AggiornaDatiLive() override { n("AggiornaDatiLive"); }
-  void FRM_GSKCarburazione_AggiornaXY() override { n("FRM_GSKCarburazione_AggiornaXY"); }
+  void SegnaPuntoLavoroRaggiunto() override { n("SegnaPuntoLavoroRaggiunto"); }
   void AggiornaMappettaLive() override { n("AggiornaMappettaLive"); }
   void PassoWizard() override { n("PassoWizard"); }
   void LampeggiaSospensioneAdattivita() override { n("LampeggiaSospensioneAdattivita"); }

@@ -7,7 +7,8 @@
 //
 // The page never talks to the ECU: an edit changes the grid texts, the grid goes
 // into MappaGas and one pending code is posted with the notice; the executor writes
-// it and calls AbilitaTasti.
+// it, the grid follows the map as the ECU took it (MappaGasCambiata) and the keys are
+// given back (AbilitaTasti).
 
 #include <QColor>
 #include <QWidget>
@@ -77,6 +78,9 @@ class FRM_GSKCarburazione final : public FormPagina {
   bool CaricaGrigliaInMatrice(MatriceMappa& mappa, uint8_t fattore);
   void CaricaMatriceInGriglia(const MatriceMappa& mappa, uint8_t fattore);
   void CaricaMatriceInTextEasy(uint8_t valore, uint8_t fattore);
+  // The gas map memory changed (a map write read back, a map read): the grid and the
+  // easy panel's value show it.
+  void MappaGasCambiata() { CaricaDaMappa(); }
   void ModificaValoriGrigliaLibera(int32_t operazione, float valore, uint8_t fattore);
   void AggiornaUndo();
   void ReplaceUndo();

@@ -10,7 +10,8 @@
 //
 // The page never talks to the ECU: an edit changes the grid texts, copies them into
 // MappaGas and posts CP_SCRIVI_MAPPA (or 51 / 58) with the UPDATE notice; the
-// executor writes, reloads the grid (CaricaMatriceInGriglia) and calls AbilitaTasti.
+// executor writes, the grid follows the map as the ECU took it (MappaGasCambiata)
+// and the keys are given back (AbilitaTasti).
 //
 // The main window reaches it through the page role: PreparaPagina (entering page
 // 12: headings, then CambiaTipoGriglia(12)), AggiornaRealTime (the 100 ms refresh:
@@ -67,6 +68,8 @@ class FrmMatrix final : public FormPagina {
   void ColoraMatriceVuota();
   void CaricaAssiInMatrice();
   void CaricaMatriceInGriglia(uint8_t fattore = 1);
+  // The gas map memory changed (a map write read back, a map read): the grid shows it.
+  void MappaGasCambiata() { CaricaMatriceInGriglia(1); }
   // False when a cell was no number (its map cell kept).
   bool CaricaGrigliaInMatrice(uint8_t fattore = 1);
   void ModificaValoriGrigliaLibera(int32_t operazione, float valore, uint8_t fattore = 1);

@@ -499,6 +499,11 @@ void FrmRetta::CalcolaPuntiDaTabellaCorrezioni() {
   LogicaRetta::CalcolaPuntiDaTabellaCorrezioni(amb_.Memorie.TabellaRetta, Retta(), amb_.Modello);
 }
 
+void FrmRetta::TabellaRettaCambiata() {
+  CalcolaPuntiDaTabellaCorrezioni();
+  Ridisponi_TabMod();
+}
+
 void FrmRetta::DisponiMatriceModDefault() { LogicaRetta::DisponiMatriceModDefault(Retta()); }
 
 void FrmRetta::DisponiPuntiSuLineaMod() { LogicaRetta::DisponiPuntiSuLineaMod(Retta(), amb_.Modello); }

@@ -8,8 +8,8 @@
 //
 // Nothing reaches the ECU while a button is held: 250 ms after the release the page
 // posts CP_SCRIVI_RETTA and disables its panel; the executor writes the line, reads it
-// back and calls CalcolaPuntiDaTabellaCorrezioni and Ridisponi_TabMod, which enables
-// the panel again. The rules are LogicaRetta's.
+// back and tells TabellaRettaCambiata, whose redraw enables the panel again. The
+// rules are LogicaRetta's.
 
 #include <QWidget>
 #include <array>
@@ -60,6 +60,9 @@ class FrmRetta final : public FormPagina {
   void DisponiMatriceModDefault();
   void Ridisponi_TabMod();
   void CalcolaPuntiDaTabellaCorrezioni();
+  // The correction table was rebuilt (the line written, a configuration loaded): the
+  // points taken from it, then the plot and read-outs redrawn, the panel enabled.
+  void TabellaRettaCambiata();
   void VisualizzaPuntoInjTimeMod();
   void DisponiZonaDiMinimaAperura();
 

@@ -23,7 +23,7 @@ void DefinisciBlocco(RecBloccoEcu& b, int n, const char* tipo, const char* richi
 class ServiziFinti : public ServiziPagine {
  public:
   int Disegni = 0;
-  void FrmLogger_DrawLineeRunMode() override { ++Disegni; }
+  void DisegnaUltimoCampioneLogger() override { ++Disegni; }
 };
 
 class PassiDecodificaTest : public ::testing::Test {

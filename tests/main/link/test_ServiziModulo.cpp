@@ -158,7 +158,7 @@ class DialogoFinto : public ServiziPagine {
     return Mostrabile;
   }
   void ChiudiSospensioneAdattivita() override { ++Scaricato; }
-  void FrmMatrix_ColoraMatriceVuota() override { ++Svuotata; }
+  void SbiancaGrigliaMappa() override { ++Svuotata; }
 };
 
 // The installer's answer arrives while the question waits, as a click would; prima

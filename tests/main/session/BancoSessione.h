@@ -46,9 +46,8 @@ class ServiziRegistrati final : public ServiziPagine {
   std::string MessaggioFirmware;
 
   void FrmMisc_VisualizzaDatiCentralina(const std::string&, const std::string&) override { n("FrmMisc_VisualizzaDatiCentralina"); }
-  void FrmRetta_CalcolaPuntiDaTabellaCorrezioni() override { n("FrmRetta_CalcolaPuntiDaTabellaCorrezioni"); }
-  void FrmRetta_Ridisponi_TabMod() override { n("FrmRetta_Ridisponi_TabMod"); }
-  void FrmRetta_DeselezionaPuntiMod() override { n("FrmRetta_DeselezionaPuntiMod"); }
+  void TabellaRettaCambiata() override { n("TabellaRettaCambiata"); }
+  void DeselezionaPuntiRetta() override { n("DeselezionaPuntiRetta"); }
   void FrmObd_AggiornaVisualizzazione() override { n("FrmObd_AggiornaVisualizzazione"); }
   void FrmObd_AggiornaSelezioniObd() override { n("FrmObd_AggiornaSelezioniObd"); }
   void FrmObd_AggiornaElencoErroriSelettiviOBD() override { n("FrmObd_AggiornaElencoErroriSelettiviOBD"); }
@@ -57,11 +56,9 @@ class ServiziRegistrati final : public ServiziPagine {
   void FRM_GSKSensori_CaricaSoglieLivello() override { n("FRM_GSKSensori_CaricaSoglieLivello"); }
   void FrmError_AggiornaAbilitazioni() override { n("FrmError_AggiornaAbilitazioni"); }
   void FrmError_AggiornaVisualizzazioni(bool) override { n("FrmError_AggiornaVisualizzazioni"); }
-  void FrmMatrix_CaricaAssiInMatrice() override { n("FrmMatrix_CaricaAssiInMatrice"); }
-  void FRM_GSKCarburazione_CaricaAssiInMatrice() override { n("FRM_GSKCarburazione_CaricaAssiInMatrice"); }
-  void FrmMatrix_AbilitaTasti() override { n("FrmMatrix_AbilitaTasti"); }
-  void FRM_GSKCarburazione_AbilitaTasti() override { n("FRM_GSKCarburazione_AbilitaTasti"); }
-  void FrmMappetta_DisponiRegioniCarico() override { n("FrmMappetta_DisponiRegioniCarico"); }
+  void AssiMappaCambiati() override { n("AssiMappaCambiati"); }
+  void RiabilitaTastiMappa() override { n("RiabilitaTastiMappa"); }
+  void RegioniCaricoCambiate() override { n("RegioniCaricoCambiate"); }
   void ApriLogScelto() override { n("ApriLogScelto"); }
   bool AggiornamentoFirmwareConsentito() override {
     n("AggiornamentoFirmwareConsentito");

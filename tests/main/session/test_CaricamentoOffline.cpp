@@ -202,7 +202,7 @@ TEST(CaricamentoOffline, OgniCodicePrendeLeSueSezioni) {
     EXPECT_EQ(b.memorie.AsseRpm, intero.memorie.AsseRpm);
     EXPECT_EQ(b.modello.ByteConfig[0], 0xEE);
     EXPECT_EQ(b.memorie.CampioniGas, "prima");
-    EXPECT_TRUE(Contiene(b.registro, "FrmMatrix_CaricaAssiInMatrice"));
+    EXPECT_TRUE(Contiene(b.registro, "AssiMappaCambiati"));
   }
   // Any other code loads nothing.
   Banco b;

@@ -181,8 +181,7 @@ TEST(ComandiOffline, ConfigurazioneMappaEPagineEditor) {
   TabellaCorrezioni dallaMappa{};
   ModRetta::EstraiTabellaDaMatrice(b.memorie.MappaGas, dallaMappa);
   EXPECT_EQ(dallaMappa, attesa);
-  const Registro atteso = {"FrmMappetta_DisponiRegioniCarico", "FrmRetta_CalcolaPuntiDaTabellaCorrezioni",
-                           "FrmRetta_Ridisponi_TabMod", "SelezioneScheda 2"};
+  const Registro atteso = {"RegioniCaricoCambiate", "TabellaRettaCambiata", "SelezioneScheda 2"};
   EXPECT_TRUE(std::search(b.registro.begin(), b.registro.end(), atteso.begin(), atteso.end()) != b.registro.end());
 }
 
@@ -194,7 +193,7 @@ TEST(ComandiOffline, CodiceSenzaRigheConsumato) {
   b.Esegui(104);
   EXPECT_EQ(m.TabellaBlocchi, prima);
   EXPECT_EQ(b.comandi.SlotComandoPendente, 0);
-  EXPECT_EQ(b.registro, (Registro{"FrmMatrix_AbilitaTasti", "FRM_GSKCarburazione_AbilitaTasti", "AbilitaTastiNautici"}));
+  EXPECT_EQ(b.registro, (Registro{"RiabilitaTastiMappa", "AbilitaTastiNautici"}));
 }
 
 TEST(ComandiOffline, LoggerDopoLaConfigurazione) {
@@ -208,7 +207,7 @@ TEST(ComandiOffline, LoggerDopoLaConfigurazione) {
   ASSERT_NE(logger, b.registro.end());
   EXPECT_LT(carica, logger);
   EXPECT_EQ(b.dati.RichiestaApriLogger, 0);
-  for (const char* s : {"FrmMisc_VisualizzaDatiCentralina", "FrmRetta_DeselezionaPuntiMod", "Pagina17.AggiornaSelezioni",
+  for (const char* s : {"FrmMisc_VisualizzaDatiCentralina", "DeselezionaPuntiRetta", "Pagina17.AggiornaSelezioni",
                         "Pagina18.AggiornaSelezioni"})
     EXPECT_TRUE(b.Chiamato(s)) << s;
 

@@ -241,7 +241,7 @@ namespace {
 
 // Services that throw on demand, for the trap around the executor.
 struct ServiziGuasti final : ServiziPagine {
-  void FrmMatrix_CaricaAssiInMatrice() override { throw std::runtime_error("grid"); }
+  void AssiMappaCambiati() override { throw std::runtime_error("grid"); }
 };
 
 int Conta(const std::vector<std::string>& v, const std::string& s) {
@@ -251,7 +251,7 @@ int Conta(const std::vector<std::string>& v, const std::string& s) {
 }  // namespace
 
 TEST(Esecutore, CatenaSoloDopoPassiRiusciti) {
-  // 23 whose axis transfer fails: box 9, grids reloaded, no map write follows.
+  // 23 whose axis transfer fails: box 9, the editors' headings told, no map write follows.
   {
     Banco b;
     AssiValidi(b.memorie);
@@ -262,8 +262,7 @@ TEST(Esecutore, CatenaSoloDopoPassiRiusciti) {
     b.Muta = true;
     EXPECT_EQ(b.Esegui(CP_SCRIVI_ASSI), 0);
     EXPECT_EQ(b.Messaggi(), std::vector<std::string>{"E9"});
-    EXPECT_TRUE(b.Registrato("FrmMatrix_CaricaAssiInMatrice"));
-    EXPECT_TRUE(b.Registrato("FRM_GSKCarburazione_CaricaAssiInMatrice"));
+    EXPECT_TRUE(b.Registrato("AssiMappaCambiati"));
   }
   // 23 with axes out of order: the order box, nothing sent, no map write.
   {
@@ -577,16 +576,17 @@ struct ServiziEsecutore final : ServiziPagine {
   void FrmError_VisualizzaErrori() override { n("FrmError_VisualizzaErrori"); }
   void FrmError_AggiornaAbilitazioni() override { n("FrmError_AggiornaAbilitazioni"); }
   void FrmError_AggiornaVisualizzazioni(bool) override { n("FrmError_AggiornaVisualizzazioni"); }
-  void FrmMatrix_CaricaMatriceInGriglia() override { n("FrmMatrix_CaricaMatriceInGriglia"); }
-  void FRM_GSKCarburazione_CaricaMatriceInGriglia() override { n("FRM_GSKCarburazione_CaricaMatriceInGriglia"); }
-  void FRM_GSKCarburazione_CaricaMatriceInTextEasy() override { n("FRM_GSKCarburazione_CaricaMatriceInTextEasy"); }
+  void MappaGasCambiata() override { n("MappaGasCambiata"); }
+  void AssiMappaCambiati() override { n("AssiMappaCambiati"); }
+  void RiabilitaTastiMappa() override { n("RiabilitaTastiMappa"); }
+  void TabellaRettaCambiata() override { n("TabellaRettaCambiata"); }
   void FrmSeqInj_AggiornaSelezioni(bool) override { n("FrmSeqInj_AggiornaSelezioni"); }
   void FRM_GSKMap_AggiornaSelezioniUnaTantum() override { n("FRM_GSKMap_AggiornaSelezioniUnaTantum"); }
   void FrmMisc_VisualizzaDatiCentralina(const std::string&, const std::string&) override {
     n("FrmMisc_VisualizzaDatiCentralina");
   }
   void FrmInjSetPopUp_AggiornaSelezioni(bool) override { n("FrmInjSetPopUp_AggiornaSelezioni"); }
-  void FrmMappetta_DisponiRegioniCarico() override { n("FrmMappetta_DisponiRegioniCarico"); }
+  void RegioniCaricoCambiate() override { n("RegioniCaricoCambiate"); }
 
  private:
   void n(const char* s) { r_.push_back(s); }
@@ -608,10 +608,11 @@ TEST(Esecutore, AggiornamentiDellaPaginaAperta) {
         "FrmObd_AggiornaSelezioniObd", "FrmObd_Form_Resize"}},
       {4, SCHEDA_ERRORI, {"Pagina11.BloccoAggiornato 4"}},
       {22, SCHEDA_ERRORI, {"Pagina11.BloccoAggiornato 4"}},
-      {11,
-       SCHEDA_MATRICE,
-       {"FrmMatrix_CaricaMatriceInGriglia", "FRM_GSKCarburazione_CaricaMatriceInGriglia",
-        "FRM_GSKCarburazione_CaricaMatriceInTextEasy", "FrmMappetta_DisponiRegioniCarico"}},
+      {11, SCHEDA_MATRICE, {"MappaGasCambiata", "RiabilitaTastiMappa", "RegioniCaricoCambiate"}},
+      {23, SCHEDA_CARBURAZIONE, {"AssiMappaCambiati"}},
+      {24, SCHEDA_RETTA, {"RegioniCaricoCambiate", "TabellaRettaCambiata"}},
+      // The switch from a map editor: the line editor hears it before it is shown.
+      {51, SCHEDA_CARBURAZIONE, {"RegioniCaricoCambiate", "TabellaRettaCambiata", "SelezioneScheda 2"}},
       {13, SCHEDA_COMMUTAZIONE, {"FrmInjSetPopUp_AggiornaSelezioni", "Pagina17.AggiornaSelezioni"}},
       {25, SCHEDA_AVANZATE, {"FrmMisc_VisualizzaDatiCentralina"}},
       {27, SCHEDA_ERRORI, {"FrmError_AggiornaVisualizzazioni"}},

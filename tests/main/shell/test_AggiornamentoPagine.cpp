@@ -19,7 +19,7 @@ Registro Tick(BancoFinestra& b) {
 
 // The strip and the fuel switch on every tick (the strip is the window's own and
 // records nothing).
-const Registro SEMPRE = {"FrmCommutatore.AggiornaRealTime", "FRM_GSKCarburazione_AggiornaXY"};
+const Registro SEMPRE = {"FrmCommutatore.AggiornaRealTime", "SegnaPuntoLavoroRaggiunto"};
 
 Registro Con(Registro a, const Registro& altre) {
   a.insert(a.end(), altre.begin(), altre.end());
@@ -79,7 +79,7 @@ TEST(MDIFrmTimer2, FinestreApertePrimaEDopoLaPagina) {
   d.WizardAperto = -1;
   d.TesterAperto = -1;
   b.c->ServiziModulo.StatoSospensioneAdattivita = SOSPENSIONE_ATTIVA;
-  EXPECT_EQ(Tick(b), (Registro{"AggiornaDatiLive", "FrmCommutatore.AggiornaRealTime", "FRM_GSKCarburazione_AggiornaXY",
+  EXPECT_EQ(Tick(b), (Registro{"AggiornaDatiLive", "FrmCommutatore.AggiornaRealTime", "SegnaPuntoLavoroRaggiunto",
                                "AggiornaMappettaLive", "PassoWizard", "LampeggiaSospensioneAdattivita",
                                "AggiornaScanTool", "PostaRichiestaScanTool"}));
 }

@@ -97,7 +97,15 @@ TEST_F(FinestraMappetta, CaricaTestiTitoloEPasso) {
   // Opening again shows the same window; closing it stops every call.
   banco->c->Pagine.Servizi().MostraMappetta();
   EXPECT_EQ(Finestra(), w);
+  banco->c->Modello.ByteConfig[2] = 10;
+  banco->c->Modello.ByteConfig[3] = 17;
+  servizi->RegioniCaricoCambiate();
+  ASSERT_FALSE(w->ShpRegione[0]->isHidden());
   w->close();
+  // Closed and not gone yet: its strips are not laid out again.
+  banco->c->Modello.ByteConfig[2] = 0;
+  servizi->RegioniCaricoCambiate();
+  EXPECT_FALSE(w->ShpRegione[0]->isHidden());
   QApplication::processEvents();
   w = nullptr;
   EXPECT_EQ(banco->finestra->Sessione().Dati.MappettaAperta, 0);
@@ -185,14 +193,14 @@ TEST_F(FinestraMappetta, StatiCorrezioniEStrisce) {
 
   banco->c->Modello.ByteConfig[2] = 10;
   banco->c->Modello.ByteConfig[3] = 17;
-  servizi->FrmMappetta_DisponiRegioniCarico();
+  servizi->RegioniCaricoCambiate();
   const int riga = w->GrdMappetta->rowHeight(1);
   EXPECT_NEAR(w->ShpRegione[0]->height(), 6 * riga - 2, 2);
   EXPECT_NEAR(w->ShpRegione[1]->height(), 5 * riga - 2, 2);
   EXPECT_NEAR(w->ShpRegione[2]->height(), 4 * riga, 3);
   EXPECT_EQ(w->ShpRegione[0]->x(), w->GrdMappetta->x() + w->GrdMappetta->width());
   banco->c->Modello.ByteConfig[2] = 0;
-  servizi->FrmMappetta_DisponiRegioniCarico();  // no room: hidden, no fault
+  servizi->RegioniCaricoCambiate();  // no room: hidden, no fault
   EXPECT_TRUE(w->ShpRegione[0]->isHidden());
 
   w->resize(19001 / 15 + 1, w->height());

@@ -181,7 +181,7 @@ TEST_F(FinestraReplay, StopTieneLaPosizioneELaMappa) {
   for (int c = 0; c < COLONNE_MAPPA; ++c)
     for (int r = 0; r < RIGHE_MAPPA; ++r) C().Memorie.MappaGas[c][r] = static_cast<uint8_t>(100 + (c + r) % 50);
   const MatriceMappa mappa = C().Memorie.MappaGas;
-  C().Pagine.Servizi().FrmMatrix_CaricaMatriceInGriglia();
+  C().Pagine.Servizi().MappaGasCambiata();
   auto* editor = dynamic_cast<FrmMatrix*>(F().Form(IdForm::FrmMatrix));
   ASSERT_NE(editor, nullptr);
   auto griglia = [&] {
