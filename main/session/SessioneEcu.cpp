@@ -419,8 +419,8 @@ void SessioneEcu::ApplicaComandoOffline(int32_t codice) {
   if (Tra(codice, {CP_SCRIVI_MAPPA, CP_SCRIVI_CONFIG_MAPPA, CP_SCRIVI_BANCO_INIETTORI, CP_RILEGGI_MAPPA,
                    CP_AGGIORNA_CURSORI_MAPPA})) {
     ModSessione::ApplicaByteConfig(c_.Modello);
-    p.ByteConfigurazioneCambiati();
     if (codice == CP_RILEGGI_MAPPA) finestra_->SelezioneScheda(SchedaEditorMappa());
+    p.ByteConfigurazioneCambiati();
     switch (r.SchedaCorrente) {
       case SCHEDA_COMMUTAZIONE: r.Pagina(SCHEDA_COMMUTAZIONE).AggiornaSelezioni(); break;
       case SCHEDA_SENSORI: r.Pagina(SCHEDA_SENSORI).AggiornaSelezioni(); break;
