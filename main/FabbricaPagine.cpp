@@ -469,32 +469,13 @@ void ServiziPagineProgramma::DeselezionaPuntiRetta() {
   if (auto* f = Form<FrmRetta>(IdForm::FrmRetta)) f->DeselezionaPuntiMod();
 }
 
-void ServiziPagineProgramma::FrmObd_AggiornaVisualizzazione() {
-  if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->AggiornaVisualizzazione();
+void ServiziPagineProgramma::ByteConfigurazioneCambiati() {
+  if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->ByteConfigurazioneCambiati();
+  if (auto* f = Form<FRM_GSKMap>(IdForm::FRM_GSKMap)) f->ByteConfigurazioneCambiati();
 }
 
-void ServiziPagineProgramma::FrmObd_AggiornaVisualizzazioni() {
-  if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->AggiornaVisualizzazioni();
-}
-
-void ServiziPagineProgramma::FrmObd_AggiornaSelezioniObd() {
-  if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->AggiornaSelezioniObd();
-}
-
-void ServiziPagineProgramma::FrmObd_AzzeraRiferimenti() {
-  if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->AzzeraRiferimenti();
-}
-
-void ServiziPagineProgramma::FrmObd_AggiornaParametriObd() {
+void ServiziPagineProgramma::AggiornaLettureObd() {
   if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->AggiornaParametriObd();
-}
-
-void ServiziPagineProgramma::FrmObd_Form_Resize() {
-  if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->Form_Resize();
-}
-
-void ServiziPagineProgramma::FrmObd_AggiornaElencoErroriSelettiviOBD() {
-  if (auto* f = Form<FrmObd>(IdForm::FrmObd)) f->AggiornaElencoErroriSelettiviOBD();
 }
 
 int32_t ServiziPagineProgramma::SchedaOrigineCompensazioni() {
@@ -502,8 +483,8 @@ int32_t ServiziPagineProgramma::SchedaOrigineCompensazioni() {
   return f ? f->Parito : 0;
 }
 
-void ServiziPagineProgramma::FRM_GSKMap_AggiornaSelezioniUnaTantum() {
-  if (auto* f = Form<FRM_GSKMap>(IdForm::FRM_GSKMap)) f->AggiornaSelezioniUnaTantum();
+void ServiziPagineProgramma::BitBloccaMappaCambiati() {
+  if (auto* f = Form<FRM_GSKMap>(IdForm::FRM_GSKMap)) f->BitBloccaMappaCambiati();
 }
 
 bool ServiziPagineProgramma::MostraSospensioneAdattivita() {

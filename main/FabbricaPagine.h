@@ -107,18 +107,14 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   // The line-correction editor.
   void TabellaRettaCambiata() override;
   void DeselezionaPuntiRetta() override;
-  // The OBD adaptivity page.
-  void FrmObd_AggiornaVisualizzazione() override;
-  void FrmObd_AggiornaVisualizzazioni() override;
-  void FrmObd_AggiornaSelezioniObd() override;
-  void FrmObd_AzzeraRiferimenti() override;
-  void FrmObd_AggiornaParametriObd() override;
-  void FrmObd_Form_Resize() override;
-  void FrmObd_AggiornaElencoErroriSelettiviOBD() override;
+  // The configuration bytes: the OBD page and the adaptive map page show them.
+  void ByteConfigurazioneCambiati() override;
+  // The OBD page's live read-outs (the log replay).
+  void AggiornaLettureObd() override;
   // The map editor the compensation page was opened from.
   int32_t SchedaOrigineCompensazioni() override;
-  // The adaptive map page, after the writes that change its settings.
-  void FRM_GSKMap_AggiornaSelezioniUnaTantum() override;
+  // The adaptive map page's cell locks.
+  void BitBloccaMappaCambiati() override;
   // The adaptivity suspension window (made at its first showing, over the main window).
   bool MostraSospensioneAdattivita() override;
   void LampeggiaSospensioneAdattivita() override;
@@ -130,7 +126,7 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void AggiornaCorrezioneObd() override { obd_.Aggiorna(finestra_); }
   void ChiudiCorrezioneObd() override { obd_.Scarica(finestra_); }
   void CaricaLinguaCorrezioneObd() override { obd_.CaricaLingua(finestra_); }
-  void Frm_OBD_Mobile_Sbiancante() override { obd_.Sbianca(); }
+  void SbiancaCorrezioneObd() override { obd_.Sbianca(); }
   void RipetiPropostaDifferenzaMinima() override;
   void RipetiPropostaObiettivo() override;
   // The OBD small-map window (owned by the main window, made when it is closed).

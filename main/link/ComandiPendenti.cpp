@@ -49,10 +49,7 @@ bool ApplicaListaScrittura(RecBloccoEcu& blocco, const ListaScrittura& lista, Re
     case SCHEDA_COMMUTAZIONE:
       registro.Pagina(SCHEDA_COMMUTAZIONE).AggiornaSelezioni();
       break;
-    case SCHEDA_OBD:
-      s.FrmObd_AggiornaSelezioniObd();
-      s.FrmObd_AggiornaVisualizzazione();
-      break;
+    case SCHEDA_OBD: registro.BloccoAggiornato(blocco.Id); break;
     case SCHEDA_LAMBDA:
       registro.Pagina(SCHEDA_LAMBDA).AggiornaSelezioni();
       break;

@@ -196,7 +196,7 @@ namespace ModBlck {
 //   3 injector diagnosis   FrmInjSetPopUp.AggiornaSelezioni(True)
 //   18 sensors             FRM_GSKSensori.CaricaSoglieLivello, then its AggiornaSelezioni
 //   17 switching           its AggiornaSelezioni
-//   7 OBD                  FrmObd.AggiornaSelezioniObd, then FrmObd.AggiornaVisualizzazione
+//   7 OBD                  told BloccoAggiornato(the block's Id)
 //   14 lambda              its AggiornaSelezioni
 //   11 faults              FrmError.AggiornaAbilitazioni, then AggiornaVisualizzazioni(True)
 //   any other              none

@@ -39,10 +39,11 @@ class ServiziPagine {
   virtual void TabellaRettaCambiata() {}
   // The line editor's points and read-outs shown with no point selected.
   virtual void DeselezionaPuntiRetta() {}
-  virtual void FrmObd_AggiornaVisualizzazione() {}
-  virtual void FrmObd_AggiornaSelezioniObd() {}
-  virtual void FrmObd_AggiornaElencoErroriSelettiviOBD() {}
-  virtual void FRM_GSKMap_AggiornaSelezioniUnaTantum() {}
+  // The 16 configuration bytes hold what the ECU holds after a write (or, offline,
+  // the pages' edited bytes were taken into them).
+  virtual void ByteConfigurazioneCambiati() {}
+  // The adaptive map's cell-lock bits were written (or, offline, taken as edited).
+  virtual void BitBloccaMappaCambiati() {}
   virtual void FrmInjSetPopUp_AggiornaSelezioni(bool tutte) {}
   virtual void FRM_GSKSensori_CaricaSoglieLivello() {}
   virtual void FrmError_AggiornaAbilitazioni() {}
@@ -89,17 +90,14 @@ class ServiziPagine {
 
   // ---- ECU command transfers and the injection sequence ----
   // (the offline write lists also refresh through the session block's services above)
-  // Blanks the 45 bar cells of the floating OBD correction window.
-  virtual void Frm_OBD_Mobile_Sbiancante() {}
+  // Blanks the 45 bar cells of the floating OBD correction window (the petrol samples
+  // it was drawing from were cleared).
+  virtual void SbiancaCorrezioneObd() {}
   // The sequence page's message for an acquisition the ECU reports as impossible
   // (its dictionary text, current language).
   virtual std::string TestoSequenzaImpossibile() { return {}; }
 
   // ---- Pending-command executor ----
-  virtual void FrmObd_AzzeraRiferimenti() {}
-  virtual void FrmObd_AggiornaVisualizzazioni() {}
-  virtual void FrmObd_AggiornaParametriObd() {}
-  virtual void FrmObd_Form_Resize() {}
   virtual void FrmError_VisualizzaErrori() {}
   // The installer archive window's rows, after an erase was written and decoded.
   virtual void FrmArchivioDatiInstallatore_AggiornaInfo() {}
@@ -155,6 +153,9 @@ class ServiziPagine {
   // The small-map window: its OBD values (the log replay, after a block-12 frame), and
   // its showing from the OBD page (loaded first when closed).
   virtual void AggiornaObdMappetta() {}
+  // The OBD page's live read-outs of block 12 alone (the log replay, after a block-12
+  // frame: the settings controls keep what the ECU's blocks gave).
+  virtual void AggiornaLettureObd() {}
   virtual void MostraMappetta() {}
   // One step of the open installation wizard; one blink of the adaptivity restore
   // window while the adaptivity is suspended.

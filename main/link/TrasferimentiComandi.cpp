@@ -283,7 +283,7 @@ int32_t CancellaCampioniBenzina(ContestoTrasferimenti& c) {
   int32_t r = ComandoSemplice(c, CMD_CANC_SMPL_BNZ, "", "petrol samples clear");
   if (r == 0) {
     c.Memorie.CampioniBenzina.clear();
-    c.Registro.Servizi().Frm_OBD_Mobile_Sbiancante();
+    c.Registro.Servizi().SbiancaCorrezioneObd();
   }
   return r;
 }

@@ -216,7 +216,6 @@ void EsecutoreComandiEcu::RicaricaGriglieMappa() {
 void EsecutoreComandiEcu::R1() {
   ServiziPagine& p = Servizi();
   switch (c_.Registro.SchedaCorrente) {
-    case SCHEDA_OBD: p.FrmObd_AggiornaSelezioniObd(); break;
     case SCHEDA_LAMBDA: AggiornaPagina(SCHEDA_LAMBDA); break;
     case SCHEDA_GESTIONE: AggiornaPagina(SCHEDA_GESTIONE); break;
     case SCHEDA_AVANZATE:
@@ -225,10 +224,6 @@ void EsecutoreComandiEcu::R1() {
     case SCHEDA_ERRORI: p.FrmError_AggiornaVisualizzazioni(true); break;
     default: break;
   }
-}
-
-void EsecutoreComandiEcu::R2() {
-  if (Su(SCHEDA_MAPPA_ADATTATIVA)) Servizi().FRM_GSKMap_AggiornaSelezioniUnaTantum();
 }
 
 void EsecutoreComandiEcu::SceltaEditore() {
@@ -257,22 +252,16 @@ bool EsecutoreComandiEcu::Cmd01ConfigObd() {
   bool ok = b.ScriviListaBlocco2() && ScriviConfigDa(c_.Modello.ByteConfigModificati) && b.ScriviListaBlocco14() &&
             b.ScriviListaBlocco3();
   if (!ok) Fallisce();
-  if (Su(SCHEDA_OBD)) {
-    ServiziPagine& p = Servizi();
-    p.FrmObd_AzzeraRiferimenti();
-    p.FrmObd_AggiornaVisualizzazioni();
-    p.FrmObd_AggiornaParametriObd();
-    p.FrmObd_AggiornaSelezioniObd();
-    p.FrmObd_Form_Resize();
-  }
-  R2();
+  // Whatever the outcome: each table holds what the ECU last gave.
+  Servizi().ByteConfigurazioneCambiati();
+  for (int32_t blocco : {BLOCCO_STATO, BLOCCO_OBD_TEMPI, BLOCCO_CONFIGURAZIONE}) c_.Registro.BloccoAggiornato(blocco);
   return ok;
 }
 
 bool EsecutoreComandiEcu::Cmd01ConfigObdB() {
   bool ok = c_.Blocchi.ScriviListaBlocco2();
   if (!ok) Fallisce();
-  R2();
+  c_.Registro.BloccoAggiornato(BLOCCO_STATO);
   return ok;
 }
 
@@ -291,7 +280,7 @@ bool EsecutoreComandiEcu::Cmd04CancellaErrori() {
 
 bool EsecutoreComandiEcu::Cmd07Blocco3() {
   bool ok = c_.Blocchi.ScriviListaBlocco3() || Fallisce();
-  R2();
+  c_.Registro.BloccoAggiornato(BLOCCO_CONFIGURAZIONE);
   return ok;
 }
 
@@ -336,8 +325,17 @@ bool EsecutoreComandiEcu::Cmd14Ritardi() { return ModBlck::ScriviRitardiCommutaz
 
 bool EsecutoreComandiEcu::Cmd15Compensazioni() {
   bool ok = ModBlck::ScriviCompensazioni(c_.Trasferimenti, c_.Globali.FwNuovoHw3) || Fallisce();
-  if (Su(SCHEDA_OBD)) Servizi().FrmObd_AggiornaSelezioniObd();
-  R2();
+  // The tables the code chose (0: all; the fifth only with the newer firmware), each
+  // told whatever the outcome.
+  const int32_t scelta = c_.Comandi.CompensazioneDaScrivere;
+  const std::pair<int32_t, int32_t> tabelle[] = {{1, BLOCCO_COMP_GAS},
+                                                 {2, BLOCCO_COMP_RIDUTTORE},
+                                                 {3, BLOCCO_COMP_PRESSIONE},
+                                                 {4, BLOCCO_COMP_SMAGRIMENTO},
+                                                 {5, BLOCCO_COMP_MULTIAIR}};
+  for (const auto& [numero, blocco] : tabelle)
+    if ((scelta == 0 || scelta == numero) && (numero != 5 || c_.Globali.FwNuovoHw3))
+      c_.Registro.BloccoAggiornato(blocco);
   return ok;
 }
 
@@ -396,7 +394,7 @@ bool EsecutoreComandiEcu::Cmd20RicercaObdB() { return s_->CercaProtocolloObd(); 
 
 bool EsecutoreComandiEcu::Cmd21DatiObd() {
   bool ok = c_.Blocchi.ScriviListaBlocco12() || Fallisce();
-  Servizi().FrmObd_AggiornaSelezioniObd();
+  c_.Registro.BloccoAggiornato(BLOCCO_OBD_DATA);
   return ok;
 }
 
@@ -448,25 +446,21 @@ bool EsecutoreComandiEcu::Cmd25Servizi() {
   bool ok = (b.ScriviListaBlocco2() && b.ScriviListaBlocco3() && b.ScriviListaBlocco15()) || Fallisce();
   if (Su(SCHEDA_COMMUTAZIONE)) AggiornaPagina(SCHEDA_COMMUTAZIONE);
   R1();
-  R2();
+  for (int32_t blocco : {BLOCCO_STATO, BLOCCO_CONFIGURAZIONE, BLOCCO_SERVIZIO}) c_.Registro.BloccoAggiornato(blocco);
   return ok;
 }
 
 bool EsecutoreComandiEcu::Cmd27Blocco2() {
   bool ok = c_.Blocchi.ScriviListaBlocco2() || Fallisce();
   R1();
-  R2();
+  c_.Registro.BloccoAggiornato(BLOCCO_STATO);
   return ok;
 }
 
 bool EsecutoreComandiEcu::Cmd28ConfigMappa() {
   bool ok = ScriviConfigDa(c_.Modello.ByteConfigModificati) || Fallisce();
-  ServiziPagine& p = Servizi();
-  p.FrmObd_AzzeraRiferimenti();
-  p.FrmObd_AggiornaVisualizzazioni();
+  Servizi().ByteConfigurazioneCambiati();
   switch (c_.Registro.SchedaCorrente) {
-    case SCHEDA_MAPPA_ADATTATIVA: p.FRM_GSKMap_AggiornaSelezioniUnaTantum(); break;
-    case SCHEDA_OBD: p.FrmObd_AggiornaSelezioniObd(); break;
     case SCHEDA_COMMUTAZIONE:
     case SCHEDA_GESTIONE: AggiornaPagina(c_.Registro.SchedaCorrente); break;
     default: break;
@@ -496,10 +490,7 @@ bool EsecutoreComandiEcu::Cmd33LeggiCampioni() {
 bool EsecutoreComandiEcu::Cmd36AbilitazioneObd() {
   TrasferimentiBlocchi& b = c_.Blocchi;
   bool ok = (b.ScriviListaBlocco3() && ScriviConfigDa(c_.Modello.ByteConfig) && b.ScriviListaBlocco2()) || Fallisce();
-  if (Su(SCHEDA_OBD)) {
-    Servizi().FrmObd_AggiornaSelezioniObd();
-    Servizi().FrmObd_AggiornaVisualizzazioni();
-  }
+  for (int32_t blocco : {BLOCCO_CONFIGURAZIONE, BLOCCO_STATO}) c_.Registro.BloccoAggiornato(blocco);
   return ok;
 }
 
@@ -512,12 +503,13 @@ bool EsecutoreComandiEcu::Cmd38MappeVcm() {
   } else if (!ok) {
     Fallisce();
   }
-  Servizi().FrmObd_AggiornaSelezioniObd();
+  c_.Registro.BloccoAggiornato(BLOCCO_STATO);
   return ok;
 }
 
 bool EsecutoreComandiEcu::Cmd38MappeVcmB() {
-  Servizi().FrmObd_AggiornaSelezioniObd();
+  // Nothing is sent; the OBD page is told block 2 as brand A's code tells it.
+  c_.Registro.BloccoAggiornato(BLOCCO_STATO);
   return true;
 }
 
@@ -567,9 +559,7 @@ bool EsecutoreComandiEcu::Cmd49TempiObd() {
   // read: the ECU then holds the timings the page shows.
   TrasferimentiBlocchi& b = c_.Blocchi;
   bool ok = (b.ScriviListaBlocco14() && b.ScriviListaBlocco14()) || Fallisce();
-  Servizi().FrmObd_AggiornaSelezioniObd();
-  Servizi().FrmObd_Form_Resize();
-  R2();
+  c_.Registro.BloccoAggiornato(BLOCCO_OBD_TEMPI);
   if (ok && codice_ == CP_SCRIVI_TEMPI_OBD_BLOCCO3) seguito_ = CP_SCRIVI_BLOCCO3;
   return ok;
 }
@@ -650,7 +640,7 @@ bool EsecutoreComandiEcu::Cmd68CancellaExt() {
 bool EsecutoreComandiEcu::Cmd71BitBloccaMappa() {
   bool ok = ModBlck::TrasferisciBitBloccaMappa(c_.Trasferimenti.Ponte, c_.Tabelle.BitBloccaMappa, true) == 0 ||
             Fallisce();
-  R2();
+  Servizi().BitBloccaMappaCambiati();
   return ok;
 }
 
@@ -705,19 +695,18 @@ bool EsecutoreComandiEcu::Cmd90Tester() {
     }
   }
   Servizi().ScanToolRisultatiPronti();
-  if (codice_ == 93) Servizi().FrmObd_AggiornaElencoErroriSelettiviOBD();
   return true;
 }
 
 bool EsecutoreComandiEcu::Cmd99ErroriSelettivi() {
   bool ok = c_.Blocchi.ScriviListaBlocco20() || Fallisce();
-  Servizi().FrmObd_AggiornaElencoErroriSelettiviOBD();
+  c_.Registro.BloccoAggiornato(BLOCCO_OBD_ERR);
   return ok;
 }
 
 bool EsecutoreComandiEcu::Cmd102DatiObdErroriSelettivi() {
   bool ok = (c_.Blocchi.ScriviListaBlocco12() && c_.Blocchi.ScriviListaBlocco20()) || Fallisce();
-  Servizi().FrmObd_AggiornaElencoErroriSelettiviOBD();
+  for (int32_t blocco : {BLOCCO_OBD_DATA, BLOCCO_OBD_ERR}) c_.Registro.BloccoAggiornato(blocco);
   return ok;
 }
 

@@ -181,7 +181,6 @@ class EsecutoreComandiEcu final : public EsecutoreComandi {
   bool ScriviMappa(bool completa);
   void RicaricaGriglieMappa();
   void R1();
-  void R2();
   void SceltaEditore();
   void AggiornaPagineBlocco15();
   // A block-17 write failed: the archive decoded again from block 17; false.

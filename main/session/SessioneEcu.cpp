@@ -264,7 +264,7 @@ void SessioneEcu::RamoOffline() {
   }
 }
 
-void SessioneEcu::AggiornaPaginaAperta() {
+void SessioneEcu::AggiornaPaginaAperta(int32_t blocco) {
   ServiziPagine& p = c_.Registro.Servizi();
   switch (c_.Registro.SchedaCorrente) {
     case SCHEDA_DIAGNOSI_INIETTORI: p.FrmInjSetPopUp_AggiornaSelezioni(true); break;
@@ -274,9 +274,7 @@ void SessioneEcu::AggiornaPaginaAperta() {
       break;
     case SCHEDA_COMMUTAZIONE: c_.Registro.Pagina(SCHEDA_COMMUTAZIONE).AggiornaSelezioni(); break;
     case SCHEDA_OBD:
-      p.FrmObd_AggiornaSelezioniObd();
-      p.FrmObd_AggiornaVisualizzazione();
-      break;
+    case SCHEDA_MAPPA_ADATTATIVA: c_.Registro.BloccoAggiornato(blocco); break;
     case SCHEDA_LAMBDA: c_.Registro.Pagina(SCHEDA_LAMBDA).AggiornaSelezioni(); break;
     case SCHEDA_ERRORI:
       p.FrmError_AggiornaAbilitazioni();
@@ -291,7 +289,7 @@ void SessioneEcu::ApplicaListaOffline(int32_t blocco, ListaScrittura& lista, uin
   RecBloccoEcu& b = Blocco(blocco);
   // The same mask rule as the block's write to the ECU, so a configuration saved
   // offline holds what the ECU would hold after the same command.
-  if (ApplicaVoci(b, lista, regola)) AggiornaPaginaAperta();
+  if (ApplicaVoci(b, lista, regola)) AggiornaPaginaAperta(blocco);
   if (svuota) lista = ListaVuota();
   // The stored reply follows the values (a configuration saved offline carries the
   // change); a block that cannot be encoded keeps the reply it had.
@@ -353,14 +351,12 @@ void SessioneEcu::ApplicaComandoOffline(int32_t codice) {
     r.Pagina(SCHEDA_COMMUTAZIONE).AggiornaSelezioni();
     r.Pagina(SCHEDA_SENSORI).AggiornaSelezioni();
   }
-  // O2: no map file is read offline.
-  if (codice == CP_CARICA_MAPPE_VCM) p.FrmObd_AggiornaVisualizzazione();
+  // O2: no map file is read offline: nothing changes.
   // O3: block-3 list.
   if (Tra(codice, {CP_SCRIVI_BLOCCO3, CP_SCRIVI_TEMPERATURA_COMMUTAZIONE, CP_SCRIVI_SERVIZI, CP_SCRIVI_SONDA_LAMBDA,
                    CP_SCRIVI_TIPO_INIETTORI, CP_SCRIVI_TEMPI_OBD_BLOCCO3}) ||
       (marcaA && codice == CP_SCRIVI_CONFIG_OBD)) {
     ApplicaListaOffline(BLOCCO_CONFIGURAZIONE, k.ListaScritturaBlocco3, 0x0E);
-    if (r.SchedaCorrente == SCHEDA_MAPPA_ADATTATIVA) p.FRM_GSKMap_AggiornaSelezioniUnaTantum();
   }
   // O5: block-2 list.
   if (Tra(codice, {CP_SCRIVI_CONFIG_OBD, CP_SCRIVI_SERVIZI, CP_SCRIVI_BLOCCO2}))
@@ -419,11 +415,11 @@ void SessioneEcu::ApplicaComandoOffline(int32_t codice) {
                    CP_AGGIORNA_CURSORI_MAPPA})) {
     ModSessione::ApplicaByteConfig(c_.Modello);
     if (codice == CP_RILEGGI_MAPPA) finestra_->SelezioneScheda(SchedaEditorMappa());
+    p.ByteConfigurazioneCambiati();
     switch (r.SchedaCorrente) {
       case SCHEDA_COMMUTAZIONE: r.Pagina(SCHEDA_COMMUTAZIONE).AggiornaSelezioni(); break;
       case SCHEDA_SENSORI: r.Pagina(SCHEDA_SENSORI).AggiornaSelezioni(); break;
       case SCHEDA_GESTIONE: r.Pagina(SCHEDA_GESTIONE).AggiornaSelezioni(); break;
-      case SCHEDA_MAPPA_ADATTATIVA: p.FRM_GSKMap_AggiornaSelezioniUnaTantum(); break;
       default: break;
     }
   }
@@ -439,17 +435,19 @@ void SessioneEcu::ApplicaComandoOffline(int32_t codice) {
   if (codice == CP_SCRIVI_OBD_DAT3) {
     ApplicaListaOffline(BLOCCO_OBD_DAT3, k.ListaScritturaBlocco19, 0x92);
     SincronizzaObdDat3(codice);
+    // Block 12's copy of those elements changed with it.
+    r.BloccoAggiornato(BLOCCO_OBD_DATA);
   }
   // O17: selective OBD faults.
   if (Tra(codice, {CP_SCRIVI_ERRORI_SELETTIVI, CP_SCRIVI_DATI_OBD_ERRORI_SELETTIVI})) {
     ApplicaListaOffline(BLOCCO_OBD_ERR, k.ListaErroriSelettivi, 0x9B, true, RegolaMaschera::Sostituisci);
-    p.FrmObd_AggiornaElencoErroriSelettiviOBD();
+    r.BloccoAggiornato(BLOCCO_OBD_ERR);
   }
   // O18: service block.
   if (Tra(codice, {CP_SCRIVI_RETTA, CP_SCRIVI_SERVIZI, CP_SCRIVI_BLOCCO15, CP_SCRIVI_TIPO_INIETTORI}))
     ApplicaListaOffline(BLOCCO_SERVIZIO, k.ListaScritturaBlocco15, 0x6E);
   // O19: map-lock bits.
-  if (codice == CP_SCRIVI_BIT_BLOCCA_MAPPA) p.FRM_GSKMap_AggiornaSelezioniUnaTantum();
+  if (codice == CP_SCRIVI_BIT_BLOCCA_MAPPA) p.BitBloccaMappaCambiati();
   // O20: every code ends here.
   ModSessione::AzzeraTempoReale(c_.Modello);
   if (r.SchedaCorrente == SCHEDA_MATRICE || r.SchedaCorrente == SCHEDA_CARBURAZIONE) p.RiabilitaTastiMappa();

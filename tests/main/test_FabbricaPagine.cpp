@@ -13,17 +13,21 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTimer>
 
 #include "common/ComandoEcu.h"
+#include "common/ElementiBlocchi/ObdTempi.h"
 #include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ModGlobFunct.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Tachyonizer.h"
 #include "main/FabbricaPagine.h"
+#include "main/pages/adaptive/FRM_GSKMap.h"
+#include "main/pages/adaptive/LogicaMappaAdattativa.h"
 #include "main/pages/compensation/FRM_GSKLambda.h"
 #include "main/pages/compensation/FrmCompensa.h"
 #include "main/pages/diagnosis/FRM_GSKDiagnosi.h"
@@ -485,6 +489,71 @@ TEST(FabbricaPagine, IlBlocco3AggiornatoRidisegnaLaPaginaApertaCheLoMostra) {
     EXPECT_EQ(controlli(pagina) != mostrati, k.ridisegna);
     m.TabellaBlocchi[BLOCCO_CONFIGURAZIONE] = prima;
   }
+}
+
+// The OBD page and the adaptive map page, open, redraw on the notice of a block they
+// show and on no other's; the configuration bytes reach the map page through the
+// program's services. A page that is not open hears nothing and shows the blocks as
+// they stand when it is entered.
+TEST(FabbricaPagine, LePagineObdEMappaAdattativaRidisegnanoSuiBlocchiCheMostrano) {
+  Programma p;
+  for (IdForm id : {IdForm::FrmObd, IdForm::FRM_GSKMap}) {
+    p.f().Form(id)->CaricaLingua();
+    p.f().Form(id)->RiempiCmbSwtch();
+  }
+  ModelloEcu& m = p.c().Modello;
+  RegistroPagine& r = p.c().Pagine;
+  auto* obd = p.Pagina<FrmObd>(IdForm::FrmObd);
+  auto* mappa = p.Pagina<FRM_GSKMap>(IdForm::FRM_GSKMap);
+  ASSERT_NE(obd, nullptr);
+  ASSERT_NE(mappa, nullptr);
+  using ElementiBlocchi::ObdTempi::GESTIONE;
+
+  // The OBD page: its management combo follows block 14, its selective list block 20.
+  ASSERT_TRUE(m.ImpostaValore(BLOCCO_OBD_TEMPI, GESTIONE, 0));
+  p.f().SelezioneScheda(SCHEDA_OBD);
+  ASSERT_EQ(obd->CmbGestObd->currentIndex(), 0);
+  ASSERT_TRUE(m.ImpostaValore(BLOCCO_OBD_TEMPI, GESTIONE, 2));
+  ASSERT_TRUE(m.ImpostaValore(BLOCCO_OBD_ERR, LogicaObd::PRIMO_SLOT_DTC, 0x0133));
+  for (int32_t altro : {BLOCCO_ERRORI, BLOCCO_SERVIZIO, BLOCCO_OBD_DAT3}) r.BloccoAggiornato(altro);
+  EXPECT_EQ(obd->CmbGestObd->currentIndex(), 0);
+  EXPECT_EQ(obd->LST_Selettivo->count(), 0);
+  r.BloccoAggiornato(BLOCCO_OBD_TEMPI);
+  EXPECT_EQ(obd->CmbGestObd->currentIndex(), 2);
+  EXPECT_EQ(obd->LST_Selettivo->count(), 0);
+  r.BloccoAggiornato(BLOCCO_OBD_ERR);
+  EXPECT_EQ(obd->LST_Selettivo->count(), 1);
+
+  // Left: a change told meanwhile reaches the page at its entry.
+  p.f().SelezioneScheda(SCHEDA_MENU);
+  ASSERT_TRUE(m.ImpostaValore(BLOCCO_OBD_TEMPI, GESTIONE, 1));
+  ASSERT_TRUE(m.ImpostaValore(BLOCCO_OBD_ERR, LogicaObd::PRIMO_SLOT_DTC + 1, 0x0171));
+  r.BloccoAggiornato(BLOCCO_OBD_TEMPI);
+  r.BloccoAggiornato(BLOCCO_OBD_ERR);
+  EXPECT_EQ(obd->CmbGestObd->currentIndex(), 2);
+  EXPECT_EQ(obd->LST_Selettivo->count(), 1);
+  p.f().SelezioneScheda(SCHEDA_OBD);
+  EXPECT_EQ(obd->CmbGestObd->currentIndex(), 1);
+  EXPECT_EQ(obd->LST_Selettivo->count(), 2);
+
+  // The adaptive map page: its MAP adaptivity box follows block 2, its target the
+  // configuration bytes.
+  namespace L = LogicaMappaAdattativa;
+  p.f().SelezioneScheda(SCHEDA_MAPPA_ADATTATIVA);
+  const bool spuntata = mappa->chkmaptmode->isChecked();
+  const QString obiettivo = mappa->lblmaptarget->text();
+  const int32_t flag = m.Valore(BLOCCO_STATO, L::ADATTIVITA_MAP.Elemento);
+  ASSERT_TRUE(m.ImpostaValore(BLOCCO_STATO, L::ADATTIVITA_MAP.Elemento, flag ^ L::ADATTIVITA_MAP.Maschera));
+  m.ByteConfig[L::BYTE_TARGET] = static_cast<uint8_t>(m.ByteConfig[L::BYTE_TARGET] + 7);
+  for (int32_t altro : {BLOCCO_ERRORI, BLOCCO_OBD_DATA, BLOCCO_OBD_ERR}) r.BloccoAggiornato(altro);
+  EXPECT_EQ(mappa->chkmaptmode->isChecked(), spuntata);
+  EXPECT_EQ(mappa->lblmaptarget->text(), obiettivo);
+  r.BloccoAggiornato(BLOCCO_STATO);
+  EXPECT_NE(mappa->chkmaptmode->isChecked(), spuntata);
+  r.Servizi().ByteConfigurazioneCambiati();
+  EXPECT_EQ(mappa->lblmaptarget->text(), QString::number(ModMappette::ConSegno(m.ByteConfig[L::BYTE_TARGET])));
+  EXPECT_NE(mappa->lblmaptarget->text(), obiettivo);
+  EXPECT_TRUE(p.b.messaggi.Mostrati().empty()) << p.b.messaggi.Mostrati()[0].Testo;
 }
 
 TEST(FabbricaPagine, UnTickSenzaNovitaNonRidisegnaNulla) {

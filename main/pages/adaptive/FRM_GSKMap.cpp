@@ -944,6 +944,25 @@ void FRM_GSKMap::PreparaPagina() {
   VisualizzaTarget(true);
 }
 
+void FRM_GSKMap::BloccoAggiornato(int32_t blocco) {
+  switch (blocco) {
+    case BLOCCO_STATO:
+    case BLOCCO_CONFIGURAZIONE:
+    case BLOCCO_COMP_PRESSIONE:
+    case BLOCCO_OBD_TEMPI:
+    case BLOCCO_SERVIZIO: AggiornaSelezioniUnaTantum(); break;
+    default: break;
+  }
+}
+
+void FRM_GSKMap::ByteConfigurazioneCambiati() {
+  if (amb_.Pagine.SchedaCorrente == SCHEDA_MAPPA_ADATTATIVA) AggiornaSelezioniUnaTantum();
+}
+
+void FRM_GSKMap::BitBloccaMappaCambiati() {
+  if (amb_.Pagine.SchedaCorrente == SCHEDA_MAPPA_ADATTATIVA) AggiornaSelezioniUnaTantum();
+}
+
 void FRM_GSKMap::AggiornaSelezioniUnaTantum() {
   AggiornamentoInCorso = true;
   const auto& b = amb_.Modello.ByteConfig;

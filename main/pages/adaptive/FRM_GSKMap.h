@@ -88,7 +88,13 @@ class FRM_GSKMap final : public FormPagina {
   void AggiornaSelezioni() override { AggiornaSelezioniUnaTantum(); }
   // The page entry: status boxes, settings, headings, normal view with the target.
   void PreparaPagina() override;
+  // Blocks 2, 3, 9, 14 and 15, told while the page is open: its settings
+  // (AggiornaSelezioniUnaTantum).
+  void BloccoAggiornato(int32_t blocco) override;
   void AggiornaRealTime() override { GestioneMAP(); }
+  // The configuration bytes and the cell locks changed: the open page's settings.
+  void ByteConfigurazioneCambiati();
+  void BitBloccaMappaCambiati();
 
   // ---- The cycle and what it calls.
   void GestioneMAP();

@@ -611,12 +611,15 @@ void FrmObd::AggiornaTipoCancellazione() {
 
 // ---- Controls from the block table ----------------------------------------------------
 
-void FrmObd::AggiornaSelezioniObd() {
+void FrmObd::AggiornaSelezioniObd() { AggiornaSelezioniObd(true); }
+
+void FrmObd::AggiornaSelezioniObd(bool rileggiBlocco3) {
   SelezioniInCorso = true;
   Passo([&] {
     CmbAbilObd->setCurrentIndex(-1);
-    ScegliVoce(*CmbAbilObd,
-               LogicaObd::PosizioneAbilitazione(V(BLOCCO_STATO, St::FLAG), V(BLOCCO_CONFIGURAZIONE, Cfg::FLAG)));
+    const int32_t stato = V(BLOCCO_STATO, St::FLAG);
+    if (rileggiBlocco3 || !FlagConfigurazioneMostrato) FlagConfigurazioneMostrato = V(BLOCCO_CONFIGURAZIONE, Cfg::FLAG);
+    ScegliVoce(*CmbAbilObd, LogicaObd::PosizioneAbilitazione(stato, *FlagConfigurazioneMostrato));
   });
   Passo([&] {
     const bool acceso = LogicaObd::SpegniSpiaSpuntata(V(BLOCCO_OBD_DATA, Obd::SPEGNI_SPIA));
@@ -647,8 +650,12 @@ void FrmObd::VerificaProtocolloGenerico() {
   if (!LogicaObd::RichiedeProtocolloGenerico(V(BLOCCO_STATO, St::FLAG), V(BLOCCO_COLLAUDO, Coll::CANALI_INIETTORI),
                                              V(BLOCCO_OBD_DATA, Obd::PROTOCOLLO)))
     return;
+  // Asked once: while the generic protocol's write waits for the dispatcher, a further
+  // redraw neither shows the message again nor queues the write twice.
+  ListaScrittura generico = LogicaObd::ScritturaProtocollo(LogicaObd::PROTOCOLLO_GENERICO);
+  if (Marcato(*CmbTipoObd) && amb_.Comandi.ListaScritturaBlocco12 == generico) return;
   Messaggi::Mostra(VoceMapObd(9), PulsantiMessaggio::Ok);
-  amb_.Comandi.ListaScritturaBlocco12 = LogicaObd::ScritturaProtocollo(LogicaObd::PROTOCOLLO_GENERICO);
+  amb_.Comandi.ListaScritturaBlocco12 = std::move(generico);
   ImpostaTag(*CmbTipoObd, "1");
 }
 
@@ -1039,10 +1046,35 @@ void FrmObd::PreparaPagina() {
   AzzeraRiferimenti();
   AggiornaVisualizzazioni();
   AggiornaSelezioniObd();
+  // The selective fault list as block 20 stands: the page hears block 20 only while
+  // it is open.
+  AggiornaElencoErroriSelettiviOBD();
 }
 
 void FrmObd::BloccoAggiornato(int32_t blocco) {
-  if (blocco == BLOCCO_CONFIGURAZIONE) AggiornaSelezioniObd();
+  switch (blocco) {
+    case BLOCCO_CONFIGURAZIONE:
+    case BLOCCO_STATO:
+    case BLOCCO_OBD_DATA:
+    case BLOCCO_OBD_TEMPI:
+      // Only block 3's own notice reads its flag again for the enable choice.
+      AggiornaSelezioniObd(blocco == BLOCCO_CONFIGURAZIONE);
+      AggiornaParametriObd();
+      // New OBD timings come with a new OBD set-up: the controls that follow the ECU
+      // connected are set again and the trouble code being typed is dropped, as at the
+      // page entry.
+      if (blocco == BLOCCO_OBD_TEMPI) Form_Resize();
+      break;
+    case BLOCCO_OBD_ERR: AggiornaElencoErroriSelettiviOBD(); break;
+    default: break;
+  }
+}
+
+void FrmObd::ByteConfigurazioneCambiati() {
+  // The parameter controls show the configuration bytes: the next refresh redraws
+  // each of them whatever it shows now. The open page sets its settings controls too.
+  AzzeraRiferimenti();
+  if (amb_.Pagine.SchedaCorrente == SCHEDA_OBD) AggiornaSelezioniObd();
 }
 
 void FrmObd::AggiornaRealTime() {

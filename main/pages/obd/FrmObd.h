@@ -57,8 +57,13 @@ class FrmObd final : public FormPagina {
   void AggiornaSelezioni() override { AggiornaSelezioniObd(); }
   // The page entry: kept values reset, parameter refresh, settings controls.
   void PreparaPagina() override;
-  // Block 3 written and read back: the settings controls (AggiornaSelezioniObd).
+  // Blocks 2, 3, 12 and 14 (the settings controls and the live read-outs; block 14
+  // also sets the layout again as at the entry) and block 20 (the selective fault
+  // list), told while the page is open.
   void BloccoAggiornato(int32_t blocco) override;
+  // The configuration bytes changed: the parameter controls are redrawn on the next
+  // refresh; the open page's settings controls at once.
+  void ByteConfigurazioneCambiati();
   // The 100 ms refresh: both dispatchers.
   void AggiornaRealTime() override;
 
@@ -67,6 +72,9 @@ class FrmObd final : public FormPagina {
   void Form_Resize();
   void AzzeraRiferimenti();
   void AggiornaSelezioniObd();
+  // The same; without rileggiBlocco3 the enable choice keeps block 3's flag as it last
+  // read it (a notice of another block never shows a block-3 change it was not told).
+  void AggiornaSelezioniObd(bool rileggiBlocco3);
   // First dispatcher: enable, protocol search, stop, lamp, bank, management, protocol.
   void AggiornaVisualizzazione();
   // The live read-outs of block 12, the buttons by the OBD state, the gauge.
@@ -169,6 +177,8 @@ class FrmObd final : public FormPagina {
   bool RidimensionamentoInCorso = false;
   bool SelezioniInCorso = false;
   bool ImpostazioneInCorso = false;
+  // Block 3's flag the enable choice last showed.
+  std::optional<int32_t> FlagConfigurazioneMostrato;
   // The enable position the installer chose, until its edit is served (-1 none).
   int32_t PosizioneAbilitazioneScelta = -1;
   int32_t TipoCancellazioneMostrato = -1;

@@ -87,7 +87,7 @@ FrmReplay::~FrmReplay() = default;
 
 ModReplay::Riproduttore::Uscite FrmReplay::Uscite() {
   ModReplay::Riproduttore::Uscite u{amb_.Modello, amb_.Memorie, {}, {}};
-  u.AggiornaObd = [this] { amb_.Pagine.Servizi().FrmObd_AggiornaParametriObd(); };
+  u.AggiornaObd = [this] { amb_.Pagine.Servizi().AggiornaLettureObd(); };
   u.AggiornaMappetta = [this] {
     if (amb_.Dati.MappettaAperta == 1) amb_.Pagine.Servizi().AggiornaObdMappetta();
   };

@@ -28,8 +28,6 @@ class ServiziRegistrati final : public ServiziPagine {
     r_.Chiamate.push_back(tutte ? "popup(true)" : "popup(false)");
   }
   void FRM_GSKSensori_CaricaSoglieLivello() override { r_.Chiamate.push_back("soglie"); }
-  void FrmObd_AggiornaSelezioniObd() override { r_.Chiamate.push_back("obd.selezioni"); }
-  void FrmObd_AggiornaVisualizzazione() override { r_.Chiamate.push_back("obd.visualizzazione"); }
   void FrmError_AggiornaAbilitazioni() override { r_.Chiamate.push_back("errori.abilitazioni"); }
   void FrmError_AggiornaVisualizzazioni(bool tutto) override {
     r_.Chiamate.push_back(tutto ? "errori.visualizzazioni(true)" : "errori.visualizzazioni(false)");
@@ -113,7 +111,7 @@ TEST(ComandiPendenti, ApplicazioneFuoriLineaAggiornaLaPaginaAperta) {
       {SCHEDA_MENU, {}},
       {SCHEDA_DIAGNOSI_INIETTORI, {"popup(true)"}},
       {SCHEDA_SENSORI, {"soglie", "sensori.AggiornaSelezioni"}},
-      {SCHEDA_OBD, {"obd.selezioni", "obd.visualizzazione"}},
+      {SCHEDA_OBD, {"obd.blocco3"}},  // the page decides what block 3 redraws
       {SCHEDA_LAMBDA, {"lambda.AggiornaSelezioni"}},
       {SCHEDA_ERRORI, {"errori.abilitazioni", "errori.visualizzazioni(true)"}},
       {SCHEDA_MATRICE, {}},
@@ -122,14 +120,17 @@ TEST(ComandiPendenti, ApplicazioneFuoriLineaAggiornaLaPaginaAperta) {
     Registrazioni r;
     ServiziRegistrati servizi(r);
     PaginaRegistrata commutazione(r, "commutazione"), sensori(r, "sensori"), lambda(r, "lambda");
+    PaginaRegistrata obd(r, "obd");
     RegistroPagine registro;
     registro.ImpostaServizi(&servizi);
     registro.Registra(SCHEDA_COMMUTAZIONE, &commutazione);
     registro.Registra(SCHEDA_SENSORI, &sensori);
     registro.Registra(SCHEDA_LAMBDA, &lambda);
+    registro.Registra(SCHEDA_OBD, &obd);
     registro.SchedaCorrente = c.scheda;
 
     RecBloccoEcu b3 = Blocco(40);
+    b3.Id = BLOCCO_CONFIGURAZIONE;
     EXPECT_TRUE(ModBlck::ApplicaListaScrittura(b3, {{1, 33, 0x20}}, registro));
     EXPECT_EQ(b3.Valori[33], 0x20);
     EXPECT_EQ(r.Chiamate, c.chiamate) << "page " << c.scheda;

@@ -365,7 +365,7 @@ namespace {
 class ServiziObd final : public ServiziPagine {
  public:
   int Sbiancate = 0;
-  void Frm_OBD_Mobile_Sbiancante() override { ++Sbiancate; }
+  void SbiancaCorrezioneObd() override { ++Sbiancate; }
 };
 }  // namespace
 

@@ -22,7 +22,7 @@
 #include "tests/support/PonteFinto.h"
 
 // Everything the fakes are asked, in order, as short texts ("Connetti",
-// "Pagina17.AggiornaSelezioni", "FrmObd_AggiornaSelezioniObd", ...).
+// "Pagina17.AggiornaSelezioni", "Pagina7.BloccoAggiornato 12", ...).
 using Registro = std::vector<std::string>;
 
 class PaginaRegistrata final : public PaginaCalibrazione {
@@ -48,10 +48,8 @@ class ServiziRegistrati final : public ServiziPagine {
   void FrmMisc_VisualizzaDatiCentralina(const std::string&, const std::string&) override { n("FrmMisc_VisualizzaDatiCentralina"); }
   void TabellaRettaCambiata() override { n("TabellaRettaCambiata"); }
   void DeselezionaPuntiRetta() override { n("DeselezionaPuntiRetta"); }
-  void FrmObd_AggiornaVisualizzazione() override { n("FrmObd_AggiornaVisualizzazione"); }
-  void FrmObd_AggiornaSelezioniObd() override { n("FrmObd_AggiornaSelezioniObd"); }
-  void FrmObd_AggiornaElencoErroriSelettiviOBD() override { n("FrmObd_AggiornaElencoErroriSelettiviOBD"); }
-  void FRM_GSKMap_AggiornaSelezioniUnaTantum() override { n("FRM_GSKMap_AggiornaSelezioniUnaTantum"); }
+  void ByteConfigurazioneCambiati() override { n("ByteConfigurazioneCambiati"); }
+  void BitBloccaMappaCambiati() override { n("BitBloccaMappaCambiati"); }
   void FrmInjSetPopUp_AggiornaSelezioni(bool) override { n("FrmInjSetPopUp_AggiornaSelezioni"); }
   void FRM_GSKSensori_CaricaSoglieLivello() override { n("FRM_GSKSensori_CaricaSoglieLivello"); }
   void FrmError_AggiornaAbilitazioni() override { n("FrmError_AggiornaAbilitazioni"); }

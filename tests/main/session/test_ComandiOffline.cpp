@@ -144,13 +144,17 @@ TEST(ComandiOffline, DatiObdSincronizzatiEErroriSelettivi) {
   EXPECT_EQ(b.B(19).Valori[0], 0x21);
   EXPECT_TRUE(RispostaDeiValori(b.B(19), 0x92));
 
-  // Block 20 replaces the bits under the mask, as its ECU write does.
+  // Block 20 replaces the bits under the mask, as its ECU write does; the OBD page
+  // open hears it.
+  PaginaRegistrata obd(b.registro, SCHEDA_OBD);
+  b.pagine.Registra(SCHEDA_OBD, &obd);
+  b.pagine.SchedaCorrente = SCHEDA_OBD;
   b.B(20).Valori[0] = 0x36;
   b.comandi.ListaErroriSelettivi = {{0x01, 0, 0x0F}};
   b.Esegui(CP_SCRIVI_ERRORI_SELETTIVI);
   EXPECT_EQ(b.B(20).Valori[0], 0x31);
   EXPECT_TRUE(RispostaDeiValori(b.B(20), 0x9B));
-  EXPECT_TRUE(b.Chiamato("FrmObd_AggiornaElencoErroriSelettiviOBD"));
+  EXPECT_TRUE(b.Chiamato("Pagina7.BloccoAggiornato 20"));
 }
 
 TEST(ComandiOffline, ConfigurazioneMappaEPagineEditor) {

@@ -367,9 +367,15 @@ TEST(Esecutore, GuastoCodiceSconosciutoEPagine) {
     b.pagine.SchedaCorrente = SCHEDA_LAMBDA;
     b.Esegui(CP_SCRIVI_BLOCCO2);
     EXPECT_TRUE(b.Registrato("Pagina14.AggiornaSelezioni"));
+    // The adaptive map page hears block 3, and no other block.
+    PaginaRegistrata mappa(b.registro, std::string("mappa"));
+    b.pagine.Registra(SCHEDA_MAPPA_ADATTATIVA, &mappa);
     b.pagine.SchedaCorrente = SCHEDA_MAPPA_ADATTATIVA;
+    b.registro.clear();
     b.Esegui(CP_SCRIVI_BLOCCO3);
-    EXPECT_EQ(Conta(b.registro, "FRM_GSKMap_AggiornaSelezioniUnaTantum"), 1);
+    EXPECT_GE(Conta(b.registro, "mappa.BloccoAggiornato 3"), 1);
+    for (const std::string& s : b.registro)
+      if (s.rfind("mappa.", 0) == 0) EXPECT_EQ(s, "mappa.BloccoAggiornato 3");
   }
 }
 
@@ -567,12 +573,8 @@ namespace {
 // Every page service the executor calls, recorded by name.
 struct ServiziEsecutore final : ServiziPagine {
   explicit ServiziEsecutore(Registro& r) : r_(r) {}
-  void FrmObd_AzzeraRiferimenti() override { n("FrmObd_AzzeraRiferimenti"); }
-  void FrmObd_AggiornaVisualizzazioni() override { n("FrmObd_AggiornaVisualizzazioni"); }
-  void FrmObd_AggiornaParametriObd() override { n("FrmObd_AggiornaParametriObd"); }
-  void FrmObd_AggiornaSelezioniObd() override { n("FrmObd_AggiornaSelezioniObd"); }
-  void FrmObd_Form_Resize() override { n("FrmObd_Form_Resize"); }
-  void FrmObd_AggiornaElencoErroriSelettiviOBD() override { n("FrmObd_AggiornaElencoErroriSelettiviOBD"); }
+  void ByteConfigurazioneCambiati() override { n("ByteConfigurazioneCambiati"); }
+  void BitBloccaMappaCambiati() override { n("BitBloccaMappaCambiati"); }
   void FrmError_VisualizzaErrori() override { n("FrmError_VisualizzaErrori"); }
   void FrmError_AggiornaAbilitazioni() override { n("FrmError_AggiornaAbilitazioni"); }
   void FrmError_AggiornaVisualizzazioni(bool) override { n("FrmError_AggiornaVisualizzazioni"); }
@@ -581,7 +583,6 @@ struct ServiziEsecutore final : ServiziPagine {
   void RiabilitaTastiMappa() override { n("RiabilitaTastiMappa"); }
   void TabellaRettaCambiata() override { n("TabellaRettaCambiata"); }
   void FrmSeqInj_AggiornaSelezioni(bool) override { n("FrmSeqInj_AggiornaSelezioni"); }
-  void FRM_GSKMap_AggiornaSelezioniUnaTantum() override { n("FRM_GSKMap_AggiornaSelezioniUnaTantum"); }
   void FrmMisc_VisualizzaDatiCentralina(const std::string&, const std::string&) override {
     n("FrmMisc_VisualizzaDatiCentralina");
   }
@@ -604,8 +605,8 @@ TEST(Esecutore, AggiornamentiDellaPaginaAperta) {
   const std::vector<Caso> casi = {
       {1,
        SCHEDA_OBD,
-       {"FrmObd_AzzeraRiferimenti", "FrmObd_AggiornaVisualizzazioni", "FrmObd_AggiornaParametriObd",
-        "FrmObd_AggiornaSelezioniObd", "FrmObd_Form_Resize"}},
+       {"ByteConfigurazioneCambiati", "Pagina7.BloccoAggiornato 2", "Pagina7.BloccoAggiornato 14",
+        "Pagina7.BloccoAggiornato 3"}},
       {4, SCHEDA_ERRORI, {"Pagina11.BloccoAggiornato 4"}},
       {22, SCHEDA_ERRORI, {"Pagina11.BloccoAggiornato 4"}},
       {11, SCHEDA_MATRICE, {"MappaGasCambiata", "RiabilitaTastiMappa", "RegioniCaricoCambiate"}},
@@ -616,13 +617,11 @@ TEST(Esecutore, AggiornamentiDellaPaginaAperta) {
       {13, SCHEDA_COMMUTAZIONE, {"FrmInjSetPopUp_AggiornaSelezioni", "Pagina17.AggiornaSelezioni"}},
       {25, SCHEDA_AVANZATE, {"FrmMisc_VisualizzaDatiCentralina"}},
       {27, SCHEDA_ERRORI, {"FrmError_AggiornaVisualizzazioni"}},
-      {28,
-       SCHEDA_GESTIONE,
-       {"FrmObd_AzzeraRiferimenti", "FrmObd_AggiornaVisualizzazioni", "Pagina20.AggiornaSelezioni"}},
+      {28, SCHEDA_GESTIONE, {"ByteConfigurazioneCambiati", "Pagina20.AggiornaSelezioni"}},
       {54, SCHEDA_SEQUENZA, {"FrmSeqInj_AggiornaSelezioni"}},
       {54, SCHEDA_ERRORI, {"FrmError_AggiornaAbilitazioni", "FrmError_AggiornaVisualizzazioni"}},
-      {71, SCHEDA_MAPPA_ADATTATIVA, {"FRM_GSKMap_AggiornaSelezioniUnaTantum"}},
-      {99, SCHEDA_OBD, {"FrmObd_AggiornaElencoErroriSelettiviOBD"}},
+      {71, SCHEDA_MAPPA_ADATTATIVA, {"BitBloccaMappaCambiati"}},
+      {99, SCHEDA_OBD, {"Pagina7.BloccoAggiornato 20"}},
   };
   for (const auto& k : casi) {
     Banco b;
@@ -630,6 +629,9 @@ TEST(Esecutore, AggiornamentiDellaPaginaAperta) {
     b.pagine.ImpostaServizi(&servizi);
     PaginaRegistrata errori(b.registro, SCHEDA_ERRORI);
     b.pagine.Registra(SCHEDA_ERRORI, &errori);
+    PaginaRegistrata obd(b.registro, SCHEDA_OBD), mappa(b.registro, SCHEDA_MAPPA_ADATTATIVA);
+    b.pagine.Registra(SCHEDA_OBD, &obd);
+    b.pagine.Registra(SCHEDA_MAPPA_ADATTATIVA, &mappa);
     b.pagine.SchedaCorrente = k.Scheda;
     b.dati.MappettaAperta = 1;
     Prepara(b, k.Codice);
@@ -679,8 +681,69 @@ TEST(Esecutore, MarcaBFaMenoPassi) {
     EXPECT_TRUE(b.globali.ParametriScritti || k.Codice == 33) << k.Codice;
   }
   Banco b(true);
+  PaginaRegistrata obd(b.registro, SCHEDA_OBD);
+  b.pagine.Registra(SCHEDA_OBD, &obd);
+  b.pagine.SchedaCorrente = SCHEDA_OBD;
   Prepara(b, 38);
   b.Esegui(CP_CARICA_MAPPE_VCM);
   EXPECT_TRUE(b.ecu->NessunaRichiesta());
-  EXPECT_TRUE(b.Registrato("FrmObd_AggiornaSelezioniObd"));
+  EXPECT_TRUE(b.Registrato("Pagina7.BloccoAggiornato 2"));
+}
+
+// The open page hears each block the code wrote, whether the ECU took it or not (the
+// table then holds what the ECU last gave); the configuration bytes and the map's
+// cell locks, which are no block, come through their own services. Silent, the ECU
+// takes nothing and the write road tells nothing: what is heard is the code's own.
+TEST(Esecutore, LaPaginaApertaSenteIBlocchiCheIlCodiceHaScritto) {
+  struct Caso {
+    int32_t Codice;
+    bool MarcaB;
+    std::vector<std::string> Attesi;
+  };
+  const std::string b = "obd.BloccoAggiornato ";
+  const std::vector<Caso> casi = {
+      {1, false, {"ByteConfigurazioneCambiati", b + "2", b + "14", b + "3"}},
+      {1, true, {b + "2"}},
+      {7, false, {b + "3"}},
+      {15, false, {b + "9"}},  // the pressure table alone was chosen
+      {21, false, {b + "12"}},
+      {25, false, {b + "2", b + "3", b + "15"}},
+      {27, false, {b + "2"}},
+      {28, false, {"ByteConfigurazioneCambiati"}},
+      {36, false, {b + "3", b + "2"}},
+      {38, false, {b + "2"}},
+      {49, false, {b + "14"}},
+      {86, false, {b + "14"}},
+      {71, false, {"BitBloccaMappaCambiati"}},
+      {93, false, {}},  // the car's trouble codes are no block of the ECU
+      {99, false, {b + "20"}},
+      {102, false, {b + "12", b + "20"}},
+  };
+  for (bool muta : {true, false})
+    for (const Caso& k : casi) {
+      Banco banco(k.MarcaB);
+      ServiziEsecutore servizi(banco.registro);
+      banco.pagine.ImpostaServizi(&servizi);
+      PaginaRegistrata obd(banco.registro, std::string("obd"));
+      banco.pagine.Registra(SCHEDA_OBD, &obd);
+      banco.pagine.SchedaCorrente = SCHEDA_OBD;
+      Prepara(banco, k.Codice);
+      banco.Muta = muta;
+      banco.Esegui(k.Codice);
+      std::vector<std::string> sentiti;
+      for (const std::string& s : banco.registro)
+        if (s.rfind("obd.", 0) == 0 || s == "ByteConfigurazioneCambiati" || s == "BitBloccaMappaCambiati")
+          sentiti.push_back(s);
+      if (muta) {
+        EXPECT_EQ(sentiti, k.Attesi) << k.Codice << (k.MarcaB ? " B" : "");
+      } else {
+        // The write road tells each block the ECU took as well; the code's own come
+        // after, in its order.
+        auto it = sentiti.begin();
+        for (const auto& a : k.Attesi) {
+          it = std::find(it, sentiti.end(), a);
+          EXPECT_NE(it, sentiti.end()) << k.Codice << " " << a << " " << ::testing::PrintToString(sentiti);
+        }
+      }
+    }
 }

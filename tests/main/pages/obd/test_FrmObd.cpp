@@ -154,6 +154,10 @@ TEST_F(PaginaObd, GenericProtocolCheckArmsTheWrite) {
   ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
   EXPECT_EQ(banco->messaggi.Mostrati()[0].Testo, M(9));
   EXPECT_EQ(K().ListaScritturaBlocco12, (Lista{{11, 1, 0}}));
+  // Another redraw while the write waits for the dispatcher asks nothing again.
+  pagina->BloccoAggiornato(BLOCCO_STATO);
+  EXPECT_EQ(banco->messaggi.Mostrati().size(), 1u);
+  EXPECT_EQ(K().ListaScritturaBlocco12, (Lista{{11, 1, 0}}));
   pagina->AggiornaVisualizzazione();
   EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_DATI_OBD);
   EXPECT_EQ(FrmObd::Tag(*pagina->CmbTipoObd), "0");
