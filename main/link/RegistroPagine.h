@@ -27,9 +27,12 @@ class ServiziPagine {
   // ---- Session loop, offline commands and block transfers --------------------------
   // Pages whose routine is their role's AggiornaSelezioni (switching 17, sensors 18,
   // petrol management 20, lambda 14) are reached through the role instead.
-  virtual void FrmMisc_VisualizzaDatiCentralina(const std::string& identita, const std::string& atteso) {}
-  // The ECU page's ECU data title and text (FrmFirmware's FrmInfo and LblInfo).
-  virtual void FrmFirmware_MostraDatiCentralina(const std::string& titolo, const std::string& testo) {}
+  // The ECU data text made again from this identity reply and the identity the
+  // firmware file expects: the production-data boxes of the settings page and the
+  // ECU data box of the ECU page (asked at the ECU page's entry).
+  virtual void PreparaDatiCentralina(const std::string& identita, const std::string& atteso) {}
+  // The ECU page's ECU data box shows this title and text.
+  virtual void MostraDatiCentralina(const std::string& titolo, const std::string& testo) {}
   // The log replay window shown over the main window; false when it is not available.
   virtual bool MostraReplay() { return false; }
   virtual void FrmRetta_CalcolaPuntiDaTabellaCorrezioni() {}
@@ -39,10 +42,9 @@ class ServiziPagine {
   virtual void FrmObd_AggiornaSelezioniObd() {}
   virtual void FrmObd_AggiornaElencoErroriSelettiviOBD() {}
   virtual void FRM_GSKMap_AggiornaSelezioniUnaTantum() {}
-  virtual void FrmInjSetPopUp_AggiornaSelezioni(bool tutte) {}
-  virtual void FRM_GSKSensori_CaricaSoglieLivello() {}
-  virtual void FrmError_AggiornaAbilitazioni() {}
-  virtual void FrmError_AggiornaVisualizzazioni(bool tutto) {}
+  // The injector bank links (configuration byte 14) were written, or their write
+  // failed and the bytes hold what the ECU holds: what shows them is drawn again.
+  virtual void BanchiIniettoriCambiati() {}
   // The axis headings of the map editors' grids (GrdInj, GrdSmall) from the current axes.
   virtual void FrmMatrix_CaricaAssiInMatrice() {}
   virtual void FRM_GSKCarburazione_CaricaAssiInMatrice() {}
@@ -76,10 +78,9 @@ class ServiziPagine {
   // the adaptivity is suspended (StatoSospensioneAdattivita SOSPENSIONE_ATTIVA); 0
   // when nothing waits to be restored.
   virtual int32_t BitAdattivitaDaRipristinare() { return 0; }
-  // Refills the injector-type combos of the switching and auto-calibration pages and
-  // ElencoIdTipoIniettore (ModMain::RiempiCmbTipoIniettore, main/shell); the session
+  // The injector-type choices filled again from the table file's types; the session
   // asks for it after a connect.
-  virtual void ModMain_RiempiCmbTipoIniettore() {}
+  virtual void RiempiTipiIniettore() {}
 
   // ---- ECU command transfers and the injection sequence ----
   // (the offline write lists also refresh through the session block's services above)
@@ -94,14 +95,13 @@ class ServiziPagine {
   virtual void FrmObd_AggiornaVisualizzazioni() {}
   virtual void FrmObd_AggiornaParametriObd() {}
   virtual void FrmObd_Form_Resize() {}
-  virtual void FrmError_VisualizzaErrori() {}
-  // The installer archive window's rows, after an erase was written and decoded.
-  virtual void FrmArchivioDatiInstallatore_AggiornaInfo() {}
+  // The installer archive list was decoded again after an erase was written: the
+  // window that shows it draws its rows again.
+  virtual void ArchivioInstallatoreCambiato() {}
   // The map grids (GrdInj, GrdSmall, txtValEasy) from MappaGas, factor 1.
   virtual void FrmMatrix_CaricaMatriceInGriglia() {}
   virtual void FRM_GSKCarburazione_CaricaMatriceInGriglia() {}
   virtual void FRM_GSKCarburazione_CaricaMatriceInTextEasy() {}
-  virtual void FrmSeqInj_AggiornaSelezioni(bool tutte) {}
 
   // ---- Live monitor page and compact live strip (main/shell) ----
   // The compact live strip is hidden while a connection is sought and shown again
@@ -118,15 +118,14 @@ class ServiziPagine {
   // The settings page's port buttons from the sorted port list; it may show its port
   // warning once per search (avvisoMostrato).
   virtual void MostraPorteDisponibili(std::vector<RecPorta>& elenco, uint8_t& avvisoMostrato) {}
-  // The installer archive list rebuilt from block 17.
-  virtual void ModArchivioDatiInstallatore_ConvertiArchivio(bool decodifica) {}
-  // The switching page's system-configuration combo refilled.
-  virtual void ModMain_RiempiCmbConfigurazioni() {}
-  // (the offline load also refreshes FrmError_VisualizzaErrori and
-  // FrmSeqInj_AggiornaSelezioni of the executor's block above)
+  // The installer archive list decoded from block 17 (decodifica), or encoded into
+  // block 17's write list.
+  virtual void ConvertiArchivioInstallatore(bool decodifica) {}
+  // The system-configuration choices filled again from the preset list.
+  virtual void RiempiConfigurazioniSistema() {}
 
   // ---- Main window: load, page change, page refresh tick and close ----
-  // The load: the language list of the settings page (and ModMain_RiempiCmbConfigurazioni
+  // The load: the language list of the settings page (and RiempiConfigurazioniSistema
   // of the block above).
   virtual void MostraLingueDisponibili() {}
   // The page refresh tick. The floating OBD correction window: whether it is on

@@ -217,15 +217,12 @@ void EsecutoreComandiEcu::RicaricaGriglieMappa() {
 }
 
 void EsecutoreComandiEcu::R1() {
+  // Block 2 is shown again whatever the outcome: the block holds what the ECU last
+  // gave.
+  c_.Registro.BloccoAggiornato(BLOCCO_STATO);
   ServiziPagine& p = Servizi();
   switch (c_.Registro.SchedaCorrente) {
     case SCHEDA_OBD: p.FrmObd_AggiornaSelezioniObd(); break;
-    case SCHEDA_LAMBDA: AggiornaPagina(SCHEDA_LAMBDA); break;
-    case SCHEDA_GESTIONE: AggiornaPagina(SCHEDA_GESTIONE); break;
-    case SCHEDA_AVANZATE:
-      p.FrmMisc_VisualizzaDatiCentralina(Blocco(BLOCCO_IDENTITA).UltimaRisposta, c_.Globali.FirmwareAtteso);
-      break;
-    case SCHEDA_ERRORI: p.FrmError_AggiornaVisualizzazioni(true); break;
     default: break;
   }
 }
@@ -236,21 +233,6 @@ void EsecutoreComandiEcu::R2() {
 
 void EsecutoreComandiEcu::SceltaEditore() {
   finestra_->SelezioneScheda((c_.Modello.ByteConfig[15] & 0x08) ? SCHEDA_CARBURAZIONE : SCHEDA_MATRICE);
-}
-
-void EsecutoreComandiEcu::AggiornaPagineBlocco15() {
-  ServiziPagine& p = Servizi();
-  switch (c_.Registro.SchedaCorrente) {
-    case SCHEDA_ERRORI:
-      p.FrmError_AggiornaAbilitazioni();
-      p.FrmError_AggiornaVisualizzazioni(true);
-      break;
-    case SCHEDA_SEQUENZA: p.FrmSeqInj_AggiornaSelezioni(true); break;
-    case SCHEDA_COMMUTAZIONE:
-    case SCHEDA_SENSORI:
-    case SCHEDA_GESTIONE: AggiornaPagina(c_.Registro.SchedaCorrente); break;
-    default: break;
-  }
 }
 
 // ---- The codes -------------------------------------------------------------------
@@ -330,7 +312,9 @@ bool EsecutoreComandiEcu::Cmd13Cilindri() {
         c_.Modello.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_BOBINE));
   }
   if (!ok) Fallisce();
-  Servizi().FrmInjSetPopUp_AggiornaSelezioni(true);
+  // Block 3 is shown again whatever the outcome: the block holds what the ECU last
+  // gave.
+  c_.Registro.BloccoAggiornato(BLOCCO_CONFIGURAZIONE);
   AggiornaPagina(SCHEDA_COMMUTAZIONE);
   return ok;
 }
@@ -528,7 +512,7 @@ bool EsecutoreComandiEcu::Cmd38MappeVcmB() {
 
 bool EsecutoreComandiEcu::Cmd39BancoIniettori() {
   bool ok = ScriviConfigDa(c_.Modello.ByteConfig) || Fallisce();
-  Servizi().FrmInjSetPopUp_AggiornaSelezioni(true);
+  Servizi().BanchiIniettoriCambiati();
   return ok;
 }
 
@@ -563,7 +547,7 @@ bool EsecutoreComandiEcu::Cmd48CancellaArchivio() {
   if (!s_->CancellaRecordArchivio(c_.Esecutore.RecordArchivioDaCancellare)) return Fallisce();
   if (!c_.Blocchi.ScriviListaBlocco17()) return ArchivioNonScritto();
   s_->ConvertiArchivio(true);
-  s_->FrmArchivioDatiInstallatore_AggiornaInfo();
+  s_->ArchivioInstallatoreCambiato();
   return true;
 }
 
@@ -581,7 +565,9 @@ bool EsecutoreComandiEcu::Cmd49TempiObd() {
 
 bool EsecutoreComandiEcu::Cmd54Blocco15() {
   bool ok = c_.Blocchi.ScriviListaBlocco15() || Fallisce();
-  AggiornaPagineBlocco15();
+  // Block 15 is shown again whatever the outcome: the block holds what the ECU last
+  // gave.
+  c_.Registro.BloccoAggiornato(BLOCCO_SERVIZIO);
   return ok;
 }
 

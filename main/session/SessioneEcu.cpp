@@ -267,20 +267,9 @@ void SessioneEcu::RamoOffline() {
 void SessioneEcu::AggiornaPaginaAperta() {
   ServiziPagine& p = c_.Registro.Servizi();
   switch (c_.Registro.SchedaCorrente) {
-    case SCHEDA_DIAGNOSI_INIETTORI: p.FrmInjSetPopUp_AggiornaSelezioni(true); break;
-    case SCHEDA_SENSORI:
-      p.FRM_GSKSensori_CaricaSoglieLivello();
-      c_.Registro.Pagina(SCHEDA_SENSORI).AggiornaSelezioni();
-      break;
-    case SCHEDA_COMMUTAZIONE: c_.Registro.Pagina(SCHEDA_COMMUTAZIONE).AggiornaSelezioni(); break;
     case SCHEDA_OBD:
       p.FrmObd_AggiornaSelezioniObd();
       p.FrmObd_AggiornaVisualizzazione();
-      break;
-    case SCHEDA_LAMBDA: c_.Registro.Pagina(SCHEDA_LAMBDA).AggiornaSelezioni(); break;
-    case SCHEDA_ERRORI:
-      p.FrmError_AggiornaAbilitazioni();
-      p.FrmError_AggiornaVisualizzazioni(true);
       break;
     default: break;
   }
@@ -291,7 +280,10 @@ void SessioneEcu::ApplicaListaOffline(int32_t blocco, ListaScrittura& lista, uin
   RecBloccoEcu& b = Blocco(blocco);
   // The same mask rule as the block's write to the ECU, so a configuration saved
   // offline holds what the ECU would hold after the same command.
-  if (ApplicaVoci(b, lista, regola)) AggiornaPaginaAperta();
+  if (ApplicaVoci(b, lista, regola)) {
+    c_.Registro.BloccoAggiornato(blocco);
+    AggiornaPaginaAperta();
+  }
   if (svuota) lista = ListaVuota();
   // The stored reply follows the values (a configuration saved offline carries the
   // change); a block that cannot be encoded keeps the reply it had.
@@ -347,7 +339,9 @@ void SessioneEcu::ApplicaComandoOffline(int32_t codice) {
     // The caption names a file only once it is in the table.
     if (caricato && d.TitoloFileInCaricamento) d.TitoloFileAperto = *d.TitoloFileInCaricamento;
     d.TitoloFileInCaricamento.reset();
-    p.FrmMisc_VisualizzaDatiCentralina(Blocco(BLOCCO_IDENTITA).UltimaRisposta, c_.Globali.FirmwareAtteso);
+    // The ECU data text again, whatever the outcome: block 0 holds the identity it
+    // shows.
+    r.BloccoAggiornato(BLOCCO_IDENTITA);
     p.FrmRetta_CalcolaPuntiDaTabellaCorrezioni();
     p.FrmRetta_Ridisponi_TabMod();
     p.FrmRetta_DeselezionaPuntiMod();
@@ -395,7 +389,7 @@ void SessioneEcu::ApplicaComandoOffline(int32_t codice) {
     ModSessione::ImpostaCilindriAbilitati(c_.Modello);
     std::string risposta = ModBlck::CodificaBloccoComeRisposta(b3, 0x0E);
     if (!risposta.empty()) b3.UltimaRisposta = std::move(risposta);
-    p.FrmInjSetPopUp_AggiornaSelezioni(true);
+    r.BloccoAggiornato(BLOCCO_CONFIGURAZIONE);
     r.Pagina(SCHEDA_COMMUTAZIONE).AggiornaSelezioni();
     r.Pagina(SCHEDA_SENSORI).AggiornaSelezioni();
   }

@@ -609,7 +609,8 @@ void FRM_GSKGestione::PreparaPagina() {
 }
 
 void FRM_GSKGestione::BloccoAggiornato(int32_t blocco) {
-  if (blocco == BLOCCO_CONFIGURAZIONE && amb_.Pagine.SchedaCorrente == SCHEDA_GESTIONE) AggiornaSelezioni();
+  const bool mostrato = blocco == BLOCCO_CONFIGURAZIONE || blocco == BLOCCO_STATO || blocco == BLOCCO_SERVIZIO;
+  if (mostrato && amb_.Pagine.SchedaCorrente == SCHEDA_GESTIONE) AggiornaSelezioni();
 }
 
 void FRM_GSKGestione::AggiornaStatoEcu_FrmParam() {

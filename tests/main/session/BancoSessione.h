@@ -45,7 +45,6 @@ class ServiziRegistrati final : public ServiziPagine {
   bool CondizioniAggiornamento = false;
   std::string MessaggioFirmware;
 
-  void FrmMisc_VisualizzaDatiCentralina(const std::string&, const std::string&) override { n("FrmMisc_VisualizzaDatiCentralina"); }
   void FrmRetta_CalcolaPuntiDaTabellaCorrezioni() override { n("FrmRetta_CalcolaPuntiDaTabellaCorrezioni"); }
   void FrmRetta_Ridisponi_TabMod() override { n("FrmRetta_Ridisponi_TabMod"); }
   void FrmRetta_DeselezionaPuntiMod() override { n("FrmRetta_DeselezionaPuntiMod"); }
@@ -53,10 +52,6 @@ class ServiziRegistrati final : public ServiziPagine {
   void FrmObd_AggiornaSelezioniObd() override { n("FrmObd_AggiornaSelezioniObd"); }
   void FrmObd_AggiornaElencoErroriSelettiviOBD() override { n("FrmObd_AggiornaElencoErroriSelettiviOBD"); }
   void FRM_GSKMap_AggiornaSelezioniUnaTantum() override { n("FRM_GSKMap_AggiornaSelezioniUnaTantum"); }
-  void FrmInjSetPopUp_AggiornaSelezioni(bool) override { n("FrmInjSetPopUp_AggiornaSelezioni"); }
-  void FRM_GSKSensori_CaricaSoglieLivello() override { n("FRM_GSKSensori_CaricaSoglieLivello"); }
-  void FrmError_AggiornaAbilitazioni() override { n("FrmError_AggiornaAbilitazioni"); }
-  void FrmError_AggiornaVisualizzazioni(bool) override { n("FrmError_AggiornaVisualizzazioni"); }
   void FrmMatrix_CaricaAssiInMatrice() override { n("FrmMatrix_CaricaAssiInMatrice"); }
   void FRM_GSKCarburazione_CaricaAssiInMatrice() override { n("FRM_GSKCarburazione_CaricaAssiInMatrice"); }
   void FrmMatrix_AbilitaTasti() override { n("FrmMatrix_AbilitaTasti"); }
@@ -74,15 +69,11 @@ class ServiziRegistrati final : public ServiziPagine {
   void MostraAggiornamentoFirmwareConcluso() override { n("MostraAggiornamentoFirmwareConcluso"); }
   // Connect and offline load.
   void MostraPorteDisponibili(std::vector<RecPorta>&, uint8_t&) override { n("MostraPorteDisponibili"); }
-  void ModArchivioDatiInstallatore_ConvertiArchivio(bool) override {
-    n("ModArchivioDatiInstallatore_ConvertiArchivio");
-  }
-  void ModMain_RiempiCmbConfigurazioni() override { n("ModMain_RiempiCmbConfigurazioni"); }
-  void FrmError_VisualizzaErrori() override { n("FrmError_VisualizzaErrori"); }
-  void FrmSeqInj_AggiornaSelezioni(bool) override { n("FrmSeqInj_AggiornaSelezioni"); }
+  void ConvertiArchivioInstallatore(bool) override { n("ConvertiArchivioInstallatore"); }
+  void RiempiConfigurazioniSistema() override { n("RiempiConfigurazioniSistema"); }
   void MostraStrisciaLive() override { n("MostraStrisciaLive"); }
   void NascondiStrisciaLive() override { n("NascondiStrisciaLive"); }
-  void ModMain_RiempiCmbTipoIniettore() override { n("ModMain_RiempiCmbTipoIniettore"); }
+  void RiempiTipiIniettore() override { n("RiempiTipiIniettore"); }
 
  private:
   void n(const char* s) { r_.push_back(s); }

@@ -242,7 +242,7 @@ TEST_F(PaginaErrori, FinestraArchivio) {
   RecBloccoEcu& b17 = C().Modello.TabellaBlocchi[BLOCCO_ARCHIVIO_INSTALLATORE];
   ASSERT_EQ(b17.NumeroVariabili(), 120);
   for (int32_t& v : b17.Valori) v = 0xFF;
-  servizi->ModArchivioDatiInstallatore_ConvertiArchivio(true);
+  servizi->ConvertiArchivioInstallatore(true);
   C().ArchivioInstallatore[5] = NuovoRecord("PCX12345", {2015, 5, 8, 9, 7}, ARCHIVIO_PARAMETRI, true);
   C().Globali.FwDatiInstallatore = true;
   F().SelezioneScheda(SCHEDA_ERRORI);

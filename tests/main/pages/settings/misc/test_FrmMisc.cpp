@@ -200,7 +200,7 @@ TEST_F(PaginaMisc, TastiCheNonLascianoUnNumeroSonoAnnullati) {
 TEST_F(PaginaMisc, DatiCentralinaNonToccanoLaTabella) {
   C().Modello.TabellaBlocchi[BLOCCO_STATO].Valori[3] = 65535;
   C().Modello.TabellaBlocchi[BLOCCO_STATO].Valori[4] = 65535;
-  C().Pagine.Servizi().FrmMisc_VisualizzaDatiCentralina("", "");
+  C().Pagine.Servizi().PreparaDatiCentralina("", "");
   EXPECT_EQ(C().Modello.TabellaBlocchi[BLOCCO_STATO].Valori[3], 65535);
   EXPECT_EQ(C().Modello.TabellaBlocchi[BLOCCO_STATO].Valori[4], 65535);
   EXPECT_EQ(pagina->TitoloDatiCentralina, "Dati centralina");
