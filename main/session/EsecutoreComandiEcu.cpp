@@ -436,6 +436,9 @@ bool EsecutoreComandiEcu::Cmd25Servizi() {
   TrasferimentiBlocchi& b = c_.Blocchi;
   bool ok = (b.ScriviListaBlocco2() && b.ScriviListaBlocco3() && b.ScriviListaBlocco15()) || Fallisce();
   if (Su(SCHEDA_COMMUTAZIONE)) AggiornaPagina(SCHEDA_COMMUTAZIONE);
+  // Blocks 3 and 15 too are shown again whatever the outcome (block 2 by R1).
+  c_.Registro.BloccoAggiornato(BLOCCO_CONFIGURAZIONE);
+  c_.Registro.BloccoAggiornato(BLOCCO_SERVIZIO);
   R1();
   R2();
   return ok;
