@@ -411,24 +411,20 @@ FormPagina* FabbricaPagine::CreaForm(IdForm id, MDIFrm& finestra, QWidget* genit
 ServiziPagineProgramma::ServiziPagineProgramma(MDIFrm& finestra, FabbricaPagine& fabbrica)
     : ServiziFinestraPrincipale(finestra), finestra_(finestra), obd_(fabbrica.Obd) {}
 
-void ServiziPagineProgramma::FrmSeqInj_AggiornaSelezioni(bool tutte) {
-  if (auto* f = Form<FrmSeqInj>(IdForm::FrmSeqInj)) f->AggiornaSelezioni(tutte);
-}
-
 std::string ServiziPagineProgramma::TestoSequenzaImpossibile() {
   auto* f = Form<FrmSeqInj>(IdForm::FrmSeqInj);
   return f ? f->STR_IMPOSSIBILE : std::string();
 }
 
-void ServiziPagineProgramma::FrmInjSetPopUp_AggiornaSelezioni(bool tutte) {
-  if (auto* f = Form<FrmInjSetPopUp>(IdForm::FrmInjSetPopUp)) f->AggiornaSelezioni(tutte);
+void ServiziPagineProgramma::BanchiIniettoriCambiati() {
+  if (auto* f = Form<FrmInjSetPopUp>(IdForm::FrmInjSetPopUp)) f->AggiornaSelezioni(true);
 }
 
-void ServiziPagineProgramma::ModMain_RiempiCmbTipoIniettore() {
+void ServiziPagineProgramma::RiempiTipiIniettore() {
   if (auto* f = Form<FRM_GSKCommutazione>(IdForm::FRM_GSKCommutazione)) f->RiempiCmbTipoInj();
 }
 
-void ServiziPagineProgramma::ModMain_RiempiCmbConfigurazioni() {
+void ServiziPagineProgramma::RiempiConfigurazioniSistema() {
   if (auto* f = Form<FRM_GSKCommutazione>(IdForm::FRM_GSKCommutazione)) f->RiempiCmbConfigurazioni();
 }
 
@@ -538,19 +534,7 @@ void ServiziPagineProgramma::RegioniCaricoCambiate() {
   if (mappetta_ && finestra_.Sessione().Dati.MappettaAperta == 1) mappetta_->DisponiRegioniCarico();
 }
 
-void ServiziPagineProgramma::FrmError_VisualizzaErrori() {
-  if (auto* f = Form<FrmError>(IdForm::FrmError)) f->VisualizzaErrori();
-}
-
-void ServiziPagineProgramma::FrmError_AggiornaAbilitazioni() {
-  if (auto* f = Form<FrmError>(IdForm::FrmError)) f->AggiornaAbilitazioni();
-}
-
-void ServiziPagineProgramma::FrmError_AggiornaVisualizzazioni(bool tutto) {
-  if (auto* f = Form<FrmError>(IdForm::FrmError)) f->AggiornaVisualizzazioni(tutto);
-}
-
-void ServiziPagineProgramma::FrmArchivioDatiInstallatore_AggiornaInfo() {
+void ServiziPagineProgramma::ArchivioInstallatoreCambiato() {
   if (auto* f = Form<FrmError>(IdForm::FrmError)) f->ArchivioAggiornaInfo();
 }
 
@@ -558,7 +542,7 @@ void ServiziPagineProgramma::ChiudiArchivioInstallatore() {
   if (auto* f = Form<FrmError>(IdForm::FrmError)) f->ArchivioScarica();
 }
 
-void ServiziPagineProgramma::ModArchivioDatiInstallatore_ConvertiArchivio(bool decodifica) {
+void ServiziPagineProgramma::ConvertiArchivioInstallatore(bool decodifica) {
   ContestoPrincipale& c = finestra_.Contesto();
   ModArchivioDatiInstallatore::ConvertiArchivio(
       {c.ArchivioInstallatore, c.Modello.TabellaBlocchi[BLOCCO_ARCHIVIO_INSTALLATORE],
@@ -566,11 +550,7 @@ void ServiziPagineProgramma::ModArchivioDatiInstallatore_ConvertiArchivio(bool d
       decodifica);
 }
 
-void ServiziPagineProgramma::FRM_GSKSensori_CaricaSoglieLivello() {
-  if (auto* f = Form<FRM_GSKSensori>(IdForm::FRM_GSKSensori)) f->CaricaSoglieLivello();
-}
-
-void ServiziPagineProgramma::FrmMisc_VisualizzaDatiCentralina(const std::string& identita, const std::string& atteso) {
+void ServiziPagineProgramma::PreparaDatiCentralina(const std::string& identita, const std::string& atteso) {
   if (auto* f = Form<FrmMisc>(IdForm::FrmMisc)) f->VisualizzaDatiCentralina(identita, atteso);
 }
 
@@ -648,7 +628,7 @@ void ServiziPagineProgramma::MostraAggiornamentoFirmwareConcluso() {
   if (auto* f = Form<FrmFirmware>(IdForm::FrmFirmware)) f->AggiornamentoConcluso();
 }
 
-void ServiziPagineProgramma::FrmFirmware_MostraDatiCentralina(const std::string& titolo, const std::string& testo) {
+void ServiziPagineProgramma::MostraDatiCentralina(const std::string& titolo, const std::string& testo) {
   if (auto* f = Form<FrmFirmware>(IdForm::FrmFirmware)) f->MostraDatiCentralina(titolo, testo);
 }
 

@@ -87,12 +87,11 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   ServiziPagineProgramma(MDIFrm& finestra, FabbricaPagine& fabbrica);
 
   // The injection-sequence page and the per-injector popup.
-  void FrmSeqInj_AggiornaSelezioni(bool tutte) override;
   std::string TestoSequenzaImpossibile() override;
-  void FrmInjSetPopUp_AggiornaSelezioni(bool tutte) override;
+  void BanchiIniettoriCambiati() override;
   // The switching page's injector types and system configurations.
-  void ModMain_RiempiCmbTipoIniettore() override;
-  void ModMain_RiempiCmbConfigurazioni() override;
+  void RiempiTipiIniettore() override;
+  void RiempiConfigurazioniSistema() override;
   // The cell value dialog, at the main window's close.
   void ChiudiImmissioneValore() override;
   // The two map editors (the full map, the small carburation map): the map, its axes
@@ -134,18 +133,13 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   void AggiornaMappettaLive() override;
   void AggiornaObdMappetta() override;
   void RegioniCaricoCambiate() override;
-  // The fault page, its hour counters, and the installer archive window it opens; the
-  // archive decoded from block 17 (or encoded into its write list).
-  void FrmError_VisualizzaErrori() override;
-  void FrmError_AggiornaAbilitazioni() override;
-  void FrmError_AggiornaVisualizzazioni(bool tutto) override;
-  void FrmArchivioDatiInstallatore_AggiornaInfo() override;
+  // The installer archive window the fault page opens; the archive decoded from
+  // block 17 (or encoded into its write list).
+  void ArchivioInstallatoreCambiato() override;
   void ChiudiArchivioInstallatore() override;
-  void ModArchivioDatiInstallatore_ConvertiArchivio(bool decodifica) override;
-  // The sensors page's level thresholds.
-  void FRM_GSKSensori_CaricaSoglieLivello() override;
+  void ConvertiArchivioInstallatore(bool decodifica) override;
   // The misc settings page: the ECU data text, the port options, the languages.
-  void FrmMisc_VisualizzaDatiCentralina(const std::string& identita, const std::string& atteso) override;
+  void PreparaDatiCentralina(const std::string& identita, const std::string& atteso) override;
   void MostraPorteDisponibili(std::vector<RecPorta>& elenco, uint8_t& avvisoMostrato) override;
   void MostraLingueDisponibili() override;
   void ElencaManualiLingua() override;
@@ -153,7 +147,7 @@ class ServiziPagineProgramma final : public ServiziFinestraPrincipale {
   bool AggiornamentoFirmwareConsentito() override;
   void MostraAggiornamentoFirmwarePronto(const std::string& messaggio) override;
   void MostraAggiornamentoFirmwareConcluso() override;
-  void FrmFirmware_MostraDatiCentralina(const std::string& titolo, const std::string& testo) override;
+  void MostraDatiCentralina(const std::string& titolo, const std::string& testo) override;
   // The live variables window (made at its first showing, over the main window).
   void MostraDatiLive() override;
   void AggiornaDatiLive() override;

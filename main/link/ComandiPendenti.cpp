@@ -37,29 +37,7 @@ namespace ModBlck {
 
 bool ApplicaListaScrittura(RecBloccoEcu& blocco, const ListaScrittura& lista, RegistroPagine& registro) {
   if (!ApplicaVoci(blocco, lista)) return false;
-  ServiziPagine& s = registro.Servizi();
-  switch (registro.SchedaCorrente) {
-    case SCHEDA_DIAGNOSI_INIETTORI:
-      s.FrmInjSetPopUp_AggiornaSelezioni(true);
-      break;
-    case SCHEDA_SENSORI:
-      s.FRM_GSKSensori_CaricaSoglieLivello();
-      registro.Pagina(SCHEDA_SENSORI).AggiornaSelezioni();
-      break;
-    case SCHEDA_COMMUTAZIONE:
-      registro.Pagina(SCHEDA_COMMUTAZIONE).AggiornaSelezioni();
-      break;
-    case SCHEDA_OBD: registro.BloccoAggiornato(blocco.Id); break;
-    case SCHEDA_LAMBDA:
-      registro.Pagina(SCHEDA_LAMBDA).AggiornaSelezioni();
-      break;
-    case SCHEDA_ERRORI:
-      s.FrmError_AggiornaAbilitazioni();
-      s.FrmError_AggiornaVisualizzazioni(true);
-      break;
-    default:
-      break;
-  }
+  registro.BloccoAggiornato(blocco.Id);
   return true;
 }
 

@@ -192,16 +192,11 @@ inline bool RichiediComando(ComandiPendenti& comandi, int32_t codice, bool avvis
 namespace ModBlck {
 
 // The offline application of a write list: the records change the record's values
-// by the rule of ApplicaVoci (set/clear mask bits), then the open page is refreshed:
-//   3 injector diagnosis   FrmInjSetPopUp.AggiornaSelezioni(True)
-//   18 sensors             FRM_GSKSensori.CaricaSoglieLivello, then its AggiornaSelezioni
-//   17 switching           its AggiornaSelezioni
-//   7 OBD                  told BloccoAggiornato(the block's Id)
-//   14 lambda              its AggiornaSelezioni
-//   11 faults              FrmError.AggiornaAbilitazioni, then AggiornaVisualizzazioni(True)
-//   any other              none
+// by the rule of ApplicaVoci (set/clear mask bits), then the registry is told
+// BloccoAggiornato for the record's block (its Id): the open page and the windows on
+// screen redraw what they show of it.
 // False when a record names an element past the record's values: the records before
-// it stay applied and no page is refreshed.
+// it stay applied and no page is told or refreshed.
 bool ApplicaListaScrittura(RecBloccoEcu& blocco, const ListaScrittura& lista, RegistroPagine& registro);
 
 }  // namespace ModBlck

@@ -5,10 +5,11 @@
 // page-specific services the lower layers call. A block change reaches the open page
 // and those windows through BloccoAggiornato; each of them decides what it redraws.
 //
-// ServiziPagine lists those services, each with a body that does nothing; the page
-// or window that provides one overrides it. A request to open, close, show or ask a
-// window is named for what it asks (`MostraReplay`, `ChiudiDatiLive`), never for the
-// form that answers it. Add a service here when a lower layer needs it, with a
+// ServiziPagine lists those services, each with a body that does nothing; the
+// program's services override them. A change of something that is not a block is
+// named for what changed (`MappaGasCambiata`); a request to open, close, show or ask
+// a window is named for what it asks (`MostraReplay`, `ChiudiDatiLive`); never for
+// the form that answers. Add a service here when a lower layer needs it, with a
 // do-nothing default.
 
 #include <algorithm>
@@ -24,38 +25,50 @@ class ServiziPagine {
  public:
   virtual ~ServiziPagine() = default;
 
-  // ---- Session loop, offline commands and block transfers --------------------------
-  // Pages whose routine is their role's AggiornaSelezioni (switching 17, sensors 18,
-  // petrol management 20, lambda 14) are reached through the role instead.
-  virtual void FrmMisc_VisualizzaDatiCentralina(const std::string& identita, const std::string& atteso) {}
-  // The ECU page's ECU data title and text (FrmFirmware's FrmInfo and LblInfo).
-  virtual void FrmFirmware_MostraDatiCentralina(const std::string& titolo, const std::string& testo) {}
-  // The log replay window shown over the main window; false when it is not available.
-  virtual bool MostraReplay() { return false; }
+  // ---- What changed that is not a block ------------------------------------------
+  // Told by the executor, the offline branch, the connect and the configuration load,
+  // whatever the outcome where the memory holds what the ECU last gave; the program's
+  // services pass each to the pages and windows that show it (open or not where
+  // their entry would not show it afresh).
+  // The gas map memory (MappaGas) holds what the ECU took or gave: both map editors'
+  // grids (and the small map editor's easy value) show it again, open or not.
+  virtual void MappaGasCambiata() {}
+  // The axes (AsseRpm, AsseTempoInj) changed: both map editors' grid headings follow.
+  virtual void AssiMappaCambiati() {}
+  // The gas map's load regions (configuration bytes 2 and 3) may have moved: the
+  // small-map window, while it is open, lays out its region strips again.
+  virtual void RegioniCaricoCambiate() {}
   // The correction line's table (TabellaRetta) was rebuilt: the line packed into the
   // gas map and the table taken back from it, or a configuration loaded. The line
   // editor takes its points from the table and block 15's offset and redraws its
   // plot, open or not: its entry does not read the table again.
   virtual void TabellaRettaCambiata() {}
-  // The line editor's points and read-outs shown with no point selected.
-  virtual void DeselezionaPuntiRetta() {}
   // The 16 configuration bytes hold what the ECU holds after a write (or, offline,
   // the pages' edited bytes were taken into them).
   virtual void ByteConfigurazioneCambiati() {}
   // The adaptive map's cell-lock bits were written (or, offline, taken as edited).
   virtual void BitBloccaMappaCambiati() {}
-  virtual void FrmInjSetPopUp_AggiornaSelezioni(bool tutte) {}
-  virtual void FRM_GSKSensori_CaricaSoglieLivello() {}
-  virtual void FrmError_AggiornaAbilitazioni() {}
-  virtual void FrmError_AggiornaVisualizzazioni(bool tutto) {}
-  // The axes (AsseRpm, AsseTempoInj) changed: both map editors' grid headings follow.
-  virtual void AssiMappaCambiati() {}
+  // The injector bank links (configuration byte 14) were written, or their write
+  // failed and the bytes hold what the ECU holds: what shows them is drawn again.
+  virtual void BanchiIniettoriCambiati() {}
+  // The installer archive list was decoded again after an erase was written: the
+  // window that shows it draws its rows again.
+  virtual void ArchivioInstallatoreCambiato() {}
+
+  // ---- Session loop, offline commands and block transfers --------------------------
+  // The ECU data text made again from this identity reply and the identity the
+  // firmware file expects: the production-data boxes of the settings page and the
+  // ECU data box of the ECU page (asked at the ECU page's entry).
+  virtual void PreparaDatiCentralina(const std::string& identita, const std::string& atteso) {}
+  // The ECU page's ECU data box shows this title and text.
+  virtual void MostraDatiCentralina(const std::string& titolo, const std::string& testo) {}
+  // The log replay window shown over the main window; false when it is not available.
+  virtual bool MostraReplay() { return false; }
+  // The line editor's points and read-outs shown with no point selected.
+  virtual void DeselezionaPuntiRetta() {}
   // The map editors' step, undo and grid keys given back (a map edit disables them
   // until the write it posted is over).
   virtual void RiabilitaTastiMappa() {}
-  // The gas map's load regions (configuration bytes 2 and 3) may have moved: the
-  // small-map window, while it is open, lays out its region strips again.
-  virtual void RegioniCaricoCambiate() {}
   // The log the installer chose on the logger page, opened there once the offline
   // branch has applied the configuration load posted with it.
   virtual void ApriLogScelto() {}
@@ -83,28 +96,17 @@ class ServiziPagine {
   // the adaptivity is suspended (StatoSospensioneAdattivita SOSPENSIONE_ATTIVA); 0
   // when nothing waits to be restored.
   virtual int32_t BitAdattivitaDaRipristinare() { return 0; }
-  // Refills the injector-type combos of the switching and auto-calibration pages and
-  // ElencoIdTipoIniettore (ModMain::RiempiCmbTipoIniettore, main/shell); the session
+  // The injector-type choices filled again from the table file's types; the session
   // asks for it after a connect.
-  virtual void ModMain_RiempiCmbTipoIniettore() {}
+  virtual void RiempiTipiIniettore() {}
 
   // ---- ECU command transfers and the injection sequence ----
-  // (the offline write lists also refresh through the session block's services above)
   // Blanks the 45 bar cells of the floating OBD correction window (the petrol samples
   // it was drawing from were cleared).
   virtual void SbiancaCorrezioneObd() {}
   // The sequence page's message for an acquisition the ECU reports as impossible
   // (its dictionary text, current language).
   virtual std::string TestoSequenzaImpossibile() { return {}; }
-
-  // ---- Pending-command executor ----
-  virtual void FrmError_VisualizzaErrori() {}
-  // The installer archive window's rows, after an erase was written and decoded.
-  virtual void FrmArchivioDatiInstallatore_AggiornaInfo() {}
-  // The gas map memory (MappaGas) holds what the ECU took or gave: both map editors'
-  // grids (and the small map editor's easy value) show it again, open or not.
-  virtual void MappaGasCambiata() {}
-  virtual void FrmSeqInj_AggiornaSelezioni(bool tutte) {}
 
   // ---- Live monitor page and compact live strip (main/shell) ----
   // The compact live strip is hidden while a connection is sought and shown again
@@ -121,15 +123,14 @@ class ServiziPagine {
   // The settings page's port buttons from the sorted port list; it may show its port
   // warning once per search (avvisoMostrato).
   virtual void MostraPorteDisponibili(std::vector<RecPorta>& elenco, uint8_t& avvisoMostrato) {}
-  // The installer archive list rebuilt from block 17.
-  virtual void ModArchivioDatiInstallatore_ConvertiArchivio(bool decodifica) {}
-  // The switching page's system-configuration combo refilled.
-  virtual void ModMain_RiempiCmbConfigurazioni() {}
-  // (the offline load also refreshes FrmError_VisualizzaErrori and
-  // FrmSeqInj_AggiornaSelezioni of the executor's block above)
+  // The installer archive list decoded from block 17 (decodifica), or encoded into
+  // block 17's write list.
+  virtual void ConvertiArchivioInstallatore(bool decodifica) {}
+  // The system-configuration choices filled again from the preset list.
+  virtual void RiempiConfigurazioniSistema() {}
 
   // ---- Main window: load, page change, page refresh tick and close ----
-  // The load: the language list of the settings page (and ModMain_RiempiCmbConfigurazioni
+  // The load: the language list of the settings page (and RiempiConfigurazioniSistema
   // of the block above).
   virtual void MostraLingueDisponibili() {}
   // The page refresh tick. The floating OBD correction window: whether it is on
@@ -153,10 +154,10 @@ class ServiziPagine {
   // The small-map window: its OBD values (the log replay, after a block-12 frame), and
   // its showing from the OBD page (loaded first when closed).
   virtual void AggiornaObdMappetta() {}
+  virtual void MostraMappetta() {}
   // The OBD page's live read-outs of block 12 alone (the log replay, after a block-12
   // frame: the settings controls keep what the ECU's blocks gave).
   virtual void AggiornaLettureObd() {}
-  virtual void MostraMappetta() {}
   // One step of the open installation wizard; one blink of the adaptivity restore
   // window while the adaptivity is suspended.
   virtual void PassoWizard() {}

@@ -199,6 +199,7 @@ void CaricamentoOfflineEcu::Applica(const ModConfigurazione::SezioniFile& sezion
   using namespace ModConfigurazione;
   const int modo = Modo(codice);
   ServiziPagine& p = registro_.Servizi();
+  std::vector<int32_t> caricati;
 
   for (const auto& r : SEZIONI_BLOCCHI) {
     if ((r.Modi & modo) == 0) continue;
@@ -211,7 +212,8 @@ void CaricamentoOfflineEcu::Applica(const ModConfigurazione::SezioniFile& sezion
     if (r.Blocco == BLOCCO_CONFIGURAZIONE)
       modello_.CostanteGiri = ModBlck::CalcolaCostanteGiri(b.Valore(Configurazione::NUMERO_CILINDRI),
                                                            b.Valore(Configurazione::NUMERO_BOBINE));
-    if (r.Blocco == BLOCCO_ARCHIVIO_INSTALLATORE) p.ModArchivioDatiInstallatore_ConvertiArchivio(true);
+    if (r.Blocco == BLOCCO_ARCHIVIO_INSTALLATORE) p.ConvertiArchivioInstallatore(true);
+    caricati.push_back(r.Blocco);
   }
 
   if ((modo & (M17 | M18)) != 0) {
@@ -250,8 +252,7 @@ void CaricamentoOfflineEcu::Applica(const ModConfigurazione::SezioniFile& sezion
     ModRetta::EstraiTabellaDaMatrice(m.MappaGas, m.TabellaRetta);
   }
 
-  p.FrmError_VisualizzaErrori();
-  p.FrmError_AggiornaVisualizzazioni(true);
-  p.FrmInjSetPopUp_AggiornaSelezioni(true);
-  p.FrmSeqInj_AggiornaSelezioni(true);
+  // Each block taken from the file is told once everything is in place: a page that
+  // shows a block with the configuration bytes or the map draws them as loaded.
+  for (int32_t n : caricati) registro_.BloccoAggiornato(n);
 }

@@ -510,7 +510,7 @@ void ConnessioneEcu::Applica(Staging& s) {
                                                          b3.Valore(Configurazione::NUMERO_BOBINE));
   for (int32_t n : {15, 10, 4}) decodifica(n);
   decodifica(BLOCCO_ARCHIVIO_INSTALLATORE);
-  p.ModArchivioDatiInstallatore_ConvertiArchivio(true);
+  p.ConvertiArchivioInstallatore(true);
   decodifica(BLOCCO_COMP_MULTIAIR);
 
   // 6. Older firmware: what it lacks comes from the defaults.
@@ -545,8 +545,8 @@ void ConnessioneEcu::Applica(Staging& s) {
                        ? 128
                        : 64;
   striscia_->ImpostaMessaggio(Voce(48));
-  p.ModMain_RiempiCmbConfigurazioni();
-  p.ModMain_RiempiCmbTipoIniettore();
+  p.RiempiConfigurazioniSistema();
+  p.RiempiTipiIniettore();
   k.EsitoTestDiagnosi.fill(2);
   c_.Stato.StatoSessioneAttuale = SESSIONE_CONNESSA;
   c_.Globali.NessunaConnessioneDaAvvio = 0;

@@ -213,36 +213,8 @@ void EsecutoreComandiEcu::RicaricaGriglieMappa() {
   p.RegioniCaricoCambiate();
 }
 
-void EsecutoreComandiEcu::R1() {
-  ServiziPagine& p = Servizi();
-  switch (c_.Registro.SchedaCorrente) {
-    case SCHEDA_LAMBDA: AggiornaPagina(SCHEDA_LAMBDA); break;
-    case SCHEDA_GESTIONE: AggiornaPagina(SCHEDA_GESTIONE); break;
-    case SCHEDA_AVANZATE:
-      p.FrmMisc_VisualizzaDatiCentralina(Blocco(BLOCCO_IDENTITA).UltimaRisposta, c_.Globali.FirmwareAtteso);
-      break;
-    case SCHEDA_ERRORI: p.FrmError_AggiornaVisualizzazioni(true); break;
-    default: break;
-  }
-}
-
 void EsecutoreComandiEcu::SceltaEditore() {
   finestra_->SelezioneScheda((c_.Modello.ByteConfig[15] & 0x08) ? SCHEDA_CARBURAZIONE : SCHEDA_MATRICE);
-}
-
-void EsecutoreComandiEcu::AggiornaPagineBlocco15() {
-  ServiziPagine& p = Servizi();
-  switch (c_.Registro.SchedaCorrente) {
-    case SCHEDA_ERRORI:
-      p.FrmError_AggiornaAbilitazioni();
-      p.FrmError_AggiornaVisualizzazioni(true);
-      break;
-    case SCHEDA_SEQUENZA: p.FrmSeqInj_AggiornaSelezioni(true); break;
-    case SCHEDA_COMMUTAZIONE:
-    case SCHEDA_SENSORI:
-    case SCHEDA_GESTIONE: AggiornaPagina(c_.Registro.SchedaCorrente); break;
-    default: break;
-  }
 }
 
 // ---- The codes -------------------------------------------------------------------
@@ -316,7 +288,9 @@ bool EsecutoreComandiEcu::Cmd13Cilindri() {
         c_.Modello.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::NUMERO_BOBINE));
   }
   if (!ok) Fallisce();
-  Servizi().FrmInjSetPopUp_AggiornaSelezioni(true);
+  // Block 3 is shown again whatever the outcome: the block holds what the ECU last
+  // gave.
+  c_.Registro.BloccoAggiornato(BLOCCO_CONFIGURAZIONE);
   AggiornaPagina(SCHEDA_COMMUTAZIONE);
   return ok;
 }
@@ -445,14 +419,15 @@ bool EsecutoreComandiEcu::Cmd25Servizi() {
   TrasferimentiBlocchi& b = c_.Blocchi;
   bool ok = (b.ScriviListaBlocco2() && b.ScriviListaBlocco3() && b.ScriviListaBlocco15()) || Fallisce();
   if (Su(SCHEDA_COMMUTAZIONE)) AggiornaPagina(SCHEDA_COMMUTAZIONE);
-  R1();
+  // The three blocks are shown again whatever the outcome: each holds what the ECU
+  // last gave.
   for (int32_t blocco : {BLOCCO_STATO, BLOCCO_CONFIGURAZIONE, BLOCCO_SERVIZIO}) c_.Registro.BloccoAggiornato(blocco);
   return ok;
 }
 
 bool EsecutoreComandiEcu::Cmd27Blocco2() {
   bool ok = c_.Blocchi.ScriviListaBlocco2() || Fallisce();
-  R1();
+  // Shown again whatever the outcome: the block holds what the ECU last gave.
   c_.Registro.BloccoAggiornato(BLOCCO_STATO);
   return ok;
 }
@@ -515,7 +490,7 @@ bool EsecutoreComandiEcu::Cmd38MappeVcmB() {
 
 bool EsecutoreComandiEcu::Cmd39BancoIniettori() {
   bool ok = ScriviConfigDa(c_.Modello.ByteConfig) || Fallisce();
-  Servizi().FrmInjSetPopUp_AggiornaSelezioni(true);
+  Servizi().BanchiIniettoriCambiati();
   return ok;
 }
 
@@ -550,7 +525,7 @@ bool EsecutoreComandiEcu::Cmd48CancellaArchivio() {
   if (!s_->CancellaRecordArchivio(c_.Esecutore.RecordArchivioDaCancellare)) return Fallisce();
   if (!c_.Blocchi.ScriviListaBlocco17()) return ArchivioNonScritto();
   s_->ConvertiArchivio(true);
-  s_->FrmArchivioDatiInstallatore_AggiornaInfo();
+  s_->ArchivioInstallatoreCambiato();
   return true;
 }
 
@@ -566,7 +541,9 @@ bool EsecutoreComandiEcu::Cmd49TempiObd() {
 
 bool EsecutoreComandiEcu::Cmd54Blocco15() {
   bool ok = c_.Blocchi.ScriviListaBlocco15() || Fallisce();
-  AggiornaPagineBlocco15();
+  // Block 15 is shown again whatever the outcome: the block holds what the ECU last
+  // gave.
+  c_.Registro.BloccoAggiornato(BLOCCO_SERVIZIO);
   return ok;
 }
 

@@ -100,7 +100,8 @@ class SottosistemiEsecutore {
   virtual bool AggiungiRecordArchivio(int32_t tipo) { return false; }
   virtual bool CancellaRecordArchivio(int32_t indice) { return false; }
   virtual void ConvertiArchivio(bool) {}
-  virtual void FrmArchivioDatiInstallatore_AggiornaInfo() {}
+  // The archive list decoded again after an erase: the window that shows it redraws.
+  virtual void ArchivioInstallatoreCambiato() {}
   // The open scan tool window, which codes 90..95 report in (its grid and boxes);
   // none while it is closed.
   virtual ModTester::FinestraRichieste* ScanTool() { return nullptr; }
@@ -180,9 +181,7 @@ class EsecutoreComandiEcu final : public EsecutoreComandi {
   bool ScriviConfigDa(const ByteConfigurazione& sorgente);
   bool ScriviMappa(bool completa);
   void RicaricaGriglieMappa();
-  void R1();
   void SceltaEditore();
-  void AggiornaPagineBlocco15();
   // A block-17 write failed: the archive decoded again from block 17; false.
   bool ArchivioNonScritto();
 

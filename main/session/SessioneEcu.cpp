@@ -264,32 +264,12 @@ void SessioneEcu::RamoOffline() {
   }
 }
 
-void SessioneEcu::AggiornaPaginaAperta(int32_t blocco) {
-  ServiziPagine& p = c_.Registro.Servizi();
-  switch (c_.Registro.SchedaCorrente) {
-    case SCHEDA_DIAGNOSI_INIETTORI: p.FrmInjSetPopUp_AggiornaSelezioni(true); break;
-    case SCHEDA_SENSORI:
-      p.FRM_GSKSensori_CaricaSoglieLivello();
-      c_.Registro.Pagina(SCHEDA_SENSORI).AggiornaSelezioni();
-      break;
-    case SCHEDA_COMMUTAZIONE: c_.Registro.Pagina(SCHEDA_COMMUTAZIONE).AggiornaSelezioni(); break;
-    case SCHEDA_OBD:
-    case SCHEDA_MAPPA_ADATTATIVA: c_.Registro.BloccoAggiornato(blocco); break;
-    case SCHEDA_LAMBDA: c_.Registro.Pagina(SCHEDA_LAMBDA).AggiornaSelezioni(); break;
-    case SCHEDA_ERRORI:
-      p.FrmError_AggiornaAbilitazioni();
-      p.FrmError_AggiornaVisualizzazioni(true);
-      break;
-    default: break;
-  }
-}
-
 void SessioneEcu::ApplicaListaOffline(int32_t blocco, ListaScrittura& lista, uint8_t comando, bool svuota,
                                       RegolaMaschera regola) {
   RecBloccoEcu& b = Blocco(blocco);
   // The same mask rule as the block's write to the ECU, so a configuration saved
   // offline holds what the ECU would hold after the same command.
-  if (ApplicaVoci(b, lista, regola)) AggiornaPaginaAperta(blocco);
+  if (ApplicaVoci(b, lista, regola)) c_.Registro.BloccoAggiornato(blocco);
   if (svuota) lista = ListaVuota();
   // The stored reply follows the values (a configuration saved offline carries the
   // change); a block that cannot be encoded keeps the reply it had.
@@ -345,7 +325,9 @@ void SessioneEcu::ApplicaComandoOffline(int32_t codice) {
     // The caption names a file only once it is in the table.
     if (caricato && d.TitoloFileInCaricamento) d.TitoloFileAperto = *d.TitoloFileInCaricamento;
     d.TitoloFileInCaricamento.reset();
-    p.FrmMisc_VisualizzaDatiCentralina(Blocco(BLOCCO_IDENTITA).UltimaRisposta, c_.Globali.FirmwareAtteso);
+    // The ECU data text again, whatever the outcome: block 0 holds the identity it
+    // shows.
+    r.BloccoAggiornato(BLOCCO_IDENTITA);
     p.TabellaRettaCambiata();
     p.DeselezionaPuntiRetta();
     r.Pagina(SCHEDA_COMMUTAZIONE).AggiornaSelezioni();
@@ -390,7 +372,7 @@ void SessioneEcu::ApplicaComandoOffline(int32_t codice) {
     ModSessione::ImpostaCilindriAbilitati(c_.Modello);
     std::string risposta = ModBlck::CodificaBloccoComeRisposta(b3, 0x0E);
     if (!risposta.empty()) b3.UltimaRisposta = std::move(risposta);
-    p.FrmInjSetPopUp_AggiornaSelezioni(true);
+    r.BloccoAggiornato(BLOCCO_CONFIGURAZIONE);
     r.Pagina(SCHEDA_COMMUTAZIONE).AggiornaSelezioni();
     r.Pagina(SCHEDA_SENSORI).AggiornaSelezioni();
   }

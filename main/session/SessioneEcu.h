@@ -100,7 +100,6 @@ class SessioneEcu {
                            RegolaMaschera regola = RegolaMaschera::ImpostaAzzera);
   void BloccoDaTrama(int32_t blocco, std::string& trama, uint8_t comando, size_t minimo);
   void SincronizzaObdDat3(int32_t codice);
-  void AggiornaPaginaAperta(int32_t blocco);
   void CommutaPolling(int32_t blocco, bool attivo);
   int32_t SchedaEditorMappa() const;
   std::string Voce(int16_t voce) const;

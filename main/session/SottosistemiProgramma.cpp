@@ -70,6 +70,6 @@ void SottosistemiProgramma::ConvertiArchivio(bool decodifica) {
   if (auto a = Archivio()) ModArchivioDatiInstallatore::ConvertiArchivio(*a, decodifica);
 }
 
-void SottosistemiProgramma::FrmArchivioDatiInstallatore_AggiornaInfo() {
-  if (c_.Pagine) c_.Pagine->Servizi().FrmArchivioDatiInstallatore_AggiornaInfo();
+void SottosistemiProgramma::ArchivioInstallatoreCambiato() {
+  if (c_.Pagine) c_.Pagine->Servizi().ArchivioInstallatoreCambiato();
 }

@@ -54,7 +54,7 @@ class SottosistemiProgramma final : public SottosistemiEsecutore {
   bool AggiungiRecordArchivio(int32_t tipo) override;
   bool CancellaRecordArchivio(int32_t indice) override;
   void ConvertiArchivio(bool decodifica) override;
-  void FrmArchivioDatiInstallatore_AggiornaInfo() override;
+  void ArchivioInstallatoreCambiato() override;
 
   // The open scan tool window, as the program's page services give it (codes 90..95).
   ModTester::FinestraRichieste* ScanTool() override { return c_.ScanTool ? c_.ScanTool() : nullptr; }

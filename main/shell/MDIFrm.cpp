@@ -380,7 +380,7 @@ void MDIFrm::MDIForm_Load() {
   // 10. The splash fades out.
   if (c_.Prima) c_.Prima->FADEME = true;
   // 11. The system-configuration combo of the switching page.
-  Passo([&] { servizi.ModMain_RiempiCmbConfigurazioni(); });
+  Passo([&] { servizi.RiempiConfigurazioniSistema(); });
   // The children take their places at once, before the first resize of the window.
   MDIForm_Resize();
 }
@@ -586,8 +586,8 @@ void MDIFrm::PreparaPagine(int32_t id) {
   }
   if (id == SCHEDA_CENTRALINA) {
     Passo([&] {
-      c_.Pagine.Servizi().FrmMisc_VisualizzaDatiCentralina(
-          c_.Modello.TabellaBlocchi[BLOCCO_IDENTITA].UltimaRisposta, c_.Globali.FirmwareAtteso);
+      c_.Pagine.Servizi().PreparaDatiCentralina(c_.Modello.TabellaBlocchi[BLOCCO_IDENTITA].UltimaRisposta,
+                                                c_.Globali.FirmwareAtteso);
     });
   }
   pagina(IdForm::FrmFirmware, id == SCHEDA_CENTRALINA);

@@ -556,6 +556,73 @@ TEST(FabbricaPagine, LePagineObdEMappaAdattativaRidisegnanoSuiBlocchiCheMostrano
   EXPECT_TRUE(p.b.messaggi.Mostrati().empty()) << p.b.messaggi.Mostrati()[0].Testo;
 }
 
+// Block 15 brought up to date: the switching and petrol management pages show the
+// table as it now stands (the sensors page has its own test); block 2 redraws none of what block 15 gives, nor
+// does block 15 on the petrol form open as the sequence page.
+TEST(FabbricaPagine, IlBlocco15AggiornatoRidisegnaLaPaginaApertaCheLoMostra) {
+  Programma p;
+  for (IdForm id : {IdForm::FRM_GSKCommutazione, IdForm::FRM_GSKGestione}) {
+    p.f().Form(id)->CaricaLingua();
+    p.f().Form(id)->RiempiCmbSwtch();
+  }
+  auto controlli = [](const QWidget& w) {
+    std::string s;
+    for (const QComboBox* c : w.findChildren<QComboBox*>())
+      s += std::to_string(c->currentIndex()) + c->currentText().toStdString() + "|";
+    for (const QCheckBox* c : w.findChildren<QCheckBox*>()) s += c->isChecked() ? "x" : "o";
+    for (const QLineEdit* c : w.findChildren<QLineEdit*>()) s += c->text().toStdString() + "|";
+    return s;
+  };
+  // The newer firmware: the switching page's block-15 options are offered.
+  p.c().Globali.FwNuovoHw3 = true;
+  struct Caso {
+    int32_t scheda;
+    IdForm form;
+    bool ridisegna;
+  };
+  for (const Caso& k :
+       {Caso{SCHEDA_COMMUTAZIONE, IdForm::FRM_GSKCommutazione, true},
+        Caso{SCHEDA_GESTIONE, IdForm::FRM_GSKGestione, true}, Caso{SCHEDA_SEQUENZA, IdForm::FRM_GSKGestione, false}}) {
+    SCOPED_TRACE(k.scheda);
+    p.f().SelezioneScheda(k.scheda);
+    const QWidget& pagina = *p.f().Form(k.form);
+    ModelloEcu& m = p.c().Modello;
+    const RecBloccoEcu prima = m.TabellaBlocchi[BLOCCO_SERVIZIO];
+    const std::string mostrati = controlli(pagina);
+    for (int32_t e = 0; e < prima.NumeroVariabili(); ++e)
+      (void)m.ImpostaValore(BLOCCO_SERVIZIO, e, prima.Valore(e) == 1 ? 2 : 1);
+    p.c().Pagine.BloccoAggiornato(BLOCCO_STATO);
+    EXPECT_EQ(controlli(pagina), mostrati);
+    p.c().Pagine.BloccoAggiornato(BLOCCO_SERVIZIO);
+    EXPECT_EQ(controlli(pagina) != mostrati, k.ridisegna);
+    m.TabellaBlocchi[BLOCCO_SERVIZIO] = prima;
+  }
+}
+
+// The injector bank links are no block: their write tells the page services, which
+// redraw the offsets popup's bank boxes from configuration byte 14, on screen or not.
+TEST(FabbricaPagine, IBanchiIniettoriCambiatiRidisegnanoIlPopup) {
+  Programma p;
+  FrmInjSetPopUp* popup = p.Pagina<FrmInjSetPopUp>(IdForm::FrmInjSetPopUp);
+  ASSERT_NE(popup, nullptr);
+  ModelloEcu& m = p.c().Modello;
+  ASSERT_TRUE(m.ImpostaValore(BLOCCO_CONFIGURAZIONE, 1, 4));
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(m.ImpostaValore(BLOCCO_CONFIGURAZIONE, 16 - i, 3));
+  for (bool aperto : {true, false}) {
+    SCOPED_TRACE(aperto);
+    p.f().SelezioneScheda(aperto ? SCHEDA_DIAGNOSI_INIETTORI : SCHEDA_MENU);
+    p.K().SlotComandoPendente = 0;
+    m.ByteConfig[14] = 0x01;
+    p.c().Pagine.Servizi().BanchiIniettoriCambiati();
+    EXPECT_TRUE(popup->ChkBank[0]->isChecked());
+    m.ByteConfig[14] = 0x02;
+    p.c().Pagine.Servizi().BanchiIniettoriCambiati();
+    EXPECT_FALSE(popup->ChkBank[0]->isChecked());
+    EXPECT_TRUE(popup->ChkBank[1]->isChecked());
+    EXPECT_EQ(p.K().SlotComandoPendente, 0);  // a redraw never posts
+  }
+}
+
 TEST(FabbricaPagine, UnTickSenzaNovitaNonRidisegnaNulla) {
   Programma p;
   ContestoPrincipale& c = p.c();

@@ -64,11 +64,11 @@ class ServiziRegistrati final : public ServiziPagine {
   bool ObdMobileVisibile = false;
   int32_t Parito = 0;
 
-  void FrmMisc_VisualizzaDatiCentralina(const std::string&, const std::string& atteso) override {
-    n("FrmMisc_VisualizzaDatiCentralina " + atteso);
+  void PreparaDatiCentralina(const std::string&, const std::string& atteso) override {
+    n("PreparaDatiCentralina " + atteso);
   }
   void MostraLingueDisponibili() override { n("MostraLingueDisponibili"); }
-  void ModMain_RiempiCmbConfigurazioni() override { n("ModMain_RiempiCmbConfigurazioni"); }
+  void RiempiConfigurazioniSistema() override { n("RiempiConfigurazioniSistema"); }
   bool CorrezioneObdVisibile() override { return ObdMobileVisibile; }
   void AggiornaCorrezioneObd() override { n("AggiornaCorrezioneObd"); }
   void ChiudiCorrezioneObd() override { n("ChiudiCorrezioneObd"); }

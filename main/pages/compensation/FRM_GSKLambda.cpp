@@ -412,6 +412,12 @@ void FRM_GSKLambda::PreparaPagina() {
   AggiornaSelezioni();
 }
 
+void FRM_GSKLambda::BloccoAggiornato(int32_t blocco) {
+  if (blocco == BLOCCO_STATO || blocco == BLOCCO_CONFIGURAZIONE || blocco == BLOCCO_EMULA_LAMBDA ||
+      blocco == BLOCCO_OBD_DATA)
+    AggiornaSelezioni();
+}
+
 void FRM_GSKLambda::AggiornaVisualizzazioniLambda() {
   // The blocks were read again since the fill (a reconnection after a failed write, a
   // poll): the page shows them, unless the installer is in the middle of an edit.

@@ -61,6 +61,8 @@ class FRM_GSKLambda final : public FormPagina {
   void AggiornaSelezioni() override;
   // Entry: the page's controls shown (the small probe panel hidden), then the fill.
   void PreparaPagina() override;
+  // A block the page is filled from (2, 3, 11, 12) brought up to date: the fill.
+  void BloccoAggiornato(int32_t blocco) override;
   void AggiornaRealTime() override { AggiornaVisualizzazioniLambda(); }
   void AggiornaVisualizzazioniLambda();
   void DimensionaGriglie();

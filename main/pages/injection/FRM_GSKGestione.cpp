@@ -516,7 +516,7 @@ void FRM_GSKGestione::AggiornaAltiGiri() {
     Seleziona(CmbTempoMortoGas, TempoMortoGas(VociCombo(CmbTempoMortoGas), *e0, sep), &t);
   }
   // 6. Monofuel.
-  if (const std::optional<int32_t> e2 = Valore(BLOCCO_STATO, 2)) Seleziona(CmbMonoFuel, (*e2 & 0x80) ? 1 : 0);
+  AggiornaMonoFuel();
   // 7. to 11. Bands, threshold, contribution, petrol dead time.
   for (QComboBox* c : cmbGiriDa) {
     const std::string t = TestoGiri(b[8]);
@@ -577,6 +577,10 @@ void FRM_GSKGestione::AggiornaBassiGiri() {
   }
 }
 
+void FRM_GSKGestione::AggiornaMonoFuel() {
+  if (const std::optional<int32_t> e2 = Valore(BLOCCO_STATO, 2)) Seleziona(CmbMonoFuel, (*e2 & 0x80) ? 1 : 0);
+}
+
 void FRM_GSKGestione::AggiornaStatoAnticipo() {
   const std::optional<int32_t> cilindri = Valore(BLOCCO_CONFIGURAZIONE, 1);
   const std::optional<int32_t> tipo = Valore(BLOCCO_SERVIZIO, 77);
@@ -609,7 +613,14 @@ void FRM_GSKGestione::PreparaPagina() {
 }
 
 void FRM_GSKGestione::BloccoAggiornato(int32_t blocco) {
-  if (blocco == BLOCCO_CONFIGURAZIONE && amb_.Pagine.SchedaCorrente == SCHEDA_GESTIONE) AggiornaSelezioni();
+  if (amb_.Pagine.SchedaCorrente != SCHEDA_GESTIONE) return;
+  if (blocco == BLOCCO_CONFIGURAZIONE || blocco == BLOCCO_SERVIZIO) {
+    AggiornaSelezioni();
+  } else if (blocco == BLOCCO_STATO) {
+    InAggiornamento = true;
+    AggiornaMonoFuel();
+    InAggiornamento = false;
+  }
 }
 
 void FRM_GSKGestione::AggiornaStatoEcu_FrmParam() {

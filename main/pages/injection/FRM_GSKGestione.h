@@ -52,8 +52,9 @@ class FRM_GSKGestione final : public FormPagina {
   void AggiornaSelezioni() override;
   // On entry to page 20 or 15: the refresh, then the controls the entry shows.
   void PreparaPagina() override;
-  // Block 3 written and read back, while the form is open as the petrol management
-  // page (as the sequence page it keeps what it shows).
+  // Block 3 or 15 brought up to date, while the form is open as the petrol management
+  // page: every control; block 2: the monofuel choice, the one control it gives (as
+  // the sequence page the form keeps what it shows).
   void BloccoAggiornato(int32_t blocco) override;
   // The 100 ms tick: the condition lamps.
   void AggiornaRealTime() override { AggiornaStatoEcu_FrmParam(); }
@@ -192,6 +193,7 @@ class FRM_GSKGestione final : public FormPagina {
   void AggiornaAltiGiri();
   void AggiornaBassiGiri();
   void AggiornaStatoAnticipo();
+  void AggiornaMonoFuel();
 
   AmbientePagina amb_;
   ScalaControlli scala_;

@@ -140,6 +140,10 @@ void FrmSeqInj::MostraMessaggio(const std::string& testo) {
   Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Nessuna, amb_.Titolo());
 }
 
+void FrmSeqInj::BloccoAggiornato(int32_t blocco) {
+  if (blocco == BLOCCO_SERVIZIO) AggiornaSelezioni(true);
+}
+
 void FrmSeqInj::AggiornaSelezioni(bool tutto) {
   const ModelloEcu& m = amb_.Modello;
   const ContestoLingue& l = amb_.Lingue;

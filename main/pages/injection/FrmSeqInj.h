@@ -38,6 +38,9 @@ class FrmSeqInj final : public FinestraFlottante {
   void CaricaLingua() override;
   void AggiornaSelezioni() override { AggiornaSelezioni(true); }
   void PreparaPagina() override { AggiornaSelezioni(true); }
+  // Block 15 brought up to date while the window is on screen: the whole window (a
+  // closed window is drawn afresh when page 15 shows it again).
+  void BloccoAggiornato(int32_t blocco) override;
 
   // Redraws the page from the block table; with tutto the channel combos are
   // rebuilt ("1" .. N) too.

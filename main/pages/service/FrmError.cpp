@@ -467,7 +467,15 @@ void FrmError::PreparaPagina() {
 }
 
 void FrmError::BloccoAggiornato(int32_t blocco) {
-  if (blocco == BLOCCO_ERRORI) VisualizzaErrori();
+  switch (blocco) {
+    case BLOCCO_ERRORI: VisualizzaErrori(); break;
+    case BLOCCO_STATO: AggiornaVisualizzazioni(true); break;
+    case BLOCCO_SERVIZIO:
+      AggiornaAbilitazioni();
+      AggiornaVisualizzazioni(true);
+      break;
+    default: break;
+  }
 }
 
 void FrmError::AggiornaRealTime() {

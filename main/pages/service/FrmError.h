@@ -47,7 +47,8 @@ class FrmError final : public FormPagina {
   // Entry: the flag pictures, the history button by the firmware, the lower panel
   // with its selection.
   void PreparaPagina() override;
-  // Block 4 read again (a fault read or erase): the fault list.
+  // Block 4 read again (a fault read or erase): the fault list; block 2: the lower
+  // panel with its selection; block 15: the flag pictures, then the lower panel.
   void BloccoAggiornato(int32_t blocco) override;
   // The 100 ms refresh: states, requests, lower panel.
   void AggiornaRealTime() override;

@@ -122,6 +122,12 @@ void FrmFirmware::PreparaPagina() {
   CaricaVersioneCentralina(amb_.Modello.TabellaBlocchi[BLOCCO_IDENTITA].UltimaRisposta, amb_.Globali.FirmwareAtteso);
 }
 
+void FrmFirmware::BloccoAggiornato(int32_t blocco) {
+  if (blocco == BLOCCO_IDENTITA || blocco == BLOCCO_COLLAUDO)
+    amb_.Pagine.Servizi().PreparaDatiCentralina(amb_.Modello.TabellaBlocchi[BLOCCO_IDENTITA].UltimaRisposta,
+                                                amb_.Globali.FirmwareAtteso);
+}
+
 void FrmFirmware::MostraDatiCentralina(const std::string& titolo, const std::string& testo) {
   FrmInfo->setText(Schermo(amb_.Lingue.Font, titolo));
   LblInfo->setText(Schermo(amb_.Lingue.Font, testo));

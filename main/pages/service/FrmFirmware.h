@@ -44,6 +44,9 @@ class FrmFirmware final : public FormPagina, private PaginaProgrammazione {
   void CaricaLingua() override;
   // Entry into page 13: the release comparison of block 0's reply and the image's.
   void PreparaPagina() override;
+  // The identity (block 0) or the production data (block 5) brought up to date: the
+  // ECU data box, with the text the page services make.
+  void BloccoAggiornato(int32_t blocco) override;
 
   // ---- Public members of the page.
   void CaricaVersioneCentralina(const std::string& identitaEcu, const std::string& identitaFile);

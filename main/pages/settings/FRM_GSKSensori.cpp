@@ -438,9 +438,8 @@ void FRM_GSKSensori::PreparaPagina() {
 }
 
 void FRM_GSKSensori::BloccoAggiornato(int32_t blocco) {
-  if (blocco != BLOCCO_CONFIGURAZIONE) return;
-  CaricaSoglieLivello();
-  AggiornaSelezioni();
+  if (blocco == BLOCCO_CONFIGURAZIONE) CaricaSoglieLivello();
+  if (blocco == BLOCCO_CONFIGURAZIONE || blocco == BLOCCO_OBD_DATA || blocco == BLOCCO_SERVIZIO) AggiornaSelezioni();
 }
 
 void FRM_GSKSensori::CaricaSoglieLivello() {

@@ -53,7 +53,8 @@ class FRM_GSKSensori final : public FormPagina {
   void AggiornaSelezioni() override;
   // Entry: the thresholds, the family's combo and default button, the selections.
   void PreparaPagina() override;
-  // Block 3 written and read back: the level thresholds, then every control.
+  // Block 3 brought up to date: the level thresholds, then every control; blocks 12
+  // and 15 (the slowing time, the minimum gas temperatures): every control.
   void BloccoAggiornato(int32_t blocco) override;
   void AggiornaRealTime() override { CaricaLivelliAttuale(); }
   void CaricaSoglieLivello();

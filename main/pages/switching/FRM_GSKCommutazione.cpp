@@ -696,7 +696,7 @@ void FRM_GSKCommutazione::PreparaPagina() {
 }
 
 void FRM_GSKCommutazione::BloccoAggiornato(int32_t blocco) {
-  if (blocco == BLOCCO_CONFIGURAZIONE) AggiornaSelezioni();
+  if (blocco == BLOCCO_CONFIGURAZIONE || blocco == BLOCCO_SERVIZIO) AggiornaSelezioni();
 }
 
 // ---- Refresh --------------------------------------------------------------------------

@@ -72,7 +72,7 @@ class FRM_GSKCommutazione final : public FormPagina {
   // The page entry: the injector-type list refilled, the options that need the newer
   // firmware enabled (captions struck through otherwise), then the refresh.
   void PreparaPagina() override;
-  // Block 3 written and read back: every control again from the block table.
+  // Block 3 or 15 brought up to date: every control again from the block table.
   void BloccoAggiornato(int32_t blocco) override;
   // The 100 ms redraw: the injector-heating lamp.
   void AggiornaRealTime() override { MonitorRiscInj(); }

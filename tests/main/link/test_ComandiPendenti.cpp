@@ -24,14 +24,6 @@ struct Registrazioni {
 class ServiziRegistrati final : public ServiziPagine {
  public:
   explicit ServiziRegistrati(Registrazioni& r) : r_(r) {}
-  void FrmInjSetPopUp_AggiornaSelezioni(bool tutte) override {
-    r_.Chiamate.push_back(tutte ? "popup(true)" : "popup(false)");
-  }
-  void FRM_GSKSensori_CaricaSoglieLivello() override { r_.Chiamate.push_back("soglie"); }
-  void FrmError_AggiornaAbilitazioni() override { r_.Chiamate.push_back("errori.abilitazioni"); }
-  void FrmError_AggiornaVisualizzazioni(bool tutto) override {
-    r_.Chiamate.push_back(tutto ? "errori.visualizzazioni(true)" : "errori.visualizzazioni(false)");
-  }
 
  private:
   Registrazioni& r_;
@@ -103,23 +95,26 @@ TEST(ComandiPendenti, RegolaDelleListe) {
 }
 
 TEST(ComandiPendenti, ApplicazioneFuoriLineaAggiornaLaPaginaAperta) {
+  // The block is told by its number; the open page and the window on screen hear it.
   struct Caso {
     int32_t scheda;
+    int32_t blocco;
     std::vector<std::string> chiamate;
   } casi[] = {
-      {SCHEDA_COMMUTAZIONE, {"commutazione.AggiornaSelezioni"}},
-      {SCHEDA_MENU, {}},
-      {SCHEDA_DIAGNOSI_INIETTORI, {"popup(true)"}},
-      {SCHEDA_SENSORI, {"soglie", "sensori.AggiornaSelezioni"}},
-      {SCHEDA_OBD, {"obd.blocco3"}},  // the page decides what block 3 redraws
-      {SCHEDA_LAMBDA, {"lambda.AggiornaSelezioni"}},
-      {SCHEDA_ERRORI, {"errori.abilitazioni", "errori.visualizzazioni(true)"}},
-      {SCHEDA_MATRICE, {}},
+      {SCHEDA_COMMUTAZIONE, 3, {"commutazione.blocco3"}},
+      {SCHEDA_MENU, 3, {}},
+      {SCHEDA_DIAGNOSI_INIETTORI, 3, {"diagnosi.blocco3", "popup.blocco3"}},
+      {SCHEDA_SENSORI, 15, {"sensori.blocco15"}},
+      {SCHEDA_OBD, 3, {"obd.blocco3"}},  // the page decides what block 3 redraws
+      {SCHEDA_LAMBDA, 11, {"lambda.blocco11"}},
+      {SCHEDA_ERRORI, 2, {"errori.blocco2"}},
+      {SCHEDA_MATRICE, 3, {}},
   };
   for (const auto& c : casi) {
     Registrazioni r;
     ServiziRegistrati servizi(r);
-    PaginaRegistrata commutazione(r, "commutazione"), sensori(r, "sensori"), lambda(r, "lambda");
+    PaginaRegistrata commutazione(r, "commutazione"), sensori(r, "sensori"), lambda(r, "lambda"),
+        diagnosi(r, "diagnosi"), errori(r, "errori"), popup(r, "popup");
     PaginaRegistrata obd(r, "obd");
     RegistroPagine registro;
     registro.ImpostaServizi(&servizi);
@@ -127,10 +122,13 @@ TEST(ComandiPendenti, ApplicazioneFuoriLineaAggiornaLaPaginaAperta) {
     registro.Registra(SCHEDA_SENSORI, &sensori);
     registro.Registra(SCHEDA_LAMBDA, &lambda);
     registro.Registra(SCHEDA_OBD, &obd);
+    registro.Registra(SCHEDA_DIAGNOSI_INIETTORI, &diagnosi);
+    registro.Registra(SCHEDA_ERRORI, &errori);
+    if (c.scheda == SCHEDA_DIAGNOSI_INIETTORI) registro.RegistraFinestra(&popup);
     registro.SchedaCorrente = c.scheda;
 
     RecBloccoEcu b3 = Blocco(40);
-    b3.Id = BLOCCO_CONFIGURAZIONE;
+    b3.Id = c.blocco;
     EXPECT_TRUE(ModBlck::ApplicaListaScrittura(b3, {{1, 33, 0x20}}, registro));
     EXPECT_EQ(b3.Valori[33], 0x20);
     EXPECT_EQ(r.Chiamate, c.chiamate) << "page " << c.scheda;

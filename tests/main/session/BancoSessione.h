@@ -45,15 +45,10 @@ class ServiziRegistrati final : public ServiziPagine {
   bool CondizioniAggiornamento = false;
   std::string MessaggioFirmware;
 
-  void FrmMisc_VisualizzaDatiCentralina(const std::string&, const std::string&) override { n("FrmMisc_VisualizzaDatiCentralina"); }
   void TabellaRettaCambiata() override { n("TabellaRettaCambiata"); }
   void DeselezionaPuntiRetta() override { n("DeselezionaPuntiRetta"); }
   void ByteConfigurazioneCambiati() override { n("ByteConfigurazioneCambiati"); }
   void BitBloccaMappaCambiati() override { n("BitBloccaMappaCambiati"); }
-  void FrmInjSetPopUp_AggiornaSelezioni(bool) override { n("FrmInjSetPopUp_AggiornaSelezioni"); }
-  void FRM_GSKSensori_CaricaSoglieLivello() override { n("FRM_GSKSensori_CaricaSoglieLivello"); }
-  void FrmError_AggiornaAbilitazioni() override { n("FrmError_AggiornaAbilitazioni"); }
-  void FrmError_AggiornaVisualizzazioni(bool) override { n("FrmError_AggiornaVisualizzazioni"); }
   void AssiMappaCambiati() override { n("AssiMappaCambiati"); }
   void RiabilitaTastiMappa() override { n("RiabilitaTastiMappa"); }
   void RegioniCaricoCambiate() override { n("RegioniCaricoCambiate"); }
@@ -69,15 +64,11 @@ class ServiziRegistrati final : public ServiziPagine {
   void MostraAggiornamentoFirmwareConcluso() override { n("MostraAggiornamentoFirmwareConcluso"); }
   // Connect and offline load.
   void MostraPorteDisponibili(std::vector<RecPorta>&, uint8_t&) override { n("MostraPorteDisponibili"); }
-  void ModArchivioDatiInstallatore_ConvertiArchivio(bool) override {
-    n("ModArchivioDatiInstallatore_ConvertiArchivio");
-  }
-  void ModMain_RiempiCmbConfigurazioni() override { n("ModMain_RiempiCmbConfigurazioni"); }
-  void FrmError_VisualizzaErrori() override { n("FrmError_VisualizzaErrori"); }
-  void FrmSeqInj_AggiornaSelezioni(bool) override { n("FrmSeqInj_AggiornaSelezioni"); }
+  void ConvertiArchivioInstallatore(bool) override { n("ConvertiArchivioInstallatore"); }
+  void RiempiConfigurazioniSistema() override { n("RiempiConfigurazioniSistema"); }
   void MostraStrisciaLive() override { n("MostraStrisciaLive"); }
   void NascondiStrisciaLive() override { n("NascondiStrisciaLive"); }
-  void ModMain_RiempiCmbTipoIniettore() override { n("ModMain_RiempiCmbTipoIniettore"); }
+  void RiempiTipiIniettore() override { n("RiempiTipiIniettore"); }
 
  private:
   void n(const char* s) { r_.push_back(s); }

@@ -74,6 +74,30 @@ bool Contiene(const std::vector<std::string>& v, const std::string& s) {
   return std::find(v.begin(), v.end(), s) != v.end();
 }
 
+// The open page: the blocks it is told, each with the configuration bytes and the
+// map's first cell as they stand when it hears it.
+struct PaginaCarico final : PaginaCalibrazione {
+  explicit PaginaCarico(Banco& b) : b_(b) {}
+  struct Detto {
+    int32_t Blocco;
+    std::array<uint8_t, 16> ByteConfig;
+    uint8_t Mappa;
+  };
+  std::vector<Detto> Detti;
+  void BloccoAggiornato(int32_t blocco) override {
+    Detti.push_back({blocco, b_.modello.ByteConfig, b_.memorie.MappaGas[0][0]});
+  }
+  std::vector<int32_t> Blocchi() const {
+    std::vector<int32_t> v;
+    for (const Detto& d : Detti) v.push_back(d.Blocco);
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+
+ private:
+  Banco& b_;
+};
+
 // Text edits of a configuration file.
 std::vector<std::string> Righe(const std::string& testo) {
   std::vector<std::string> righe;
@@ -133,6 +157,9 @@ TEST(CaricamentoOffline, DefaultSpediti) {
                         Caso{"06 LPG_LVR21-MAPPA.xtz", false}, Caso{"02 CNG_NVR21.xtz", true}}) {
     SCOPED_TRACE(c.file);
     Banco b;
+    PaginaCarico aperta(b);
+    b.pagine.Registra(SCHEDA_CARICA_SALVA, &aperta);
+    b.pagine.SchedaCorrente = SCHEDA_CARICA_SALVA;
     b.Segna();
     ASSERT_TRUE(b.Carica(CP_CARICA_CONFIGURAZIONE, Spedito(c.file)));
     EXPECT_TRUE(b.messaggi.Mostrati().empty());
@@ -161,10 +188,16 @@ TEST(CaricamentoOffline, DefaultSpediti) {
     EXPECT_EQ(b.estese.CampioniGasExt.size(), 240u);
     EXPECT_EQ(b.estese.BitBloccaMappa.size(), 30u);
     EXPECT_EQ(m.CampioniGas.size(), 127u);
-    for (const char* s :
-         {"FrmError_VisualizzaErrori", "FrmError_AggiornaVisualizzazioni", "FrmInjSetPopUp_AggiornaSelezioni",
-          "FrmSeqInj_AggiornaSelezioni", "ModArchivioDatiInstallatore_ConvertiArchivio"})
-      EXPECT_TRUE(Contiene(b.registro, s)) << s;
+    EXPECT_TRUE(Contiene(b.registro, "ConvertiArchivioInstallatore"));
+    // The open page hears every block once, with the configuration bytes and the map
+    // already loaded.
+    std::vector<int32_t> tutti(NUMERO_BLOCCHI);
+    for (int32_t n = 0; n < NUMERO_BLOCCHI; ++n) tutti[static_cast<size_t>(n)] = n;
+    EXPECT_EQ(aperta.Blocchi(), tutti);
+    for (const PaginaCarico::Detto& d : aperta.Detti) {
+      EXPECT_EQ(d.ByteConfig, b.modello.ByteConfig) << d.Blocco;
+      EXPECT_EQ(d.Mappa, m.MappaGas[0][0]) << d.Blocco;
+    }
     // The line table follows the loaded map.
     TabellaCorrezioni dallaMappa{};
     ModRetta::EstraiTabellaDaMatrice(m.MappaGas, dallaMappa);
@@ -176,6 +209,9 @@ TEST(CaricamentoOffline, OgniCodicePrendeLeSueSezioni) {
   // 53: the compensation tables and the OBD blocks 12 and 14.
   {
     Banco b;
+    PaginaCarico aperta(b);
+    b.pagine.Registra(SCHEDA_COMPENSAZIONI, &aperta);
+    b.pagine.SchedaCorrente = SCHEDA_COMPENSAZIONI;
     b.Segna();
     ASSERT_TRUE(b.Carica(CP_CARICA_COMPENSAZIONI, LPG));
     for (int32_t n = 0; n < NUMERO_BLOCCHI; ++n) {
@@ -187,7 +223,8 @@ TEST(CaricamentoOffline, OgniCodicePrendeLeSueSezioni) {
     EXPECT_EQ(b.memorie.AsseRpm[0], 9);
     EXPECT_EQ(b.modello.ByteConfig[0], 0xEE);
     EXPECT_EQ(b.estese.CampioniGasExt, "prima");
-    EXPECT_TRUE(Contiene(b.registro, "FrmError_VisualizzaErrori"));
+    // Only the blocks it took are told.
+    EXPECT_EQ(aperta.Blocchi(), (std::vector<int32_t>{7, 8, 9, 12, 13, 14, 16}));
   }
   // 17: the map and the axes only.
   {
@@ -316,6 +353,9 @@ TEST(CaricamentoOffline, FileDanneggiatiRifiutatiSenzaCambiare) {
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
     Banco b;
+    PaginaCarico aperta(b);
+    b.pagine.Registra(SCHEDA_CARICA_SALVA, &aperta);
+    b.pagine.SchedaCorrente = SCHEDA_CARICA_SALVA;
     b.Segna();
     const Stato prima = Fotografa(b);
     const std::string percorso = b.cartella.Scrivi("danneggiato.cbm", c.modifica(testo));
@@ -326,7 +366,7 @@ TEST(CaricamentoOffline, FileDanneggiatiRifiutatiSenzaCambiare) {
     EXPECT_NE(m.Testo.find(c.nelMessaggio), std::string::npos) << m.Testo;
     EXPECT_NE(m.Testo.find(percorso), std::string::npos);
     EXPECT_EQ(m.Icona, IconaMessaggio::Critico);
-    EXPECT_FALSE(Contiene(b.registro, "FrmError_VisualizzaErrori"));
+    EXPECT_TRUE(aperta.Detti.empty());
   }
 }
 

@@ -51,7 +51,7 @@ TEST(ComandiOffline, ListaBlocco3ConPaginaAperta) {
   EXPECT_EQ(b.B(3).Valori[33], 0x02);
   EXPECT_TRUE(RispostaDeiValori(b.B(3), 0x0E));
   EXPECT_EQ(b.comandi.ListaScritturaBlocco3, ListaVuota());
-  EXPECT_TRUE(b.Chiamato("Pagina17.AggiornaSelezioni"));
+  EXPECT_TRUE(b.Chiamato("Pagina17.BloccoAggiornato 3"));
   EXPECT_EQ(b.dati.CopiaBlocco3, b.B(3));
   EXPECT_EQ(b.B(1).Valori[37], 0x80);  // no engine runs offline
   EXPECT_EQ(b.B(1).Valori[0], 0);      // live values zeroed
@@ -81,6 +81,8 @@ TEST(ComandiOffline, Codice1PerMarca) {
 
 TEST(ComandiOffline, CilindriDallaCopiaDellaPagina) {
   Banco b;
+  PaginaRegistrata popup(b.registro, std::string("Popup"));
+  b.pagine.RegistraFinestra(&popup);
   b.B(3).Valori[1] = 8;
   b.dati.CopiaBlocco3 = b.B(3);
   b.dati.CopiaBlocco3.Valori[1] = 3;  // the switching page prepares three cylinders
@@ -90,7 +92,7 @@ TEST(ComandiOffline, CilindriDallaCopiaDellaPagina) {
   EXPECT_EQ(b.B(3).Valori[0], 6);
   for (int e = 9; e <= 16; ++e) EXPECT_EQ(b.B(3).Valori[static_cast<size_t>(e)], e >= 14 ? 1 : 0) << e;
   EXPECT_TRUE(RispostaDeiValori(b.B(3), 0x0E));
-  EXPECT_TRUE(b.Chiamato("FrmInjSetPopUp_AggiornaSelezioni"));
+  EXPECT_TRUE(b.Chiamato("Popup.BloccoAggiornato 3"));
   EXPECT_TRUE(b.Chiamato("Pagina17.AggiornaSelezioni"));
   EXPECT_TRUE(b.Chiamato("Pagina18.AggiornaSelezioni"));
   EXPECT_EQ(b.dati.CopiaBlocco3, b.B(3));
@@ -202,6 +204,9 @@ TEST(ComandiOffline, CodiceSenzaRigheConsumato) {
 
 TEST(ComandiOffline, LoggerDopoLaConfigurazione) {
   Banco b;
+  PaginaRegistrata paginaLogger(b.registro, SCHEDA_LOGGER);
+  b.pagine.Registra(SCHEDA_LOGGER, &paginaLogger);
+  b.pagine.SchedaCorrente = SCHEDA_LOGGER;
   b.comandi.FileDaCaricare = "log.cbm";
   b.dati.RichiestaApriLogger = 1;
   b.Esegui(CP_CARICA_CONFIGURAZIONE);
@@ -211,7 +216,7 @@ TEST(ComandiOffline, LoggerDopoLaConfigurazione) {
   ASSERT_NE(logger, b.registro.end());
   EXPECT_LT(carica, logger);
   EXPECT_EQ(b.dati.RichiestaApriLogger, 0);
-  for (const char* s : {"FrmMisc_VisualizzaDatiCentralina", "DeselezionaPuntiRetta", "Pagina17.AggiornaSelezioni",
+  for (const char* s : {"Pagina1.BloccoAggiornato 0", "DeselezionaPuntiRetta", "Pagina17.AggiornaSelezioni",
                         "Pagina18.AggiornaSelezioni"})
     EXPECT_TRUE(b.Chiamato(s)) << s;
 

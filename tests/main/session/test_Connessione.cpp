@@ -184,8 +184,8 @@ TEST(Connessione, OgniFamigliaConnetteECaricaOgniBlocco) {
     EXPECT_FALSE(b.striscia.Timer);
     EXPECT_TRUE(b.finestraConnessione.Commutatore);
     EXPECT_EQ(b.finestraConnessione.Puntatori.back(), 0);
-    EXPECT_TRUE(Contiene(b.registro, "ModArchivioDatiInstallatore_ConvertiArchivio"));
-    EXPECT_TRUE(Contiene(b.registro, "ModMain_RiempiCmbConfigurazioni"));
+    EXPECT_TRUE(Contiene(b.registro, "ConvertiArchivioInstallatore"));
+    EXPECT_TRUE(Contiene(b.registro, "RiempiConfigurazioniSistema"));
     EXPECT_TRUE(b.messaggi.Mostrati().empty());
   }
 }

@@ -40,6 +40,7 @@ struct SottosistemiFinti final : SottosistemiEsecutore {
   bool AggiungiRecordArchivio(int32_t t) override { return n("AggiungiRecordArchivio " + std::to_string(t)); }
   bool CancellaRecordArchivio(int32_t i) override { return n("CancellaRecordArchivio " + std::to_string(i)); }
   void ConvertiArchivio(bool) override { n("ConvertiArchivio"); }
+  void ArchivioInstallatoreCambiato() override { n("ArchivioInstallatoreCambiato"); }
 
  private:
   bool n(const std::string& s) {
@@ -366,7 +367,7 @@ TEST(Esecutore, GuastoCodiceSconosciutoEPagine) {
     Banco b;
     b.pagine.SchedaCorrente = SCHEDA_LAMBDA;
     b.Esegui(CP_SCRIVI_BLOCCO2);
-    EXPECT_TRUE(b.Registrato("Pagina14.AggiornaSelezioni"));
+    EXPECT_TRUE(b.Registrato("Pagina14.BloccoAggiornato 2"));
     // The adaptive map page hears block 3, and no other block.
     PaginaRegistrata mappa(b.registro, std::string("mappa"));
     b.pagine.Registra(SCHEDA_MAPPA_ADATTATIVA, &mappa);
@@ -405,7 +406,17 @@ TEST(Esecutore, CaricaConfigurazioneEArchivio) {
   b.Esegui(CP_SCRIVI_ARCHIVIO_INSTALLATORE);
   EXPECT_TRUE(b.Registrato("AggiungiRecordArchivio 1"));
   EXPECT_TRUE(b.Registrato("ConvertiArchivio"));
+  EXPECT_FALSE(b.Registrato("ArchivioInstallatoreCambiato"));
   EXPECT_EQ(b.datiEsecutore.ArchiviaTaratura, 0);
+
+  // 48 erases the record, decodes block 17 again, then the archive window redraws.
+  b.registro.clear();
+  b.datiEsecutore.RecordArchivioDaCancellare = 2;
+  b.Esegui(CP_CANCELLA_ARCHIVIO_INSTALLATORE);
+  const auto cancella = std::find(b.registro.begin(), b.registro.end(), "CancellaRecordArchivio 2");
+  const auto converti = std::find(cancella, b.registro.end(), "ConvertiArchivio");
+  EXPECT_NE(std::find(converti, b.registro.end(), "ArchivioInstallatoreCambiato"), b.registro.end())
+      << ::testing::PrintToString(b.registro);
 
   // An archive that could not build its image: no block-17 write, no decode, and the
   // installer is told for each code.
@@ -417,6 +428,7 @@ TEST(Esecutore, CaricaConfigurazioneEArchivio) {
   EXPECT_EQ(f.ecu->Conteggio(0x52), 0);
   EXPECT_EQ(f.Messaggi().size(), 2u);
   EXPECT_FALSE(f.Registrato("ConvertiArchivio"));
+  EXPECT_FALSE(f.Registrato("ArchivioInstallatoreCambiato"));
 }
 
 // ---- The restore after an interrupted auto-calibration ----------------------------
@@ -575,19 +587,12 @@ struct ServiziEsecutore final : ServiziPagine {
   explicit ServiziEsecutore(Registro& r) : r_(r) {}
   void ByteConfigurazioneCambiati() override { n("ByteConfigurazioneCambiati"); }
   void BitBloccaMappaCambiati() override { n("BitBloccaMappaCambiati"); }
-  void FrmError_VisualizzaErrori() override { n("FrmError_VisualizzaErrori"); }
-  void FrmError_AggiornaAbilitazioni() override { n("FrmError_AggiornaAbilitazioni"); }
-  void FrmError_AggiornaVisualizzazioni(bool) override { n("FrmError_AggiornaVisualizzazioni"); }
   void MappaGasCambiata() override { n("MappaGasCambiata"); }
   void AssiMappaCambiati() override { n("AssiMappaCambiati"); }
   void RiabilitaTastiMappa() override { n("RiabilitaTastiMappa"); }
   void TabellaRettaCambiata() override { n("TabellaRettaCambiata"); }
-  void FrmSeqInj_AggiornaSelezioni(bool) override { n("FrmSeqInj_AggiornaSelezioni"); }
-  void FrmMisc_VisualizzaDatiCentralina(const std::string&, const std::string&) override {
-    n("FrmMisc_VisualizzaDatiCentralina");
-  }
-  void FrmInjSetPopUp_AggiornaSelezioni(bool) override { n("FrmInjSetPopUp_AggiornaSelezioni"); }
   void RegioniCaricoCambiate() override { n("RegioniCaricoCambiate"); }
+  void BanchiIniettoriCambiati() override { n("BanchiIniettoriCambiati"); }
 
  private:
   void n(const char* s) { r_.push_back(s); }
@@ -614,12 +619,13 @@ TEST(Esecutore, AggiornamentiDellaPaginaAperta) {
       {24, SCHEDA_RETTA, {"RegioniCaricoCambiate", "TabellaRettaCambiata"}},
       // The switch from a map editor: the line editor hears it before it is shown.
       {51, SCHEDA_CARBURAZIONE, {"RegioniCaricoCambiate", "TabellaRettaCambiata", "SelezioneScheda 2"}},
-      {13, SCHEDA_COMMUTAZIONE, {"FrmInjSetPopUp_AggiornaSelezioni", "Pagina17.AggiornaSelezioni"}},
-      {25, SCHEDA_AVANZATE, {"FrmMisc_VisualizzaDatiCentralina"}},
-      {27, SCHEDA_ERRORI, {"FrmError_AggiornaVisualizzazioni"}},
+      {13, SCHEDA_COMMUTAZIONE, {"Pagina17.BloccoAggiornato 3", "Pagina17.AggiornaSelezioni"}},
+      {25, SCHEDA_AVANZATE, {"Pagina10.BloccoAggiornato 2"}},
+      {27, SCHEDA_ERRORI, {"Pagina11.BloccoAggiornato 2"}},
       {28, SCHEDA_GESTIONE, {"ByteConfigurazioneCambiati", "Pagina20.AggiornaSelezioni"}},
-      {54, SCHEDA_SEQUENZA, {"FrmSeqInj_AggiornaSelezioni"}},
-      {54, SCHEDA_ERRORI, {"FrmError_AggiornaAbilitazioni", "FrmError_AggiornaVisualizzazioni"}},
+      {39, SCHEDA_DIAGNOSI_INIETTORI, {"BanchiIniettoriCambiati"}},
+      {54, SCHEDA_SEQUENZA, {"Pagina15.BloccoAggiornato 15"}},
+      {54, SCHEDA_ERRORI, {"Pagina11.BloccoAggiornato 15"}},
       {71, SCHEDA_MAPPA_ADATTATIVA, {"BitBloccaMappaCambiati"}},
       {99, SCHEDA_OBD, {"Pagina7.BloccoAggiornato 20"}},
   };
@@ -627,11 +633,14 @@ TEST(Esecutore, AggiornamentiDellaPaginaAperta) {
     Banco b;
     ServiziEsecutore servizi(b.registro);
     b.pagine.ImpostaServizi(&servizi);
-    PaginaRegistrata errori(b.registro, SCHEDA_ERRORI);
+    PaginaRegistrata avanzate(b.registro, SCHEDA_AVANZATE), errori(b.registro, SCHEDA_ERRORI),
+        sequenza(b.registro, SCHEDA_SEQUENZA);
+    b.pagine.Registra(SCHEDA_AVANZATE, &avanzate);
     b.pagine.Registra(SCHEDA_ERRORI, &errori);
     PaginaRegistrata obd(b.registro, SCHEDA_OBD), mappa(b.registro, SCHEDA_MAPPA_ADATTATIVA);
     b.pagine.Registra(SCHEDA_OBD, &obd);
     b.pagine.Registra(SCHEDA_MAPPA_ADATTATIVA, &mappa);
+    b.pagine.Registra(SCHEDA_SEQUENZA, &sequenza);
     b.pagine.SchedaCorrente = k.Scheda;
     b.dati.MappettaAperta = 1;
     Prepara(b, k.Codice);
@@ -642,16 +651,27 @@ TEST(Esecutore, AggiornamentiDellaPaginaAperta) {
       EXPECT_NE(it, b.registro.end()) << k.Codice << " " << a << " " << ::testing::PrintToString(b.registro);
     }
   }
-  // A fault read the ECU does not answer tells the page as well, as the redraw always
-  // came: the page shows what the table still holds.
-  {
+  // A code the ECU does not answer tells the open page of its block as well, as the
+  // redraw always came: the page shows what the table still holds.
+  struct Muto {
+    int32_t Codice;
+    int32_t Scheda;
+    const char* Atteso;
+  };
+  for (const Muto& k : {Muto{CP_LEGGI_ERRORI, SCHEDA_ERRORI, "Pagina11.BloccoAggiornato 4"},
+                        Muto{CP_SCRIVI_CILINDRI, SCHEDA_COMMUTAZIONE, "Pagina17.BloccoAggiornato 3"},
+                        Muto{CP_SCRIVI_SERVIZI, SCHEDA_LAMBDA, "Pagina14.BloccoAggiornato 2"},
+                        Muto{CP_SCRIVI_BLOCCO2, SCHEDA_GESTIONE, "Pagina20.BloccoAggiornato 2"},
+                        Muto{CP_SCRIVI_BLOCCO15, SCHEDA_SENSORI, "Pagina18.BloccoAggiornato 15"}}) {
     Banco b;
     PaginaRegistrata errori(b.registro, SCHEDA_ERRORI);
     b.pagine.Registra(SCHEDA_ERRORI, &errori);
-    b.pagine.SchedaCorrente = SCHEDA_ERRORI;
+    b.pagine.SchedaCorrente = k.Scheda;
+    Prepara(b, k.Codice);
     b.Muta = true;
-    b.Esegui(CP_LEGGI_ERRORI);
-    EXPECT_TRUE(b.Registrato("Pagina11.BloccoAggiornato 4")) << ::testing::PrintToString(b.registro);
+    b.Esegui(k.Codice);
+    EXPECT_TRUE(b.Registrato(k.Atteso)) << k.Codice << " " << ::testing::PrintToString(b.registro);
+    EXPECT_FALSE(b.Messaggi().empty()) << k.Codice;  // the code failed
   }
   // Code 58 and 50 end in the map editor the configuration names.
   for (uint8_t byte15 : {0x00, 0x08}) {

@@ -69,8 +69,9 @@ TEST(MDIFrmCaricamento, ParteDalMenuConLeFormAlloroPosto) {
   EXPECT_EQ(c.Modello.Valore(BLOCCO_CONFIGURAZIONE, 42), 1);
   EXPECT_EQ(c.Modello.Valore(BLOCCO_COLLAUDO, 6), 8);
   EXPECT_EQ(c.Modello.CostanteGiri, 15000000.0f);
-  EXPECT_EQ(b.Nuove({"FrmMisc_", "ModMain_", "MostraLingueDisponibili", "ElencaManualiLingua"}),
-            (Registro{"MostraLingueDisponibili", "ModMain_RiempiCmbConfigurazioni"}));
+  EXPECT_EQ(b.Nuove({"PreparaDatiCentralina", "RiempiConfigurazioniSistema", "MostraLingueDisponibili",
+                     "ElencaManualiLingua"}),
+            (Registro{"MostraLingueDisponibili", "RiempiConfigurazioniSistema"}));
   // The program gives the page forms; the menus, bars, monitor and strips are the window's.
   EXPECT_EQ(b.fabbrica.Chieste,
             (std::vector<F>{F::FRM_GSKMap, F::FRM_GSKCommutazione, F::FRM_GSKCarburazione,
@@ -277,8 +278,8 @@ TEST(MDIFrmNavigazione, ComandiPostatiDalCambioPagina) {
   // The ECU page shows the ECU's data against the expected firmware.
   b.Nuove();
   f.SelezioneScheda(SCHEDA_CENTRALINA);
-  EXPECT_EQ(b.Nuove({"FrmMisc_", "MostraLingueDisponibili", "ElencaManualiLingua"}),
-            (Registro{"FrmMisc_VisualizzaDatiCentralina atteso"}));
+  EXPECT_EQ(b.Nuove({"PreparaDatiCentralina", "MostraLingueDisponibili", "ElencaManualiLingua"}),
+            (Registro{"PreparaDatiCentralina atteso"}));
 }
 
 TEST(MDIFrmNavigazione, EscHomeEIconaRiportanoAiMenu) {

@@ -281,6 +281,11 @@ void FrmMisc::PreparaPagina() {
   ElencaSelezionaLingue();
 }
 
+void FrmMisc::BloccoAggiornato(int32_t blocco) {
+  if (blocco == BLOCCO_IDENTITA || blocco == BLOCCO_STATO || blocco == BLOCCO_COLLAUDO)
+    VisualizzaDatiCentralina(amb_.Modello.TabellaBlocchi[BLOCCO_IDENTITA].UltimaRisposta, amb_.Globali.FirmwareAtteso);
+}
+
 // ---- Ports -----------------------------------------------------------------------------------
 
 void FrmMisc::ElencaPorteDisponibili(std::vector<RecPorta>& elenco, uint8_t& avvisoMostrato) {
@@ -392,7 +397,7 @@ void FrmMisc::VisualizzaDatiCentralina(const std::string& identita, const std::s
   const RecBloccoEcu& collaudo = amb_.Modello.TabellaBlocchi[BLOCCO_COLLAUDO];
   TitoloDatiCentralina = voci[1];
   TestoDatiCentralina = LogicaMisc::TestoDatiCentralina(voci, collaudo, identita, identitaFile);
-  amb_.Pagine.Servizi().FrmFirmware_MostraDatiCentralina(TitoloDatiCentralina, TestoDatiCentralina);
+  amb_.Pagine.Servizi().MostraDatiCentralina(TitoloDatiCentralina, TestoDatiCentralina);
   for (int k = 0; k < LogicaMisc::NUMERO_DATI_COLLAUDO; ++k) {
     Text1[k]->setText(QString::fromStdString(LogicaMisc::TestoDatoCollaudo(collaudo, k)));
     SfondoCampo(k, COLORE_CAMPO);

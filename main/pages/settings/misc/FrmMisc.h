@@ -50,6 +50,10 @@ class FrmMisc final : public FormPagina {
   void CaricaLingua() override;
   // Entry into page 10: the bridge's port, the ECU data text, the languages.
   void PreparaPagina() override;
+  // The identity (block 0) or the production data (block 5) brought up to date, or a
+  // status write (block 2), after which the text has always been made again: the ECU
+  // data text and the production-data boxes.
+  void BloccoAggiornato(int32_t blocco) override;
 
   // ---- Public members of the page.
   void ElencaSelezionaLingue();

@@ -202,6 +202,38 @@ TEST_F(Lambda, LIngressoMostraIBlocchiEIlRiempimentoNonScriveNulla) {
   EXPECT_EQ(K().ListaScritturaLambda, ListaVuota());
 }
 
+TEST_F(Lambda, IBlocchiDelRiempimentoRidisegnanoLaPaginaAperta) {
+  // Each block the page is filled from redraws it when it is brought up to date; a
+  // block it does not show (15) redraws nothing.
+  Libera();
+  Apri();
+  auto mostrato = [&] {
+    return std::to_string(pagina->CmbSondaSel->currentIndex()) + "|" +
+           std::to_string(pagina->CmbAbilEmula->currentIndex()) + "|" +
+           (pagina->CmbAbilEmula->isVisible() ? "emula" : "adattiva") + "|" + Cella(pagina->GrdRpm, 0, 11);
+  };
+  struct Caso {
+    int32_t blocco;
+    std::function<void()> cambia;
+  };
+  const Caso casi[] = {
+      {BLOCCO_STATO, [&] { B(BLOCCO_STATO, 2, 0); }},
+      {BLOCCO_CONFIGURAZIONE, [&] { B(BLOCCO_CONFIGURAZIONE, 38, 1); }},
+      {BLOCCO_EMULA_LAMBDA, [&] { B(B11, 11, 7000); }},
+      {BLOCCO_OBD_DATA, [&] { B(BLOCCO_OBD_DATA, 1, 0); }},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.blocco);
+    const std::string prima = mostrato();
+    c.cambia();
+    banco->c->Pagine.BloccoAggiornato(BLOCCO_SERVIZIO);
+    EXPECT_EQ(mostrato(), prima);
+    banco->c->Pagine.BloccoAggiornato(c.blocco);
+    EXPECT_NE(mostrato(), prima);
+  }
+  EXPECT_EQ(K().SlotComandoPendente, 0);
+}
+
 TEST_F(Lambda, OgniComboPostaLaSuaLista) {
   Apri();
   struct Caso {

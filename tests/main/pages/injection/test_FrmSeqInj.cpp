@@ -323,3 +323,27 @@ TEST(FrmSeqInj, ApreChiudeEDisabilitaLePagine) {
   EXPECT_TRUE(b.PagineAbilitate());
   EXPECT_EQ(b.c->Pagine.SchedaCorrente, SCHEDA_SEQUENZA);
 }
+
+TEST(FrmSeqInj, IlBlocco15AggiornatoRidisegnaLaFinestraSulloSchermo) {
+  BancoIniezione b;
+  Prepara(b, 4, {2, 0, 3, 1}, {0, 2, 3, 1}, 0);
+  MDIFrm& f = *b.finestra;
+  FrmSeqInj& p = b.Sequenza();
+  f.SelezioneScheda(SCHEDA_SEQUENZA);
+  ASSERT_EQ(p.CmbNInj[0]->currentText().toStdString(), "3");
+  // On screen: block 15 redraws the table, another block does not.
+  b.B(BLOCCO_SERVIZIO, 6, 1);
+  b.c->Pagine.BloccoAggiornato(BLOCCO_CONFIGURAZIONE);
+  EXPECT_EQ(p.CmbNInj[0]->currentText().toStdString(), "3");
+  b.c->Pagine.BloccoAggiornato(BLOCCO_SERVIZIO);
+  EXPECT_EQ(p.CmbNInj[0]->currentText().toStdString(), "2");
+  EXPECT_EQ(b.Comandi().SlotComandoPendente, 0);
+
+  // Closed, it hears nothing; the page change that shows it again draws the table.
+  f.SelezioneScheda(SCHEDA_GESTIONE);
+  b.B(BLOCCO_SERVIZIO, 6, 3);
+  b.c->Pagine.BloccoAggiornato(BLOCCO_SERVIZIO);
+  EXPECT_EQ(p.CmbNInj[0]->currentText().toStdString(), "2");
+  f.SelezioneScheda(SCHEDA_SEQUENZA);
+  EXPECT_EQ(p.CmbNInj[0]->currentText().toStdString(), "4");
+}

@@ -139,6 +139,29 @@ TEST_F(PaginaErrori, IlBlocco4LettoRidisegnaLaPaginaAperta) {
   EXPECT_EQ(Cella(3, 2), "OK");
 }
 
+TEST_F(PaginaErrori, IBlocchi2E15RidisegnanoPannelloEFlag) {
+  // Block 2: the counters and the interval; block 15: the flags, then the counters;
+  // another block: neither.
+  auto mostrato = [&] {
+    return pagina->TxtTGas->text().toStdString() + "|" + pagina->CmbService->currentText().toStdString() + "|" +
+           pagina->ImmagineCella(5, 8) + pagina->ImmagineCella(5, 7);
+  };
+  B(BLOCCO_STATO, 3, 12);
+  B(BLOCCO_STATO, 10, 5);
+  B(BLOCCO_STATO, 9, 1000);
+  B(BLOCCO_SERVIZIO, 15 + 4, 3);
+  const std::string prima = mostrato();
+  C().Pagine.BloccoAggiornato(BLOCCO_CONFIGURAZIONE);
+  C().Pagine.BloccoAggiornato(BLOCCO_ERRORI);
+  EXPECT_EQ(mostrato(), prima);
+  C().Pagine.BloccoAggiornato(BLOCCO_STATO);
+  EXPECT_EQ(mostrato(), " 12.05|1000|PctOffPctBackOff");
+  B(BLOCCO_STATO, 9, 500);
+  C().Pagine.BloccoAggiornato(BLOCCO_SERVIZIO);
+  EXPECT_EQ(mostrato(), " 12.05|500|PctOnPctBackOn");
+  EXPECT_EQ(K().SlotComandoPendente, 0);  // a redraw never posts
+}
+
 TEST_F(PaginaErrori, LetturaPeriodicaCancellazioneEFlag) {
   // The refresh posts the fault read, then not again within 2 s.
   pagina->AggiornaRealTime();
@@ -242,7 +265,7 @@ TEST_F(PaginaErrori, FinestraArchivio) {
   RecBloccoEcu& b17 = C().Modello.TabellaBlocchi[BLOCCO_ARCHIVIO_INSTALLATORE];
   ASSERT_EQ(b17.NumeroVariabili(), 120);
   for (int32_t& v : b17.Valori) v = 0xFF;
-  servizi->ModArchivioDatiInstallatore_ConvertiArchivio(true);
+  servizi->ConvertiArchivioInstallatore(true);
   C().ArchivioInstallatore[5] = NuovoRecord("PCX12345", {2015, 5, 8, 9, 7}, ARCHIVIO_PARAMETRI, true);
   C().Globali.FwDatiInstallatore = true;
   F().SelezioneScheda(SCHEDA_ERRORI);

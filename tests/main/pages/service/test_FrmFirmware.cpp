@@ -91,6 +91,20 @@ TEST_F(PaginaFirmware, TestiEPulsantiAlCaricamento) {
   EXPECT_NE(pagina->LblInfo->text().toStdString().find("Firmware centralina: 01.04 - 15/05/2015"), std::string::npos);
 }
 
+TEST_F(PaginaFirmware, IlBloccoIdentitaAggiornatoRidisegnaIDatiCentralina) {
+  // Open: the identity (block 0) redraws the ECU data box, another block does not.
+  Apri(Id(1, 4, 15, 5, 2015), Id(1, 4, 15, 5, 2015));
+  auto info = [&] { return pagina->LblInfo->text().toStdString(); };
+  ASSERT_NE(info().find("Firmware centralina: 01.04 - 15/05/2015"), std::string::npos);
+  C().Modello.TabellaBlocchi[BLOCCO_IDENTITA].UltimaRisposta = Id(2, 7, 1, 3, 2016);
+  for (int32_t blocco : {BLOCCO_STATO, BLOCCO_CONFIGURAZIONE, BLOCCO_SERVIZIO}) {
+    C().Pagine.BloccoAggiornato(blocco);
+    EXPECT_NE(info().find("Firmware centralina: 01.04 - 15/05/2015"), std::string::npos) << blocco;
+  }
+  C().Pagine.BloccoAggiornato(BLOCCO_IDENTITA);
+  EXPECT_NE(info().find("Firmware centralina: 02.07 - 01/03/2016"), std::string::npos) << info();
+}
+
 TEST_F(PaginaFirmware, ConfrontoDelleVersioni) {
   const std::string file = Id(0x01, 0x04, 15, 5, 2015);
   const struct {

@@ -103,6 +103,35 @@ TEST_F(PaginaSensori, UnAggiornamentoMostraIlBloccoENonPostaNulla) {
   EXPECT_EQ(Testo(pagina->LblLevelVal[3]), "0,98 (v)");
 }
 
+TEST_F(PaginaSensori, IBlocchi12E15RidisegnanoLeScelteIl3AncheLeSoglie) {
+  // The slowing time follows block 12, the minimum gas temperature block 15; block 2
+  // redraws nothing, and only block 3 moves the level thresholds.
+  auto scelte = [&] {
+    return pagina->CMB_SlowingTime->currentText().toStdString() + "|" +
+           pagina->CmbMinTempGas->currentText().toStdString() + "|" +
+           pagina->CmbDeltaMinTempGas->currentText().toStdString();
+  };
+  ASSERT_EQ(scelte(), "20|10|4");
+  ASSERT_EQ(pagina->HScrLevel[3]->value(), 200);
+  B(3, Configurazione::LIVELLO_0 + 1, 300);
+  std::string mostrate = scelte();
+  B(12, ObdData::TEMPO_RALLENTAMENTO, 1);
+  C().Pagine.BloccoAggiornato(BLOCCO_STATO);
+  EXPECT_EQ(scelte(), mostrate);
+  C().Pagine.BloccoAggiornato(BLOCCO_OBD_DATA);
+  EXPECT_NE(scelte(), mostrate);
+  mostrate = scelte();
+  B(15, Servizio::DELTA_TEMPERATURA_MINIMA, 2);
+  C().Pagine.BloccoAggiornato(BLOCCO_STATO);
+  EXPECT_EQ(scelte(), mostrate);
+  C().Pagine.BloccoAggiornato(BLOCCO_SERVIZIO);
+  EXPECT_NE(scelte(), mostrate);
+  EXPECT_EQ(pagina->HScrLevel[3]->value(), 200);
+  C().Pagine.BloccoAggiornato(BLOCCO_CONFIGURAZIONE);
+  EXPECT_EQ(pagina->HScrLevel[3]->value(), 300);
+  EXPECT_EQ(K().SlotComandoPendente, 0);
+}
+
 TEST_F(PaginaSensori, OgniSceltaPostaLaSuaLista) {
   EXPECT_EQ(Scegli(pagina->CmbTurbo, 1), CP_SCRIVI_BLOCCO3);
   EXPECT_EQ(K().ListaScritturaBlocco3, (ListaScrittura{{1, 33, 0x40}}));

@@ -200,13 +200,37 @@ TEST_F(PaginaMisc, TastiCheNonLascianoUnNumeroSonoAnnullati) {
 TEST_F(PaginaMisc, DatiCentralinaNonToccanoLaTabella) {
   C().Modello.TabellaBlocchi[BLOCCO_STATO].Valori[3] = 65535;
   C().Modello.TabellaBlocchi[BLOCCO_STATO].Valori[4] = 65535;
-  C().Pagine.Servizi().FrmMisc_VisualizzaDatiCentralina("", "");
+  C().Pagine.Servizi().PreparaDatiCentralina("", "");
   EXPECT_EQ(C().Modello.TabellaBlocchi[BLOCCO_STATO].Valori[3], 65535);
   EXPECT_EQ(C().Modello.TabellaBlocchi[BLOCCO_STATO].Valori[4], 65535);
   EXPECT_EQ(pagina->TitoloDatiCentralina, "Dati centralina");
   EXPECT_EQ(pagina->TestoDatiCentralina.substr(0, 10), "S/N: 512, ");
   EXPECT_NE(pagina->TestoDatiCentralina.find(" [#]\r\n"), std::string::npos);
   EXPECT_EQ(Sfondo(0), FrmMisc::COLORE_CAMPO);  // filling the boxes marks no change
+}
+
+TEST_F(PaginaMisc, IDatiCentralinaSeguonoIBlocchiCheLiDanno) {
+  // Open: the identity (block 0), the production data (block 5) and a status write
+  // (block 2) make the text and the boxes again; another block leaves them.
+  RecBloccoEcu& b5 = C().Modello.TabellaBlocchi[BLOCCO_COLLAUDO];
+  ASSERT_EQ(pagina->Text1[0]->text().toStdString(), "512");
+  int32_t numero = 600;
+  for (auto [blocco, ridisegna] :
+       {std::pair{BLOCCO_CONFIGURAZIONE, false}, std::pair{BLOCCO_SERVIZIO, false}, std::pair{BLOCCO_IDENTITA, true},
+        std::pair{BLOCCO_COLLAUDO, true}, std::pair{BLOCCO_STATO, true}}) {
+    SCOPED_TRACE(blocco);
+    const std::string box = pagina->Text1[0]->text().toStdString();
+    const std::string testo = pagina->TestoDatiCentralina;
+    b5.Valori[0] = ++numero;
+    C().Pagine.BloccoAggiornato(blocco);
+    if (ridisegna) {
+      EXPECT_EQ(pagina->Text1[0]->text().toStdString(), std::to_string(numero));
+      EXPECT_EQ(pagina->TestoDatiCentralina.substr(0, 10), "S/N: " + std::to_string(numero) + ", ");
+    } else {
+      EXPECT_EQ(pagina->Text1[0]->text().toStdString(), box);
+      EXPECT_EQ(pagina->TestoDatiCentralina, testo);
+    }
+  }
 }
 
 TEST_F(PaginaMisc, OpzioniPortaEFileDellaPorta) {
