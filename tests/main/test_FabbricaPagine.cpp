@@ -444,6 +444,47 @@ TEST(FabbricaPagine, PaginaGestioneIPulsantiNelProgramma) {
   }
 }
 
+namespace {
+
+// What a page's boxes show, as one text: what a redraw may change.
+std::string ControlliMostrati(const QWidget& w) {
+  std::string s;
+  for (const QComboBox* c : w.findChildren<QComboBox*>())
+    s += std::to_string(c->currentIndex()) + c->currentText().toStdString() + "|";
+  for (const QCheckBox* c : w.findChildren<QCheckBox*>()) s += c->isChecked() ? "x" : "o";
+  for (const QLineEdit* c : w.findChildren<QLineEdit*>()) s += c->text().toStdString() + "|";
+  return s;
+}
+
+struct CasoRidisegno {
+  int32_t scheda;
+  IdForm form;
+  bool ridisegna;
+};
+
+// Each page open in turn, every value of the block changed behind its back: a block-2
+// notice leaves what it shows alone, the block's own notice redraws it (or, where the
+// case says so, not).
+void ControllaRidisegno(Programma& p, int32_t blocco, std::initializer_list<CasoRidisegno> casi) {
+  for (const CasoRidisegno& k : casi) {
+    SCOPED_TRACE(k.scheda);
+    p.f().SelezioneScheda(k.scheda);
+    const QWidget& pagina = *p.f().Form(k.form);
+    ModelloEcu& m = p.c().Modello;
+    const RecBloccoEcu prima = m.TabellaBlocchi[static_cast<size_t>(blocco)];
+    const std::string mostrati = ControlliMostrati(pagina);
+    for (int32_t e = 0; e < prima.NumeroVariabili(); ++e)
+      (void)m.ImpostaValore(blocco, e, prima.Valore(e) == 1 ? 2 : 1);
+    p.c().Pagine.BloccoAggiornato(BLOCCO_STATO);
+    EXPECT_EQ(ControlliMostrati(pagina), mostrati);
+    p.c().Pagine.BloccoAggiornato(blocco);
+    EXPECT_EQ(ControlliMostrati(pagina) != mostrati, k.ridisegna);
+    m.TabellaBlocchi[static_cast<size_t>(blocco)] = prima;
+  }
+}
+
+}  // namespace
+
 // Connected and idle with nothing changing, the page tick repaints nothing: neither
 // the home page nor the live monitor, nor the strip, the fuel switch or the link
 // mark. A value that moves repaints what shows it, and only that.
@@ -456,39 +497,14 @@ TEST(FabbricaPagine, IlBlocco3AggiornatoRidisegnaLaPaginaApertaCheLoMostra) {
     p.f().Form(id)->CaricaLingua();
     p.f().Form(id)->RiempiCmbSwtch();
   }
-  auto controlli = [](const QWidget& w) {
-    std::string s;
-    for (const QComboBox* c : w.findChildren<QComboBox*>())
-      s += std::to_string(c->currentIndex()) + c->currentText().toStdString() + "|";
-    for (const QCheckBox* c : w.findChildren<QCheckBox*>()) s += c->isChecked() ? "x" : "o";
-    for (const QLineEdit* c : w.findChildren<QLineEdit*>()) s += c->text().toStdString() + "|";
-    return s;
-  };
   // OBD reading and adaptivity on: the OBD page's enable choice then follows block 3.
   ASSERT_TRUE(p.c().Modello.ImpostaValore(BLOCCO_STATO, 2, 0x0C));
-  struct Caso {
-    int32_t scheda;
-    IdForm form;
-    bool ridisegna;
-  };
-  for (const Caso& k :
-       {Caso{SCHEDA_COMMUTAZIONE, IdForm::FRM_GSKCommutazione, true},
-        Caso{SCHEDA_SENSORI, IdForm::FRM_GSKSensori, true}, Caso{SCHEDA_GESTIONE, IdForm::FRM_GSKGestione, true},
-        Caso{SCHEDA_SEQUENZA, IdForm::FRM_GSKGestione, false}, Caso{SCHEDA_OBD, IdForm::FrmObd, true}}) {
-    SCOPED_TRACE(k.scheda);
-    p.f().SelezioneScheda(k.scheda);
-    const QWidget& pagina = *p.f().Form(k.form);
-    ModelloEcu& m = p.c().Modello;
-    const RecBloccoEcu prima = m.TabellaBlocchi[BLOCCO_CONFIGURAZIONE];
-    const std::string mostrati = controlli(pagina);
-    for (int32_t e = 0; e < prima.NumeroVariabili(); ++e)
-      (void)m.ImpostaValore(BLOCCO_CONFIGURAZIONE, e, prima.Valore(e) == 1 ? 2 : 1);
-    p.c().Pagine.BloccoAggiornato(BLOCCO_STATO);
-    EXPECT_EQ(controlli(pagina), mostrati);
-    p.c().Pagine.BloccoAggiornato(BLOCCO_CONFIGURAZIONE);
-    EXPECT_EQ(controlli(pagina) != mostrati, k.ridisegna);
-    m.TabellaBlocchi[BLOCCO_CONFIGURAZIONE] = prima;
-  }
+  ControllaRidisegno(p, BLOCCO_CONFIGURAZIONE,
+                     {{SCHEDA_COMMUTAZIONE, IdForm::FRM_GSKCommutazione, true},
+                      {SCHEDA_SENSORI, IdForm::FRM_GSKSensori, true},
+                      {SCHEDA_GESTIONE, IdForm::FRM_GSKGestione, true},
+                      {SCHEDA_SEQUENZA, IdForm::FRM_GSKGestione, false},
+                      {SCHEDA_OBD, IdForm::FrmObd, true}});
 }
 
 // The OBD page and the adaptive map page, open, redraw on the notice of a block they
@@ -565,38 +581,12 @@ TEST(FabbricaPagine, IlBlocco15AggiornatoRidisegnaLaPaginaApertaCheLoMostra) {
     p.f().Form(id)->CaricaLingua();
     p.f().Form(id)->RiempiCmbSwtch();
   }
-  auto controlli = [](const QWidget& w) {
-    std::string s;
-    for (const QComboBox* c : w.findChildren<QComboBox*>())
-      s += std::to_string(c->currentIndex()) + c->currentText().toStdString() + "|";
-    for (const QCheckBox* c : w.findChildren<QCheckBox*>()) s += c->isChecked() ? "x" : "o";
-    for (const QLineEdit* c : w.findChildren<QLineEdit*>()) s += c->text().toStdString() + "|";
-    return s;
-  };
   // The newer firmware: the switching page's block-15 options are offered.
   p.c().Globali.FwNuovoHw3 = true;
-  struct Caso {
-    int32_t scheda;
-    IdForm form;
-    bool ridisegna;
-  };
-  for (const Caso& k :
-       {Caso{SCHEDA_COMMUTAZIONE, IdForm::FRM_GSKCommutazione, true},
-        Caso{SCHEDA_GESTIONE, IdForm::FRM_GSKGestione, true}, Caso{SCHEDA_SEQUENZA, IdForm::FRM_GSKGestione, false}}) {
-    SCOPED_TRACE(k.scheda);
-    p.f().SelezioneScheda(k.scheda);
-    const QWidget& pagina = *p.f().Form(k.form);
-    ModelloEcu& m = p.c().Modello;
-    const RecBloccoEcu prima = m.TabellaBlocchi[BLOCCO_SERVIZIO];
-    const std::string mostrati = controlli(pagina);
-    for (int32_t e = 0; e < prima.NumeroVariabili(); ++e)
-      (void)m.ImpostaValore(BLOCCO_SERVIZIO, e, prima.Valore(e) == 1 ? 2 : 1);
-    p.c().Pagine.BloccoAggiornato(BLOCCO_STATO);
-    EXPECT_EQ(controlli(pagina), mostrati);
-    p.c().Pagine.BloccoAggiornato(BLOCCO_SERVIZIO);
-    EXPECT_EQ(controlli(pagina) != mostrati, k.ridisegna);
-    m.TabellaBlocchi[BLOCCO_SERVIZIO] = prima;
-  }
+  ControllaRidisegno(p, BLOCCO_SERVIZIO,
+                     {{SCHEDA_COMMUTAZIONE, IdForm::FRM_GSKCommutazione, true},
+                      {SCHEDA_GESTIONE, IdForm::FRM_GSKGestione, true},
+                      {SCHEDA_SEQUENZA, IdForm::FRM_GSKGestione, false}});
 }
 
 // The injector bank links are no block: their write tells the page services, which
