@@ -324,20 +324,22 @@ PulsanteGsk::Contenuto PulsanteGsk::Disponi(bool giu) const {
     }
   }
 
-  if (!c.testo.isEmpty() && dimImmagine.isEmpty() &&
-      metrica.boundingRect(areaTesto, FLAG_TESTO, c.testo).width() > areaTesto.width()) {
+  // Wider than the area, or wrapped onto more lines than its height holds.
+  const auto fuori = [&](const QFont& f) {
+    const QRectF misura = QFontMetricsF(f, this).boundingRect(areaTesto, FLAG_TESTO, c.testo);
+    return misura.width() > areaTesto.width() || misura.height() > areaTesto.height() + 0.5;
+  };
+  if (!c.testo.isEmpty() && dimImmagine.isEmpty() && fuori(c.carattere)) {
     // A caption wider than the face (a long word, a wider substitute font) may use
     // the edge margins before it is cut.
     areaTesto.setLeft(std::min(areaTesto.left(), 1.0));
     areaTesto.setRight(std::max(areaTesto.right(), width() - 1.0));
     libero = areaTesto;
-    // A word still wider than the face is drawn smaller, down to 60 % of the size,
-    // rather than cut at both ends.
+    // A word still wider than the face, or words wrapped taller than it, are drawn
+    // smaller, down to 60 % of the size, rather than cut at both ends.
     const bool punti = c.carattere.pointSizeF() > 0;
     const double pieno = punti ? c.carattere.pointSizeF() : c.carattere.pixelSize();
-    for (double d = pieno;
-         d - 0.5 >= pieno * 0.6 &&
-         QFontMetricsF(c.carattere, this).boundingRect(areaTesto, FLAG_TESTO, c.testo).width() > areaTesto.width();) {
+    for (double d = pieno; d - 0.5 >= pieno * 0.6 && fuori(c.carattere);) {
       d -= 0.5;
       if (punti) {
         c.carattere.setPointSizeF(d);

@@ -50,6 +50,15 @@ bool LeggiRettaDaTabella(const TabellaCorrezioni& tabella, ParametriRetta& retta
   return true;
 }
 
+ParametriRetta RettaPredefinita() {
+  ParametriRetta r;
+  r.PosizioniPivot = {0, 19, 38, 57, 76, 95, 114, 133, 156, 165};
+  r.ValoriPivot.fill(128);
+  r.AlfaRetta = 128;
+  r.OffsetRetta = 0;
+  return r;
+}
+
 bool CalcolaTabellaDaRetta(TabellaCorrezioni& tabella, ParametriRetta& retta, ListaScrittura& lista15) {
   auto& P = retta.PosizioniPivot;
   auto& V = retta.ValoriPivot;

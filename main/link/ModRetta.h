@@ -48,6 +48,10 @@ int32_t SchedaEditor(TipoMappa tipo);
 // table, keeping what it filled so far; false then.
 bool LeggiRettaDaTabella(const TabellaCorrezioni& tabella, ParametriRetta& retta, const ModelloEcu& modello);
 
+// The line editor's default layout: slope 1.0, positions 0, 19, 38, ... 133, 156
+// (entry 9: 165), every value 128, offset 0.
+ParametriRetta RettaPredefinita();
+
 // Rebuilds the table's steps from the record: the first pivot takes the second's
 // value, each segment follows the corrected time from pivot to pivot, the pivots get
 // their values exactly; the slope (held to 5..250) goes to entry 165 and the
@@ -100,5 +104,13 @@ struct ServiziRetta {
   }
   void CompattaTabellaInMatrice() { ModRetta::CompattaTabellaInMatrice(Memorie.MappaGas, Memorie.TabellaRetta); }
   void EstraiTabellaDaMatrice() { ModRetta::EstraiTabellaDaMatrice(Memorie.MappaGas, Memorie.TabellaRetta); }
-  void LeggiRettaDaTabella() { ModRetta::LeggiRettaDaTabella(Memorie.TabellaRetta, Mappa.Retta, Modello); }
+  // The record from the table on an ECU whose map bytes hold the line (byte 15 bit 2).
+  // A map ECU's bytes are map cells, which read as a line give a slope and pivots far
+  // outside their ranges (0x80 0x80: -32640): its record takes the default layout.
+  void LeggiRettaDaTabella() {
+    if (ModRetta::TipoMappaEcu(Modello.ByteConfig) == TipoMappa::Retta)
+      ModRetta::LeggiRettaDaTabella(Memorie.TabellaRetta, Mappa.Retta, Modello);
+    else
+      Mappa.Retta = ModRetta::RettaPredefinita();
+  }
 };

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -211,4 +213,28 @@ TEST_F(Pulsante, ProprietaLetteDallePagine) {
   p.DelayDrawing(false);
   EXPECT_TRUE(p.updatesEnabled());
   EXPECT_EQ(p.Picture().width(), 48);
+}
+
+TEST_F(Pulsante, DidascaliaAcapoPiuAltaDellaFacciaRimpicciolita) {
+  // Two words as a menu caption in a face wider than designed: each word fits the
+  // width, both do not, so the caption wraps onto two lines. Two lines taller than
+  // the face are drawn smaller down to 60 % of the size, and cut only beyond that.
+  QFont f;
+  f.setPixelSize(20);
+  f.setBold(true);
+  const QFontMetricsF m(f);
+  const QString testo = "Sonda lambda";
+  const double parola = std::max(m.horizontalAdvance("Sonda"), m.horizontalAdvance("lambda"));
+  ASSERT_LT(parola + 12, m.horizontalAdvance(testo));
+  const struct {
+    double Righe;  // the face's content height, in full-size lines
+    bool Intera;
+  } casi[] = {{2.5, true}, {1.6, true}, {0.9, false}};
+  for (const auto& c : casi) {
+    PulsanteGsk p(nullptr);
+    p.setFont(f);
+    p.Caption(testo.toStdString());
+    p.resize(static_cast<int>(parola) + 10, static_cast<int>(c.Righe * m.height()) + 4);
+    EXPECT_EQ(p.CaptionIntera(), c.Intera) << c.Righe;
+  }
 }

@@ -231,6 +231,7 @@ TEST(ModRetta, ServiziDelProgrammaSulloStato) {
   // The line write as the executor runs it: rebuild, pack, unpack; then the read back.
   ModelloEcu ecu;
   CaricaBlocchi(ecu);
+  ecu.ByteConfig[15] = 0x04;  // a line ECU
   ASSERT_TRUE(ecu.ImpostaValore(15, 73, 256));
   MemorieEcu memorie;
   ModelloMappaGas mappa;
@@ -251,4 +252,41 @@ TEST(ModRetta, ServiziDelProgrammaSulloStato) {
   EXPECT_EQ(mappa.Retta.PosizioniPivot[2], 40);
   EXPECT_EQ(mappa.Retta.ValoriPivot[8], 140);
   EXPECT_EQ(mappa.Retta.OffsetRetta, 256);
+}
+
+TEST(ModRetta, LetturaDellaRettaSoloDaUnaCentralinaARetta) {
+  // The map bytes as a map ECU sends them, every cell 128 (0x80): read as a line
+  // they would give a slope and pivots of -32640. The connect's read gives such an
+  // ECU the default layout, whatever the record held before; a line ECU's own
+  // bytes are read.
+  ModelloEcu ecu;
+  CaricaBlocchi(ecu);
+  ASSERT_TRUE(ecu.ImpostaValore(15, 73, 320));
+  MemorieEcu memorie;
+  for (auto& colonna : memorie.MappaGas) colonna.fill(128);
+  ModelloMappaGas mappa;
+  mappa.Retta = RettaPiatta(140);  // left over from the ECU before
+  ComandiPendenti comandi;
+  ServiziRetta s{memorie, mappa, comandi, ecu};
+  const ParametriRetta predefinita = ModRetta::RettaPredefinita();
+  for (uint8_t tipo : {0x00, 0x08}) {
+    ecu.ByteConfig[15] = tipo;
+    mappa.Retta = RettaPiatta(140);
+    s.EstraiTabellaDaMatrice();
+    s.LeggiRettaDaTabella();
+    EXPECT_EQ(mappa.Retta.AlfaRetta, 128) << int{tipo};
+    EXPECT_EQ(mappa.Retta.PosizioniPivot, predefinita.PosizioniPivot) << int{tipo};
+    EXPECT_EQ(mappa.Retta.ValoriPivot, predefinita.ValoriPivot) << int{tipo};
+  }
+  // The same ECU gone over to the line: its packed table is read.
+  ecu.ByteConfig[15] = 0x04;
+  mappa.Retta = RettaPiatta(150);
+  s.CalcolaTabellaDaRetta();
+  s.CompattaTabellaInMatrice();
+  mappa.Retta = ParametriRetta{};
+  s.EstraiTabellaDaMatrice();
+  s.LeggiRettaDaTabella();
+  EXPECT_EQ(mappa.Retta.PosizioniPivot, RettaPiatta(150).PosizioniPivot);
+  EXPECT_EQ(mappa.Retta.ValoriPivot[4], 150);
+  EXPECT_EQ(mappa.Retta.OffsetRetta, 320);
 }
