@@ -4,10 +4,12 @@
 #include <cctype>
 #include <functional>
 
+#include "common/ElementiBlocchi/Configurazione.h"
 #include "common/ElementiBlocchi/ObdDat3.h"
 #include "common/ElementiBlocchi/ObdData.h"
 #include "common/ElementiBlocchi/ObdDataVar.h"
 #include "common/ElementiBlocchi/ObdTempi.h"
+#include "common/ElementiBlocchi/Servizio.h"
 #include "common/ElementiBlocchi/Stato.h"
 #include "common/NumeroBlocco.h"
 #include "tools/ecusim/LatoObd.h"
@@ -23,8 +25,11 @@ constexpr char CONDIZIONI = 0x22;
 namespace ObdDat3 = ElementiBlocchi::ObdDat3;
 namespace ObdData = ElementiBlocchi::ObdData;
 namespace ObdDataVar = ElementiBlocchi::ObdDataVar;
+namespace Configurazione = ElementiBlocchi::Configurazione;
+namespace Servizio = ElementiBlocchi::Servizio;
 using ElementiBlocchi::Stato::BIT_ADATTIVITA_OBD;  // the ECU runs its OBD side
 using ElementiBlocchi::Stato::BIT_DIAGNOSI;        // clear the car's warning lamp
+using ElementiBlocchi::Stato::BIT_OPZIONE_ADATTIVITA;
 using ElementiBlocchi::Stato::FLAG;
 
 std::string Nessuno(uint8_t servizio) { return {static_cast<char>(servizio), '\xFF', '\xFF'}; }
@@ -279,7 +284,14 @@ void SupportaFreezeFrame(LatoObd& lato) {
 void ImpostaAutoTrovata(ModelloEcu& ecu, const LatoObd& lato) {
   if (lato.Centraline.empty() || lato.Protocollo == 0) return;
   const CentralinaObd& c = lato.Centraline.front();
-  ecu.ImpostaElemento(BLOCCO_STATO, FLAG, ecu.Elemento(BLOCCO_STATO, FLAG).value_or(0) | BIT_ADATTIVITA_OBD);
+  // The search's last writes: the OBD on together with its adaptivity option and, with
+  // Valvetronic, the OBD flag of block 3.
+  ecu.ImpostaElemento(BLOCCO_STATO, FLAG,
+                      ecu.Elemento(BLOCCO_STATO, FLAG).value_or(0) | BIT_ADATTIVITA_OBD | BIT_OPZIONE_ADATTIVITA);
+  if (ecu.Elemento(BLOCCO_SERVIZIO, Servizio::OPZIONI).value_or(0) & Servizio::BIT_VALVETRONIC)
+    ecu.ImpostaElemento(
+        BLOCCO_CONFIGURAZIONE, Configurazione::FLAG,
+        ecu.Elemento(BLOCCO_CONFIGURAZIONE, Configurazione::FLAG).value_or(0) | Configurazione::BIT_OBD_ATTIVO);
   ecu.ImpostaElemento(BLOCCO_OBD_DATA, ObdData::CENTRALINE_OBD, 1);
   ecu.ImpostaElemento(BLOCCO_OBD_DATA, ObdData::PROTOCOLLO, lato.Protocollo);
   ecu.ImpostaElemento(BLOCCO_OBD_TEMPI, ElementiBlocchi::ObdTempi::PROTOCOLLO, lato.Protocollo);

@@ -84,11 +84,12 @@ std::string RispostaServizio(const LatoObd& lato, ServiziAuto& s, const std::str
 // that exist, as a car that stores them reports.
 void SupportaFreezeFrame(LatoObd& lato);
 
-// The gas ECU as after a successful OBD search for this car: OBD on (block 2 element
-// 2 bit 2), one OBD ECU (block 12 element 0), the car's protocol (block 12 element 1,
-// block 14 element 1), the first engine ECU's address (block 12 elements 14..17) and
-// the fixed PIDs the car has in the ECU's slots (block 19 elements 0..7, block 12
-// elements 18..25).
+// The gas ECU as after a successful OBD search for this car: OBD on with its
+// adaptivity option (block 2 element 2 bits 2 and 3; with Valvetronic, block 15
+// element 5 bit 3, also block 3 element 50 bit 0), one OBD ECU (block 12 element 0),
+// the car's protocol (block 12 element 1, block 14 element 1), the first engine ECU's
+// address (block 12 elements 14..17) and the fixed PIDs the car has in the ECU's
+// slots (block 19 elements 0..7, block 12 elements 18..25).
 void ImpostaAutoTrovata(ModelloEcu& ecu, const LatoObd& lato);
 
 // Block 19's bitmap, block 18's live values and the clear-MIL bit (see above).

@@ -110,6 +110,34 @@ TEST(LatoObdServizi, BlocchiDellaCentralina) {
   EXPECT_EQ(b.Obd(Da("03") + A), "43");
 }
 
+// The ECU as after a search for the car holds what the search's last writes leave:
+// the OBD on with its adaptivity option (block 2 element 2 bits 2 and 3, the other
+// bits kept) and, only with Valvetronic (block 15 element 5 bit 3), the OBD flag of
+// block 3 element 50 (its other bits kept).
+TEST(LatoObdServizi, AutoTrovataComeDopoLaRicerca) {
+  struct Caso {
+    const char* nome;
+    int64_t stato, opzioni15, flag3;
+    int64_t statoDopo, flag3Dopo;
+  };
+  const std::vector<Caso> casi = {
+      {"blank ECU", 0x00, 0x00, 0x00, 0x0C, 0x00},
+      {"lambda emulation and map flag kept", 0x10, 0x00, 0x02, 0x1C, 0x02},
+      {"Valvetronic", 0x00, 0x08, 0x02, 0x0C, 0x03},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    Banco b;
+    ASSERT_TRUE(b.m.ImpostaElemento(2, 2, k.stato));
+    ASSERT_TRUE(b.m.ImpostaElemento(15, 5, k.opzioni15));
+    ASSERT_TRUE(b.m.ImpostaElemento(3, 50, k.flag3));
+    ImpostaAutoTrovata(b.m, b.lato);
+    EXPECT_EQ(b.m.Elemento(2, 2), k.statoDopo);
+    EXPECT_EQ(b.m.Elemento(3, 50), k.flag3Dopo);
+    EXPECT_EQ(b.m.Elemento(12, 1), 6);  // the car's protocol
+  }
+}
+
 TEST(LatoObdServizi, Opzioni) {
   ServiziAuto s;
   std::string e;

@@ -29,6 +29,7 @@
 #include "main/shell/FrmInitObd.h"
 #include "tests/support/BancoPaginaPonte.h"
 #include "tests/support/MemoriaEcuSimulata.h"
+#include "tools/ecusim/LatoObd.h"
 
 using namespace BancoPonte;
 
@@ -283,4 +284,40 @@ TEST_F(ObdSimulatore, RicercaProtocolloAnnullataNonScriveNulla) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (qobject_cast<FrmInitObd*>(w)) EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(Luoghi(), prima);
+}
+
+namespace {
+
+// The ECU as the development start runs it: the shipped calibration and a car the gas
+// ECU has found on its OBD line.
+class ObdAutoTrovata : public BancoPaginaPonte {
+ protected:
+  void SetUp() override {
+    AvviaBanco([](SimEcu::ModelloEcu& m) { SimEcu::ImpostaAutoTrovata(m, SimEcu::LatoObd::AutoTipica(6)); });
+    InstallaServizi();
+    obd = dynamic_cast<FrmObd*>(F().Form(IdForm::FrmObd));
+    ASSERT_NE(obd, nullptr);
+    obd->CaricaLingua();
+    obd->RiempiCmbSwtch();
+    ASSERT_TRUE(MostraEConnetti());
+    F().SelezioneScheda(SCHEDA_OBD);
+  }
+  FrmObd* obd = nullptr;
+};
+
+}  // namespace
+
+// The enable choice shows the OBD on with its adaptivity (block 3 element 50 bit 0
+// clear: position 3). The calibration's adaptation temperature (block 9's last
+// element, 0) is none of the list's items: that choice shows none rather than an item
+// the ECU does not hold.
+TEST_F(ObdAutoTrovata, LAbilitazioneSiVedeLaTemperaturaFuoriElencoNo) {
+  ASSERT_EQ(Ecu(BLOCCO_CONFIGURAZIONE, 50) & 1, 0);
+  EXPECT_EQ(obd->CmbAbilObd->currentIndex(), 3);
+  // The refresh has set the parameter choices: the maximum correction (15) shows.
+  obd->AggiornaVisualizzazioni();
+  ASSERT_EQ(obd->CmbMaxValCorr->currentText().toStdString(), "15");
+  ASSERT_EQ(Ecu(BLOCCO_COMP_PRESSIONE, 31), 0);
+  ASSERT_GT(obd->CmbTempAdat->count(), 0);
+  EXPECT_EQ(obd->CmbTempAdat->currentIndex(), -1);
 }
