@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -41,11 +42,16 @@ class ObdSimulatore : public BancoPaginaPonte {
  protected:
   void SetUp() override {
     ModGlobFunct::ImpostaSeparatoreDecimale(",");
-    AvviaBanco([](SimEcu::ModelloEcu& m) {
+    ApriPagina([](SimEcu::ModelloEcu& m) {
       ASSERT_TRUE(m.ImpostaElemento(BLOCCO_STATO, 2, 0));
       // The ECU offers the lamp-off setting.
       ASSERT_TRUE(m.ImpostaElemento(BLOCCO_OBD_DATA, 84, m.Elemento(BLOCCO_OBD_DATA, 84).value_or(0) | 0x80));
     });
+    ASSERT_TRUE(Quieto());
+  }
+  // The simulated ECU prepared so, the program connected to it and the OBD page open.
+  void ApriPagina(const std::function<void(SimEcu::ModelloEcu&)>& prepara) {
+    AvviaBanco(prepara);
     InstallaServizi();
     obd = dynamic_cast<FrmObd*>(F().Form(IdForm::FrmObd));
     ASSERT_NE(obd, nullptr);
@@ -53,7 +59,6 @@ class ObdSimulatore : public BancoPaginaPonte {
     obd->RiempiCmbSwtch();
     ASSERT_TRUE(MostraEConnetti());
     F().SelezioneScheda(SCHEDA_OBD);
-    ASSERT_TRUE(Quieto());
   }
   bool Libera() { return GiraFinche([&] { return K().SlotComandoPendente == 0; }, 15000); }
   // No command pending for a while: the page has served its marks.
@@ -290,19 +295,11 @@ namespace {
 
 // The ECU as the development start runs it: the shipped calibration and a car the gas
 // ECU has found on its OBD line.
-class ObdAutoTrovata : public BancoPaginaPonte {
+class ObdAutoTrovata : public ObdSimulatore {
  protected:
   void SetUp() override {
-    AvviaBanco([](SimEcu::ModelloEcu& m) { SimEcu::ImpostaAutoTrovata(m, SimEcu::LatoObd::AutoTipica(6)); });
-    InstallaServizi();
-    obd = dynamic_cast<FrmObd*>(F().Form(IdForm::FrmObd));
-    ASSERT_NE(obd, nullptr);
-    obd->CaricaLingua();
-    obd->RiempiCmbSwtch();
-    ASSERT_TRUE(MostraEConnetti());
-    F().SelezioneScheda(SCHEDA_OBD);
+    ApriPagina([](SimEcu::ModelloEcu& m) { SimEcu::ImpostaAutoTrovata(m, SimEcu::LatoObd::AutoTipica(6)); });
   }
-  FrmObd* obd = nullptr;
 };
 
 }  // namespace
