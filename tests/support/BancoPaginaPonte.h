@@ -10,7 +10,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "main/FabbricaPagine.h"
@@ -76,9 +78,34 @@ class BancoPaginaPonte : public ::testing::Test {
     p->sim->Accedi([&](SimEcu::ModelloEcu& m) { n = m.Esecuzioni(comando); });
     return n;
   }
+  // The data of the last write of the block the ECU carried out, as the program sent
+  // it (before the ECU's element hooks act on it); empty when there is none.
+  std::string ScrittoEcu(int blocco) {
+    std::optional<uint8_t> comando;
+    p->sim->Accedi([&](SimEcu::ModelloEcu& m) { comando = m.ComandoScrittura(blocco); });
+    std::string d;
+    if (!comando) return d;
+    for (const auto& s : p->sim->Scambi())
+      if (s.Eseguita && s.Richiesta.size() > 4 && static_cast<uint8_t>(s.Richiesta[3]) == *comando)
+        d = s.Richiesta.substr(4, s.Richiesta.size() - 5);
+    return d;
+  }
+  // An element of a block's data laid out as the ECU lays the block (-1 when there is none).
+  int64_t ElementoDi(int blocco, const std::string& dati, int elemento) {
+    int64_t v = -1;
+    p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
+      const SimEcu::DefinizioneBlocco* b = m.Blocco(blocco);
+      if (b && static_cast<size_t>(elemento) < b->Variabili.size())
+        v = SimEcu::LeggiElemento(dati, b->Variabili[static_cast<size_t>(elemento)]).value_or(-1);
+    });
+    return v;
+  }
   // The ECU's block changed only in the elements named (the rest as it was before).
   void SoloElementi(int blocco, const std::string& prima, std::vector<int> elementi) {
-    const std::string dopo = DatiEcu(blocco);
+    SoloElementiIn(blocco, prima, DatiEcu(blocco), std::move(elementi));
+  }
+  // The block's data `dopo` differ from `prima` only in the elements named.
+  void SoloElementiIn(int blocco, const std::string& prima, const std::string& dopo, std::vector<int> elementi) {
     ASSERT_EQ(prima.size(), dopo.size());
     std::vector<bool> libero(dopo.size(), false);
     p->sim->Accedi([&](SimEcu::ModelloEcu& m) {

@@ -6,6 +6,7 @@
 #include "common/ElementiBlocchi/ObdDat3.h"
 #include "common/ElementiBlocchi/ObdData.h"
 #include "common/ElementiBlocchi/Servizio.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ModGlobFunct.h"
 #include "common/NumeroBlocco.h"
 #include "common/TramaEcu.h"
@@ -331,8 +332,33 @@ RispostaEcu ModelloEcu::Esegui(std::string_view richiesta) {
   } else {
     r = EseguiIncorporato(cmd, dati);
   }
+  if (famiglia_ != FamigliaEcu::SecondaLinea && !r.Silenzio && r.Esito == 0 && ComandoScrittura(BLOCCO_STATO) == cmd)
+    DopoScritturaStato(dati);
   if (auto d = durate_.find(cmd); d != durate_.end()) r.DurataUs += d->second;
   return r;
+}
+
+// What the ECU does with the values of a block-2 write once the block holds them,
+// whichever handler stored it: a written 65535 restarts that hour counter, and an
+// interval with bit 15 is taken as the new interval and restarts the hours since the
+// service. An element acts only when the write carried the value and the block now
+// holds it (a handler that kept the old block leaves it so).
+void ModelloEcu::DopoScritturaStato(std::string_view dati) {
+  namespace S = ElementiBlocchi::Stato;
+  const DefinizioneBlocco* b = Blocco(BLOCCO_STATO);
+  if (!b || dati.size() != static_cast<size_t>(b->LunghezzaDati)) return;
+  const auto preso = [&](int k) -> std::optional<int64_t> {
+    if (static_cast<size_t>(k) >= b->Variabili.size()) return std::nullopt;
+    const auto scritto = LeggiElemento(dati, b->Variabili[static_cast<size_t>(k)]);
+    return scritto == Elemento(BLOCCO_STATO, k) ? scritto : std::nullopt;
+  };
+  constexpr int64_t RIAVVIO_ORE = 65535;
+  for (int ore : {S::ORE_GAS, S::ORE_BENZINA})
+    if (preso(ore) == RIAVVIO_ORE) ImpostaElemento(BLOCCO_STATO, ore, 0);
+  if (const auto intervallo = preso(S::INTERVALLO_SERVICE); intervallo && (*intervallo & S::BIT_NUOVO_INTERVALLO)) {
+    ImpostaElemento(BLOCCO_STATO, S::INTERVALLO_SERVICE, *intervallo & ~int64_t{S::BIT_NUOVO_INTERVALLO});
+    ImpostaElemento(BLOCCO_STATO, S::ORE_DAL_SERVICE, 0);
+  }
 }
 
 RispostaEcu ModelloEcu::EseguiIncorporato(uint8_t cmd, std::string_view dati) {

@@ -18,7 +18,11 @@
 //        0x3D (6), 0x39 (7), 0x3A (8), 0x3B (9), 0x42 (11), 0x45 (12), 0x5E (13),
 //        0x63 (14), 0x6F (15), 0x77 (16), 0x52 (17), 0x93 (19), 0x9C (20): the data
 //        stored as written, which must be exactly the block's length (else 254);
-//        block 12 elements 18-25 and block 19 elements 0-7 are one memory
+//        block 12 elements 18-25 and block 19 elements 0-7 are one memory;
+//        after a block-2 write, by whichever handler, a written 65535 in element 3
+//        (gas hours) or 4 (petrol hours) sets that counter to 0, and an element 9
+//        written with bit 15 keeps the interval without the bit and sets element 7
+//        (hours since the service) to 0
 //   0x12/0x13 map, 0x4B/0x4C rpm vector, 0x4E/0x4F injection-time vector: offset low,
 //        offset high, length (+ the bytes when writing); outside the memory -> 254
 //   0x31/0x32 zone 5 (16 bytes)
@@ -168,6 +172,7 @@ class ModelloEcu {
   RispostaEcu Rifiuta() const;
   RispostaEcu Memoria(std::string& memoria, std::string_view dati, bool scrittura) const;
   void AllineaAlias(int bloccoScritto);
+  void DopoScritturaStato(std::string_view dati);
   const std::string* Riferimento(Zona z) const;
 
   FamigliaEcu famiglia_;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "common/TramaEcu.h"
 #include "tests/tools/ecusim/SupportoSim.h"
 #include "tools/ecusim/ModelloEcu.h"
@@ -126,6 +129,69 @@ TEST(ModelloEcu, ElementiEMemoriaComuneDeiBlocchi12e19) {
   b19[0] = 0x42;
   EXPECT_EQ(Esito(m, 0x93, b19), 0);
   EXPECT_EQ(m.Elemento(12, 18), 0x42);
+}
+
+TEST(ModelloEcu, ScritturaBlocco2RiavviaOreEPrendeLIntervallo) {
+  // Block 2 as a car in service holds it: gas 812 h, petrol 95 h, 140 h since the
+  // service of a 500 h interval, minutes 20 and 30. Each write sends the block back
+  // with one element changed; the ECU keeps what was written but for the elements
+  // its hooks act on.
+  constexpr int ORE_GAS = 3, ORE_BENZINA = 4, DAL_SERVICE = 7, INTERVALLO = 9, MINUTI_GAS = 10, MINUTI_BENZINA = 11;
+  struct Caso {
+    const char* nome;
+    int elemento;
+    int64_t scritto;
+    std::vector<std::pair<int, int64_t>> dopo;  // the elements that differ from the data written
+  } casi[] = {
+      {"new interval", INTERVALLO, 1000 | 0x8000, {{INTERVALLO, 1000}, {DAL_SERVICE, 0}}},
+      {"no interval, restarted", INTERVALLO, 0x8000, {{INTERVALLO, 0}, {DAL_SERVICE, 0}}},
+      {"same interval restarted", INTERVALLO, 500 | 0x8000, {{INTERVALLO, 500}, {DAL_SERVICE, 0}}},
+      {"gas hours restart", ORE_GAS, 65535, {{ORE_GAS, 0}}},
+      {"petrol hours restart", ORE_BENZINA, 65535, {{ORE_BENZINA, 0}}},
+      {"interval without the bit", INTERVALLO, 700, {}},
+      {"gas hours written", ORE_GAS, 65534, {}},
+      {"hours since service written", DAL_SERVICE, 65535, {}},
+  };
+  // The same through the built-in write and through a handler that stores the block
+  // itself, as the engine models do.
+  for (bool gestore : {false, true}) {
+    for (const Caso& c : casi) {
+      ModelloEcu m;
+      m.ImpostaDefinizioni(Impostazioni());
+      for (auto [k, v] : {std::pair{ORE_GAS, 812}, {ORE_BENZINA, 95}, {DAL_SERVICE, 140}, {INTERVALLO, 500},
+                          {MINUTI_GAS, 20}, {MINUTI_BENZINA, 30}})
+        ASSERT_TRUE(m.ImpostaElemento(2, k, v));
+      if (gestore)
+        m.ImpostaGestore(0x10, [](ModelloEcu& e, std::string_view q) -> std::optional<RispostaEcu> {
+          if (!e.ImpostaDatiBlocco(2, q.substr(4, q.size() - 5))) return std::nullopt;
+          return RispostaEcu{};
+        });
+      ModelloEcu atteso = m;
+      ASSERT_TRUE(atteso.ImpostaElemento(2, c.elemento, c.scritto));
+      const std::string scritti = atteso.DatiBlocco(2);
+      for (auto [k, v] : c.dopo) ASSERT_TRUE(atteso.ImpostaElemento(2, k, v));
+
+      EXPECT_EQ(Esito(m, 0x10, scritti), 0) << c.nome;
+      EXPECT_EQ(Hex(m.DatiBlocco(2)), Hex(atteso.DatiBlocco(2))) << c.nome << (gestore ? " (handler)" : "");
+    }
+  }
+
+  // A write the ECU refuses, or one a handler answers as done while it keeps the old
+  // block, changes nothing.
+  ModelloEcu m;
+  m.ImpostaDefinizioni(Impostazioni());
+  ASSERT_TRUE(m.ImpostaElemento(2, ORE_GAS, 812));
+  ASSERT_TRUE(m.ImpostaElemento(2, DAL_SERVICE, 140));
+  ASSERT_TRUE(m.ImpostaElemento(2, INTERVALLO, 500));
+  const std::string prima = m.DatiBlocco(2);
+  ModelloEcu richiesta = m;
+  ASSERT_TRUE(richiesta.ImpostaElemento(2, ORE_GAS, 65535));
+  ASSERT_TRUE(richiesta.ImpostaElemento(2, INTERVALLO, 1000 | 0x8000));
+  EXPECT_EQ(Esito(m, 0x10, richiesta.DatiBlocco(2) + "X"), 254);
+  EXPECT_EQ(Hex(m.DatiBlocco(2)), Hex(prima));
+  m.ImpostaGestore(0x10, [](ModelloEcu&, std::string_view) -> std::optional<RispostaEcu> { return RispostaEcu{}; });
+  EXPECT_EQ(Esito(m, 0x10, richiesta.DatiBlocco(2)), 0);
+  EXPECT_EQ(Hex(m.DatiBlocco(2)), Hex(prima));
 }
 
 TEST(ModelloEcu, MappaEVettoriPerOffsetELunghezza) {

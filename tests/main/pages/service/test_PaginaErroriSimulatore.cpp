@@ -7,7 +7,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <utility>
+#include <vector>
 
+#include "common/ComandoEcu.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
 #include "main/pages/service/FrmError.h"
@@ -115,37 +119,58 @@ TEST_F(ErroriSimulatore, FlagEContatoriScrittiNellaCentralina) {
   SoloElemento(BLOCCO_SERVIZIO, b15, 19);
   EXPECT_EQ(pagina->ImmagineCella(5, 8), atteso & 1 ? "PctOn" : "PctOff");
 
-  // The restart buttons and the interval reach block 2, and nothing else of it.
+  // The restart buttons and the interval reach block 2, and nothing else of it: the
+  // ECU is sent the block as it was with the one element asked; then it holds what
+  // its hooks leave (a counter restarted to 0, the interval taken with the hours since
+  // the service restarted).
   struct Caso {
     const char* nome;
     std::function<void()> azione;
     int elemento;
     int64_t valore;
+    std::vector<std::pair<int, int64_t>> ecu;  // the elements the ECU then holds
   };
-  const int64_t intervallo = Ecu(BLOCCO_STATO, 9) & 0x7FFF;
+  namespace S = ElementiBlocchi::Stato;
+  const int64_t intervallo = Ecu(BLOCCO_STATO, S::INTERVALLO_SERVICE) & 0x7FFF;
   const Caso casi[] = {
-      {"CmdTGas", [&] { Premi(pagina->CmdTGas); }, 3, 65535},
-      {"CmdTPetrol", [&] { Premi(pagina->CmdTPetrol); }, 4, 65535},
-      {"CmdToService", [&] { Premi(pagina->CmdToService); }, 9, intervallo | 0x8000},
-      {"CmbService", [&] { pagina->CmbService->setCurrentIndex(2); emit pagina->CmbService->activated(2); }, 9,
-       1000 + 32768},
+      {"CmdTGas", [&] { Premi(pagina->CmdTGas); }, S::ORE_GAS, 65535, {{S::ORE_GAS, 0}}},
+      {"CmdTPetrol", [&] { Premi(pagina->CmdTPetrol); }, S::ORE_BENZINA, 65535, {{S::ORE_BENZINA, 0}}},
+      {"CmdToService", [&] { Premi(pagina->CmdToService); }, S::INTERVALLO_SERVICE, intervallo | 0x8000,
+       {{S::INTERVALLO_SERVICE, intervallo}, {S::ORE_DAL_SERVICE, 0}}},
+      {"CmbService", [&] { pagina->CmbService->setCurrentIndex(2); emit pagina->CmbService->activated(2); },
+       S::INTERVALLO_SERVICE, 1000 + 32768, {{S::INTERVALLO_SERVICE, 1000}, {S::ORE_DAL_SERVICE, 0}}},
   };
+  // Hours on the counters, so that a restart shows.
+  p->sim->Accedi([](SimEcu::ModelloEcu& m) {
+    for (auto [k, v] : {std::pair{S::ORE_GAS, 812}, {S::ORE_BENZINA, 95}, {S::ORE_DAL_SERVICE, 140}})
+      m.ImpostaElemento(BLOCCO_STATO, k, v);
+  });
   for (const Caso& c : casi) {
     ASSERT_TRUE(Attendi([&] { return Libero(); }));
     const std::string prima = DatiEcu(BLOCCO_STATO);
+    const int scritture = Esecuzioni(CMD_WRT_MEM2);
     c.azione();
     EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_BLOCCO2) << c.nome;
-    ASSERT_TRUE(Attendi([&] { return Libero() && Ecu(BLOCCO_STATO, c.elemento) == c.valore; }))
-        << c.nome << ": " << Ecu(BLOCCO_STATO, c.elemento);
-    SoloElemento(BLOCCO_STATO, prima, c.elemento);
+    ASSERT_TRUE(Attendi([&] { return Libero() && Esecuzioni(CMD_WRT_MEM2) == scritture + 1; })) << c.nome;
+    const std::string scritto = ScrittoEcu(BLOCCO_STATO);
+    EXPECT_EQ(ElementoDi(BLOCCO_STATO, scritto, c.elemento), c.valore) << c.nome;
+    SoloElementiIn(BLOCCO_STATO, prima, scritto, {c.elemento});
+    std::vector<int> cambiati;
+    for (auto [k, v] : c.ecu) {
+      EXPECT_EQ(Ecu(BLOCCO_STATO, k), v) << c.nome << ": element " << k;
+      cambiati.push_back(k);
+    }
+    SoloElementi(BLOCCO_STATO, prima, cambiati);
   }
   EXPECT_TRUE(Avvisi().empty()) << Avvisi()[0];
 }
 
 TEST_F(ErroriSimulatore, ArchivioScrittoCancellatoERifiutatoSeLaScritturaFallisce) {
   // A page change after a write files a record in the ECU's block 17.
+  const int scritture = Esecuzioni(CMD_WRT_MEM2);
   Premi(pagina->CmdTGas);
-  ASSERT_TRUE(Attendi([&] { return Libero() && Ecu(BLOCCO_STATO, 3) == 65535; }));
+  ASSERT_TRUE(Attendi([&] { return Libero() && Esecuzioni(CMD_WRT_MEM2) == scritture + 1; }));
+  EXPECT_EQ(ElementoDi(BLOCCO_STATO, ScrittoEcu(BLOCCO_STATO), ElementiBlocchi::Stato::ORE_GAS), 65535);
   EXPECT_TRUE(C().Globali.ParametriScritti);
   F().SelezioneScheda(SCHEDA_MENU);
   EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_ARCHIVIO_INSTALLATORE);
