@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "common/ComandoEcu.h"
+#include "common/ElementiBlocchi/Stato.h"
 #include "common/ModGlobFunct.h"
 #include "common/TramaEcu.h"
 #include "main/link/ModBlck.h"
@@ -183,6 +184,13 @@ void RiempiEcu(SimEcu::ModelloEcu& sim, uint32_t seme) {
     if (b == BLOCCO_OBD_DAT3) d[6] = 0;  // the same memory as block 12 byte 24
     if (!sim.ImpostaDatiBlocco(b, d)) throw std::runtime_error("RiempiEcu: block " + std::to_string(b));
   }
+  // Block 2 as an ECU holds it: a restart request (65535 hours) or a new-interval bit is
+  // carried out on a write, so it is never read back.
+  namespace S = ElementiBlocchi::Stato;
+  for (int k : {S::ORE_GAS, S::ORE_BENZINA})
+    if (sim.Elemento(BLOCCO_STATO, k) == 65535) sim.ImpostaElemento(BLOCCO_STATO, k, 65534);
+  if (const auto v = sim.Elemento(BLOCCO_STATO, S::INTERVALLO_SERVICE))
+    sim.ImpostaElemento(BLOCCO_STATO, S::INTERVALLO_SERVICE, *v & ~int64_t{S::BIT_NUOVO_INTERVALLO});
   sim.ImpostaDatiZona(SimEcu::Zona::MappaGas, 0, casuali(552));
   sim.ImpostaDatiZona(SimEcu::Zona::Zona5, 0, casuali(16));
   // Vectors from strictly ascending axes.
