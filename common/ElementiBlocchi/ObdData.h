@@ -22,6 +22,7 @@ inline constexpr int32_t PID_SONDA_1 = 23;  // PID 0x15, the first oxygen sensor
 inline constexpr int32_t PID_SONDA_2 = 24;
 inline constexpr int32_t SPEGNI_SPIA = 25;  // 1: the warning lamp is switched off
 // 26..57, the slots' data, four bytes a slot (slot s at 26 + 4s).
+inline constexpr int32_t DATI_SLOT = 26;
 inline constexpr int32_t STATO_CARBURANTE_1 = 26;  // the fuel-system status bits, bank 1 and 2
 inline constexpr int32_t STATO_CARBURANTE_2 = 27;
 inline constexpr int32_t MASCHERA_ANELLO_CHIUSO = 0x12;

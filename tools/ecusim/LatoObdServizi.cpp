@@ -119,7 +119,7 @@ ServiziAuto ServiziAuto::Tipici() {
   s.IdCalibrazione = "GSKCAL0001";
   s.Cvn = {0x0A, 0x1B, 0x00, 0xFF};
   s.ConCvn = true;
-  s.Valori = {{0x04, {0x40, 0, 0, 0}}, {0x05, {0x78, 0, 0, 0}}, {0x06, {0x80, 0, 0, 0}},
+  s.Valori = {{0x03, {0x02, 0, 0, 0}}, {0x04, {0x40, 0, 0, 0}}, {0x05, {0x78, 0, 0, 0}}, {0x06, {0x80, 0, 0, 0}},
               {0x07, {0x82, 0, 0, 0}}, {0x0C, {0x0C, 0x80, 0, 0}}, {0x0D, {0x32, 0, 0, 0}},
               {0x0F, {0x46, 0, 0, 0}}, {0x10, {0x01, 0x90, 0, 0}}, {0x11, {0x20, 0, 0, 0}}};
   return s;
@@ -326,6 +326,21 @@ void CollegaBlocchiObd(ModelloEcu& ecu, LatoObd& lato) {
         for (size_t i = 0; i < 4; ++i)
           m.ImpostaElemento(BLOCCO_OBD_DAT3, static_cast<int>(ObdDat3::PRIMO_ELEMENTO_SUPPORTATI + 4 * r + i),
                             c.Supporto[r] ? (*c.Supporto[r])[i] : 0);
+    });
+  }
+  const DefinizioneBlocco* b12 = ecu.Blocco(BLOCCO_OBD_DATA);
+  if (b12 && b12->ComandoLettura) {
+    davanti(*b12->ComandoLettura, [&lato](ModelloEcu& m, std::string_view) {
+      // While OBD is on, the ECU keeps in each of block 12's slots A..D of the live
+      // value of its PID; a PID the car gives no value for keeps what it held.
+      if ((m.Elemento(BLOCCO_STATO, FLAG).value_or(0) & BIT_ADATTIVITA_OBD) == 0 || lato.Protocollo == 0) return;
+      for (int s = 0; s < ObdData::SLOT_PID; ++s) {
+        const auto pid = static_cast<uint8_t>(m.Elemento(BLOCCO_OBD_DATA, ObdData::PID_MONITORATI + s).value_or(0));
+        auto v = lato.Servizi.Valori.find(pid);
+        if (pid == 0 || v == lato.Servizi.Valori.end()) continue;
+        for (int i = 0; i < 4; ++i)
+          m.ImpostaElemento(BLOCCO_OBD_DATA, ObdData::DATI_SLOT + 4 * s + i, v->second[static_cast<size_t>(i)]);
+      }
     });
   }
   if (b18 && b18->ComandoLettura) {

@@ -23,8 +23,9 @@
 //
 // With AggiornaBlocchi the gas ECU also keeps block 19's supported-PID bitmap
 // (elements 20..51) from the car's ranges at each read of it, fills block 18 with the
-// live values of the PIDs in block 19's slots 0..15 while OBD is on (block 2 element 2
-// bit 2), and carries out the clear-MIL request (block 2 element 2 bit 6 written) on
+// live values of the PIDs in block 19's slots 0..15 and block 12's slot data with
+// those of the PIDs in its slots while OBD is on (block 2 element 2 bit 2), and
+// carries out the clear-MIL request (block 2 element 2 bit 6 written) on
 // the car: its codes and freeze frame are cleared.
 
 #include <array>
@@ -59,7 +60,8 @@ struct ServiziAuto {
   int Cancellazioni = 0;  // clears carried out (service 04 and the clear-MIL bit)
 
   // A car with a stored code (P0301, freeze frame of rpm, speed, coolant, load), one
-  // pending code, a VIN, a calibration id and a CVN, and live values for the usual PIDs.
+  // pending code, a VIN, a calibration id and a CVN, and live values for the usual PIDs
+  // (the fuel system in closed loop, trims near 0 %).
   static ServiziAuto Tipici();
   void Cancella();
 };

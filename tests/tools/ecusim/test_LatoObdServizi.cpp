@@ -97,6 +97,19 @@ TEST(LatoObdServizi, BlocchiDellaCentralina) {
   const std::string d18 = b.m.Esegui(Da("41020394D4")).Dati;
   EXPECT_EQ(Hex(d18.substr(3, 4)), "0C800000");
   EXPECT_EQ(Hex(d18.substr(3 + 36, 4)), "78000000");
+  // Block 12: A..D of the PIDs in its slots (PID 03 in slot 0, 06 in slot 1, one the
+  // car has no value for in slot 2) into the slots' data, only with OBD on.
+  const auto lettura12 = b.m.Blocco(12)->ComandoLettura;
+  ASSERT_TRUE(lettura12);
+  const auto Dati12 = [&] { return Hex(b.m.Esegui(Richiesta(*lettura12, "")).Dati.substr(26, 12)); };
+  b.m.ImpostaElemento(12, 18, 0x03);
+  b.m.ImpostaElemento(12, 19, 0x06);
+  b.m.ImpostaElemento(12, 20, 0x0A);
+  b.m.ImpostaElemento(12, 34, 0x55);
+  b.m.ImpostaElemento(2, 2, 0x00);
+  EXPECT_EQ(Dati12(), "00000000" "00000000" "55000000");
+  b.m.ImpostaElemento(2, 2, 0x04);
+  EXPECT_EQ(Dati12(), "02000000" "80000000" "55000000");
   // The clear-MIL request written into block 2 clears the car's codes.
   std::string d2 = b.m.DatiBlocco(2);
   const auto scrittura = b.m.ComandoScrittura(2);
