@@ -386,8 +386,13 @@ void LogicaFrmView::CaricaFileTesto(const std::string& percorso) {
     const std::string_view riga = righe[i];
     if (riga.find('|') == std::string_view::npos) {
       if (riga.size() > 3 && riga.front() == '>') {
-        if (const std::optional<double> passo = Numeri::LeggiNumero(TestoFrmView::Rifila(riga.substr(1)), separatore))
-          tempo += static_cast<int64_t>(std::trunc(*passo));
+        // A step that would take the time past what a double holds exactly (2^53 ms,
+        // 285,000 years) is no step: the line is skipped as a malformed one.
+        constexpr double TEMPO_MASSIMO = 9'007'199'254'740'992.0;
+        const std::optional<double> passo = Numeri::LeggiNumero(TestoFrmView::Rifila(riga.substr(1)), separatore);
+        const double nuovo = passo ? static_cast<double>(tempo) + std::trunc(*passo) : 0.0;
+        if (passo && std::isfinite(nuovo) && std::fabs(nuovo) <= TEMPO_MASSIMO)
+          tempo = static_cast<int64_t>(nuovo);
         else
           ++scartate;
       }
