@@ -292,12 +292,12 @@ TEST(LetturaFrmView, FileDiTestoPassoFuoriMisura) {
   BancoFrmView b;
   const std::string valori = "1500 | 3000 | 0 | 0 | 850 | 1100 | 0 | 450 | 80 | 45 | 30 | 13\r\n";
   const std::string p = b.Scrivi("SAMPLES/passi.txt", "intestazione\r\n" + valori +
-                                                         "> 400000000000000000000\r\n"
-                                                         "> 10\r\n" +
-                                                         valori +
-                                                         "> 9007199254740000\r\n"
-                                                         "> 9007199254740000\r\n" +
-                                                         valori + "fine");
+                                                          "> 400000000000000000000\r\n"
+                                                          "> 10\r\n" +
+                                                          valori +
+                                                          "> 9007199254740000\r\n"
+                                                          "> 9007199254740000\r\n" +
+                                                          valori + "fine");
   EXPECT_EQ(b.v.ApriFile(p), TipoFileDati::FileTesto);
   ASSERT_EQ(b.v.Campioni.size(), 3u);
   EXPECT_EQ(b.v.Campioni[1].TempoCampione, 10);

@@ -107,9 +107,9 @@ TEST(LatoObdServizi, BlocchiDellaCentralina) {
   b.m.ImpostaElemento(12, 20, 0x0A);
   b.m.ImpostaElemento(12, 34, 0x55);
   b.m.ImpostaElemento(2, 2, 0x00);
-  EXPECT_EQ(Dati12(), "00000000" "00000000" "55000000");
+  EXPECT_EQ(Dati12(), "00000000" + std::string("00000000") + "55000000");
   b.m.ImpostaElemento(2, 2, 0x04);
-  EXPECT_EQ(Dati12(), "02000000" "80000000" "55000000");
+  EXPECT_EQ(Dati12(), "02000000" + std::string("80000000") + "55000000");
   // The clear-MIL request written into block 2 clears the car's codes.
   std::string d2 = b.m.DatiBlocco(2);
   const auto scrittura = b.m.ComandoScrittura(2);

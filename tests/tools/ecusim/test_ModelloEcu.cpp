@@ -158,8 +158,12 @@ TEST(ModelloEcu, ScritturaBlocco2RiavviaOreEPrendeLIntervallo) {
     for (const Caso& c : casi) {
       ModelloEcu m;
       m.ImpostaDefinizioni(Impostazioni());
-      for (auto [k, v] : {std::pair{ORE_GAS, 812}, {ORE_BENZINA, 95}, {DAL_SERVICE, 140}, {INTERVALLO, 500},
-                          {MINUTI_GAS, 20}, {MINUTI_BENZINA, 30}})
+      for (auto [k, v] : {std::pair{ORE_GAS, 812},
+                          {ORE_BENZINA, 95},
+                          {DAL_SERVICE, 140},
+                          {INTERVALLO, 500},
+                          {MINUTI_GAS, 20},
+                          {MINUTI_BENZINA, 30}})
         ASSERT_TRUE(m.ImpostaElemento(2, k, v));
       if (gestore)
         m.ImpostaGestore(0x10, [](ModelloEcu& e, std::string_view q) -> std::optional<RispostaEcu> {

@@ -17,8 +17,8 @@
 #include "main/pages/service/FrmError.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
-#include "tests/support/BancoPaginaPonte.h"
 #include "tests/support/AvvisoSenzaImmagine.h"
+#include "tests/support/BancoPaginaPonte.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
 using namespace BancoPonte;
@@ -135,10 +135,19 @@ TEST_F(ErroriSimulatore, FlagEContatoriScrittiNellaCentralina) {
   const Caso casi[] = {
       {"CmdTGas", [&] { Premi(pagina->CmdTGas); }, S::ORE_GAS, 65535, {{S::ORE_GAS, 0}}},
       {"CmdTPetrol", [&] { Premi(pagina->CmdTPetrol); }, S::ORE_BENZINA, 65535, {{S::ORE_BENZINA, 0}}},
-      {"CmdToService", [&] { Premi(pagina->CmdToService); }, S::INTERVALLO_SERVICE, intervallo | 0x8000,
+      {"CmdToService",
+       [&] { Premi(pagina->CmdToService); },
+       S::INTERVALLO_SERVICE,
+       intervallo | 0x8000,
        {{S::INTERVALLO_SERVICE, intervallo}, {S::ORE_DAL_SERVICE, 0}}},
-      {"CmbService", [&] { pagina->CmbService->setCurrentIndex(2); emit pagina->CmbService->activated(2); },
-       S::INTERVALLO_SERVICE, 1000 + 32768, {{S::INTERVALLO_SERVICE, 1000}, {S::ORE_DAL_SERVICE, 0}}},
+      {"CmbService",
+       [&] {
+         pagina->CmbService->setCurrentIndex(2);
+         emit pagina->CmbService->activated(2);
+       },
+       S::INTERVALLO_SERVICE,
+       1000 + 32768,
+       {{S::INTERVALLO_SERVICE, 1000}, {S::ORE_DAL_SERVICE, 0}}},
   };
   // Hours on the counters, so that a restart shows.
   p->sim->Accedi([](SimEcu::ModelloEcu& m) {
