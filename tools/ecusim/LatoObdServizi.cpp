@@ -331,10 +331,13 @@ void CollegaBlocchiObd(ModelloEcu& ecu, LatoObd& lato) {
   const DefinizioneBlocco* b12 = ecu.Blocco(BLOCCO_OBD_DATA);
   if (b12 && b12->ComandoLettura) {
     davanti(*b12->ComandoLettura, [&lato](ModelloEcu& m, std::string_view) {
-      // While OBD is on, the ECU keeps in each of block 12's slots A..D of the live
-      // value of its PID; a PID the car gives no value for keeps what it held.
+      // While OBD is on, the ECU keeps in block 12's first five slots (the fuel
+      // system and the trims, elements 26..45) A..D of the live value of the slot's
+      // PID; a PID the car gives no value for keeps what it held, and the slots of the
+      // oxygen sensors are left as they are.
+      constexpr int SLOT_AGGIORNATI = 5;
       if ((m.Elemento(BLOCCO_STATO, FLAG).value_or(0) & BIT_ADATTIVITA_OBD) == 0 || lato.Protocollo == 0) return;
-      for (int s = 0; s < ObdData::SLOT_PID; ++s) {
+      for (int s = 0; s < SLOT_AGGIORNATI; ++s) {
         const auto pid = static_cast<uint8_t>(m.Elemento(BLOCCO_OBD_DATA, ObdData::PID_MONITORATI + s).value_or(0));
         auto v = lato.Servizi.Valori.find(pid);
         if (pid == 0 || v == lato.Servizi.Valori.end()) continue;

@@ -24,9 +24,9 @@
 // With AggiornaBlocchi the gas ECU also keeps block 19's supported-PID bitmap
 // (elements 20..51) from the car's ranges at each read of it, fills block 18 with the
 // live values of the PIDs in block 19's slots 0..15 and block 12's slot data with
-// those of the PIDs in its slots while OBD is on (block 2 element 2 bit 2), and
-// carries out the clear-MIL request (block 2 element 2 bit 6 written) on
-// the car: its codes and freeze frame are cleared.
+// those of the PIDs in its first five slots (fuel system and trims) while OBD is on
+// (block 2 element 2 bit 2), and carries out the clear-MIL request (block 2 element 2
+// bit 6 written) on the car: its codes and freeze frame are cleared.
 
 #include <array>
 #include <cstdint>

@@ -97,8 +97,9 @@ TEST(LatoObdServizi, BlocchiDellaCentralina) {
   const std::string d18 = b.m.Esegui(Da("41020394D4")).Dati;
   EXPECT_EQ(Hex(d18.substr(3, 4)), "0C800000");
   EXPECT_EQ(Hex(d18.substr(3 + 36, 4)), "78000000");
-  // Block 12: A..D of the PIDs in its slots (PID 03 in slot 0, 06 in slot 1, one the
-  // car has no value for in slot 2) into the slots' data, only with OBD on.
+  // Block 12: A..D of the PIDs in its first five slots (PID 03 in slot 0, 06 in slot 1,
+  // one the car has no value for in slot 2) into the slots' data, only with OBD on; the
+  // oxygen sensor's slot 5 is left as it is.
   const auto lettura12 = b.m.Blocco(12)->ComandoLettura;
   ASSERT_TRUE(lettura12);
   const auto Dati12 = [&] { return Hex(b.m.Esegui(Richiesta(*lettura12, "")).Dati.substr(26, 12)); };
@@ -108,8 +109,10 @@ TEST(LatoObdServizi, BlocchiDellaCentralina) {
   b.m.ImpostaElemento(12, 34, 0x55);
   b.m.ImpostaElemento(2, 2, 0x00);
   EXPECT_EQ(Dati12(), "00000000" + std::string("00000000") + "55000000");
+  b.m.ImpostaElemento(12, 23, 0x04);
   b.m.ImpostaElemento(2, 2, 0x04);
   EXPECT_EQ(Dati12(), "02000000" + std::string("80000000") + "55000000");
+  EXPECT_EQ(b.m.Elemento(12, 46), 0);
   // The clear-MIL request written into block 2 clears the car's codes.
   std::string d2 = b.m.DatiBlocco(2);
   const auto scrittura = b.m.ComandoScrittura(2);
