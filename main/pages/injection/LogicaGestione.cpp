@@ -34,8 +34,11 @@ std::optional<int32_t> InIntero(int64_t v) {
 
 std::optional<int32_t> LeggiIntero(const std::string& riga) {
   const std::optional<double> v = Numeri::LeggiNumero(riga, ".");
-  if (!v || Numeri::Tronca(*v) != *v) return std::nullopt;
-  return InIntero(static_cast<int64_t>(*v));
+  // Range first: a value past what a 64-bit integer holds cannot even be converted.
+  if (!v || Numeri::Tronca(*v) != *v || *v < std::numeric_limits<int32_t>::min() ||
+      *v > std::numeric_limits<int32_t>::max())
+    return std::nullopt;
+  return static_cast<int32_t>(*v);
 }
 
 }  // namespace

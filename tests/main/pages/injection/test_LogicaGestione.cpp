@@ -128,6 +128,12 @@ TEST(LogicaGestione, DefaultDalFileTabelle) {
   // keeps all three values held.
   EXPECT_EQ(SettaDeffoInit({"[contridef]", "21", "51"}).ContriDef, (std::array<int32_t, 3>{20, 50, 31}));
   EXPECT_EQ(SettaDeffoInit({"[contridef]", "21", "x", "3"}).ContriDef, (std::array<int32_t, 3>{20, 50, 31}));
+  // So does a whole number out of range, however large.
+  for (const char* grande : {"2147483648", "-2147483649", "39000000000000000000000000000000000000000"})
+    EXPECT_EQ(SettaDeffoInit({"[contridef]", "21", grande, "3"}).ContriDef, (std::array<int32_t, 3>{20, 50, 31}))
+        << grande;
+  EXPECT_EQ(SettaDeffoInit({"[contridef]", "-2147483648", "2147483647", "3"}).ContriDef,
+            (std::array<int32_t, 3>{-2147483648, 2147483647, 3}));
 }
 
 TEST(LogicaGestione, PulsantiTempoMortoBenzinaNelCampo) {
