@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -231,17 +232,23 @@ void IniziaTipoInj(ContestoSecondaLinea& c) {
                    RecTipoIniettore& t = tab.emplace_back();
                    t.Id = nn;
                    LettoreSezione l(*righe, prima, "IniziaTipoInj_Err", "Config injector type table error");
+                   // A value too large to hold is a value that does not convert.
+                   const auto finito = [](double x) {
+                     return std::isfinite(x) ? std::optional<double>(x) : std::nullopt;
+                   };
                    std::function<std::optional<double>(std::string_view)> tempo = [&](std::string_view v) {
                      const auto n = NumeroLocale(v);
-                     return n ? std::optional<double>(*n * passoPwm) : std::nullopt;
+                     return n ? finito(*n * passoPwm) : std::nullopt;
                    };
-                   std::function<std::optional<double>(std::string_view)> limite = [](std::string_view v) {
-                     return std::optional<double>(ModGlobFunct::ConvertiTestoInNumero(v));
+                   std::function<std::optional<double>(std::string_view)> limite = [&](std::string_view v) {
+                     return finito(ModGlobFunct::ConvertiTestoInNumero(v));
                    };
                    std::function<std::optional<float>(std::string_view)> apertura = [](std::string_view v) {
                      const auto n = NumeroLocale(v);
                      if (!n) return std::optional<float>();
-                     return std::optional<float>(static_cast<float>(Numeri::ArrotondaDecimali(*n / 1000, 3)));
+                     const double ms = Numeri::ArrotondaDecimali(*n / 1000, 3);
+                     if (!(std::fabs(ms) <= std::numeric_limits<float>::max())) return std::optional<float>();
+                     return std::optional<float>(static_cast<float>(ms));
                    };
                    l.Testo(t.Nome);
                    l.Conv(t.TempoIniettore, tempo);

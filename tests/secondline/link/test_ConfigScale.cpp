@@ -153,6 +153,27 @@ TEST(ConfigScale, FileSenzaTipiOConErrori) {
   EXPECT_NE(t.messaggi.Mostrati()[0].Testo.find("Config lambda sensor error"), std::string::npos);
 }
 
+// Injector values too large for the tool to hold do not convert: one box each, the
+// fields keep their defaults (a value a step turns infinite, a curve limit and an
+// opening time past what they can hold).
+TEST(ConfigScale, TipoIniettoreConValoriEnormi) {
+  TabellaFile t;
+  const std::string enorme = "1" + std::string(320, '0');
+  t.Scrivi("[InjType_04]\r\nGrande\r\n1" + std::string(307, '0') + "\r\n1\r\n1\r\n" + enorme + "\r\n2\r\n" + "1" +
+           std::string(45, '0') + "\r\n\r\n\r\n");
+  t.c.Tabelle.PassoPwm = 1000;
+  ModZU315::IniziaTipoInj(t.c);
+  const auto& inj = t.c.Tabelle.TabellaTipiIniettore;
+  ASSERT_EQ(inj.size(), 1u);
+  const RecTipoIniettore predefinito;
+  EXPECT_EQ(inj[0].TempoIniettore, predefinito.TempoIniettore);
+  EXPECT_DOUBLE_EQ(inj[0].TempoPwm1, 1000.0);
+  EXPECT_EQ(inj[0].LimiteCurvaSuperiore, predefinito.LimiteCurvaSuperiore);
+  EXPECT_DOUBLE_EQ(inj[0].LimiteCurvaInferiore, 2.0);
+  EXPECT_EQ(inj[0].MinimoApertura, predefinito.MinimoApertura);
+  EXPECT_EQ(t.messaggi.Mostrati().size(), 3u);
+}
+
 // The files the installation ships: read without a fault box, with what the simulated
 // ECU needs (block 7 for its identity, the zone of its identity).
 TEST(ConfigScale, FileDellInstallazione) {
