@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/ComandoEcu.h"
 #include "common/ElementiBlocchi/Configurazione.h"
@@ -252,22 +254,31 @@ bool ScriviRitardiCommutazione(ContestoTrasferimenti& c) {
   return ScriviTramaERileggi(c, c.Comandi.TramaScritturaBlocco6, BLOCCO_RITARDO_COMMUTAZIONE);
 }
 
+std::vector<int32_t> CompensazioniScelte(int32_t scelta, bool fwNuovoHw3) {
+  constexpr std::pair<int32_t, int32_t> TABELLE[] = {{1, BLOCCO_COMP_GAS},
+                                                     {2, BLOCCO_COMP_RIDUTTORE},
+                                                     {3, BLOCCO_COMP_PRESSIONE},
+                                                     {4, BLOCCO_COMP_SMAGRIMENTO},
+                                                     {5, BLOCCO_COMP_MULTIAIR}};
+  std::vector<int32_t> blocchi;
+  for (const auto& [numero, blocco] : TABELLE)
+    if ((scelta == 0 || scelta == numero) && (numero != 5 || fwNuovoHw3)) blocchi.push_back(blocco);
+  return blocchi;
+}
+
 bool ScriviCompensazioni(ContestoTrasferimenti& c, bool fwNuovoHw3) {
   const ComandiPendenti& k = c.Comandi;
-  const struct {
-    int32_t Numero;
-    const std::string& Trama;
-    int32_t Blocco;
-  } tabelle[] = {
-      {1, k.TramaScritturaBlocco8, BLOCCO_COMP_GAS},          {2, k.TramaScritturaBlocco7, BLOCCO_COMP_RIDUTTORE},
-      {3, k.TramaScritturaBlocco9, BLOCCO_COMP_PRESSIONE},    {4, k.TramaScritturaBlocco13, BLOCCO_COMP_SMAGRIMENTO},
-      {5, k.TramaScritturaBlocco16, BLOCCO_COMP_MULTIAIR},
+  const auto trama = [&k](int32_t blocco) -> const std::string& {
+    switch (blocco) {
+      case BLOCCO_COMP_GAS: return k.TramaScritturaBlocco8;
+      case BLOCCO_COMP_RIDUTTORE: return k.TramaScritturaBlocco7;
+      case BLOCCO_COMP_PRESSIONE: return k.TramaScritturaBlocco9;
+      case BLOCCO_COMP_SMAGRIMENTO: return k.TramaScritturaBlocco13;
+      default: return k.TramaScritturaBlocco16;
+    }
   };
-  for (const auto& t : tabelle) {
-    if (k.CompensazioneDaScrivere != 0 && k.CompensazioneDaScrivere != t.Numero) continue;
-    if (t.Numero == 5 && !fwNuovoHw3) continue;
-    if (!ScriviTramaERileggi(c, t.Trama, t.Blocco)) return false;
-  }
+  for (int32_t blocco : CompensazioniScelte(k.CompensazioneDaScrivere, fwNuovoHw3))
+    if (!ScriviTramaERileggi(c, trama(blocco), blocco)) return false;
   return true;
 }
 

@@ -175,6 +175,10 @@ bool CancellaErroriEcu(ContestoTrasferimenti& c);
 // not sent (false).
 bool ScriviRitardiCommutazione(ContestoTrasferimenti& c);
 
+// The compensation blocks that a choice of CompensazioneDaScrivere names (0: all;
+// 1..5 one of them), in the order 8, 7, 9, 13, 16; block 16 only with fwNuovoHw3.
+std::vector<int32_t> CompensazioniScelte(int32_t scelta, bool fwNuovoHw3);
+
 // The prepared compensation frames chosen by CompensazioneDaScrivere, in the order
 // blocks 8, 7, 9, 13, 16 (16 only with fwNuovoHw3), each followed by a read of its
 // block into the table. False at the first failure (or an empty chosen frame).

@@ -299,17 +299,9 @@ bool EsecutoreComandiEcu::Cmd14Ritardi() { return ModBlck::ScriviRitardiCommutaz
 
 bool EsecutoreComandiEcu::Cmd15Compensazioni() {
   bool ok = ModBlck::ScriviCompensazioni(c_.Trasferimenti, c_.Globali.FwNuovoHw3) || Fallisce();
-  // The tables the code chose (0: all; the fifth only with the newer firmware), each
-  // told whatever the outcome.
-  const int32_t scelta = c_.Comandi.CompensazioneDaScrivere;
-  const std::pair<int32_t, int32_t> tabelle[] = {{1, BLOCCO_COMP_GAS},
-                                                 {2, BLOCCO_COMP_RIDUTTORE},
-                                                 {3, BLOCCO_COMP_PRESSIONE},
-                                                 {4, BLOCCO_COMP_SMAGRIMENTO},
-                                                 {5, BLOCCO_COMP_MULTIAIR}};
-  for (const auto& [numero, blocco] : tabelle)
-    if ((scelta == 0 || scelta == numero) && (numero != 5 || c_.Globali.FwNuovoHw3))
-      c_.Registro.BloccoAggiornato(blocco);
+  // The tables the code chose, each told whatever the outcome.
+  for (int32_t blocco : ModBlck::CompensazioniScelte(c_.Comandi.CompensazioneDaScrivere, c_.Globali.FwNuovoHw3))
+    c_.Registro.BloccoAggiornato(blocco);
   return ok;
 }
 
