@@ -86,8 +86,8 @@ class ConfigurazioneAggiornamento final : public ConfigurazioneFrmUpdate {
   bool SalvaFileConfigurazione(const std::string& percorso) override {
     return ModZU315::SalvaFileConfigurazione(c_, percorso);
   }
-  bool FileParametriInvia(const std::string& percorso) override {
-    const bool inviato = a_.Trasferimenti().FileParametriInvia(percorso) == -1;
+  bool FileParametriInvia(const std::string& percorso, const RecBlocco2& servizio) override {
+    const bool inviato = a_.Trasferimenti().FileParametriInvia(percorso, &servizio) == -1;
     a_.Vista().FermaTimer2();
     return inviato;
   }

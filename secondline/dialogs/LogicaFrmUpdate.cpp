@@ -17,6 +17,9 @@
 #include "secondline/link/LogicaFirmwareSecondaLinea.h"
 #include "secondline/link/ModComm.h"
 #include "secondline/link/ModZU315.h"
+#include "secondline/link/ModZU315Campioni.h"
+#include "secondline/link/ModZU315Compensazioni.h"
+#include "secondline/link/ModZU315Correzione.h"
 
 namespace {
 
@@ -284,7 +287,7 @@ bool LogicaFrmUpdate::EseguiAggiornamento() {
   Cresci(10, 15, 20000);
   if (!RiportaDatiCollaudo())
     return Fallisce("Configuration: the commissioning data were not written back to the ECU.");
-  if (!conf_.FileParametriInvia(configurazione_))
+  if (!conf_.FileParametriInvia(configurazione_, servizio_))
     return Fallisce("Configuration: " + Piattaforma::PercorsoNativo(configurazione_) + " was not written to the ECU.");
 
   Passo("Save Flash ");
@@ -303,6 +306,7 @@ bool LogicaFrmUpdate::Prepara() {
   if (preparato_ && flashToccata_) return true;
   preparato_ = false;
   const ClsComm& p = c_.Comm;
+  if (!LeggiConfigurazioneEcu()) return false;
   if (p.FirmwareEcuVersNum() == p.FirmwareFleVersNum()) {
     const std::string upda = Percorso("\\LNG\\Upda.Xar");
     if (!conf_.SalvaFileConfigurazione(upda))
@@ -323,6 +327,29 @@ bool LogicaFrmUpdate::Prepara() {
   }
   if (!LeggiDatiCollaudo()) return false;
   preparato_ = true;
+  return true;
+}
+
+// The configuration kept must be the ECU's own: the window may open before the main
+// window has read a single block, so everything the file holds is read now, and a
+// configuration that could not be read whole is never saved (nor the flash erased).
+bool LogicaFrmUpdate::LeggiConfigurazioneEcu() {
+  ModZU315::VerificaVersioneSmagrimento(c_);
+  ModZU315::VerificaVersioneBlocco7(c_);
+  const auto nonLetto = [this](const char* cosa) {
+    return Fallisce(std::string("The ECU's ") + cosa +
+                    " could not be read: its configuration was not saved and nothing was erased.");
+  };
+  if (!ModZU315::RichiediLetturaBlocco(c_, 2)) return nonLetto("block 2");
+  if (!ModZU315::RichiediLetturaBlocco(c_, 3)) return nonLetto("block 3");
+  if (!ModZU315::RichiediLetturaBlocco(c_, 8)) return nonLetto("block 7");
+  if (!ModZU315::LeggiTabelleCompensazione(c_)) return nonLetto("compensation tables");
+  if (!ModZU315::LeggiTabellaCorrezione(c_)) return nonLetto("correction table");
+  if (!ModZU315::LeggiCampioni(c_, CAMPIONI_TUTTI)) return nonLetto("sample tables");
+  // The file takes the working correction table: the ECU's, as just read.
+  TabelleSecondaLinea& t = c_.TabelleEcu;
+  t.TabellaCorrezione = t.TabellaCorrezioneEcu;
+  servizio_ = c_.Dati.Blocco2;
   return true;
 }
 

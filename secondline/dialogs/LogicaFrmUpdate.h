@@ -17,7 +17,9 @@
 // Every way the update can go wrong ends in state 1 with the reason on the window and
 // Next offered again, never in "update ended":
 //  - nothing is erased before the configuration is saved (Upda.Xar with equal
-//    versions; else a dated copy, since the fuel's default replaces it afterwards), a
+//    versions; else a dated copy, since the fuel's default replaces it afterwards)
+//    from the ECU's blocks 2, 3 and 7, compensation, correction and sample tables read
+//    afresh (the window may open before the main window has read any), a
 //    whole commissioning reply is held (22 bytes, its checksum right, status 0), the
 //    live data were read with the engine stopped and the key off, and the image's
 //    project code is there and matches a non-empty ECU code;
@@ -25,7 +27,9 @@
 //    not confirmed, an identity after the restart other than the image's, the
 //    commissioning data or the configuration not written back, each stop the update;
 //  - once the flash has been touched, a retry keeps the commissioning data and the
-//    configuration choice of the first run (the ECU may no longer hold them).
+//    configuration choice of the first run (the ECU may no longer hold them);
+//  - the configuration sent back keeps the ECU's hour counters and service fields as
+//    read before the erase: they belong to the car, not to the calibration.
 // The long commands (programming mode, erase) wait at most 30 s, shown on the step.
 
 #include <cstdint>
@@ -74,8 +78,9 @@ class ConfigurazioneFrmUpdate {
   // (a full path); true when written.
   virtual bool SalvaFileConfigurazione(const std::string& percorso) = 0;
   // FrmZU315::FileParametriInvia: the file loaded and written to the ECU, its flash
-  // saved; true on success.
-  virtual bool FileParametriInvia(const std::string& percorso) = 0;
+  // saved; true on success. The hour counters and service fields written are those of
+  // `servizio` (the ECU's, read before its flash was erased), whatever the file holds.
+  virtual bool FileParametriInvia(const std::string& percorso, const RecBlocco2& servizio) = 0;
 };
 
 struct OpzioniFrmUpdate {
@@ -167,6 +172,7 @@ class LogicaFrmUpdate {
   // The update itself, from the configuration save on; false with errore_ set.
   bool EseguiAggiornamento();
   bool Prepara();
+  bool LeggiConfigurazioneEcu();
   bool LeggiDatiCollaudo();
   bool ScriviMemoria(bool& chiusa);
   bool RiportaDatiCollaudo();
@@ -193,6 +199,7 @@ class LogicaFrmUpdate {
   std::string errore_;
   // Kept from the first run until the window closes.
   std::string datiCollaudo_;    // the commissioning reply, whole
+  RecBlocco2 servizio_;         // block 2 as read before the erase (its hours kept)
   std::string configurazione_;  // the file sent back at the end
   std::string copia_;           // the dated copy, when one was made
   bool preparato_ = false;      // configuration and commissioning data held

@@ -12,7 +12,8 @@
 // window through FinestraVerificaFirmware.
 //
 // The firmware image is not shipped: without "\BIN\EcuInj905.frh" (or with an image
-// that cannot be read) the tool says so once and then accepts any ECU that tells its
+// that cannot be read, that holds no S2 record or whose identity is erased) the tool
+// says so once, naming the file and why, and then accepts any ECU that tells its
 // identity, with no update offered. With an image the rules below hold.
 
 #include <array>

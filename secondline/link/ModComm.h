@@ -109,8 +109,10 @@ std::string EstraiDatoRicevuto(ContestoSecondaLinea& c);
 // 0xFFE000 and 0xFFE006, each read whole by an exchange that succeeded, or nothing;
 // empty while offline) into FirmwareEcu, then "\BIN\Flash.ini"
 // and the firmware file c.PercorsoFirmware into the zones and the image, and the
-// file's identity into FirmwareFle. False when either file could not be read, the
-// reason in motivo (a bad record names its line); FirmwareEcu may be set by then.
+// file's identity into FirmwareFle. False when either file could not be read, or the
+// image holds no S2 record or no identity (outside the zones, erased, or without a
+// version and date in decimal digits), the reason in motivo naming the file (a bad
+// record names its line); FirmwareEcu may be set by then.
 bool LeggiFirmwareEcu(ContestoSecondaLinea& c, std::string* motivo = nullptr);
 // The CMD_READ_FIRMWARE reply: 6 bytes as 12 hexadecimal digits, then the rest as
 // text; empty data empty it; fewer than 6 bytes leave it as it was.
@@ -122,7 +124,8 @@ void DecodificaFirmwareEcu(ContestoSecondaLinea& c, std::string_view risposta);
 bool CaricaFlashIni(ContestoSecondaLinea& c, std::string* motivo = nullptr);
 // The S2 records of the image file (plain or scrambled) into TableFlash: every record
 // must have its byte count and checksum right and lie inside the table. False at the
-// first fault (the bytes before it stay), naming the line.
+// first fault (the bytes before it stay), naming the line, and for a file without any
+// S2 record.
 bool CaricaTabellaFlash(ContestoSecondaLinea& c, std::string_view percorso, std::string* motivo = nullptr);
 // The six-digit addresses of the file's S2 records in file order; one empty text when
 // there are none or the file cannot be read.

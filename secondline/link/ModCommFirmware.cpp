@@ -183,9 +183,11 @@ bool CaricaTabellaFlash(ContestoSecondaLinea& c, std::string_view percorso, std:
     return false;
   }
   const int64_t base = p.BFlash[0][0];
+  size_t record = 0;
   for (size_t i = 0; i < righe->size(); ++i) {
     const std::string riga = SenzaSpaziFinali((*righe)[i]);
     if (!InizioS2(riga)) continue;
+    ++record;
     const std::string dove = nome + " line " + std::to_string(i + 1) + ": ";
     // S2 <count> <3 address bytes> <data> <checksum>: the count covers the address,
     // the data and the checksum; the checksum is the complement of the low byte of
@@ -217,6 +219,11 @@ bool CaricaTabellaFlash(ContestoSecondaLinea& c, std::string_view percorso, std:
       }
       p.TableFlash[static_cast<size_t>(indice)] = static_cast<uint8_t>(byte[4 + k]);
     }
+  }
+  // A file with no program in it (empty, or a text of another kind) is no image.
+  if (record == 0) {
+    Motivo(motivo, nome + ": no S2 record, no program to write");
+    return false;
   }
   return true;
 }
@@ -250,6 +257,8 @@ bool LeggiFirmwareEcu(ContestoSecondaLinea& c, std::string* motivo) {
           LeggiZonaIdentita(c, "00FFE00620", BYTE_DESCRIZIONE, descrizione))
         p.FirmwareEcu = TestoIdentita(identita + descrizione);
     }
+    // No file identity is left from an earlier read: only an image read whole has one.
+    p.FirmwareFle.clear();
     if (!CaricaFlashIni(c, motivo)) return false;
     p.RedimTableFlash(p.LargFlash, false);
     std::fill(p.TableFlash.begin(), p.TableFlash.end(), uint8_t{0xFF});
@@ -260,13 +269,26 @@ bool LeggiFirmwareEcu(ContestoSecondaLinea& c, std::string* motivo) {
     constexpr int64_t byteIdentita = BYTE_IDENTITA + BYTE_DESCRIZIONE;
     // An identity that does not lie wholly inside the image is none: its bytes taken
     // in part would move the description into the version and date digits.
-    p.FirmwareFle.clear();
-    if (inizio >= 0 && inizio + byteIdentita <= static_cast<int64_t>(p.TableFlash.size())) {
-      const auto da = p.TableFlash.begin() + static_cast<std::ptrdiff_t>(inizio);
-      const std::string id(da, da + BYTE_IDENTITA);
-      const std::string desc(da + BYTE_IDENTITA, da + byteIdentita);
-      p.FirmwareFle = ModGlobFunct::ConvertiTestoInEsadecimale(id) + desc;
+    const std::string dove = NomeFile(c.PercorsoFirmware) + ": the firmware identity at " + p.AdrFrmwarEcu;
+    if (inizio < 0 || inizio + byteIdentita > static_cast<int64_t>(p.TableFlash.size())) {
+      Motivo(motivo, dove + " lies outside the flash zones");
+      return false;
     }
+    const auto da = p.TableFlash.begin() + static_cast<std::ptrdiff_t>(inizio);
+    const std::string id(da, da + BYTE_IDENTITA);
+    const std::string desc(da + BYTE_IDENTITA, da + byteIdentita);
+    // An image whose identity is erased flash or has no version and date in decimal
+    // digits cannot be compared with the ECU's: it is no image.
+    const std::string cifre = ModGlobFunct::ConvertiTestoInEsadecimale(id);
+    if (std::all_of(id.begin(), id.end(), [](char b) { return static_cast<uint8_t>(b) == 0xFF; })) {
+      Motivo(motivo, dove + " is erased (no version or date)");
+      return false;
+    }
+    if (!std::all_of(cifre.begin(), cifre.end(), [](char d) { return d >= '0' && d <= '9'; })) {
+      Motivo(motivo, dove + " holds no version and date (" + cifre + ")");
+      return false;
+    }
+    p.FirmwareFle = cifre + desc;
     return true;
   } catch (...) {
     Motivo(motivo, "LeggiFirmwareEcu: unexpected fault");

@@ -129,7 +129,8 @@ bool SalvaFileConfigurazione(ContestoSecondaLinea& c, const std::string& percors
   return false;
 }
 
-EsitoCaricamento CaricaFileConfigurazioneEsito(ContestoSecondaLinea& c, const std::string& percorso) {
+EsitoCaricamento CaricaFileConfigurazioneEsito(ContestoSecondaLinea& c, const std::string& percorso,
+                                               const RecBlocco2* servizio) {
   F::ContenutoFileConfigurazione contenuto;
   std::string testo;
   if (!LeggiControllato(percorso, contenuto, testo, false)) return EsitoCaricamento::Rifiutato;
@@ -153,23 +154,23 @@ EsitoCaricamento CaricaFileConfigurazioneEsito(ContestoSecondaLinea& c, const st
     // Every field of the file's block 2 is an edit; the service history of the
     // connected ECU survives a saved configuration, the defaults restart its hours.
     d.ModificheBlocco2 = d.Blocco2;
-    if (tipo == F::TipoFile::Xar) {
+    if (tipo == F::TipoFile::Xar && !servizio) {
       d.ModificheBlocco2.OreGas = -1;
       d.ModificheBlocco2.OreBenzina = -1;
     } else {
+      const RecBlocco2& tenuto = servizio ? *servizio : blocco2Salvato;
       RecBlocco2& b = d.Blocco2;
       RecBlocco2& m = d.ModificheBlocco2;
-      b.OreBenzina = blocco2Salvato.OreBenzina;
-      b.OreGas = blocco2Salvato.OreGas;
-      b.OreProssimoService = blocco2Salvato.OreProssimoService;
-      b.PrimoControllo = blocco2Salvato.PrimoControllo;
-      b.NumeroControlli = blocco2Salvato.NumeroControlli;
-      b.IntervalloManutenzione = blocco2Salvato.IntervalloManutenzione;
+      b.OreBenzina = tenuto.OreBenzina;
+      b.OreGas = tenuto.OreGas;
+      b.OreProssimoService = tenuto.OreProssimoService;
+      b.PrimoControllo = tenuto.PrimoControllo;
+      b.NumeroControlli = tenuto.NumeroControlli;
+      b.IntervalloManutenzione = tenuto.IntervalloManutenzione;
       m.OreBenzina = m.OreGas = m.OreProssimoService = NessunaModifica::ORE;
       m.PrimoControllo = m.NumeroControlli = m.IntervalloManutenzione = NessunaModifica::ORE;
       constexpr uint8_t SERVICE = B2::BIT_AVVISO_SERVICE | B2::BIT_CONTROLLO_FATTO;
-      b.OpzioniBlocco2 =
-          static_cast<uint8_t>((b.OpzioniBlocco2 & ~SERVICE) | (blocco2Salvato.OpzioniBlocco2 & SERVICE));
+      b.OpzioniBlocco2 = static_cast<uint8_t>((b.OpzioniBlocco2 & ~SERVICE) | (tenuto.OpzioniBlocco2 & SERVICE));
     }
     d.ModificheBlocco2.OpzioniBlocco2 = 0;
 

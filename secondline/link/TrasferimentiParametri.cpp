@@ -46,7 +46,7 @@ std::string Rifila(std::string s) {
 
 }  // namespace
 
-int16_t TrasferimentiParametri::FileParametriInvia(const std::string& percorso) {
+int16_t TrasferimentiParametri::FileParametriInvia(const std::string& percorso, const RecBlocco2* servizio) {
   rifiutato_ = false;
   // A file that cannot be loaded is refused before the fuel or anything else is
   // touched (the refusal says why).
@@ -62,7 +62,7 @@ int16_t TrasferimentiParametri::FileParametriInvia(const std::string& percorso) 
       ModZU315::CommutaCarburante(c_);
       commutato = true;
     }
-    const ModZU315::EsitoCaricamento esito = ModZU315::CaricaFileConfigurazioneEsito(c_, percorso);
+    const ModZU315::EsitoCaricamento esito = ModZU315::CaricaFileConfigurazioneEsito(c_, percorso, servizio);
     rifiutato_ = esito == ModZU315::EsitoCaricamento::Rifiutato;
     r = esito == ModZU315::EsitoCaricamento::Scritto ? int16_t{-1} : int16_t{0};
     const bool offline = c_.Comm.ComState == COM_OFFLINE;

@@ -49,7 +49,9 @@ class TrasferimentiParametri {
   // correction table, the compensation tables). The caption then names the file.
   // -1 only when the file was written, read back and saved in flash. A file that cannot
   // be read or is damaged is refused before anything is done (UltimoFileRifiutato).
-  int16_t FileParametriInvia(const std::string& percorso);
+  // `servizio`: the block 2 whose hour counters and service fields the ECU keeps,
+  // whatever the file's kind (ModZU315::CaricaFileConfigurazioneEsito).
+  int16_t FileParametriInvia(const std::string& percorso, const RecBlocco2* servizio = nullptr);
   // The last send refused its file (missing or damaged, said once): trying again is
   // pointless, so the waiting path is dropped.
   bool UltimoFileRifiutato() const { return rifiutato_; }

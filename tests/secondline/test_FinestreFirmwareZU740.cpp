@@ -16,8 +16,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
@@ -33,6 +38,7 @@
 #include "secondline/dialogs/FrmUpdate.h"
 #include "secondline/link/ModDiz.h"
 #include "tests/secondline/support/BancoZU740.h"
+#include "tools/ecusim/MemoriaTabelleSecondaLinea.h"
 #include "tools/ecusim/ModelloEcu.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 #include "tools/fwgen/GeneraFirmware.h"
@@ -54,6 +60,45 @@ struct MemoriaEcu {
   std::string Collaudo, Blocco2, Blocco3, Blocco7;
   bool operator==(const MemoriaEcu&) const = default;
 };
+
+// Everything the ECU keeps beside its program, part by part, as its bytes.
+using MemoriaCompleta = std::vector<std::pair<std::string, std::string>>;
+
+// A difference the comparison allows, with its reason: bytes da .. da + n - 1 of a
+// part (n 0: the whole part).
+struct Consentita {
+  std::string Parte;
+  size_t Da = 0, N = 0;
+  std::string Motivo;
+};
+
+// Every byte of every part as expected, but those allowed, each difference allowed
+// printed with its reason.
+void Confronta(const MemoriaCompleta& atteso, const MemoriaCompleta& ottenuto,
+               const std::vector<Consentita>& consentite) {
+  ASSERT_EQ(atteso.size(), ottenuto.size());
+  for (size_t i = 0; i < atteso.size(); ++i) {
+    const auto& [parte, a] = atteso[i];
+    const std::string& o = ottenuto[i].second;
+    ASSERT_EQ(a.size(), o.size()) << parte;
+    std::vector<bool> ammesso(a.size(), false);
+    for (const Consentita& k : consentite) {
+      if (k.Parte != parte) continue;
+      const size_t n = k.N ? k.N : a.size() - k.Da;
+      for (size_t j = k.Da; j < k.Da + n && j < a.size(); ++j) ammesso[j] = true;
+      if (a.compare(k.Da, n, o, k.Da, n) != 0)
+        std::printf("  allowed: %s bytes %zu..%zu %s -> %s: %s\n", parte.c_str(), k.Da, k.Da + n - 1,
+                    Hex(a.substr(k.Da, std::min<size_t>(n, 16))).c_str(),
+                    Hex(o.substr(k.Da, std::min<size_t>(n, 16))).c_str(), k.Motivo.c_str());
+    }
+    for (size_t j = 0; j < a.size(); ++j)
+      if (!ammesso[j] && a[j] != o[j])
+        ADD_FAILURE() << parte << " byte " << j << ": " << Hex(a.substr(j, 1)) << " before, " << Hex(o.substr(j, 1))
+                      << " after";
+  }
+}
+
+std::string Parola(uint16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
 
 // The tool's tree as installed (English chosen before), its port COM1 with a short
 // reply wait and no gap between bytes; the simulated ECU there, with a program flash
@@ -99,6 +144,66 @@ struct BancoFinestreFirmware : BancoZU740::Banco {
     MemoriaEcu m;
     Ecu([&](SimEcu::ModelloSecondaLinea& s) { m = {s.Collaudo(), s.Blocco2(), s.Blocco3(), s.Blocco7()}; });
     return m;
+  }
+  MemoriaCompleta Tutto() {
+    using T = SimEcu::MemoriaTabelleSecondaLinea;
+    MemoriaCompleta m;
+    Ecu([&](SimEcu::ModelloSecondaLinea& s) {
+      const T& t = s.Tabelle();
+      std::string correzione;
+      for (size_t k = 0; k < T::VOCI_CORREZIONE; ++k) correzione += Parola(static_cast<uint16_t>(t.Correzione(k)));
+      m = {{"commissioning data", s.Collaudo()},
+           {"block 2", s.Blocco2()},
+           {"block 3", s.Blocco3()},
+           {"block 7", s.Blocco7()},
+           {"correction table", correzione},
+           {"reducer-temperature table", t.DatiCompensazione(T::TempRid)},
+           {"gas-temperature table", t.DatiCompensazione(T::TempGas)},
+           {"pressure table", t.DatiCompensazione(T::Pressione)},
+           {"lean-out table", t.DatiCompensazione(T::Smagrimento)},
+           {"petrol samples", t.DatiCampioni(T::Benzina)},
+           {"gas samples", t.DatiCampioni(T::Gas)},
+           {"history samples", t.DatiCampioni(T::Storico)},
+           {"corrected samples", t.DatiCampioni(T::Corretti)}};
+    });
+    return m;
+  }
+  // A car with a history: 120 h on gas, 300 h on petrol, its service fields set, and
+  // tables of its own (none as a new ECU has them).
+  void Semina() {
+    namespace B2 = CampiSecondaLinea::Blocco2;
+    using T = SimEcu::MemoriaTabelleSecondaLinea;
+    Ecu([](SimEcu::ModelloSecondaLinea& s) {
+      std::string& b2 = s.Blocco2();
+      b2.replace(B2::ORE_GAS, 2, Parola(120));
+      b2.replace(B2::ORE_PROSSIMO_SERVICE, 2, Parola(500));
+      b2.replace(B2::ORE_BENZINA, 2, Parola(300));
+      b2[B2::PRIMO_CONTROLLO] = 3;
+      b2[B2::NUMERO_CONTROLLI] = 2;
+      b2[B2::INTERVALLO_MANUTENZIONE] = 4;
+      b2[B2::OPZIONI] = static_cast<char>((b2[B2::OPZIONI] | B2::BIT_SEMPRE_1 | B2::BIT_AVVISO_SERVICE) &
+                                          ~B2::BIT_SEMPRE_0);
+      T& t = s.Tabelle();
+      for (size_t k = 0; k < 182; ++k) t.ImpostaCorrezione(k, static_cast<int16_t>(static_cast<int>(k % 40) - 12));
+      t.ImpostaCorrezione(182, 25);
+      t.ImpostaCorrezione(183, 1100);
+      std::string rid, gas, press, smag;
+      for (int k = 0; k < 16; ++k) {
+        rid += {static_cast<char>(-40 + 10 * k), static_cast<char>(k % 7 * 5 - 15)};
+        gas += k == 15 ? std::string(2, '\0') : std::string{static_cast<char>(-30 + 9 * k), static_cast<char>(8 - k)};
+        press += Parola(static_cast<uint16_t>(250 * k)) + Parola(static_cast<uint16_t>(k % 5 * 4 - 8));
+        smag += Parola(static_cast<uint16_t>(1200 * k)) + Parola(static_cast<uint16_t>(10 - k));
+      }
+      ASSERT_TRUE(t.ImpostaDatiCompensazione(T::TempRid, rid));
+      ASSERT_TRUE(t.ImpostaDatiCompensazione(T::TempGas, gas));
+      ASSERT_TRUE(t.ImpostaDatiCompensazione(T::Pressione, press));
+      ASSERT_TRUE(t.ImpostaDatiCompensazione(T::Smagrimento, smag));
+      for (int c = 0; c < 4; ++c) {
+        std::string campioni;
+        for (int k = 0; k < 240; ++k) campioni += static_cast<char>((k * (c + 3)) % 97 + 20);
+        ASSERT_TRUE(t.ImpostaDatiCampioni(static_cast<T::Campioni>(c), campioni));
+      }
+    });
   }
   std::string Identita() {
     std::string id;
@@ -168,6 +273,15 @@ struct BancoFinestreFirmware : BancoZU740::Banco {
   }
 };
 
+// Loading a configuration clears the samples the ECU learnt (they are learnt again);
+// only the corrected ones are written back.
+std::vector<Consentita> SampleAppresi() {
+  std::vector<Consentita> v;
+  for (const char* p : {"petrol samples", "gas samples", "history samples"})
+    v.push_back({p, 0, 0, "the configuration's load clears the learnt samples"});
+  return v;
+}
+
 // Next as the installer presses it (the update runs inside the click).
 void Premi(QPushButton* b) {
   ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
@@ -179,11 +293,12 @@ void Premi(QPushButton* b) {
 // The ECU runs the image's version, the image is built later: About (its menu item)
 // shows the text and offers "Update firmware", blinking; the button hands over to the
 // update window, whose Next twice rewrites the flash with the image while the ECU
-// keeps its commissioning data and configuration; Esc then closes it and the ECU is
-// read again.
+// keeps its commissioning data, configuration, tables and hour counters; Esc then
+// closes it and the ECU is read again.
 TEST(FinestreFirmwareZU740, InformazioniPoiAggiornamentoDellaStessaVersione) {
   BancoFinestreFirmware b;
   const std::string id = b.ScriviImmagine(2, 5, 1, 2, 2011);
+  b.Semina();
   b.Avvia();
   ASSERT_TRUE(b.Letto());
   // The first reading's own block-3 write (the simulated ECU's cylinder 1 is off) has
@@ -191,7 +306,7 @@ TEST(FinestreFirmwareZU740, InformazioniPoiAggiornamentoDellaStessaVersione) {
   const RichiesteEcu& r = b.c->Richieste;
   ASSERT_TRUE(
       Attendi([&] { return r.RitardoScritturaBlocco3 == 0 && !r.RICH_SCRIVI_BLOCCO3 && !r.RICH_LEGGI_BLOCCO3; }, 3000));
-  const MemoriaEcu prima = b.Memoria();
+  const MemoriaCompleta prima = b.Tutto();
 
   b.f->MnuInfoAbout->trigger();
   FrmStartUp* about = b.fabbrica->FinestraInformazioni();
@@ -236,16 +351,8 @@ TEST(FinestreFirmwareZU740, InformazioniPoiAggiornamentoDellaStessaVersione) {
 
   EXPECT_TRUE(b.FlashEcu() == b.ImmagineAttesa()) << "the flash differs from the image";
   EXPECT_EQ(b.Identita(), id);
-  const MemoriaEcu dopo = b.Memoria();
-  EXPECT_EQ(Hex(dopo.Collaudo), Hex(prima.Collaudo));
-  // A configuration file restarts the gas and petrol hours (written as 0xFFFF): the
-  // rest of block 2 is as before.
-  std::string blocco2 = prima.Blocco2;
-  for (size_t k : {CampiSecondaLinea::Blocco2::ORE_GAS, CampiSecondaLinea::Blocco2::ORE_BENZINA})
-    blocco2.replace(k, 2, "\xFF\xFF");
-  EXPECT_EQ(Hex(dopo.Blocco2), Hex(blocco2));
-  EXPECT_EQ(Hex(dopo.Blocco3), Hex(prima.Blocco3));
-  EXPECT_EQ(Hex(dopo.Blocco7), Hex(prima.Blocco7));
+  // Everything as before, the hour counters included (the erase cleared it all).
+  Confronta(prima, b.Tutto(), SampleAppresi());
   EXPECT_TRUE(Piattaforma::FileLeggibile(b.radice + "/LNG/Upda.Xar"));
   EXPECT_EQ(b.Scambi(CMD_ERASE_FLASH), 1u);
   // Read again as after a connection, and polled.
@@ -299,6 +406,67 @@ TEST(FinestreFirmwareZU740, AggiornamentoInterrottoPoiRipreso) {
   EXPECT_EQ(b.Memoria().Collaudo, collaudo);
   ASSERT_TRUE(b.Letto());
   EXPECT_FALSE(b.f->Stato().RichiestaChiusura);
+}
+
+// A newer image: the window opens before the main window has read anything. The
+// configuration the ECU had is read and kept in the dated copy before the erase; the
+// fuel's default then goes in with the car's hour counters and service fields. The
+// copy, loaded into a second ECU, gives it the first one's blocks and tables.
+TEST(FinestreFirmwareZU740, AltraVersioneTieneOreECopiaFedele) {
+  namespace B2 = CampiSecondaLinea::Blocco2;
+  MemoriaCompleta prima;
+  std::string nome, testoCopia;
+  {
+    BancoFinestreFirmware b;
+    b.ScriviImmagine(2, 6, 1, 2, 2011);
+    b.Semina();
+    b.Avvia();
+    const bool chiusa = b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
+      EXPECT_EQ(b.Scambi(CMD_READ_MEM3), 0u) << "read before the window opened";
+      prima = b.Tutto();
+      Premi(w.CmdUpdate);
+      Premi(w.CmdUpdate);
+      const LogicaFrmUpdate& l = w.Logica();
+      EXPECT_EQ(l.StatoAggiornamento(), LogicaFrmUpdate::STATO_FINITO) << l.Errore();
+      const std::string copia = Piattaforma::PercorsoNativo(l.CopiaConfigurazione());
+      nome = copia.substr(copia.find_last_of('/') + 1);
+      testoCopia = Leggi(copia);
+      Premi(w.CmdEsc);
+    });
+    ASSERT_TRUE(chiusa);
+    ASSERT_FALSE(testoCopia.empty());
+    // The default's block 2, with the car's hours and service fields.
+    const std::string blocco2 = b.Tutto()[1].second;
+    const std::string& prima2 = prima[1].second;
+    EXPECT_EQ(Hex(blocco2.substr(B2::ORE_GAS, 8)), Hex(prima2.substr(B2::ORE_GAS, 8)));  // hours, next service
+    EXPECT_EQ(Hex(blocco2.substr(B2::PRIMO_CONTROLLO, 2)), Hex(prima2.substr(B2::PRIMO_CONTROLLO, 2)));
+    EXPECT_EQ(blocco2[B2::INTERVALLO_MANUTENZIONE], prima2[B2::INTERVALLO_MANUTENZIONE]);
+    constexpr uint8_t SERVICE = B2::BIT_AVVISO_SERVICE | B2::BIT_CONTROLLO_FATTO;
+    EXPECT_EQ(blocco2[B2::OPZIONI] & SERVICE, prima2[B2::OPZIONI] & SERVICE);
+    EXPECT_EQ(b.Tutto()[0].second, prima[0].second) << "commissioning data";
+    ASSERT_TRUE(b.Letto());
+  }
+
+  // A second ECU, new, its tool connected and read; the copy loaded as the installer
+  // loads a file.
+  BancoFinestreFirmware b;
+  b.Avvia();
+  ASSERT_TRUE(b.Letto());
+  const RichiesteEcu& r = b.c->Richieste;
+  ASSERT_TRUE(
+      Attendi([&] { return r.RitardoScritturaBlocco3 == 0 && !r.RICH_SCRIVI_BLOCCO3 && !r.RICH_LEGGI_BLOCCO3; }, 3000));
+  const std::string commissioning = b.Tutto()[0].second;
+  b.cartella.Scrivi("ZU740/LNG/" + nome, testoCopia);
+  TrasferimentiParametri& t = b.f->Ambiente().Trasferimenti();
+  t.FileConfigurazioneInAttesa = b.radice + "\\LNG\\" + nome;
+  ASSERT_TRUE(Attendi([&] { return t.FileConfigurazioneInAttesa.empty() && !t.InvioInCorso; }, 15000));
+  std::vector<Consentita> consentite = SampleAppresi();
+  consentite.push_back({"commissioning data", 0, 0, "the ECU's own, no configuration file holds them"});
+  consentite.push_back({"block 2", B2::ORE_GAS, 2, "a \".xar\" loaded by the installer restarts the hours (0xFFFF)"});
+  consentite.push_back(
+      {"block 2", B2::ORE_BENZINA, 2, "a \".xar\" loaded by the installer restarts the hours (0xFFFF)"});
+  Confronta(prima, b.Tutto(), consentite);
+  EXPECT_EQ(b.Tutto()[0].second, commissioning);
 }
 
 // Esc before the update asks once more (Next hidden; Ctrl+Alt+U brings it back, but

@@ -31,6 +31,12 @@ MemoriaTabelleSecondaLinea::MemoriaTabelleSecondaLinea() {
   for (std::string& c : campioni_) c = std::string(BYTE_CAMPIONI, '\0');
 }
 
+void MemoriaTabelleSecondaLinea::Cancella() {
+  const std::optional<size_t> voce = voceAlterata_;
+  *this = MemoriaTabelleSecondaLinea();
+  voceAlterata_ = voce;
+}
+
 bool MemoriaTabelleSecondaLinea::ImpostaDatiCompensazione(Compensazione t, std::string_view dati) {
   if (dati.size() != BYTE_COMPENSAZIONE[t]) return false;
   compensazioni_[t] = std::string(dati);

@@ -57,6 +57,10 @@ class MemoriaTabelleSecondaLinea {
   const std::string& DatiCampioni(Campioni t) const { return campioni_[t]; }
   bool ImpostaDatiCampioni(Campioni t, std::string_view dati);
 
+  // Every table as a new ECU has them (the constructor's), as after an erase of the
+  // flash that keeps them; the fault stays.
+  void Cancella();
+
   // The fault: entry `voce` stored as its word + 1 by the writes that carry it; none
   // with nullopt.
   void ImpostaVoceAlterata(std::optional<size_t> voce) { voceAlterata_ = voce; }

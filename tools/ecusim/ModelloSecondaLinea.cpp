@@ -231,9 +231,10 @@ void ModelloSecondaLinea::AbilitaFlash(std::vector<ZonaFlashSecondaLinea> zone, 
 }
 
 // One erase clears the whole flash, and the data the ECU keeps in it: its
-// commissioning data and blocks 2, 3 and 7.
+// commissioning data, blocks 2, 3 and 7 and its tables.
 void ModelloSecondaLinea::CancellaFlash() {
   flash_->Cancella();
+  tabelle_.Cancella();
   ++flash_->Cancellazioni;
   collaudo_.assign(COL::LUNGHEZZA, '\0');
   blocco2_.assign(B2::LUNGHEZZA, '\0');

@@ -20,11 +20,11 @@
 //   0x0A CMD_WRT_FLASH_END  back to run mode
 //   With the program flash switched on (AbilitaFlash) these act on it: 0x07 erases
 //   the whole flash and with it the commissioning data and blocks 2, 3 and 7 (all
-//   zeros), which the update has to bring back; 0x08 (0x00, a 3-byte address most
-//   significant first, 128 bytes) writes a block inside the zones onto erased bits
-//   (else 254); 0x0A restarts the ECU: its identity becomes the 38 bytes its flash
-//   holds at the identity address, and it stays silent for the simulator's restart
-//   time (OpzioniSimulatore::RitardoRiavvioUs).
+//   zeros) and the tables (as a new ECU has them), which the update has to bring
+//   back; 0x08 (0x00, a 3-byte address most significant first, 128 bytes) writes a
+//   block inside the zones onto erased bits (else 254); 0x0A restarts the ECU: its
+//   identity becomes the 38 bytes its flash holds at the identity address, and it
+//   stays silent for the simulator's restart time (OpzioniSimulatore::RitardoRiavvioUs).
 //   0x09 CMD_GET_ECO        the keep-alive: status 0, no data, in every mode (the tool
 //                           sends it only after opening its port while the ECU
 //                           programs its flash, so that the link comes back after a

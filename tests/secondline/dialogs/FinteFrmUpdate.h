@@ -59,7 +59,9 @@ struct ConfigurazioneFinta final : ConfigurazioneFrmUpdate {
     Salvati.push_back(p);
     return SalvaRiesce;
   }
-  bool FileParametriInvia(const std::string& p) override {
+  RecBlocco2 Servizio;  // the hours and service fields of the last send
+  bool FileParametriInvia(const std::string& p, const RecBlocco2& servizio) override {
+    Servizio = servizio;
     Inviati.push_back(p);
     if (!InviaRiesce) return false;
     return Invio ? Invio(p) : true;

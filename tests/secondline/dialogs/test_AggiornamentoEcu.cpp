@@ -215,6 +215,7 @@ TEST(AggiornamentoEcu, RifiutiPrimaDellaCancellazione) {
     std::function<void(BancoAggiornamento&)> Prepara;
     int16_t Stato;      // after Next
     const char* Testo;  // in the window's message
+    bool NienteSalvato = false;  // not even the configuration file was written
   } casi[] = {
       {"the engine turns",
        [](BancoAggiornamento& b) {
@@ -236,6 +237,14 @@ TEST(AggiornamentoEcu, RifiutiPrimaDellaCancellazione) {
        LogicaFrmUpdate::STATO_PRONTO, "for project C0002, the ECU for project C0001"},
       {"an image without a project code", [](BancoAggiornamento& b) { b.ScriviImmagine("02.06", 1, 2, 2011, "P905"); },
        LogicaFrmUpdate::STATO_PRONTO, "names no project"},
+      // The configuration kept is the ECU's, read now: one that cannot be read whole
+      // is not saved.
+      {"block 3 not read",
+       [](BancoAggiornamento& b) { b.sim->GuastoComando(CMD_READ_MEM3, Guasto::ConEsito(254), -1); },
+       LogicaFrmUpdate::STATO_PRONTO, "The ECU's block 3 could not be read: its configuration was not saved", true},
+      {"the correction table not read",
+       [](BancoAggiornamento& b) { b.sim->GuastoComando(CMD_READ_TBL_COR, Guasto::Silenzioso(), -1); },
+       LogicaFrmUpdate::STATO_PRONTO, "The ECU's correction table could not be read", true},
   };
   for (const auto& k : casi) {
     SCOPED_TRACE(k.Caso);
@@ -252,6 +261,7 @@ TEST(AggiornamentoEcu, RifiutiPrimaDellaCancellazione) {
     EXPECT_EQ(b.f->StatoAggiornamento(), k.Stato);
     EXPECT_NE(b.vista.Messaggio.find(k.Testo), std::string::npos) << b.vista.Messaggio;
     EXPECT_TRUE(b.vista.Avanti);
+    if (k.NienteSalvato) EXPECT_TRUE(b.configurazione.Salvati.empty());
     EXPECT_TRUE(b.Di(CMD_SET_ECU_PRG).empty());
     EXPECT_TRUE(b.Di(CMD_ERASE_FLASH).empty());
     EXPECT_EQ(b.Cancellazioni(), 0);

@@ -140,12 +140,6 @@ TEST(Firmware, ImmagineEIdentitaDelFile) {
   EXPECT_EQ(ModComm::ElencaIndirizziFirmware(m.c, m.c.PercorsoFirmware),
             (std::vector<std::string>{"FF0000", "FFE000"}));
 
-  // No record covers the identity: it reads as erased flash.
-  m.Firmware({S2(0xFF0000, Da("0102"))});
-  ASSERT_TRUE(ModComm::LeggiFirmwareEcu(m.c));
-  EXPECT_EQ(p.FirmwareFle, "FFFFFFFFFFFF" + std::string(32, '\xFF'));
-  EXPECT_EQ(p.FirmwareFleVersNum(), 0);
-
   // The identity at the address the file names after its records.
   m.Firmware({S2(0xFF0100, id), "[AdrFrmwarEcu]", "00FF0100"});
   ASSERT_TRUE(ModComm::LeggiFirmwareEcu(m.c));
@@ -153,17 +147,41 @@ TEST(Firmware, ImmagineEIdentitaDelFile) {
   EXPECT_EQ(p.FirmwareFle.substr(0, 12), "020614122011");
 }
 
-// An identity address whose 38 bytes run past either end of the image gives no
-// identity: part of one would put description text where the version and date are.
-TEST(Firmware, IdentitaFuoriDallImmagine) {
+// A file that holds no program, or whose identity cannot be compared with the ECU's,
+// is no image: the read fails naming the file and why, and no file identity is left
+// (an identity read as erased flash would otherwise pass for version 0 and close the
+// tool as if the ECU were too new). An identity address whose 38 bytes run past
+// either end of the image gives none: part of one would put description text where
+// the version and date are.
+TEST(Firmware, ImmagineSenzaProgrammaOIdentita) {
   Immagine m;
   m.Zone(DUE_ZONE);
   const std::string id = Da("020614122011") + "P905 CUSTA C0002";
-  for (const char* indirizzo : {"00FFFFF0", "00FEFFFE"}) {
-    m.Firmware({S2(0xFF0000, id), S2(0xFFFFF0, id.substr(0, 16)), "[AdrFrmwarEcu]", indirizzo});
-    ASSERT_TRUE(ModComm::LeggiFirmwareEcu(m.c)) << indirizzo;
-    EXPECT_EQ(m.c.Comm.FirmwareFle, "") << indirizzo;
-    EXPECT_EQ(m.c.Comm.FirmwareFleVersNum(), 0) << indirizzo;
+  const struct {
+    const char* Nome;
+    std::vector<std::string> Righe;
+    const char* Motivo;
+  } casi[] = {
+      {"vuoto", {}, "EcuInj905.frh: no S2 record"},
+      {"solo intestazione", {"S0030000FC", "S804000000FB"}, "EcuInj905.frh: no S2 record"},
+      {"identita cancellata", {S2(0xFF0000, Da("0102"))}, "identity at 00FFE000 is erased"},
+      {"identita di FF scritti",
+       {S2(0xFF0000, Da("0102")), S2(0xFFE000, std::string(6, '\xFF') + "P905")},
+       "identity at 00FFE000 is erased"},
+      {"cifre non decimali", {S2(0xFFE000, Da("0206141220AB") + "P905")}, "holds no version and date (0206141220AB)"},
+      {"oltre la fine",
+       {S2(0xFF0000, id), S2(0xFFFFF0, id.substr(0, 16)), "[AdrFrmwarEcu]", "00FFFFF0"},
+       "identity at 00FFFFF0 lies outside"},
+      {"prima dell'inizio", {S2(0xFF0000, id), "[AdrFrmwarEcu]", "00FEFFFE"}, "identity at 00FEFFFE lies outside"},
+  };
+  for (const auto& k : casi) {
+    m.Firmware(k.Righe);
+    m.c.Comm.FirmwareFle = "stale";
+    std::string motivo;
+    EXPECT_FALSE(ModComm::LeggiFirmwareEcu(m.c, &motivo)) << k.Nome;
+    EXPECT_NE(motivo.find(k.Motivo), std::string::npos) << k.Nome << ": " << motivo;
+    EXPECT_EQ(m.c.Comm.FirmwareFleVersNum(), 0) << k.Nome;
+    EXPECT_EQ(m.c.Comm.FirmwareFle, "") << k.Nome;
   }
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "common/ComandoEcu.h"
 #include "common/TramaEcu.h"
 #include "secondline/link/LogicaFirmwareSecondaLinea.h"
@@ -81,17 +83,48 @@ TEST(VerificaFirmwareEcu, SenzaImmagineUnAvvisoPoiLEcuAccettata) {
 }
 
 // A damaged image is told once with its reason, and treated as no image.
+// A damaged image, an empty one and one whose identity is erased flash are no image:
+// the box names the file and why, once, and the ECU is taken as without an image (not
+// blamed for a version it does not have, the tool not closed).
 TEST(VerificaFirmwareEcu, ImmagineDanneggiataDettaUnaVolta) {
-  BancoVerifica b;
-  b.ScriviImmagine("02.06", 1, 2, 2011);
-  std::string testo = LeggiTutto(b.cartella.File("BIN/EcuInj905.frh"));
-  testo.replace(testo.find("S2") + 12, 2, testo.substr(testo.find("S2") + 12, 2) == "00" ? "11" : "00");
-  b.cartella.Scrivi("BIN/EcuInj905.frh", testo);
-  ASSERT_TRUE(b.Verifica());
-  EXPECT_TRUE(b.c->Richieste.EcuVerificata);
-  ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
-  EXPECT_NE(b.messaggi.Mostrati()[0].Testo.find("bad checksum"), std::string::npos) << b.messaggi.Mostrati()[0].Testo;
-  EXPECT_EQ(b.finestra.Aperture, 0);
+  const struct {
+    const char* Nome;
+    std::function<std::string(const std::string&)> Guasta;
+    const char* Motivo;
+  } casi[] = {
+      {"checksum",
+       [](std::string t) {
+         t.replace(t.find("S2") + 12, 2, t.substr(t.find("S2") + 12, 2) == "00" ? "11" : "00");
+         return t;
+       },
+       "bad checksum"},
+      {"vuota", [](const std::string&) { return std::string(); }, "EcuInj905.frh: no S2 record"},
+      {"identita cancellata",
+       [](const std::string&) {
+         return GeneraFirmware::TestoInChiaro(
+             {"S0030000FC", GeneraFirmware::RecordS2(0xFF0000, std::string(64, '\x5A')), "S804000000FB"});
+       },
+       "EcuInj905.frh: the firmware identity at 00FFE000 is erased"},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.Nome);
+    BancoVerifica b;
+    b.ScriviImmagine("02.06", 1, 2, 2011);
+    b.cartella.Scrivi("BIN/EcuInj905.frh", k.Guasta(LeggiTutto(b.cartella.File("BIN/EcuInj905.frh"))));
+    ASSERT_TRUE(b.Verifica());
+    EXPECT_TRUE(b.c->Richieste.EcuVerificata);
+    EXPECT_FALSE(b.c->VerificaFirmware.RichiestaChiusura);
+    ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
+    const std::string& box = b.messaggi.Mostrati()[0].Testo;
+    EXPECT_NE(box.find(k.Motivo), std::string::npos) << box;
+    EXPECT_NE(box.find("EcuInj905.frh "), std::string::npos) << box;
+    EXPECT_EQ(box.find("FF.FF"), std::string::npos) << box;
+    EXPECT_EQ(b.finestra.Aperture, 0);
+    // Checked again (the About box, a reconnection): not told twice.
+    b.c->Richieste.EcuVerificata = false;
+    ASSERT_TRUE(b.Verifica());
+    EXPECT_EQ(b.messaggi.Mostrati().size(), 1u);
+  }
 }
 
 // Another project's ECU: the link restarts and a running search moves to the next
