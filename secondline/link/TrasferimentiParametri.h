@@ -49,9 +49,11 @@ class TrasferimentiParametri {
   // correction table, the compensation tables). The caption then names the file.
   // -1 only when the file was written, read back and saved in flash. A file that cannot
   // be read or is damaged is refused before anything is done (UltimoFileRifiutato).
+  // The car ends on the fuel it was on: the load keeps the fuel asked of the ECU.
   int16_t FileParametriInvia(const std::string& percorso);
-  // The last send refused its file (missing or damaged, said once): trying again is
-  // pointless, so the waiting path is dropped.
+  // The last send refused its file (missing or damaged), or the ECU did not keep its
+  // correction table, said once: trying again is pointless, so the waiting path is
+  // dropped.
   bool UltimoFileRifiutato() const { return rifiutato_; }
 
   // The configuration path waiting to be sent, as the open commands set it.
