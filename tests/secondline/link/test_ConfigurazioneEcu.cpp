@@ -616,24 +616,29 @@ void Confronta(const Zone& atteso, const Zone& dopo, const std::string& caso) {
   }
 }
 
+// Block 2's service history as `fonte` holds it (hours, next service, first check,
+// check count, interval, the two service bits): what a ".tzv" never takes from its file.
+void AmmettiServizio(Zone& atteso, const Zone& fonte, const std::string& di) {
+  for (size_t pos : {B2::ORE_GAS, B2::ORE_PROSSIMO_SERVICE, B2::ORE_BENZINA})
+    Ammetti(atteso, fonte, "block 2", pos, 2, "the hours of " + di + " stay (a .tzv keeps its service history)");
+  for (size_t pos : {B2::PRIMO_CONTROLLO, B2::NUMERO_CONTROLLI, B2::INTERVALLO_MANUTENZIONE})
+    Ammetti(atteso, fonte, "block 2", pos, 1, "the service settings of " + di + " stay");
+  std::string& b = atteso.at("block 2");
+  constexpr uint8_t SERVICE = B2::BIT_AVVISO_SERVICE | B2::BIT_CONTROLLO_FATTO;
+  const auto nuove = static_cast<char>((static_cast<uint8_t>(b[B2::OPZIONI]) & ~SERVICE) |
+                                       (static_cast<uint8_t>(fonte.at("block 2")[B2::OPZIONI]) & SERVICE));
+  if (nuove != b[B2::OPZIONI]) {
+    b[B2::OPZIONI] = nuove;
+    std::printf("[ allowed  ] block 2, byte %zu: the two service bits of %s stay\n", B2::OPZIONI, di.c_str());
+  }
+}
+
 // What an online load of a ".tzv" leaves in the ECU beside the file: the car's service
 // history and its own fuel and mode in block 2, the gas-temperature table's last pair
 // cleared; after a whole load the other samples cleared, else the samples as they were.
 Zone AttesoDopoCaricamento(const FileDiProva& f, const Zone& prima, bool finoAiCampioni = true) {
   Zone atteso = ZoneDelFile(f);
-  for (size_t pos : {B2::ORE_GAS, B2::ORE_PROSSIMO_SERVICE, B2::ORE_BENZINA})
-    Ammetti(atteso, prima, "block 2", pos, 2,
-            "the car's hours and next service stay (a .tzv keeps its service history)");
-  for (size_t pos : {B2::PRIMO_CONTROLLO, B2::NUMERO_CONTROLLI, B2::INTERVALLO_MANUTENZIONE})
-    Ammetti(atteso, prima, "block 2", pos, 1, "the car's service settings stay");
-  std::string& opzioni = atteso.at("block 2");
-  constexpr uint8_t SERVICE = B2::BIT_AVVISO_SERVICE | B2::BIT_CONTROLLO_FATTO;
-  const auto nuove = static_cast<char>((static_cast<uint8_t>(opzioni[B2::OPZIONI]) & ~SERVICE) |
-                                       (static_cast<uint8_t>(prima.at("block 2")[B2::OPZIONI]) & SERVICE));
-  if (nuove != opzioni[B2::OPZIONI]) {
-    opzioni[B2::OPZIONI] = nuove;
-    std::printf("[ allowed  ] block 2, byte %zu: the car's two service bits stay\n", B2::OPZIONI);
-  }
+  AmmettiServizio(atteso, prima, "the car");
   Ammetti(atteso, prima, "block 2", B2::CARBURANTE_RICHIESTO, 2,
           "the fuel asked and running are the car's, not the file's");
   Ammetti(atteso, prima, "block 2", B2::MODO_ECU, 1, "the ECU's mode is its own");
@@ -686,6 +691,7 @@ TEST(ConfigurazioneEcu, CaricamentoFinisceSulCarburanteDiPrima) {
     const MemoriaEcu prima = Memoria(*b.sim);
     FileDiProva f(prima.Blocco2, prima.Blocco3);
     f.d.Blocco2[B2::CARBURANTE_RICHIESTO] = static_cast<char>(k.RichiestoFile);
+    f.d.Blocco2[B2::CARBURANTE_ATTUALE] = 0;  // as every saved file says
     for (size_t e = 0; e < 4; ++e) f.d.Blocco3[CampiSecondaLinea::Cilindro(B3::STATO_INIETTORI, e, 1)] = k.StatiFile;
     std::printf("[ case     ] %s\n", k.Caso);
 
@@ -804,19 +810,7 @@ TEST(ConfigurazioneEcu, CaricamentoESalvataggioOffline) {
     if (righeA[i].rfind("B2", 0) == 0 && righeB[i].rfind("B2", 0) == 0) {
       // Block 2 byte for byte: a ".tzv" keeps the service history the window held.
       Zone atteso{{"block 2", ModGlobFunct::ConvertiEsadecimaleInTesto(righeA[i].substr(2))}};
-      const Zone finestra{{"block 2", prima.Blocco2}};
-      for (size_t pos : {B2::ORE_GAS, B2::ORE_PROSSIMO_SERVICE, B2::ORE_BENZINA})
-        Ammetti(atteso, finestra, "block 2", pos, 2, "the hours of the vehicle the window held (a .tzv keeps them)");
-      for (size_t pos : {B2::PRIMO_CONTROLLO, B2::NUMERO_CONTROLLI, B2::INTERVALLO_MANUTENZIONE})
-        Ammetti(atteso, finestra, "block 2", pos, 1, "the service settings of the vehicle the window held");
-      constexpr uint8_t SERVICE = B2::BIT_AVVISO_SERVICE | B2::BIT_CONTROLLO_FATTO;
-      std::string& opzioni = atteso.at("block 2");
-      const auto nuove = static_cast<char>((static_cast<uint8_t>(opzioni[B2::OPZIONI]) & ~SERVICE) |
-                                           (static_cast<uint8_t>(prima.Blocco2[B2::OPZIONI]) & SERVICE));
-      if (nuove != opzioni[B2::OPZIONI]) {
-        opzioni[B2::OPZIONI] = nuove;
-        std::printf("[ allowed  ] block 2, byte %zu: the service bits of the vehicle the window held\n", B2::OPZIONI);
-      }
+      AmmettiServizio(atteso, {{"block 2", prima.Blocco2}}, "the vehicle the window held");
       Confronta(atteso, {{"block 2", ModGlobFunct::ConvertiEsadecimaleInTesto(righeB[i].substr(2))}}, "offline");
       continue;
     }
