@@ -3,6 +3,7 @@
 #include "secondline/link/ModZU315Configurazione.h"
 
 #include <array>
+#include <vector>
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
@@ -70,6 +71,24 @@ bool LeggiControllato(const std::string& percorso, F::ContenutoFileConfigurazion
 // data bytes and a closing byte that nobody checks.
 std::string ComeRisposta(const char* testa, const std::string& dati) {
   return ModGlobFunct::ConvertiEsadecimaleInTesto(testa) + dati + '\xFF';
+}
+
+// "entry 7", "entries 3, 7 and 48 to 95": runs of neighbours as ranges.
+std::string ElencoVoci(const std::vector<int>& voci) {
+  std::vector<std::string> parti;
+  for (size_t i = 0; i < voci.size();) {
+    size_t j = i;
+    while (j + 1 < voci.size() && voci[j + 1] == voci[j] + 1) ++j;
+    parti.push_back(j == i ? std::to_string(voci[i])
+                           : std::to_string(voci[i]) + (j == i + 1 ? ", " : " to ") + std::to_string(voci[j]));
+    i = j + 1;
+  }
+  std::string testo = voci.size() == 1 ? "entry " : "entries ";
+  for (size_t k = 0; k < parti.size(); ++k) {
+    if (k > 0) testo += k + 1 == parti.size() ? " and " : ", ";
+    testo += parti[k];
+  }
+  return testo;
 }
 
 void TabelleDaDati(TabelleSecondaLinea& t, const F::DatiFileConfigurazione& d, bool conSmag) {
@@ -146,9 +165,19 @@ EsitoCaricamento CaricaFileConfigurazioneEsito(ContestoSecondaLinea& c, const st
     t.CompTempGas = t.CompTempRid = t.CompPress = t.CompSmag = {};
 
     DecodificaBlocco2(c, ComeRisposta("42010F0D00", f.Blocco2));
+    // Online, the fuel asked and the fuel running are the car's state at this moment,
+    // not part of a calibration: a file saved with gas asked must not switch the car's
+    // fuel. Offline the window holds the file as it stands.
+    if (!Offline(c)) {
+      d.Blocco2.CarburanteRichiesto = blocco2Salvato.CarburanteRichiesto;
+      d.Blocco2.CarburanteAttuale = blocco2Salvato.CarburanteAttuale;
+    }
     DecodificaBlocco3(c, ComeRisposta("4201480E00", f.Blocco3));
     AdattaCilindriDefault(c, percorso);
     d.Blocco7DaScrivere = f.Blocco7;
+    // Offline nothing is written, so the window holds the file's block 7 at once (a
+    // save then gives it back, not the block 7 of the vehicle held before).
+    if (Offline(c)) d.Blocco7 = f.Blocco7;
     t.TabellaCorrezione = f.Correzione;
 
     // Every field of the file's block 2 is an edit; the service history of the
@@ -208,7 +237,18 @@ EsitoCaricamento CaricaFileConfigurazioneEsito(ContestoSecondaLinea& c, const st
     }
 
     // Offline the link refuses the write: the data model holds the file, no more.
-    const bool correzione = ScriviTabellaCorrezione(c);
+    // Online the table is read back at once: an ECU that answers the writes but keeps
+    // other entries fails the load before its samples are cleared or its flash saved.
+    std::vector<int> diverse;
+    const bool correzione = online ? ScriviERileggiTabellaCorrezione(c, diverse) : ScriviTabellaCorrezione(c);
+    if (correzione && !diverse.empty()) {
+      Messaggi::Mostra("The configuration file " + Piattaforma::PercorsoNativo(percorso) +
+                           " was not loaded: the ECU did not keep its correction table (" + ElencoVoci(diverse) +
+                           " read back other than written).\r\nBlocks 2, 3 and 7 and the compensation tables went "
+                           "in, but the ECU's samples were not cleared and nothing was saved in its flash.",
+                       PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
+      return EsitoCaricamento::CorrezioneNonTenuta;
+    }
     if (!online || !tabelle || !correzione) return EsitoCaricamento::Fallito;
 
     // Only after everything above went in: the ECU's other samples cleared and the

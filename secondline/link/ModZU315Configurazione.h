@@ -9,10 +9,12 @@
 // (CMD_WRT_MEM2), block 3 (CMD_WRT_MEM3), block 7 (CMD_WRT_MEM7, on an ECU with it and
 // when the file holds it), the gas-temperature, reducer-temperature, pressure and
 // lean-out compensation tables (0x3A, 0x39, 0x3B, 0x5E), the correction table in its
-// four parts, then the clears of the gas samples, the petrol samples and the history
+// four parts, read back at once and compared word by word with what was written, then
+// the clears of the gas samples, the petrol samples and the history
 // (0x1E, 0x1D, 0x3F) and the corrected samples in two halves (0x68). A failed block-2
 // write puts blocks 2 and 3 back as they were, a failed block-3 write block 3. A load
-// whose file is missing or damaged changes and sends nothing.
+// whose file is missing or damaged changes and sends nothing. Online, block 2's fuel
+// asked and fuel running are not taken from the file: the car stays on its fuel.
 
 #include <cstdint>
 #include <string>
@@ -33,6 +35,9 @@ enum class EsitoCaricamento : uint8_t {
   Scritto,    // online: everything written; the correction table's write answered
   Fallito,    // a write failed, or the load ran offline (the data model holds the file)
   Rifiutato,  // the file is missing or damaged: nothing changed, nothing sent
+  // online: the correction table's writes were answered but the ECU read back other
+  // entries; said once, naming them; nothing sent after it
+  CorrezioneNonTenuta,
 };
 
 // True when the file can be read and holds every section whole; otherwise false after

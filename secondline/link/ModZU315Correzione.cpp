@@ -124,6 +124,20 @@ bool ScriviTabellaCorrezione(ContestoSecondaLinea& c) {
   }
 }
 
+bool ScriviERileggiTabellaCorrezione(ContestoSecondaLinea& c, std::vector<int>& diverse) {
+  diverse.clear();
+  try {
+    std::string scritti, letti;
+    if (!Scrivi(c, &scritti) || !Leggi(c, &letti)) return false;
+    ++c.TabelleEcu.LettureCorrezioneEcu;
+    for (size_t k = 0; 2 * k + 1 < scritti.size() && 2 * k + 1 < letti.size(); ++k)
+      if (scritti.compare(2 * k, 2, letti, 2 * k, 2) != 0) diverse.push_back(static_cast<int>(k));
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 bool ScriviEVerificaTabellaCorrezione(ContestoSecondaLinea& c) {
   TabelleSecondaLinea& t = c.TabelleEcu;
   const Tabella copia = t.TabellaCorrezione;

@@ -13,6 +13,7 @@
 // good reply and the reply watchdog is not set afterwards.
 
 #include <cstdint>
+#include <vector>
 
 #include "secondline/link/ContestoSecondaLinea.h"
 #include "secondline/link/TabelleSecondaLinea.h"
@@ -40,6 +41,12 @@ bool LeggiTabellaCorrezione(ContestoSecondaLinea& c);
 // Stops at the first part not answered. False without sending when the injection
 // step is not a positive number. True when all four were answered.
 bool ScriviTabellaCorrezione(ContestoSecondaLinea& c);
+
+// Writes TabellaCorrezione as ScriviTabellaCorrezione does, then reads the four parts
+// back into TabellaCorrezioneEcu. True when every write and read was answered;
+// `diverse` then lists, in order, the entries whose word read back is not the word
+// written (empty when the ECU kept the whole table).
+bool ScriviERileggiTabellaCorrezione(ContestoSecondaLinea& c, std::vector<int>& diverse);
 
 // Writes the working table (up to three tries, 250 ms apart) and reads it back (up to
 // three tries, 250 ms apart); a read-back whose words differ from those written is a

@@ -64,6 +64,9 @@ int16_t TrasferimentiParametri::FileParametriInvia(const std::string& percorso, 
     }
     const ModZU315::EsitoCaricamento esito = ModZU315::CaricaFileConfigurazioneEsito(c_, percorso, servizio);
     rifiutato_ = esito == ModZU315::EsitoCaricamento::Rifiutato;
+    // The ECU did not keep the file's correction table (said, with the entries): the
+    // same writes would fail the same way, so the file is not sent again by itself.
+    const bool nonTenuto = esito == ModZU315::EsitoCaricamento::CorrezioneNonTenuta;
     r = esito == ModZU315::EsitoCaricamento::Scritto ? int16_t{-1} : int16_t{0};
     const bool offline = c_.Comm.ComState == COM_OFFLINE;
     if (offline && !rifiutato_) {
@@ -78,10 +81,15 @@ int16_t TrasferimentiParametri::FileParametriInvia(const std::string& percorso, 
       vista_.AggiornaStatoPuntoMod();
     }
     if (r) r = ModZU315::InviaSalvaFlash(c_) ? int16_t{-1} : int16_t{0};
-    if (r && commutato) ModZU315::CommutaCarburante(c_);
+    // Back to gas only when the switch before the load did put the car on petrol (the
+    // load keeps the fuel asked): a switch that did not take place, or a car already
+    // back on gas, is never toggled over to petrol.
+    if (r && commutato && c_.Dati.Blocco2.CarburanteRichiesto != CampiSecondaLinea::CARBURANTE_GAS)
+      ModZU315::CommutaCarburante(c_);
     if (!rifiutato_)
       vista_.ImpostaCaption(ModDiz::TestoDizionario(c_, 0) + " - " + FileConfigurazioneZU740::RILASCIO + " - [" +
                             percorso + "]");
+    rifiutato_ = rifiutato_ || nonTenuto;
   } catch (...) {
     r = 0;
   }

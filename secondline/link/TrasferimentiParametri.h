@@ -50,10 +50,12 @@ class TrasferimentiParametri {
   // -1 only when the file was written, read back and saved in flash. A file that cannot
   // be read or is damaged is refused before anything is done (UltimoFileRifiutato).
   // `servizio`: the block 2 whose hour counters and service fields the ECU keeps,
-  // whatever the file's kind (ModZU315::CaricaFileConfigurazioneEsito).
+  // whatever the file's kind (ModZU315::CaricaFileConfigurazioneEsito). The car ends on
+  // the fuel it was on: the load keeps the fuel asked of the ECU.
   int16_t FileParametriInvia(const std::string& percorso, const RecBlocco2* servizio = nullptr);
-  // The last send refused its file (missing or damaged, said once): trying again is
-  // pointless, so the waiting path is dropped.
+  // The last send refused its file (missing or damaged), or the ECU did not keep its
+  // correction table, said once: trying again is pointless, so the waiting path is
+  // dropped.
   bool UltimoFileRifiutato() const { return rifiutato_; }
 
   // The configuration path waiting to be sent, as the open commands set it.

@@ -425,6 +425,37 @@ TEST(PaginaConfigurazione, SalvaECaricaInUnaSecondaEcu) {
   EXPECT_TRUE(Attendi([&] { return b.f->Trasferimenti().FileConfigurazioneInAttesa.empty(); }, 5000));
 }
 
+// A load through the window whose correction table the ECU answers but does not keep:
+// said once, naming the entries, no flash save, and the file not sent again.
+TEST(PaginaConfigurazione, CaricamentoCheLEcuNonTiene) {
+  Banco b(1);
+  b.f = ZU740::Avvia(*b.c, *b.fabbrica);
+  ASSERT_TRUE(b.f);
+  ASSERT_TRUE(b.Letto());
+  b.Pagina();
+  const std::string salvato = b.radice + "\\prima.tzv";
+  b.dialoghi.risposte.push_back(salvato);
+  b.f->MnuFileSaveConf->trigger();
+  ASSERT_TRUE(ModGlobFunct::EsisteFile(salvato)) << b.UltimoMessaggio();
+  // The ECU's table changes after the save, and it keeps its third part whatever it is sent.
+  b.sim->Accedi([&](SimEcu::ModelloEcu& m) {
+    auto& t = m.SecondaLinea().Tabelle();
+    for (size_t k = 96; k < 144; ++k) t.ImpostaCorrezione(k, static_cast<int16_t>(t.Correzione(k) + 7));
+    t.ImpostaParteIgnorata(96);
+  });
+  const int salvataggi = b.Salvataggi();
+  b.messaggi.Svuota();
+
+  b.dialoghi.risposte.push_back(salvato);
+  b.f->MnuFileLoadConf->trigger();
+  ASSERT_TRUE(Attendi([&] { return !b.messaggi.Mostrati().empty(); }, 15000));
+  EXPECT_NE(b.UltimoMessaggio().find("entries 96 to 143"), std::string::npos) << b.UltimoMessaggio();
+  EXPECT_TRUE(Attendi([&] { return b.f->Trasferimenti().FileConfigurazioneInAttesa.empty(); }, 5000));
+  Attendi([] { return false; }, 1500);  // the polling goes on: the file is not sent again
+  EXPECT_EQ(b.messaggi.Mostrati().size(), 1u) << b.UltimoMessaggio();
+  EXPECT_EQ(b.Salvataggi(), salvataggi);
+}
+
 // Every block-3 choice of the page through the link: the ECU's block changes, and only
 // within the bytes of the asked field (a new coil or cylinder count also gives the
 // switch-over rpm as the period of the new layout).

@@ -78,6 +78,7 @@ std::optional<RispostaEcu> MemoriaTabelleSecondaLinea::Esegui(uint8_t cmd, std::
         return Ok(r);
       }
       if (dati.size() != 2 + 2 * n) return NonEseguibile();
+      if (parteIgnorata_ && *parteIgnorata_ == primo) return Ok();
       for (size_t k = 0; k < n; ++k) {
         auto w = static_cast<uint16_t>(static_cast<uint8_t>(dati[2 + 2 * k]) |
                                        static_cast<uint8_t>(dati[3 + 2 * k]) << 8);

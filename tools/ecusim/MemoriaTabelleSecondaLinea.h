@@ -18,8 +18,8 @@
 //                           reply is the half then its 120 bytes (a 127-byte frame)
 //   0x68 CMD_WRIT_CAMP_RIS  the half, then its 120 corrected samples
 //   0x1D / 0x1E / 0x3F      the petrol, gas or history samples cleared
-// A fault: a chosen correction entry is stored changed (its word + 1) by every write
-// that carries it.
+// Faults: a chosen correction entry is stored changed (its word + 1) by every write
+// that carries it; a write from a chosen first entry is answered but not stored.
 
 #include <array>
 #include <cstdint>
@@ -64,12 +64,16 @@ class MemoriaTabelleSecondaLinea {
   // The fault: entry `voce` stored as its word + 1 by the writes that carry it; none
   // with nullopt.
   void ImpostaVoceAlterata(std::optional<size_t> voce) { voceAlterata_ = voce; }
+  // The fault: a correction write whose first entry is `primaVoce` answered as done,
+  // the table left as it was; none with nullopt.
+  void ImpostaParteIgnorata(std::optional<size_t> primaVoce) { parteIgnorata_ = primaVoce; }
 
  private:
   std::array<int16_t, VOCI_CORREZIONE> correzione_{};
   std::array<std::string, 4> compensazioni_;
   std::array<std::string, 4> campioni_;
   std::optional<size_t> voceAlterata_;
+  std::optional<size_t> parteIgnorata_;
 };
 
 }  // namespace SimEcu

@@ -7,10 +7,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <optional>
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
+#include "common/ModCript.h"
+#include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/platform/Orologio.h"
 #include "secondline/link/FileConfigurazioneZU740.h"
@@ -76,18 +80,18 @@ struct FileDiProva {
     d.CompPress = Sequenza(64, 1, 0);
     d.CompSmag = Sequenza(64, 2, 0);
     for (size_t k = 0; k < 4; ++k) d.Campioni[k] = Sequenza(F::LUNGHEZZA_CAMPIONI, 30 + static_cast<int>(k), 5);
-    for (size_t k = 0; k < 182; ++k) d.Correzione[k] = static_cast<float>(k % 50) * 0.008f;
+    for (size_t k = 0; k < 182; ++k) d.Correzione[k] = static_cast<float>(k % 50 + 1) * 0.008f;
     d.Correzione[182] = 0.5f;
     d.Correzione[183] = 1.25f;
     const float punti[] = {0, 12, 20, 32, 55, 86, 122, 157};
     for (size_t k = 0; k < 8; ++k) d.Correzione[184 + k] = punti[k];
   }
-  std::string Scrivi(const CartellaTemporanea& t, const std::string& nome) const {
-    return t.Scrivi(nome, F::Componi(d, "ZU740", "01/01/2020 00:00:00", "."));
+  std::string Scrivi(const CartellaTemporanea& t, const std::string& nome, std::string_view separatore = ".") const {
+    return t.Scrivi(nome, F::Componi(d, "ZU740", "01/01/2020 00:00:00", separatore));
   }
   // The correction entry k as the ECU's word.
   int16_t ParolaCorrezione(size_t k) const {
-    if (k < 182) return static_cast<int16_t>(k % 50);
+    if (k < 182) return static_cast<int16_t>(k % 50 + 1);
     if (k == 182) return 500;
     if (k == 183) return 1250;
     return static_cast<int16_t>(d.Correzione[k]);
@@ -238,9 +242,25 @@ void AttesoDalFile(const FileDiProva& f, const MemoriaEcu& m) {
 }
 
 const std::vector<uint8_t> FRAME_DEL_CARICAMENTO = {
-    CMD_WRT_MEM2,    CMD_WRT_MEM3,    CMD_WRT_MEM7,      CMD_WRITE_COMP_GAS_TEMP, CMD_WRITE_COMP_RID_TEMP,
-    CMD_WRITE_COMP_PRES_GAS, CMD_WRIT_CMP_SMAG, CMD_WRT_TBL_COR, CMD_WRT_TBL_COR, CMD_WRT_TBL_COR,
-    CMD_WRT_TBL_COR, CMD_CANC_SMPL_GAS, CMD_CANC_SMPL_BNZ, CMD_CANC_ISTO,   CMD_WRIT_CAMP_RIS,
+    CMD_WRT_MEM2,
+    CMD_WRT_MEM3,
+    CMD_WRT_MEM7,
+    CMD_WRITE_COMP_GAS_TEMP,
+    CMD_WRITE_COMP_RID_TEMP,
+    CMD_WRITE_COMP_PRES_GAS,
+    CMD_WRIT_CMP_SMAG,
+    CMD_WRT_TBL_COR,
+    CMD_WRT_TBL_COR,
+    CMD_WRT_TBL_COR,
+    CMD_WRT_TBL_COR,
+    CMD_READ_TBL_COR,
+    CMD_READ_TBL_COR,
+    CMD_READ_TBL_COR,
+    CMD_READ_TBL_COR,
+    CMD_CANC_SMPL_GAS,
+    CMD_CANC_SMPL_BNZ,
+    CMD_CANC_ISTO,
+    CMD_WRIT_CAMP_RIS,
     CMD_WRIT_CAMP_RIS,
 };
 
@@ -316,9 +336,18 @@ TEST(ConfigurazioneEcu, CaricamentoXarAzzeraLeOre) {
 // aside, which follows a failed compensation table), the blocks in memory are put
 // back, and the result is 0. A damaged file sends nothing at all.
 TEST(ConfigurazioneEcu, CaricamentoInterrottoONiente) {
-  const std::vector<uint8_t> tutti = {CMD_WRT_MEM2,      CMD_WRT_MEM3,      CMD_WRT_MEM7,   CMD_WRITE_COMP_GAS_TEMP,
-                                      CMD_WRITE_COMP_RID_TEMP, CMD_WRITE_COMP_PRES_GAS, CMD_WRIT_CMP_SMAG,
-                                      CMD_WRT_TBL_COR,   CMD_CANC_SMPL_GAS, CMD_CANC_SMPL_BNZ, CMD_CANC_ISTO,
+  const std::vector<uint8_t> tutti = {CMD_WRT_MEM2,
+                                      CMD_WRT_MEM3,
+                                      CMD_WRT_MEM7,
+                                      CMD_WRITE_COMP_GAS_TEMP,
+                                      CMD_WRITE_COMP_RID_TEMP,
+                                      CMD_WRITE_COMP_PRES_GAS,
+                                      CMD_WRIT_CMP_SMAG,
+                                      CMD_WRT_TBL_COR,
+                                      CMD_READ_TBL_COR,
+                                      CMD_CANC_SMPL_GAS,
+                                      CMD_CANC_SMPL_BNZ,
+                                      CMD_CANC_ISTO,
                                       CMD_WRIT_CAMP_RIS};
   const struct {
     const char* Caso;
@@ -329,8 +358,8 @@ TEST(ConfigurazioneEcu, CaricamentoInterrottoONiente) {
   } casi[] = {
       {"block 2", CMD_WRT_MEM2, 1, {}, true, true},
       {"block 3", CMD_WRT_MEM3, 2, {}, false, true},
-      {"the pressure table", CMD_WRITE_COMP_PRES_GAS, 6, {CMD_WRT_TBL_COR}, false, false},
-      {"the corrected samples", CMD_WRIT_CAMP_RIS, 12, {}, false, false},
+      {"the pressure table", CMD_WRITE_COMP_PRES_GAS, 6, {CMD_WRT_TBL_COR, CMD_READ_TBL_COR}, false, false},
+      {"the corrected samples", CMD_WRIT_CAMP_RIS, 13, {}, false, false},
       {"a damaged file", 0, 0, {}, true, true},
   };
   for (const auto& k : casi) {
@@ -513,4 +542,282 @@ TEST(ConfigurazioneEcu, DefaultInstallatiNellEcu) {
         << nome;
     EXPECT_TRUE(b.messaggi.Mostrati().empty()) << nome;
   }
+}
+
+namespace {
+
+// The ECU's memory as named zones of bytes (the correction table as its words, low
+// byte first), so that an action can be checked byte for byte in every block and table.
+using Zone = std::map<std::string, std::string>;
+
+Zone ZoneDi(const MemoriaEcu& m) {
+  Zone z;
+  z["block 2"] = m.Blocco2;
+  z["block 3"] = m.Blocco3;
+  z["block 7"] = m.Blocco7;
+  const char* compensazioni[] = {"reducer-temperature table", "gas-temperature table", "pressure table",
+                                 "lean-out table"};
+  const char* campioni[] = {"petrol samples", "gas samples", "sample history", "corrected samples"};
+  for (int k = 0; k < 4; ++k) {
+    z[compensazioni[k]] = m.Compensazioni[k];
+    z[campioni[k]] = m.Campioni[k];
+  }
+  std::string parole;
+  for (int16_t w : m.Correzione) {
+    parole.append(2, '\0');
+    Parola(parole, parole.size() - 2, w);
+  }
+  z["correction table"] = parole;
+  return z;
+}
+
+// What the file holds, zone by zone, as an ECU should hold it.
+Zone ZoneDelFile(const FileDiProva& f) {
+  MemoriaEcu m;
+  m.Blocco2 = f.d.Blocco2;
+  m.Blocco3 = f.d.Blocco3;
+  m.Blocco7 = f.d.Blocco7;
+  m.Compensazioni[Tabelle::TempGas] = f.d.CompTempGas;
+  m.Compensazioni[Tabelle::TempRid] = f.d.CompTempRid;
+  m.Compensazioni[Tabelle::Pressione] = f.d.CompPress;
+  m.Compensazioni[Tabelle::Smagrimento] = f.d.CompSmag;
+  m.Campioni[Tabelle::Benzina] = f.d.Campioni[F::CAMPIONI_BENZINA];
+  m.Campioni[Tabelle::Gas] = f.d.Campioni[F::CAMPIONI_GAS];
+  m.Campioni[Tabelle::Storico] = f.d.Campioni[F::CAMPIONI_STORICO];
+  m.Campioni[Tabelle::Corretti] = f.d.Campioni[F::CAMPIONI_CORRETTI];
+  for (size_t k = 0; k < 192; ++k) m.Correzione[k] = f.ParolaCorrezione(k);
+  return ZoneDi(m);
+}
+
+// A difference the test allows: `n` bytes of a zone from `da` are expected as `fonte`
+// holds them; printed with its reason when it is one.
+void Ammetti(Zone& atteso, const Zone& fonte, const std::string& zona, size_t da, size_t n, const std::string& motivo) {
+  std::string& a = atteso.at(zona);
+  const std::string& s = fonte.at(zona);
+  if (a.compare(da, n, s, da, n) == 0) return;
+  a.replace(da, n, s, da, n);
+  const std::string dove = n == 1 ? "byte " + std::to_string(da)
+                                  : "bytes " + std::to_string(da) + ".." + std::to_string(da + n - 1);
+  std::printf("[ allowed  ] %s, %s: %s\n", zona.c_str(), dove.c_str(), motivo.c_str());
+}
+void AmmettiTutto(Zone& atteso, const Zone& fonte, const std::string& zona, const std::string& motivo) {
+  Ammetti(atteso, fonte, zona, 0, std::max(atteso.at(zona).size(), fonte.at(zona).size()), motivo);
+}
+
+// Every zone byte for byte; a failure names the zone and the bytes that differ.
+void Confronta(const Zone& atteso, const Zone& dopo, const std::string& caso) {
+  for (const auto& [zona, byte] : atteso) {
+    const std::string& d = dopo.at(zona);
+    std::string diversi;
+    for (size_t i = 0; i < std::max(byte.size(), d.size()); ++i)
+      if (i >= byte.size() || i >= d.size() || byte[i] != d[i]) diversi += " " + std::to_string(i);
+    EXPECT_TRUE(diversi.empty()) << caso << ": " << zona << " differs at bytes" << diversi << "\n  expected "
+                                 << Hex(byte) << "\n  found    " << Hex(d);
+  }
+}
+
+// Block 2's service history as `fonte` holds it (hours, next service, first check,
+// check count, interval, the two service bits): what a ".tzv" never takes from its file.
+void AmmettiServizio(Zone& atteso, const Zone& fonte, const std::string& di) {
+  for (size_t pos : {B2::ORE_GAS, B2::ORE_PROSSIMO_SERVICE, B2::ORE_BENZINA})
+    Ammetti(atteso, fonte, "block 2", pos, 2, "the hours of " + di + " stay (a .tzv keeps its service history)");
+  for (size_t pos : {B2::PRIMO_CONTROLLO, B2::NUMERO_CONTROLLI, B2::INTERVALLO_MANUTENZIONE})
+    Ammetti(atteso, fonte, "block 2", pos, 1, "the service settings of " + di + " stay");
+  std::string& b = atteso.at("block 2");
+  constexpr uint8_t SERVICE = B2::BIT_AVVISO_SERVICE | B2::BIT_CONTROLLO_FATTO;
+  const auto nuove = static_cast<char>((static_cast<uint8_t>(b[B2::OPZIONI]) & ~SERVICE) |
+                                       (static_cast<uint8_t>(fonte.at("block 2")[B2::OPZIONI]) & SERVICE));
+  if (nuove != b[B2::OPZIONI]) {
+    b[B2::OPZIONI] = nuove;
+    std::printf("[ allowed  ] block 2, byte %zu: the two service bits of %s stay\n", B2::OPZIONI, di.c_str());
+  }
+}
+
+// What an online load of a ".tzv" leaves in the ECU beside the file: the car's service
+// history and its own fuel and mode in block 2, the gas-temperature table's last pair
+// cleared; after a whole load the other samples cleared, else the samples as they were.
+Zone AttesoDopoCaricamento(const FileDiProva& f, const Zone& prima, bool finoAiCampioni = true) {
+  Zone atteso = ZoneDelFile(f);
+  AmmettiServizio(atteso, prima, "the car");
+  Ammetti(atteso, prima, "block 2", B2::CARBURANTE_RICHIESTO, 2,
+          "the fuel asked and running are the car's, not the file's");
+  Ammetti(atteso, prima, "block 2", B2::MODO_ECU, 1, "the ECU's mode is its own");
+  Zone zeri = atteso;
+  for (const char* z : {"petrol samples", "gas samples", "sample history"}) zeri.at(z).assign(240, '\0');
+  zeri.at("gas-temperature table").replace(30, 2, 2, '\0');
+  Ammetti(atteso, zeri, "gas-temperature table", 30, 2, "the load sends the last pair cleared");
+  if (finoAiCampioni) {
+    for (const char* z : {"petrol samples", "gas samples", "sample history"})
+      AmmettiTutto(atteso, zeri, z, "the load clears the ECU's other samples");
+  } else {
+    for (const char* z : {"petrol samples", "gas samples", "sample history", "corrected samples"})
+      AmmettiTutto(atteso, prima, z, "the load stopped before the samples");
+  }
+  return atteso;
+}
+
+std::string RichiestoECorrente(const MemoriaEcu& m) {
+  return std::to_string(static_cast<uint8_t>(m.Blocco2[B2::CARBURANTE_RICHIESTO])) + "/" +
+         std::to_string(static_cast<uint8_t>(m.Blocco2[B2::CARBURANTE_ATTUALE]));
+}
+
+}  // namespace
+
+// A load ends on the fuel the car was on before it, whatever fuel the file was saved
+// with asked; everything else of the file goes in.
+TEST(ConfigurazioneEcu, CaricamentoFinisceSulCarburanteDiPrima) {
+  const struct {
+    const char* Caso;
+    uint8_t Carburante;     // the car's before the load (asked and running)
+    uint8_t RichiestoFile;  // the fuel asked in the file's block 2
+    uint8_t StatiFile;      // the file's injector states (saved: not petrol is 1)
+  } casi[] = {
+      // Saved with gas asked while the engine still ran on petrol (a cold engine).
+      {"on gas, file asking gas", 3, 3, 0},
+      {"on gas, file saved on gas", 3, 3, 1},
+      {"on petrol, file asking gas", 0, 3, 1},
+      {"on gas, file on petrol", 3, 0, 0},
+  };
+  for (const auto& k : casi) {
+    BancoEcu b;
+    VistaFinta vista;
+    TrasferimentiParametri t(*b.c, vista);
+    b.Accedi([&](SimEcu::ModelloSecondaLinea& e) {
+      e.AvviaMotore([] { return int64_t{10'000'000}; });
+      e.Blocco2()[B2::CARBURANTE_RICHIESTO] = static_cast<char>(k.Carburante);
+      e.Blocco2()[B2::CARBURANTE_ATTUALE] = static_cast<char>(k.Carburante);
+    });
+    b.Prepara();
+    const MemoriaEcu prima = Memoria(*b.sim);
+    FileDiProva f(prima.Blocco2, prima.Blocco3);
+    f.d.Blocco2[B2::CARBURANTE_RICHIESTO] = static_cast<char>(k.RichiestoFile);
+    f.d.Blocco2[B2::CARBURANTE_ATTUALE] = 0;  // as every saved file says
+    for (size_t e = 0; e < 4; ++e) f.d.Blocco3[CampiSecondaLinea::Cilindro(B3::STATO_INIETTORI, e, 1)] = k.StatiFile;
+    std::printf("[ case     ] %s\n", k.Caso);
+
+    EXPECT_EQ(t.FileParametriInvia(f.Scrivi(b.cartella, "auto.tzv")), -1) << k.Caso;
+    const MemoriaEcu dopo = Memoria(*b.sim);
+    EXPECT_EQ(RichiestoECorrente(dopo), RichiestoECorrente(prima)) << k.Caso;
+    // The load's own block-2 write (the last before block 3's) asks the fuel the car is
+    // on at that moment: petrol, after the switch before the load or of its own.
+    int chiesto = -1;
+    for (const auto& x : b.sim->Scambi()) {
+      const auto cmd = static_cast<uint8_t>(x.Richiesta[3]);
+      if (cmd == CMD_WRT_MEM3) break;
+      if (cmd == CMD_WRT_MEM2) chiesto = static_cast<uint8_t>(x.Richiesta[4]);
+    }
+    EXPECT_EQ(chiesto, 0) << k.Caso;
+    Confronta(AttesoDopoCaricamento(f, ZoneDi(prima)), ZoneDi(dopo), k.Caso);
+    EXPECT_TRUE(b.messaggi.Mostrati().empty()) << k.Caso;
+  }
+}
+
+// The ECU answers the correction table's writes but keeps other entries: the load
+// says which, fails, and goes no further (no clears of the samples, no flash save);
+// the file is not sent again by itself.
+TEST(ConfigurazioneEcu, CorrezioneNonTenutaDallEcu) {
+  const struct {
+    const char* Caso;
+    std::optional<size_t> VoceAlterata, ParteIgnorata;
+    const char* Voci;
+  } casi[] = {
+      {"one entry stored one higher", 100, std::nullopt, "(entry 100 read back"},
+      {"a part not stored", std::nullopt, 48, "(entries 48 to 95 read back"},
+  };
+  for (const auto& k : casi) {
+    BancoEcu b;
+    VistaFinta vista;
+    TrasferimentiParametri t(*b.c, vista);
+    b.Accedi([&](SimEcu::ModelloSecondaLinea& e) {
+      for (int c = 0; c < 4; ++c)
+        e.Tabelle().ImpostaDatiCampioni(static_cast<Tabelle::Campioni>(c), Sequenza(240, c, 7));
+      e.Tabelle().ImpostaVoceAlterata(k.VoceAlterata);
+      e.Tabelle().ImpostaParteIgnorata(k.ParteIgnorata);
+    });
+    b.Prepara();
+    const MemoriaEcu prima = Memoria(*b.sim);
+    const FileDiProva f(prima.Blocco2, prima.Blocco3);
+    const std::string percorso = f.Scrivi(b.cartella, "auto.tzv");
+    std::printf("[ case     ] %s\n", k.Caso);
+
+    t.FileConfigurazioneInAttesa = percorso;
+    t.InviaFileInAttesa();
+    EXPECT_TRUE(t.FileConfigurazioneInAttesa.empty()) << k.Caso;
+    EXPECT_FALSE(t.InvioInCorso) << k.Caso;
+    ASSERT_EQ(b.messaggi.Mostrati().size(), 1u) << k.Caso;
+    const std::string& testo = b.messaggi.Mostrati()[0].Testo;
+    EXPECT_NE(testo.find(k.Voci), std::string::npos) << testo;
+    EXPECT_NE(testo.find("auto.tzv was not loaded"), std::string::npos) << testo;
+    std::printf("[ message  ] %s\n", testo.c_str());
+    const std::vector<uint8_t> comandi = b.Comandi();
+    for (uint8_t vietato : {CMD_SAVE_FLASH, CMD_CANC_SMPL_GAS, CMD_CANC_SMPL_BNZ, CMD_CANC_ISTO, CMD_WRIT_CAMP_RIS})
+      EXPECT_EQ(std::count(comandi.begin(), comandi.end(), vietato), 0) << k.Caso << ": " << int(vietato);
+    int salvataggi = -1;
+    b.Accedi([&](SimEcu::ModelloSecondaLinea& e) { salvataggi = e.Salvataggi(); });
+    EXPECT_EQ(salvataggi, 0) << k.Caso;
+
+    // The blocks and compensation tables went in before the table; the samples stay
+    // the ECU's; the correction table holds what the ECU kept.
+    const Zone zonePrima = ZoneDi(prima), zoneDopo = ZoneDi(Memoria(*b.sim));
+    Zone atteso = AttesoDopoCaricamento(f, zonePrima, false);
+    if (k.VoceAlterata) Ammetti(atteso, zoneDopo, "correction table", 2 * *k.VoceAlterata, 2, "the ECU's fault");
+    if (k.ParteIgnorata)
+      Ammetti(atteso, zonePrima, "correction table", 2 * *k.ParteIgnorata, 96,
+              "the ECU's fault: the part kept as it was");
+    Confronta(atteso, zoneDopo, k.Caso);
+  }
+}
+
+// Offline, another vehicle's file loaded into the window (as the 1 ms timer does) and
+// saved again gives that file back, block 7 included, not the block 7 of the ECU the
+// window held before; nothing reaches the ECU meanwhile.
+TEST(ConfigurazioneEcu, CaricamentoESalvataggioOffline) {
+  BancoEcu b;
+  VistaFinta vista;
+  TrasferimentiParametri t(*b.c, vista);
+  b.Accedi([](SimEcu::ModelloSecondaLinea& e) {
+    e.Blocco7()[CampiSecondaLinea::Blocco7::TIPO_SEQUENZA] = 2;
+    e.Blocco7()[5] = 3;
+  });
+  b.Prepara();
+  const MemoriaEcu prima = Memoria(*b.sim);
+  FileDiProva f(prima.Blocco2, prima.Blocco3);
+  // Word tables inside the writer's ranges (axis values, then corrections of -100..100).
+  for (std::string* tabella : {&f.d.CompPress, &f.d.CompSmag})
+    for (size_t e = 0; e < 32; ++e)
+      Parola(*tabella, 2 * e, e % 2 ? static_cast<int>(e) - 50 : static_cast<int>(e) * 100);
+  ASSERT_NE(Hex(f.d.Blocco7), Hex(b.c->Dati.Blocco7));
+  // Written as this locale writes decimals, so that only what the load changes differs.
+  const std::string a = f.Scrivi(b.cartella, "a.tzv", b.c->SeparatoreDecimale);
+
+  b.c->Comm.ComState = COM_OFFLINE;
+  b.sim->AzzeraScambi();
+  t.FileConfigurazioneInAttesa = a;
+  t.CaricaFileInAttesaOffline();
+  const std::string percorsoB = b.cartella.File("b.tzv");
+  ASSERT_TRUE(ModZU315::SalvaFileConfigurazione(*b.c, percorsoB));
+  EXPECT_TRUE(b.messaggi.Mostrati().empty());
+
+  const auto righeA = ModCript::DividiRighe(LeggiTutto(a));
+  const auto righeB = ModCript::DividiRighe(LeggiTutto(percorsoB));
+  ASSERT_EQ(righeB.size(), righeA.size());
+  for (size_t i = 0; i < righeA.size(); ++i) {
+    if (righeA[i] == righeB[i]) continue;
+    if (i == 1) {
+      std::printf("[ allowed  ] line 2: the save's own title, date and time\n");
+      continue;
+    }
+    if (righeA[i].rfind("B2", 0) == 0 && righeB[i].rfind("B2", 0) == 0) {
+      // Block 2 byte for byte: a ".tzv" keeps the service history the window held.
+      Zone atteso{{"block 2", ModGlobFunct::ConvertiEsadecimaleInTesto(righeA[i].substr(2))}};
+      AmmettiServizio(atteso, {{"block 2", prima.Blocco2}}, "the vehicle the window held");
+      Confronta(atteso, {{"block 2", ModGlobFunct::ConvertiEsadecimaleInTesto(righeB[i].substr(2))}}, "offline");
+      continue;
+    }
+    ADD_FAILURE() << "line " << i + 1 << " (after " << righeA[i - 1] << ")\n  loaded " << righeA[i] << "\n  saved  "
+                  << righeB[i];
+  }
+  // The ECU heard nothing and holds what it held.
+  EXPECT_TRUE(b.Comandi().empty());
+  Confronta(ZoneDi(prima), ZoneDi(Memoria(*b.sim)), "offline");
 }

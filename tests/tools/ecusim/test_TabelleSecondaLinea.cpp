@@ -58,6 +58,17 @@ TEST(TabelleSecondaLinea, CorrezionePerPrimaVoceENumero) {
   ASSERT_EQ(Esegui(m, CMD_WRT_TBL_COR, B({48, 48}) + parole).Esito, 0);
   EXPECT_EQ(t.Correzione(50), static_cast<int16_t>(0x8003));
   EXPECT_EQ(t.Correzione(51), static_cast<int16_t>(0x8003));
+  t.ImpostaVoceAlterata(std::nullopt);
+
+  // The other fault: the write of one part answered as done, nothing of it stored;
+  // the other parts are still taken.
+  t.ImpostaParteIgnorata(48);
+  const std::string zeri(96, '\0');
+  ASSERT_EQ(Esegui(m, CMD_WRT_TBL_COR, B({48, 48}) + zeri).Esito, 0);
+  EXPECT_EQ(t.Correzione(48), static_cast<int16_t>(0x8000));
+  EXPECT_EQ(t.Correzione(50), static_cast<int16_t>(0x8003));
+  ASSERT_EQ(Esegui(m, CMD_WRT_TBL_COR, B({0, 48}) + parole).Esito, 0);
+  EXPECT_EQ(t.Correzione(0), static_cast<int16_t>(0x8000));
 }
 
 TEST(TabelleSecondaLinea, CompensazioniELaSmagrimentoDallaSuaVersione) {
