@@ -33,8 +33,10 @@ MemoriaTabelleSecondaLinea::MemoriaTabelleSecondaLinea() {
 
 void MemoriaTabelleSecondaLinea::Cancella() {
   const std::optional<size_t> voce = voceAlterata_;
+  const std::optional<size_t> parte = parteIgnorata_;
   *this = MemoriaTabelleSecondaLinea();
   voceAlterata_ = voce;
+  parteIgnorata_ = parte;
 }
 
 bool MemoriaTabelleSecondaLinea::ImpostaDatiCompensazione(Compensazione t, std::string_view dati) {

@@ -58,7 +58,7 @@ class MemoriaTabelleSecondaLinea {
   bool ImpostaDatiCampioni(Campioni t, std::string_view dati);
 
   // Every table as a new ECU has them (the constructor's), as after an erase of the
-  // flash that keeps them; the fault stays.
+  // flash that keeps them; the faults stay.
   void Cancella();
 
   // The fault: entry `voce` stored as its word + 1 by the writes that carry it; none
