@@ -272,7 +272,9 @@ bool ModelloGraficoMod::PlottaMatricePuntiMod(RecMatricePuntiMod& m, bool cinema
     l.visibile = false;
   }
   if (!cinema) {
+    // Everything shown at once: a reveal under way has nothing left to show.
     MostraNascosti();
+    cinema_ = -1;
     return false;
   }
   cinema_ = 0;

@@ -100,6 +100,10 @@ Geometria Progetto();
 struct MisureWidget {
   std::function<double(int carattere)> AltezzaMinimaCasella;
   std::function<double(const std::string& testo, int carattere)> LarghezzaTesto;
+  // The height of two lines of the column headings' font (twips): the headings
+  // ("Place", "Enrich. (ms)") wrap onto a second line where their column is too narrow,
+  // and the rows go under them. 0: the design's one line.
+  double AltezzaIntestazioni = 0;
 };
 
 // The column and the combos laid out by the tab control's height (the zones of the
