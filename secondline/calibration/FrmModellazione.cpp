@@ -155,6 +155,7 @@ FrmModellazione::FrmModellazione(AmbientePaginaZU740& ambiente, QWidget* genitor
       c_(ambiente.Contesto()),
       grafico_([](std::string_view t, const Disegno::Carattere& k) { return DisegnoQt::MisuraTesto(t, k); }) {
   setObjectName("FrmModellazione");
+  grafico_.ImpostaSeparatore(c_.SeparatoreDecimale);
   LogicaModellazione::Servizi s;
   s.Chiedi = [](const std::string& domanda) {
     return Messaggi::Mostra(domanda, PulsantiMessaggio::SiNo, IconaMessaggio::Domanda) == RispostaMessaggio::Si;
@@ -548,7 +549,7 @@ void FrmModellazione::Evento(EventoFinestra evento, bool aperta) {
       // No model yet (nothing loaded one): the default line.
       if (logica_->Modello().Alfa == 0 && logica_->Modello().Offset == 0)
         ModModellazione::DisponiMatriceModDefault(logica_->Modello());
-      grafico_.ImpostaSeparatore(ModGlobFunct::SeparatoreDecimale());
+      grafico_.ImpostaSeparatore(c_.SeparatoreDecimale);
       Disponi();
       MostraVistaEstesa();
       break;

@@ -205,8 +205,10 @@ void DisponiPaginaModellazione(Geometria& g, double larghezzaSstMain, double alt
   g.FrmModLine.left = g.FrmModCmd.left;
   g.FrmMod.width = g.FrmModCmd.left - 150;
   g.FrmMod.height = Numeri::ArrotondaPari(altezzaSstMain - 900);
-  g.TxtPetrolMod.top = g.FrmMod.top + g.FrmMod.height - 300;
-  g.TxtPetrolMod.left = g.FrmMod.left + g.FrmMod.width - g.TxtPetrolMod.width + 75;
+  // The title under the plot, right-aligned with it: inside the plot it would lie on
+  // the axis numbers 18 and 20.
+  g.TxtPetrolMod.top = g.FrmMod.top + g.FrmMod.height + 15;
+  g.TxtPetrolMod.left = g.FrmMod.left + g.FrmMod.width - g.TxtPetrolMod.width;
 }
 
 Blocco StatoBlocco(const ContestoSecondaLinea& c) {

@@ -115,7 +115,7 @@ void DisponiPannelloModellazione(Geometria& g, double altezzaSstMain, const Misu
 // The frames in the page: the command frame right-aligned 225 twips inside the tab
 // control, the point and line frames at its left, the plot as wide as the space left
 // of them less 150 and 900 twips less high than the tab control; the x-axis title at
-// the plot's bottom right.
+// the plot's bottom right, under it.
 void DisponiPaginaModellazione(Geometria& g, double larghezzaSstMain, double altezzaSstMain);
 
 // ---- lock -----------------------------------------------------------------------

@@ -78,19 +78,22 @@ struct Messaggi final : ServizioMessaggi {
 };
 
 // The bench with the boxes above and the file dialogs answered by the test, the
-// decimal point; the simulated ECU on COM1, its engine running, unless offline.
+// tool's decimal point (the shared writers' default left at the comma: the viewer
+// writes with the tool's); the simulated ECU on COM1, its engine running, unless
+// offline.
 struct Banco : BancoZU740::Banco {
   Messaggi messaggi;
   DialoghiFinti dialoghi;
 
   explicit Banco(bool conEcu) : BancoZU740::Banco(conEcu ? 1 : 0, OpzioniBanco()) {
+    c->SeparatoreDecimale = ".";
     if (sim)
       sim->Accedi([](SimEcu::ModelloEcu& m) { m.SecondaLinea().AvviaMotore(Piattaforma::MicrosecondiMonotoni); });
   }
   ~Banco() override { Ferma(); }
   static BancoZU740::Opzioni OpzioniBanco() {
     BancoZU740::Opzioni o;
-    o.PrimaDelSimulatore = [](BancoZU740::Banco&) { ModGlobFunct::ImpostaSeparatoreDecimale("."); };
+    o.PrimaDelSimulatore = [](BancoZU740::Banco&) { ModGlobFunct::ImpostaSeparatoreDecimale(","); };
     return o;
   }
   std::string Percorso(const std::string& relativo) const { return radice + "\\" + relativo; }

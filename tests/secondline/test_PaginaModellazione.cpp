@@ -35,6 +35,7 @@
 #include "secondline/calibration/FrmModellazione.h"
 #include "secondline/calibration/FrmTaratura.h"
 #include "secondline/calibration/ModModellazione.h"
+#include "secondline/link/InizializzaProgramma.h"
 #include "secondline/link/ModDiz.h"
 #include "secondline/link/ModZU315.h"
 #include "secondline/link/ModZU315Correzione.h"
@@ -644,14 +645,17 @@ TEST(PaginaModellazione, FrecceOrizzontaliVersoDoveMuovono) {
 }
 
 // The column's headings, row numbers, combo labels and the x-axis title carry their
-// dictionary captions in both languages; in the normal and the extended view, at the
+// dictionary captions in both languages, and the line reset's question says that the
+// points go back on the line while Alfa and Offset stay; in the normal and the extended view, at the
 // window's minimum size and at 1280 x 1000, no text of the page is cut and every button
 // takes its own clicks.
 TEST(PaginaModellazione, DidascalieETestiInteriNelleDueLingue) {
   const struct {
     const char* diz;
+    const char* retta;  // the line, as the line reset's question names it
     std::vector<std::pair<const char*, const char*>> testi;
   } lingue[] = {{"English.diz",
+                 "line",
                  {{"FrmModPnt", "Point"},
                   {"LblPlace", "Place"},
                   {"LblEnrich", "Enrich. (ms)"},
@@ -662,6 +666,7 @@ TEST(PaginaModellazione, DidascalieETestiInteriNelleDueLingue) {
                   {"LblMinOn_2", "Min. opening (ms)"},
                   {"TxtPetrolMod", "Petrol"}}},
                 {"Italiano.diz",
+                 "retta",
                  {{"FrmModPnt", "Punto"},
                   {"LblPlace", "Posizione"},
                   {"LblEnrich", "Arricch. (ms)"},
@@ -683,6 +688,10 @@ TEST(PaginaModellazione, DidascalieETestiInteriNelleDueLingue) {
       EXPECT_EQ(g ? g->title() : e ? e->text() : QString(), QString::fromUtf8(testo)) << l.diz << ": " << nome;
       EXPECT_TRUE(w->isVisibleTo(p)) << nome;
     }
+    // The x-axis title under the plot's bottom right, clear of its numbers.
+    const QRect grafico = p->Canvas()->geometry();
+    EXPECT_GE(p->TxtPetrolMod->geometry().top(), grafico.bottom());
+    EXPECT_NEAR(p->TxtPetrolMod->geometry().right(), grafico.right(), 2);
     for (size_t i = 0; i < p->LblXPos.size(); ++i) {
       ASSERT_TRUE(p->LblXPos[i]);
       EXPECT_EQ(p->LblXPos[i]->text(), QString::number(i + 1));
@@ -690,6 +699,13 @@ TEST(PaginaModellazione, DidascalieETestiInteriNelleDueLingue) {
       EXPECT_EQ(p->LblXPos[i]->geometry().center().y(), p->TxtXPos[i]->geometry().center().y());
       EXPECT_LT(p->LblXPos[i]->geometry().right(), p->TxtXPos[i]->geometry().left());
     }
+    // The line reset's question says what it does and what it keeps (answered No).
+    b.messaggi.Rispondi(RispostaMessaggio::No);
+    Clicca(p->CmdResetLine);
+    const std::string domanda = b.UltimoMessaggio();
+    for (const char* parola : {l.retta, "Alfa", "Offset"})
+      EXPECT_NE(domanda.find(parola), std::string::npos) << l.diz << ": " << domanda;
+
     // Normal, then extended, then locked by the dynamic map (its red notices shown).
     const Qt::KeyboardModifiers tutti = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
     for (const int vista : {0, 1, 2}) {
@@ -717,4 +733,38 @@ TEST(PaginaModellazione, DidascalieETestiInteriNelleDueLingue) {
       }
     }
   }
+}
+
+// Every number the page writes (the boxes, the point labels' tool tips) takes the
+// tool's one decimal separator: the one the start-up reads from the locale, or the
+// one the tool holds, never the shared writers' default of before.
+TEST(PaginaModellazione, UnSoloSeparatoreDecimale) {
+  const std::string primo = ModGlobFunct::SeparatoreDecimale();
+  const std::string locale = ModGlobFunct::LeggiImpostazioneLocale(0, 14);
+  for (const char* caso : {"start-up", ",", "."}) {
+    Banco b(0);
+    const std::string tenuto = caso;
+    if (tenuto == "start-up") {
+      ModGlobFunct::ImpostaSeparatoreDecimale(locale == "," ? "." : ",");
+      ASSERT_TRUE(ModGlobFunct::InizializzaProgramma(*b.c, [&] { b.f = b.fabbrica->CreaFinestraPrincipale(); }));
+      EXPECT_EQ(b.c->SeparatoreDecimale, locale.empty() ? "," : locale);
+    } else {
+      b.c->SeparatoreDecimale = tenuto;
+      ModGlobFunct::ImpostaSeparatoreDecimale(tenuto == "," ? "." : ",");
+      b.f = b.fabbrica->CreaFinestraPrincipale();
+    }
+    b.c->Comm.ComState = COM_OFFLINE;
+    b.f->show();
+    QApplication::processEvents();
+    const std::string s = b.c->SeparatoreDecimale;
+    FrmModellazione* p = b.Pagina<FrmModellazione>(IdPagina::Modellazione);
+    ASSERT_TRUE(p) << caso;
+    ModModellazione::DisponiMatriceModDefault(p->Logica().Modello());
+    p->Logica().Ridisegna(false);
+    EXPECT_EQ(p->TxtALfaPos->text().toStdString(), "1" + s + "00") << caso;
+    EXPECT_EQ(p->TxtXPos[0]->text().toStdString(), "1" + s + "5") << caso;
+    EXPECT_EQ(p->TxtYPos[0]->text().toStdString(), "0" + s + "00") << caso;
+    EXPECT_EQ(p->Grafico().LblPntMod()[3].suggerimento, "P3 (4" + s + "0 ; 4" + s + "0)") << caso;
+  }
+  ModGlobFunct::ImpostaSeparatoreDecimale(primo);
 }
