@@ -229,8 +229,8 @@ void FrmView::CreaControlli() {
   };
   CmdOpen = pulsante("CmdOpen", "Open", "Open a file", 60, 60, 480, 420);
   CmdSaveLogOsc = pulsante("CmdSaveLogOsc", "Save", "Save the data shown", 570, 60, 480, 420);
-  CmdReload = pulsante("CmdReload", "Reload", "Read the file again", 1080, 60, 600, 420);
-  CmdReset = pulsante("CmdReset", "Reset", "Reset the vertical scales", 1710, 60, 540, 420);
+  CmdReload = pulsante("CmdReload", "Reload", "Read the file again", 1080, 60, 660, 420);
+  CmdReset = pulsante("CmdReset", "Reset", "Reset the vertical scales", 1770, 60, 540, 420);
   for (int i = 0; i < 2; ++i) {
     OptRun[i] = new QRadioButton(i == 0 ? "REC" : "STOP", this);
     OptRun[i]->setObjectName(QString::fromStdString(ControlliZU740::Nome("OptRun", i)));
