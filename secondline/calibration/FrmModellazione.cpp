@@ -187,6 +187,20 @@ FrmModellazione::FrmModellazione(AmbientePaginaZU740& ambiente, QWidget* genitor
 
 FrmModellazione::~FrmModellazione() = default;
 
+// A notice's text whole in its box (the one over the line buttons is one button
+// high): its font made smaller, down to 6 points, until the wrapped text fits.
+void FrmModellazione::AdattaAvviso(QLabel& avviso) {
+  QFont f = avviso.font();
+  const QRect area = avviso.contentsRect();
+  for (int k = font().pointSize(); k >= 6; --k) {
+    f.setPointSize(k);
+    const QRect serve = QFontMetrics(f).boundingRect(area, Qt::TextWordWrap | static_cast<int>(avviso.alignment()),
+                                                     avviso.text());
+    if (serve.height() <= area.height() && serve.width() <= area.width()) break;
+  }
+  avviso.setFont(f);
+}
+
 void FrmModellazione::AvviaCinema() {
   if (!grafico_.CinemaInCorso()) {
     TmrCinema->stop();
@@ -298,7 +312,10 @@ void FrmModellazione::CreaControlli() {
     w->setTextFormat(Qt::PlainText);
     w->setWordWrap(true);
     w->setAlignment(Qt::AlignCenter);
-    w->setStyleSheet("background: red; color: white; font-weight: bold;");
+    w->setStyleSheet("background: red; color: white;");
+    QFont grassetto = w->font();
+    grassetto.setBold(true);
+    w->setFont(grassetto);
     w->hide();
     TxtWarnigMap[i] = w;
   }
@@ -516,7 +533,10 @@ void FrmModellazione::Disponi() {
   metti(LblOffset, g.LblOffset);
   metti(TxtPetrolMod, g.TxtPetrolMod);
   TxtPetrolMod->raise();
-  for (size_t i = 0; i < TxtWarnigMap.size(); ++i) metti(TxtWarnigMap[i], g.TxtWarnigMap[i]);
+  for (size_t i = 0; i < TxtWarnigMap.size(); ++i) {
+    metti(TxtWarnigMap[i], g.TxtWarnigMap[i]);
+    AdattaAvviso(*TxtWarnigMap[i]);
+  }
   // The boxes and combos take the font size the tab control's height gives.
   QFont carattere = TxtXPos[0]->font();
   carattere.setPointSize(g.Carattere);

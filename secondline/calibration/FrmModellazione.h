@@ -130,6 +130,7 @@ class FrmModellazione final : public PaginaZU740 {
   void NonDisponibile(const char* nome);
   // Runs the plot's reveal to its end when a redraw started one.
   void AvviaCinema();
+  void AdattaAvviso(QLabel& avviso);
 
   AmbientePaginaZU740& ambiente_;
   ContestoSecondaLinea& c_;

@@ -728,6 +728,13 @@ TEST(PaginaModellazione, DidascalieETestiInteriNelleDueLingue) {
                                  " view, " + std::to_string(b.f->width()) + "x" + std::to_string(b.f->height());
         const auto tagliati = ControlloTesti::TestiTagliati(*p);
         EXPECT_TRUE(tagliati.empty()) << dove << ":" << ControlloTesti::Elenco(tagliati);
+        // The red notices show their whole text.
+        for (QLabel* w : p->TxtWarnigMap) {
+          if (!w->isVisible()) continue;
+          const QRect area = w->contentsRect();
+          const QRect serve = w->fontMetrics().boundingRect(area, Qt::TextWordWrap | Qt::AlignCenter, w->text());
+          EXPECT_LE(serve.height(), area.height()) << dove << ": " << w->objectName().toStdString();
+        }
         const auto coperti = ControlloTesti::PulsantiCoperti(*p);
         EXPECT_TRUE(coperti.empty()) << dove << ":" << ControlloTesti::Elenco(coperti);
       }
