@@ -15,7 +15,6 @@
 #include <QToolTip>
 #include <cmath>
 
-#include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
 #include "common/ui/Colori.h"
 #include "common/ui/DisegnoQt.h"

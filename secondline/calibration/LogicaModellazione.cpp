@@ -1,6 +1,5 @@
 #include "secondline/calibration/LogicaModellazione.h"
 
-#include "common/ModGlobFunct.h"
 #include "secondline/link/ModZU315.h"
 #include "secondline/link/ModZU315Correzione.h"
 

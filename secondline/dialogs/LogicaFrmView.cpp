@@ -8,7 +8,6 @@
 #include <optional>
 #include <system_error>
 
-#include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/platform/File.h"
 #include "secondline/dialogs/TestoFrmView.h"

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "common/ComandoEcu.h"
-#include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/TramaEcu.h"
 #include "secondline/dialogs/RegoleFrmView.h"
