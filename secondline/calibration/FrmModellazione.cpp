@@ -240,6 +240,10 @@ void FrmModellazione::CreaControlli() {
   // The x-axis title, at the plot's bottom right.
   TxtPetrolMod = etichetta(this, "TxtPetrolMod", "T Petrol (ms)");
   TxtPetrolMod->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  LblLean = etichetta(this, "LblLean", "** lean");
+  LblRich = etichetta(this, "LblRich", "** rich");
+  LblLean->hide();
+  LblRich->hide();
   FrmModCmd = new QGroupBox(this);
   FrmModCmd->setObjectName("FrmModCmd");
   // The frame's buttons are squares of the button size: pictures, their names in the
@@ -547,7 +551,8 @@ void FrmModellazione::Disponi() {
     TxtXPos[i]->setFont(carattere);
     TxtYPos[i]->setFont(carattere);
   }
-  // The plot's scales follow the canvas.
+  // The plot's scales follow the canvas; its legend takes the captions of this language.
+  grafico_.ImpostaTestiLegenda(TestoQt::AByte(LblLean->text()), TestoQt::AByte(LblRich->text()));
   grafico_.InizVarMod(g.FrmMod.width, g.FrmMod.height);
   grafico_.DisegnaGraficoMod();
   MostraZone();
@@ -573,6 +578,10 @@ void FrmModellazione::Evento(EventoFinestra evento, bool aperta) {
       MostraVistaEstesa();
       break;
     case EventoFinestra::ControlliNascosti: MostraVistaEstesa(); break;
+    case EventoFinestra::Lingua:
+      // The captions are in the new language: the legend and the labels' widths follow.
+      if (caricata_) Disponi();
+      break;
     case EventoFinestra::Mostra:
       // Opened online: the ECU's correction table is read again, drawn and made the
       // model when it comes; not while a guided calibration moves the model.

@@ -85,6 +85,10 @@ class FrmModellazione final : public PaginaZU740 {
   QLabel* LblBadBit_2 = nullptr;
   QLabel* LblMinOn_2 = nullptr;
   QLabel* TxtPetrolMod = nullptr;
+  // The plot's legend captions as the dictionary gives them (the plot paints them; the
+  // labels themselves stay hidden).
+  QLabel* LblLean = nullptr;
+  QLabel* LblRich = nullptr;
   QTimer* TmrRipetizione = nullptr;
   // The reveal of the moved point labels and segments after a reset, one item each tick.
   QTimer* TmrCinema = nullptr;

@@ -645,17 +645,22 @@ TEST(PaginaModellazione, FrecceOrizzontaliVersoDoveMuovono) {
 }
 
 // The column's headings, row numbers, combo labels and the x-axis title carry their
-// dictionary captions in both languages, and the line reset's question says that the
-// points go back on the line while Alfa and Offset stay; in the normal and the extended view, at the
-// window's minimum size and at 1280 x 1000, no text of the page is cut and every button
-// takes its own clicks.
+// dictionary captions in both languages (and the plot its legend), and the line reset's
+// question says that the points go back on the line while Alfa and Offset stay; in the
+// normal, the extended and the locked view, at the window's minimum size and at
+// 1280 x 1000, no text of the page is cut, the red notices show their whole text and
+// every button takes its own clicks.
 TEST(PaginaModellazione, DidascalieETestiInteriNelleDueLingue) {
   const struct {
     const char* diz;
     const char* retta;  // the line, as the line reset's question names it
+    const char* magro;  // the plot's legend
+    const char* ricco;
     std::vector<std::pair<const char*, const char*>> testi;
   } lingue[] = {{"English.diz",
                  "line",
+                 "Lean",
+                 "Rich",
                  {{"FrmModPnt", "Point"},
                   {"LblPlace", "Place"},
                   {"LblEnrich", "Enrich. (ms)"},
@@ -667,6 +672,8 @@ TEST(PaginaModellazione, DidascalieETestiInteriNelleDueLingue) {
                   {"TxtPetrolMod", "Petrol"}}},
                 {"Italiano.diz",
                  "retta",
+                 "Magro",
+                 "Ricco",
                  {{"FrmModPnt", "Punto"},
                   {"LblPlace", "Posizione"},
                   {"LblEnrich", "Arricch. (ms)"},
@@ -680,6 +687,9 @@ TEST(PaginaModellazione, DidascalieETestiInteriNelleDueLingue) {
     BancoLingua b(l.diz);
     FrmModellazione* p = b.Modellazione();
     ASSERT_TRUE(p) << l.diz;
+    // The plot's legend in this language.
+    EXPECT_EQ(p->Grafico().LblLean().testo, l.magro) << l.diz;
+    EXPECT_EQ(p->Grafico().LblRich().testo, l.ricco) << l.diz;
     for (const auto& [nome, testo] : l.testi) {
       QWidget* w = p->findChild<QWidget*>(nome);
       ASSERT_TRUE(w) << l.diz << ": " << nome;
