@@ -15,7 +15,6 @@
 #include <QToolTip>
 #include <cmath>
 
-#include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
 #include "common/ui/Colori.h"
 #include "common/ui/DisegnoQt.h"
@@ -155,6 +154,7 @@ FrmModellazione::FrmModellazione(AmbientePaginaZU740& ambiente, QWidget* genitor
       c_(ambiente.Contesto()),
       grafico_([](std::string_view t, const Disegno::Carattere& k) { return DisegnoQt::MisuraTesto(t, k); }) {
   setObjectName("FrmModellazione");
+  grafico_.ImpostaSeparatore(c_.SeparatoreDecimale);
   LogicaModellazione::Servizi s;
   s.Chiedi = [](const std::string& domanda) {
     return Messaggi::Mostra(domanda, PulsantiMessaggio::SiNo, IconaMessaggio::Domanda) == RispostaMessaggio::Si;
@@ -166,6 +166,7 @@ FrmModellazione::FrmModellazione(AmbientePaginaZU740& ambiente, QWidget* genitor
   s.ModelloCambiato = [this] {
     MostraCaselle();
     FrmMod_->Aggiorna();
+    AvviaCinema();
   };
   logica_ = std::make_unique<LogicaModellazione>(c_, grafico_, caselle_, sospensione_, std::move(s));
   TmrRipetizione = new QTimer(this);
@@ -173,10 +174,39 @@ FrmModellazione::FrmModellazione(AmbientePaginaZU740& ambiente, QWidget* genitor
   TmrRipetizione->setSingleShot(true);
   TmrRipetizione->setTimerType(Qt::PreciseTimer);
   connect(TmrRipetizione, &QTimer::timeout, this, [this] { Programma(logica_->Ripeti()); });
+  TmrCinema = new QTimer(this);
+  TmrCinema->setObjectName("TmrCinema");
+  TmrCinema->setInterval(static_cast<int>(GraficoMod::ATTESA_CINEMA_US / 1000));
+  connect(TmrCinema, &QTimer::timeout, this, [this] {
+    if (!grafico_.PassoCinema()) TmrCinema->stop();
+    FrmMod_->Aggiorna();
+  });
   CreaControlli();
 }
 
 FrmModellazione::~FrmModellazione() = default;
+
+// A notice's text whole in its box (the one over the line buttons is one button
+// high): its font made smaller, down to 6 points, until the wrapped text fits.
+void FrmModellazione::AdattaAvviso(QLabel& avviso) {
+  QFont f = avviso.font();
+  const QRect area = avviso.contentsRect();
+  for (int k = font().pointSize(); k >= 6; --k) {
+    f.setPointSize(k);
+    const QRect serve = QFontMetrics(f).boundingRect(area, Qt::TextWordWrap | static_cast<int>(avviso.alignment()),
+                                                     avviso.text());
+    if (serve.height() <= area.height() && serve.width() <= area.width()) break;
+  }
+  avviso.setFont(f);
+}
+
+void FrmModellazione::AvviaCinema() {
+  if (!grafico_.CinemaInCorso()) {
+    TmrCinema->stop();
+  } else if (!TmrCinema->isActive()) {
+    TmrCinema->start();
+  }
+}
 
 void FrmModellazione::CreaControlli() {
   FrmMod_ = new FrmMod(grafico_, this);
@@ -200,6 +230,20 @@ void FrmModellazione::CreaControlli() {
     t->installEventFilter(this);
     return t;
   };
+  // A caption the dictionary replaces (the design's text until then).
+  auto etichetta = [](QWidget* genitore, const QString& nome, const QString& testo) {
+    auto* l = new QLabel(testo, genitore);
+    l->setObjectName(nome);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+  };
+  // The x-axis title, at the plot's bottom right.
+  TxtPetrolMod = etichetta(this, "TxtPetrolMod", "T Petrol (ms)");
+  TxtPetrolMod->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  LblLean = etichetta(this, "LblLean", "** lean");
+  LblRich = etichetta(this, "LblRich", "** rich");
+  LblLean->hide();
+  LblRich->hide();
   FrmModCmd = new QGroupBox(this);
   FrmModCmd->setObjectName("FrmModCmd");
   // The frame's buttons are squares of the button size: pictures, their names in the
@@ -220,17 +264,30 @@ void FrmModellazione::CreaControlli() {
 
   FrmModPnt = new QGroupBox("Point", this);
   FrmModPnt->setObjectName("FrmModPnt");
+  LblPlace = etichetta(FrmModPnt, "LblPlace", "Place");
+  LblEnrich = etichetta(FrmModPnt, "LblEnrich", "Enrich. (ms)");
+  for (QLabel* l : {LblPlace, LblEnrich}) {
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+  }
   for (int i = 0; i < PannelloMod::RIGHE; ++i) {
+    QLabel* numero = etichetta(FrmModPnt, QStringLiteral("LblXPos(%1)").arg(i), QString::number(i + 1));
+    numero->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LblXPos[static_cast<size_t>(i)] = numero;
     TxtXPos[static_cast<size_t>(i)] = casella(FrmModPnt, QStringLiteral("TxtXPos(%1)").arg(i));
     TxtYPos[static_cast<size_t>(i)] = casella(FrmModPnt, QStringLiteral("TxtYPos(%1)").arg(i));
   }
   CmdResetLine = pulsante(FrmModPnt, "CmdResetLine", "Reset");
   FrmModLine = new QGroupBox("Line", this);
   FrmModLine->setObjectName("FrmModLine");
+  LblAlfa = etichetta(FrmModLine, "LblAlfa", "Alfa");
+  LblOffset = etichetta(FrmModLine, "LblOffset", "Offset");
   TxtALfaPos = casella(FrmModLine, "TxtALfaPos");
   TxtOffsetPos = casella(FrmModLine, "TxtOffsetPos");
   CmdReset = pulsante(FrmModLine, "CmdReset", "Reset");
 
+  // CmdLeft stands at the right of CmdRight and moves the point to longer petrol times:
+  // each arrow points the way its point moves.
   const struct {
     PulsanteMod p;
     const char* nome;
@@ -240,8 +297,8 @@ void FrmModellazione::CreaControlli() {
                 {PulsanteMod::AlfaDown, "CmdAlfaDown", "\u25BC", true},
                 {PulsanteMod::OffsetUp, "CmdOffsetUp", "\u25B2", true},
                 {PulsanteMod::OffsetDown, "CmdOffsetDown", "\u25BC", true},
-                {PulsanteMod::Left, "CmdLeft", "\u25C0", false},
-                {PulsanteMod::Right, "CmdRight", "\u25B6", false},
+                {PulsanteMod::Left, "CmdLeft", "\u25B6", false},
+                {PulsanteMod::Right, "CmdRight", "\u25C0", false},
                 {PulsanteMod::Up, "CmdUp", "\u25B2", false},
                 {PulsanteMod::Down, "CmdDown", "\u25BC", false}};
   for (const auto& f : frecce) {
@@ -258,11 +315,16 @@ void FrmModellazione::CreaControlli() {
     w->setTextFormat(Qt::PlainText);
     w->setWordWrap(true);
     w->setAlignment(Qt::AlignCenter);
-    w->setStyleSheet("background: red; color: white; font-weight: bold;");
+    w->setStyleSheet("background: red; color: white;");
+    QFont grassetto = w->font();
+    grassetto.setBold(true);
+    w->setFont(grassetto);
     w->hide();
     TxtWarnigMap[i] = w;
   }
 
+  LblBadBit_2 = etichetta(this, "LblBadBit_2", "Sensitivity (ms)");
+  LblMinOn_2 = etichetta(this, "LblMinOn_2", "Min. opening (ms)");
   CmbBadBit = new QComboBox(this);
   CmbBadBit->setObjectName("CmbBadBit");
   CmbMinOn_2 = new QComboBox(this);
@@ -421,11 +483,16 @@ void FrmModellazione::Disponi() {
   const double larghezza = Twips::DaPixel(misura.width());
   PannelloMod::MisureWidget m;
   m.AltezzaMinimaCasella = [](int k) { return Twips::DaPixel(QFontMetrics(DisegnoQt::Carattere("Arial", k, false)).height() + 6); };
-  m.LarghezzaTesto = [](const std::string& t, int k) {
-    return Twips::DaPixel(QFontMetrics(DisegnoQt::Carattere("Arial", k, false)).horizontalAdvance(TestoQt::DaByte(t)));
+  // The combos' labels take the panel's font size in their own face.
+  m.LarghezzaTesto = [this](const std::string& t, int k) {
+    QFont carattere = LblBadBit_2->font();
+    carattere.setPointSize(k);
+    return Twips::DaPixel(QFontMetrics(carattere).horizontalAdvance(TestoQt::DaByte(t)) + 2);
   };
+  m.AltezzaIntestazioni = Twips::DaPixel(2 * LblEnrich->fontMetrics().lineSpacing() + 2);
   for (int volta = disposta_ ? 1 : 2; volta > 0; --volta) {
-    PannelloMod::DisponiPannelloModellazione(g, altezza, m, "", "");
+    PannelloMod::DisponiPannelloModellazione(g, altezza, m, TestoQt::AByte(LblBadBit_2->text()),
+                                             TestoQt::AByte(LblMinOn_2->text()));
     PannelloMod::DisponiPaginaModellazione(g, larghezza, altezza);
   }
   disposta_ = true;
@@ -448,6 +515,7 @@ void FrmModellazione::Disponi() {
   metti(Frecce[static_cast<size_t>(PulsanteMod::Left)], g.CmdLeft);
   metti(Frecce[static_cast<size_t>(PulsanteMod::Right)], g.CmdRight);
   for (size_t i = 0; i < PannelloMod::RIGHE; ++i) {
+    metti(LblXPos[i], g.LblXPos[i]);
     metti(TxtXPos[i], g.TxtXPos[i]);
     metti(TxtYPos[i], g.TxtYPos[i]);
   }
@@ -460,17 +528,31 @@ void FrmModellazione::Disponi() {
   metti(CmdReset, g.CmdReset);
   metti(CmbBadBit, g.CmbBadBit);
   metti(CmbMinOn_2, g.CmbMinOn_2);
-  for (size_t i = 0; i < TxtWarnigMap.size(); ++i) metti(TxtWarnigMap[i], g.TxtWarnigMap[i]);
+  metti(LblBadBit_2, g.LblBadBit_2);
+  metti(LblMinOn_2, g.LblMinOn_2);
+  metti(LblPlace, g.LblPlace);
+  metti(LblEnrich, g.LblEnrich);
+  metti(LblAlfa, g.LblAlfa);
+  metti(LblOffset, g.LblOffset);
+  metti(TxtPetrolMod, g.TxtPetrolMod);
+  TxtPetrolMod->raise();
+  for (size_t i = 0; i < TxtWarnigMap.size(); ++i) {
+    metti(TxtWarnigMap[i], g.TxtWarnigMap[i]);
+    AdattaAvviso(*TxtWarnigMap[i]);
+  }
   // The boxes and combos take the font size the tab control's height gives.
   QFont carattere = TxtXPos[0]->font();
   carattere.setPointSize(g.Carattere);
-  for (QWidget* w : std::initializer_list<QWidget*>{TxtALfaPos, TxtOffsetPos, CmbBadBit, CmbMinOn_2})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{TxtALfaPos, TxtOffsetPos, CmbBadBit, CmbMinOn_2, LblBadBit_2, LblMinOn_2})
     w->setFont(carattere);
   for (size_t i = 0; i < PannelloMod::RIGHE; ++i) {
+    LblXPos[i]->setFont(carattere);
     TxtXPos[i]->setFont(carattere);
     TxtYPos[i]->setFont(carattere);
   }
-  // The plot's scales follow the canvas.
+  // The plot's scales follow the canvas; its legend takes the captions of this language.
+  grafico_.ImpostaTestiLegenda(TestoQt::AByte(LblLean->text()), TestoQt::AByte(LblRich->text()));
   grafico_.InizVarMod(g.FrmMod.width, g.FrmMod.height);
   grafico_.DisegnaGraficoMod();
   MostraZone();
@@ -491,11 +573,15 @@ void FrmModellazione::Evento(EventoFinestra evento, bool aperta) {
       // No model yet (nothing loaded one): the default line.
       if (logica_->Modello().Alfa == 0 && logica_->Modello().Offset == 0)
         ModModellazione::DisponiMatriceModDefault(logica_->Modello());
-      grafico_.ImpostaSeparatore(ModGlobFunct::SeparatoreDecimale());
+      grafico_.ImpostaSeparatore(c_.SeparatoreDecimale);
       Disponi();
       MostraVistaEstesa();
       break;
     case EventoFinestra::ControlliNascosti: MostraVistaEstesa(); break;
+    case EventoFinestra::Lingua:
+      // The captions are in the new language: the legend and the labels' widths follow.
+      if (caricata_) Disponi();
+      break;
     case EventoFinestra::Mostra:
       // Opened online: the ECU's correction table is read again, drawn and made the
       // model when it comes; not while a guided calibration moves the model.

@@ -75,7 +75,23 @@ class FrmModellazione final : public PaginaZU740 {
   QCheckBox* ChkSampleTara = nullptr;
   QComboBox* CmbMinOn_2 = nullptr;
   QComboBox* CmbBadBit = nullptr;
+  // The headings of the point rows and of the line boxes, the row numbers, the combos'
+  // labels and the x-axis title (their captions from the dictionary).
+  QLabel* LblPlace = nullptr;
+  QLabel* LblEnrich = nullptr;
+  std::array<QLabel*, PannelloMod::RIGHE> LblXPos{};
+  QLabel* LblAlfa = nullptr;
+  QLabel* LblOffset = nullptr;
+  QLabel* LblBadBit_2 = nullptr;
+  QLabel* LblMinOn_2 = nullptr;
+  QLabel* TxtPetrolMod = nullptr;
+  // The plot's legend captions as the dictionary gives them (the plot paints them; the
+  // labels themselves stay hidden).
+  QLabel* LblLean = nullptr;
+  QLabel* LblRich = nullptr;
   QTimer* TmrRipetizione = nullptr;
+  // The reveal of the moved point labels and segments after a reset, one item each tick.
+  QTimer* TmrCinema = nullptr;
   // The red notices over the point and line buttons while the ECU's dynamic map is on.
   std::array<QLabel*, 2> TxtWarnigMap{};
   // Their text until the dictionary gives one.
@@ -116,6 +132,9 @@ class FrmModellazione final : public PaginaZU740 {
   void Rilasciato();
   void Programma(std::optional<double> pausa);
   void NonDisponibile(const char* nome);
+  // Runs the plot's reveal to its end when a redraw started one.
+  void AvviaCinema();
+  void AdattaAvviso(QLabel& avviso);
 
   AmbientePaginaZU740& ambiente_;
   ContestoSecondaLinea& c_;

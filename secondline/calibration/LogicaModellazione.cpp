@@ -1,6 +1,5 @@
 #include "secondline/calibration/LogicaModellazione.h"
 
-#include "common/ModGlobFunct.h"
 #include "secondline/link/ModZU315.h"
 #include "secondline/link/ModZU315Correzione.h"
 
@@ -33,7 +32,7 @@ void LogicaModellazione::ClickLinea(PannelloMod::ValoreLinea valore) {
 void LogicaModellazione::Ridisegna(bool cinema) {
   RecMatricePuntiMod& m = Modello();
   grafico_.PlottaMatricePuntiMod(m, cinema);
-  PannelloMod::AggiornaStatoPuntoMod(m, caselle_, ModGlobFunct::SeparatoreDecimale());
+  PannelloMod::AggiornaStatoPuntoMod(m, caselle_, c_.SeparatoreDecimale);
   grafico_.DisegnaRettaMod(m.Alfa, m.Offset);
   if (servizi_.ModelloCambiato) servizi_.ModelloCambiato();
 }

@@ -51,7 +51,6 @@ std::string SuggerimentoPunto(int i, float x, float y, std::string_view separato
 }
 
 ModelloGraficoMod::ModelloGraficoMod(Disegno::MisuraTesto misura) : misura_(std::move(misura)) {
-  separatore_ = ModGlobFunct::SeparatoreDecimale();
   for (size_t i = 1; i < LneXMod_.size(); ++i) {
     LneXMod_[i].punteggiata = true;
     LneXMod_[i].colore = GRIGIO_GRIGLIA;
@@ -272,7 +271,9 @@ bool ModelloGraficoMod::PlottaMatricePuntiMod(RecMatricePuntiMod& m, bool cinema
     l.visibile = false;
   }
   if (!cinema) {
+    // Everything shown at once: a reveal under way has nothing left to show.
     MostraNascosti();
+    cinema_ = -1;
     return false;
   }
   cinema_ = 0;

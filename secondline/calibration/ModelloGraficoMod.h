@@ -169,7 +169,7 @@ class ModelloGraficoMod {
 
   // The legend's texts (from the dictionary).
   void ImpostaTestiLegenda(const std::string& magro, const std::string& ricco);
-  // The decimal separator of the tool tips (the locale's).
+  // The decimal separator of the tool tips (the tool's, from the locale at start-up).
   void ImpostaSeparatore(std::string separatore) { separatore_ = std::move(separatore); }
 
   // The visible point label at a place (twips), the topmost; -1 none.

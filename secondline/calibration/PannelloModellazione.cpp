@@ -84,7 +84,7 @@ Geometria Progetto() {
   g.ChkSampleTara = {2955, 120, 390, 390};
   g.CmdTableComp = {3375, 120, 390, 390};
 
-  g.LblPlace = {360, 240, 810, 195};
+  g.LblPlace = {360, 240, 855, 195};
   g.LblEnrich = {1230, 240, 900, 195};
   g.CmdResetLine = {2160, 150, 1470, 270};
   for (size_t i = 0; i < RIGHE; ++i) {
@@ -123,6 +123,12 @@ void DisponiPannelloModellazione(Geometria& g, double altezzaSstMain, const Misu
   g.Carattere = mm.Carattere;
   g.CmdModOpen.height = b;
 
+  // The headings two lines high (a long one wraps in its column), the rows under them.
+  if (misure.AltezzaIntestazioni > 0) {
+    g.LblPlace.height = std::max(Progetto().LblPlace.height, misure.AltezzaIntestazioni);
+    g.LblEnrich.height = g.LblPlace.height;
+  }
+
   // 3: the rows, each box as low as its font allows, 15 twips apart.
   const double minima = misure.AltezzaMinimaCasella ? misure.AltezzaMinimaCasella(g.Carattere) : 0;
   const double h = std::max(30.0, minima);
@@ -155,6 +161,8 @@ void DisponiPannelloModellazione(Geometria& g, double altezzaSstMain, const Misu
   // 7: the command buttons along the frame.
   g.CmdModOpen.left = 15;
   g.CmdModSave.left = g.CmdModOpen.left + g.CmdModOpen.width + 15;
+  // "Modl" (extended view) clear of Save whatever the button size.
+  g.CmdComputeModl.left = g.CmdModSave.left + g.CmdModSave.width + 60;
   g.CmdTableComp.left = g.FrmModCmd.width - g.CmdTableComp.width - 30;
   g.ChkSampleTara.left = g.CmdTableComp.left - g.ChkSampleTara.width - 30;
 
@@ -197,8 +205,10 @@ void DisponiPaginaModellazione(Geometria& g, double larghezzaSstMain, double alt
   g.FrmModLine.left = g.FrmModCmd.left;
   g.FrmMod.width = g.FrmModCmd.left - 150;
   g.FrmMod.height = Numeri::ArrotondaPari(altezzaSstMain - 900);
-  g.TxtPetrolMod.top = g.FrmMod.top + g.FrmMod.height - 300;
-  g.TxtPetrolMod.left = g.FrmMod.left + g.FrmMod.width - g.TxtPetrolMod.width + 75;
+  // The title under the plot, right-aligned with it: inside the plot it would lie on
+  // the axis numbers 18 and 20.
+  g.TxtPetrolMod.top = g.FrmMod.top + g.FrmMod.height + 15;
+  g.TxtPetrolMod.left = g.FrmMod.left + g.FrmMod.width - g.TxtPetrolMod.width;
 }
 
 Blocco StatoBlocco(const ContestoSecondaLinea& c) {

@@ -100,6 +100,10 @@ Geometria Progetto();
 struct MisureWidget {
   std::function<double(int carattere)> AltezzaMinimaCasella;
   std::function<double(const std::string& testo, int carattere)> LarghezzaTesto;
+  // The height of two lines of the column headings' font (twips): the headings
+  // ("Place", "Enrich. (ms)") wrap onto a second line where their column is too narrow,
+  // and the rows go under them. 0: the design's one line.
+  double AltezzaIntestazioni = 0;
 };
 
 // The column and the combos laid out by the tab control's height (the zones of the
@@ -111,7 +115,7 @@ void DisponiPannelloModellazione(Geometria& g, double altezzaSstMain, const Misu
 // The frames in the page: the command frame right-aligned 225 twips inside the tab
 // control, the point and line frames at its left, the plot as wide as the space left
 // of them less 150 and 900 twips less high than the tab control; the x-axis title at
-// the plot's bottom right.
+// the plot's bottom right, under it.
 void DisponiPaginaModellazione(Geometria& g, double larghezzaSstMain, double altezzaSstMain);
 
 // ---- lock -----------------------------------------------------------------------

@@ -229,8 +229,8 @@ void FrmView::CreaControlli() {
   };
   CmdOpen = pulsante("CmdOpen", "Open", "Open a file", 60, 60, 480, 420);
   CmdSaveLogOsc = pulsante("CmdSaveLogOsc", "Save", "Save the data shown", 570, 60, 480, 420);
-  CmdReload = pulsante("CmdReload", "Reload", "Read the file again", 1080, 60, 600, 420);
-  CmdReset = pulsante("CmdReset", "Reset", "Reset the vertical scales", 1710, 60, 540, 420);
+  CmdReload = pulsante("CmdReload", "Reload", "Read the file again", 1080, 60, 660, 420);
+  CmdReset = pulsante("CmdReset", "Reset", "Reset the vertical scales", 1770, 60, 540, 420);
   for (int i = 0; i < 2; ++i) {
     OptRun[i] = new QRadioButton(i == 0 ? "REC" : "STOP", this);
     OptRun[i]->setObjectName(QString::fromStdString(ControlliZU740::Nome("OptRun", i)));
@@ -471,7 +471,7 @@ void FrmView::OptRun_Click() {
       g_->AvviaRegistrazione();
       setWindowTitle(TestoQt::DaByte(v_.Titolo));
       // The trace starts again: the opening line, the rpm constant, then the link's lines.
-      const std::string costante = Numeri::TestoBreve(c_.Dati.CostanteGiri, ModGlobFunct::SeparatoreDecimale());
+      const std::string costante = Numeri::TestoBreve(c_.Dati.CostanteGiri, c_.SeparatoreDecimale);
       c_.Traccia.Riparti(ModDiz::TestoDizionario(c_, 0),
                          "\"[K_gm]\"\r\n" + (costante.front() == '-' ? costante : " " + costante) + " \r\n");
       Timer1->start();
@@ -562,12 +562,12 @@ void FrmView::Cursore(bool attesa) {
 // ---- plot surface: scale labels, zero markers -----------------------------------------
 
 void FrmView::MostraSecDiv() {
-  LblSecDiv->setText(TestoQt::DaByte(R::TestoSecDiv(v_.SecondiPerDivisione, ModGlobFunct::SeparatoreDecimale())));
+  LblSecDiv->setText(TestoQt::DaByte(R::TestoSecDiv(v_.SecondiPerDivisione, c_.SeparatoreDecimale)));
 }
 
 void FrmView::MostraZoomOffset() {
   const int ch = v_.CanaleSelezionato;
-  LblZoomChl->setText(TestoQt::DaByte(R::TestoZoom(v_.ZoomCanale[ch], ModGlobFunct::SeparatoreDecimale())));
+  LblZoomChl->setText(TestoQt::DaByte(R::TestoZoom(v_.ZoomCanale[ch], c_.SeparatoreDecimale)));
   LblOffset->setText(QString::fromStdString(R::TestoOffset(v_.OffsetCanale[ch])));
 }
 

@@ -8,7 +8,6 @@
 #include <optional>
 #include <system_error>
 
-#include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/platform/File.h"
 #include "secondline/dialogs/TestoFrmView.h"
@@ -18,9 +17,9 @@ namespace {
 // A number of the settings file, written with either separator.
 std::optional<double> Numero(std::string_view testo) { return Numeri::LeggiNumero(testo, ","); }
 
-// Print form: a blank (or the sign), the digits with the user's separator, a blank.
-std::string FormaStampa(double v) {
-  const std::string t = Numeri::TestoBreve(v, ModGlobFunct::SeparatoreDecimale());
+// Print form: a blank (or the sign), the digits with the tool's separator, a blank.
+std::string FormaStampa(double v, std::string_view separatore) {
+  const std::string t = Numeri::TestoBreve(v, separatore);
   return (t.front() == '-' ? t : " " + t) + " ";
 }
 
@@ -115,9 +114,9 @@ bool LogicaFrmView::SalvaOsciConfig(std::string* errore) {
   for (int ch = 0; ch < NUMERO_CANALI_VIEW; ++ch) {
     testo += std::string("[") + TABELLA_CANALI_VIEW[ch].Identificatore + "]\r\n";
     testo += Canali[ch].TagMostra + "\r\n";
-    testo += FormaStampa(Canali[ch].Colore) + "\r\n";
-    testo += FormaStampa(OffsetCanale[ch]) + "\r\n";
-    testo += FormaStampa(ZoomCanale[ch]) + "\r\n";
+    testo += FormaStampa(Canali[ch].Colore, c_.SeparatoreDecimale) + "\r\n";
+    testo += FormaStampa(OffsetCanale[ch], c_.SeparatoreDecimale) + "\r\n";
+    testo += FormaStampa(ZoomCanale[ch], c_.SeparatoreDecimale) + "\r\n";
   }
   return Piattaforma::ScriviFileAtomico(PercorsoOsciConfig(), testo, errore);
 }

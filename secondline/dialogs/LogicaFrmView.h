@@ -15,7 +15,7 @@
 //                           <offset>         twips from the plot's top to the zero marker
 //                           <gain>           twips per unit of the value
 //                         numbers in print form: a blank (or "-"), the digits with the
-//                         user's decimal separator, a blank. Read with either "," or
+//                         tool's decimal separator, a blank. Read with either "," or
 //                         ".", so a file written under one locale reads under another.
 //                         The keys of earlier versions ("[LastPath]", "[SecDiv]",
 //                         "[ChannelSel]") are skipped with their value line; a channel

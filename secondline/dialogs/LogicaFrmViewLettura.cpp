@@ -376,7 +376,8 @@ void LogicaFrmView::CaricaFileTesto(const std::string& percorso) {
     return;
   }
 
-  const std::string& separatore = ModGlobFunct::SeparatoreDecimale();
+  // Numbers with either separator: a file written under the other one still reads.
+  const std::string separatore = ",";
   Lettura letti;
   int64_t tempo = 0;
   int64_t scartate = 0;

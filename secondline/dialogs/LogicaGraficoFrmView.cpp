@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "common/ComandoEcu.h"
-#include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/TramaEcu.h"
 #include "secondline/dialogs/RegoleFrmView.h"
@@ -15,8 +14,8 @@ namespace {
 
 double Tempo(const RecCampioneLive& s) { return s.TempoCampione; }
 
-std::string Testo(double v) {
-  return Numeri::TestoBreve(Numeri::ArrotondaDecimali(v, 3), ModGlobFunct::SeparatoreDecimale());
+std::string Testo(double v, std::string_view separatore) {
+  return Numeri::TestoBreve(Numeri::ArrotondaDecimali(v, 3), separatore);
 }
 
 }  // namespace
@@ -151,11 +150,11 @@ LogicaGraficoFrmView::EsitoTick LogicaGraficoFrmView::TickRegistrazione() {
 
 std::string LogicaGraficoFrmView::TestoValore(int ch, const RecCampioneLive& s) const {
   switch (ch) {
-    case 2: return Testo(s.PressioneMappa / 1000);
-    case 3: return Testo(s.PressioneGas / 1000);
-    case 4: return Testo(s.TensioneSonda);
+    case 2: return Testo(s.PressioneMappa / 1000, c_.SeparatoreDecimale);
+    case 3: return Testo(s.PressioneGas / 1000, c_.SeparatoreDecimale);
+    case 4: return Testo(s.TensioneSonda, c_.SeparatoreDecimale);
     case 5: return std::to_string(static_cast<int64_t>(Numeri::ArrotondaPari(s.Rpm)));
-    default: return Testo(v_.ValoreCanale(s, ch));
+    default: return Testo(v_.ValoreCanale(s, ch), c_.SeparatoreDecimale);
   }
 }
 

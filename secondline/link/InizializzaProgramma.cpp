@@ -15,6 +15,9 @@ bool InizializzaProgramma(ContestoSecondaLinea& c, const std::function<void()>& 
   // CartellaRadice, the parent of the program's folder, came with the context.
   const std::string separatore = LeggiImpostazioneLocale(0, LOCALE_SDECIMAL);
   c.SeparatoreDecimale = separatore.empty() ? std::string(",") : separatore;
+  // The one separator of every text the tool writes: the shared number writers take
+  // it as their default too.
+  ImpostaSeparatoreDecimale(c.SeparatoreDecimale);
   c.Dizionario.PercorsoDizCon = c.CartellaRadice + "\\lng\\diz.con";
   c.Dizionario.PercorsoFontCon = c.CartellaRadice + "\\lng\\font.con";
   if (!ModDiz::CaricaDizionarioAvvio(c)) return false;

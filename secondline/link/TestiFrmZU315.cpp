@@ -149,6 +149,10 @@ std::vector<Riga> CreaRighe() {
       E(T(60, IdTesto::TestoGasVuotoAttivo)),
       E(C(61, "LblCompAttiva")),
       E(C(65, "LblFrmRPM")),
+      // The Modeling page's point frame (its design caption emptied above) and the
+      // heading of its shift column.
+      E(C(69, "FrmModPnt")),
+      E(C(70, "LblEnrich")),
       Tip(66, "CmdService"),
       E(T(67, IdTesto::TestoCmbSwtchDrect1)),
       E(T(68, IdTesto::TestoCmbSwtchDrect0)),

@@ -39,6 +39,7 @@
 #include "secondline/shell/DomandaResetParametri.h"
 #include "secondline/shell/PaginaConfigurazione.h"
 #include "tests/secondline/support/BancoZU740.h"
+#include "tests/secondline/support/TestiFinestreZU740.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
 namespace B2 = CampiSecondaLinea::Blocco2;
@@ -67,7 +68,7 @@ struct Banco : BancoZU740::Banco {
   }
   static BancoZU740::Opzioni OpzioniBanco() {
     BancoZU740::Opzioni o;
-    o.FileLng = {"DefaultCng.Xar"};
+    o.FileLng = {"DefaultCng.Xar", "Italiano.diz"};
     o.ChiudiFinestre = true;
     return o;
   }
@@ -138,6 +139,35 @@ struct Banco : BancoZU740::Banco {
 };
 
 }  // namespace
+
+// The expert settings (both its levels), the reset question and the injector settings
+// in either language: no text cut, no button covered, with the main window at its
+// minimum size and at 1280 x 1000.
+TEST(FinestreConfigurazione, TestiInteriNelleDueLingue) {
+  for (const std::string& lingua : TestiFinestreZU740::LINGUE) {
+    Banco b(0);
+    TestiFinestreZU740::ScegliLingua(b, lingua);
+    b.Offline();
+    b.c->Dati.Blocco3.Cilindri = 8;
+    for (const bool estesa : {false, true}) {
+      b.f->Stato().MostraControlliNascosti = estesa;
+      const struct {
+        IdFinestra id;
+        const char* nome;
+      } finestre[] = {{IdFinestra::FrmSetExpert, "FrmSetExpert"},
+                      {IdFinestra::FrmResetParam, "FrmResetParam"},
+                      {IdFinestra::FrmInjSet, "FrmInjSet"}};
+      for (const auto& k : finestre) {
+        auto* w = b.Apri<QWidget>(k.id, k.nome);
+        ASSERT_TRUE(w) << lingua << ": " << k.nome;
+        TestiFinestreZU740::ControllaAlleDueMisure(*b.f, *w,
+                                                   lingua + ", " + k.nome + (estesa ? ", extended view" : ""));
+        w->close();
+        QApplication::processEvents();
+      }
+    }
+  }
+}
 
 // The expert settings: the level of the view it opens from, the code box, the combos
 // selected from block 3, and each choice in the edit record.

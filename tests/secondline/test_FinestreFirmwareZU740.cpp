@@ -38,6 +38,7 @@
 #include "secondline/dialogs/FrmUpdate.h"
 #include "secondline/link/ModDiz.h"
 #include "tests/secondline/support/BancoZU740.h"
+#include "tests/secondline/support/TestiFinestreZU740.h"
 #include "tools/ecusim/MemoriaTabelleSecondaLinea.h"
 #include "tools/ecusim/ModelloEcu.h"
 #include "tools/ecusim/SimulatoreEcu.h"
@@ -124,7 +125,7 @@ struct BancoFinestreFirmware : BancoZU740::Banco {
   }
   static BancoZU740::Opzioni OpzioniBanco() {
     BancoZU740::Opzioni o;
-    o.FileLng = {"DefaultCng.Xar"};
+    o.FileLng = {"DefaultCng.Xar", "Italiano.diz"};
     o.FileBin = {"Flash.ini"};
     o.SetCom = [](std::string& t) {
       const std::string da = "[AttesaByteTx_usec]\r\n500\r\n";
@@ -502,6 +503,32 @@ TEST(FinestreFirmwareZU740, EscDueVolteEIlTastoDiServizio) {
     EXPECT_TRUE(Attendi([&] { return b.f->Stato().RichiestaChiusura; }, 1000));
     EXPECT_EQ(b.Scambi(CMD_SET_ECU_PRG), 0u);
     EXPECT_EQ(b.Scambi(CMD_ERASE_FLASH), 0u);
+  }
+}
+
+// About with its update offer and the update window it hands over to (offering the
+// update, then asking whether to leave) in either language: no text cut, no button
+// covered, with the main window at its minimum size and at 1280 x 1000.
+TEST(FinestreFirmwareZU740, TestiInteriNelleDueLingue) {
+  for (const std::string& lingua : TestiFinestreZU740::LINGUE) {
+    BancoFinestreFirmware b;
+    TestiFinestreZU740::ScegliLingua(b, lingua);
+    b.ScriviImmagine(2, 5, 1, 2, 2011);
+    b.Avvia();
+    ASSERT_TRUE(b.Letto()) << lingua;
+    b.f->MnuInfoAbout->trigger();
+    FrmStartUp* about = b.fabbrica->FinestraInformazioni();
+    ASSERT_TRUE(about && about->isVisible()) << lingua;
+    ASSERT_TRUE(about->CmdUpdateFrm->isVisible());
+    TestiFinestreZU740::ControllaAlleDueMisure(*b.f, *about, lingua + ", About");
+    Premi(about->CmdUpdateFrm);
+    const bool chiusa = b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
+      TestiFinestreZU740::ControllaAlleDueMisure(*b.f, w, lingua + ", update offered");
+      Premi(w.CmdEsc);
+      TestiFinestreZU740::ControllaAlleDueMisure(*b.f, w, lingua + ", leave the update?");
+      QTest::keyClick(&w, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(chiusa) << lingua;
   }
 }
 

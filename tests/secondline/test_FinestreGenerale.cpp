@@ -34,6 +34,7 @@
 #include "secondline/shell/GrigliaZU740.h"
 #include "secondline/shell/PaginaGenerale.h"
 #include "tests/secondline/support/BancoZU740.h"
+#include "tests/secondline/support/TestiFinestreZU740.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 #include "tools/fwgen/GeneraFirmware.h"
 
@@ -55,6 +56,7 @@ struct Banco : BancoZU740::Banco {
   static BancoZU740::Opzioni OpzioniBanco() {
     BancoZU740::Opzioni o;
     o.FileBin = {"Flash.ini"};
+    o.FileLng = {"Italiano.diz"};
     o.PrimaDelSimulatore = [](BancoZU740::Banco& b) {
       std::vector<GeneraFirmware::Settore> zone;
       for (const std::string& r : ModCript::DividiRighe(Leggi(DATI + "/BIN/Flash.ini")))
@@ -213,6 +215,34 @@ TEST(FinestreGenerale, OgniPulsanteSenzaEcu) {
   EXPECT_EQ(T(n->TxtPotenza), "999");
   n->close();
   EXPECT_EQ(b.messaggi.Mostrati().size(), messaggi + 2);  // the two questions of the record button
+}
+
+// The three windows in either language, opened from the General page: no text cut,
+// no button covered, with the main window at its minimum size and at 1280 x 1000.
+TEST(FinestreGenerale, TestiInteriNelleDueLingue) {
+  for (const std::string& lingua : TestiFinestreZU740::LINGUE) {
+    Banco b(false);
+    TestiFinestreZU740::ScegliLingua(b, lingua);
+    ASSERT_TRUE(ModGlobFunct::InizializzaProgramma(*b.c, [&] { b.f = b.fabbrica->CreaFinestraPrincipale(); }));
+    b.f->show();
+    QApplication::processEvents();
+    PaginaGenerale& p = b.Pagina();
+    const struct {
+      QPushButton* pulsante;
+      std::function<QWidget*()> finestra;
+    } finestre[] = {{p.CmdErrInj, [&] { return static_cast<QWidget*>(b.Finestra<FrmErrEcu>()); }},
+                    {p.CmdService, [&] { return static_cast<QWidget*>(b.Finestra<FrmServ>()); }},
+                    {p.CmdTabNoz, [&] { return static_cast<QWidget*>(b.Finestra<FrmNozzle>()); }}};
+    for (const auto& k : finestre) {
+      k.pulsante->click();
+      QWidget* w = k.finestra();
+      ASSERT_TRUE(w) << lingua << ": " << k.pulsante->objectName().toStdString();
+      ASSERT_TRUE(w->isVisible());
+      if (auto* s = qobject_cast<FrmServ*>(w)) s->Timer1_Timer();  // its values shown
+      TestiFinestreZU740::ControllaAlleDueMisure(*b.f, *w, lingua + ", " + w->objectName().toStdString());
+      w->hide();
+    }
+  }
 }
 
 // The error window against the ECU: states and texts as the ECU reports them, "#"

@@ -39,6 +39,7 @@
 #include "secondline/shell/ControlliZU740.h"
 #include "tests/secondline/dialogs/TracceFrmView.h"
 #include "tests/secondline/support/BancoZU740.h"
+#include "tests/secondline/support/TestiFinestreZU740.h"
 #include "tests/support/DialoghiFinti.h"
 #include "tests/support/LimitiTempo.h"
 #include "tools/ecusim/SimulatoreEcu.h"
@@ -78,19 +79,23 @@ struct Messaggi final : ServizioMessaggi {
 };
 
 // The bench with the boxes above and the file dialogs answered by the test, the
-// decimal point; the simulated ECU on COM1, its engine running, unless offline.
+// tool's decimal point (the shared writers' default left at the comma: the viewer
+// writes with the tool's); the simulated ECU on COM1, its engine running, unless
+// offline.
 struct Banco : BancoZU740::Banco {
   Messaggi messaggi;
   DialoghiFinti dialoghi;
 
   explicit Banco(bool conEcu) : BancoZU740::Banco(conEcu ? 1 : 0, OpzioniBanco()) {
+    c->SeparatoreDecimale = ".";
     if (sim)
       sim->Accedi([](SimEcu::ModelloEcu& m) { m.SecondaLinea().AvviaMotore(Piattaforma::MicrosecondiMonotoni); });
   }
   ~Banco() override { Ferma(); }
   static BancoZU740::Opzioni OpzioniBanco() {
     BancoZU740::Opzioni o;
-    o.PrimaDelSimulatore = [](BancoZU740::Banco&) { ModGlobFunct::ImpostaSeparatoreDecimale("."); };
+    o.FileLng = {"Italiano.diz"};
+    o.PrimaDelSimulatore = [](BancoZU740::Banco&) { ModGlobFunct::ImpostaSeparatoreDecimale(","); };
     return o;
   }
   std::string Percorso(const std::string& relativo) const { return radice + "\\" + relativo; }
@@ -131,6 +136,25 @@ void Clicca(QWidget* w, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseClick(
 double Altezza(QWidget* w) { return Twips::GeometriaTwips(*w).height(); }
 
 }  // namespace
+
+// The viewer in either language, a trace loaded: no text cut, no button covered, at
+// its minimum size and at 1280 x 1000.
+TEST(FrmView, TestiInteriNelleDueLingue) {
+  for (const std::string& lingua : TestiFinestreZU740::LINGUE) {
+    Banco b(false);
+    TestiFinestreZU740::ScegliLingua(b, lingua);
+    b.c->Comm.ComState = COM_OFFLINE;
+    b.f = b.fabbrica->CreaFinestraPrincipale();
+    b.f->show();
+    QApplication::processEvents();
+    b.cartella.Scrivi("ZU740/SAMPLES/a.vfl", TracceFrmView::Traccia(40));
+    b.ApriVisualizzatore([&](FrmView& v) {
+      b.dialoghi.risposte.push_back(b.Percorso("SAMPLES\\a.vfl"));
+      Clicca(v.CmdOpen);
+      TestiFinestreZU740::ControllaAlleDueMisure(*b.f, v, lingua + ", viewer");
+    });
+  }
+}
 
 // Offline, opened from the General page through the program's factory: a fresh trace
 // with the old one kept, viewing only; every button and box of the window pressed.

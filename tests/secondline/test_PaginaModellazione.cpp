@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,9 +19,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <vector>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
@@ -34,6 +35,7 @@
 #include "secondline/calibration/FrmModellazione.h"
 #include "secondline/calibration/FrmTaratura.h"
 #include "secondline/calibration/ModModellazione.h"
+#include "secondline/link/InizializzaProgramma.h"
 #include "secondline/link/ModDiz.h"
 #include "secondline/link/ModZU315.h"
 #include "secondline/link/ModZU315Correzione.h"
@@ -42,6 +44,7 @@
 #include "tests/secondline/support/BancoZU740.h"
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/CartellePorte.h"
+#include "tests/support/ControlloTesti.h"
 #include "tests/support/DialoghiFinti.h"
 #include "tests/support/LimitiTempo.h"
 #include "tests/support/MessaggiFinti.h"
@@ -528,4 +531,257 @@ TEST(PaginaModellazione, BloccoVistaEstesaEScia) {
   EXPECT_TRUE(p->Grafico().ShpPmin().visibile);
   EXPECT_NEAR(centro(p->Grafico().ShpPmin()).first, geo.Left(3), 1.0);
   EXPECT_NEAR(centro(p->Grafico().ShpPmin()).second, geo.Top(3.5), 1.0);
+}
+
+namespace {
+
+// The page offline, built by the program's factory with the dictionary of that
+// language loaded (its captions on the controls).
+Opzioni ConItaliano() {
+  Opzioni o;
+  o.FileLng = {"Italiano.diz"};
+  return o;
+}
+
+struct BancoLingua : Banco {
+  explicit BancoLingua(const std::string& diz = "English.diz") : Banco(0, ConItaliano()) {
+    cartella.Scrivi("ZU740/LNG/diz.con", radice + "\\lng\\" + diz + "\r\n");
+    EXPECT_TRUE(ModDiz::CaricaDizionarioAvvio(*c));
+    c->Comm.ComState = COM_OFFLINE;
+    ModZU315::CaricaCostantiConfigScale(*c);
+    f = fabbrica->CreaFinestraPrincipale();
+    f->show();
+    QApplication::processEvents();
+  }
+  FrmModellazione* Modellazione() {
+    QTest::keyClick(f.get(), Qt::Key_F6);
+    return dynamic_cast<FrmModellazione*>(f->Pagina(IdPagina::Modellazione));
+  }
+};
+
+bool TuttoVisibile(const GraficoMod::ModelloGraficoMod& g, std::initializer_list<int> punti,
+                   std::initializer_list<int> segmenti) {
+  for (int i : punti)
+    if (!g.LblPntMod()[static_cast<size_t>(i)].visibile) return false;
+  for (int i : segmenti)
+    if (!g.LineRMod()[static_cast<size_t>(i)].visibile) return false;
+  return true;
+}
+
+}  // namespace
+
+// The resets move the points: the moved labels and segments are hidden and then come
+// back one after another until all are drawn again, for the full reset after Alfa was
+// held down to 0.00 and for the line reset after two points were moved.
+TEST(PaginaModellazione, ResetRidisegnaPuntiESegmenti) {
+  BancoLingua b;
+  FrmModellazione* p = b.Modellazione();
+  ASSERT_TRUE(p);
+  RecMatricePuntiMod& m = p->Logica().Modello();
+  const auto& g = p->Grafico();
+  QPushButton* alfaDown = p->Frecce[static_cast<size_t>(ModModellazione::PulsanteMod::AlfaDown)];
+  QTest::mousePress(alfaDown, Qt::LeftButton, {}, alfaDown->rect().center());
+  ASSERT_TRUE(Attendi([&] { return m.Alfa < 0.005f; }, 8000)) << m.Alfa;
+  QTest::mouseRelease(alfaDown, Qt::LeftButton, {}, alfaDown->rect().center());
+  EXPECT_EQ(p->TxtALfaPos->text().toStdString(), "0" + b.c->SeparatoreDecimale + "00");
+
+  b.messaggi.Rispondi(RispostaMessaggio::Si);
+  Clicca(p->CmdReset);
+  EXPECT_EQ(m.Alfa, 1.0f);
+  EXPECT_TRUE(Attendi(
+      [&] {
+        return TuttoVisibile(g, {0, 1, 2, 3, 4, 5, 6, 7}, {0, 1, 2, 3, 4, 5, 6});
+      },
+      3000))
+      << "label 7 " << g.LblPntMod()[7].visibile << ", segment 6 " << g.LineRMod()[6].visibile;
+
+  QPushButton* up = p->Frecce[static_cast<size_t>(ModModellazione::PulsanteMod::Up)];
+  for (int riga : {0, 1}) {
+    Clicca(p->TxtXPos[static_cast<size_t>(riga)]);
+    for (int i = 0; i < 4; ++i) Clicca(up);
+  }
+  ASSERT_GT(m.YShift[2], 0.3f);
+  const float alfa = m.Alfa, offset = m.Offset;
+  b.messaggi.Rispondi(RispostaMessaggio::Si);
+  Clicca(p->CmdResetLine);
+  EXPECT_EQ(m.YShift[1], 0.0f);
+  EXPECT_EQ(m.YShift[2], 0.0f);
+  EXPECT_EQ(m.Alfa, alfa);
+  EXPECT_EQ(m.Offset, offset);
+  EXPECT_TRUE(Attendi(
+      [&] {
+        return TuttoVisibile(g, {0, 1, 2, 3}, {0, 1, 2});
+      },
+      3000))
+      << "label 1 " << g.LblPntMod()[1].visibile << ", label 2 " << g.LblPntMod()[2].visibile;
+}
+
+// The two horizontal arrows: each stands on the side it points to and moves the point
+// that way (CmdLeft, at the right, to longer petrol times).
+TEST(PaginaModellazione, FrecceOrizzontaliVersoDoveMuovono) {
+  BancoLingua b;
+  FrmModellazione* p = b.Modellazione();
+  ASSERT_TRUE(p);
+  RecMatricePuntiMod& m = p->Logica().Modello();
+  QPushButton* sinistra = p->Frecce[static_cast<size_t>(ModModellazione::PulsanteMod::Left)];
+  QPushButton* destra = p->Frecce[static_cast<size_t>(ModModellazione::PulsanteMod::Right)];
+  const struct {
+    QPushButton* b;
+    QPushButton* altro;
+    const char* freccia;
+    int verso;  // +1 right, -1 left
+  } casi[] = {{sinistra, destra, "\u25B6", +1}, {destra, sinistra, "\u25C0", -1}};
+  for (const auto& k : casi) {
+    const std::string nome = k.b->objectName().toStdString();
+    EXPECT_EQ(k.b->text(), QString::fromUtf8(k.freccia)) << nome;
+    EXPECT_EQ((k.b->geometry().center().x() > k.altro->geometry().center().x()) ? 1 : -1, k.verso) << nome;
+    Clicca(p->TxtXPos[2]);
+    const float x = m.X[3];
+    const double left = p->Grafico().LblPntMod()[3].posto.left;
+    Clicca(k.b);
+    EXPECT_EQ(m.X[3] > x ? 1 : -1, k.verso) << nome;
+    EXPECT_EQ(p->Grafico().LblPntMod()[3].posto.left > left ? 1 : -1, k.verso) << nome;
+  }
+}
+
+// The column's headings, row numbers, combo labels and the x-axis title carry their
+// dictionary captions in both languages (and the plot its legend), and the line reset's
+// question says that the points go back on the line while Alfa and Offset stay; in the
+// normal, the extended and the locked view, at the window's minimum size and at
+// 1280 x 1000, no text of the page is cut, the red notices show their whole text and
+// every button takes its own clicks.
+TEST(PaginaModellazione, DidascalieETestiInteriNelleDueLingue) {
+  const struct {
+    const char* diz;
+    const char* retta;  // the line, as the line reset's question names it
+    const char* magro;  // the plot's legend
+    const char* ricco;
+    std::vector<std::pair<const char*, const char*>> testi;
+  } lingue[] = {{"English.diz",
+                 "line",
+                 "Lean",
+                 "Rich",
+                 {{"FrmModPnt", "Point"},
+                  {"LblPlace", "Place"},
+                  {"LblEnrich", "Enrich. (ms)"},
+                  {"FrmModLine", "Modeling line"},
+                  {"LblAlfa", "Alfa"},
+                  {"LblOffset", "Offset"},
+                  {"LblBadBit_2", "Sensitivity (ms)"},
+                  {"LblMinOn_2", "Min. opening (ms)"},
+                  {"TxtPetrolMod", "Petrol"}}},
+                {"Italiano.diz",
+                 "retta",
+                 "Magro",
+                 "Ricco",
+                 {{"FrmModPnt", "Punto"},
+                  {"LblPlace", "Posizione"},
+                  {"LblEnrich", "Arricch. (ms)"},
+                  {"FrmModLine", "Retta di modellazione"},
+                  {"LblAlfa", "Alfa"},
+                  {"LblOffset", "Offset"},
+                  {"LblBadBit_2", "Sensibilit\u00E0 (ms)"},
+                  {"LblMinOn_2", "Apertura minima (ms)"},
+                  {"TxtPetrolMod", "Benzina"}}}};
+  for (const auto& l : lingue) {
+    BancoLingua b(l.diz);
+    FrmModellazione* p = b.Modellazione();
+    ASSERT_TRUE(p) << l.diz;
+    // The plot's legend in this language.
+    EXPECT_EQ(p->Grafico().LblLean().testo, l.magro) << l.diz;
+    EXPECT_EQ(p->Grafico().LblRich().testo, l.ricco) << l.diz;
+    for (const auto& [nome, testo] : l.testi) {
+      QWidget* w = p->findChild<QWidget*>(nome);
+      ASSERT_TRUE(w) << l.diz << ": " << nome;
+      const auto* g = qobject_cast<QGroupBox*>(w);
+      const auto* e = qobject_cast<QLabel*>(w);
+      EXPECT_EQ(g ? g->title() : e ? e->text() : QString(), QString::fromUtf8(testo)) << l.diz << ": " << nome;
+      EXPECT_TRUE(w->isVisibleTo(p)) << nome;
+    }
+    // The x-axis title under the plot's bottom right, clear of its numbers.
+    const QRect grafico = p->Canvas()->geometry();
+    EXPECT_GE(p->TxtPetrolMod->geometry().top(), grafico.bottom());
+    EXPECT_NEAR(p->TxtPetrolMod->geometry().right(), grafico.right(), 2);
+    for (size_t i = 0; i < p->LblXPos.size(); ++i) {
+      ASSERT_TRUE(p->LblXPos[i]);
+      EXPECT_EQ(p->LblXPos[i]->text(), QString::number(i + 1));
+      // Level with its row, at its left.
+      EXPECT_EQ(p->LblXPos[i]->geometry().center().y(), p->TxtXPos[i]->geometry().center().y());
+      EXPECT_LT(p->LblXPos[i]->geometry().right(), p->TxtXPos[i]->geometry().left());
+    }
+    // The line reset's question says what it does and what it keeps (answered No).
+    b.messaggi.Rispondi(RispostaMessaggio::No);
+    Clicca(p->CmdResetLine);
+    const std::string domanda = b.UltimoMessaggio();
+    for (const char* parola : {l.retta, "Alfa", "Offset"})
+      EXPECT_NE(domanda.find(parola), std::string::npos) << l.diz << ": " << domanda;
+
+    // Normal, then extended, then locked by the dynamic map (its red notices shown).
+    const Qt::KeyboardModifiers tutti = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    for (const int vista : {0, 1, 2}) {
+      const bool estesa = vista > 0;
+      if (vista == 1) QTest::keyClick(b.f.get(), Qt::Key_X, tutti);
+      if (vista == 2) {
+        b.c->Dati.Blocco2.OpzioniBlocco2 = CampiSecondaLinea::Blocco2::BIT_MAPPA_DINAMICA;
+        b.f->SstMain->setCurrentIndex(static_cast<int>(IdPagina::Generale));
+        ASSERT_EQ(b.Modellazione(), p);
+        ASSERT_TRUE(p->TxtWarnigMap[1]->isVisible());
+      }
+      ASSERT_EQ(p->CmdComputeModl->isVisibleTo(p), estesa);
+      for (const QSize misura : {b.f->minimumSize(), QSize(1280, 1000)}) {
+        b.f->resize(misura);
+        QApplication::processEvents();
+        const std::string dove = std::string(l.diz) +
+                                 (vista == 2 ? ", locked"
+                                  : estesa   ? ", extended"
+                                             : ", normal") +
+                                 " view, " + std::to_string(b.f->width()) + "x" + std::to_string(b.f->height());
+        const auto tagliati = ControlloTesti::TestiTagliati(*p);
+        EXPECT_TRUE(tagliati.empty()) << dove << ":" << ControlloTesti::Elenco(tagliati);
+        // The red notices show their whole text.
+        for (QLabel* w : p->TxtWarnigMap) {
+          if (!w->isVisible()) continue;
+          const QRect area = w->contentsRect();
+          const QRect serve = w->fontMetrics().boundingRect(area, Qt::TextWordWrap | Qt::AlignCenter, w->text());
+          EXPECT_LE(serve.height(), area.height()) << dove << ": " << w->objectName().toStdString();
+        }
+        const auto coperti = ControlloTesti::PulsantiCoperti(*p);
+        EXPECT_TRUE(coperti.empty()) << dove << ":" << ControlloTesti::Elenco(coperti);
+      }
+    }
+  }
+}
+
+// Every number the page writes (the boxes, the point labels' tool tips) takes the
+// tool's one decimal separator: the one the start-up reads from the locale, or the
+// one the tool holds, never the shared writers' default of before.
+TEST(PaginaModellazione, UnSoloSeparatoreDecimale) {
+  const std::string primo = ModGlobFunct::SeparatoreDecimale();
+  const std::string locale = ModGlobFunct::LeggiImpostazioneLocale(0, 14);
+  for (const char* caso : {"start-up", ",", "."}) {
+    Banco b(0);
+    const std::string tenuto = caso;
+    if (tenuto == "start-up") {
+      ModGlobFunct::ImpostaSeparatoreDecimale(locale == "," ? "." : ",");
+      ASSERT_TRUE(ModGlobFunct::InizializzaProgramma(*b.c, [&] { b.f = b.fabbrica->CreaFinestraPrincipale(); }));
+      EXPECT_EQ(b.c->SeparatoreDecimale, locale.empty() ? "," : locale);
+    } else {
+      b.c->SeparatoreDecimale = tenuto;
+      ModGlobFunct::ImpostaSeparatoreDecimale(tenuto == "," ? "." : ",");
+      b.f = b.fabbrica->CreaFinestraPrincipale();
+    }
+    b.c->Comm.ComState = COM_OFFLINE;
+    b.f->show();
+    QApplication::processEvents();
+    const std::string s = b.c->SeparatoreDecimale;
+    FrmModellazione* p = b.Pagina<FrmModellazione>(IdPagina::Modellazione);
+    ASSERT_TRUE(p) << caso;
+    ModModellazione::DisponiMatriceModDefault(p->Logica().Modello());
+    p->Logica().Ridisegna(false);
+    EXPECT_EQ(p->TxtALfaPos->text().toStdString(), "1" + s + "00") << caso;
+    EXPECT_EQ(p->TxtXPos[0]->text().toStdString(), "1" + s + "5") << caso;
+    EXPECT_EQ(p->TxtYPos[0]->text().toStdString(), "0" + s + "00") << caso;
+    EXPECT_EQ(p->Grafico().LblPntMod()[3].suggerimento, "P3 (4" + s + "0 ; 4" + s + "0)") << caso;
+  }
+  ModGlobFunct::ImpostaSeparatoreDecimale(primo);
 }

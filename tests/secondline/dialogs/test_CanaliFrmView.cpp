@@ -8,11 +8,20 @@
 
 namespace {
 
-// Restores the decimal separator a case changed.
+// The tool's decimal separator for a case, put back after it. The shared default is
+// set to the other one: the viewer must write with the tool's.
 struct Separatore {
-  std::string prima = ModGlobFunct::SeparatoreDecimale();
-  explicit Separatore(const char* s) { ModGlobFunct::ImpostaSeparatoreDecimale(s); }
-  ~Separatore() { ModGlobFunct::ImpostaSeparatoreDecimale(prima); }
+  ContestoSecondaLinea& c;
+  std::string prima = c.SeparatoreDecimale;
+  std::string primaComune = ModGlobFunct::SeparatoreDecimale();
+  Separatore(ContestoSecondaLinea& contesto, const char* s) : c(contesto) {
+    c.SeparatoreDecimale = s;
+    ModGlobFunct::ImpostaSeparatoreDecimale(std::string(s) == "," ? "." : ",");
+  }
+  ~Separatore() {
+    c.SeparatoreDecimale = prima;
+    ModGlobFunct::ImpostaSeparatoreDecimale(primaComune);
+  }
 };
 
 void ValoriReset(const LogicaFrmView& v) {
@@ -41,7 +50,7 @@ TEST(CanaliFrmView, RiletturaEsattaSottoEntrambiISeparatori) {
     for (const char* letto : {",", "."}) {
       BancoFrmView b;
       {
-        Separatore s(scritto);
+        Separatore s(b.c, scritto);
         const double zoom[] = {0.125, 2048, 0.5, 1, 512, 0.25, 3, 8};
         const double offset[] = {1138.125, -105, 0, 6870.5, 4575, 73.125, 6330, 6630};
         for (int ch = 0; ch < NUMERO_CANALI_VIEW; ++ch) {
@@ -57,7 +66,7 @@ TEST(CanaliFrmView, RiletturaEsattaSottoEntrambiISeparatori) {
       EXPECT_NE(file.find(std::string(" 1138") + scritto + "125 \r\n"), std::string::npos) << file;
       EXPECT_NE(file.find("\r\n-105 \r\n"), std::string::npos) << file;
 
-      Separatore s(letto);
+      Separatore s(b.c, letto);
       LogicaFrmView altra(b.c);
       std::string errore;
       ASSERT_TRUE(altra.LeggiOsciConfig(&errore)) << errore;
@@ -128,7 +137,7 @@ TEST(CanaliFrmView, ValoreNonNumerico) {
 TEST(CanaliFrmView, FileDellInstallazione) {
   const std::string spedito = LeggiTutto(std::string(GSK_SOURCE_DIR) + "/data/ZU740/LNG/OsciConfig.ini");
   BancoFrmView b;
-  Separatore s(",");
+  Separatore s(b.c, ",");
   ASSERT_TRUE(b.v.SalvaOsciConfig());
   EXPECT_EQ(LeggiTutto(b.cartella.File("LNG/OsciConfig.ini")), spedito);
 

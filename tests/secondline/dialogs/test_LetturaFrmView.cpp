@@ -356,6 +356,15 @@ TEST(LetturaFrmView, FileDiTesto) {
   b.v.ApriFile(b.Scrivi("SAMPLES/lf.txt", lf));
   EXPECT_EQ(b.v.Campioni.size(), 3u);
   EXPECT_EQ(b.v.TempoFine, 65);
+  // Under a decimal point the comma's numbers still read (and the point's).
+  b.c.SeparatoreDecimale = ".";
+  ModGlobFunct::ImpostaSeparatoreDecimale(".");
+  b.v.ApriFile(p);
+  ModGlobFunct::ImpostaSeparatoreDecimale(",");
+  ASSERT_EQ(b.v.Campioni.size(), 3u);
+  EXPECT_EQ(b.v.Campioni[0].TensioneAlimentazione, 13.5);
+  EXPECT_EQ(b.v.Campioni[1].TensioneAlimentazione, 13.8);
+  EXPECT_EQ(b.v.TempoFine, 65);
 }
 
 // While recording only the end of a large text file is read.
