@@ -180,6 +180,12 @@ FrmModellazione::~FrmModellazione() = default;
 
 void FrmModellazione::CreaControlli() {
   FrmMod_ = new FrmMod(grafico_, this);
+  // The legend's captions: the plot draws them; these hold the language's texts.
+  for (const char* nome : {"LblLean", "LblRich"}) {
+    auto* l = new QLabel(FrmMod_);
+    l->setObjectName(nome);
+    l->hide();
+  }
   FrmMod_->EtichettaCliccata = [this](int n) {
     logica_->ClickEtichetta(n);
     MostraCaselle();
@@ -409,6 +415,14 @@ void FrmModellazione::MostraVistaEstesa() {
   FrmMod_->Aggiorna();
 }
 
+void FrmModellazione::TestiLegenda() {
+  auto testo = [this](const char* nome, const char* predefinito) {
+    const QLabel* l = FrmMod_->findChild<QLabel*>(nome);
+    return l && !l->text().isEmpty() ? TestoQt::AByte(l->text()) : std::string(predefinito);
+  };
+  grafico_.ImpostaTestiLegenda(testo("LblLean", "Lean"), testo("LblRich", "Rich"));
+}
+
 void FrmModellazione::Disponi() {
   // The layout keeps the places it gave: the combos go under the line frame's place of
   // the run before, so the first layout runs twice.
@@ -492,10 +506,15 @@ void FrmModellazione::Evento(EventoFinestra evento, bool aperta) {
       if (logica_->Modello().Alfa == 0 && logica_->Modello().Offset == 0)
         ModModellazione::DisponiMatriceModDefault(logica_->Modello());
       grafico_.ImpostaSeparatore(ModGlobFunct::SeparatoreDecimale());
+      TestiLegenda();
       Disponi();
       MostraVistaEstesa();
       break;
     case EventoFinestra::ControlliNascosti: MostraVistaEstesa(); break;
+    case EventoFinestra::Lingua:
+      TestiLegenda();
+      if (caricata_) Disponi();
+      break;
     case EventoFinestra::Mostra:
       // Opened online: the ECU's correction table is read again, drawn and made the
       // model when it comes; not while a guided calibration moves the model.

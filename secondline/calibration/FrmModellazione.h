@@ -105,6 +105,8 @@ class FrmModellazione final : public PaginaZU740 {
 
  private:
   void CreaControlli();
+  // The legend drawn with the captions the dictionary gave.
+  void TestiLegenda();
   void Disponi();
   void MostraCaselle();
   void MostraBlocco();

@@ -814,7 +814,16 @@ void FrmZU315::Disponi() {
       D::DisponiPaginaTaratura(p, sst.Width, sst.Height, LarghezzaBarraPasso);
       break;
     }
-    case IdPagina::Configurazione: D::DisponiPaginaConfigurazione(p, f, AltezzaSstMain, striscia); break;
+    case IdPagina::Configurazione:
+      // The group titles and the two labels hung on their lists take their text's width.
+      for (const char* nome : {"LblFrmSwitch", "LblFrmTyp", "LblFrmRPM", "LblFrmSensor", "LblFrmOption",
+                               "LblSwtchLambda", "LblAbilTemp"}) {
+        Passo([&] {
+          if (auto* l = qobject_cast<QLabel*>(Controllo(nome))) l->resize(l->sizeHint().width(), l->height());
+        });
+      }
+      D::DisponiPaginaConfigurazione(p, f, AltezzaSstMain, striscia);
+      break;
     default: break;
   }
   // The layouts place a page's own controls from the tab control's top left corner,

@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
@@ -44,6 +45,7 @@
 #include "secondline/link/ModComm.h"
 #include "secondline/link/ModDiz.h"
 #include "secondline/link/TestiFrmZU315.h"
+#include "secondline/link/TrasferimentiParametri.h"
 #include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/DisposizioneFrmZU315.h"
 #include "secondline/shell/FrmDiz.h"
@@ -232,6 +234,7 @@ TEST(FinestraZU740, TestiLinguaECarattere) {
 
   // Every caption, tab title and tool tip the pass fills, on the controls the window
   // has, is the dictionary's text and none is empty.
+  std::set<std::string> mancanti;
   auto controllaTesti = [&](const char* lingua) {
     DizionarioSecondaLinea copia;
     copia.TestiDizionario = b.c->Dizionario.TestiDizionario;
@@ -249,8 +252,12 @@ TEST(FinestraZU740, TestiLinguaECarattere) {
       }
       if (a.Tipo != Bersaglio::Caption && a.Tipo != Bersaglio::ToolTip) continue;
       EXPECT_FALSE(a.Testo.empty()) << lingua << " " << a.Nome;
+      // A control by another name than the dictionary's would keep its design caption.
       QObject* o = b.f->findChild<QObject*>(QString::fromStdString(ControlliZU740::Nome(a.Nome, a.Indice)));
-      if (!o) continue;
+      if (!o) {
+        mancanti.insert(ControlliZU740::Nome(a.Nome, a.Indice));
+        continue;
+      }
       ++visti;
       std::string mostrato;
       if (auto* v = qobject_cast<QAction*>(o))
@@ -269,6 +276,18 @@ TEST(FinestraZU740, TestiLinguaECarattere) {
     EXPECT_GT(visti, 25) << lingua;
   };
   controllaTesti("English");
+  // The controls the full set shows once an ECU has answered are the window's too.
+  for (const char* nome : CONTROLLI_COMPLETI)
+    if (!b.f->Controllo(nome) && ControlliZU740::Elementi(*b.f, nome).isEmpty()) mancanti.insert(nome);
+  // The Modeling page does not build its point, line and mode captions yet.
+  for (const char* nome :
+       {"LblAlfa", "LblBadBit_2", "LblMinOn_2", "LblMul", "LblOffset", "LblPlace", "TxtGasMod", "TxtPetrolMod"})
+    mancanti.erase(nome);
+  EXPECT_TRUE(mancanti.empty()) << [&] {
+    std::string t;
+    for (const std::string& n : mancanti) t += n + " ";
+    return t;
+  }();
   EXPECT_EQ(b.f->SstMain->tabText(0).toStdString(), "Calibration - F5");
   EXPECT_EQ(b.f->MnuLng->text().toStdString(), "Language");
   EXPECT_EQ(b.c->Dizionario.Testi[IdTesto::TestoDisabilitato], "Disabled");
@@ -326,6 +345,15 @@ TEST(FinestraZU740, TestiLinguaECarattere) {
     disabilitato |= l->findText("Disabilitato") >= 0;
   }
   EXPECT_TRUE(disabilitato);
+  // The lists' own dictionary texts: switching direction and the empty-gas "on".
+  auto voci = [&](const char* nome) {
+    std::vector<std::string> v;
+    if (auto* l = configurazione->findChild<QComboBox*>(nome))
+      for (int i = 0; i < l->count(); ++i) v.push_back(TestoQt::AByte(l->itemText(i)));
+    return v;
+  };
+  EXPECT_EQ(voci("CmbSwtchDrect"), (std::vector<std::string>{"In accelerazione", "In rilascio"}));
+  EXPECT_EQ(voci("CmbEmptyGas"), (std::vector<std::string>{"Disabilitato", "Attivo"}));
 
   // Esc keeps the language, with nothing said.
   scelte = {};
