@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -803,7 +804,11 @@ TEST(FinestraZU740, PulsantiDellaPaginaGenerale) {
 
   DialoghiFinti dialoghi;
   const std::string traccia = Piattaforma::PercorsoNativo(b.c->Traccia.Percorso());
-  const std::string campioni = b.cartella.Cartella("ZU740/SAMPLES");
+  const std::string campioni = b.cartella.File("ZU740/SAMPLES");
+  // An installation without its recordings' folder.
+  for (const std::string& f : Piattaforma::FileInCartella(campioni)) Piattaforma::CancellaFile(campioni + "/" + f);
+  std::filesystem::remove(campioni);
+  ASSERT_FALSE(Piattaforma::CartellaEsiste(campioni));
   ASSERT_TRUE(Piattaforma::ScriviFileAtomico(traccia, "before the press\r\n"));
   p->CmdPlay->click();
   EXPECT_EQ(ControlliZU740::Tag(*p->CmdPlay), "1");
@@ -813,6 +818,9 @@ TEST(FinestraZU740, PulsantiDellaPaginaGenerale) {
   EXPECT_EQ(ControlliZU740::Tag(*p->CmdPlay), "0");
   ASSERT_EQ(dialoghi.chieste.size(), 1u);
   EXPECT_TRUE(dialoghi.chieste[0].Salva);
+  // Offered in the recordings' folder, made when missing.
+  EXPECT_EQ(Piattaforma::PercorsoNativo(dialoghi.chieste[0].Cartella), campioni);
+  EXPECT_TRUE(Piattaforma::CartellaEsiste(campioni));
   EXPECT_TRUE(Piattaforma::FileInCartella(campioni).empty());
 
   p->CmdPlay->click();
