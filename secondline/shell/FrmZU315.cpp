@@ -743,7 +743,9 @@ void FrmZU315::AggiornaStatoCom() {
     testoAvviso = LogicaFrmZU315::TestoRicerca(p.FlagRicercaCom);
     ImpostaSpunteDispositivi(LogicaFrmZU315::VocePorta(p.UsbCom, p.ComPort()));
   }
-  if (sfondoAvviso != sfondoAvviso_) {
+  // Compared with the box's own colour: one that the layout overrides file gave it goes
+  // back to the button face once nothing is pending.
+  if (sfondoAvviso != ControlliZU740::ColoreSfondo(avviso)) {
     sfondoAvviso_ = sfondoAvviso;
     ControlliZU740::ImpostaColoreSfondo(avviso, sfondoAvviso_);
   }

@@ -36,6 +36,7 @@
 #include "common/PompaMessaggi.h"
 #include "common/platform/File.h"
 #include "common/platform/Orologio.h"
+#include "common/ui/Colori.h"
 #include "common/ui/PompaMessaggiQt.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
@@ -404,7 +405,8 @@ TEST(FinestraZU740, FileLables) {
       "[Width]\r\n99999\r\n[EndName]\r\n \r\n[Name]\r\nTxtStatusBar\r\n[Index]\r\n2\r\n[ForeColor]\r\n255\r\n"
       "[EndName]\r\n[Fine pagina Principale]\r\n"
       "[Sessione pagina Barra Stato Macchina]\r\n[Name]\r\nTxtStatusBar\r\n[Index]\r\n2\r\n[ForeColor]\r\n"
-      "&HFF00&\r\n[EndName]\r\n[Fine pagina Barra Stato Macchina]\r\n"
+      "&HFF00&\r\n[EndName]\r\n[Name]\r\nTxtStatusBar\r\n[Index]\r\n0\r\n[BackColor]\r\n&HFF00&\r\n[EndName]\r\n"
+      "[Fine pagina Barra Stato Macchina]\r\n"
       "[pagina Map-F7]\r\nFalse\r\n[Osci Scope]\r\nTrue\r\n";
   const struct {
     const char* Caso;
@@ -433,6 +435,13 @@ TEST(FinestraZU740, FileLables) {
     EXPECT_EQ(ControlliZU740::ColoreTesto(*giri) == 0x0000FFu, !k.Mappa) << k.Caso;
     EXPECT_LT(giri->width(), 1000) << k.Caso;
     EXPECT_EQ(ControlliZU740::ColoreTesto(*b.f->TxtStatusBar[2]), k.Mappa ? 0x00FFFFFFu : 0x00FF00u) << k.Caso;
+    // The notice box's colour from the file lasts only until the status bar's next
+    // refresh with nothing pending: the button face.
+    EXPECT_EQ(ControlliZU740::ColoreSfondo(*b.f->TxtStatusBar[0]), k.Mappa ? Colori::FACCIA_PULSANTE : 0x00FF00u)
+        << k.Caso;
+    b.c->Comm.FlagRicercaCom = 255;
+    b.f->AggiornaStatoCom();
+    EXPECT_EQ(ControlliZU740::ColoreSfondo(*b.f->TxtStatusBar[0]), Colori::FACCIA_PULSANTE) << k.Caso;
     // The captions still came from the dictionary.
     EXPECT_EQ(b.f->SstMain->tabText(0).toStdString(), "Calibration - F5") << k.Caso;
     // The tabs in rows of three, or of two without the Map: two rows either way; a
