@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <cmath>
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ModGlobFunct.h"
@@ -789,6 +790,16 @@ void FrmZU315::showEvent(QShowEvent* evento) {
 void FrmZU315::Disponi() {
   namespace D = DisposizioneFrmZU315;
   if (isMinimized()) return;
+  // The outer size never stays below the minimum, whatever shrank the window (a window
+  // manager that ignores the size hints, or none at all).
+  Passo([&] {
+    if (isMaximized() || isFullScreen()) return;
+    const QRect esterno = frameGeometry();
+    const auto [w, h] = D::DimensioneMinima(TwipsDi(esterno.width()), TwipsDi(esterno.height()));
+    if (w == TwipsDi(esterno.width()) && h == TwipsDi(esterno.height())) return;
+    const QSize cornice = esterno.size() - size();
+    resize(Twips::InPixel(w) - cornice.width(), Twips::InPixel(h) - cornice.height());
+  });
   const QWidget* centrale = centralWidget();
   D::Finestra f;
   f.W = TwipsDi(frameGeometry().width());
@@ -796,14 +807,46 @@ void FrmZU315::Disponi() {
   f.SW = TwipsDi(centrale->width());
   f.SH = TwipsDi(centrale->height());
   f.Pagina = static_cast<int>(PaginaCorrente());
-  D::Piano p([this](std::string_view nome, int indice) -> std::optional<D::Rettangolo> {
+  // The layouts place a page's own controls from the tab control's top left corner,
+  // the tab rows included; a page lies under the rows.
+  const QPoint pagina = SstMain->currentWidget() ? SstMain->currentWidget()->mapTo(centrale, QPoint(0, 0)) : QPoint();
+  const QPoint scarto(TwipsDi(pagina.x() - SstMain->x()),
+                      TwipsDi(pagina.y() - SstMain->y() + SstMainSchede->Altezza()));
+  D::Piano p([this, scarto](std::string_view nome, int indice) -> std::optional<D::Rettangolo> {
     const QWidget* w = Controllo(nome, indice);
     if (!w) return std::nullopt;
     const QRect r = Twips::GeometriaTwips(*w);
+    // The tab control with its rows; a page's control in the tab control's corner.
+    if (w == SstMain) {
+      const QRect schede = Twips::GeometriaTwips(*SstMainSchede);
+      return D::Rettangolo{r.x(), schede.y(), r.width(), r.height() + TwipsDi(SstMainSchede->Altezza())};
+    }
+    if (w->parentWidget() && w->parentWidget() == SstMain->currentWidget())
+      return D::Rettangolo{r.x() + scarto.x(), r.y() + scarto.y(), r.width(), r.height()};
     return D::Rettangolo{r.x(), r.y(), r.width(), r.height()};
   });
   Passo([&] { DisponiBarraStato(); });
   D::DisponiForm(p, f, AltezzaSstMain, LarghezzaBarraPasso);
+  // The strip's contents to its new width.
+  Passo([&] {
+    constexpr std::nullopt_t _ = std::nullopt;
+    const GeometriaFrameParametri g = TrasferimentiParametri::DisponiFrameParametri(p.Di("FrmParametri").Width, f.W);
+    auto t = [](double v) { return static_cast<int>(std::lround(v)); };
+    p.Metti("ImgLogoS", t(g.ImgLogoSLeft), _, _, _);
+    p.Metti("ShpLevelS", t(g.ShpLevelSLeft), _, _, _);
+    p.Metti("ShpCalComm", t(g.ShpCalCommLeft), _, _, _);
+    const char* caselle[] = {"TxtRpm",    "TxtPressure", "TxtInjTimePet", "TxtInjTimeGas",
+                             "TxtTmpVap", "TxtTmpGas",   "TxtLambda"};
+    const char* etichette[] = {"LblCalRpm",     "LblCalVacuum",  "LblCalInjTp", "LblCalInjTg",
+                               "LblCalTempVap", "LblCalTempGas", "LblCalLambda"};
+    const int top = p.Di("TxtRpm", 1).Top;
+    for (size_t k = 0; k < 7; ++k) {
+      p.Metti(caselle[k], 1, t(g.BoxLeft[k]), top, t(g.LarghezzaBox), _);
+      p.Carattere(caselle[k], 1, g.FontBox);
+      p.Metti(etichette[k], D::NESSUN_INDICE, t(g.EtichettaLeft[k]), _, t(g.LarghezzaEtichetta), _);
+      p.Carattere(etichette[k], D::NESSUN_INDICE, g.FontEtichette);
+    }
+  });
   bool striscia = striscia_;
   switch (PaginaCorrente()) {
     case IdPagina::Generale:
@@ -828,11 +871,6 @@ void FrmZU315::Disponi() {
       break;
     default: break;
   }
-  // The layouts place a page's own controls from the tab control's top left corner,
-  // the tab rows included; a page lies under the rows.
-  const QPoint pagina = SstMain->currentWidget() ? SstMain->currentWidget()->mapTo(centrale, QPoint(0, 0)) : QPoint();
-  const QPoint scarto(TwipsDi(pagina.x() - SstMain->x()),
-                      TwipsDi(pagina.y() - SstMain->y() + SstMainSchede->Altezza()));
   for (const D::Posto& posto : p.Posti()) {
     Passo([&] {
       QWidget* w = Controllo(posto.Nome, posto.Indice);

@@ -96,13 +96,14 @@ void PaginaConfigurazione::CreaControlli() {
     Twips::Posiziona(*l, left, top, width, ALTEZZA_ETICHETTA);
     return l;
   };
-  // A group's title stands on its rectangle's line and hides it under the text.
+  // A group's title stands on its rectangle's top line and hides it under the text;
+  // the injectors' title as the others, above the line, clear of the type row.
   const struct {
     const char* Nome;
     const char* Testo;
     int Left, Top;
   } titoli[] = {{"LblFrmSwitch", "Switching to gas", 135, 0},
-                {"LblFrmTyp", "Injectors", 135, 3255},
+                {"LblFrmTyp", "Injectors", 135, 3105},
                 {"LblFrmRPM", "Engine", 135, 5130},
                 {"LblFrmSensor", "Gas level sensor", 5280, 0},
                 {"LblFrmOption", "Options", 5280, 1155}};
@@ -214,7 +215,7 @@ void PaginaConfigurazione::CreaControlli() {
   CmdReserVar = pulsante("CmdReserVar", "Reset all", 5280, 5445, 1815, ALTEZZA_PULSANTE);
   CmdExpert = pulsante("CmdExpert", "Expert...", 7155, 5445, 1095, ALTEZZA_PULSANTE);
   CmdExpert->hide();
-  CmdMaxPower = pulsante("CmdMaxPower", "Power limits...", 8310, 5445, 1455, ALTEZZA_PULSANTE);
+  CmdMaxPower = pulsante("CmdMaxPower", "Power limits...", 8310, 5445, 1650, ALTEZZA_PULSANTE);
 
   connect(CmdExpert, &QPushButton::clicked, this, [this] { a_.ApriFinestra(IdFinestra::FrmSetExpert); });
   connect(CmdMaxPower, &QPushButton::clicked, this, [this] { a_.ApriFinestra(IdFinestra::FrmSetExpert); });

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -41,6 +43,7 @@
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "secondline/FabbricaZU740.h"
+#include "secondline/calibration/FrmTaratura.h"
 #include "secondline/dialogs/FrmStartUp.h"
 #include "secondline/dialogs/FrmUpdate.h"
 #include "secondline/link/FileConfigurazioneZU740.h"
@@ -56,6 +59,7 @@
 #include "secondline/shell/UCtrlBar.h"
 #include "tests/secondline/support/BancoZU740.h"
 #include "tests/support/CartellaTemporanea.h"
+#include "tests/support/ControlloTesti.h"
 #include "tests/support/DialoghiFinti.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 #include "tools/fwgen/GeneraFirmware.h"
@@ -354,7 +358,7 @@ TEST(FinestraZU740, TestiLinguaECarattere) {
       for (int i = 0; i < l->count(); ++i) v.push_back(TestoQt::AByte(l->itemText(i)));
     return v;
   };
-  EXPECT_EQ(voci("CmbSwtchDrect"), (std::vector<std::string>{"In accelerazione", "In rilascio"}));
+  EXPECT_EQ(voci("CmbSwtchDrect"), (std::vector<std::string>{"Accelerazione", "Rilascio"}));
   EXPECT_EQ(voci("CmbEmptyGas"), (std::vector<std::string>{"Disabilitato", "Attivo"}));
 
   // Esc keeps the language, with nothing said.
@@ -984,4 +988,187 @@ TEST(FinestraZU740, PaginaGeneraleSegueIlMotoreECommuta) {
   // The ECU's own fuel and mode bytes are its own; every other byte is as before.
   for (size_t i : {B2::CARBURANTE_ATTUALE, B2::MODO_ECU}) atteso[i] = dopo[i];
   EXPECT_EQ(Hex(dopo), Hex(atteso));
+}
+
+namespace {
+
+namespace D = DisposizioneFrmZU315;
+
+// A control's place the way the layout functions see it (pixels): a page's own control
+// from the tab control's top left corner, its tab rows included; the tab control with
+// its rows.
+QRect PostoComeLoVedeLaDisposizione(FrmZU315& f, const QWidget& w) {
+  QRect r = w.geometry();
+  if (&w == f.SstMain) return QRect(r.x(), f.SstMainSchede->y(), r.width(), r.height() + f.SstMainSchede->height());
+  if (w.parentWidget() && w.parentWidget() == f.SstMain->currentWidget())
+    r.moveTopLeft(w.mapTo(f.centralWidget(), QPoint(0, 0)) - f.SstMainSchede->pos());
+  return r;
+}
+
+// The window's own layout once more on the places it applied, for its selected page:
+// every place it sets stands (to a pixel), every font it sets is the control's.
+void ControllaPosti(FrmZU315& f) {
+  D::Finestra fin;
+  fin.W = Twips::DaPixel(f.frameGeometry().width());
+  fin.H = Twips::DaPixel(f.frameGeometry().height());
+  fin.SW = Twips::DaPixel(f.centralWidget()->width());
+  fin.SH = Twips::DaPixel(f.centralWidget()->height());
+  fin.Pagina = static_cast<int>(static_cast<IdPagina>(f.SstMain->currentIndex()));
+  D::Piano p([&](std::string_view nome, int indice) -> std::optional<D::Rettangolo> {
+    const QWidget* w = f.Controllo(nome, indice);
+    if (!w) return std::nullopt;
+    const QRect r = Twips::Rettangolo(0, 0, 0, 0).united(PostoComeLoVedeLaDisposizione(f, *w));
+    return D::Rettangolo{Twips::DaPixel(r.x()), Twips::DaPixel(r.y()), Twips::DaPixel(r.width()),
+                         Twips::DaPixel(r.height())};
+  });
+  int32_t altezza = 0, barra = 0;
+  D::DisponiForm(p, fin, altezza, barra);
+  bool striscia = false;
+  switch (static_cast<IdPagina>(f.SstMain->currentIndex())) {
+    case IdPagina::Taratura: {
+      const D::Rettangolo sst = p.Di("SstMain");
+      D::DisponiPaginaTaratura(p, sst.Width, sst.Height, barra);
+      break;
+    }
+    case IdPagina::Configurazione: D::DisponiPaginaConfigurazione(p, fin, altezza, striscia); break;
+    case IdPagina::Generale: D::DisponiPaginaGenerale(p, fin); break;
+    default: break;
+  }
+  ASSERT_FALSE(p.Posti().empty());
+  auto vicino = [](int pixel, std::optional<int> twips) {
+    return !twips || std::abs(pixel - Twips::InPixel(*twips)) <= 1;
+  };
+  std::set<std::pair<std::string, int>> visti;
+  for (const D::Posto& passo : p.Posti()) {
+    if (!visti.insert({passo.Nome, passo.Indice}).second) continue;
+    const D::Posto posto = *p.Posto_(passo.Nome, passo.Indice);  // the last place set
+    SCOPED_TRACE(ControlliZU740::Nome(posto.Nome, posto.Indice));
+    QWidget* w = f.Controllo(posto.Nome, posto.Indice);
+    ASSERT_TRUE(w);  // the window has every control the layout places
+    if (posto.PuntiCarattere) EXPECT_EQ(w->font().pointSizeF(), *posto.PuntiCarattere);
+    const QRect r = PostoComeLoVedeLaDisposizione(f, *w);
+    EXPECT_TRUE(vicino(r.x(), posto.Left)) << r.x();
+    EXPECT_TRUE(vicino(r.y(), posto.Top)) << r.y();
+    EXPECT_TRUE(vicino(r.width(), posto.Width)) << r.width();
+    EXPECT_TRUE(vicino(r.height(), posto.Height)) << r.height();
+  }
+  // The live-values strip laid out to its width.
+  const GeometriaFrameParametri g = TrasferimentiParametri::DisponiFrameParametri(
+      Twips::DaPixel(f.FrmParametri->width()), fin.W);
+  QWidget* giri = f.Controllo("TxtRpm", 1);
+  ASSERT_TRUE(giri);
+  EXPECT_LE(std::abs(giri->width() - Twips::InPixel(static_cast<int>(std::lround(g.LarghezzaBox)))), 1);
+  QWidget* lambda = f.Controllo("TxtLambda", 1);
+  ASSERT_TRUE(lambda);
+  EXPECT_LE(std::abs(lambda->x() - Twips::InPixel(static_cast<int>(std::lround(g.BoxLeft[6])))), 1);
+  EXPECT_EQ(giri->font().pointSizeF(), g.FontBox);
+}
+
+// The controls on screen directly in `contenitore` (but those named), each pair apart.
+void ControllaSeparati(QWidget& contenitore, const std::set<std::string>& sfondi) {
+  std::vector<QWidget*> w;
+  for (QWidget* c : contenitore.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (c->isVisible() && !sfondi.count(c->objectName().toStdString())) w.push_back(c);
+  for (size_t i = 0; i < w.size(); ++i)
+    for (size_t j = i + 1; j < w.size(); ++j)
+      EXPECT_FALSE(w[i]->geometry().intersects(w[j]->geometry()))
+          << w[i]->objectName().toStdString() << " " << w[j]->objectName().toStdString();
+}
+
+}  // namespace
+
+// Built by the program's factory, in either language, at the minimum window size and
+// at 1280 x 1000: the General, Calibration and Configuration pages stand where the
+// window's layout functions put them, their controls apart (the Configuration page's
+// in its five titled groups), no text cut and no button covered, before an ECU has
+// answered and with the controls a full ECU shows.
+TEST(FinestraZU740, PagineDispostePerDimensioneInOgniLingua) {
+  for (const char* lingua : {"English", "Italiano"}) {
+    SCOPED_TRACE(lingua);
+    BancoFinestra b(0);
+    b.cartella.Scrivi("ZU740/LNG/Italiano.diz", Leggi(DATI + "/LNG/Italiano.diz"));
+    b.cartella.Scrivi("ZU740/LNG/diz.con", b.radice + "\\lng\\" + lingua + ".diz\r\n");
+    ASSERT_TRUE(ModDiz::CaricaDizionario(*b.c, false));
+    b.f = b.fabbrica->CreaFinestraPrincipale();
+    b.f->showNormal();
+    QApplication::processEvents();
+    FrmZU315& f = *b.f;
+    const QSize cornice = f.frameGeometry().size() - f.size();
+    for (bool completa : {false, true}) {
+      SCOPED_TRACE(completa ? "full set" : "before an ECU");
+      if (completa) f.Ambiente().Trasferimenti().AggiornaVisibilitaControlli();
+      for (const auto [w, h] : {std::pair{10920, 8580}, std::pair{19200, 15000}}) {
+        SCOPED_TRACE(w);
+        f.resize(Twips::InPixel(w) - cornice.width(), Twips::InPixel(h) - cornice.height());
+        QApplication::processEvents();
+        ASSERT_EQ(Twips::DaPixel(f.frameGeometry().width()), w);
+        for (IdPagina pagina : {IdPagina::Generale, IdPagina::Taratura, IdPagina::Configurazione}) {
+          SCOPED_TRACE(static_cast<int>(pagina));
+          f.SelezionaPagina(pagina);
+          QApplication::processEvents();
+          ControllaPosti(f);
+          QWidget& p = *f.Pagina(pagina);
+          EXPECT_TRUE(ControlloTesti::TestiTagliati(p).empty())
+              << ControlloTesti::Elenco(ControlloTesti::TestiTagliati(p));
+          EXPECT_TRUE(ControlloTesti::PulsantiCoperti(p).empty())
+              << ControlloTesti::Elenco(ControlloTesti::PulsantiCoperti(p));
+          if (f.FrmParametri->isVisible())
+            EXPECT_TRUE(ControlloTesti::TestiTagliati(*f.FrmParametri).empty())
+                << ControlloTesti::Elenco(ControlloTesti::TestiTagliati(*f.FrmParametri));
+        }
+        // Calibration: the status frame left, Yes at its top right, Esc at its foot; the
+        // message and the step bar over the step caption, apart.
+        f.SelezionaPagina(IdPagina::Taratura);
+        QApplication::processEvents();
+        auto* t = dynamic_cast<FrmTaratura*>(f.Pagina(IdPagina::Taratura));
+        ASSERT_TRUE(t);
+        ControllaSeparati(*t, {});
+        EXPECT_LT(t->CmdCalStart->geometry().bottom(), t->CmdCalCancel->geometry().top());
+        EXPECT_LT(t->FrmCalStatus->geometry().right(), t->CmdCalStart->geometry().left());
+        EXPECT_LE(t->CmdCalCancel->geometry().bottom(), t->height());
+        ControllaSeparati(*t->FrmCalStatus, {"LblCalStep", "ShpCalStep(1)"});
+        EXPECT_TRUE(t->ShpCalStep[0]->geometry().contains(t->ShpCalStep[1]->geometry()));
+        for (QWidget* w : {static_cast<QWidget*>(t->LblCalMsg), static_cast<QWidget*>(t->ShpCalStep[0])})
+          EXPECT_TRUE(t->LblCalStep->geometry().contains(w->geometry())) << w->objectName().toStdString();
+        EXPECT_EQ(t->LarghezzaPiena(), Twips::DaPixel(t->ShpCalStep[0]->width()) - 30);
+
+        // Configuration: every control in one of the groups, apart from the others; each
+        // title on its group's top edge with the dictionary's text.
+        f.SelezionaPagina(IdPagina::Configurazione);
+        QApplication::processEvents();
+        QWidget* cornice = f.Controllo("FrmCongif");
+        ASSERT_TRUE(cornice);
+        const std::pair<const char*, const char*> gruppi[] = {{"ShpFrmSwitch", "LblFrmSwitch"},
+                                                              {"ShpFrmTyp", "LblFrmTyp"},
+                                                              {"ShpFrmRPM", "LblFrmRPM"},
+                                                              {"ShpFrmSensor", "LblFrmSensor"},
+                                                              {"ShpFrmOption", "LblFrmOption"}};
+        std::set<std::string> rettangoli;
+        std::vector<QRect> aree;
+        for (const auto& [forma, titolo] : gruppi) {
+          SCOPED_TRACE(titolo);
+          QWidget* r = f.Controllo(forma);
+          auto* l = qobject_cast<QLabel*>(f.Controllo(titolo));
+          ASSERT_TRUE(r && l);
+          rettangoli.insert(forma);
+          aree.push_back(r->geometry());
+          EXPECT_TRUE(r->isVisible() && l->isVisible());
+          EXPECT_LE(std::abs(l->geometry().center().y() - r->geometry().top()), l->height());
+          EXPECT_GE(l->x(), r->x());
+          EXPECT_LE(l->geometry().right(), r->geometry().right());
+          EXPECT_LE(r->geometry().bottom(), cornice->height());
+          EXPECT_LE(r->geometry().right(), cornice->width());
+        }
+        EXPECT_EQ(TestoQt::AByte(qobject_cast<QLabel*>(f.Controllo("LblFrmRPM"))->text()),
+                  std::string(lingua) == "English" ? "Engine" : "Motore");
+        ControllaSeparati(*cornice, rettangoli);
+        for (QWidget* w : cornice->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+          const std::string n = w->objectName().toStdString();
+          if (!w->isVisible() || rettangoli.count(n) || n.rfind("LblFrm", 0) == 0) continue;
+          EXPECT_TRUE(std::any_of(aree.begin(), aree.end(), [&](const QRect& a) { return a.contains(w->geometry()); }))
+              << n;
+        }
+      }
+    }
+  }
 }
