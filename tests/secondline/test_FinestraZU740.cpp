@@ -1172,3 +1172,41 @@ TEST(FinestraZU740, PagineDispostePerDimensioneInOgniLingua) {
     }
   }
 }
+
+// A window shrunk below its minimum (by a window system that ignores the size hints)
+// comes back to the minimum; the injector bars' segments span the bars at any width, so
+// a full 21 ms fills a bar.
+TEST(FinestraZU740, MinimoEBarreDegliIniettori) {
+  BancoFinestra b(0);
+  ASSERT_TRUE(ModDiz::CaricaDizionario(*b.c, false));
+  b.f = b.fabbrica->CreaFinestraPrincipale();
+  b.f->showNormal();
+  QApplication::processEvents();
+  FrmZU315& f = *b.f;
+  const QSize cornice = f.frameGeometry().size() - f.size();
+  f.setMinimumSize(0, 0);
+  f.resize(400, 300);
+  QApplication::processEvents();
+  EXPECT_EQ(Twips::DaPixel(f.frameGeometry().width()), DisposizioneFrmZU315::LARGHEZZA_MINIMA);
+  EXPECT_EQ(Twips::DaPixel(f.frameGeometry().height()), DisposizioneFrmZU315::ALTEZZA_MINIMA);
+
+  auto* g = dynamic_cast<PaginaGenerale*>(f.Pagina(IdPagina::Generale));
+  ASSERT_TRUE(g);
+  f.SelezionaPagina(IdPagina::Generale);
+  for (const auto [w, h] : {std::pair{10920, 8580}, std::pair{19200, 15000}, std::pair{10920, 8580}}) {
+    SCOPED_TRACE(w);
+    f.resize(Twips::InPixel(w) - cornice.width(), Twips::InPixel(h) - cornice.height());
+    QApplication::processEvents();
+    for (UCtrlBar* barra : {g->InjPetBar[0], g->InjGasBar[3]}) {
+      barra->SetValore(21);
+      const BarraSegmentata& s = barra->Barra();
+      const int pieno = static_cast<int>(s.Segmenti()) * s.LarghezzaSegmento();
+      // Whole-pixel segments: the row falls short of the bar by less than a pixel each.
+      const int larghezza = Twips::DaPixel(barra->width());
+      EXPECT_LE(pieno, larghezza + s.LarghezzaSegmento());
+      EXPECT_GT(pieno, larghezza - static_cast<int>(s.Segmenti()) * Twips::DaPixel(1)) << pieno;
+      for (size_t k = 0; k < s.Segmenti(); ++k) EXPECT_TRUE(s.Acceso(k)) << k;
+      barra->SetValore(0);
+    }
+  }
+}
