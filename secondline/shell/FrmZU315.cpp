@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -21,6 +22,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <cmath>
+#include <vector>
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ModGlobFunct.h"
@@ -95,6 +97,19 @@ class Clessidra {
 };
 
 int TwipsDi(int pixel) { return Twips::DaPixel(pixel); }
+
+// A one-line caption's font made smaller, a point at a time, until its text fits the
+// label's width (no smaller than 8 points).
+void RiduciFinoAEntrare(QLabel& l) {
+  if (l.wordWrap() || l.text().isEmpty() || !l.pixmap().isNull()) return;
+  constexpr double PUNTI_MINIMI = 8;
+  int area = l.contentsRect().width() - 2 * l.margin();
+  if (l.indent() > 0) area -= l.indent();
+  QFont f = l.font();
+  while (f.pointSizeF() - 1 >= PUNTI_MINIMI && QFontMetrics(f).horizontalAdvance(l.text()) > area)
+    f.setPointSizeF(f.pointSizeF() - 1);
+  if (f != l.font()) l.setFont(f);
+}
 
 }  // namespace
 
@@ -604,6 +619,8 @@ void FrmZU315::MnuLng_Click() {
     if (QWidget* w = Controllo("LblCalMsg"))
       ControlliZU740::ImpostaCaption(*w, c_.Dizionario.Testi[IdTesto::MsgTaraturaAttesa]);
   });
+  // The labels that take their text's width fit the new texts.
+  Passo([&] { Disponi(); });
 }
 
 void FrmZU315::Mnufont_Click() {
@@ -871,6 +888,7 @@ void FrmZU315::Disponi() {
       break;
     default: break;
   }
+  std::vector<QLabel*> conCarattere;
   for (const D::Posto& posto : p.Posti()) {
     Passo([&] {
       QWidget* w = Controllo(posto.Nome, posto.Indice);
@@ -882,6 +900,7 @@ void FrmZU315::Disponi() {
         QFont carattere = w->font();
         carattere.setPointSizeF(*posto.PuntiCarattere);
         w->setFont(carattere);
+        if (auto* l = qobject_cast<QLabel*>(w)) conCarattere.push_back(l);
         return;
       }
       const QRect r = Twips::GeometriaTwips(*w);
@@ -893,6 +912,9 @@ void FrmZU315::Disponi() {
       Twips::Posiziona(*w, left, top, larghezza, altezza);
     });
   }
+  // A caption that its size step's font would cut (a narrow window with the large
+  // fonts) takes the largest size at which it fits.
+  for (QLabel* l : conCarattere) Passo([&] { RiduciFinoAEntrare(*l); });
   Passo([&] {
     if (QWidget* msg = Controllo("LblCalMsg")) {
       if (auto* l = qobject_cast<QFrame*>(msg)) l->setFrameShape(QFrame::NoFrame);

@@ -1045,7 +1045,13 @@ void ControllaPosti(FrmZU315& f) {
     SCOPED_TRACE(ControlliZU740::Nome(posto.Nome, posto.Indice));
     QWidget* w = f.Controllo(posto.Nome, posto.Indice);
     ASSERT_TRUE(w);  // the window has every control the layout places
-    if (posto.PuntiCarattere) EXPECT_EQ(w->font().pointSizeF(), *posto.PuntiCarattere);
+    // A caption may be smaller, so that its text fits.
+    if (posto.PuntiCarattere) {
+      if (qobject_cast<QLabel*>(w))
+        EXPECT_LE(w->font().pointSizeF(), *posto.PuntiCarattere);
+      else
+        EXPECT_EQ(w->font().pointSizeF(), *posto.PuntiCarattere);
+    }
     const QRect r = PostoComeLoVedeLaDisposizione(f, *w);
     EXPECT_TRUE(vicino(r.x(), posto.Left)) << r.x();
     EXPECT_TRUE(vicino(r.y(), posto.Top)) << r.y();
@@ -1077,11 +1083,10 @@ void ControllaSeparati(QWidget& contenitore, const std::set<std::string>& sfondi
 
 }  // namespace
 
-// Built by the program's factory, in either language, at the minimum window size and
-// at 1280 x 1000: the General, Calibration and Configuration pages stand where the
-// window's layout functions put them, their controls apart (the Configuration page's
-// in its five titled groups), no text cut and no button covered, before an ECU has
-// answered and with the controls a full ECU shows.
+// Built by the program's factory, in either language, at the minimum window size, at
+// 1280 x 1000 and at the minimum width with the large fonts: the General, Calibration and Configuration pages stand
+// where the window's layout functions put them, their controls apart (the Configuration page's in its five titled
+// groups), no text cut and no button covered, before an ECU has answered and with the controls a full ECU shows.
 TEST(FinestraZU740, PagineDispostePerDimensioneInOgniLingua) {
   for (const char* lingua : {"English", "Italiano"}) {
     SCOPED_TRACE(lingua);
@@ -1097,8 +1102,9 @@ TEST(FinestraZU740, PagineDispostePerDimensioneInOgniLingua) {
     for (bool completa : {false, true}) {
       SCOPED_TRACE(completa ? "full set" : "before an ECU");
       if (completa) f.Ambiente().Trasferimenti().AggiornaVisibilitaControlli();
-      for (const auto [w, h] : {std::pair{10920, 8580}, std::pair{19200, 15000}}) {
-        SCOPED_TRACE(w);
+      // The minimum, 1280 x 1000, and the large fonts at the minimum width.
+      for (const auto [w, h] : {std::pair{10920, 8580}, std::pair{19200, 15000}, std::pair{10920, 12000}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
         f.resize(Twips::InPixel(w) - cornice.width(), Twips::InPixel(h) - cornice.height());
         QApplication::processEvents();
         ASSERT_EQ(Twips::DaPixel(f.frameGeometry().width()), w);
