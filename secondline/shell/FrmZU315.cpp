@@ -808,14 +808,21 @@ void FrmZU315::Disponi() {
   namespace D = DisposizioneFrmZU315;
   if (isMinimized()) return;
   // The outer size never stays below the minimum, whatever shrank the window (a window
-  // manager that ignores the size hints, or none at all).
+  // manager that ignores the size hints, or none at all, even while maximised); only a
+  // maximised window on a screen too small for the minimum keeps the screen's size.
   Passo([&] {
-    if (isMaximized() || isFullScreen()) return;
+    if (isFullScreen()) return;
     const QRect esterno = frameGeometry();
     const auto [w, h] = D::DimensioneMinima(TwipsDi(esterno.width()), TwipsDi(esterno.height()));
     if (w == TwipsDi(esterno.width()) && h == TwipsDi(esterno.height())) return;
     const QSize cornice = esterno.size() - size();
-    resize(Twips::InPixel(w) - cornice.width(), Twips::InPixel(h) - cornice.height());
+    const QSize minima(Twips::InPixel(w) - cornice.width(), Twips::InPixel(h) - cornice.height());
+    if (isMaximized()) {
+      const QScreen* schermo = screen();
+      const QSize area = schermo ? schermo->availableGeometry().size() : QSize();
+      if (area.width() < Twips::InPixel(w) || area.height() < Twips::InPixel(h)) return;
+    }
+    resize(minima);
   });
   const QWidget* centrale = centralWidget();
   D::Finestra f;
