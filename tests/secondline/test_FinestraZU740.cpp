@@ -1084,9 +1084,11 @@ void ControllaSeparati(QWidget& contenitore, const std::set<std::string>& sfondi
 }  // namespace
 
 // Built by the program's factory, in either language, at the minimum window size, at
-// 1280 x 1000 and at the minimum width with the large fonts: the General, Calibration and Configuration pages stand
-// where the window's layout functions put them, their controls apart (the Configuration page's in its five titled
-// groups), no text cut and no button covered, before an ECU has answered and with the controls a full ECU shows.
+// 1280 x 1000 and at the minimum width with the large fonts: the General, Calibration
+// and Configuration pages stand where the window's layout functions put them, their
+// controls apart (the Configuration page's in its five titled groups); on those pages
+// and the Modeling page no text is cut and no button covered, before an ECU has
+// answered and with the controls a full ECU shows.
 TEST(FinestraZU740, PagineDispostePerDimensioneInOgniLingua) {
   for (const char* lingua : {"English", "Italiano"}) {
     SCOPED_TRACE(lingua);
@@ -1108,7 +1110,8 @@ TEST(FinestraZU740, PagineDispostePerDimensioneInOgniLingua) {
         f.resize(Twips::InPixel(w) - cornice.width(), Twips::InPixel(h) - cornice.height());
         QApplication::processEvents();
         ASSERT_EQ(Twips::DaPixel(f.frameGeometry().width()), w);
-        for (IdPagina pagina : {IdPagina::Generale, IdPagina::Taratura, IdPagina::Configurazione}) {
+        for (IdPagina pagina :
+             {IdPagina::Generale, IdPagina::Taratura, IdPagina::Configurazione, IdPagina::Modellazione}) {
           SCOPED_TRACE(static_cast<int>(pagina));
           f.SelezionaPagina(pagina);
           QApplication::processEvents();
