@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
 
 #include "common/DialoghiFile.h"
 #include "common/ModGlobFunct.h"
@@ -182,6 +183,8 @@ void PaginaConfigurazione::CreaControlli() {
   etichetta("LblTypGLS", "Type", 5280, 450, 1920);
   CmbTpyGLS = combo("CmbTpyGLS", C::CmbTpyGLS, 7260, 390, 2115);
   CmdTpyGLS = pulsante("CmdTpyGLS", "...", 9435, 390, 720, ALTEZZA_LISTA);
+  // The dictionary leaves it without a caption: a picture says what it opens.
+  CmdTpyGLS->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
   CmdTpyGLS->setToolTip("Level sensor settings");
 
   // Options.
