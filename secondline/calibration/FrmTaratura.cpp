@@ -5,7 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QResizeEvent>
+#include <QTimer>
 
 #include "common/ServizioMessaggi.h"
 #include "common/ui/Colori.h"
@@ -20,6 +20,9 @@ constexpr uint32_t GIALLO = 0x00FFFFu;
 constexpr uint32_t NERO = 0;
 constexpr uint32_t VERDE = 0x0000C000u;
 constexpr int PASSO_RIEMPIMENTO = 60;
+// The tab rows' share of the design places (twips): the page lies under them.
+constexpr int ALTO_PAGINA = 750;
+constexpr int ALTEZZA_BARRA = 240;
 constexpr const char* CAPTION_VALORI[12] = {"Offset", "Corr", "TBenCorr", "TBenMas",  "TBenMin", "TBenLoad",
                                             "Q",      "M",    "CorrMin",  "CorrLoad", "Press",   "Temp"};
 
@@ -31,32 +34,50 @@ QString Q(const std::string& s) { return TestoQt::DaByte(s); }
 
 FrmTaratura::FrmTaratura(AmbientePaginaZU740& ambiente, QWidget* genitore) : PaginaZU740(genitore), a_(ambiente) {
   setObjectName("PaginaTaratura");
-  LblCalStep = new QLabel(this);
+  // Design places in twips from the tab control's top left corner (its tab rows
+  // included); the window's layout by size widens them to the page.
+  auto posa = [this](QWidget& w, int left, int top, int width, int height) {
+    Twips::Posiziona(w, left, top - ALTO_PAGINA, width, height);
+  };
+  FrmCalStatus = new QGroupBox("Status", this);
+  FrmCalStatus->setObjectName("FrmCalStatus");
+  posa(*FrmCalStatus, 120, 900, 7500, 5100);
+  LblCalStep = new QLabel(FrmCalStatus);
   LblCalStep->setObjectName("LblCalStep");
   LblCalStep->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   LblCalStep->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  LblCalStep->setMargin(4);
   QFont f = LblCalStep->font();
   f.setPointSize(18);
   f.setBold(true);
   LblCalStep->setFont(f);
-  LblCalMsg = new QLabel(this);
+  Twips::Posiziona(*LblCalStep, 120, 360, 7260, 4380);
+  LblCalMsg = new QLabel(FrmCalStatus);
   LblCalMsg->setObjectName("LblCalMsg");
   LblCalMsg->setAlignment(Qt::AlignCenter);
   LblCalMsg->setWordWrap(true);
   QFont fm = LblCalMsg->font();
   fm.setPointSize(13);
   LblCalMsg->setFont(fm);
+  Twips::Posiziona(*LblCalMsg, 420, 1260, 6660, 3120);
+  // The step bar over its frame, both at the foot of the step caption.
   for (int i = 0; i < 2; ++i) {
-    ShpCalStep[static_cast<size_t>(i)] = new QFrame(i == 0 ? static_cast<QWidget*>(this) : ShpCalStep[0]);
-    ShpCalStep[static_cast<size_t>(i)]->setObjectName(QString::fromStdString(ControlliZU740::Nome("ShpCalStep", i)));
-    ShpCalStep[static_cast<size_t>(i)]->setAutoFillBackground(true);
+    auto* forma = new QFrame(FrmCalStatus);
+    forma->setObjectName(QString::fromStdString(ControlliZU740::Nome("ShpCalStep", i)));
+    forma->setAutoFillBackground(i == 1);
+    ShpCalStep[static_cast<size_t>(i)] = forma;
   }
   ShpCalStep[0]->setFrameStyle(QFrame::Box | QFrame::Plain);
   ControlliZU740::ImpostaColoreSfondo(*ShpCalStep[1], VERDE);
+  Twips::Posiziona(*ShpCalStep[0], 420, 4380, 6660, ALTEZZA_BARRA);
+  Twips::Posiziona(*ShpCalStep[1], 435, 4395, 6630, ALTEZZA_BARRA - 30);
+  ShpCalStep[0]->installEventFilter(this);
   CmdCalStart = new QPushButton("Yes", this);
   CmdCalStart->setObjectName("CmdCalStart");
+  posa(*CmdCalStart, 7920, 1005, 1800, 500);
   CmdCalCancel = new QPushButton("Esc", this);
   CmdCalCancel->setObjectName("CmdCalCancel");
+  posa(*CmdCalCancel, 7920, 5400, 1800, 500);
   CmdCalCancel->setEnabled(false);
   connect(CmdCalStart, &QPushButton::clicked, this, [this] {
     CmdCalStart->setEnabled(false);
@@ -66,12 +87,13 @@ FrmTaratura::FrmTaratura(AmbientePaginaZU740& ambiente, QWidget* genitore) : Pag
   connect(CmdCalCancel, &QPushButton::clicked, this, [this] { a_.CmdCalCancel_Click(); });
   FrmVarTara = new QGroupBox(this);
   FrmVarTara->setObjectName("FrmVarTara");
+  posa(*FrmVarTara, 7920, 1605, 1800, 3720);
   for (int i = 0; i < 12; ++i) {
     auto* caption = new QLabel(CAPTION_VALORI[i], FrmVarTara);
-    caption->setGeometry(8, 18 + 20 * i, 70, 18);
+    caption->setGeometry(6, 8 + 19 * i, 58, 18);
     auto* l = new QLabel(FrmVarTara);
     l->setObjectName(QString::fromStdString(ControlliZU740::Nome("LblVarTaraVal", i)));
-    l->setGeometry(80, 18 + 20 * i, 70, 18);
+    l->setGeometry(64, 8 + 19 * i, 54, 18);
     LblVarTaraVal[static_cast<size_t>(i)] = l;
   }
   FrmVarTara->setVisible(false);
@@ -100,23 +122,19 @@ void FrmTaratura::Evento(EventoFinestra evento, bool aperta) {
   }
 }
 
-void FrmTaratura::resizeEvent(QResizeEvent* e) {
-  PaginaZU740::resizeEvent(e);
-  Disponi();
+bool FrmTaratura::eventFilter(QObject* oggetto, QEvent* evento) {
+  // The bar's frame laid out anew: the bar's full width follows, and the bar keeps its
+  // share once the window's layout has placed it.
+  if (oggetto == ShpCalStep[0] && evento->type() == QEvent::Resize) {
+    Disponi();
+    QTimer::singleShot(0, this, [this] { ImpostaBarra(larghezza_, mostrata_); });
+  }
+  return PaginaZU740::eventFilter(oggetto, evento);
 }
 
 void FrmTaratura::Disponi() {
-  const int w = std::max(Twips::DaPixel(width()), 6000), h = std::max(Twips::DaPixel(height()), 4500);
-  const int margine = 300;
-  const int larghezza = w - 2 * margine - (FrmVarTara->isVisible() ? 2700 : 0);
-  Twips::Posiziona(*LblCalStep, margine, margine, larghezza, h - 2 * margine - 1200);
-  Twips::Posiziona(*LblCalMsg, margine + 300, margine + 900, larghezza - 600, h - 2 * margine - 2400);
-  Twips::Posiziona(*ShpCalStep[0], margine, h - margine - 1050, larghezza, 300);
-  Twips::Posiziona(*CmdCalStart, margine + larghezza / 2 - 1800, h - margine - 600, 1500, 500);
-  Twips::Posiziona(*CmdCalCancel, margine + larghezza / 2 + 300, h - margine - 600, 1500, 500);
-  Twips::Posiziona(*FrmVarTara, w - margine - 2550, margine, 2550, 4050);
   const int pienaPrima = piena_;
-  piena_ = std::max(15, larghezza);
+  piena_ = std::max(15, Twips::DaPixel(ShpCalStep[0]->width()) - 30);
   if (larghezza_ >= pienaPrima || larghezza_ > piena_) larghezza_ = piena_;
   ImpostaBarra(larghezza_, mostrata_);
 }
@@ -124,8 +142,10 @@ void FrmTaratura::Disponi() {
 void FrmTaratura::ImpostaBarra(int larghezza, bool mostrata) {
   larghezza_ = std::clamp(larghezza, 0, piena_);
   mostrata_ = mostrata;
-  Twips::Posiziona(*ShpCalStep[1], 0, 0, larghezza_, 300);
+  const QRect r = Twips::GeometriaTwips(*ShpCalStep[1]);
+  Twips::Posiziona(*ShpCalStep[1], r.x(), r.y(), larghezza_, r.height());
   ShpCalStep[1]->setVisible(mostrata_);
+  ShpCalStep[1]->raise();
 }
 
 std::string FrmTaratura::Messaggio() const { return TestoQt::AByte(LblCalMsg->text()); }

@@ -71,6 +71,7 @@ class FrmTaratura final : public PaginaZU740, public VistaTaratura {
   QPushButton* CmdCalStart = nullptr;
   QPushButton* CmdCalCancel = nullptr;
   QGroupBox* FrmVarTara = nullptr;
+  QGroupBox* FrmCalStatus = nullptr;
   std::array<QLabel*, 12> LblVarTaraVal{};
   // The bar's width and its full width (twips).
   int LarghezzaBarra() const { return larghezza_; }
@@ -78,7 +79,7 @@ class FrmTaratura final : public PaginaZU740, public VistaTaratura {
   bool BarraMostrata() const { return mostrata_; }
 
  protected:
-  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
  private:
   void Disponi();

@@ -102,8 +102,8 @@ ModelloGraficoMod::ModelloGraficoMod(Disegno::MisuraTesto misura) : misura_(std:
                               primo ? BLU_INDICATORE : CIANO_TRACCIA + 15 * static_cast<uint32_t>(i), true);
   }
 
-  LblLean_.testo = "** lean";
-  LblRich_.testo = "** rich";
+  LblLean_.testo = "Lean";
+  LblRich_.testo = "Rich";
   ImgRicrLean_ = Forma(Disegno::TipoForma::Rettangolo, 0, 0xFFC080, true);
   ImgRicrLean_.posto = {0, 0, 150, 900};
   ImgRicrLean_.bordo = 0x4040FF;

@@ -29,15 +29,6 @@ constexpr double MARGINE = 60;
 constexpr double SPAZIO = 90;
 constexpr double FORM_LARGA = 15360;
 
-// The controls the full set shows, by name (every element of an array).
-constexpr const char* CONTROLLI_COMPLETI[] = {
-    "ChkSampleTara", "ImgSoglia",      "ImgSogliaH",    "ImgTarget",         "ImgTargetVal", "LblTarget",
-    "LblSwtchPres",  "LblSwtchPressDelay", "CmbSwtchBar", "CmbSwtchDelayPress", "LblSwtchSeq", "CmbSwtchSeq",
-    "LblSwtchSovra", "CmbSwtchSovra",  "LblInjTGas",    "TxtInjTimeGas",     "LblCalInjTg",  "LblParLambda",
-    "LblParLambdaMv", "ShpLambda1",    "ImgLambda1",    "TxtLambda",         "LblCalLambda", "CmbSwtchLambda",
-    "LblSwtchLambda", "ImgTime",       "LblTime",       "LblTimeBack",
-};
-
 std::string Rifila(std::string s) {
   const size_t a = s.find_first_not_of(' ');
   if (a == std::string::npos) return {};

@@ -14,6 +14,17 @@
 #include "secondline/link/ContestoSecondaLinea.h"
 #include "secondline/link/VistaFrmZU315.h"
 
+// The controls the full set shows once the first ECU has answered, by name (every
+// element of an array).
+inline constexpr const char* CONTROLLI_COMPLETI[] = {
+    "ChkSampleTara", "ImgSoglia",    "ImgSogliaH",         "ImgTarget",      "ImgTargetVal",
+    "LblTarget",     "LblSwtchPres", "LblSwtchPressDelay", "CmbSwtchBar",    "CmbSwtchDelayPress",
+    "LblSwtchSeq",   "CmbSwtchSeq",  "LblSwtchSovra",      "CmbSwtchSovra",  "LblInjTGas",
+    "TxtInjTimeGas", "LblCalInjTg",  "LblParLambda",       "LblParLambdaMv", "ShpLambda1",
+    "ImgLambda1",    "TxtLambda",    "LblCalLambda",       "CmbSwtchLambda", "LblSwtchLambda",
+    "ImgTime",       "LblTime",      "LblTimeBack",
+};
+
 // The "PARAMETRI" frame laid out for a frame width (twips): the logo, the level and
 // the switch shapes at its right, then seven value boxes (rpm, pressure, petrol time,
 // gas time, vapour temperature, gas temperature, lambda: element 1 of each box array)

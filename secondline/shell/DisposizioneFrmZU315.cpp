@@ -185,7 +185,10 @@ void DisponiPaginaGenerale(Piano& p, const Finestra& f) {
     const int top = t0 + k * passoRighe;
     p.Metti(r.Valore, r.IndiceValore, leftValore, top, 13 * u, altezzaValore);
     p.Metti(r.Etichetta, N, leftEtichetta, top + 75, 13 * u, altezzaEtichetta);
-    p.Metti(r.Unita, r.IndiceUnita, leftUnita, top + altezzaValore - altezzaEtichetta, _, altezzaEtichetta);
+    // The unit takes the room up to the panel's edge: its large font needs more than its
+    // design width.
+    p.Metti(r.Unita, r.IndiceUnita, leftUnita, top + altezzaValore - altezzaEtichetta, Destra(dx) - leftUnita - 60,
+            altezzaEtichetta);
     p.Carattere(r.Valore, r.IndiceValore, grandi ? 28 : 20);
     p.Carattere(r.Etichetta, N, grandi ? 16 : 12);
     p.Carattere(r.Unita, r.IndiceUnita, grandi ? 16 : 12);

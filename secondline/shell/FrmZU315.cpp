@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -20,6 +21,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <cmath>
+#include <vector>
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ModGlobFunct.h"
@@ -94,6 +97,19 @@ class Clessidra {
 };
 
 int TwipsDi(int pixel) { return Twips::DaPixel(pixel); }
+
+// A one-line caption's font made smaller, a point at a time, until its text fits the
+// label's width (no smaller than 8 points).
+void RiduciFinoAEntrare(QLabel& l) {
+  if (l.wordWrap() || l.text().isEmpty() || !l.pixmap().isNull()) return;
+  constexpr double PUNTI_MINIMI = 8;
+  int area = l.contentsRect().width() - 2 * l.margin();
+  if (l.indent() > 0) area -= l.indent();
+  QFont f = l.font();
+  while (f.pointSizeF() - 1 >= PUNTI_MINIMI && QFontMetrics(f).horizontalAdvance(l.text()) > area)
+    f.setPointSizeF(f.pointSizeF() - 1);
+  if (f != l.font()) l.setFont(f);
+}
 
 }  // namespace
 
@@ -603,6 +619,8 @@ void FrmZU315::MnuLng_Click() {
     if (QWidget* w = Controllo("LblCalMsg"))
       ControlliZU740::ImpostaCaption(*w, c_.Dizionario.Testi[IdTesto::MsgTaraturaAttesa]);
   });
+  // The labels that take their text's width fit the new texts.
+  Passo([&] { Disponi(); });
 }
 
 void FrmZU315::Mnufont_Click() {
@@ -743,7 +761,9 @@ void FrmZU315::AggiornaStatoCom() {
     testoAvviso = LogicaFrmZU315::TestoRicerca(p.FlagRicercaCom);
     ImpostaSpunteDispositivi(LogicaFrmZU315::VocePorta(p.UsbCom, p.ComPort()));
   }
-  if (sfondoAvviso != sfondoAvviso_) {
+  // Compared with the box's own colour: one that the layout overrides file gave it goes
+  // back to the button face once nothing is pending.
+  if (sfondoAvviso != ControlliZU740::ColoreSfondo(avviso)) {
     sfondoAvviso_ = sfondoAvviso;
     ControlliZU740::ImpostaColoreSfondo(avviso, sfondoAvviso_);
   }
@@ -787,6 +807,23 @@ void FrmZU315::showEvent(QShowEvent* evento) {
 void FrmZU315::Disponi() {
   namespace D = DisposizioneFrmZU315;
   if (isMinimized()) return;
+  // The outer size never stays below the minimum, whatever shrank the window (a window
+  // manager that ignores the size hints, or none at all, even while maximised); only a
+  // maximised window on a screen too small for the minimum keeps the screen's size.
+  Passo([&] {
+    if (isFullScreen()) return;
+    const QRect esterno = frameGeometry();
+    const auto [w, h] = D::DimensioneMinima(TwipsDi(esterno.width()), TwipsDi(esterno.height()));
+    if (w == TwipsDi(esterno.width()) && h == TwipsDi(esterno.height())) return;
+    const QSize cornice = esterno.size() - size();
+    const QSize minima(Twips::InPixel(w) - cornice.width(), Twips::InPixel(h) - cornice.height());
+    if (isMaximized()) {
+      const QScreen* schermo = screen();
+      const QSize area = schermo ? schermo->availableGeometry().size() : QSize();
+      if (area.width() < Twips::InPixel(w) || area.height() < Twips::InPixel(h)) return;
+    }
+    resize(minima);
+  });
   const QWidget* centrale = centralWidget();
   D::Finestra f;
   f.W = TwipsDi(frameGeometry().width());
@@ -794,14 +831,46 @@ void FrmZU315::Disponi() {
   f.SW = TwipsDi(centrale->width());
   f.SH = TwipsDi(centrale->height());
   f.Pagina = static_cast<int>(PaginaCorrente());
-  D::Piano p([this](std::string_view nome, int indice) -> std::optional<D::Rettangolo> {
+  // The layouts place a page's own controls from the tab control's top left corner,
+  // the tab rows included; a page lies under the rows.
+  const QPoint pagina = SstMain->currentWidget() ? SstMain->currentWidget()->mapTo(centrale, QPoint(0, 0)) : QPoint();
+  const QPoint scarto(TwipsDi(pagina.x() - SstMain->x()),
+                      TwipsDi(pagina.y() - SstMain->y() + SstMainSchede->Altezza()));
+  D::Piano p([this, scarto](std::string_view nome, int indice) -> std::optional<D::Rettangolo> {
     const QWidget* w = Controllo(nome, indice);
     if (!w) return std::nullopt;
     const QRect r = Twips::GeometriaTwips(*w);
+    // The tab control with its rows; a page's control in the tab control's corner.
+    if (w == SstMain) {
+      const QRect schede = Twips::GeometriaTwips(*SstMainSchede);
+      return D::Rettangolo{r.x(), schede.y(), r.width(), r.height() + TwipsDi(SstMainSchede->Altezza())};
+    }
+    if (w->parentWidget() && w->parentWidget() == SstMain->currentWidget())
+      return D::Rettangolo{r.x() + scarto.x(), r.y() + scarto.y(), r.width(), r.height()};
     return D::Rettangolo{r.x(), r.y(), r.width(), r.height()};
   });
   Passo([&] { DisponiBarraStato(); });
   D::DisponiForm(p, f, AltezzaSstMain, LarghezzaBarraPasso);
+  // The strip's contents to its new width.
+  Passo([&] {
+    constexpr std::nullopt_t _ = std::nullopt;
+    const GeometriaFrameParametri g = TrasferimentiParametri::DisponiFrameParametri(p.Di("FrmParametri").Width, f.W);
+    auto t = [](double v) { return static_cast<int>(std::lround(v)); };
+    p.Metti("ImgLogoS", t(g.ImgLogoSLeft), _, _, _);
+    p.Metti("ShpLevelS", t(g.ShpLevelSLeft), _, _, _);
+    p.Metti("ShpCalComm", t(g.ShpCalCommLeft), _, _, _);
+    const char* caselle[] = {"TxtRpm",    "TxtPressure", "TxtInjTimePet", "TxtInjTimeGas",
+                             "TxtTmpVap", "TxtTmpGas",   "TxtLambda"};
+    const char* etichette[] = {"LblCalRpm",     "LblCalVacuum",  "LblCalInjTp", "LblCalInjTg",
+                               "LblCalTempVap", "LblCalTempGas", "LblCalLambda"};
+    const int top = p.Di("TxtRpm", 1).Top;
+    for (size_t k = 0; k < 7; ++k) {
+      p.Metti(caselle[k], 1, t(g.BoxLeft[k]), top, t(g.LarghezzaBox), _);
+      p.Carattere(caselle[k], 1, g.FontBox);
+      p.Metti(etichette[k], D::NESSUN_INDICE, t(g.EtichettaLeft[k]), _, t(g.LarghezzaEtichetta), _);
+      p.Carattere(etichette[k], D::NESSUN_INDICE, g.FontEtichette);
+    }
+  });
   bool striscia = striscia_;
   switch (PaginaCorrente()) {
     case IdPagina::Generale:
@@ -814,14 +883,19 @@ void FrmZU315::Disponi() {
       D::DisponiPaginaTaratura(p, sst.Width, sst.Height, LarghezzaBarraPasso);
       break;
     }
-    case IdPagina::Configurazione: D::DisponiPaginaConfigurazione(p, f, AltezzaSstMain, striscia); break;
+    case IdPagina::Configurazione:
+      // The group titles and the two labels hung on their lists take their text's width.
+      for (const char* nome : {"LblFrmSwitch", "LblFrmTyp", "LblFrmRPM", "LblFrmSensor", "LblFrmOption",
+                               "LblSwtchLambda", "LblAbilTemp"}) {
+        Passo([&] {
+          if (auto* l = qobject_cast<QLabel*>(Controllo(nome))) l->resize(l->sizeHint().width(), l->height());
+        });
+      }
+      D::DisponiPaginaConfigurazione(p, f, AltezzaSstMain, striscia);
+      break;
     default: break;
   }
-  // The layouts place a page's own controls from the tab control's top left corner,
-  // the tab rows included; a page lies under the rows.
-  const QPoint pagina = SstMain->currentWidget() ? SstMain->currentWidget()->mapTo(centrale, QPoint(0, 0)) : QPoint();
-  const QPoint scarto(TwipsDi(pagina.x() - SstMain->x()),
-                      TwipsDi(pagina.y() - SstMain->y() + SstMainSchede->Altezza()));
+  std::vector<QLabel*> conCarattere;
   for (const D::Posto& posto : p.Posti()) {
     Passo([&] {
       QWidget* w = Controllo(posto.Nome, posto.Indice);
@@ -833,6 +907,7 @@ void FrmZU315::Disponi() {
         QFont carattere = w->font();
         carattere.setPointSizeF(*posto.PuntiCarattere);
         w->setFont(carattere);
+        if (auto* l = qobject_cast<QLabel*>(w)) conCarattere.push_back(l);
         return;
       }
       const QRect r = Twips::GeometriaTwips(*w);
@@ -844,6 +919,9 @@ void FrmZU315::Disponi() {
       Twips::Posiziona(*w, left, top, larghezza, altezza);
     });
   }
+  // A caption that its size step's font would cut (a narrow window with the large
+  // fonts) takes the largest size at which it fits.
+  for (QLabel* l : conCarattere) Passo([&] { RiduciFinoAEntrare(*l); });
   Passo([&] {
     if (QWidget* msg = Controllo("LblCalMsg")) {
       if (auto* l = qobject_cast<QFrame*>(msg)) l->setFrameShape(QFrame::NoFrame);

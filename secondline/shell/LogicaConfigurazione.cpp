@@ -6,6 +6,7 @@
 #include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
+#include "secondline/link/ModGlobFunct.h"
 #include "secondline/link/ModZU315.h"
 
 namespace LogicaConfigurazione {
@@ -162,16 +163,12 @@ ListeOpzioni RiempiCmbSwtch(const std::optional<std::vector<std::string>>& righe
       for (const char* i : interne) lista.emplace_back(i);
     }
   };
-  // File items in thousandths (mbar, ms), shown in whole units (bar, s).
+  // File items in thousandths (mbar, ms), shown in whole units (bar, s). Every item,
+  // an empty one too, gives an item; what is no decimal with a comma reads as 0.
   auto millesimi = [&](std::vector<std::string>& lista, const char* chiave, auto& interni) {
     if (auto v = sezione(chiave)) {
-      for (const std::string& voce : Voci(*v)) {
-        if (auto n = Valore(voce)) {
-          lista.push_back(numero(*n / 1000));
-        } else {
-          l.Avvisi.push_back(std::string(chiave) + ": \"" + voce + "\" is no number and is left out");
-        }
-      }
+      for (const std::string& voce : Voci(*v))
+        lista.push_back(numero(ModGlobFunct::ConvertiTestoInNumero(voce) / 1000));
     } else {
       for (double i : interni) lista.push_back(numero(i));
     }

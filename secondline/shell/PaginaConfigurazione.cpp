@@ -4,18 +4,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QVBoxLayout>
+#include <QStyle>
 
 #include "common/DialoghiFile.h"
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
 #include "common/ui/TestoQt.h"
+#include "common/ui/Twips.h"
 #include "secondline/link/FileConfigurazioneZU740.h"
 #include "secondline/link/ModDiz.h"
 #include "secondline/link/ModZU315Configurazione.h"
@@ -26,10 +26,11 @@ using C = L::Comando;
 
 namespace {
 
-// Dictionary entries of the option texts.
-constexpr size_t VOCE_ABILITATO = 26;
-constexpr size_t VOCE_DISABILITATO = 27;
 const char* const TIPI_SEQUENZA[] = {"Sequential", "Semi-sequential", "Full group"};
+// Design heights (twips).
+constexpr int ALTEZZA_ETICHETTA = 285;
+constexpr int ALTEZZA_LISTA = 330;
+constexpr int ALTEZZA_PULSANTE = 375;
 
 QString Q(const std::string& testo) { return TestoQt::DaByte(testo); }
 std::string Testo(const QComboBox* combo) {
@@ -68,115 +69,156 @@ PaginaConfigurazione::PaginaConfigurazione(AmbientePaginaZU740& ambiente, QWidge
 }
 
 void PaginaConfigurazione::CreaControlli() {
-  auto* esterno = new QVBoxLayout(this);
+  // The controls stand at their design places; the window's layout by size moves and
+  // widens them (DisposizioneFrmZU315).
   FrmCongif = new QFrame(this);
   FrmCongif->setObjectName("FrmCongif");
-  esterno->addWidget(FrmCongif);
-  esterno->addStretch(1);
-  auto* griglia = new QGridLayout(FrmCongif);
-  int riga = 0;
-  int colonna = 0;
-  // A caption and its control, two columns of them.
-  auto posa = [&](const char* nomeEtichetta, const char* testo, QWidget* w) {
+  Twips::Posiziona(*FrmCongif, 60, 900, 10380, 6225);
+  // The five groups' rectangles first, so that every control lies over them.
+  const struct {
+    const char* Nome;
+    int Left, Top, Height;
+  } gruppi[] = {{"ShpFrmSwitch", 45, 135, 3060},
+                {"ShpFrmTyp", 45, 3240, 1800},
+                {"ShpFrmRPM", 45, 5265, 735},
+                {"ShpFrmSensor", 5190, 135, 870},
+                {"ShpFrmOption", 5190, 1290, 4710}};
+  for (const auto& g : gruppi) {
+    auto* f = new QFrame(FrmCongif);
+    f->setObjectName(g.Nome);
+    f->setFrameShape(QFrame::Box);
+    f->setFrameShadow(QFrame::Plain);
+    f->setEnabled(false);
+    Twips::Posiziona(*f, g.Left, g.Top, 5025, g.Height);
+  }
+  auto etichetta = [&](const char* nome, const char* testo, int left, int top, int width) {
     auto* l = new QLabel(QString::fromUtf8(testo), FrmCongif);
-    l->setObjectName(nomeEtichetta);
-    griglia->addWidget(l, riga, colonna * 2);
-    griglia->addWidget(w, riga, colonna * 2 + 1);
-    if (++colonna == 2) {
-      colonna = 0;
-      ++riga;
-    }
+    l->setObjectName(nome);
+    Twips::Posiziona(*l, left, top, width, ALTEZZA_ETICHETTA);
     return l;
   };
-  auto combo = [&](const char* nome, const char* etichetta, const char* testo, C comando, bool nascosto = false) {
+  // A group's title stands on its rectangle's top line and hides it under the text;
+  // the injectors' title as the others, above the line, clear of the type row.
+  const struct {
+    const char* Nome;
+    const char* Testo;
+    int Left, Top;
+  } titoli[] = {{"LblFrmSwitch", "Switching to gas", 135, 0},
+                {"LblFrmTyp", "Injectors", 135, 3105},
+                {"LblFrmRPM", "Engine", 135, 5130},
+                {"LblFrmSensor", "Gas level sensor", 5280, 0},
+                {"LblFrmOption", "Options", 5280, 1155}};
+  for (const auto& t : titoli) {
+    QLabel* l = etichetta(t.Nome, t.Testo, t.Left, t.Top, 1500);
+    l->setAutoFillBackground(true);
+    l->setContentsMargins(2, 0, 2, 0);
+  }
+  auto combo = [&](const char* nome, C comando, int left, int top, int width, bool nascosto = false) {
     auto* cmb = new QComboBox(FrmCongif);
     cmb->setObjectName(nome);
-    QLabel* l = posa(etichetta, testo, cmb);
-    if (nascosto) {
-      cmb->hide();
-      l->hide();
-    }
+    Twips::Posiziona(*cmb, left, top, width, ALTEZZA_LISTA);
+    if (nascosto) cmb->hide();
     connect(cmb, &QComboBox::currentIndexChanged, this, [this, comando, cmb] { Scelta(comando, cmb); });
     return cmb;
   };
-  auto pulsante = [&](const char* nome, const char* testo) {
+  auto lista = [&](const char* nome, int left, int top, int width) {
+    auto* cmb = new QComboBox(FrmCongif);
+    cmb->setObjectName(nome);
+    Twips::Posiziona(*cmb, left, top, width, ALTEZZA_LISTA);
+    return cmb;
+  };
+  auto pulsante = [&](const char* nome, const char* testo, int left, int top, int width, int height) {
     auto* b = new QPushButton(QString::fromUtf8(testo), FrmCongif);
     b->setObjectName(nome);
+    Twips::Posiziona(*b, left, top, width, height);
     return b;
   };
 
-  CmbSwtchRpm = combo("CmbSwtchRpm", "LblSwtchRpm", "Switching rpm", C::CmbSwtchRpm);
-  CmbSwtchDrect = combo("CmbSwtchDrect", "LblSwtchDrect", "Switching on", C::CmbSwtchDrect);
-  CmbSwtchTemp = new QComboBox(FrmCongif);
-  CmbSwtchTemp->setObjectName("CmbSwtchTemp");
-  posa("LblSwtchTemp", "Switching temperature (\u00b0C)", CmbSwtchTemp);
+  // Switching to gas.
+  etichetta("LblSwtchRpm", "Switching rpm", 105, 360, 2070);
+  CmbSwtchRpm = combo("CmbSwtchRpm", C::CmbSwtchRpm, 2235, 300, 1095);
+  CmbSwtchDrect = combo("CmbSwtchDrect", C::CmbSwtchDrect, 3360, 300, 1665);
+  etichetta("LblSwtchTemp", "Switching temperature (\u00b0C)", 105, 840, 3150);
+  CmbSwtchTemp = lista("CmbSwtchTemp", 3360, 780, 1665);
   connect(CmbSwtchTemp, &QComboBox::currentIndexChanged, this, [this] { CmbSwtchTemp_Click(); });
-  CmbSwtchDelay = combo("CmbSwtchDelay", "LblSwtchDelay", "Switching delay (s)", C::CmbSwtchDelay);
-  CmbSwtchForce = combo("CmbSwtchForce", "LblSwtchForce", "Forced switching after (s)", C::CmbSwtchForce);
-  CmbTpyInj = new QComboBox(FrmCongif);
-  CmbTpyInj->setObjectName("CmbTpyInj");
-  posa("LblTpyInj", "Injector type", CmbTpyInj);
+  etichetta("LblSwtchDelay", "Temperature delay (s)", 105, 1320, 3150);
+  CmbSwtchDelay = combo("CmbSwtchDelay", C::CmbSwtchDelay, 3360, 1260, 1665);
+  etichetta("LblSwtchForce", "Forced switching", 105, 1800, 3150);
+  CmbSwtchForce = combo("CmbSwtchForce", C::CmbSwtchForce, 3360, 1740, 1665);
+  // Shown once a full ECU has answered.
+  etichetta("LblSwtchSeq", "Sequence delay", 105, 2280, 3150)->hide();
+  CmbSwtchSeq = combo("CmbSwtchSeq", C::CmbSwtchSeq, 3360, 2220, 1665, true);
+  etichetta("LblSwtchSovra", "Overlap", 105, 2753, 3150)->hide();
+  CmbSwtchSovra = combo("CmbSwtchSovra", C::CmbSwtchSovra, 3360, 2700, 1665, true);
+
+  // Injectors.
+  etichetta("LblTypInj", "Type", 105, 3435, 1680);
+  CmbTpyInj = lista("CmbTpyInj", 1845, 3375, 2220);
   connect(CmbTpyInj, &QComboBox::currentIndexChanged, this, [this] { CmbTpyInj_Click(); });
-  CmbMinOn = combo("CmbMinOn", "LblMinOn", "Minimum opening (ms)", C::CmbMinOn);
-  CmbTipoSequenza = combo("CmbTipoSequenza", "LblTipoSequenza", "Injection sequence", C::CmbTipoSequenza);
-  CmbSwtchCilindri = new QComboBox(FrmCongif);
-  CmbSwtchCilindri->setObjectName("CmbSwtchCilindri");
-  posa("LblSwtchCilindri", "Cylinders", CmbSwtchCilindri);
+  CmdTpyInj = pulsante("CmdTpyInj", "...", 4125, 3375, 960, ALTEZZA_LISTA);
+  CmdTpyInj->setToolTip("Injector settings");
+  CmdTpyInj->hide();
+  SldBadBit = new QSlider(Qt::Horizontal, FrmCongif);
+  SldBadBit->setObjectName("SldBadBit");
+  SldBadBit->setRange(1, 1);
+  Twips::Posiziona(*SldBadBit, 1290, 3300, 3765, ALTEZZA_LISTA);
+  SldBadBit->hide();
+  connect(SldBadBit, &QSlider::valueChanged, this, [this](int v) { Modifica(C::SldBadBit, v, std::to_string(v)); });
+  etichetta("LblBadBit", "Sensitivity", 105, 3960, 1155)->hide();
+  etichetta("LblMinOn", "Minimum opening (ms)", 105, 3960, 1680);
+  CmbMinOn = combo("CmbMinOn", C::CmbMinOn, 1845, 3900, 3240);
+  etichetta("LblTipoSequenza", "Injection sequence", 105, 4500, 1680);
+  CmbTipoSequenza = combo("CmbTipoSequenza", C::CmbTipoSequenza, 1845, 4440, 3240);
+
+  // Engine.
+  etichetta("LblSwtchCilindri", "Cylinders", 105, 5505, 1890);
+  CmbSwtchCilindri = lista("CmbSwtchCilindri", 2055, 5460, 945);
   connect(CmbSwtchCilindri, &QComboBox::currentIndexChanged, this, [this] { CmbSwtchCilindri_Click(); });
-  CmbSwtchBobine = new QComboBox(FrmCongif);
-  CmbSwtchBobine->setObjectName("CmbSwtchBobine");
-  posa("LblSwtchBobine", "Coils", CmbSwtchBobine);
+  etichetta("LblSwtchBobine", "Coils", 3060, 5505, 945);
+  CmbSwtchBobine = lista("CmbSwtchBobine", 4065, 5445, 945);
   CmbSwtchBobine->installEventFilter(this);
   connect(CmbSwtchBobine, &QComboBox::currentIndexChanged, this, [this] { CmbSwtchBobine_Click(); });
-  CmbTpyGLS = combo("CmbTpyGLS", "LblTpyGLS", "Level sensor", C::CmbTpyGLS);
-  CmbService = combo("CmbService", "LblService", "Service", C::CmbService);
-  CmbEmptyGas = combo("CmbEmptyGas", "LblEmptyGas", "Empty-gas switching", C::CmbEmptyGas);
-  CmbSwtchLambda = combo("CmbSwtchLambda", "LblSwtchLambda", "Lambda sensor", C::CmbSwtchLambda);
-  CmbAbilTemp = combo("CmbAbilTemp", "LblAbilTemp", "Gas temperature sensor", C::CmbAbilTemp);
 
-  auto* carburante = new QFrame(FrmCongif);
-  carburante->setObjectName("FrmTypFuel");
-  auto* fila = new QHBoxLayout(carburante);
-  fila->setContentsMargins(0, 0, 0, 0);
+  // Gas level sensor.
+  etichetta("LblTypGLS", "Type", 5280, 450, 1920);
+  CmbTpyGLS = combo("CmbTpyGLS", C::CmbTpyGLS, 7260, 390, 2115);
+  CmdTpyGLS = pulsante("CmdTpyGLS", "...", 9435, 390, 720, ALTEZZA_LISTA);
+  // The dictionary leaves it without a caption: a picture says what it opens.
+  CmdTpyGLS->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  CmdTpyGLS->setToolTip("Level sensor settings");
+
+  // Options.
   for (int i = 0; i < 2; ++i) {
-    auto* o = new QRadioButton(i == 0 ? "Lpg" : "Cng", carburante);
+    auto* o = new QRadioButton(i == 0 ? "LPG" : "CNG", FrmCongif);
     o->setObjectName(QStringLiteral("OptTypFuel(%1)").arg(i));
-    fila->addWidget(o);
+    Twips::Posiziona(*o, i == 0 ? 7395 : 8895, 1545, 1320, ALTEZZA_LISTA);
     OptTypFuel[static_cast<size_t>(i)] = o;
     connect(o, &QRadioButton::toggled, this, [this, i](bool acceso) {
       if (acceso) Modifica(C::OptTypFuel, i, i == 0 ? "Lpg" : "Cng");
     });
   }
-  posa("LblTypFuel", "Fuel", carburante);
+  etichetta("LblTypFuel", "Fuel", 5280, 2025, 2030);
   ChkTurbo = new QCheckBox("Turbo engine", FrmCongif);
   ChkTurbo->setObjectName("ChkTurbo");
-  posa("LblTurbo", "", ChkTurbo);
+  Twips::Posiziona(*ChkTurbo, 7395, 2040, 2750, ALTEZZA_LISTA);
   connect(ChkTurbo, &QCheckBox::toggled, this, [this](bool acceso) { Modifica(C::ChkTurbo, acceso ? 1 : 0, ""); });
-  // The controls hidden by design come last, so that they leave no gap.
-  CmbSwtchSeq = combo("CmbSwtchSeq", "LblSwtchSeq", "Sequential switching delay", C::CmbSwtchSeq, true);
-  CmbSwtchSovra = combo("CmbSwtchSovra", "LblSwtchSovra", "Overlap", C::CmbSwtchSovra, true);
-  CmbSwtchBar = combo("CmbSwtchBar", "LblSwtchBar", "End-of-gas pressure (bar)", C::CmbSwtchBar, true);
-  CmbSwtchDelayPress = combo("CmbSwtchDelayPress", "LblSwtchDelayPress", "End-of-gas delay (s)", C::CmbSwtchDelayPress,
-                             true);
-  SldBadBit = new QSlider(Qt::Horizontal, FrmCongif);
-  SldBadBit->setObjectName("SldBadBit");
-  SldBadBit->setRange(1, 1);
-  posa("LblBadBit", "Sensitivity", SldBadBit)->hide();
-  SldBadBit->hide();
-  connect(SldBadBit, &QSlider::valueChanged, this, [this](int v) { Modifica(C::SldBadBit, v, std::to_string(v)); });
-
-  if (colonna != 0) ++riga;
-  auto* pulsanti = new QHBoxLayout;
-  CmdTpyGLS = pulsante("CmdTpyGLS", "Level sensor...");
-  CmdTpyInj = pulsante("CmdTpyInj", "Injectors...");
-  CmdTpyInj->hide();
-  CmdExpert = pulsante("CmdExpert", "Expert...");
+  etichetta("LblService", "Service", 5280, 2580, 1920);
+  CmbService = combo("CmbService", C::CmbService, 7260, 2520, 2895);
+  etichetta("LblEmptyGas", "Empty gas", 5280, 3210, 1920);
+  CmbEmptyGas = combo("CmbEmptyGas", C::CmbEmptyGas, 7260, 3150, 2895);
+  // Shown once a full ECU has answered.
+  etichetta("LblSwtchPres", "Min. pressure (bar)", 5280, 3720, 1900)->hide();
+  CmbSwtchBar = combo("CmbSwtchBar", C::CmbSwtchBar, 7240, 3660, 900, true);
+  etichetta("LblSwtchPressDelay", "Pressure delay (s)", 8195, 3720, 1000)->hide();
+  CmbSwtchDelayPress = combo("CmbSwtchDelayPress", C::CmbSwtchDelayPress, 9255, 3660, 900, true);
+  etichetta("LblSwtchLambda", "Lambda probe", 5280, 4380, 1500);
+  CmbSwtchLambda = combo("CmbSwtchLambda", C::CmbSwtchLambda, 8100, 4320, 2055);
+  etichetta("LblAbilTemp", "Gas temp.", 5280, 4920, 1500);
+  CmbAbilTemp = combo("CmbAbilTemp", C::CmbAbilTemp, 8100, 4800, 2055);
+  CmdReserVar = pulsante("CmdReserVar", "Reset all", 5280, 5445, 1815, ALTEZZA_PULSANTE);
+  CmdExpert = pulsante("CmdExpert", "Expert...", 7155, 5445, 1095, ALTEZZA_PULSANTE);
   CmdExpert->hide();
-  CmdMaxPower = pulsante("CmdMaxPower", "Power limits...");
-  CmdReserVar = pulsante("CmdReserVar", "Reset All");
-  for (QPushButton* b : {CmdTpyGLS, CmdTpyInj, CmdExpert, CmdMaxPower, CmdReserVar}) pulsanti->addWidget(b);
-  pulsanti->addStretch(1);
-  griglia->addLayout(pulsanti, riga, 0, 1, 4);
+  CmdMaxPower = pulsante("CmdMaxPower", "Power limits...", 8310, 5445, 1650, ALTEZZA_PULSANTE);
 
   connect(CmdExpert, &QPushButton::clicked, this, [this] { a_.ApriFinestra(IdFinestra::FrmSetExpert); });
   connect(CmdMaxPower, &QPushButton::clicked, this, [this] { a_.ApriFinestra(IdFinestra::FrmSetExpert); });
@@ -211,13 +253,18 @@ void PaginaConfigurazione::Evento(EventoFinestra evento, bool aperta) {
 
 void PaginaConfigurazione::RiempiCmbSwtch() {
   Aggiornamento guardia(a_.Stato().AggiornamentoInCorso);
+  // The option texts of the chosen language; the built-in ones while the dictionary
+  // has given none.
   L::TestiOpzioni testi;
-  auto voce = [&](size_t n, std::string& dove) {
-    const std::string& t = ModDiz::TestoDizionario(c_, n);
+  auto voce = [&](IdTesto id, std::string& dove) {
+    const std::string& t = c_.Dizionario.Testi[id];
     if (!t.empty()) dove = t;
   };
-  voce(VOCE_ABILITATO, testi.Abilitato);
-  voce(VOCE_DISABILITATO, testi.Disabilitato);
+  voce(IdTesto::TestoAbilitato, testi.Abilitato);
+  voce(IdTesto::TestoDisabilitato, testi.Disabilitato);
+  voce(IdTesto::TestoGasVuotoAttivo, testi.GasVuotoAttivo);
+  voce(IdTesto::TestoCmbSwtchDrect0, testi.Direzione0);
+  voce(IdTesto::TestoCmbSwtchDrect1, testi.Direzione1);
   liste_ = L::RiempiCmbSwtch(c_, testi);
   if (!liste_.Avvisi.empty()) {
     std::string testo = "RiempiCmbSwtch_Err: Config error";

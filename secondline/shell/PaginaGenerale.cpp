@@ -522,6 +522,10 @@ void PaginaGenerale::CmdPlay_Click() {
   RichiestaDialogoFile richiesta;
   richiesta.Salva = true;
   richiesta.Cartella = c_.CartellaRadice + "\\SAMPLES";
+  // The dialog opens in the recordings' folder with no name filled in: a missing folder
+  // is made first, else the dialog would take its name for the file's.
+  if (!Piattaforma::CartellaEsiste(Piattaforma::PercorsoNativo(richiesta.Cartella)))
+    Piattaforma::CreaCartella(Piattaforma::PercorsoNativo(richiesta.Cartella));
   richiesta.Filtro = "View Files  (*.vfl)|*.vfl";
   const std::string nome = DialoghiFile::Scegli(richiesta);
   if (nome.empty()) return;  // cancelled: nothing saved

@@ -1,6 +1,7 @@
 #include "secondline/shell/UCtrlBar.h"
 
 #include <QPainter>
+#include <QResizeEvent>
 
 #include "common/ui/Colori.h"
 
@@ -18,10 +19,24 @@ void UCtrlBar::Configura(int16_t& maxVal, int16_t minVal, int16_t& stepVal, uint
   sfondo_ = backBarClr;
   primoPiano_ = foreBarClr;
   bordoSegmenti_ = modeVal > 0;
+  configurata_ = true;
+  update();
+}
+
+void UCtrlBar::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (!configurata_ || e->size().width() == e->oldSize().width()) return;
+  int16_t massimo = barra_.MaxVal();
+  int16_t passo = barra_.StepVal();
+  const bool bordo = bordoSegmenti_;
+  barra_.Configura(massimo, barra_.MimVal(), passo, barra_.Modo(), width() * TWIP_PER_PIXEL);
+  bordoSegmenti_ = bordo;
+  if (valore_) barra_.ImpostaValore(*valore_);
   update();
 }
 
 void UCtrlBar::SetValore(double v) {
+  valore_ = v;
   barra_.ImpostaValore(v);
   update();
 }

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 #include "secondline/shell/BarraSegmentata.h"
 
@@ -30,10 +31,14 @@ class UCtrlBar : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+  // A new width lays the segments out again over it, the value kept.
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   BarraSegmentata barra_;
   uint32_t sfondo_ = 0x8000000Fu;
   uint32_t primoPiano_ = 0x80000001u;
   bool bordoSegmenti_ = false;
+  bool configurata_ = false;
+  std::optional<double> valore_;
 };

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,12 +21,15 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
@@ -34,16 +38,19 @@
 #include "common/PompaMessaggi.h"
 #include "common/platform/File.h"
 #include "common/platform/Orologio.h"
+#include "common/ui/Colori.h"
 #include "common/ui/PompaMessaggiQt.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "secondline/FabbricaZU740.h"
+#include "secondline/calibration/FrmTaratura.h"
 #include "secondline/dialogs/FrmStartUp.h"
 #include "secondline/dialogs/FrmUpdate.h"
 #include "secondline/link/FileConfigurazioneZU740.h"
 #include "secondline/link/ModComm.h"
 #include "secondline/link/ModDiz.h"
 #include "secondline/link/TestiFrmZU315.h"
+#include "secondline/link/TrasferimentiParametri.h"
 #include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/DisposizioneFrmZU315.h"
 #include "secondline/shell/FrmDiz.h"
@@ -52,6 +59,7 @@
 #include "secondline/shell/UCtrlBar.h"
 #include "tests/secondline/support/BancoZU740.h"
 #include "tests/support/CartellaTemporanea.h"
+#include "tests/support/ControlloTesti.h"
 #include "tests/support/DialoghiFinti.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 #include "tools/fwgen/GeneraFirmware.h"
@@ -232,6 +240,7 @@ TEST(FinestraZU740, TestiLinguaECarattere) {
 
   // Every caption, tab title and tool tip the pass fills, on the controls the window
   // has, is the dictionary's text and none is empty.
+  std::set<std::string> mancanti;
   auto controllaTesti = [&](const char* lingua) {
     DizionarioSecondaLinea copia;
     copia.TestiDizionario = b.c->Dizionario.TestiDizionario;
@@ -249,8 +258,12 @@ TEST(FinestraZU740, TestiLinguaECarattere) {
       }
       if (a.Tipo != Bersaglio::Caption && a.Tipo != Bersaglio::ToolTip) continue;
       EXPECT_FALSE(a.Testo.empty()) << lingua << " " << a.Nome;
+      // A control by another name than the dictionary's would keep its design caption.
       QObject* o = b.f->findChild<QObject*>(QString::fromStdString(ControlliZU740::Nome(a.Nome, a.Indice)));
-      if (!o) continue;
+      if (!o) {
+        mancanti.insert(ControlliZU740::Nome(a.Nome, a.Indice));
+        continue;
+      }
       ++visti;
       std::string mostrato;
       if (auto* v = qobject_cast<QAction*>(o))
@@ -269,6 +282,18 @@ TEST(FinestraZU740, TestiLinguaECarattere) {
     EXPECT_GT(visti, 25) << lingua;
   };
   controllaTesti("English");
+  // The controls the full set shows once an ECU has answered are the window's too.
+  for (const char* nome : CONTROLLI_COMPLETI)
+    if (!b.f->Controllo(nome) && ControlliZU740::Elementi(*b.f, nome).isEmpty()) mancanti.insert(nome);
+  // The Modeling page does not build its point, line and mode captions yet.
+  for (const char* nome :
+       {"LblAlfa", "LblBadBit_2", "LblMinOn_2", "LblMul", "LblOffset", "LblPlace", "TxtGasMod", "TxtPetrolMod"})
+    mancanti.erase(nome);
+  EXPECT_TRUE(mancanti.empty()) << [&] {
+    std::string t;
+    for (const std::string& n : mancanti) t += n + " ";
+    return t;
+  }();
   EXPECT_EQ(b.f->SstMain->tabText(0).toStdString(), "Calibration - F5");
   EXPECT_EQ(b.f->MnuLng->text().toStdString(), "Language");
   EXPECT_EQ(b.c->Dizionario.Testi[IdTesto::TestoDisabilitato], "Disabled");
@@ -326,6 +351,15 @@ TEST(FinestraZU740, TestiLinguaECarattere) {
     disabilitato |= l->findText("Disabilitato") >= 0;
   }
   EXPECT_TRUE(disabilitato);
+  // The lists' own dictionary texts: switching direction and the empty-gas "on".
+  auto voci = [&](const char* nome) {
+    std::vector<std::string> v;
+    if (auto* l = configurazione->findChild<QComboBox*>(nome))
+      for (int i = 0; i < l->count(); ++i) v.push_back(TestoQt::AByte(l->itemText(i)));
+    return v;
+  };
+  EXPECT_EQ(voci("CmbSwtchDrect"), (std::vector<std::string>{"Accelerazione", "Rilascio"}));
+  EXPECT_EQ(voci("CmbEmptyGas"), (std::vector<std::string>{"Disabilitato", "Attivo"}));
 
   // Esc keeps the language, with nothing said.
   scelte = {};
@@ -375,7 +409,8 @@ TEST(FinestraZU740, FileLables) {
       "[Width]\r\n99999\r\n[EndName]\r\n \r\n[Name]\r\nTxtStatusBar\r\n[Index]\r\n2\r\n[ForeColor]\r\n255\r\n"
       "[EndName]\r\n[Fine pagina Principale]\r\n"
       "[Sessione pagina Barra Stato Macchina]\r\n[Name]\r\nTxtStatusBar\r\n[Index]\r\n2\r\n[ForeColor]\r\n"
-      "&HFF00&\r\n[EndName]\r\n[Fine pagina Barra Stato Macchina]\r\n"
+      "&HFF00&\r\n[EndName]\r\n[Name]\r\nTxtStatusBar\r\n[Index]\r\n0\r\n[BackColor]\r\n&HFF00&\r\n[EndName]\r\n"
+      "[Fine pagina Barra Stato Macchina]\r\n"
       "[pagina Map-F7]\r\nFalse\r\n[Osci Scope]\r\nTrue\r\n";
   const struct {
     const char* Caso;
@@ -404,6 +439,13 @@ TEST(FinestraZU740, FileLables) {
     EXPECT_EQ(ControlliZU740::ColoreTesto(*giri) == 0x0000FFu, !k.Mappa) << k.Caso;
     EXPECT_LT(giri->width(), 1000) << k.Caso;
     EXPECT_EQ(ControlliZU740::ColoreTesto(*b.f->TxtStatusBar[2]), k.Mappa ? 0x00FFFFFFu : 0x00FF00u) << k.Caso;
+    // The notice box's colour from the file lasts only until the status bar's next
+    // refresh with nothing pending: the button face.
+    EXPECT_EQ(ControlliZU740::ColoreSfondo(*b.f->TxtStatusBar[0]), k.Mappa ? Colori::FACCIA_PULSANTE : 0x00FF00u)
+        << k.Caso;
+    b.c->Comm.FlagRicercaCom = 255;
+    b.f->AggiornaStatoCom();
+    EXPECT_EQ(ControlliZU740::ColoreSfondo(*b.f->TxtStatusBar[0]), Colori::FACCIA_PULSANTE) << k.Caso;
     // The captions still came from the dictionary.
     EXPECT_EQ(b.f->SstMain->tabText(0).toStdString(), "Calibration - F5") << k.Caso;
     // The tabs in rows of three, or of two without the Map: two rows either way; a
@@ -775,7 +817,11 @@ TEST(FinestraZU740, PulsantiDellaPaginaGenerale) {
 
   DialoghiFinti dialoghi;
   const std::string traccia = Piattaforma::PercorsoNativo(b.c->Traccia.Percorso());
-  const std::string campioni = b.cartella.Cartella("ZU740/SAMPLES");
+  const std::string campioni = b.cartella.File("ZU740/SAMPLES");
+  // An installation without its recordings' folder.
+  for (const std::string& f : Piattaforma::FileInCartella(campioni)) Piattaforma::CancellaFile(campioni + "/" + f);
+  std::filesystem::remove(campioni);
+  ASSERT_FALSE(Piattaforma::CartellaEsiste(campioni));
   ASSERT_TRUE(Piattaforma::ScriviFileAtomico(traccia, "before the press\r\n"));
   p->CmdPlay->click();
   EXPECT_EQ(ControlliZU740::Tag(*p->CmdPlay), "1");
@@ -785,6 +831,9 @@ TEST(FinestraZU740, PulsantiDellaPaginaGenerale) {
   EXPECT_EQ(ControlliZU740::Tag(*p->CmdPlay), "0");
   ASSERT_EQ(dialoghi.chieste.size(), 1u);
   EXPECT_TRUE(dialoghi.chieste[0].Salva);
+  // Offered in the recordings' folder, made when missing.
+  EXPECT_EQ(Piattaforma::PercorsoNativo(dialoghi.chieste[0].Cartella), campioni);
+  EXPECT_TRUE(Piattaforma::CartellaEsiste(campioni));
   EXPECT_TRUE(Piattaforma::FileInCartella(campioni).empty());
 
   p->CmdPlay->click();
@@ -939,4 +988,234 @@ TEST(FinestraZU740, PaginaGeneraleSegueIlMotoreECommuta) {
   // The ECU's own fuel and mode bytes are its own; every other byte is as before.
   for (size_t i : {B2::CARBURANTE_ATTUALE, B2::MODO_ECU}) atteso[i] = dopo[i];
   EXPECT_EQ(Hex(dopo), Hex(atteso));
+}
+
+namespace {
+
+namespace D = DisposizioneFrmZU315;
+
+// A control's place the way the layout functions see it (pixels): a page's own control
+// from the tab control's top left corner, its tab rows included; the tab control with
+// its rows.
+QRect PostoComeLoVedeLaDisposizione(FrmZU315& f, const QWidget& w) {
+  QRect r = w.geometry();
+  if (&w == f.SstMain) return QRect(r.x(), f.SstMainSchede->y(), r.width(), r.height() + f.SstMainSchede->height());
+  if (w.parentWidget() && w.parentWidget() == f.SstMain->currentWidget())
+    r.moveTopLeft(w.mapTo(f.centralWidget(), QPoint(0, 0)) - f.SstMainSchede->pos());
+  return r;
+}
+
+// The window's own layout once more on the places it applied, for its selected page:
+// every place it sets stands (to a pixel), every font it sets is the control's.
+void ControllaPosti(FrmZU315& f) {
+  D::Finestra fin;
+  fin.W = Twips::DaPixel(f.frameGeometry().width());
+  fin.H = Twips::DaPixel(f.frameGeometry().height());
+  fin.SW = Twips::DaPixel(f.centralWidget()->width());
+  fin.SH = Twips::DaPixel(f.centralWidget()->height());
+  fin.Pagina = static_cast<int>(static_cast<IdPagina>(f.SstMain->currentIndex()));
+  D::Piano p([&](std::string_view nome, int indice) -> std::optional<D::Rettangolo> {
+    const QWidget* w = f.Controllo(nome, indice);
+    if (!w) return std::nullopt;
+    const QRect r = Twips::Rettangolo(0, 0, 0, 0).united(PostoComeLoVedeLaDisposizione(f, *w));
+    return D::Rettangolo{Twips::DaPixel(r.x()), Twips::DaPixel(r.y()), Twips::DaPixel(r.width()),
+                         Twips::DaPixel(r.height())};
+  });
+  int32_t altezza = 0, barra = 0;
+  D::DisponiForm(p, fin, altezza, barra);
+  bool striscia = false;
+  switch (static_cast<IdPagina>(f.SstMain->currentIndex())) {
+    case IdPagina::Taratura: {
+      const D::Rettangolo sst = p.Di("SstMain");
+      D::DisponiPaginaTaratura(p, sst.Width, sst.Height, barra);
+      break;
+    }
+    case IdPagina::Configurazione: D::DisponiPaginaConfigurazione(p, fin, altezza, striscia); break;
+    case IdPagina::Generale: D::DisponiPaginaGenerale(p, fin); break;
+    default: break;
+  }
+  ASSERT_FALSE(p.Posti().empty());
+  auto vicino = [](int pixel, std::optional<int> twips) {
+    return !twips || std::abs(pixel - Twips::InPixel(*twips)) <= 1;
+  };
+  std::set<std::pair<std::string, int>> visti;
+  for (const D::Posto& passo : p.Posti()) {
+    if (!visti.insert({passo.Nome, passo.Indice}).second) continue;
+    const D::Posto posto = *p.Posto_(passo.Nome, passo.Indice);  // the last place set
+    SCOPED_TRACE(ControlliZU740::Nome(posto.Nome, posto.Indice));
+    QWidget* w = f.Controllo(posto.Nome, posto.Indice);
+    ASSERT_TRUE(w);  // the window has every control the layout places
+    // A caption may be smaller, so that its text fits.
+    if (posto.PuntiCarattere) {
+      if (qobject_cast<QLabel*>(w))
+        EXPECT_LE(w->font().pointSizeF(), *posto.PuntiCarattere);
+      else
+        EXPECT_EQ(w->font().pointSizeF(), *posto.PuntiCarattere);
+    }
+    const QRect r = PostoComeLoVedeLaDisposizione(f, *w);
+    EXPECT_TRUE(vicino(r.x(), posto.Left)) << r.x();
+    EXPECT_TRUE(vicino(r.y(), posto.Top)) << r.y();
+    EXPECT_TRUE(vicino(r.width(), posto.Width)) << r.width();
+    EXPECT_TRUE(vicino(r.height(), posto.Height)) << r.height();
+  }
+  // The live-values strip laid out to its width.
+  const GeometriaFrameParametri g = TrasferimentiParametri::DisponiFrameParametri(
+      Twips::DaPixel(f.FrmParametri->width()), fin.W);
+  QWidget* giri = f.Controllo("TxtRpm", 1);
+  ASSERT_TRUE(giri);
+  EXPECT_LE(std::abs(giri->width() - Twips::InPixel(static_cast<int>(std::lround(g.LarghezzaBox)))), 1);
+  QWidget* lambda = f.Controllo("TxtLambda", 1);
+  ASSERT_TRUE(lambda);
+  EXPECT_LE(std::abs(lambda->x() - Twips::InPixel(static_cast<int>(std::lround(g.BoxLeft[6])))), 1);
+  EXPECT_EQ(giri->font().pointSizeF(), g.FontBox);
+}
+
+// The controls on screen directly in `contenitore` (but those named), each pair apart.
+void ControllaSeparati(QWidget& contenitore, const std::set<std::string>& sfondi) {
+  std::vector<QWidget*> w;
+  for (QWidget* c : contenitore.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (c->isVisible() && !sfondi.count(c->objectName().toStdString())) w.push_back(c);
+  for (size_t i = 0; i < w.size(); ++i)
+    for (size_t j = i + 1; j < w.size(); ++j)
+      EXPECT_FALSE(w[i]->geometry().intersects(w[j]->geometry()))
+          << w[i]->objectName().toStdString() << " " << w[j]->objectName().toStdString();
+}
+
+}  // namespace
+
+// Built by the program's factory, in either language, at the minimum window size, at
+// 1280 x 1000 and at the minimum width with the large fonts: the General, Calibration
+// and Configuration pages stand where the window's layout functions put them, their
+// controls apart (the Configuration page's in its five titled groups); on those pages
+// and the Modeling page no text is cut and no button covered, before an ECU has
+// answered and with the controls a full ECU shows.
+TEST(FinestraZU740, PagineDispostePerDimensioneInOgniLingua) {
+  for (const char* lingua : {"English", "Italiano"}) {
+    SCOPED_TRACE(lingua);
+    BancoFinestra b(0);
+    b.cartella.Scrivi("ZU740/LNG/Italiano.diz", Leggi(DATI + "/LNG/Italiano.diz"));
+    b.cartella.Scrivi("ZU740/LNG/diz.con", b.radice + "\\lng\\" + lingua + ".diz\r\n");
+    ASSERT_TRUE(ModDiz::CaricaDizionario(*b.c, false));
+    b.f = b.fabbrica->CreaFinestraPrincipale();
+    b.f->showNormal();
+    QApplication::processEvents();
+    FrmZU315& f = *b.f;
+    const QSize cornice = f.frameGeometry().size() - f.size();
+    for (bool completa : {false, true}) {
+      SCOPED_TRACE(completa ? "full set" : "before an ECU");
+      if (completa) f.Ambiente().Trasferimenti().AggiornaVisibilitaControlli();
+      // The minimum, 1280 x 1000, and the large fonts at the minimum width.
+      for (const auto [w, h] : {std::pair{10920, 8580}, std::pair{19200, 15000}, std::pair{10920, 12000}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        f.resize(Twips::InPixel(w) - cornice.width(), Twips::InPixel(h) - cornice.height());
+        QApplication::processEvents();
+        ASSERT_EQ(Twips::DaPixel(f.frameGeometry().width()), w);
+        for (IdPagina pagina :
+             {IdPagina::Generale, IdPagina::Taratura, IdPagina::Configurazione, IdPagina::Modellazione}) {
+          SCOPED_TRACE(static_cast<int>(pagina));
+          f.SelezionaPagina(pagina);
+          QApplication::processEvents();
+          ControllaPosti(f);
+          QWidget& p = *f.Pagina(pagina);
+          EXPECT_TRUE(ControlloTesti::TestiTagliati(p).empty())
+              << ControlloTesti::Elenco(ControlloTesti::TestiTagliati(p));
+          EXPECT_TRUE(ControlloTesti::PulsantiCoperti(p).empty())
+              << ControlloTesti::Elenco(ControlloTesti::PulsantiCoperti(p));
+          if (f.FrmParametri->isVisible())
+            EXPECT_TRUE(ControlloTesti::TestiTagliati(*f.FrmParametri).empty())
+                << ControlloTesti::Elenco(ControlloTesti::TestiTagliati(*f.FrmParametri));
+        }
+        // Calibration: the status frame left, Yes at its top right, Esc at its foot; the
+        // message and the step bar over the step caption, apart.
+        f.SelezionaPagina(IdPagina::Taratura);
+        QApplication::processEvents();
+        auto* t = dynamic_cast<FrmTaratura*>(f.Pagina(IdPagina::Taratura));
+        ASSERT_TRUE(t);
+        ControllaSeparati(*t, {});
+        EXPECT_LT(t->CmdCalStart->geometry().bottom(), t->CmdCalCancel->geometry().top());
+        EXPECT_LT(t->FrmCalStatus->geometry().right(), t->CmdCalStart->geometry().left());
+        EXPECT_LE(t->CmdCalCancel->geometry().bottom(), t->height());
+        ControllaSeparati(*t->FrmCalStatus, {"LblCalStep", "ShpCalStep(1)"});
+        EXPECT_TRUE(t->ShpCalStep[0]->geometry().contains(t->ShpCalStep[1]->geometry()));
+        for (QWidget* w : {static_cast<QWidget*>(t->LblCalMsg), static_cast<QWidget*>(t->ShpCalStep[0])})
+          EXPECT_TRUE(t->LblCalStep->geometry().contains(w->geometry())) << w->objectName().toStdString();
+        EXPECT_EQ(t->LarghezzaPiena(), Twips::DaPixel(t->ShpCalStep[0]->width()) - 30);
+
+        // Configuration: every control in one of the groups, apart from the others; each
+        // title on its group's top edge with the dictionary's text.
+        f.SelezionaPagina(IdPagina::Configurazione);
+        QApplication::processEvents();
+        QWidget* cornice = f.Controllo("FrmCongif");
+        ASSERT_TRUE(cornice);
+        const std::pair<const char*, const char*> gruppi[] = {{"ShpFrmSwitch", "LblFrmSwitch"},
+                                                              {"ShpFrmTyp", "LblFrmTyp"},
+                                                              {"ShpFrmRPM", "LblFrmRPM"},
+                                                              {"ShpFrmSensor", "LblFrmSensor"},
+                                                              {"ShpFrmOption", "LblFrmOption"}};
+        std::set<std::string> rettangoli;
+        std::vector<QRect> aree;
+        for (const auto& [forma, titolo] : gruppi) {
+          SCOPED_TRACE(titolo);
+          QWidget* r = f.Controllo(forma);
+          auto* l = qobject_cast<QLabel*>(f.Controllo(titolo));
+          ASSERT_TRUE(r && l);
+          rettangoli.insert(forma);
+          aree.push_back(r->geometry());
+          EXPECT_TRUE(r->isVisible() && l->isVisible());
+          EXPECT_LE(std::abs(l->geometry().center().y() - r->geometry().top()), l->height());
+          EXPECT_GE(l->x(), r->x());
+          EXPECT_LE(l->geometry().right(), r->geometry().right());
+          EXPECT_LE(r->geometry().bottom(), cornice->height());
+          EXPECT_LE(r->geometry().right(), cornice->width());
+        }
+        EXPECT_EQ(TestoQt::AByte(qobject_cast<QLabel*>(f.Controllo("LblFrmRPM"))->text()),
+                  std::string(lingua) == "English" ? "Engine" : "Motore");
+        ControllaSeparati(*cornice, rettangoli);
+        for (QWidget* w : cornice->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+          const std::string n = w->objectName().toStdString();
+          if (!w->isVisible() || rettangoli.count(n) || n.rfind("LblFrm", 0) == 0) continue;
+          EXPECT_TRUE(std::any_of(aree.begin(), aree.end(), [&](const QRect& a) { return a.contains(w->geometry()); }))
+              << n;
+        }
+      }
+    }
+  }
+}
+
+// A window shrunk below its minimum (by a window system that ignores the size hints)
+// comes back to the minimum; the injector bars' segments span the bars at any width, so
+// a full 21 ms fills a bar.
+TEST(FinestraZU740, MinimoEBarreDegliIniettori) {
+  BancoFinestra b(0);
+  ASSERT_TRUE(ModDiz::CaricaDizionario(*b.c, false));
+  b.f = b.fabbrica->CreaFinestraPrincipale();
+  b.f->showNormal();
+  QApplication::processEvents();
+  FrmZU315& f = *b.f;
+  const QSize cornice = f.frameGeometry().size() - f.size();
+  f.setMinimumSize(0, 0);
+  f.resize(400, 300);
+  QApplication::processEvents();
+  EXPECT_EQ(Twips::DaPixel(f.frameGeometry().width()), DisposizioneFrmZU315::LARGHEZZA_MINIMA);
+  EXPECT_EQ(Twips::DaPixel(f.frameGeometry().height()), DisposizioneFrmZU315::ALTEZZA_MINIMA);
+
+  auto* g = dynamic_cast<PaginaGenerale*>(f.Pagina(IdPagina::Generale));
+  ASSERT_TRUE(g);
+  f.SelezionaPagina(IdPagina::Generale);
+  for (const auto [w, h] : {std::pair{10920, 8580}, std::pair{19200, 15000}, std::pair{10920, 8580}}) {
+    SCOPED_TRACE(w);
+    f.resize(Twips::InPixel(w) - cornice.width(), Twips::InPixel(h) - cornice.height());
+    QApplication::processEvents();
+    for (UCtrlBar* barra : {g->InjPetBar[0], g->InjGasBar[3]}) {
+      barra->SetValore(21);
+      const BarraSegmentata& s = barra->Barra();
+      const int pieno = static_cast<int>(s.Segmenti()) * s.LarghezzaSegmento();
+      // Whole-pixel segments: the row falls short of the bar by less than a pixel each.
+      const int larghezza = Twips::DaPixel(barra->width());
+      EXPECT_LE(pieno, larghezza + s.LarghezzaSegmento());
+      EXPECT_GT(pieno, larghezza - static_cast<int>(s.Segmenti()) * Twips::DaPixel(1)) << pieno;
+      for (size_t k = 0; k < s.Segmenti(); ++k) EXPECT_TRUE(s.Acceso(k)) << k;
+      barra->SetValore(0);
+    }
+  }
 }

@@ -494,7 +494,7 @@ TEST(PaginaConfigurazione, OgniSceltaDelBlocco3NellaEcu) {
       {"injector",
        [&] {
          b.messaggi.Rispondi(RispostaMessaggio::Si);
-         Scegli(p->CmbTpyInj, "Injector type B");
+         Scegli(p->CmbTpyInj, "Injector B");
        },
        {{B3::TIPO_INIETTORE, B3::TIPO_INIETTORE},
         {B3::TEMPO_INIETTORE, B3::TEMPO_PWM1},

@@ -89,13 +89,14 @@ TEST(LogicaConfigurazione, ListeDalFileEInterne) {
   b.c.Tabelle.TabellaTipiIniettore = {Tipo(1, "Fast"), Tipo(2, "   ")};
   b.c.Tabelle.TabellaSondeLambda = {RecSondaLambda{"NULL", 0}};
   const L::ListeOpzioni l = b.Liste(
-      "[FORZA COMM.]\r\n30|60\r\n[PRESSIONI DI FINE GAS]\r\n600|700,5|0.8\r\n[RITARDO DI FINE GAS]\r\n100|abc\r\n");
+      "[FORZA COMM.]\r\n30|60\r\n[PRESSIONI DI FINE GAS]\r\n600|700,5|0.5|1000|\r\n[RITARDO DI FINE "
+      "GAS]\r\n100|abc||-50\r\n");
   EXPECT_EQ(l.CmbSwtchForce, (V{"Disabled", "30", "60"}));
-  // Either separator reads; an item still no number is left out with a warning.
-  EXPECT_EQ(l.CmbSwtchBar, (V{"0,6", "0,7005", "0,0008"}));
-  EXPECT_EQ(l.CmbSwtchDelayPress, (V{"0,1"}));
-  ASSERT_EQ(l.Avvisi.size(), 1u);
-  EXPECT_NE(l.Avvisi[0].find("abc"), std::string::npos);
+  // The pressure and delay items in thousandths with a decimal comma; a decimal point,
+  // a letter or an empty item reads as 0, and every item stays, with nothing said.
+  EXPECT_EQ(l.CmbSwtchBar, (V{"0,6", "0,7005", "0", "1", "0"}));
+  EXPECT_EQ(l.CmbSwtchDelayPress, (V{"0,1", "0", "0", "-0,05"}));
+  EXPECT_TRUE(l.Avvisi.empty());
   EXPECT_EQ(l.CmbMinOn, (V{"0,5", "1,5"}));
   EXPECT_EQ(l.CmbBadBit, (V{"0,12", "0,25"}));  // 0.125 to two decimals, halves to even
   EXPECT_TRUE(l.CmbSwtchSeq.empty());
