@@ -285,10 +285,8 @@ TEST(FinestraZU740, TestiLinguaECarattere) {
   // The controls the full set shows once an ECU has answered are the window's too.
   for (const char* nome : CONTROLLI_COMPLETI)
     if (!b.f->Controllo(nome) && ControlliZU740::Elementi(*b.f, nome).isEmpty()) mancanti.insert(nome);
-  // The Modeling page does not build its point, line and mode captions yet.
-  for (const char* nome :
-       {"LblAlfa", "LblBadBit_2", "LblMinOn_2", "LblMul", "LblOffset", "LblPlace", "TxtGasMod", "TxtPetrolMod"})
-    mancanti.erase(nome);
+  // The Modeling page's column has no multiplier heading and its plot no gas-axis title.
+  for (const char* nome : {"LblMul", "TxtGasMod"}) mancanti.erase(nome);
   EXPECT_TRUE(mancanti.empty()) << [&] {
     std::string t;
     for (const std::string& n : mancanti) t += n + " ";
