@@ -1,6 +1,7 @@
 #include "secondline/shell/GrigliaZU740.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -248,6 +249,18 @@ void GrigliaZU740::ImpostaRidisegno(bool attivo) {
   // Turned on again, the grid is painted once with everything changed meanwhile.
   viewport()->setUpdatesEnabled(attivo);
   if (attivo) viewport()->update();
+}
+
+QItemSelectionModel::SelectionFlags GrigliaZU740::selectionCommand(const QModelIndex& indice,
+                                                                   const QEvent* evento) const {
+  // The view would keep a selected block on a press inside it (it might start a drag)
+  // and select the cell only at the release, after the press has been handled.
+  if (evento && evento->type() == QEvent::MouseButtonPress && indice.isValid()) {
+    const auto* m = static_cast<const QMouseEvent*>(evento);
+    if (m->button() == Qt::LeftButton && !(m->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
+      return QItemSelectionModel::ClearAndSelect;
+  }
+  return QTableWidget::selectionCommand(indice, evento);
 }
 
 QModelIndex GrigliaZU740::moveCursor(CursorAction azione, Qt::KeyboardModifiers modificatori) {

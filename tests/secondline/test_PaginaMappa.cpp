@@ -32,9 +32,12 @@
 #include "secondline/FabbricaZU740.h"
 #include "secondline/calibration/FrmMappa.h"
 #include "secondline/calibration/LogicaMappa.h"
+#include "secondline/link/ModDiz.h"
+#include "secondline/link/ModZU315.h"
 #include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/GrigliaZU740.h"
 #include "tests/secondline/support/BancoZU740.h"
+#include "tests/support/ControlloTesti.h"
 #include "tests/support/LimitiTempo.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
@@ -446,6 +449,23 @@ TEST(PaginaMappa, RotazioneEInvioDellaMappa) {
   Pausa(200);
   EXPECT_EQ(p->GrdMappetta->Testo(3, 4), "-5");
   EXPECT_EQ(DallaGriglia(p->GrdMappetta), atteso);
+
+  // A block dragged, then a click inside it: the clicked cell alone is selected, "-"
+  // changes it alone and the send writes exactly that cell.
+  Trascina(p->GrdMappetta, 6, 5, 12, 7);
+  EXPECT_EQ(p->Selezione(), (L::SelezioneMappa{6, 5, 12, 7}));
+  QTest::mouseClick(p->GrdMappetta->viewport(), Qt::LeftButton, {}, CentroCella(p->GrdMappetta, 12, 5));
+  EXPECT_EQ(p->Selezione(), (L::SelezioneMappa{12, 5, 12, 5}));
+  EXPECT_TRUE(SelezioneSu(p->GrdMapSample, 12, 5, 12, 5));
+  Clicca(p->cmdMeno);
+  EXPECT_EQ(p->GrdMappetta->Testo(12, 5), "-1");
+  EXPECT_EQ(p->GrdMappetta->Testo(11, 5), "0");
+  EXPECT_EQ(p->GrdMappetta->Testo(12, 6), "0");
+  Clicca(p->CmdDownMap);
+  atteso[11 * 16 + 4] = static_cast<char>(255);
+  ASSERT_TRUE(Attendi([&] { return b.Campioni(Mem::Corretti) == atteso; }, 5000));
+  Pausa(300);
+  EXPECT_EQ(b.Campioni(Mem::Corretti), atteso);
 }
 
 // Online: the interpolation (with the high threshold on the last marker row) erases the
