@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -327,6 +328,7 @@ void FrmMappa::DisponiGriglieMappa() {
   PctPuntaSamp->resize(PctPuntaMap->size());
   metti(ImgSoglia, geo_.ImgSoglia);
   metti(ImgSogliaH, geo_.ImgSogliaH);
+  for (QLabel* s : {ImgSoglia, ImgSogliaH}) MettiSoglia(s, L::Intero(ControlliZU740::Tag(*s)).value_or(0));
   metti(ImgTarget, geo_.ImgTarget);
   ControlliZU740::ImpostaTag(*ImgTarget, geo_.TagImgTarget);
   metti(LblTarget[0], geo_.LblTarget0);
@@ -459,21 +461,41 @@ void FrmMappa::CreaEtichetteTarget() {
   const D::Posto barra = PostoDi(*ImgTarget);
   const double passo = ModGlobFunct::ConvertiTestoInNumero(ControlliZU740::Tag(*ImgTarget));
   const D::Posto modello = PostoDi(*LblTarget[0]);
-  const auto etichette = D::CreaEtichetteTarget(barra, passo, modello.width, modello.height);
+  // Each number no wider than the room between two numbers shown, so that none lies
+  // on its neighbour, in a font in which the widest ("-10") fits it.
+  const bool tutte = barra.width > 4000;
+  const double larghezza = passo > 0 ? std::min(modello.width, passo * (tutte ? 1 : 2)) : modello.width;
+  const int larghezzaPx = std::max(1, Px(larghezza));
+  QFont carattere = LblTarget[0]->font();
+  for (int punti = carattere.pointSize(); punti > 5; --punti) {
+    carattere.setPointSize(punti);
+    if (QFontMetrics(carattere).horizontalAdvance(QStringLiteral("-10")) <= larghezzaPx) break;
+  }
+  const auto etichette = D::CreaEtichetteTarget(barra, passo, larghezza, modello.height);
+  // The scale's ends stay on the page and clear of the threshold markers beside the
+  // samples grid.
+  const int destra = std::min(ImgSoglia->x(), ImgSogliaH->x());
   for (size_t i = 0; i < etichette.size(); ++i) {
     QLabel*& l = LblTarget[i + 1];
     if (!l) {
       l = new QLabel(TestoQt::DaByte(etichette[i].Testo), this);
       l->setObjectName(QStringLiteral("LblTarget(%1)").arg(i + 1));
       l->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+      // A caption only: a press there reaches the bar or the marker under it.
+      l->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    l->setFont(carattere);
     const D::Posto& p = etichette[i].Posto_;
-    l->setGeometry(Px(p.left), Px(p.top), std::max(1, Px(p.width)), std::max(1, Px(p.height)));
+    const int w = std::max(1, Px(p.width));
+    const int x = std::max(0, std::min(Px(p.left), destra - w));
+    l->setGeometry(x, Px(p.top), w, std::max(1, Px(p.height)));
     l->setVisible(etichette[i].Visibile);
     l->raise();
   }
   MettiTargetVal(c_.Dati.Blocco3.Target);
   LblTarget[0]->hide();
+  ImgSoglia->raise();
+  ImgSogliaH->raise();
 }
 
 void FrmMappa::MettiTargetVal(int32_t target) {
@@ -490,8 +512,8 @@ void FrmMappa::DisegnaTabellaCorrezione() {
 }
 
 void FrmMappa::MettiSoglia(QLabel* img, int riga) {
-  const QPoint g = GrdMapSample->pos();
-  img->move(img->x(), g.y() + Twips::InPixel(static_cast<int>((riga + 1) * geo_.AltezzaRiga)));
+  // On the upper edge of the row as the grid draws it.
+  img->move(img->x(), GrdMapSample->y() + GrdMapSample->rowHeight(1) * (riga + 1));
 }
 
 void FrmMappa::SpostaPuntatoriMappetta() {

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -137,6 +138,25 @@ std::string DallaGriglia(GrigliaZU740* g) {
   return t;
 }
 
+// A press on the window at da's centre, a move and a release at a (a point of su), as
+// the window system gives them: they reach whatever control lies at the press.
+void TrascinaNellaFinestra(QWidget* da, QWidget* su, QPoint a) {
+  QWidget* finestra = da->window();
+  QWindow* w = finestra->windowHandle();
+  ASSERT_TRUE(w);
+  const QPointF inizio = da->mapTo(finestra, da->rect().center());
+  const QPointF fine = su->mapTo(finestra, a);
+  auto evento = [&](QEvent::Type tipo, QPointF p, Qt::MouseButtons tasti) {
+    QMouseEvent e(tipo, p, p, finestra->mapToGlobal(p), Qt::LeftButton, tasti, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+    QApplication::processEvents();
+  };
+  evento(QEvent::MouseButtonPress, inizio, Qt::LeftButton);
+  evento(QEvent::MouseMove, (inizio + fine) / 2, Qt::LeftButton);
+  evento(QEvent::MouseMove, fine, Qt::LeftButton);
+  evento(QEvent::MouseButtonRelease, fine, Qt::NoButton);
+}
+
 }  // namespace
 
 // Offline, built by the program's factory: F7 shows the page with its headings; tables
@@ -197,7 +217,7 @@ TEST(PaginaMappa, OgniControlloDellaFabbrica) {
   EXPECT_EQ(p->LblTime->text(), "4");
   EXPECT_EQ(ControlliZU740::Tag(*p->ImgSoglia), "3");
   EXPECT_EQ(ControlliZU740::Tag(*p->ImgSogliaH), "9");
-  EXPECT_EQ(p->ImgSoglia->y(), s->y() + Twips::InPixel(static_cast<int>(4 * p->Geometria().AltezzaRiga)));
+  EXPECT_EQ(p->ImgSoglia->y(), s->y() + s->rowHeight(1) * 4);
 
   // A selection dragged up and left on the map grid is mirrored on the samples grid
   // and painted on both.
@@ -568,6 +588,49 @@ TEST(PaginaMappa, InterpolazioneCancellazioniEMappaDinamica) {
   std::string dopo;
   b.sim->Accedi([&](SimEcu::ModelloEcu& e) { dopo = e.SecondaLinea().Blocco3(); });
   EXPECT_EQ(dopo, blocco3);
+}
+
+// Online: the two threshold markers dragged as the installer drags them, each dropped
+// on a row of the samples grid: it snaps to that row, and block 3 changes only in the
+// high nibble of its byte (13 for the low threshold, 61 for the high one).
+TEST(PaginaMappa, SoglieTrascinateNellaMemoriaDellaEcu) {
+  Banco b(1);
+  b.sim->Accedi([](SimEcu::ModelloEcu& e) {
+    std::string& b3 = e.SecondaLinea().Blocco3();
+    // On the first rows, beside the target scale's end.
+    b3[B3::TEMPO_ATTESA] = static_cast<char>(0x05);       // low threshold row 0, time 5
+    b3[B3::TIPO_SONDA_LAMBDA] = static_cast<char>(0x13);  // high threshold row 1, sensor 3
+  });
+  b.AvviaCollegato();
+  FrmMappa* p = b.Pagina();
+  ASSERT_TRUE(p);
+  b.f->resize(b.f->minimumSize());
+  ASSERT_TRUE(Attendi([&] { return ControlliZU740::Tag(*p->ImgSogliaH) == "1"; }, 5000));
+  GrigliaZU740* s = p->GrdMapSample;
+  std::string blocco3;
+  b.sim->Accedi([&](SimEcu::ModelloEcu& e) { blocco3 = e.SecondaLinea().Blocco3(); });
+  const struct {
+    QLabel* marca;
+    int riga;     // the map row it is dropped on
+    size_t byte;  // of block 3
+    uint8_t valore;
+  } trascinamenti[] = {{p->ImgSoglia, 6, B3::TEMPO_ATTESA, 0x65}, {p->ImgSogliaH, 10, B3::TIPO_SONDA_LAMBDA, 0xA3}};
+  for (const auto& t : trascinamenti) {
+    const std::string nome = t.marca->objectName().toStdString();
+    TrascinaNellaFinestra(t.marca, s, CentroCella(s, t.riga + 1, 3));
+    EXPECT_EQ(t.marca->y(), s->y() + s->rowHeight(1) * (t.riga + 1)) << nome;
+    blocco3[t.byte] = static_cast<char>(t.valore);
+    ASSERT_TRUE(Attendi(
+        [&] {
+          std::string ora;
+          b.sim->Accedi([&](SimEcu::ModelloEcu& e) { ora = e.SecondaLinea().Blocco3(); });
+          return ora == blocco3;
+        },
+        5000))
+        << nome << ": " << int(b.ByteBlocco(false, t.byte));
+    ASSERT_TRUE(Attendi([&] { return ControlliZU740::Tag(*t.marca) == std::to_string(t.riga); }, 5000)) << nome;
+    EXPECT_EQ(t.marca->y(), s->y() + s->rowHeight(1) * (t.riga + 1)) << nome;
+  }
 }
 
 // Reported figures: a refresh with nothing changed, and a redraw of both grids. Runs
