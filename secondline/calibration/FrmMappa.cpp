@@ -211,10 +211,11 @@ void FrmMappa::CreaControlli() {
   FrmSupport->hide();
   OptMapGas = new QCheckBox("**** CAMPIONI GAS", FrmSupport);
   OptMapGas->setObjectName("OptMapGas");
+  // The differences view, the page's first; unchecked, OptMapGas chooses the petrol
+  // or the gas samples.
   ChkDiff = new QCheckBox("D(TGas- TBenz)", FrmSupport);
   ChkDiff->setObjectName("ChkDiff");
   ChkDiff->setChecked(true);
-  ChkDiff->hide();
   auto casella = [this](const char* nome, const char* testo) {
     auto* t = new QLineEdit(QString::fromUtf8(testo), FrmSupport);
     t->setObjectName(nome);
@@ -229,28 +230,15 @@ void FrmMappa::CreaControlli() {
   }
   TxtMaxDelta = casella("TxtMaxDelta", "4");
   TxtSampleRow = casella("TxtSampleRow", "3");
-  ShpCampBenzOK = etichetta(FrmSupport, "ShpCampBenzOK", "");
-  LblStatoCampioniBenzina = etichetta(FrmSupport, "LblStatoCampioniBenzina", "Petrol samples");
-  ImpostaColore(ShpCampBenzOK, L::STATO_ROSSO);
-  {
-    // The frame's own rows, in pixels of its design.
-    const struct {
-      QWidget* w;
-      int x, y, l, h;
-    } posti[] = {{OptMapGas, 6, 4, 140, 18},
-                 {ChkDiff, 6, 22, 140, 18},
-                 {new QLabel("Min_Diff", FrmSupport), 6, 24, 60, 18},
-                 {TxtMinDiffCorr, 70, 24, 40, 18},
-                 {new QLabel("Max_Val", FrmSupport), 6, 44, 60, 18},
-                 {TxtMaxValCorr, 70, 44, 40, 18},
-                 {new QLabel("Max Variaz.", FrmSupport), 6, 64, 60, 18},
-                 {TxtMaxDelta, 70, 64, 40, 18},
-                 {new QLabel("Samples/row", FrmSupport), 116, 24, 60, 18},
-                 {TxtSampleRow, 116, 44, 30, 18},
-                 {ShpCampBenzOK, 116, 66, 14, 14},
-                 {LblStatoCampioniBenzina, 132, 64, 80, 18}};
-    for (const auto& p : posti) p.w->setGeometry(p.x, p.y, p.l, p.h);
+  for (const char* nome : {"Min_Diff", "Max_Val", "Max Variaz.", "Samples"}) {
+    auto* l = new QLabel(QString::fromUtf8(nome), FrmSupport);
+    l->setObjectName(QStringLiteral("LblSupporto(%1)").arg(nome));
   }
+  // The petrol-samples status shows in the normal view too, under the petrol lock.
+  ShpCampBenzOK = etichetta(this, "ShpCampBenzOK", "");
+  LblStatoCampioniBenzina = etichetta(this, "LblStatoCampioniBenzina", "Petrol samples");
+  LblStatoCampioniBenzina->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  ImpostaColore(ShpCampBenzOK, L::STATO_ROSSO);
 
   connect(CmdPiu, &QPushButton::clicked, this, [this] { ModificaCelle(1, false); });
   connect(cmdMeno, &QPushButton::clicked, this, [this] { ModificaCelle(-1, false); });
@@ -262,6 +250,7 @@ void FrmMappa::CreaControlli() {
   connect(ChkBLoccaBenz, &QCheckBox::clicked, this, [this] { ChkBLoccaBenz_Click(); });
   connect(OptAdattaDina, &QCheckBox::clicked, this, [this] { OptAdattaDina_Click(); });
   connect(OptMapGas, &QCheckBox::clicked, this, [this] { OptMapGas_Click(); });
+  connect(ChkDiff, &QCheckBox::clicked, this, [this] { OptMapGas_Click(); });
   connect(CmdTimeDw, &QPushButton::clicked, this, [this] { Tempo(-1); });
   connect(CmdTimeUp, &QPushButton::clicked, this, [this] { Tempo(1); });
 }
@@ -346,10 +335,19 @@ void FrmMappa::DisponiGriglieMappa() {
   D::Posto supporto = geo_.FrmSupport;
   supporto.height = 1350;
   metti(FrmSupport, supporto);
-  OptMapGas->resize(std::max(1, Px(geo_.LarghezzaOptMapGas)), OptMapGas->height());
-  metti(ChkBLoccaBenz, {d.left, geo_.PctRetta.top + geo_.PctRetta.height + 120, d.width, 300});
-  metti(LblAbsPres, {d.left, geo_.PctRetta.top + geo_.PctRetta.height + 480, d.width / 2, 240});
-  metti(LblAbsPresVal, {d.left + d.width / 2, geo_.PctRetta.top + geo_.PctRetta.height + 480, d.width / 2, 240});
+  DisponiSupporto();
+  // Under the correction picture: the petrol lock, the petrol-samples status and (in
+  // the extended view) the absolute pressure, each as wide as the column up to the
+  // threshold markers.
+  const double piede = geo_.PctRetta.top + geo_.PctRetta.height;
+  const double colonna = geo_.ImgSoglia.left - d.left;
+  metti(ChkBLoccaBenz, {d.left, piede + 120, colonna, 300});
+  AdattaCarattere(ChkBLoccaBenz, ChkBLoccaBenz->text());
+  metti(ShpCampBenzOK, {d.left + 45, piede + 480, 210, 210});
+  metti(LblStatoCampioniBenzina, {d.left + 330, piede + 450, colonna - 330, 270});
+  AdattaCarattere(LblStatoCampioniBenzina, LblStatoCampioniBenzina->text());
+  metti(LblAbsPres, {d.left, piede + 780, d.width / 2, 240});
+  metti(LblAbsPresVal, {d.left + d.width / 2, piede + 780, d.width / 2, 240});
   GrdMappetta->show();
   GrdMapSample->setVisible(GrdMappetta->isVisibleTo(this));
   CreaEtichetteTarget();
@@ -358,6 +356,45 @@ void FrmMappa::DisponiGriglieMappa() {
   SpostaPuntatoriMappetta();
   PctPuntaMap->raise();
   PctPuntaSamp->raise();
+}
+
+void FrmMappa::DisponiSupporto() {
+  // Rows of the service frame under its top edge: the two view switches, then the
+  // three settings with their boxes at the left, the samples a row needs at the right.
+  const int alto = 3, riga = std::max(16, (FrmSupport->height() - alto - 2) / 5);
+  const int larghezza = FrmSupport->width();
+  OptMapGas->setGeometry(4, alto, larghezza - 8, riga);
+  ChkDiff->setGeometry(4, alto + riga, larghezza - 8, riga);
+  const auto etichetta = [this](const char* nome) {
+    return FrmSupport->findChild<QLabel*>(QStringLiteral("LblSupporto(%1)").arg(QString::fromUtf8(nome)));
+  };
+  const std::array<std::pair<QLabel*, QLineEdit*>, 3> impostazioni{{{etichetta("Min_Diff"), TxtMinDiffCorr},
+                                                                    {etichetta("Max_Val"), TxtMaxValCorr},
+                                                                    {etichetta("Max Variaz."), TxtMaxDelta}}};
+  int testi = 0;
+  for (const auto& [l, t] : impostazioni) testi = std::max(testi, l->fontMetrics().horizontalAdvance(l->text()) + 2);
+  const int casella = 30;
+  for (size_t i = 0; i < impostazioni.size(); ++i) {
+    const int y = alto + riga * static_cast<int>(i + 2);
+    impostazioni[i].first->setGeometry(4, y, testi, riga);
+    impostazioni[i].second->setGeometry(4 + testi, y, casella, riga);
+  }
+  const int destra = 4 + testi + casella + 6;
+  QLabel* campioni = etichetta("Samples");
+  campioni->setGeometry(destra, alto + riga * 2, std::max(1, larghezza - destra - 4), riga);
+  AdattaCarattere(campioni, campioni->text());
+  TxtSampleRow->setGeometry(destra, alto + riga * 3, casella, riga);
+}
+
+void FrmMappa::AdattaCarattere(QWidget* w, const QString& testo) {
+  // The text in the control's own width: its font made smaller when it does not fit.
+  QFont f = font();
+  const int spazio = qobject_cast<QCheckBox*>(w) ? w->width() - 22 : w->width();
+  for (int punti = f.pointSize(); punti > 6; --punti) {
+    f.setPointSize(punti);
+    if (QFontMetrics(f).horizontalAdvance(testo) <= spazio) break;
+  }
+  w->setFont(f);
 }
 
 void FrmMappa::resizeEvent(QResizeEvent* e) {
@@ -873,6 +910,11 @@ void FrmMappa::Evento(EventoFinestra evento, bool aperta) {
       break;
     case EventoFinestra::Passo8:
       if (aperta) VisualizzaPuntoInjTimeMap();
+      break;
+    case EventoFinestra::ControlliNascosti:
+      // The service frame stands in the correction picture's place: the picture is
+      // hidden under it.
+      PctRetta->setVisible(!FrmSupport->isVisibleTo(this));
       break;
     case EventoFinestra::Passo54:
       // The correction curve follows the ECU's table while the page is shown.

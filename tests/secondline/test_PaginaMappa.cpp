@@ -254,14 +254,30 @@ TEST(PaginaMappa, OgniControlloDellaFabbrica) {
   EXPECT_TRUE(SelezioneSu(m, 1, 2, 3, 4));
   EXPECT_EQ(m->Testo(1, 3), "0");  // the edits stay: the corrected table did not change
 
-  // The view switch: with the differences off, the gas samples on light cyan.
-  p->ChkDiff->setChecked(false);
-  p->OptMapGas->click();
-  EXPECT_EQ(s->Testo(1, 1), "60");
-  EXPECT_EQ(s->ColoreSfondo(5, 5), Colori::FINESTRA);
-  p->OptMapGas->click();
+  // The petrol-samples status shows in the normal view.
+  EXPECT_TRUE(p->ShpCampBenzOK->isVisible());
+  EXPECT_TRUE(p->LblStatoCampioniBenzina->isVisible());
+  // The view switches in the extended view, in place of the correction picture: the
+  // differences first; without them the petrol samples on yellow, then the gas
+  // samples on light cyan.
+  const Qt::KeyboardModifiers tutti = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+  QTest::keyClick(b.f.get(), Qt::Key_X, tutti);
+  ASSERT_TRUE(p->ChkDiff->isVisible());
+  EXPECT_FALSE(p->PctRetta->isVisible());
+  EXPECT_TRUE(p->ChkDiff->isChecked());
+  Clicca(p->ChkDiff);
   EXPECT_EQ(s->Testo(1, 1), "47");
-  p->ChkDiff->setChecked(true);
+  EXPECT_EQ(s->ColoreSfondo(1, 1), L::GIALLO);
+  EXPECT_EQ(s->ColoreSfondo(5, 5), Colori::FINESTRA);
+  Clicca(p->OptMapGas);
+  EXPECT_EQ(s->Testo(1, 1), "60");
+  EXPECT_EQ(s->ColoreSfondo(1, 1), L::CIANO_CHIARO);
+  Clicca(p->OptMapGas);
+  EXPECT_EQ(s->Testo(1, 1), "47");
+  Clicca(p->ChkDiff);
+  EXPECT_EQ(s->Testo(1, 1), "13");
+  QTest::keyClick(b.f.get(), Qt::Key_X, tutti);
+  EXPECT_TRUE(p->PctRetta->isVisible());
 
   // Time buttons keep the low threshold row of the high nibble.
   Clicca(p->CmdTimeUp);
