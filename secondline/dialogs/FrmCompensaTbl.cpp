@@ -172,6 +172,9 @@ void FrmCompensaTbl::CreaFrame(Griglia g, const char* frame, const char* griglia
   Metti(grd, SINISTRA_GRIGLIA, TOP_GRIGLIA, LARGHEZZA_GRIGLIA, ALTEZZA_GRIGLIA);
   grd->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grd->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The selected cell shows its own colours (the edited correction yellow with black
+  // text), not the toolkit's selection.
+  grd->ImpostaSelezioneDipinta(false);
   auto* pct = new QLabel(f);
   pct->setObjectName(marcatore);
   pct->setAutoFillBackground(true);

@@ -39,6 +39,8 @@ class DelegatoGriglia final : public QStyledItemDelegate {
  protected:
   void initStyleOption(QStyleOptionViewItem* opzioni, const QModelIndex& indice) const override {
     QStyledItemDelegate::initStyleOption(opzioni, indice);
+    if (const auto* g = qobject_cast<const GrigliaZU740*>(parent()); g && !g->SelezioneDipinta())
+      opzioni->state &= ~QStyle::State_Selected;
     const bool fissa = indice.data(RUOLO_FISSA).toBool();
     const QVariant sfondo = indice.data(RUOLO_SFONDO);
     const QVariant testo = indice.data(RUOLO_TESTO);
@@ -241,6 +243,11 @@ bool GrigliaZU740::Seleziona(int riga, int colonna, int rigaSel, int colonnaSel)
                                               std::max(riga, rigaSel), std::max(colonna, colonnaSel)),
                    true);
   return true;
+}
+
+void GrigliaZU740::ImpostaSelezioneDipinta(bool dipinta) {
+  selezioneDipinta_ = dipinta;
+  viewport()->update();
 }
 
 void GrigliaZU740::ImpostaRidisegno(bool attivo) {

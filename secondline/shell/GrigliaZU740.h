@@ -75,6 +75,10 @@ class GrigliaZU740 final : public QTableWidget {
   // colonnaSel), both corners included; false when either corner is refused.
   bool Seleziona(int riga, int colonna, int rigaSel, int colonnaSel);
 
+  // Off: a selected cell is drawn with its own colours, without the selection's.
+  bool SelezioneDipinta() const { return selezioneDipinta_; }
+  void ImpostaSelezioneDipinta(bool dipinta);
+
   bool Ridisegno() const { return ridisegno_; }
   void ImpostaRidisegno(bool attivo);
 
@@ -92,4 +96,5 @@ class GrigliaZU740 final : public QTableWidget {
   int colonneFisse_ = 0;
   int altezzaMinima_ = 0;
   bool ridisegno_ = true;
+  bool selezioneDipinta_ = true;
 };

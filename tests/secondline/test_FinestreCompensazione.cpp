@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -90,6 +91,15 @@ TEST(FinestreCompensazione, OgniControlloDellaFabbrica) {
   EXPECT_EQ(w->CmbSmagAcc->currentText().toStdString(), "5");
   EXPECT_EQ(t.CompPress[31], 22);  // showing it changed nothing
   EXPECT_DOUBLE_EQ(b.c->Richieste.RitardoScritturaCompensazioni, 0);
+  // Below 20 the search starts at the second entry: 10 selects "25", 20 itself "20".
+  for (const auto& [memorizzata, mostrata] : {std::pair{10, "25"}, std::pair{20, "20"}, std::pair{19, "25"}}) {
+    t.CompPress[31] = memorizzata;
+    QEvent attiva(QEvent::WindowActivate);
+    QApplication::sendEvent(w, &attiva);
+    EXPECT_EQ(w->CmbTempAttiva->currentText().toStdString(), mostrata) << memorizzata;
+    EXPECT_EQ(t.CompPress[31], memorizzata);
+  }
+  EXPECT_DOUBLE_EQ(b.c->Richieste.RitardoScritturaCompensazioni, 0);
 
   // A press shorter than the repeat: one step; the write waits for the release.
   ASSERT_TRUE(pres.ImpostaCellaCorrente(1, 3));
@@ -136,6 +146,25 @@ TEST(FinestreCompensazione, OgniControlloDellaFabbrica) {
   EXPECT_EQ(b.c->Richieste.CompensazioniDaScrivere, 0);
   ASSERT_TRUE(smag.ImpostaCellaCorrente(1, 2));
   EXPECT_EQ(smag.ColoreSfondo(1, 2), 0x00FFFFu);  // the current correction cell in yellow
+  {
+    // As drawn: yellow with black figures, no selection colour over it.
+    const QImage cella = smag.viewport()->grab(smag.visualRect(smag.model()->index(1, 2))).toImage();
+    ASSERT_FALSE(cella.isNull());
+    int gialli = 0, scuri = 0, altri = 0;
+    for (int y = 2; y < cella.height() - 2; ++y)
+      for (int x = 2; x < cella.width() - 2; ++x) {
+        const QColor k = cella.pixelColor(x, y);
+        if (k.red() > 200 && k.green() > 200 && k.blue() < 80)
+          ++gialli;
+        else if (k.red() < 140 && k.green() < 140 && k.blue() < 140 && std::abs(k.red() - k.blue()) < 40)
+          ++scuri;
+        else if (k.blue() > k.red() + 60)
+          ++altri;
+      }
+    EXPECT_GT(gialli, cella.width() * cella.height() / 2);
+    EXPECT_GT(scuri, 0);
+    EXPECT_EQ(altri, 0);
+  }
 
   // Boxes and lists.
   b.c->Richieste.RitardoScritturaCompensazioni = 0;
