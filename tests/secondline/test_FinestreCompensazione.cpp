@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
@@ -270,10 +271,14 @@ TEST(FinestreCompensazione, ConfrontoTempiDallaPagina) {
   QApplication::processEvents();
   auto* p = b.Pagina<FrmModellazione>(IdPagina::Modellazione);
   ASSERT_TRUE(p);
+  b.f->move(240, 130);
+  QApplication::processEvents();
   Clicca(p->ChkSampleTara);
   auto* w = b.f->findChild<FrmSampleTara*>("FrmSampleTara");
   ASSERT_TRUE(w);
   EXPECT_TRUE(w->isVisible());
+  // 15 twips (one pixel) from the screen's corner, not from the main window's.
+  EXPECT_EQ(w->frameGeometry().topLeft(), w->screen()->geometry().topLeft() + QPoint(1, 1));
   EXPECT_EQ(w->TxtDelay->text().toStdString(), "500");
   w->SldFiltro->setValue(10);
   // The General page keeps the smoothed petrol time: it is 0 until live data come, so

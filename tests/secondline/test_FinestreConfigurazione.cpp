@@ -299,8 +299,14 @@ TEST(FinestreConfigurazione, LivelloDallaFabbrica) {
   r.TipoSensoreLivello = static_cast<uint8_t>(tab[1].Id);
   ASSERT_EQ(tab[1].Inverso, 0);
 
+  b.f->move(240, 130);
+  QApplication::processEvents();
   auto* w = b.Apri<FrmLevelSetting>(IdFinestra::FrmLevelSetting, "FrmLevelSetting");
   ASSERT_TRUE(w);
+  // Centred on the main window.
+  const QPoint scarto = w->frameGeometry().center() - b.f->frameGeometry().center();
+  EXPECT_LE(std::abs(scarto.x()), 2) << w->frameGeometry().x();
+  EXPECT_LE(std::abs(scarto.y()), 2) << w->frameGeometry().y();
   w->Timer1->stop();  // ticked by hand below
   EXPECT_EQ(w->windowTitle().toStdString(), "Level sensor - " + tab[1].Nome);
   for (int k = 0; k < 4; ++k) {
