@@ -24,8 +24,10 @@
 #include "secondline/calibration/FrmModellazione.h"
 #include "secondline/dialogs/FrmCompensaTbl.h"
 #include "secondline/dialogs/FrmSampleTara.h"
+#include "secondline/link/ModDiz.h"
 #include "secondline/shell/GrigliaZU740.h"
 #include "tests/secondline/support/BancoZU740.h"
+#include "tests/support/ControlloTesti.h"
 #include "tools/ecusim/MemoriaTabelleSecondaLinea.h"
 
 using namespace BancoZU740;
@@ -58,6 +60,23 @@ void Tasto(FrmCompensaTbl& w, GrigliaZU740& g, Qt::Key k, Qt::KeyboardModifiers 
 }
 
 int Marcatore(FrmCompensaTbl& w, Griglia g) { return Twips::DaPixel(w.MarcatoreDi(g)->x()); }
+
+// The bench with the dictionary file installed and stored as the installer's choice,
+// loaded as the start-up loads it.
+BancoZU740::Opzioni InLingua(const std::string& dizionario) {
+  BancoZU740::Opzioni o;
+  o.FileLng = {"Italiano.diz"};
+  o.PrimaDelSimulatore = [dizionario](BancoZU740::Banco& b) {
+    b.cartella.Scrivi("ZU740/LNG/diz.con", b.radice + "\\lng\\" + dizionario + "\r\n");
+  };
+  return o;
+}
+
+// What the caption-and-covered-control check finds in a window: "" when nothing.
+std::string Difetti(const QWidget& w) {
+  return ControlloTesti::Elenco(ControlloTesti::TestiTagliati(w)) +
+         ControlloTesti::Elenco(ControlloTesti::PulsantiCoperti(w));
+}
 
 }  // namespace
 
@@ -259,6 +278,57 @@ TEST(FinestreCompensazione, OgniControlloDellaFabbrica) {
   EXPECT_TRUE(b.f->findChildren<FrmCompensaTbl*>().isEmpty() || !b.f->findChild<FrmCompensaTbl*>()->isVisible());
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(!campioni || !campioni->isVisible());
+}
+
+// Every text of the compensation and comparison windows whole and every button
+// reachable, in both languages and with the main window at its minimum size and at
+// 1280 x 1000: the lean-out frame in both views (in the slider view its grid marker
+// is gone with the grid), the gas temperature frame shown.
+TEST(FinestreCompensazione, TestiInteriEPulsantiScoperti) {
+  for (const char* lingua : {"English.diz", "Italiano.diz"}) {
+    Banco b(0, InLingua(lingua));
+    ASSERT_TRUE(ModDiz::CaricaDizionarioAvvio(*b.c));
+    b.c->Comm.ComState = COM_OFFLINE;
+    TabelleSecondaLinea& t = b.c->TabelleEcu;
+    for (int k = 0; k < 15; ++k) {
+      t.CompPress[static_cast<size_t>(2 * k)] = 4000;
+      t.CompTempRid[static_cast<size_t>(2 * k)] = -127;
+      t.CompSmag[static_cast<size_t>(2 * k)] = 2500;  // 20 ms
+      for (auto* tab : {&t.CompPress, &t.CompTempRid, &t.CompSmag, &t.CompTempGas})
+        (*tab)[static_cast<size_t>(2 * k + 1)] = -100;
+    }
+    b.f = b.fabbrica->CreaFinestraPrincipale();
+    b.f->show();
+    QApplication::processEvents();
+    for (const QSize dimensione : {b.f->minimumSize(), QSize(1280, 1000)}) {
+      b.f->resize(dimensione);
+      Pausa(30);
+      const std::string dove = std::string(lingua) + " " + std::to_string(b.f->width()) + "x" +
+                               std::to_string(b.f->height());
+      Finestre fin(b);
+      FrmCompensaTbl* w = fin.Apri();
+      ASSERT_TRUE(w) << b.UltimoMessaggio();
+      QApplication::processEvents();
+      EXPECT_EQ(Difetti(*w), "") << dove << ", grid view";
+      Clicca(w->CmdCambiaBarra);
+      ASSERT_TRUE(w->PctSlider->isVisible());
+      EXPECT_FALSE(w->MarcatoreDi(Griglia::Smag)->isVisible());
+      EXPECT_EQ(Difetti(*w), "") << dove << ", slider view";
+      Clicca(w->CmdCambiaBarra);
+      EXPECT_TRUE(w->MarcatoreDi(Griglia::Smag)->isVisible());
+      QTest::keyClick(w, Qt::Key_X, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+      EXPECT_EQ(Difetti(*w), "") << dove << ", gas temperature frame";
+      w->close();
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+      // The comparison window, as the factory opens it for its box.
+      ASSERT_TRUE(b.fabbrica->MostraFinestra(IdFinestra::FrmSampleTara, b.f->Ambiente()));
+      auto* confronto = b.f->findChild<FrmSampleTara*>("FrmSampleTara");
+      ASSERT_TRUE(confronto && confronto->isVisible());
+      EXPECT_EQ(Difetti(*confronto), "") << dove << ", comparison window";
+      confronto->close();
+    }
+  }
 }
 
 // The comparison window: refreshed every fourth tick while its box is checked (the
