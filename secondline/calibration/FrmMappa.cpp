@@ -290,6 +290,25 @@ void FrmMappa::DisponiGriglieMappa() {
   GrdMappetta->hide();
   QFont carattere = GrdMappetta->font();
   carattere.setPointSize(geo_.DimensioneCarattere);
+  {
+    // The widest figures a cell shows ("-128" on the map, "-255" among the
+    // differences) fit the column: a narrower or smaller font where the window's size
+    // would cut them.
+    const int colonna = Twips::InPixel(static_cast<int>(geo_.LarghezzaColonna));
+    const auto entra = [&] {
+      const QFontMetrics m(carattere);
+      return std::max(m.horizontalAdvance(QStringLiteral("-128")), m.horizontalAdvance(QStringLiteral("-255"))) <=
+             colonna;
+    };
+    bool entrato = false;
+    for (int punti = geo_.DimensioneCarattere; punti >= 5 && !entrato; --punti) {
+      carattere.setPointSize(punti);
+      for (int larghezza : {100, static_cast<int>(QFont::SemiCondensed), static_cast<int>(QFont::Condensed)}) {
+        carattere.setStretch(larghezza);
+        if ((entrato = entra())) break;
+      }
+    }
+  }
   GrdMappetta->setFont(carattere);
   GrdMapSample->setFont(carattere);
   const bool allinea = GriglieMappaDaAllineare;
@@ -312,8 +331,18 @@ void FrmMappa::DisponiGriglieMappa() {
     metti(g, g == GrdMappetta ? geo_.GrdMappetta : geo_.GrdMapSample);
     for (int k = 0; k < D::COLONNE_GRIGLIA; ++k) g->ImpostaLarghezzaColonna(k, static_cast<int>(geo_.LarghezzaColonna));
     for (int r = 0; r < D::RIGHE_GRIGLIA; ++r) g->ImpostaAltezzaRiga(r, static_cast<int>(geo_.AltezzaRiga));
+    // As wide as its columns, as high as its rows: the last column is not cut.
+    g->resize(g->columnWidth(0) * D::COLONNE_GRIGLIA + 2 * g->frameWidth(), g->height());
   }
-  PctPuntaMap->resize(std::max(1, Px(geo_.PctPuntaMap.width)), std::max(1, Px(geo_.PctPuntaMap.height)));
+  // The map grid and its buttons keep their distance from the samples grid.
+  const int spostamento = GrdMapSample->geometry().right() + 1 + Px(in.LarghezzaSst / 1000 * 10) - GrdMappetta->x();
+  {
+    // A third of the row high, but clear of the cell's figures below it.
+    const QFontMetrics m(GrdMappetta->font());
+    const int sopraTesto = (GrdMappetta->rowHeight(1) - m.ascent() - m.descent()) / 2 + (m.ascent() - m.capHeight());
+    const int alto = std::max(1, std::min(Px(geo_.PctPuntaMap.height), sopraTesto - 1));
+    PctPuntaMap->resize(std::max(1, Px(geo_.PctPuntaMap.width)), alto);
+  }
   PctPuntaSamp->resize(PctPuntaMap->size());
   metti(ImgSoglia, geo_.ImgSoglia);
   metti(ImgSogliaH, geo_.ImgSogliaH);
@@ -330,7 +359,11 @@ void FrmMappa::DisponiGriglieMappa() {
   metti(CmdCancella, geo_.CmdCancella);
   metti(CmdCancellaMappa, geo_.CmdCancellaMappa);
   const std::array<QPushButton*, 5> sotto{CmdCanc, CmdPiu, cmdMeno, CmdInterpola, CmdDownMap};
-  for (size_t i = 0; i < sotto.size(); ++i) metti(sotto[i], geo_.PulsantiMappa[i]);
+  for (size_t i = 0; i < sotto.size(); ++i) {
+    metti(sotto[i], geo_.PulsantiMappa[i]);
+    sotto[i]->move(sotto[i]->x() + spostamento, sotto[i]->y());
+  }
+  GrdMappetta->move(GrdMappetta->x() + spostamento, GrdMappetta->y());
   metti(PctRetta, geo_.PctRetta);
   D::Posto supporto = geo_.FrmSupport;
   supporto.height = 1350;

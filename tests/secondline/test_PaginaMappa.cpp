@@ -157,6 +157,16 @@ void TrascinaNellaFinestra(QWidget* da, QWidget* su, QPoint a) {
   evento(QEvent::MouseButtonRelease, fine, Qt::NoButton);
 }
 
+// The bench with the dictionary file installed and stored as the installer's choice.
+BancoZU740::Opzioni InLingua(const std::string& dizionario) {
+  BancoZU740::Opzioni o;
+  o.FileLng = {"Italiano.diz"};
+  o.PrimaDelSimulatore = [dizionario](BancoZU740::Banco& b) {
+    b.cartella.Scrivi("ZU740/LNG/diz.con", b.radice + "\\lng\\" + dizionario + "\r\n");
+  };
+  return o;
+}
+
 }  // namespace
 
 // Offline, built by the program's factory: F7 shows the page with its headings; tables
@@ -646,6 +656,46 @@ TEST(PaginaMappa, SoglieTrascinateNellaMemoriaDellaEcu) {
         << nome << ": " << int(b.ByteBlocco(false, t.byte));
     ASSERT_TRUE(Attendi([&] { return ControlliZU740::Tag(*t.marca) == std::to_string(t.riga); }, 5000)) << nome;
     EXPECT_EQ(t.marca->y(), s->y() + s->rowHeight(1) * (t.riga + 1)) << nome;
+  }
+}
+
+// Every text of the page whole and every button reachable, as the installer sees them:
+// both languages, the window at its minimum size and at 1280 x 1000, the normal and
+// the extended view, the grids holding their widest numbers.
+TEST(PaginaMappa, TestiInteriEPulsantiScoperti) {
+  for (const char* lingua : {"English.diz", "Italiano.diz"}) {
+    Banco b(0, InLingua(lingua));
+    ASSERT_TRUE(ModDiz::CaricaDizionarioAvvio(*b.c));
+    ModZU315::CaricaCostantiConfigScale(*b.c);
+    b.c->Comm.ComState = COM_OFFLINE;
+    auto& t = b.c->TabelleEcu.CampioniEcu;
+    t[CAMPIONI_BENZINA] = std::string(240, static_cast<char>(200));
+    t[CAMPIONI_GAS] = std::string(240, static_cast<char>(10));
+    t[CAMPIONI_CORRETTI] = std::string(240, static_cast<char>(128));
+    b.f = b.fabbrica->CreaFinestraPrincipale();
+    b.f->show();
+    QApplication::processEvents();
+    FrmMappa* p = b.Pagina();
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->GrdMappetta->Testo(1, 1), "-128");
+    ASSERT_EQ(p->GrdMapSample->Testo(1, 1), "-190");
+    const Qt::KeyboardModifiers tutti = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    for (const QSize dimensione : {b.f->minimumSize(), QSize(1280, 1000)}) {
+      b.f->resize(dimensione);
+      Pausa(50);
+      for (const bool estesa : {false, true}) {
+        if (b.f->Stato().MostraControlliNascosti != estesa) QTest::keyClick(b.f.get(), Qt::Key_X, tutti);
+        ASSERT_EQ(p->FrmSupport->isVisible(), estesa);
+        p->VisualizzaPuntoInjTimeMap();
+        QApplication::processEvents();
+        const std::string dove = std::string(lingua) + " " + std::to_string(b.f->width()) + "x" +
+                                 std::to_string(b.f->height()) + (estesa ? " extended" : "");
+        const auto tagliati = ControlloTesti::TestiTagliati(*p);
+        EXPECT_TRUE(tagliati.empty()) << dove << ":" << ControlloTesti::Elenco(tagliati);
+        const auto coperti = ControlloTesti::PulsantiCoperti(*p);
+        EXPECT_TRUE(coperti.empty()) << dove << ":" << ControlloTesti::Elenco(coperti);
+      }
+    }
   }
 }
 
