@@ -303,6 +303,7 @@ TEST(FinestreCompensazione, TestiInteriEPulsantiScoperti) {
     for (const QSize dimensione : {b.f->minimumSize(), QSize(1280, 1000)}) {
       b.f->resize(dimensione);
       Pausa(30);
+      ASSERT_EQ(b.f->SstMain->tabText(0).startsWith("Taratura"), std::string(lingua) == "Italiano.diz");
       const std::string dove = std::string(lingua) + " " + std::to_string(b.f->width()) + "x" +
                                std::to_string(b.f->height());
       Finestre fin(b);

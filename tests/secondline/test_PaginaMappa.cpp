@@ -678,6 +678,7 @@ TEST(PaginaMappa, TestiInteriEPulsantiScoperti) {
     FrmMappa* p = b.Pagina();
     ASSERT_TRUE(p);
     ASSERT_EQ(p->GrdMappetta->Testo(1, 1), "-128");
+    ASSERT_EQ(b.f->SstMain->tabText(0).startsWith("Taratura"), std::string(lingua) == "Italiano.diz");
     ASSERT_EQ(p->GrdMapSample->Testo(1, 1), "-190");
     const Qt::KeyboardModifiers tutti = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
     for (const QSize dimensione : {b.f->minimumSize(), QSize(1280, 1000)}) {
