@@ -441,6 +441,56 @@ TEST(PaginaModellazione, SospensioneERipristinoNellaMemoriaDellaEcu) {
   EXPECT_FALSE(p->Sospensione().PromptAperto);
 }
 
+// The adaptivity prompt's texts whole and its buttons reachable, asking and as its
+// restore button, in both languages, with the main window at its minimum size and at
+// 1280 x 1000; it opens centred on the main window.
+TEST(PaginaModellazione, PromptAdattivitaTestiInteriEPulsantiScoperti) {
+  for (const char* lingua : {"English.diz", "Italiano.diz"}) {
+    BancoZU740::Opzioni o;
+    o.FileLng = {"Italiano.diz"};
+    o.PrimaDelSimulatore = [lingua](BancoZU740::Banco& b) {
+      b.cartella.Scrivi("ZU740/LNG/diz.con", b.radice + "\\lng\\" + lingua + "\r\n");
+    };
+    Banco b(0, o);
+    ASSERT_TRUE(ModDiz::CaricaDizionarioAvvio(*b.c));
+    b.c->Comm.ComState = COM_OFFLINE;
+    b.f = b.fabbrica->CreaFinestraPrincipale();
+    b.f->show();
+    QApplication::processEvents();
+    ASSERT_EQ(b.f->SstMain->tabText(0).startsWith("Taratura"), std::string(lingua) == "Italiano.diz");
+    FrmModellazione* p = b.Pagina<FrmModellazione>(IdPagina::Modellazione);
+    ASSERT_TRUE(p);
+    b.c->Dati.Blocco2.OpzioniBlocco2 = 0x11;
+    for (const QSize dimensione : {b.f->minimumSize(), QSize(1280, 1000)}) {
+      b.f->resize(dimensione);
+      b.f->move(100, 60);
+      QApplication::processEvents();
+      const std::string dove = std::string(lingua) + " " + std::to_string(b.f->width()) + "x" +
+                               std::to_string(b.f->height());
+      Clicca(p->CmdReset);
+      auto* prompt = b.f->findChild<FrmAbilAutoAdat*>("FrmAbilAutoAdat");
+      ASSERT_TRUE(prompt && prompt->isVisible()) << dove;
+      const QPoint scarto = prompt->frameGeometry().center() - b.f->frameGeometry().center();
+      EXPECT_LE(std::abs(scarto.x()), 2) << dove;
+      EXPECT_LE(std::abs(scarto.y()), 2) << dove;
+      for (const bool ridotto : {false, true}) {
+        if (ridotto) {
+          Clicca(prompt->CmdSi);
+          // 300 and 600 twips from the main window's corner.
+          EXPECT_EQ(prompt->frameGeometry().topLeft(), b.f->frameGeometry().topLeft() + QPoint(20, 40)) << dove;
+        }
+        ASSERT_EQ(prompt->Ridotto(), ridotto);
+        const auto tagliati = ControlloTesti::TestiTagliati(*prompt);
+        EXPECT_TRUE(tagliati.empty()) << dove << (ridotto ? " restore" : "") << ":" << ControlloTesti::Elenco(tagliati);
+        const auto coperti = ControlloTesti::PulsantiCoperti(*prompt);
+        EXPECT_TRUE(coperti.empty()) << dove << (ridotto ? " restore" : "") << ":" << ControlloTesti::Elenco(coperti);
+      }
+      Clicca(prompt->CmdRipristina);
+      ASSERT_FALSE(prompt->isVisible());
+    }
+  }
+}
+
 // Reported figure: one step of a held button with its repaint, against the fastest
 // repeat (about 11 ms). Runs alone.
 TEST(PaginaModellazione, PrestazioniPassoConRidisegno) {
