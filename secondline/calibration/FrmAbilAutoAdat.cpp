@@ -79,6 +79,11 @@ void FrmAbilAutoAdat::Apri() {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(Twips::InPixel(4800), Twips::InPixel(1800));
+    // Centred on the main window.
+    if (principale_) {
+      const QPoint centro = principale_->frameGeometry().center();
+      move(centro.x() - width() / 2, centro.y() - height() / 2);
+    }
   }
   s_.PromptAperto = true;
   show();
@@ -100,7 +105,7 @@ void FrmAbilAutoAdat::Si() {
   setFixedSize(Twips::InPixel(LARGHEZZA_RIDOTTA), Twips::InPixel(ALTEZZA_RIDOTTA));
   if (principale_) {
     const QRect f = principale_->frameGeometry();
-    move(f.right() - width() - 8, f.top() + 40);
+    move(f.left() + Twips::InPixel(300), f.top() + Twips::InPixel(600));
   }
   TmrLampeggio->start();
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -210,10 +211,11 @@ void FrmMappa::CreaControlli() {
   FrmSupport->hide();
   OptMapGas = new QCheckBox("**** CAMPIONI GAS", FrmSupport);
   OptMapGas->setObjectName("OptMapGas");
+  // The differences view, the page's first; unchecked, OptMapGas chooses the petrol
+  // or the gas samples.
   ChkDiff = new QCheckBox("D(TGas- TBenz)", FrmSupport);
   ChkDiff->setObjectName("ChkDiff");
   ChkDiff->setChecked(true);
-  ChkDiff->hide();
   auto casella = [this](const char* nome, const char* testo) {
     auto* t = new QLineEdit(QString::fromUtf8(testo), FrmSupport);
     t->setObjectName(nome);
@@ -228,28 +230,15 @@ void FrmMappa::CreaControlli() {
   }
   TxtMaxDelta = casella("TxtMaxDelta", "4");
   TxtSampleRow = casella("TxtSampleRow", "3");
-  ShpCampBenzOK = etichetta(FrmSupport, "ShpCampBenzOK", "");
-  LblStatoCampioniBenzina = etichetta(FrmSupport, "LblStatoCampioniBenzina", "Petrol samples");
-  ImpostaColore(ShpCampBenzOK, L::STATO_ROSSO);
-  {
-    // The frame's own rows, in pixels of its design.
-    const struct {
-      QWidget* w;
-      int x, y, l, h;
-    } posti[] = {{OptMapGas, 6, 4, 140, 18},
-                 {ChkDiff, 6, 22, 140, 18},
-                 {new QLabel("Min_Diff", FrmSupport), 6, 24, 60, 18},
-                 {TxtMinDiffCorr, 70, 24, 40, 18},
-                 {new QLabel("Max_Val", FrmSupport), 6, 44, 60, 18},
-                 {TxtMaxValCorr, 70, 44, 40, 18},
-                 {new QLabel("Max Variaz.", FrmSupport), 6, 64, 60, 18},
-                 {TxtMaxDelta, 70, 64, 40, 18},
-                 {new QLabel("Samples/row", FrmSupport), 116, 24, 60, 18},
-                 {TxtSampleRow, 116, 44, 30, 18},
-                 {ShpCampBenzOK, 116, 66, 14, 14},
-                 {LblStatoCampioniBenzina, 132, 64, 80, 18}};
-    for (const auto& p : posti) p.w->setGeometry(p.x, p.y, p.l, p.h);
+  for (const char* nome : {"Min_Diff", "Max_Val", "Max Variaz.", "Samples"}) {
+    auto* l = new QLabel(QString::fromUtf8(nome), FrmSupport);
+    l->setObjectName(QStringLiteral("LblSupporto(%1)").arg(nome));
   }
+  // The petrol-samples status shows in the normal view too, under the petrol lock.
+  ShpCampBenzOK = etichetta(this, "ShpCampBenzOK", "");
+  LblStatoCampioniBenzina = etichetta(this, "LblStatoCampioniBenzina", "Petrol samples");
+  LblStatoCampioniBenzina->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  ImpostaColore(ShpCampBenzOK, L::STATO_ROSSO);
 
   connect(CmdPiu, &QPushButton::clicked, this, [this] { ModificaCelle(1, false); });
   connect(cmdMeno, &QPushButton::clicked, this, [this] { ModificaCelle(-1, false); });
@@ -261,6 +250,7 @@ void FrmMappa::CreaControlli() {
   connect(ChkBLoccaBenz, &QCheckBox::clicked, this, [this] { ChkBLoccaBenz_Click(); });
   connect(OptAdattaDina, &QCheckBox::clicked, this, [this] { OptAdattaDina_Click(); });
   connect(OptMapGas, &QCheckBox::clicked, this, [this] { OptMapGas_Click(); });
+  connect(ChkDiff, &QCheckBox::clicked, this, [this] { OptMapGas_Click(); });
   connect(CmdTimeDw, &QPushButton::clicked, this, [this] { Tempo(-1); });
   connect(CmdTimeUp, &QPushButton::clicked, this, [this] { Tempo(1); });
 }
@@ -300,6 +290,25 @@ void FrmMappa::DisponiGriglieMappa() {
   GrdMappetta->hide();
   QFont carattere = GrdMappetta->font();
   carattere.setPointSize(geo_.DimensioneCarattere);
+  {
+    // The widest figures a cell shows ("-128" on the map, "-255" among the
+    // differences) fit the column: a narrower or smaller font where the window's size
+    // would cut them.
+    const int colonna = Twips::InPixel(static_cast<int>(geo_.LarghezzaColonna));
+    const auto entra = [&] {
+      const QFontMetrics m(carattere);
+      return std::max(m.horizontalAdvance(QStringLiteral("-128")), m.horizontalAdvance(QStringLiteral("-255"))) <=
+             colonna;
+    };
+    bool entrato = false;
+    for (int punti = geo_.DimensioneCarattere; punti >= 5 && !entrato; --punti) {
+      carattere.setPointSize(punti);
+      for (int larghezza : {100, static_cast<int>(QFont::SemiCondensed), static_cast<int>(QFont::Condensed)}) {
+        carattere.setStretch(larghezza);
+        if ((entrato = entra())) break;
+      }
+    }
+  }
   GrdMappetta->setFont(carattere);
   GrdMapSample->setFont(carattere);
   const bool allinea = GriglieMappaDaAllineare;
@@ -322,11 +331,22 @@ void FrmMappa::DisponiGriglieMappa() {
     metti(g, g == GrdMappetta ? geo_.GrdMappetta : geo_.GrdMapSample);
     for (int k = 0; k < D::COLONNE_GRIGLIA; ++k) g->ImpostaLarghezzaColonna(k, static_cast<int>(geo_.LarghezzaColonna));
     for (int r = 0; r < D::RIGHE_GRIGLIA; ++r) g->ImpostaAltezzaRiga(r, static_cast<int>(geo_.AltezzaRiga));
+    // As wide as its columns, as high as its rows: the last column is not cut.
+    g->resize(g->columnWidth(0) * D::COLONNE_GRIGLIA + 2 * g->frameWidth(), g->height());
   }
-  PctPuntaMap->resize(std::max(1, Px(geo_.PctPuntaMap.width)), std::max(1, Px(geo_.PctPuntaMap.height)));
+  // The map grid and its buttons keep their distance from the samples grid.
+  const int spostamento = GrdMapSample->geometry().right() + 1 + Px(in.LarghezzaSst / 1000 * 10) - GrdMappetta->x();
+  {
+    // A third of the row high, but clear of the cell's figures below it.
+    const QFontMetrics m(GrdMappetta->font());
+    const int sopraTesto = (GrdMappetta->rowHeight(1) - m.ascent() - m.descent()) / 2 + (m.ascent() - m.capHeight());
+    const int alto = std::max(1, std::min(Px(geo_.PctPuntaMap.height), sopraTesto - 1));
+    PctPuntaMap->resize(std::max(1, Px(geo_.PctPuntaMap.width)), alto);
+  }
   PctPuntaSamp->resize(PctPuntaMap->size());
   metti(ImgSoglia, geo_.ImgSoglia);
   metti(ImgSogliaH, geo_.ImgSogliaH);
+  for (QLabel* s : {ImgSoglia, ImgSogliaH}) MettiSoglia(s, L::Intero(ControlliZU740::Tag(*s)).value_or(0));
   metti(ImgTarget, geo_.ImgTarget);
   ControlliZU740::ImpostaTag(*ImgTarget, geo_.TagImgTarget);
   metti(LblTarget[0], geo_.LblTarget0);
@@ -339,15 +359,28 @@ void FrmMappa::DisponiGriglieMappa() {
   metti(CmdCancella, geo_.CmdCancella);
   metti(CmdCancellaMappa, geo_.CmdCancellaMappa);
   const std::array<QPushButton*, 5> sotto{CmdCanc, CmdPiu, cmdMeno, CmdInterpola, CmdDownMap};
-  for (size_t i = 0; i < sotto.size(); ++i) metti(sotto[i], geo_.PulsantiMappa[i]);
+  for (size_t i = 0; i < sotto.size(); ++i) {
+    metti(sotto[i], geo_.PulsantiMappa[i]);
+    sotto[i]->move(sotto[i]->x() + spostamento, sotto[i]->y());
+  }
+  GrdMappetta->move(GrdMappetta->x() + spostamento, GrdMappetta->y());
   metti(PctRetta, geo_.PctRetta);
   D::Posto supporto = geo_.FrmSupport;
   supporto.height = 1350;
   metti(FrmSupport, supporto);
-  OptMapGas->resize(std::max(1, Px(geo_.LarghezzaOptMapGas)), OptMapGas->height());
-  metti(ChkBLoccaBenz, {d.left, geo_.PctRetta.top + geo_.PctRetta.height + 120, d.width, 300});
-  metti(LblAbsPres, {d.left, geo_.PctRetta.top + geo_.PctRetta.height + 480, d.width / 2, 240});
-  metti(LblAbsPresVal, {d.left + d.width / 2, geo_.PctRetta.top + geo_.PctRetta.height + 480, d.width / 2, 240});
+  DisponiSupporto();
+  // Under the correction picture: the petrol lock, the petrol-samples status and (in
+  // the extended view) the absolute pressure, each as wide as the column up to the
+  // threshold markers.
+  const double piede = geo_.PctRetta.top + geo_.PctRetta.height;
+  const double colonna = geo_.ImgSoglia.left - d.left;
+  metti(ChkBLoccaBenz, {d.left, piede + 120, colonna, 300});
+  AdattaCarattere(ChkBLoccaBenz, ChkBLoccaBenz->text());
+  metti(ShpCampBenzOK, {d.left + 45, piede + 480, 210, 210});
+  metti(LblStatoCampioniBenzina, {d.left + 330, piede + 450, colonna - 330, 270});
+  AdattaCarattere(LblStatoCampioniBenzina, LblStatoCampioniBenzina->text());
+  metti(LblAbsPres, {d.left, piede + 780, d.width / 2, 240});
+  metti(LblAbsPresVal, {d.left + d.width / 2, piede + 780, d.width / 2, 240});
   GrdMappetta->show();
   GrdMapSample->setVisible(GrdMappetta->isVisibleTo(this));
   CreaEtichetteTarget();
@@ -356,6 +389,45 @@ void FrmMappa::DisponiGriglieMappa() {
   SpostaPuntatoriMappetta();
   PctPuntaMap->raise();
   PctPuntaSamp->raise();
+}
+
+void FrmMappa::DisponiSupporto() {
+  // Rows of the service frame under its top edge: the two view switches, then the
+  // three settings with their boxes at the left, the samples a row needs at the right.
+  const int alto = 3, riga = std::max(16, (FrmSupport->height() - alto - 2) / 5);
+  const int larghezza = FrmSupport->width();
+  OptMapGas->setGeometry(4, alto, larghezza - 8, riga);
+  ChkDiff->setGeometry(4, alto + riga, larghezza - 8, riga);
+  const auto etichetta = [this](const char* nome) {
+    return FrmSupport->findChild<QLabel*>(QStringLiteral("LblSupporto(%1)").arg(QString::fromUtf8(nome)));
+  };
+  const std::array<std::pair<QLabel*, QLineEdit*>, 3> impostazioni{{{etichetta("Min_Diff"), TxtMinDiffCorr},
+                                                                    {etichetta("Max_Val"), TxtMaxValCorr},
+                                                                    {etichetta("Max Variaz."), TxtMaxDelta}}};
+  int testi = 0;
+  for (const auto& [l, t] : impostazioni) testi = std::max(testi, l->fontMetrics().horizontalAdvance(l->text()) + 2);
+  const int casella = 30;
+  for (size_t i = 0; i < impostazioni.size(); ++i) {
+    const int y = alto + riga * static_cast<int>(i + 2);
+    impostazioni[i].first->setGeometry(4, y, testi, riga);
+    impostazioni[i].second->setGeometry(4 + testi, y, casella, riga);
+  }
+  const int destra = 4 + testi + casella + 6;
+  QLabel* campioni = etichetta("Samples");
+  campioni->setGeometry(destra, alto + riga * 2, std::max(1, larghezza - destra - 4), riga);
+  AdattaCarattere(campioni, campioni->text());
+  TxtSampleRow->setGeometry(destra, alto + riga * 3, casella, riga);
+}
+
+void FrmMappa::AdattaCarattere(QWidget* w, const QString& testo) {
+  // The text in the control's own width: its font made smaller when it does not fit.
+  QFont f = font();
+  const int spazio = qobject_cast<QCheckBox*>(w) ? w->width() - 22 : w->width();
+  for (int punti = f.pointSize(); punti > 6; --punti) {
+    f.setPointSize(punti);
+    if (QFontMetrics(f).horizontalAdvance(testo) <= spazio) break;
+  }
+  w->setFont(f);
 }
 
 void FrmMappa::resizeEvent(QResizeEvent* e) {
@@ -459,21 +531,41 @@ void FrmMappa::CreaEtichetteTarget() {
   const D::Posto barra = PostoDi(*ImgTarget);
   const double passo = ModGlobFunct::ConvertiTestoInNumero(ControlliZU740::Tag(*ImgTarget));
   const D::Posto modello = PostoDi(*LblTarget[0]);
-  const auto etichette = D::CreaEtichetteTarget(barra, passo, modello.width, modello.height);
+  // Each number no wider than the room between two numbers shown, so that none lies
+  // on its neighbour, in a font in which the widest ("-10") fits it.
+  const bool tutte = barra.width > 4000;
+  const double larghezza = passo > 0 ? std::min(modello.width, passo * (tutte ? 1 : 2)) : modello.width;
+  const int larghezzaPx = std::max(1, Px(larghezza));
+  QFont carattere = LblTarget[0]->font();
+  for (int punti = carattere.pointSize(); punti > 5; --punti) {
+    carattere.setPointSize(punti);
+    if (QFontMetrics(carattere).horizontalAdvance(QStringLiteral("-10")) <= larghezzaPx) break;
+  }
+  const auto etichette = D::CreaEtichetteTarget(barra, passo, larghezza, modello.height);
+  // The scale's ends stay on the page and clear of the threshold markers beside the
+  // samples grid.
+  const int destra = std::min(ImgSoglia->x(), ImgSogliaH->x());
   for (size_t i = 0; i < etichette.size(); ++i) {
     QLabel*& l = LblTarget[i + 1];
     if (!l) {
       l = new QLabel(TestoQt::DaByte(etichette[i].Testo), this);
       l->setObjectName(QStringLiteral("LblTarget(%1)").arg(i + 1));
       l->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+      // A caption only: a press there reaches the bar or the marker under it.
+      l->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    l->setFont(carattere);
     const D::Posto& p = etichette[i].Posto_;
-    l->setGeometry(Px(p.left), Px(p.top), std::max(1, Px(p.width)), std::max(1, Px(p.height)));
+    const int w = std::max(1, Px(p.width));
+    const int x = std::max(0, std::min(Px(p.left), destra - w));
+    l->setGeometry(x, Px(p.top), w, std::max(1, Px(p.height)));
     l->setVisible(etichette[i].Visibile);
     l->raise();
   }
   MettiTargetVal(c_.Dati.Blocco3.Target);
   LblTarget[0]->hide();
+  ImgSoglia->raise();
+  ImgSogliaH->raise();
 }
 
 void FrmMappa::MettiTargetVal(int32_t target) {
@@ -490,8 +582,8 @@ void FrmMappa::DisegnaTabellaCorrezione() {
 }
 
 void FrmMappa::MettiSoglia(QLabel* img, int riga) {
-  const QPoint g = GrdMapSample->pos();
-  img->move(img->x(), g.y() + Twips::InPixel(static_cast<int>((riga + 1) * geo_.AltezzaRiga)));
+  // On the upper edge of the row as the grid draws it.
+  img->move(img->x(), GrdMapSample->y() + GrdMapSample->rowHeight(1) * (riga + 1));
 }
 
 void FrmMappa::SpostaPuntatoriMappetta() {
@@ -851,6 +943,11 @@ void FrmMappa::Evento(EventoFinestra evento, bool aperta) {
       break;
     case EventoFinestra::Passo8:
       if (aperta) VisualizzaPuntoInjTimeMap();
+      break;
+    case EventoFinestra::ControlliNascosti:
+      // The service frame stands in the correction picture's place: the picture is
+      // hidden under it.
+      PctRetta->setVisible(!FrmSupport->isVisibleTo(this));
       break;
     case EventoFinestra::Passo54:
       // The correction curve follows the ECU's table while the page is shown.

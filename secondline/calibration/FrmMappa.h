@@ -110,6 +110,8 @@ class FrmMappa final : public PaginaZU740 {
   class GrigliaMappetta;
 
   void CreaControlli();
+  void DisponiSupporto();
+  void AdattaCarattere(QWidget* w, const QString& testo);
   // ---- the grids
   void AggiornaGridCamp(const std::string& buffer, bool gas);
   void AggiornaMappettaCamp(const std::string& buffer);

@@ -319,6 +319,9 @@ void FrmModellazione::CreaControlli() {
     QFont grassetto = w->font();
     grassetto.setBold(true);
     w->setFont(grassetto);
+    // A notice only: a click reaches the button under it, which asks whether to
+    // suspend adaptivity.
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
     w->hide();
     TxtWarnigMap[i] = w;
   }
@@ -452,9 +455,10 @@ void FrmModellazione::MostraCaselle() {
 }
 
 void FrmModellazione::MostraBlocco() {
-  const bool bloccata = PannelloMod::StatoBlocco(c_).Bloccata;
+  const PannelloMod::Blocco blocco = PannelloMod::StatoBlocco(c_);
+  const bool bloccata = blocco.Bloccata;
   for (QGroupBox* f : {FrmModPnt, FrmModLine}) {
-    f->setEnabled(!bloccata);
+    f->setEnabled(!bloccata || blocco.Chiede);
     f->setStyleSheet(bloccata ? "QGroupBox { background: white; }" : QString());
   }
   for (QLabel* w : TxtWarnigMap) {

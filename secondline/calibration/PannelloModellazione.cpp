@@ -6,6 +6,7 @@
 #include "common/CampiSecondaLinea.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
+#include "secondline/calibration/SospensioneAdattivita.h"
 
 namespace PannelloMod {
 namespace {
@@ -212,7 +213,8 @@ void DisponiPaginaModellazione(Geometria& g, double larghezzaSstMain, double alt
 }
 
 Blocco StatoBlocco(const ContestoSecondaLinea& c) {
-  return {(c.Dati.Blocco2.OpzioniBlocco2 & CampiSecondaLinea::Blocco2::BIT_MAPPA_DINAMICA) != 0};
+  return {(c.Dati.Blocco2.OpzioniBlocco2 & CampiSecondaLinea::Blocco2::BIT_MAPPA_DINAMICA) != 0,
+          ModSospensioneAdattivita::ModificheBloccate(c)};
 }
 
 }  // namespace PannelloMod

@@ -121,9 +121,13 @@ void DisponiPaginaModellazione(Geometria& g, double larghezzaSstMain, double alt
 // ---- lock -----------------------------------------------------------------------
 
 // While the ECU's dynamic map is on (block 2, bit 4 of its options) the point and
-// line frames are disabled and white and the two warnings cover the buttons.
+// line frames are white and the two warnings lie over the buttons. With adaptivity on
+// as well (bit 0) the frames stay in use: their buttons refuse the edit and ask
+// whether to suspend adaptivity, and a click on a warning reaches the button under
+// it; with the dynamic map alone they are disabled.
 struct Blocco {
   bool Bloccata = false;
+  bool Chiede = false;
   bool operator==(const Blocco&) const = default;
 };
 Blocco StatoBlocco(const ContestoSecondaLinea& c);

@@ -39,6 +39,7 @@ bool Rispondi(ContestoSecondaLinea& c, RecSospensioneAdattivita& s, uint8_t risp
   s.RispostaAbilAutoAdat = risposta;
   if (risposta != RISPOSTA_ADATTIVITA_SI) return false;
   Inverti(c);
+  c.Dati.SospensioneAdattivitaInCoda = true;
   s.VerificaInCorso = true;
   return true;
 }
@@ -46,6 +47,7 @@ bool Rispondi(ContestoSecondaLinea& c, RecSospensioneAdattivita& s, uint8_t risp
 bool Ripristina(ContestoSecondaLinea& c, RecSospensioneAdattivita& s) {
   s.VerificaInCorso = false;
   s.RispostaAbilAutoAdat = RISPOSTA_ADATTIVITA_NO;
+  c.Dati.SospensioneAdattivitaInCoda = false;
   const uint8_t previsto = c.Dati.Blocco2.OpzioniBlocco2 ^ c.Dati.ModificheBlocco2.OpzioniBlocco2;
   if ((previsto & ADATTIVITA) != 0) return false;
   Inverti(c);

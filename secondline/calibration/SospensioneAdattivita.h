@@ -15,9 +15,10 @@
 // will have it (block 2 as last read with the pending mask applied): adaptivity on
 // with other option bits set stays on.
 //
-// The block-2 encoder sets bit 0 in every write, so the suspension may never reach
-// the ECU. Once block 2 has been written and read back after the suspension was
-// queued, VerificaSospensione tells whether the ECU has adaptivity off.
+// The block-2 encoder sets bit 0 in every write but the one that carries the
+// suspension, which it sends with the bit clear. Once block 2 has been written and
+// read back after the suspension was queued, VerificaSospensione tells whether the
+// ECU has adaptivity off (an ECU may still refuse it).
 
 #include <cstdint>
 #include <functional>

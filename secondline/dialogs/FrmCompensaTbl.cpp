@@ -30,7 +30,7 @@ namespace {
 constexpr int LARGHEZZA_FINESTRA = 10230;
 constexpr int LARGHEZZA_FRAME = 9915, ALTEZZA_FRAME = 1770;
 constexpr int SINISTRA_GRIGLIA = 120, TOP_GRIGLIA = 600, LARGHEZZA_GRIGLIA = 9690, ALTEZZA_GRIGLIA = 930;
-constexpr int LATO_MARCATORE = 165;
+constexpr int LATO_MARCATORE = 90;  // a small square clear of the axis figures
 constexpr int TOP_TEMP_RID = 120, TOP_PRES = 1950, TOP_SMAG = 3780, TOP_HELP = 5610, ALTEZZA_HELP = 495;
 constexpr int TOP_TEMP_GAS = 6225;
 // Below the last shown control: the form's 600 twips less its title bar and borders,
@@ -138,6 +138,7 @@ FrmCompensaTbl::FrmCompensaTbl(ContestoSecondaLinea& c, QWidget* principale)
   setFixedSize(Twips::InPixel(LARGHEZZA_FINESTRA), Twips::InPixel(TOP_HELP + ALTEZZA_HELP + MARGINE_BASSO));
   CaricaTestiDizionario();
   ModDiz::ApplicaFontForm(*this, c_.Dizionario.CharsetFont, c_.Dizionario.NomeFont);
+  DisponiRigaMonitor();
   for (QLabel* p : pct_) p->move(p->x(), grd_[0]->y() + Twips::InPixel(15));
   for (QLabel* p : pct_) p->raise();
   Didascalia("");
@@ -172,6 +173,9 @@ void FrmCompensaTbl::CreaFrame(Griglia g, const char* frame, const char* griglia
   Metti(grd, SINISTRA_GRIGLIA, TOP_GRIGLIA, LARGHEZZA_GRIGLIA, ALTEZZA_GRIGLIA);
   grd->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grd->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The selected cell shows its own colours (the edited correction yellow with black
+  // text), not the toolkit's selection.
+  grd->ImpostaSelezioneDipinta(false);
   auto* pct = new QLabel(f);
   pct->setObjectName(marcatore);
   pct->setAutoFillBackground(true);
@@ -207,6 +211,7 @@ void FrmCompensaTbl::CreaVistaSlider() {
   LBL_SmagMonitor->setObjectName("LBL_SmagMonitor");
   LBL_SmagMonitor->setTextFormat(Qt::PlainText);
   Metti(LBL_SmagMonitor, 120, 90, 2400, 330);
+  LBL_SmagMonitor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   SHP_Contorno = new QFrame(PctSlider);
   SHP_Contorno->setObjectName("SHP_Contorno");
   SHP_Contorno->setStyleSheet(QString("background: %1; border: 2px solid black;").arg(Colori::ColoreQt(GRIGIO).name()));
@@ -254,6 +259,19 @@ void FrmCompensaTbl::CaricaTestiDizionario() {
   LBL_Permanenza->setText(Q(t.Voci[7]));
   LBL_Correzione->setText(Q(t.Voci[8]));
   LBL_SmagMonitor->setText(Q(t.Voci[9]));
+  DisponiRigaMonitor();
+}
+
+void FrmCompensaTbl::DisponiRigaMonitor() {
+  // The lean-out frame's check box as wide as its text, over the slider view; the
+  // monitor's caption right of it, up to the bar.
+  QCheckBox* chk = chk_[Indice(Griglia::Smag)];
+  chk->resize(std::min(chk->sizeHint().width(), Twips::InPixel(2400)), chk->height());
+  chk->raise();
+  const int sinistra = chk->geometry().right() + Twips::InPixel(60) - PctSlider->x();
+  const int destra = SHP_Contorno->x() - Twips::InPixel(60);
+  LBL_SmagMonitor->setGeometry(sinistra, LBL_SmagMonitor->y(), std::max(1, destra - sinistra),
+                               LBL_SmagMonitor->height());
 }
 
 void FrmCompensaTbl::Didascalia(const std::string& coda) {
@@ -460,7 +478,10 @@ void FrmCompensaTbl::CambiaBarra() {
   for (QWidget* w : std::initializer_list<QWidget*>{grd, CmdAutoMinMaxSmagPerc, CmdAutoMinMaxSmagTInj, CmbSmagAcc})
     w->setVisible(!griglia);
   PctSlider->setVisible(griglia);
+  // The working-point marker belongs to the grid; the monitor bar shows the step.
+  pct_[Indice(Griglia::Smag)]->setVisible(!griglia);
   CmdCambiaBarra->raise();
+  chk_[Indice(Griglia::Smag)]->raise();
 }
 
 void FrmCompensaTbl::SpargiCorrezioni() {

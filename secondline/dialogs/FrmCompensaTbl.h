@@ -108,6 +108,7 @@ class FrmCompensaTbl final : public QWidget {
   void ClickTempAttiva(int indice);
   void ClickSmagAcc(int indice);
   void CambiaBarra();
+  void DisponiRigaMonitor();
   void SpargiCorrezioni();
   void SpargiAsse();
   void SliderCambiato(bool correzione);

@@ -207,6 +207,14 @@ void FrmLevelSetting::Lampada(int k, bool acceso) {
 }
 
 void FrmLevelSetting::Apri() {
+  if (!isVisible()) {
+    // Centred on the main window.
+    if (QWidget* p = parentWidget()) {
+      const QPoint centro = p->frameGeometry().center();
+      const QSize fuori = frameGeometry().size();
+      move(centro.x() - fuori.width() / 2, centro.y() - fuori.height() / 2);
+    }
+  }
   show();
   raise();
   activateWindow();

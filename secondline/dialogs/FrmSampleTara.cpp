@@ -1,9 +1,11 @@
 #include "secondline/dialogs/FrmSampleTara.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 
 #include "common/ui/Colori.h"
@@ -111,7 +113,9 @@ FrmSampleTara::FrmSampleTara(ContestoSecondaLinea& c, StatoSampleTara& stato, co
   // The load.
   inCaricamento_ = true;
   setFixedSize(Twips::InPixel(LARGHEZZA), Twips::InPixel(ALTEZZA_VISIBILE));
-  if (principale) move(principale->frameGeometry().topLeft() + QPoint(1, 1));
+  // 15 twips from the screen's top left corner.
+  if (const QScreen* schermo = principale ? principale->screen() : QGuiApplication::primaryScreen())
+    move(schermo->geometry().topLeft() + QPoint(Twips::InPixel(15), Twips::InPixel(15)));
   LogicaFrmSampleTara::Carica(s_, Live());
   TxtDelay->setText(Q(LogicaFrmSampleTara::TestoRitardo(s_)));
   inCaricamento_ = false;

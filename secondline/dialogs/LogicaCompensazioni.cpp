@@ -63,7 +63,8 @@ std::vector<std::string> VociSmagAcc() {
 }
 
 int IndiceTempAttiva(int32_t temperatura) {
-  for (int i = 0; i <= 12; ++i)
+  if (temperatura == 20) return 0;
+  for (int i = 1; i <= 12; ++i)
     if (20 + 5 * i >= temperatura) return i;
   return -1;
 }

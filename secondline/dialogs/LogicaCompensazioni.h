@@ -48,8 +48,9 @@ inline constexpr const char* INTESTAZIONE_CORREZIONE = "%";
 std::vector<std::string> VociTempAttiva();
 // CmbSmagAcc: "1" .. "32".
 std::vector<std::string> VociSmagAcc();
-// The entry of CmbTempAttiva a stored enabling temperature selects: the first entry
-// not below it; -1 (no selection) above the last.
+// The entry of CmbTempAttiva a stored enabling temperature selects: "20" for 20
+// itself, else the first entry from "25" on not below it (so 10 selects "25"); -1 (no
+// selection) above the last.
 int IndiceTempAttiva(int32_t temperatura);
 // The entry of CmbSmagAcc a stored return speed selects; -1 outside 1..32.
 int IndiceSmagAcc(int32_t velocita);

@@ -125,4 +125,8 @@ struct DatiZU315 {
   bool RicaricaPagineBlocco3 = false;  // a new cylinder count was merged
   bool Blocco7Supportato = false;      // the connected ECU has block 7
   bool SmagrimentoSupportato = false;  // ... and the lean-out-in-acceleration table
+  // The pending flip of adaptivity's bit (block 2's options, bit 0) is the installer's
+  // suspension of adaptivity: the block-2 write that carries it leaves the bit clear,
+  // where every other write sets it.
+  bool SospensioneAdattivitaInCoda = false;
 };

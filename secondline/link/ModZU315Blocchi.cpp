@@ -276,7 +276,6 @@ bool ConfrontaBlocco3(const RecBlocco3& a, const RecBlocco3& b) {
 }
 
 std::string CodificaBlocco2(ContestoSecondaLinea& c, RecBlocco2& b, RecBlocco2& m) {
-  (void)c;
   namespace N = NessunaModifica;
   std::string esa;
   if (m.CarburanteRichiesto != N::BYTE) {
@@ -303,11 +302,14 @@ std::string CodificaBlocco2(ContestoSecondaLinea& c, RecBlocco2& b, RecBlocco2& 
   };
   byteOre(b.PrimoControllo, m.PrimoControllo);
   byteOre(b.NumeroControlli, m.NumeroControlli);
+  const bool sospensione = c.Dati.SospensioneAdattivitaInCoda && (m.OpzioniBlocco2 & B2::BIT_SEMPRE_1) != 0;
+  c.Dati.SospensioneAdattivitaInCoda = false;
   if (m.OpzioniBlocco2 != 0) {
     b.OpzioniBlocco2 ^= m.OpzioniBlocco2;
     m.OpzioniBlocco2 = 0;
   }
-  b.OpzioniBlocco2 = static_cast<uint8_t>((b.OpzioniBlocco2 & ~B2::BIT_SEMPRE_0) | B2::BIT_SEMPRE_1);
+  b.OpzioniBlocco2 = static_cast<uint8_t>(b.OpzioniBlocco2 & ~B2::BIT_SEMPRE_0);
+  if (!sospensione) b.OpzioniBlocco2 |= B2::BIT_SEMPRE_1;
   esa += ByteValore(b.OpzioniBlocco2);
   byteOre(b.IntervalloManutenzione, m.IntervalloManutenzione);
   esa += ByteValore(b.Byte13Blocco2);
@@ -569,6 +571,7 @@ RecBlocco3 ModificheVuoteBlocco3() {
 
 void AzzeraModificheBlocchi(ContestoSecondaLinea& c) {
   c.Dati.ModificheBlocco2 = ModificheVuoteBlocco2();
+  c.Dati.SospensioneAdattivitaInCoda = false;
   c.Dati.ModificheBlocco3 = ModificheVuoteBlocco3();
 }
 

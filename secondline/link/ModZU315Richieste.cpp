@@ -159,8 +159,12 @@ void EseguiRichiestaEcu(ContestoSecondaLinea& c) {
     r.RICH_LEGGI_BLOCCO3 = SI;
   } else if (r.RICH_SCRIVI_BLOCCO2 && !r.RICH_LEGGI_BLOCCO2) {
     const RecBlocco2 tenute = c.Dati.ModificheBlocco2;
+    const bool sospensione = c.Dati.SospensioneAdattivitaInCoda;
     const bool scritto = RichiediScritturaBlocco(c, 2);
-    if (!scritto) RiprendiModifiche(c.Dati.ModificheBlocco2, tenute);
+    if (!scritto) {
+      RiprendiModifiche(c.Dati.ModificheBlocco2, tenute);
+      c.Dati.SospensioneAdattivitaInCoda = sospensione;
+    }
     r.RICH_SCRIVI_BLOCCO2 = Negato(scritto);
     r.RICH_LEGGI_BLOCCO2 = SI;
   } else if (r.RICH_SCRIVI_BLOCCO7 && !r.RICH_LEGGI_BLOCCO7) {

@@ -1,6 +1,7 @@
 #include "secondline/shell/GrigliaZU740.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -38,6 +39,8 @@ class DelegatoGriglia final : public QStyledItemDelegate {
  protected:
   void initStyleOption(QStyleOptionViewItem* opzioni, const QModelIndex& indice) const override {
     QStyledItemDelegate::initStyleOption(opzioni, indice);
+    if (const auto* g = qobject_cast<const GrigliaZU740*>(parent()); g && !g->SelezioneDipinta())
+      opzioni->state &= ~QStyle::State_Selected;
     const bool fissa = indice.data(RUOLO_FISSA).toBool();
     const QVariant sfondo = indice.data(RUOLO_SFONDO);
     const QVariant testo = indice.data(RUOLO_TESTO);
@@ -242,12 +245,29 @@ bool GrigliaZU740::Seleziona(int riga, int colonna, int rigaSel, int colonnaSel)
   return true;
 }
 
+void GrigliaZU740::ImpostaSelezioneDipinta(bool dipinta) {
+  selezioneDipinta_ = dipinta;
+  viewport()->update();
+}
+
 void GrigliaZU740::ImpostaRidisegno(bool attivo) {
   if (attivo == ridisegno_) return;
   ridisegno_ = attivo;
   // Turned on again, the grid is painted once with everything changed meanwhile.
   viewport()->setUpdatesEnabled(attivo);
   if (attivo) viewport()->update();
+}
+
+QItemSelectionModel::SelectionFlags GrigliaZU740::selectionCommand(const QModelIndex& indice,
+                                                                   const QEvent* evento) const {
+  // The view would keep a selected block on a press inside it (it might start a drag)
+  // and select the cell only at the release, after the press has been handled.
+  if (evento && evento->type() == QEvent::MouseButtonPress && indice.isValid()) {
+    const auto* m = static_cast<const QMouseEvent*>(evento);
+    if (m->button() == Qt::LeftButton && !(m->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
+      return QItemSelectionModel::ClearAndSelect;
+  }
+  return QTableWidget::selectionCommand(indice, evento);
 }
 
 QModelIndex GrigliaZU740::moveCursor(CursorAction azione, Qt::KeyboardModifiers modificatori) {

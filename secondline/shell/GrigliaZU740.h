@@ -17,6 +17,9 @@
 // - redraw off: while it is off the grid is not painted, so a run of cell changes is
 //   drawn once when it is turned on again.
 //
+// A press of the left button without Shift or Ctrl selects the pressed cell alone,
+// also inside a block already selected (a drag from there selects a new block).
+//
 // The grid is not editable; cells set by the program raise no signal. The installer's
 // actions come as QTableWidget's own signals (cellPressed, cellClicked,
 // currentCellChanged) with the row and column of the cell.
@@ -72,11 +75,17 @@ class GrigliaZU740 final : public QTableWidget {
   // colonnaSel), both corners included; false when either corner is refused.
   bool Seleziona(int riga, int colonna, int rigaSel, int colonnaSel);
 
+  // Off: a selected cell is drawn with its own colours, without the selection's.
+  bool SelezioneDipinta() const { return selezioneDipinta_; }
+  void ImpostaSelezioneDipinta(bool dipinta);
+
   bool Ridisegno() const { return ridisegno_; }
   void ImpostaRidisegno(bool attivo);
 
  protected:
   QModelIndex moveCursor(CursorAction azione, Qt::KeyboardModifiers modificatori) override;
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& indice,
+                                                       const QEvent* evento = nullptr) const override;
 
  private:
   QTableWidgetItem* Cella(int riga, int colonna) const;
@@ -87,4 +96,5 @@ class GrigliaZU740 final : public QTableWidget {
   int colonneFisse_ = 0;
   int altezzaMinima_ = 0;
   bool ridisegno_ = true;
+  bool selezioneDipinta_ = true;
 };

@@ -9,9 +9,11 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
@@ -22,8 +24,10 @@
 #include "secondline/calibration/FrmModellazione.h"
 #include "secondline/dialogs/FrmCompensaTbl.h"
 #include "secondline/dialogs/FrmSampleTara.h"
+#include "secondline/link/ModDiz.h"
 #include "secondline/shell/GrigliaZU740.h"
 #include "tests/secondline/support/BancoZU740.h"
+#include "tests/support/ControlloTesti.h"
 #include "tools/ecusim/MemoriaTabelleSecondaLinea.h"
 
 using namespace BancoZU740;
@@ -57,6 +61,23 @@ void Tasto(FrmCompensaTbl& w, GrigliaZU740& g, Qt::Key k, Qt::KeyboardModifiers 
 
 int Marcatore(FrmCompensaTbl& w, Griglia g) { return Twips::DaPixel(w.MarcatoreDi(g)->x()); }
 
+// The bench with the dictionary file installed and stored as the installer's choice,
+// loaded as the start-up loads it.
+BancoZU740::Opzioni InLingua(const std::string& dizionario) {
+  BancoZU740::Opzioni o;
+  o.FileLng = {"Italiano.diz"};
+  o.PrimaDelSimulatore = [dizionario](BancoZU740::Banco& b) {
+    b.cartella.Scrivi("ZU740/LNG/diz.con", b.radice + "\\lng\\" + dizionario + "\r\n");
+  };
+  return o;
+}
+
+// What the caption-and-covered-control check finds in a window: "" when nothing.
+std::string Difetti(const QWidget& w) {
+  return ControlloTesti::Elenco(ControlloTesti::TestiTagliati(w)) +
+         ControlloTesti::Elenco(ControlloTesti::PulsantiCoperti(w));
+}
+
 }  // namespace
 
 // Offline: the tables shown at opening; the key edits with their steps, repeat, limits
@@ -89,6 +110,15 @@ TEST(FinestreCompensazione, OgniControlloDellaFabbrica) {
   EXPECT_EQ(w->CmbTempAttiva->currentText().toStdString(), "25");  // 22: the first entry not below
   EXPECT_EQ(w->CmbSmagAcc->currentText().toStdString(), "5");
   EXPECT_EQ(t.CompPress[31], 22);  // showing it changed nothing
+  EXPECT_DOUBLE_EQ(b.c->Richieste.RitardoScritturaCompensazioni, 0);
+  // Below 20 the search starts at the second entry: 10 selects "25", 20 itself "20".
+  for (const auto& [memorizzata, mostrata] : {std::pair{10, "25"}, std::pair{20, "20"}, std::pair{19, "25"}}) {
+    t.CompPress[31] = memorizzata;
+    QEvent attiva(QEvent::WindowActivate);
+    QApplication::sendEvent(w, &attiva);
+    EXPECT_EQ(w->CmbTempAttiva->currentText().toStdString(), mostrata) << memorizzata;
+    EXPECT_EQ(t.CompPress[31], memorizzata);
+  }
   EXPECT_DOUBLE_EQ(b.c->Richieste.RitardoScritturaCompensazioni, 0);
 
   // A press shorter than the repeat: one step; the write waits for the release.
@@ -136,6 +166,25 @@ TEST(FinestreCompensazione, OgniControlloDellaFabbrica) {
   EXPECT_EQ(b.c->Richieste.CompensazioniDaScrivere, 0);
   ASSERT_TRUE(smag.ImpostaCellaCorrente(1, 2));
   EXPECT_EQ(smag.ColoreSfondo(1, 2), 0x00FFFFu);  // the current correction cell in yellow
+  {
+    // As drawn: yellow with black figures, no selection colour over it.
+    const QImage cella = smag.viewport()->grab(smag.visualRect(smag.model()->index(1, 2))).toImage();
+    ASSERT_FALSE(cella.isNull());
+    int gialli = 0, scuri = 0, altri = 0;
+    for (int y = 2; y < cella.height() - 2; ++y)
+      for (int x = 2; x < cella.width() - 2; ++x) {
+        const QColor k = cella.pixelColor(x, y);
+        if (k.red() > 200 && k.green() > 200 && k.blue() < 80)
+          ++gialli;
+        else if (k.red() < 140 && k.green() < 140 && k.blue() < 140 && std::abs(k.red() - k.blue()) < 40)
+          ++scuri;
+        else if (k.blue() > k.red() + 60)
+          ++altri;
+      }
+    EXPECT_GT(gialli, cella.width() * cella.height() / 2);
+    EXPECT_GT(scuri, 0);
+    EXPECT_EQ(altri, 0);
+  }
 
   // Boxes and lists.
   b.c->Richieste.RitardoScritturaCompensazioni = 0;
@@ -231,6 +280,58 @@ TEST(FinestreCompensazione, OgniControlloDellaFabbrica) {
   EXPECT_TRUE(!campioni || !campioni->isVisible());
 }
 
+// Every text of the compensation and comparison windows whole and every button
+// reachable, in both languages and with the main window at its minimum size and at
+// 1280 x 1000: the lean-out frame in both views (in the slider view its grid marker
+// is gone with the grid), the gas temperature frame shown.
+TEST(FinestreCompensazione, TestiInteriEPulsantiScoperti) {
+  for (const char* lingua : {"English.diz", "Italiano.diz"}) {
+    Banco b(0, InLingua(lingua));
+    ASSERT_TRUE(ModDiz::CaricaDizionarioAvvio(*b.c));
+    b.c->Comm.ComState = COM_OFFLINE;
+    TabelleSecondaLinea& t = b.c->TabelleEcu;
+    for (int k = 0; k < 15; ++k) {
+      t.CompPress[static_cast<size_t>(2 * k)] = 4000;
+      t.CompTempRid[static_cast<size_t>(2 * k)] = -127;
+      t.CompSmag[static_cast<size_t>(2 * k)] = 2500;  // 20 ms
+      for (auto* tab : {&t.CompPress, &t.CompTempRid, &t.CompSmag, &t.CompTempGas})
+        (*tab)[static_cast<size_t>(2 * k + 1)] = -100;
+    }
+    b.f = b.fabbrica->CreaFinestraPrincipale();
+    b.f->show();
+    QApplication::processEvents();
+    for (const QSize dimensione : {b.f->minimumSize(), QSize(1280, 1000)}) {
+      b.f->resize(dimensione);
+      Pausa(30);
+      ASSERT_EQ(b.f->SstMain->tabText(0).startsWith("Taratura"), std::string(lingua) == "Italiano.diz");
+      const std::string dove = std::string(lingua) + " " + std::to_string(b.f->width()) + "x" +
+                               std::to_string(b.f->height());
+      Finestre fin(b);
+      FrmCompensaTbl* w = fin.Apri();
+      ASSERT_TRUE(w) << b.UltimoMessaggio();
+      QApplication::processEvents();
+      EXPECT_EQ(Difetti(*w), "") << dove << ", grid view";
+      Clicca(w->CmdCambiaBarra);
+      ASSERT_TRUE(w->PctSlider->isVisible());
+      EXPECT_FALSE(w->MarcatoreDi(Griglia::Smag)->isVisible());
+      EXPECT_EQ(Difetti(*w), "") << dove << ", slider view";
+      Clicca(w->CmdCambiaBarra);
+      EXPECT_TRUE(w->MarcatoreDi(Griglia::Smag)->isVisible());
+      QTest::keyClick(w, Qt::Key_X, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+      EXPECT_EQ(Difetti(*w), "") << dove << ", gas temperature frame";
+      w->close();
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+      // The comparison window, as the factory opens it for its box.
+      ASSERT_TRUE(b.fabbrica->MostraFinestra(IdFinestra::FrmSampleTara, b.f->Ambiente()));
+      auto* confronto = b.f->findChild<FrmSampleTara*>("FrmSampleTara");
+      ASSERT_TRUE(confronto && confronto->isVisible());
+      EXPECT_EQ(Difetti(*confronto), "") << dove << ", comparison window";
+      confronto->close();
+    }
+  }
+}
+
 // The comparison window: refreshed every fourth tick while its box is checked (the
 // Modeling page's 4-tick step), RESET, the period entry, closed by its box.
 TEST(FinestreCompensazione, ConfrontoTempiDallaPagina) {
@@ -241,10 +342,14 @@ TEST(FinestreCompensazione, ConfrontoTempiDallaPagina) {
   QApplication::processEvents();
   auto* p = b.Pagina<FrmModellazione>(IdPagina::Modellazione);
   ASSERT_TRUE(p);
+  b.f->move(240, 130);
+  QApplication::processEvents();
   Clicca(p->ChkSampleTara);
   auto* w = b.f->findChild<FrmSampleTara*>("FrmSampleTara");
   ASSERT_TRUE(w);
   EXPECT_TRUE(w->isVisible());
+  // 15 twips (one pixel) from the screen's corner, not from the main window's.
+  EXPECT_EQ(w->frameGeometry().topLeft(), w->screen()->geometry().topLeft() + QPoint(1, 1));
   EXPECT_EQ(w->TxtDelay->text().toStdString(), "500");
   w->SldFiltro->setValue(10);
   // The General page keeps the smoothed petrol time: it is 0 until live data come, so

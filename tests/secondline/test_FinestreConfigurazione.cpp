@@ -40,6 +40,7 @@
 #include "secondline/shell/PaginaConfigurazione.h"
 #include "tests/secondline/support/BancoZU740.h"
 #include "tests/secondline/support/TestiFinestreZU740.h"
+#include "tests/support/ControlloTesti.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
 namespace B2 = CampiSecondaLinea::Blocco2;
@@ -61,15 +62,22 @@ int Indice(QComboBox* k, const char* testo) { return k->findText(QString::fromUt
 // The bench with the CNG defaults installed and the factory's windows closed at the
 // end; the offline and online starts and the reads of the ECU's block 3.
 struct Banco : BancoZU740::Banco {
-  explicit Banco(int simPorta) : BancoZU740::Banco(simPorta, OpzioniBanco()) { Messaggi::ImpostaServizio(&messaggi); }
+  // In the dictionary chosen by the installer (its file installed and stored).
+  explicit Banco(int simPorta, const std::string& dizionario = "English.diz")
+      : BancoZU740::Banco(simPorta, OpzioniBanco(dizionario)) {
+    Messaggi::ImpostaServizio(&messaggi);
+  }
   ~Banco() override {
     Ferma();
     Messaggi::ImpostaServizio(nullptr);
   }
-  static BancoZU740::Opzioni OpzioniBanco() {
+  static BancoZU740::Opzioni OpzioniBanco(const std::string& dizionario) {
     BancoZU740::Opzioni o;
     o.FileLng = {"DefaultCng.Xar", "Italiano.diz"};
     o.ChiudiFinestre = true;
+    o.PrimaDelSimulatore = [dizionario](BancoZU740::Banco& b) {
+      b.cartella.Scrivi("ZU740/LNG/diz.con", b.radice + "\\lng\\" + dizionario + "\r\n");
+    };
     return o;
   }
   // Offline, the main window made by the factory with the dictionary and the table
@@ -329,8 +337,14 @@ TEST(FinestreConfigurazione, LivelloDallaFabbrica) {
   r.TipoSensoreLivello = static_cast<uint8_t>(tab[1].Id);
   ASSERT_EQ(tab[1].Inverso, 0);
 
+  b.f->move(240, 130);
+  QApplication::processEvents();
   auto* w = b.Apri<FrmLevelSetting>(IdFinestra::FrmLevelSetting, "FrmLevelSetting");
   ASSERT_TRUE(w);
+  // Centred on the main window.
+  const QPoint scarto = w->frameGeometry().center() - b.f->frameGeometry().center();
+  EXPECT_LE(std::abs(scarto.x()), 2) << w->frameGeometry().x();
+  EXPECT_LE(std::abs(scarto.y()), 2) << w->frameGeometry().y();
   w->Timer1->stop();  // ticked by hand below
   EXPECT_EQ(w->windowTitle().toStdString(), "Level sensor - " + tab[1].Nome);
   for (int k = 0; k < 4; ++k) {
@@ -417,6 +431,34 @@ TEST(FinestreConfigurazione, LivelloDallaFabbrica) {
 
 // The injector settings: rows for the cylinder count with their colours, the window's
 // height, the offset slider and its X, the modes and the petrol refusal, the
+// Every text of the level window whole and every button reachable, in both languages,
+// with the main window at its minimum size and at 1280 x 1000, for each level sensor.
+TEST(FinestreConfigurazione, LivelloTestiInteriEPulsantiScoperti) {
+  for (const char* lingua : {"English.diz", "Italiano.diz"}) {
+    Banco b(0, lingua);
+    b.Offline();
+
+    ASSERT_EQ(b.f->SstMain->tabText(0).startsWith("Taratura"), std::string(lingua) == "Italiano.diz");
+    for (const QSize dimensione : {b.f->minimumSize(), QSize(1280, 1000)}) {
+      b.f->resize(dimensione);
+      QApplication::processEvents();
+      for (const RecSensoreLivello& s : b.c->Tabelle.TabellaSensoriLivello) {
+        b.c->Dati.Blocco3.TipoSensoreLivello = static_cast<uint8_t>(s.Id);
+        auto* w = b.Apri<FrmLevelSetting>(IdFinestra::FrmLevelSetting, "FrmLevelSetting");
+        ASSERT_TRUE(w);
+        const std::string dove = std::string(lingua) + " " + std::to_string(b.f->width()) + "x" +
+                                 std::to_string(b.f->height()) + " " + s.Nome;
+        const auto tagliati = ControlloTesti::TestiTagliati(*w);
+        EXPECT_TRUE(tagliati.empty()) << dove << ":" << ControlloTesti::Elenco(tagliati);
+        const auto coperti = ControlloTesti::PulsantiCoperti(*w);
+        EXPECT_TRUE(coperti.empty()) << dove << ":" << ControlloTesti::Elenco(coperti);
+        w->close();
+        QApplication::processEvents();
+      }
+    }
+  }
+}
+
 // sensitivity, the live times.
 TEST(FinestreConfigurazione, IniettoriDallaFabbrica) {
   Banco b(0);

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -32,9 +33,12 @@
 #include "secondline/FabbricaZU740.h"
 #include "secondline/calibration/FrmMappa.h"
 #include "secondline/calibration/LogicaMappa.h"
+#include "secondline/link/ModDiz.h"
+#include "secondline/link/ModZU315.h"
 #include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/GrigliaZU740.h"
 #include "tests/secondline/support/BancoZU740.h"
+#include "tests/support/ControlloTesti.h"
 #include "tests/support/LimitiTempo.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
@@ -134,6 +138,35 @@ std::string DallaGriglia(GrigliaZU740* g) {
   return t;
 }
 
+// A press on the window at da's centre, a move and a release at a (a point of su), as
+// the window system gives them: they reach whatever control lies at the press.
+void TrascinaNellaFinestra(QWidget* da, QWidget* su, QPoint a) {
+  QWidget* finestra = da->window();
+  QWindow* w = finestra->windowHandle();
+  ASSERT_TRUE(w);
+  const QPointF inizio = da->mapTo(finestra, da->rect().center());
+  const QPointF fine = su->mapTo(finestra, a);
+  auto evento = [&](QEvent::Type tipo, QPointF p, Qt::MouseButtons tasti) {
+    QMouseEvent e(tipo, p, p, finestra->mapToGlobal(p), Qt::LeftButton, tasti, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+    QApplication::processEvents();
+  };
+  evento(QEvent::MouseButtonPress, inizio, Qt::LeftButton);
+  evento(QEvent::MouseMove, (inizio + fine) / 2, Qt::LeftButton);
+  evento(QEvent::MouseMove, fine, Qt::LeftButton);
+  evento(QEvent::MouseButtonRelease, fine, Qt::NoButton);
+}
+
+// The bench with the dictionary file installed and stored as the installer's choice.
+BancoZU740::Opzioni InLingua(const std::string& dizionario) {
+  BancoZU740::Opzioni o;
+  o.FileLng = {"Italiano.diz"};
+  o.PrimaDelSimulatore = [dizionario](BancoZU740::Banco& b) {
+    b.cartella.Scrivi("ZU740/LNG/diz.con", b.radice + "\\lng\\" + dizionario + "\r\n");
+  };
+  return o;
+}
+
 }  // namespace
 
 // Offline, built by the program's factory: F7 shows the page with its headings; tables
@@ -194,7 +227,7 @@ TEST(PaginaMappa, OgniControlloDellaFabbrica) {
   EXPECT_EQ(p->LblTime->text(), "4");
   EXPECT_EQ(ControlliZU740::Tag(*p->ImgSoglia), "3");
   EXPECT_EQ(ControlliZU740::Tag(*p->ImgSogliaH), "9");
-  EXPECT_EQ(p->ImgSoglia->y(), s->y() + Twips::InPixel(static_cast<int>(4 * p->Geometria().AltezzaRiga)));
+  EXPECT_EQ(p->ImgSoglia->y(), s->y() + s->rowHeight(1) * 4);
 
   // A selection dragged up and left on the map grid is mirrored on the samples grid
   // and painted on both.
@@ -231,14 +264,30 @@ TEST(PaginaMappa, OgniControlloDellaFabbrica) {
   EXPECT_TRUE(SelezioneSu(m, 1, 2, 3, 4));
   EXPECT_EQ(m->Testo(1, 3), "0");  // the edits stay: the corrected table did not change
 
-  // The view switch: with the differences off, the gas samples on light cyan.
-  p->ChkDiff->setChecked(false);
-  p->OptMapGas->click();
-  EXPECT_EQ(s->Testo(1, 1), "60");
-  EXPECT_EQ(s->ColoreSfondo(5, 5), Colori::FINESTRA);
-  p->OptMapGas->click();
+  // The petrol-samples status shows in the normal view.
+  EXPECT_TRUE(p->ShpCampBenzOK->isVisible());
+  EXPECT_TRUE(p->LblStatoCampioniBenzina->isVisible());
+  // The view switches in the extended view, in place of the correction picture: the
+  // differences first; without them the petrol samples on yellow, then the gas
+  // samples on light cyan.
+  const Qt::KeyboardModifiers tutti = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+  QTest::keyClick(b.f.get(), Qt::Key_X, tutti);
+  ASSERT_TRUE(p->ChkDiff->isVisible());
+  EXPECT_FALSE(p->PctRetta->isVisible());
+  EXPECT_TRUE(p->ChkDiff->isChecked());
+  Clicca(p->ChkDiff);
   EXPECT_EQ(s->Testo(1, 1), "47");
-  p->ChkDiff->setChecked(true);
+  EXPECT_EQ(s->ColoreSfondo(1, 1), L::GIALLO);
+  EXPECT_EQ(s->ColoreSfondo(5, 5), Colori::FINESTRA);
+  Clicca(p->OptMapGas);
+  EXPECT_EQ(s->Testo(1, 1), "60");
+  EXPECT_EQ(s->ColoreSfondo(1, 1), L::CIANO_CHIARO);
+  Clicca(p->OptMapGas);
+  EXPECT_EQ(s->Testo(1, 1), "47");
+  Clicca(p->ChkDiff);
+  EXPECT_EQ(s->Testo(1, 1), "13");
+  QTest::keyClick(b.f.get(), Qt::Key_X, tutti);
+  EXPECT_TRUE(p->PctRetta->isVisible());
 
   // Time buttons keep the low threshold row of the high nibble.
   Clicca(p->CmdTimeUp);
@@ -446,6 +495,23 @@ TEST(PaginaMappa, RotazioneEInvioDellaMappa) {
   Pausa(200);
   EXPECT_EQ(p->GrdMappetta->Testo(3, 4), "-5");
   EXPECT_EQ(DallaGriglia(p->GrdMappetta), atteso);
+
+  // A block dragged, then a click inside it: the clicked cell alone is selected, "-"
+  // changes it alone and the send writes exactly that cell.
+  Trascina(p->GrdMappetta, 6, 5, 12, 7);
+  EXPECT_EQ(p->Selezione(), (L::SelezioneMappa{6, 5, 12, 7}));
+  QTest::mouseClick(p->GrdMappetta->viewport(), Qt::LeftButton, {}, CentroCella(p->GrdMappetta, 12, 5));
+  EXPECT_EQ(p->Selezione(), (L::SelezioneMappa{12, 5, 12, 5}));
+  EXPECT_TRUE(SelezioneSu(p->GrdMapSample, 12, 5, 12, 5));
+  Clicca(p->cmdMeno);
+  EXPECT_EQ(p->GrdMappetta->Testo(12, 5), "-1");
+  EXPECT_EQ(p->GrdMappetta->Testo(11, 5), "0");
+  EXPECT_EQ(p->GrdMappetta->Testo(12, 6), "0");
+  Clicca(p->CmdDownMap);
+  atteso[11 * 16 + 4] = static_cast<char>(255);
+  ASSERT_TRUE(Attendi([&] { return b.Campioni(Mem::Corretti) == atteso; }, 5000));
+  Pausa(300);
+  EXPECT_EQ(b.Campioni(Mem::Corretti), atteso);
 }
 
 // Online: the interpolation (with the high threshold on the last marker row) erases the
@@ -548,6 +614,90 @@ TEST(PaginaMappa, InterpolazioneCancellazioniEMappaDinamica) {
   std::string dopo;
   b.sim->Accedi([&](SimEcu::ModelloEcu& e) { dopo = e.SecondaLinea().Blocco3(); });
   EXPECT_EQ(dopo, blocco3);
+}
+
+// Online: the two threshold markers dragged as the installer drags them, each dropped
+// on a row of the samples grid: it snaps to that row, and block 3 changes only in the
+// high nibble of its byte (13 for the low threshold, 61 for the high one).
+TEST(PaginaMappa, SoglieTrascinateNellaMemoriaDellaEcu) {
+  Banco b(1);
+  b.sim->Accedi([](SimEcu::ModelloEcu& e) {
+    std::string& b3 = e.SecondaLinea().Blocco3();
+    // On the first rows, beside the target scale's end.
+    b3[B3::TEMPO_ATTESA] = static_cast<char>(0x05);       // low threshold row 0, time 5
+    b3[B3::TIPO_SONDA_LAMBDA] = static_cast<char>(0x13);  // high threshold row 1, sensor 3
+  });
+  b.AvviaCollegato();
+  FrmMappa* p = b.Pagina();
+  ASSERT_TRUE(p);
+  b.f->resize(b.f->minimumSize());
+  ASSERT_TRUE(Attendi([&] { return ControlliZU740::Tag(*p->ImgSogliaH) == "1"; }, 5000));
+  GrigliaZU740* s = p->GrdMapSample;
+  std::string blocco3;
+  b.sim->Accedi([&](SimEcu::ModelloEcu& e) { blocco3 = e.SecondaLinea().Blocco3(); });
+  const struct {
+    QLabel* marca;
+    int riga;     // the map row it is dropped on
+    size_t byte;  // of block 3
+    uint8_t valore;
+  } trascinamenti[] = {{p->ImgSoglia, 6, B3::TEMPO_ATTESA, 0x65}, {p->ImgSogliaH, 10, B3::TIPO_SONDA_LAMBDA, 0xA3}};
+  for (const auto& t : trascinamenti) {
+    const std::string nome = t.marca->objectName().toStdString();
+    TrascinaNellaFinestra(t.marca, s, CentroCella(s, t.riga + 1, 3));
+    EXPECT_EQ(t.marca->y(), s->y() + s->rowHeight(1) * (t.riga + 1)) << nome;
+    blocco3[t.byte] = static_cast<char>(t.valore);
+    ASSERT_TRUE(Attendi(
+        [&] {
+          std::string ora;
+          b.sim->Accedi([&](SimEcu::ModelloEcu& e) { ora = e.SecondaLinea().Blocco3(); });
+          return ora == blocco3;
+        },
+        5000))
+        << nome << ": " << int(b.ByteBlocco(false, t.byte));
+    ASSERT_TRUE(Attendi([&] { return ControlliZU740::Tag(*t.marca) == std::to_string(t.riga); }, 5000)) << nome;
+    EXPECT_EQ(t.marca->y(), s->y() + s->rowHeight(1) * (t.riga + 1)) << nome;
+  }
+}
+
+// Every text of the page whole and every button reachable, as the installer sees them:
+// both languages, the window at its minimum size and at 1280 x 1000, the normal and
+// the extended view, the grids holding their widest numbers.
+TEST(PaginaMappa, TestiInteriEPulsantiScoperti) {
+  for (const char* lingua : {"English.diz", "Italiano.diz"}) {
+    Banco b(0, InLingua(lingua));
+    ASSERT_TRUE(ModDiz::CaricaDizionarioAvvio(*b.c));
+    ModZU315::CaricaCostantiConfigScale(*b.c);
+    b.c->Comm.ComState = COM_OFFLINE;
+    auto& t = b.c->TabelleEcu.CampioniEcu;
+    t[CAMPIONI_BENZINA] = std::string(240, static_cast<char>(200));
+    t[CAMPIONI_GAS] = std::string(240, static_cast<char>(10));
+    t[CAMPIONI_CORRETTI] = std::string(240, static_cast<char>(128));
+    b.f = b.fabbrica->CreaFinestraPrincipale();
+    b.f->show();
+    QApplication::processEvents();
+    FrmMappa* p = b.Pagina();
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->GrdMappetta->Testo(1, 1), "-128");
+    ASSERT_EQ(b.f->SstMain->tabText(0).startsWith("Taratura"), std::string(lingua) == "Italiano.diz");
+    ASSERT_EQ(p->GrdMapSample->Testo(1, 1), "-190");
+    const Qt::KeyboardModifiers tutti = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    for (const QSize dimensione : {b.f->minimumSize(), QSize(1280, 1000)}) {
+      b.f->resize(dimensione);
+      Pausa(50);
+      for (const bool estesa : {false, true}) {
+        if (b.f->Stato().MostraControlliNascosti != estesa) QTest::keyClick(b.f.get(), Qt::Key_X, tutti);
+        ASSERT_EQ(p->FrmSupport->isVisible(), estesa);
+        p->VisualizzaPuntoInjTimeMap();
+        QApplication::processEvents();
+        const std::string dove = std::string(lingua) + " " + std::to_string(b.f->width()) + "x" +
+                                 std::to_string(b.f->height()) + (estesa ? " extended" : "");
+        const auto tagliati = ControlloTesti::TestiTagliati(*p);
+        EXPECT_TRUE(tagliati.empty()) << dove << ":" << ControlloTesti::Elenco(tagliati);
+        const auto coperti = ControlloTesti::PulsantiCoperti(*p);
+        EXPECT_TRUE(coperti.empty()) << dove << ":" << ControlloTesti::Elenco(coperti);
+      }
+    }
+  }
 }
 
 // Reported figures: a refresh with nothing changed, and a redraw of both grids. Runs

@@ -392,41 +392,105 @@ TEST(PaginaModellazione, PromptAdattivitaRiduciERipristina) {
   EXPECT_EQ(b.c->Dati.ModificheBlocco2.OpzioniBlocco2, 0x00);
 }
 
-// Against the simulated ECU: the block-2 write always sets adaptivity's bit, so the
-// suspension never takes; the prompt says so once block 2 is read back and closes
-// its restore button. (The page was opened before the ECU turned adaptivity and the
-// dynamic map on, so its frames are live.)
-TEST(PaginaModellazione, SospensioneNonArrivataDetta) {
+// Against the simulated ECU, the page opened with adaptivity and the dynamic map
+// already on: the frames stay white under their notices, a click where an arrow lies
+// asks, and Yes writes block 2 with adaptivity's bit clear and nothing else changed;
+// the prompt stays as its restore button, which sets the bit back in the ECU.
+TEST(PaginaModellazione, SospensioneERipristinoNellaMemoriaDellaEcu) {
   Banco b(1);
-  b.f = ZU740::Avvia(*b.c, *b.fabbrica);
-  ASSERT_TRUE(b.f);
-  ASSERT_TRUE(Attendi([&] { return b.c->Richieste.EcuVerificata && b.c->Comm.ComState == COM_LIBERA; }, 5000));
-  ASSERT_TRUE(Attendi([&] { return !b.c->Richieste.RICH_LEGGI_BLOCCO2 && !b.c->Richieste.RICH_LEGGI_BLOCCO3; }, 5000));
-  FrmModellazione* p = b.Pagina<FrmModellazione>(IdPagina::Modellazione);
-  ASSERT_TRUE(p);
   b.sim->Accedi([](SimEcu::ModelloEcu& e) {
     e.SecondaLinea().Blocco2()[CampiSecondaLinea::Blocco2::OPZIONI] = static_cast<char>(0x11);
   });
-  b.c->Richieste.RICH_LEGGI_BLOCCO2 = RichiesteEcu::SI;
-  ASSERT_TRUE(Attendi([&] { return b.c->Dati.Blocco2.OpzioniBlocco2 == 0x11; }, 5000))
-      << int(b.c->Dati.Blocco2.OpzioniBlocco2);
-  const float offset = p->Logica().Modello().Offset;
-  Clicca(p->Frecce[static_cast<size_t>(ModModellazione::PulsanteMod::OffsetUp)]);
-  EXPECT_EQ(p->Logica().Modello().Offset, offset);
+  b.f = ZU740::Avvia(*b.c, *b.fabbrica);
+  ASSERT_TRUE(b.f);
+  ASSERT_TRUE(Attendi([&] { return b.c->Richieste.EcuVerificata && b.c->Comm.ComState == COM_LIBERA; }, 5000));
+  ASSERT_TRUE(Attendi([&] { return b.c->Dati.Blocco2.OpzioniBlocco2 == 0x11; }, 5000));
+  auto blocco2 = [&] {
+    std::string s;
+    b.sim->Accedi([&](SimEcu::ModelloEcu& e) { s = e.SecondaLinea().Blocco2(); });
+    return s;
+  };
+  std::string atteso = blocco2();
+  FrmModellazione* p = b.Pagina<FrmModellazione>(IdPagina::Modellazione);
+  ASSERT_TRUE(p);
+  for (QLabel* w : p->TxtWarnigMap) EXPECT_TRUE(w->isVisibleTo(p));
+  // The arrow lies under the point frame's notice.
+  QPushButton* su = p->Frecce[static_cast<size_t>(ModModellazione::PulsanteMod::Up)];
+  ASSERT_TRUE(su->isEnabled());
+  const auto prima = p->Logica().Modello().YShift;
+  ControlloTesti::ClicAlCentro(*su);
+  EXPECT_EQ(p->Logica().Modello().YShift, prima);
   auto* prompt = b.f->findChild<FrmAbilAutoAdat*>("FrmAbilAutoAdat");
   ASSERT_TRUE(prompt);
   ASSERT_TRUE(prompt->isVisible());
   b.messaggi.Svuota();
   Clicca(prompt->CmdSi);
-  ASSERT_TRUE(Attendi([&] { return !prompt->isVisible(); }, 6000));
-  EXPECT_EQ(b.UltimoMessaggio(), ModSospensioneAdattivita::TESTO_NON_SOSPESA);
-  uint8_t opzioni = 0;
-  b.sim->Accedi([&](SimEcu::ModelloEcu& e) {
-    opzioni = static_cast<uint8_t>(e.SecondaLinea().Blocco2()[CampiSecondaLinea::Blocco2::OPZIONI]);
-  });
-  EXPECT_EQ(opzioni, 0x11);  // written with adaptivity's bit set, nothing else changed
+  atteso[CampiSecondaLinea::Blocco2::OPZIONI] = static_cast<char>(0x10);
+  ASSERT_TRUE(Attendi([&] { return blocco2() == atteso && b.c->Dati.Blocco2.OpzioniBlocco2 == 0x10; }, 6000))
+      << int(static_cast<uint8_t>(blocco2()[CampiSecondaLinea::Blocco2::OPZIONI]));
+  Pausa(800);  // the check of the suspension has run
+  EXPECT_TRUE(prompt->isVisible());
+  EXPECT_TRUE(prompt->Ridotto());
+  EXPECT_TRUE(b.messaggi.Mostrati().empty()) << b.UltimoMessaggio();
+  EXPECT_EQ(blocco2(), atteso);
+
+  Clicca(prompt->CmdRipristina);
+  EXPECT_FALSE(prompt->isVisible());
+  atteso[CampiSecondaLinea::Blocco2::OPZIONI] = static_cast<char>(0x11);
+  ASSERT_TRUE(Attendi([&] { return blocco2() == atteso && b.c->Dati.Blocco2.OpzioniBlocco2 == 0x11; }, 6000))
+      << int(static_cast<uint8_t>(blocco2()[CampiSecondaLinea::Blocco2::OPZIONI]));
   EXPECT_EQ(b.c->Dati.ModificheBlocco2.OpzioniBlocco2, 0x00);
   EXPECT_FALSE(p->Sospensione().PromptAperto);
+}
+
+// The adaptivity prompt's texts whole and its buttons reachable, asking and as its
+// restore button, in both languages, with the main window at its minimum size and at
+// 1280 x 1000; it opens centred on the main window.
+TEST(PaginaModellazione, PromptAdattivitaTestiInteriEPulsantiScoperti) {
+  for (const char* lingua : {"English.diz", "Italiano.diz"}) {
+    BancoZU740::Opzioni o;
+    o.FileLng = {"Italiano.diz"};
+    o.PrimaDelSimulatore = [lingua](BancoZU740::Banco& b) {
+      b.cartella.Scrivi("ZU740/LNG/diz.con", b.radice + "\\lng\\" + lingua + "\r\n");
+    };
+    Banco b(0, o);
+    ASSERT_TRUE(ModDiz::CaricaDizionarioAvvio(*b.c));
+    b.c->Comm.ComState = COM_OFFLINE;
+    b.f = b.fabbrica->CreaFinestraPrincipale();
+    b.f->show();
+    QApplication::processEvents();
+    ASSERT_EQ(b.f->SstMain->tabText(0).startsWith("Taratura"), std::string(lingua) == "Italiano.diz");
+    FrmModellazione* p = b.Pagina<FrmModellazione>(IdPagina::Modellazione);
+    ASSERT_TRUE(p);
+    b.c->Dati.Blocco2.OpzioniBlocco2 = 0x11;
+    for (const QSize dimensione : {b.f->minimumSize(), QSize(1280, 1000)}) {
+      b.f->resize(dimensione);
+      b.f->move(100, 60);
+      QApplication::processEvents();
+      const std::string dove = std::string(lingua) + " " + std::to_string(b.f->width()) + "x" +
+                               std::to_string(b.f->height());
+      Clicca(p->CmdReset);
+      auto* prompt = b.f->findChild<FrmAbilAutoAdat*>("FrmAbilAutoAdat");
+      ASSERT_TRUE(prompt && prompt->isVisible()) << dove;
+      const QPoint scarto = prompt->frameGeometry().center() - b.f->frameGeometry().center();
+      EXPECT_LE(std::abs(scarto.x()), 2) << dove;
+      EXPECT_LE(std::abs(scarto.y()), 2) << dove;
+      for (const bool ridotto : {false, true}) {
+        if (ridotto) {
+          Clicca(prompt->CmdSi);
+          // 300 and 600 twips from the main window's corner.
+          EXPECT_EQ(prompt->frameGeometry().topLeft(), b.f->frameGeometry().topLeft() + QPoint(20, 40)) << dove;
+        }
+        ASSERT_EQ(prompt->Ridotto(), ridotto);
+        const auto tagliati = ControlloTesti::TestiTagliati(*prompt);
+        EXPECT_TRUE(tagliati.empty()) << dove << (ridotto ? " restore" : "") << ":" << ControlloTesti::Elenco(tagliati);
+        const auto coperti = ControlloTesti::PulsantiCoperti(*prompt);
+        EXPECT_TRUE(coperti.empty()) << dove << (ridotto ? " restore" : "") << ":" << ControlloTesti::Elenco(coperti);
+      }
+      Clicca(prompt->CmdRipristina);
+      ASSERT_FALSE(prompt->isVisible());
+    }
+  }
 }
 
 // Reported figure: one step of a held button with its repaint, against the fastest

@@ -121,9 +121,9 @@ TEST(SospensioneAdattivita, VerificaDopoLaRilettura) {
   EXPECT_EQ(VerificaSospensione(b.c, b.s), EsitoSospensione::Nessuno);  // told once
 }
 
-// Through the link: the yes goes out as a block-2 write, but the block's encoder sets
-// bit 0 in every write, so the ECU keeps adaptivity on; the check says so, and the
-// restore then queues nothing.
+// Through the link: the yes goes out as a block-2 write with adaptivity's bit clear
+// and nothing else changed; the check finds it suspended; the restore sets the bit
+// back.
 TEST(SospensioneAdattivita, SospensioneAllEcuSimulata) {
   BancoTabelle b;
   std::string& blocco = b.Ecu.SecondaLinea().Blocco2();
@@ -139,19 +139,21 @@ TEST(SospensioneAdattivita, SospensioneAllEcuSimulata) {
   ASSERT_TRUE(Rispondi(b.c, s, RISPOSTA_ADATTIVITA_SI));
   EsitoSospensione e = EsitoSospensione::InAttesa;
   bool scritto = false;
-  for (int i = 0; i < 10 && e == EsitoSospensione::InAttesa; ++i) {
+  for (int i = 0; i < 20 && e == EsitoSospensione::InAttesa; ++i) {
     for (int comando : b.SlotRichieste()) scritto = scritto || comando == CMD_WRT_MEM2;
     e = VerificaSospensione(b.c, s);
   }
   EXPECT_TRUE(scritto);
-  EXPECT_EQ(e, EsitoSospensione::NonSospesa);
-  EXPECT_EQ(static_cast<uint8_t>(blocco[B2::OPZIONI]), 0x11);
-  EXPECT_EQ(b.c.Dati.Blocco2.OpzioniBlocco2, 0x11);
+  EXPECT_EQ(e, EsitoSospensione::Sospesa);
+  EXPECT_EQ(static_cast<uint8_t>(blocco[B2::OPZIONI]), 0x10);
+  EXPECT_EQ(b.c.Dati.Blocco2.OpzioniBlocco2, 0x10);
   for (size_t i = 0; i < blocco.size(); ++i) {
     if (i != B2::OPZIONI) {
       EXPECT_EQ(blocco[i], prima[i]) << "byte " << i;
     }
   }
-  EXPECT_FALSE(Ripristina(b.c, s));
+  ASSERT_TRUE(Ripristina(b.c, s));
+  for (int i = 0; i < 10 && static_cast<uint8_t>(blocco[B2::OPZIONI]) != 0x11; ++i) b.SlotRichieste();
+  EXPECT_EQ(blocco, prima);
   EXPECT_EQ(b.c.Dati.ModificheBlocco2.OpzioniBlocco2, 0);
 }

@@ -32,7 +32,7 @@ TEST(LogicaCompensazioni, ListeSelezionanoDalValoreMemorizzato) {
   const struct {
     int32_t valore;
     int tempAttiva;  // the entry of "20".."80"
-  } temperature[] = {{22, 1}, {20, 0}, {10, 0}, {-40, 0}, {25, 1}, {80, 12}, {81, -1}, {90, -1}};
+  } temperature[] = {{22, 1}, {20, 0}, {10, 1}, {19, 1}, {-40, 1}, {21, 1}, {25, 1}, {80, 12}, {81, -1}, {90, -1}};
   for (const auto& t : temperature) EXPECT_EQ(L::IndiceTempAttiva(t.valore), t.tempAttiva) << t.valore;
   const struct {
     int32_t valore;

@@ -226,6 +226,24 @@ TEST(Blocchi, CodificaBlocco2) {
   dati = ModZU315::CodificaBlocco2(m.c, m.d.Blocco2, m.d.ModificheBlocco2);
   EXPECT_EQ(Hex(dati).substr(2 * B2::OPZIONI, 2), "01");
   EXPECT_EQ(Hex(dati).substr(2 * B2::ORE_GAS, 4), "3412");
+  // The installer's suspension of adaptivity goes out with bit 0 clear, in that write
+  // only; any other flip of bit 0, and every later write, set it.
+  const struct {
+    uint8_t letto, maschera;
+    bool sospensione;
+    const char* scritto;
+  } adattivita[] = {{0x11, 0x01, true, "10"},  {0x11, 0x11, true, "00"},  {0x11, 0x10, true, "01"},
+                    {0x11, 0x01, false, "11"}, {0x11, 0x11, false, "01"}, {0x10, 0x01, true, "11"}};
+  for (const auto& k : adattivita) {
+    m.d.Blocco2.OpzioniBlocco2 = k.letto;
+    m.d.ModificheBlocco2.OpzioniBlocco2 = k.maschera;
+    m.d.SospensioneAdattivitaInCoda = k.sospensione;
+    dati = ModZU315::CodificaBlocco2(m.c, m.d.Blocco2, m.d.ModificheBlocco2);
+    EXPECT_EQ(Hex(dati).substr(2 * B2::OPZIONI, 2), k.scritto) << int(k.letto) << " ^ " << int(k.maschera);
+    EXPECT_FALSE(m.d.SospensioneAdattivitaInCoda);
+    dati = ModZU315::CodificaBlocco2(m.c, m.d.Blocco2, m.d.ModificheBlocco2);
+    EXPECT_EQ(Hex(dati)[2 * B2::OPZIONI + 1], '1') << int(k.letto) << " ^ " << int(k.maschera);
+  }
   // Values that do not fit still go out at their width.
   m.d.Blocco2.CarburanteRichiesto = 255;
   m.d.Blocco2.OreGas = 70000;
