@@ -1,6 +1,6 @@
 // The configuration file's text: its writer, its encodings and its checked reader.
 
-#include "secondline/link/FileConfigurazioneZU740.h"
+#include "secondline/files/FileConfigurazioneZU740.h"
 
 #include <algorithm>
 #include <charconv>

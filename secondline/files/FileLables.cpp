@@ -1,4 +1,4 @@
-#include "secondline/link/FileLables.h"
+#include "secondline/files/FileLables.h"
 
 #include <charconv>
 #include <cmath>

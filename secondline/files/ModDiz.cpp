@@ -1,6 +1,6 @@
 // The second-line tool's dictionary, its choice file and its font file.
 
-#include "secondline/link/ModDiz.h"
+#include "secondline/files/ModDiz.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "secondline/link/SezioneDizionario.h"
+#include "secondline/files/SezioneDizionario.h"
 
 namespace SezioneDizionario {
 

@@ -1,4 +1,4 @@
-#include "secondline/link/TestiFrmZU315.h"
+#include "secondline/files/TestiFrmZU315.h"
 
 #include <algorithm>
 #include <set>

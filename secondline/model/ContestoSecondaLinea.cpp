@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "secondline/link/ModZU315.h"
-#include "secondline/link/ModZU315Tabelle.h"
+#include "secondline/model/ModZU315.h"
+#include "secondline/model/ModZU315Tabelle.h"
 
 ContestoSecondaLinea::ContestoSecondaLinea(std::string cartellaRadice)
     : orologioProprio_(std::make_unique<OrologioSistema>()),

@@ -1,4 +1,4 @@
-#include "secondline/link/EstraiParola.h"
+#include "secondline/model/EstraiParola.h"
 
 namespace ModZU315 {
 

@@ -1,10 +1,10 @@
-#include "secondline/link/InizializzaProgramma.h"
+#include "secondline/model/InizializzaProgramma.h"
 
 #include "common/ModGlobFunct.h"
-#include "secondline/link/ModDiz.h"
-#include "secondline/link/ModZU315.h"
-#include "secondline/link/ModZU315Taratura.h"
-#include "secondline/link/ModZU315TabNoz.h"
+#include "secondline/files/ModDiz.h"
+#include "secondline/model/ModZU315.h"
+#include "secondline/model/ModZU315TabNoz.h"
+#include "secondline/model/ModZU315Taratura.h"
 
 namespace ModGlobFunct {
 namespace {

@@ -1,14 +1,14 @@
-#include "secondline/link/LogicaFirmwareSecondaLinea.h"
+#include "secondline/model/LogicaFirmwareSecondaLinea.h"
 
 #include <algorithm>
 
 #include "common/platform/AvvioProgramma.h"
 #include "common/platform/File.h"
+#include "secondline/files/SezioneDizionario.h"
 #include "secondline/link/ContestoSecondaLinea.h"
 #include "secondline/link/ModComm.h"
-#include "secondline/link/ModZU315.h"
-#include "secondline/link/ModZU315ErroriEcu.h"
-#include "secondline/link/SezioneDizionario.h"
+#include "secondline/model/ModZU315.h"
+#include "secondline/model/ModZU315ErroriEcu.h"
 
 namespace LogicaFirmwareSecondaLinea {
 namespace {

@@ -1,4 +1,4 @@
-#include "secondline/link/ModInterpola.h"
+#include "secondline/model/ModInterpola.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
-#include "secondline/link/ModZU315.h"
+#include "secondline/model/ModZU315.h"
 
 namespace ModInterpola {
 namespace {

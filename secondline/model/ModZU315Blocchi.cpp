@@ -12,7 +12,7 @@
 #include "common/Numeri.h"
 #include "secondline/link/ModComm.h"
 #include "secondline/link/ModGlobFunct.h"
-#include "secondline/link/ModZU315.h"
+#include "secondline/model/ModZU315.h"
 
 namespace ModZU315 {
 namespace {

@@ -1,4 +1,4 @@
-#include "secondline/link/ModZU315Campioni.h"
+#include "secondline/model/ModZU315Campioni.h"
 
 #include <array>
 

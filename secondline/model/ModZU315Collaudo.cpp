@@ -1,10 +1,10 @@
-#include "secondline/link/ModZU315Collaudo.h"
+#include "secondline/model/ModZU315Collaudo.h"
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
 #include "common/TramaEcu.h"
 #include "secondline/link/ModComm.h"
-#include "secondline/link/VistaFrmZU315.h"
+#include "secondline/model/VistaFrmZU315.h"
 
 namespace ModZU315 {
 namespace {

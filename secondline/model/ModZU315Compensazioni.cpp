@@ -1,4 +1,4 @@
-#include "secondline/link/ModZU315Compensazioni.h"
+#include "secondline/model/ModZU315Compensazioni.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "common/TramaEcu.h"
 #include "secondline/link/ModComm.h"
 #include "secondline/link/ModGlobFunct.h"
-#include "secondline/link/ModZU315.h"
+#include "secondline/model/ModZU315.h"
 
 namespace ModZU315 {
 namespace {

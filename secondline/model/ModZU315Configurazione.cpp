@@ -1,6 +1,6 @@
 // The configuration files as the data model meets them: writer, reader and loaders.
 
-#include "secondline/link/ModZU315Configurazione.h"
+#include "secondline/model/ModZU315Configurazione.h"
 
 #include <array>
 #include <vector>
@@ -11,14 +11,14 @@
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
 #include "common/platform/File.h"
-#include "secondline/link/FileConfigurazioneZU740.h"
+#include "secondline/files/FileConfigurazioneZU740.h"
+#include "secondline/files/ModDiz.h"
 #include "secondline/link/ModComm.h"
-#include "secondline/link/ModDiz.h"
 #include "secondline/link/ModGlobFunct.h"
-#include "secondline/link/ModZU315.h"
-#include "secondline/link/ModZU315Campioni.h"
-#include "secondline/link/ModZU315Collaudo.h"
-#include "secondline/link/ModZU315Correzione.h"
+#include "secondline/model/ModZU315.h"
+#include "secondline/model/ModZU315Campioni.h"
+#include "secondline/model/ModZU315Collaudo.h"
+#include "secondline/model/ModZU315Correzione.h"
 
 namespace ModZU315 {
 namespace {

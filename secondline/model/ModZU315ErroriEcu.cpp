@@ -1,4 +1,4 @@
-#include "secondline/link/ModZU315ErroriEcu.h"
+#include "secondline/model/ModZU315ErroriEcu.h"
 
 #include <algorithm>
 #include <string_view>

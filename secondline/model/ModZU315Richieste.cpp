@@ -11,7 +11,7 @@
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
 #include "secondline/link/ModComm.h"
-#include "secondline/link/ModZU315.h"
+#include "secondline/model/ModZU315.h"
 
 namespace ModZU315 {
 namespace {

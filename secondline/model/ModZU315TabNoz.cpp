@@ -1,4 +1,4 @@
-#include "secondline/link/ModZU315TabNoz.h"
+#include "secondline/model/ModZU315TabNoz.h"
 
 #include <cmath>
 #include <limits>

@@ -16,15 +16,7 @@
 #include <string_view>
 #include <vector>
 
-struct RecTabNoz {
-  std::string NomeInj;
-  uint8_t NumCilindri = 0;
-  int32_t PotenzaMin = 0;  // kW
-  int32_t PotenzaMax = 0;  // kW
-  int32_t TipoSeq = 0;     // 1 half, 2 full, 0 other
-  int32_t Nozzle = 0;      // LPG, hundredths of a millimetre
-  int32_t NozzleCng = 0;   // CNG, hundredths of a millimetre
-};
+#include "secondline/link/RecTabNoz.h"
 
 namespace ModZU315 {
 

@@ -1,9 +1,9 @@
-#include "secondline/link/ModZU315Tabelle.h"
+#include "secondline/model/ModZU315Tabelle.h"
 
 #include "secondline/link/ModComm.h"
-#include "secondline/link/ModZU315Campioni.h"
-#include "secondline/link/ModZU315Compensazioni.h"
-#include "secondline/link/ModZU315Correzione.h"
+#include "secondline/model/ModZU315Campioni.h"
+#include "secondline/model/ModZU315Compensazioni.h"
+#include "secondline/model/ModZU315Correzione.h"
 
 namespace ModZU315 {
 namespace {

@@ -1,4 +1,4 @@
-#include "secondline/link/ModZU315Taratura.h"
+#include "secondline/model/ModZU315Taratura.h"
 
 #include <algorithm>
 #include <array>

@@ -19,8 +19,8 @@
 #include <string_view>
 
 #include "secondline/link/ContestoSecondaLinea.h"
-#include "secondline/link/EstraiParola.h"
 #include "secondline/link/TabelleSecondaLinea.h"
+#include "secondline/model/EstraiParola.h"
 
 namespace ModZU315 {
 

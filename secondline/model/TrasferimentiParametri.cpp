@@ -1,4 +1,4 @@
-#include "secondline/link/TrasferimentiParametri.h"
+#include "secondline/model/TrasferimentiParametri.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,12 +9,12 @@
 #include "common/ModGlobFunct.h"
 #include "common/TramaEcu.h"
 #include "common/platform/DispositiviFtdi.h"
-#include "secondline/link/FileConfigurazioneZU740.h"
+#include "secondline/files/FileConfigurazioneZU740.h"
+#include "secondline/files/ModDiz.h"
 #include "secondline/link/ModComm.h"
-#include "secondline/link/ModDiz.h"
-#include "secondline/link/ModZU315.h"
-#include "secondline/link/ModZU315Configurazione.h"
-#include "secondline/link/ModZU315Correzione.h"
+#include "secondline/model/ModZU315.h"
+#include "secondline/model/ModZU315Configurazione.h"
+#include "secondline/model/ModZU315Correzione.h"
 
 namespace {
 

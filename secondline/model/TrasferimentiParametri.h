@@ -12,7 +12,7 @@
 #include <string>
 
 #include "secondline/link/ContestoSecondaLinea.h"
-#include "secondline/link/VistaFrmZU315.h"
+#include "secondline/model/VistaFrmZU315.h"
 
 // The controls the full set shows once the first ECU has answered, by name (every
 // element of an array).

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "common/platform/File.h"
-#include "secondline/link/ModDiz.h"
-#include "secondline/link/ModZU315ErroriEcu.h"
+#include "secondline/files/ModDiz.h"
+#include "secondline/model/ModZU315ErroriEcu.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 
 namespace {

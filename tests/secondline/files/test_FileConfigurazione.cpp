@@ -5,7 +5,7 @@
 
 #include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
-#include "secondline/link/FileConfigurazioneZU740.h"
+#include "secondline/files/FileConfigurazioneZU740.h"
 
 namespace F = FileConfigurazioneZU740;
 

@@ -3,7 +3,7 @@
 // switches, and the values refused.
 #include <gtest/gtest.h>
 
-#include "secondline/link/FileLables.h"
+#include "secondline/files/FileLables.h"
 
 using namespace FileLables;
 

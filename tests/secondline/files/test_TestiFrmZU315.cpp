@@ -9,7 +9,7 @@
 
 #include "common/ModCript.h"
 #include "common/platform/File.h"
-#include "secondline/link/TestiFrmZU315.h"
+#include "secondline/files/TestiFrmZU315.h"
 
 using namespace TestiFrmZU315;
 

@@ -1,7 +1,7 @@
-#include "tests/secondline/link/BancoTabelle.h"
+#include "tests/secondline/model/BancoTabelle.h"
 
 #include "common/ComandoEcu.h"
-#include "secondline/link/ModZU315.h"
+#include "secondline/model/ModZU315.h"
 
 namespace {
 constexpr const char* RAPIDO =

@@ -7,7 +7,7 @@
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
-#include "secondline/link/ModZU315.h"
+#include "secondline/model/ModZU315.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 
 using namespace BancoSecondaLinea;

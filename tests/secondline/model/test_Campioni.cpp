@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "common/ComandoEcu.h"
-#include "secondline/link/ModZU315Campioni.h"
-#include "tests/secondline/link/BancoTabelle.h"
+#include "secondline/model/ModZU315Campioni.h"
+#include "tests/secondline/model/BancoTabelle.h"
 
 using namespace BancoSecondaLinea;
 

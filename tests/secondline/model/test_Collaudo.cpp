@@ -4,8 +4,8 @@
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
-#include "secondline/link/ModZU315Collaudo.h"
-#include "secondline/link/ModZU315Configurazione.h"
+#include "secondline/model/ModZU315Collaudo.h"
+#include "secondline/model/ModZU315Configurazione.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 #include "tests/secondline/support/VistaFinta.h"
 

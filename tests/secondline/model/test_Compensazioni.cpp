@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "common/ComandoEcu.h"
-#include "secondline/link/ModZU315Compensazioni.h"
-#include "tests/secondline/link/BancoTabelle.h"
+#include "secondline/model/ModZU315Compensazioni.h"
+#include "tests/secondline/model/BancoTabelle.h"
 
 using namespace BancoSecondaLinea;
 using Mem = SimEcu::MemoriaTabelleSecondaLinea;

@@ -4,7 +4,7 @@
 
 #include "common/ModGlobFunct.h"
 #include "secondline/link/ModComm.h"
-#include "secondline/link/ModZU315.h"
+#include "secondline/model/ModZU315.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 
 namespace {

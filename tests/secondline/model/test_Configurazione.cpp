@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "common/ModCript.h"
-#include "secondline/link/FileConfigurazioneZU740.h"
-#include "secondline/link/ModZU315.h"
-#include "secondline/link/ModZU315Configurazione.h"
-#include "secondline/link/TrasferimentiParametri.h"
+#include "secondline/files/FileConfigurazioneZU740.h"
+#include "secondline/model/ModZU315.h"
+#include "secondline/model/ModZU315Configurazione.h"
+#include "secondline/model/TrasferimentiParametri.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 #include "tests/secondline/support/VistaFinta.h"
 

@@ -11,7 +11,7 @@
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
 #include "common/platform/Orologio.h"
-#include "secondline/link/ModZU315.h"
+#include "secondline/model/ModZU315.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 #include "tests/secondline/support/RinviiEcu.h"
 #include "tests/support/CartellePorte.h"

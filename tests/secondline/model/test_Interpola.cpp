@@ -6,8 +6,8 @@
 
 #include <climits>
 
-#include "secondline/link/ModInterpola.h"
-#include "tests/secondline/link/BancoTabelle.h"
+#include "secondline/model/ModInterpola.h"
+#include "tests/secondline/model/BancoTabelle.h"
 #include "tests/support/MessaggiFinti.h"
 
 using ModInterpola::CELLA_VUOTA;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TramaEcu.h"
-#include "secondline/link/LogicaFirmwareSecondaLinea.h"
+#include "secondline/model/LogicaFirmwareSecondaLinea.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 
 using namespace LogicaFirmwareSecondaLinea;

@@ -10,7 +10,7 @@
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
-#include "secondline/link/ModZU315.h"
+#include "secondline/model/ModZU315.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 #include "tools/ecusim/ModelloEcu.h"
 

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "common/ComandoEcu.h"
-#include "secondline/link/ModZU315.h"
-#include "secondline/link/ModZU315Correzione.h"
-#include "tests/secondline/link/BancoTabelle.h"
+#include "secondline/model/ModZU315.h"
+#include "secondline/model/ModZU315Correzione.h"
+#include "tests/secondline/model/BancoTabelle.h"
 
 using namespace BancoSecondaLinea;
 using Mem = SimEcu::MemoriaTabelleSecondaLinea;

@@ -1,7 +1,7 @@
 // The nozzle table file.
 #include <gtest/gtest.h>
 
-#include "secondline/link/ModZU315TabNoz.h"
+#include "secondline/model/ModZU315TabNoz.h"
 #include "tests/support/CartellaTemporanea.h"
 
 namespace {

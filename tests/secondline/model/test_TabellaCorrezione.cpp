@@ -8,8 +8,8 @@
 
 #include "common/ComandoEcu.h"
 #include "common/Numeri.h"
-#include "secondline/link/ModZU315Correzione.h"
-#include "tests/secondline/link/BancoTabelle.h"
+#include "secondline/model/ModZU315Correzione.h"
+#include "tests/secondline/model/BancoTabelle.h"
 
 using namespace BancoSecondaLinea;
 using Tabella = TabelleSecondaLinea::TabellaCorrezione_t;

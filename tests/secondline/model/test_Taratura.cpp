@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "secondline/link/ModZU315Taratura.h"
+#include "secondline/model/ModZU315Taratura.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 #include "tests/support/ScritturaCriptata.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ComandoEcu.h"
-#include "secondline/link/TrasferimentiParametri.h"
+#include "secondline/model/TrasferimentiParametri.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 #include "tests/secondline/support/VistaFinta.h"
 #include "tests/support/DialoghiFinti.h"

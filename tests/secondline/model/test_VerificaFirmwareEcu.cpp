@@ -9,8 +9,8 @@
 
 #include "common/ComandoEcu.h"
 #include "common/TramaEcu.h"
-#include "secondline/link/LogicaFirmwareSecondaLinea.h"
 #include "secondline/link/ModComm.h"
+#include "secondline/model/LogicaFirmwareSecondaLinea.h"
 #include "tests/secondline/support/BancoFirmware.h"
 
 using namespace LogicaFirmwareSecondaLinea;
