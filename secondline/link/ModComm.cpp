@@ -260,6 +260,8 @@ bool InviaEAttendiRisposta(ContestoSecondaLinea& c, std::string_view trama, Risp
   ClsComm& p = c.Comm;
   EsitoScambio esito;
   try {
+    // The program is ending: nothing more goes out.
+    if (c.FineInCorso) return false;
     // The line is waited for here, as SendMsg would, so that the exchange is this
     // one from the moment its frame takes the line.
     if (!p.AttendiComLibera()) return false;
@@ -274,8 +276,9 @@ bool InviaEAttendiRisposta(ContestoSecondaLinea& c, std::string_view trama, Risp
       c.Orologio.Attendi(ATTESA_GIRO_US);
       if (esito.Concluso) break;
       // The link left the exchange without concluding it (the main window switched
-      // it offline or restarted it between two ticks): it failed.
-      if (p.ComState != COM_ATTESA && p.ComState != COM_INVIO) {
+      // it offline or restarted it between two ticks), or the program is ending: it
+      // failed.
+      if ((p.ComState != COM_ATTESA && p.ComState != COM_INVIO) || c.FineInCorso) {
         if (c.ScambioInViaggio == &esito) c.ScambioInViaggio = nullptr;
         esito.Concluso = true;
         esito.Riuscito = false;

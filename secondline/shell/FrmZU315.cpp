@@ -363,6 +363,8 @@ void FrmZU315::Form_Load() {
     FinestraInit->hide();
   });
   Passo([&] { c_.Traccia.Ricrea(c_.Dizionario.Testi[IdTesto::TitoloProgramma]); });
+  // A configuration send that the last run did not finish.
+  Passo([&] { trasferimenti_.AvvisaInvioInterrotto(); });
   Passo([&] {
     const QScreen* schermo = QGuiApplication::primaryScreen();
     if (!schermo) return;
@@ -408,6 +410,17 @@ void FrmZU315::closeEvent(QCloseEvent* evento) {
     c_.Comm.CloseComPort();
   }
   Passo([&] { c_.Orologio.ElaboraMessaggi(0); });
+}
+
+void FrmZU315::FineDalSistema() {
+  const bool programmazione = c_.Comm.EcuState == ECU_PRG || c_.Comm.EcuState == ECU_FLASH;
+  if (!aggiornamentoAperto_ && !programmazione) c_.FineInCorso = true;
+  if (scaricata_) return;
+  const bool annullo = RichiediChiusura();
+  if (!annullo && timer_.NessunGestoreInCorso()) {
+    c_.Comm.ComState = COM_OFFLINE;
+    c_.Comm.CloseComPort();
+  }
 }
 
 void FrmZU315::Scarica() {
@@ -1150,7 +1163,9 @@ void FrmZU315::VerificaVersioneFirmware() {
 void FrmZU315::MostraAggiornamento() {
   unsetCursor();
   Timer2->stop();
+  aggiornamentoAperto_ = true;
   Passo([&] { ambiente_->ApriFinestra(IdFinestra::FrmUpdate); });
+  aggiornamentoAperto_ = false;
   AvviaTimer2();
 }
 

@@ -135,10 +135,11 @@ void LogicaTimerZU315::Timer2_Timer() {
         Passo([&] { ModZU315::ContaRitardoBlocco3(c_); });
         if (!r.RICH_SALVA_FLASH) r.RICH_LEGGI_MEM1 = SI;
         Passo([&] {
-          if (t_.FileConfigurazioneInAttesa.empty()) return;
+          if (t_.FileConfigurazioneInAttesa.empty() || c_.FineInCorso) return;
           t_.InvioInCorso = true;
           const std::string percorso = t_.FileConfigurazioneInAttesa;
-          if (v_.FileParametriInvia(percorso)) {
+          // A send the end of the program stopped is not tried again.
+          if (v_.FileParametriInvia(percorso) || c_.FineInCorso) {
             t_.FileConfigurazioneInAttesa.clear();
             t_.InvioInCorso = false;
           }
