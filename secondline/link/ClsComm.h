@@ -95,6 +95,10 @@ class ClsComm {
   // True while the link has no answering ECU: set by a watchdog expiry and by every
   // restart, cleared by a good reply and offline.
   bool WDogPresente = false;
+  // A reply wait ran out since the last good reply: the ECU does not answer, while the
+  // resends still go on (the status bar says so at once). Cleared by a good reply and
+  // offline.
+  bool SenzaRisposta = false;
   bool RichiediIndVar = false;            // the variable index table has been received
   uint8_t ComState = COM_RICERCA;         // StatoCom
   uint8_t EcuState = ECU_RUN;             // StatoEcu (set by the reply dispatcher)

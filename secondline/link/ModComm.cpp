@@ -95,6 +95,7 @@ void PassoRicezione(ContestoSecondaLinea& c) {
 
 void PassoWatchdog(ContestoSecondaLinea& c) {
   ClsComm& p = c.Comm;
+  p.SenzaRisposta = true;
   if (RinviaMessaggio(c, p.OutBuffer)) return;
   if (p.FlagRicercaCom != NESSUNA_RICERCA) {
     // No ECU on this port: the next one.
@@ -247,6 +248,7 @@ void GestisciStatoComunicazione(ContestoSecondaLinea& c) {
       Passo([&] { ConcludiScambio(c, false); });
       Passo([&] { p.CloseComPort(); });
       p.WDogPresente = false;
+      p.SenzaRisposta = false;
       p.InBuffer.clear();
       p.OutBuffer.clear();
       break;
@@ -318,6 +320,7 @@ void VerificaRisposta(ContestoSecondaLinea& c) {
           c.ComandoDopoRinvio = LeggiComandoTrama(risposta);  // the request's, echoed
         }
         p.WDogPresente = false;
+        p.SenzaRisposta = false;
         p.ImpostaNumWDogSend(0);
         p.NumReSendState = 0;
         p.ComState = COM_LIBERA;

@@ -730,7 +730,11 @@ void FrmZU315::AggiornaStatoCom() {
   const ClsComm& p = c_.Comm;
   QLineEdit& stato = *TxtStatusBar[1];
   QLineEdit& avviso = *TxtStatusBar[0];
-  if (const auto colori = LogicaFrmZU315::ColoriStatoCom(p.ComState)) {
+  const bool senzaRisposta = LogicaFrmZU315::MostraSenzaRisposta(p.ComState, p.SenzaRisposta);
+  std::optional<LogicaFrmZU315::ColoriStato> colori = LogicaFrmZU315::ColoriStatoCom(p.ComState);
+  // The failure's colours, as "COM WDOG" has them.
+  if (senzaRisposta) colori = LogicaFrmZU315::ColoriStatoCom(COM_ERRORE);
+  if (colori) {
     if (colori->Sfondo != sfondoStato_) {
       sfondoStato_ = colori->Sfondo;
       ControlliZU740::ImpostaColoreSfondo(stato, sfondoStato_);
@@ -740,7 +744,8 @@ void FrmZU315::AggiornaStatoCom() {
       ControlliZU740::ImpostaColoreTesto(stato, testoColoreStato_);
     }
   }
-  const std::string testo = LogicaFrmZU315::TestoStatoCom(p.ComState, testoStato_);
+  const std::string testo = senzaRisposta ? std::string(LogicaFrmZU315::TESTO_SENZA_RISPOSTA)
+                                          : LogicaFrmZU315::TestoStatoCom(p.ComState, testoStato_);
   if (testo != testoStato_) {
     testoStato_ = testo;
     stato.setText(QString::fromStdString(testo));
