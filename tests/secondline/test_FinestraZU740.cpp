@@ -534,6 +534,8 @@ TEST(FinestraZU740, CavoStaccato) {
     qint64 detto = -1;
     uint32_t colore = 0;
     uint64_t massimo = 0;
+    bool riparla = false;
+    qint64 ripreso = -1;
     QTimer guardia;
     guardia.setInterval(10);
     QObject::connect(&guardia, &QTimer::timeout, [&] {
@@ -544,7 +546,13 @@ TEST(FinestraZU740, CavoStaccato) {
       std::string testo;
       Piattaforma::LeggiFile(traccia, testo);
       massimo = std::max<uint64_t>(massimo, testo.size());
-      if (t.elapsed() < 10000) return;
+      // The silent ECU answers again: the red box goes with the next reply.
+      if (!k.portaTolta && t.elapsed() >= 10000 && !riparla) {
+        riparla = true;
+        b.sim->ImpostaMuto(false);
+      }
+      if (riparla && ripreso < 0 && stato().rfind("COM OK", 0) == 0) ripreso = t.elapsed();
+      if (t.elapsed() < (k.portaTolta ? 10000 : 20000)) return;
       // Enough: the link offline gives up the exchange it waits in.
       guardia.stop();
       b.f->Timer1->stop();
@@ -555,10 +563,13 @@ TEST(FinestraZU740, CavoStaccato) {
     EXPECT_GE(detto, 0) << stato();
     EXPECT_LT(detto, 5000);
     EXPECT_EQ(colore, 0x000000FFu);
+    if (!k.portaTolta) {
+      EXPECT_GT(ripreso, 0) << stato();
+    }
     const std::string ultima = Leggi(b.radice + "/BIN/RxTx_Last.TXT");
     const std::string tutta = ultima + Leggi(traccia);
-    // One group of lines at most past the bound, and some 2 KiB in 10 s in all (not
-    // 90 KiB a second).
+    // One group of lines at most past the bound, and a few KiB in all (not 90 KiB a
+    // second).
     EXPECT_LE(massimo, limite + 1024) << tutta;
     EXPECT_LT(tutta.size(), prima + 8192);
     if (k.portaTolta) {
