@@ -489,7 +489,8 @@ TEST(FinestraZU740, EcuMutaPoiRispondeLaModificaArriva) {
 
 // The cable pulled with the shipped reply wait (4 s) and resends (10), an ECU that
 // falls silent and a port that goes away: the status bar says at once (within 5 s)
-// that the ECU does not answer, though the resends go on for some 40 s; the trace,
+// that the ECU does not answer, though the resends go on for some 40 s, and stops
+// saying it once the silent ECU answers again; the trace,
 // with a small bound, stays within it while the link fails at every tick, each
 // repeated failure written once with its count, the older part kept in RxTx_Last.TXT.
 TEST(FinestraZU740, CavoStaccato) {
