@@ -117,9 +117,10 @@ void TrasferimentiParametri::AvvisaInvioInterrotto() {
 }
 
 void TrasferimentiParametri::InviaFileInAttesa() {
-  if (FileConfigurazioneInAttesa.empty() || c_.FineInCorso) return;
+  if (FileConfigurazioneInAttesa.empty()) return;
   InvioInCorso = true;
-  if (FileParametriInvia(FileConfigurazioneInAttesa) == -1 || rifiutato_ || c_.FineInCorso) {
+  // The program ends: the send is given up (its mark tells the next start).
+  if (c_.FineInCorso || FileParametriInvia(FileConfigurazioneInAttesa) == -1 || rifiutato_ || c_.FineInCorso) {
     FileConfigurazioneInAttesa.clear();
     InvioInCorso = false;
   }

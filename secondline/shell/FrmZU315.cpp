@@ -413,8 +413,10 @@ void FrmZU315::closeEvent(QCloseEvent* evento) {
 }
 
 void FrmZU315::FineDalSistema() {
+  // Only a configuration send is cut short; a calibration is aborted over the link as
+  // the close box aborts it.
   const bool programmazione = c_.Comm.EcuState == ECU_PRG || c_.Comm.EcuState == ECU_FLASH;
-  if (!aggiornamentoAperto_ && !programmazione) c_.FineInCorso = true;
+  if (trasferimenti_.InvioInCorso && !aggiornamentoAperto_ && !programmazione) c_.FineInCorso = true;
   if (scaricata_) return;
   const bool annullo = RichiediChiusura();
   if (!annullo && timer_.NessunGestoreInCorso()) {

@@ -122,10 +122,11 @@ class FrmZU315 : public QMainWindow,
   // is awaited.
   bool RichiediChiusura();
   // The session asks the program to end (SIGTERM, SIGINT, SIGHUP): the close box's
-  // close, without waiting for a configuration send: the exchange it awaits is given
-  // up and nothing more goes out, so the window unloads at the next tick; the mark of
-  // the send tells the next start. A firmware update is left to end on its own, an
-  // ECU half programmed being worse than a late end.
+  // close (a running calibration aborted first), without waiting for a configuration
+  // send: the exchange it awaits is given up and nothing more goes out, so the window
+  // unloads at the next tick; the mark of the send tells the next start. A firmware
+  // update is left to end on its own, an ECU half programmed being worse than a late
+  // end.
   void FineDalSistema();
   void CmdCalCancel_Click();
 

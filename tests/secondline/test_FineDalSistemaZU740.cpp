@@ -59,78 +59,88 @@ bool Contiene(const MessaggiFinti& m, const std::string& parte) {
 
 }  // namespace
 
-// A configuration send on its way to the ECU when the signal comes: the window is gone
-// within 2 s, the send stopped where it was (nothing saved in flash), the port closed
-// and its handle file emptied, the mark left; the next start names the file and the
-// mark goes.
+// The signal while a configuration send is on its way to the ECU, and while a send the
+// ECU refused waits to go out again: the window is gone within 2 s, the send given up
+// (nothing saved in flash), the port closed and its handle file emptied, the mark
+// left; the next start names the file and the mark goes.
 TEST(FineDalSistemaZU740, InvioInterrottoDettoAlProssimoAvvio) {
-  BancoZU740::Banco b(1);
-  DialoghiFinti dialoghi;
-  std::unique_ptr<FrmZU315> finestra;
-  const std::unique_ptr<QSocketNotifier> ascolto = ZU740::AscoltaFineDalSistema(finestra);
-  ASSERT_TRUE(ascolto);
-  finestra = ZU740::Avvia(*b.c, *b.fabbrica);
-  ASSERT_TRUE(finestra);
-  bool chiusa = false;
-  QObject::connect(finestra.get(), &FrmZU315::FinestraChiusa, [&] { chiusa = true; });
-  const RichiesteEcu& r = b.c->Richieste;
-  ASSERT_TRUE(Attendi([&] { return r.EcuVerificata && !finestra->Stato().LetturaInizialeInCorso; }, 8000));
-  EXPECT_NE(Handle(b.radice), "");
+  struct Caso {
+    const char* Nome;
+    bool Rifiutato;  // the ECU refuses block 3: the send fails and is tried again
+  };
+  for (const Caso& k : {Caso{"during the send", false}, Caso{"while a refused send waits", true}}) {
+    SCOPED_TRACE(k.Nome);
+    BancoZU740::Banco b(1);
+    DialoghiFinti dialoghi;
+    std::unique_ptr<FrmZU315> finestra;
+    const std::unique_ptr<QSocketNotifier> ascolto = ZU740::AscoltaFineDalSistema(finestra);
+    ASSERT_TRUE(ascolto);
+    finestra = ZU740::Avvia(*b.c, *b.fabbrica);
+    ASSERT_TRUE(finestra);
+    bool chiusa = false;
+    QObject::connect(finestra.get(), &FrmZU315::FinestraChiusa, [&] { chiusa = true; });
+    const RichiesteEcu& r = b.c->Richieste;
+    ASSERT_TRUE(Attendi([&] { return r.EcuVerificata && !finestra->Stato().LetturaInizialeInCorso; }, 8000));
+    EXPECT_NE(Handle(b.radice), "");
 
-  const std::string salvato = b.radice + "\\prima.tzv";
-  dialoghi.risposte.push_back(b.radice + "\\prima");
-  finestra->MnuFileSaveConf->trigger();
-  ASSERT_TRUE(ModGlobFunct::EsisteFile(salvato)) << b.UltimoMessaggio();
-  // Another vehicle's block 3, and a slow ECU, so that the send takes its time.
-  std::string altra;
-  b.sim->Accedi([&](SimEcu::ModelloEcu& m) {
-    altra = m.SecondaLinea().Blocco3();
-    altra[B3::SEQUENZA_COMMUTAZIONE] = 4;
-    m.SecondaLinea().Blocco3() = altra;
-  });
-  b.sim->ImpostaRitardoRisposta(60000);
-  const size_t salvataggiPrima = SupportoEcu::Ricevute(*b.sim, CMD_SAVE_FLASH);
+    const std::string salvato = b.radice + "\\prima.tzv";
+    dialoghi.risposte.push_back(b.radice + "\\prima");
+    finestra->MnuFileSaveConf->trigger();
+    ASSERT_TRUE(ModGlobFunct::EsisteFile(salvato)) << b.UltimoMessaggio();
+    // Another vehicle's block 3, and a slow ECU, so that the send takes its time.
+    b.sim->Accedi([&](SimEcu::ModelloEcu& m) { m.SecondaLinea().Blocco3()[B3::SEQUENZA_COMMUTAZIONE] = 4; });
+    b.sim->ImpostaRitardoRisposta(60000);
+    size_t attese = 1;
+    if (k.Rifiutato) {
+      SimEcu::Guasto rifiuto;
+      rifiuto.Esito = 1;
+      b.sim->GuastoComando(CMD_WRT_MEM3, rifiuto);
+      attese = 4;  // the first try with its two resends, then the next try
+    }
+    const size_t salvataggiPrima = SupportoEcu::Ricevute(*b.sim, CMD_SAVE_FLASH);
 
-  // The signal as the session sends it, once block 3 of the file has reached the ECU.
-  std::atomic<bool> inviato{false};
-  QElapsedTimer dalSegnale;
-  std::thread segnale([&] {
-    for (int i = 0; i < 20000 && SupportoEcu::Ricevute(*b.sim, CMD_WRT_MEM3) == 0; ++i) Piattaforma::Dormi(1000);
-    ::kill(::getpid(), SIGTERM);
-    inviato = true;
-  });
-  dialoghi.risposte.push_back(salvato);
-  finestra->MnuFileLoadConf->trigger();
-  const bool inTempo = Attendi([&] { return inviato.load(); }, 25000);
-  segnale.join();
-  ASSERT_TRUE(inTempo);
-  dalSegnale.start();
-  ASSERT_TRUE(Attendi([&] { return chiusa; }, 2000)) << "still up after the signal";
-  EXPECT_LT(dalSegnale.elapsed(), 2000);
-  EXPECT_TRUE(finestra->isHidden());
-  EXPECT_EQ(b.c->Comm.ComState, COM_OFFLINE);
-  EXPECT_EQ(Handle(b.radice), "");
-  BancoZU740::Pausa(300);
-  EXPECT_EQ(SupportoEcu::Ricevute(*b.sim, CMD_SAVE_FLASH), salvataggiPrima);
-  const std::string segno = finestra->Trasferimenti().PercorsoSegnoInvio();
-  EXPECT_EQ(Rifilato(Leggi(Piattaforma::PercorsoNativo(segno))), salvato);
-  finestra.reset();
+    // The signal as the session sends it, once block 3 of the file has reached the ECU.
+    std::atomic<bool> inviato{false};
+    QElapsedTimer dalSegnale;
+    std::thread segnale([&] {
+      for (int i = 0; i < 20000 && SupportoEcu::Ricevute(*b.sim, CMD_WRT_MEM3) < attese; ++i) Piattaforma::Dormi(1000);
+      ::kill(::getpid(), SIGTERM);
+      inviato = true;
+    });
+    dialoghi.risposte.push_back(salvato);
+    finestra->MnuFileLoadConf->trigger();
+    const bool inTempo = Attendi([&] { return inviato.load(); }, 25000);
+    segnale.join();
+    ASSERT_TRUE(inTempo);
+    dalSegnale.start();
+    ASSERT_TRUE(Attendi([&] { return chiusa; }, 2000)) << "still up after the signal";
+    EXPECT_LT(dalSegnale.elapsed(), 2000);
+    EXPECT_TRUE(finestra->isHidden());
+    EXPECT_EQ(b.c->Comm.ComState, COM_OFFLINE);
+    EXPECT_EQ(Handle(b.radice), "");
+    BancoZU740::Pausa(300);
+    EXPECT_EQ(SupportoEcu::Ricevute(*b.sim, CMD_SAVE_FLASH), salvataggiPrima);
+    const std::string segno = finestra->Trasferimenti().PercorsoSegnoInvio();
+    EXPECT_EQ(Rifilato(Leggi(Piattaforma::PercorsoNativo(segno))), salvato);
+    finestra.reset();
 
-  // The next start.
-  b.sim->ImpostaRitardoRisposta(0);
-  b.messaggi.Svuota();
-  ContestoSecondaLinea c2(b.radice);
-  FabbricaZU740 fabbrica2(c2);
-  std::unique_ptr<FrmZU315> seconda = ZU740::Avvia(c2, fabbrica2);
-  ASSERT_TRUE(seconda);
-  EXPECT_TRUE(Contiene(b.messaggi, "did not end")) << b.UltimoMessaggio();
-  EXPECT_TRUE(Contiene(b.messaggi, salvato)) << b.UltimoMessaggio();
-  EXPECT_FALSE(ModGlobFunct::EsisteFile(segno));
-  seconda->Timer1->stop();
-  seconda->Timer2->stop();
-  seconda->Timer3->stop();
-  c2.Comm.ComState = COM_OFFLINE;
-  c2.Comm.CloseComPort();
+    // The next start.
+    b.sim->RimuoviGuasti();
+    b.sim->ImpostaRitardoRisposta(0);
+    b.messaggi.Svuota();
+    ContestoSecondaLinea c2(b.radice);
+    FabbricaZU740 fabbrica2(c2);
+    std::unique_ptr<FrmZU315> seconda = ZU740::Avvia(c2, fabbrica2);
+    ASSERT_TRUE(seconda);
+    EXPECT_TRUE(Contiene(b.messaggi, "did not end")) << b.UltimoMessaggio();
+    EXPECT_TRUE(Contiene(b.messaggi, salvato)) << b.UltimoMessaggio();
+    EXPECT_FALSE(ModGlobFunct::EsisteFile(segno));
+    seconda->Timer1->stop();
+    seconda->Timer2->stop();
+    seconda->Timer3->stop();
+    c2.Comm.ComState = COM_OFFLINE;
+    c2.Comm.CloseComPort();
+  }
 }
 
 namespace {
