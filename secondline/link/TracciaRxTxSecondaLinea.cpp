@@ -86,11 +86,11 @@ void TracciaRxTxSecondaLinea::Aggiungi(const std::string& righe) {
 }
 
 void TracciaRxTxSecondaLinea::ChiudiRipetizioni() {
-  if (ripetizioni_ > 0) {
-    Aggiungi(Righe(ultimaRipetizione_, RIPETUTO, std::to_string(ripetizioni_) + " times: " + primaEtichetta_));
-  }
+  // Forgotten first: the line may fill the file and begin it anew.
+  const uint64_t n = ripetizioni_;
   ripetizioni_ = 0;
   ultimoGruppo_.clear();
+  if (n > 0) Aggiungi(Righe(ultimaRipetizione_, RIPETUTO, std::to_string(n) + " times: " + primaEtichetta_));
 }
 
 void TracciaRxTxSecondaLinea::ScriviLogRxTx(std::string_view etichetta, std::string_view testo) {
@@ -128,13 +128,20 @@ void TracciaRxTxSecondaLinea::FineGruppo() {
   righeGruppo_.clear();
 }
 
+TracciaRxTxSecondaLinea::~TracciaRxTxSecondaLinea() { ChiudiRipetizioni(); }
+
 void TracciaRxTxSecondaLinea::Ricrea(std::string_view titolo) {
+  // The count of a repeated failure goes with the part it belongs to.
+  ChiudiRipetizioni();
   if (Piattaforma::FileLeggibile(Percorso())) Piattaforma::CopiaFile(Percorso(), PercorsoUltima(), true);
   Riparti(titolo);
 }
 
 void TracciaRxTxSecondaLinea::Riparti(std::string_view titolo, std::string_view righeSeguenti) {
   titolo_ = std::string(titolo);
+  // A new file: its first failure is written whole.
+  ripetizioni_ = 0;
+  ultimoGruppo_.clear();
   const std::string riga = Ms(orologio_.Microsecondi()) + " O " + RILASCIO + " " + std::string(titolo) + " " +
                            ModGlobFunct::DataOraCorrente();
   Piattaforma::ScriviFileAtomico(Percorso(), Quotata(riga) + std::string(righeSeguenti));

@@ -32,6 +32,10 @@ class OrologioSecondaLinea;
 class TracciaRxTxSecondaLinea {
  public:
   TracciaRxTxSecondaLinea(std::string cartellaRadice, OrologioSecondaLinea& orologio);
+  // The count of a repeated failure not yet written is written.
+  ~TracciaRxTxSecondaLinea();
+  TracciaRxTxSecondaLinea(const TracciaRxTxSecondaLinea&) = delete;
+  TracciaRxTxSecondaLinea& operator=(const TracciaRxTxSecondaLinea&) = delete;
 
   // CartellaRadice + "\BIN\RxTx.TXT" and its copy "\BIN\RxTx_Last.TXT".
   std::string Percorso() const;

@@ -111,6 +111,15 @@ TEST(TracciaSecondaLinea, GruppoRipetutoContatoUnaVolta) {
                 "\"1001002 Repeated 2 times: ClearCommError Recive\"\r\n"
                 "\"1001003 C 5\"\r\n"
                 "\"1001003 ClearCommError Recive \"\r\n\"1001003 GetLastError 6\"\r\n");
+
+  // A count still open when the trace begins anew goes into the part set aside; the
+  // new trace writes its first failure whole.
+  fallita("6");
+  traccia.Ricrea("ZU740");
+  const std::string ultima = LeggiTutto(cartella.File("BIN/RxTx_Last.TXT"));
+  EXPECT_EQ(ultima.substr(ultima.size() - 51), "\"1001004 Repeated 1 times: ClearCommError Recive\"\r\n") << ultima;
+  fallita("6");
+  EXPECT_NE(LeggiTutto(cartella.File("BIN/RxTx.TXT")).find("GetLastError 6"), std::string::npos);
 }
 
 // Past its bound the trace is copied over RxTx_Last.TXT and begun anew with its
