@@ -68,6 +68,7 @@ FRM_GSKLoadSave::FRM_GSKLoadSave(const AmbientePagina& ambiente, QWidget* genito
   ImpostaSelezione(0);
   ImpostaSelezione(2);
   ImpostaSelezione(4);
+  AnteprimaTasti();
   hide();
 }
 

@@ -129,6 +129,7 @@ FRM_GSKCommutazione::FRM_GSKCommutazione(const AmbientePagina& ambiente, QWidget
   Twips::Posiziona(*this, 0, 0, LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO);
   CreaControlli();
   Form_Load();
+  AnteprimaTasti();
   hide();
 }
 
