@@ -17,6 +17,7 @@
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "main/FabbricaPagine.h"
+#include "main/Marchi.h"
 #include "main/pages/autocal/FrmAutoTuning.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/BarraProgresso.h"
@@ -181,6 +182,58 @@ TEST_F(PaginaAutoTaratura, AvvioRifiutiERichiesta) {
   p->CmdCalStart_Click();
   EXPECT_EQ(Dati().RichiestaAutoTaratura, 0);
   EXPECT_EQ(p->Motore().Stato.FaseTaratura, 3);
+}
+
+// A parameter file refused at the start is told whole in the program's language, from
+// each brand's dictionary, the file's path as the system writes it.
+TEST(AutoTaraturaRifiuto, TestoInteroNellaLinguaConIlPercorsoDelSistema) {
+  const struct {
+    const DatiMarchio& Marchio;
+    int16_t Lingua;
+    const char* Inizio;  // the start's refusal, then the reason
+    const char* Motivo;
+  } casi[] = {
+      {Marchi::Brimora(), 0, "La taratura automatica non pu\xF2 partire: ", "Nel file dei parametri di taratura "},
+      {Marchi::Brimora(), 1, "The automatic calibration cannot start: ", "The calibration parameter file "},
+      {Marchi::Tessaro(), 0, "La taratura automatica non pu\xF2 partire: ", "Nel file dei parametri di taratura "},
+      {Marchi::Tessaro(), 1, "The automatic calibration cannot start: ", "The calibration parameter file "},
+  };
+  for (const auto& c : casi) {
+    const std::string file = c.Marchio.Nomi.FileParametriTaratura;
+    SCOPED_TRACE(file + " language " + std::to_string(c.Lingua));
+    FabbricaPagine fabbrica;
+    BancoFinestra::Opzioni o;
+    o.Fabbrica = &fabbrica;
+    o.TabelleInstallate = true;
+    o.Marchio = &c.Marchio;
+    o.PrimaDellaFinestra = [&](BancoFinestra& b) {
+      b.c->Percorsi = ModMain::CostruisciPercorsi(b.c->CartellaRadice, b.marchio.Nomi);
+      b.t.Scrivi("gsk/lng/" + file, "Attesa minimo ms=1000=1000\r\n");  // cut short
+      ModBlck::LeggiTipo_Inj_SensLevel_Lambda(b.c->Tabelle.RigheFileTabelle, b.c->Tabelle, b.c->CartellaRadice, "");
+    };
+    BancoFinestra b(o);
+    ServiziPagineProgramma servizi(*b.finestra, fabbrica);
+    b.c->Pagine.ImpostaServizi(&servizi);
+    auto* p = dynamic_cast<FrmAutoTuning*>(b.Form(IdForm::FrmAutoTuning));
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(b.c->Lingue.Dizionario.IdLingua(c.Lingua));
+    b.c->Sessione.StatoSessioneAttuale = SESSIONE_CONNESSA;
+    // Four cylinders fired in their natural order.
+    ASSERT_TRUE(b.c->Modello.ImpostaValore(BLOCCO_CONFIGURAZIONE, 1, 4));
+    for (int k = 0; k < 4; ++k) ASSERT_TRUE(b.c->Modello.ImpostaValore(BLOCCO_SERVIZIO, 6 + k, k));
+    b.finestra->SelezioneScheda(SCHEDA_AUTOTARATURA);
+    b.messaggi.Svuota();
+    p->CmdCalStart->Clicca();
+    ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
+    const std::string& testo = b.messaggi.Mostrati()[0].Testo;
+    const std::string percorso = Piattaforma::PercorsoNativo(b.c->CartellaRadice + "\\lng\\" + file);
+    EXPECT_EQ(testo.rfind(std::string(c.Inizio) + c.Motivo + percorso + " ", 0), 0u) << testo;
+    EXPECT_EQ(testo.find('\\'), std::string::npos) << testo;
+    EXPECT_NE(testo.find("\"Num Campioni minimo\""), std::string::npos) << testo;
+    // Nothing of the other language in it.
+    EXPECT_EQ(testo.find(c.Lingua == 0 ? "calibration" : "taratura"), std::string::npos) << testo;
+    b.c->Pagine.ImpostaServizi(nullptr);
+  }
 }
 
 // Gas requested while the ECU still runs on petrol: Start first posts the fuel
