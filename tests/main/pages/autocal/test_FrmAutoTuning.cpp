@@ -288,6 +288,33 @@ TEST_F(PaginaAutoTaratura, TastiRisposteEMetodiEdEsc) {
 }
 
 // The dials from block 1, the sampling bars and their texts, the lamp, the resize.
+// The status frame's buttons stand inside it, apart from one another, and the three
+// method buttons inside the frame that lights up around them, at the design size and
+// scaled.
+TEST_F(PaginaAutoTaratura, PulsantiDentroLeLoroCornici) {
+  Apri();
+  p->ApriSceltaMetodo(true);
+  for (const QSize dimensione :
+       {QSize(Twips::InPixel(FrmAutoTuning::LARGHEZZA_PROGETTO), Twips::InPixel(FrmAutoTuning::ALTEZZA_PROGETTO)),
+        QSize(1100, 640)}) {
+    SCOPED_TRACE(dimensione.width());
+    p->resize(dimensione);
+    p->Form_Resize();
+    const QRect cornice = p->FrmCalStatus->rect().adjusted(1, 1, -1, -1);  // inside its border
+    const std::vector<PulsanteGsk*> stato{p->CmdCalOk, p->CmdCalStart, p->CmdCalCancel};
+    for (size_t i = 0; i < stato.size(); ++i) {
+      EXPECT_TRUE(cornice.contains(stato[i]->geometry())) << stato[i]->objectName().toStdString();
+      for (size_t j = i + 1; j < stato.size(); ++j)
+        EXPECT_FALSE(stato[i]->geometry().intersects(stato[j]->geometry()))
+            << stato[i]->objectName().toStdString() << " / " << stato[j]->objectName().toStdString();
+    }
+    for (PulsanteGsk* m : {p->cmd_retta, p->cmd_mappa, p->cmd_Easy}) {
+      EXPECT_FALSE(m->isHidden());
+      EXPECT_TRUE(p->Shape1->geometry().contains(m->geometry())) << m->objectName().toStdString();
+    }
+  }
+}
+
 TEST_F(PaginaAutoTaratura, QuadrantiBarreELayout) {
   Apri();
   B(BLOCCO_TEMPO_REALE, 32, 2540);
