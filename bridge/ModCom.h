@@ -29,7 +29,7 @@ bool LeggiSetCom(ContestoPonte& c, const std::string& percorso);
 // "[MaxLog_KB]" of the settings file, in KiB (0 = no limit); LIMITE_TRACCIA_KB when
 // the key is missing or not a whole number from 0 up.
 uint64_t LeggiLimiteTraccia(const std::string& percorso);
-inline constexpr uint64_t LIMITE_TRACCIA_KB = 32768;
+inline constexpr uint64_t LIMITE_TRACCIA_KB = TracciaRxTx::LIMITE_PREDEFINITO_KB;
 
 // One trace event (nothing while the trace is off; written at the end of the
 // exchange, see TracciaRxTx::Scarica).

@@ -9,6 +9,11 @@
 
 class TracciaRxTx {
  public:
+  // The size past which a running trace is set aside and begun anew, unless its
+  // program's settings give another (KiB): a trace of a link that fails at every tick
+  // stays within it however long the program runs.
+  static constexpr uint64_t LIMITE_PREDEFINITO_KB = 32768;
+
   TracciaRxTx() = default;
   ~TracciaRxTx();
   TracciaRxTx(const TracciaRxTx&) = delete;

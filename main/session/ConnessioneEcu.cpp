@@ -103,6 +103,7 @@ ConnessioneEcu::ConnessioneEcu(const ContestoConnessione& contesto, const Collab
       elencaPorte_(k.ElencaPorte),
       leggiIdentitaFirmware_(k.LeggiIdentitaFirmware),
       erroreImmagine_(k.ErroreImmagine),
+      fileImmagine_(k.FileImmagine),
       inAvvio_(k.InAvvio) {
   if (!elencaPorte_) {
     const int32_t* tipo = &c_.Impostazioni.TipoPort;
@@ -128,6 +129,9 @@ void Sostituisci(std::string& testo, const char* segnaposto, const std::string& 
     testo += traParentesi ? " (" + valore + ")" : " " + valore;
 }
 
+// The hardware of a family as the installer knows it (1 Hw5, 2 48P, any other Hw3).
+std::string NomeFamiglia(int32_t famiglia) { return famiglia == 1 ? "Hw5" : famiglia == 2 ? "48P" : "Hw3"; }
+
 }  // namespace
 
 std::string ConnessioneEcu::TestoSenzaImmagine(int32_t famiglia) const {
@@ -135,8 +139,23 @@ std::string ConnessioneEcu::TestoSenzaImmagine(int32_t famiglia) const {
   std::string testo = ModLingue::VoceDopoMarcatore(c_.Dizionario, m, 1);
   // A dictionary without the section still tells the installer.
   if (testo.empty())
-    testo = "There is no firmware image for this ECU family (%1): the ECU's firmware cannot be checked or updated.";
-  Sostituisci(testo, "%1", std::to_string(famiglia), true);
+    testo =
+        "There is no firmware image for this ECU family (%1): the ECU's firmware cannot be checked or updated. "
+        "To check and update it, put the image file %2 into the folder %3.";
+  Sostituisci(testo, "%1", NomeFamiglia(famiglia), true);
+  const std::string file = fileImmagine_ ? fileImmagine_(famiglia) : std::string();
+  const size_t barra = file.find_last_of('/');
+  if (file.empty() || barra == std::string::npos) {
+    // Where it goes is not known: the sentence that says it is left out.
+    const size_t frase = testo.find("%2");
+    if (frase != std::string::npos) {
+      const size_t inizio = testo.rfind(". ", frase);
+      testo.erase(inizio == std::string::npos ? frase : inizio + 1);
+    }
+    return testo;
+  }
+  Sostituisci(testo, "%2", file.substr(barra + 1), false);
+  Sostituisci(testo, "%3", barra == 0 ? std::string("/") : file.substr(0, barra), false);
   return testo;
 }
 
@@ -146,7 +165,7 @@ std::string ConnessioneEcu::TestoImmagineDanneggiata(int32_t famiglia, const std
   if (testo.empty())
     testo = "The firmware image for this ECU family (%1) is damaged: the ECU's firmware cannot be checked or "
             "updated.\r\n%2";
-  Sostituisci(testo, "%1", std::to_string(famiglia), true);
+  Sostituisci(testo, "%1", NomeFamiglia(famiglia), true);
   Sostituisci(testo, "%2", motivo, false);
   return testo;
 }

@@ -113,6 +113,9 @@ struct CollaboratoriConnessione {
   // Why the family's image gave no identity although its file is there (damaged
   // records, its sector file); "" when there is no image file (default: "").
   std::function<std::string(int32_t famiglia)> ErroreImmagine;
+  // Where the family's image file is expected, as the system writes the path (default:
+  // nowhere known, "").
+  std::function<std::string(int32_t famiglia)> FileImmagine;
   // True while start-up has not finished: the connect then ends at once, as if the
   // installer had stopped it.
   std::function<bool()> InAvvio;
@@ -155,10 +158,11 @@ class ConnessioneEcu final : public ConnessioneCentralina {
   void Attendi(double us);
   std::string Voce(int16_t voce) const;
   // The notice that no firmware image is shipped for the family, in the current
-  // language: the dictionary section's +1, %1 standing for the family number.
+  // language: the dictionary section's +1, %1 standing for the family's hardware, %2
+  // for the file expected and %3 for its folder.
   std::string TestoSenzaImmagine(int32_t famiglia) const;
-  // The notice that the family's image file is there but unusable: +2, %1 the family
-  // number, %2 why.
+  // The notice that the family's image file is there but unusable: +2, %1 the family's
+  // hardware, %2 why.
   std::string TestoImmagineDanneggiata(int32_t famiglia, const std::string& motivo) const;
   static constexpr const char* MARCATORE_CONNESSIONE = "[ConnessioneEcu]";
   RecBloccoEcu& Blocco(int32_t n) { return c_.Modello.TabellaBlocchi[static_cast<size_t>(n)]; }
@@ -174,6 +178,7 @@ class ConnessioneEcu final : public ConnessioneCentralina {
   std::function<void(std::vector<RecPorta>&)> elencaPorte_;
   std::function<std::string(int32_t)> leggiIdentitaFirmware_;
   std::function<std::string(int32_t)> erroreImmagine_;
+  std::function<std::string(int32_t)> fileImmagine_;
   std::function<bool()> inAvvio_;
   // Defaults-file problems met by this connect, and those already shown this run.
   std::vector<std::string> problemiDefault_;

@@ -1,6 +1,7 @@
 #include "main/session/SessioneProgramma.h"
 
 #include "common/ModGlobFunct.h"
+#include "common/platform/File.h"
 #include "main/startup/ContestoPrincipale.h"
 #include "main/startup/IdentitaFirmware.h"
 
@@ -64,7 +65,10 @@ SessioneProgramma::SessioneProgramma(ContestoPrincipale& c, const FinestreProgra
   perConnessione.ErroreImmagine = [&c](int32_t famiglia) -> std::string {
     const std::string& file = ModMain::PercorsoFirmware(famiglia, c.Percorsi);
     if (!ModGlobFunct::EsisteFile(file) || c.Firmware.Errore.empty()) return {};
-    return file + ": " + c.Firmware.Errore;
+    return Piattaforma::PercorsoNativo(file) + ": " + c.Firmware.Errore;
+  };
+  perConnessione.FileImmagine = [&c](int32_t famiglia) {
+    return Piattaforma::PercorsoNativo(ModMain::PercorsoFirmware(famiglia, c.Percorsi));
   };
   perConnessione.InAvvio = [&c] { return c.Globali.InAvvio; };
   connessione_ = std::make_unique<ConnessioneEcu>(connessione, perConnessione);

@@ -1,19 +1,90 @@
 #include "main/shell/FormPagina.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QShowEvent>
+
+namespace {
+
+// Esc pressed while a list or menu was open closes it: the press goes to that popup,
+// and its release then reaches the control under it (and so its form) as if Esc had
+// been pressed there. One watcher of the program's key presses tells the forms.
+class EscSuTendina final : public QObject {
+ public:
+  // True once for the release of an Esc whose press went to an open popup.
+  static bool Consuma() {
+    Installa();
+    const bool era = chiusa_;
+    chiusa_ = false;
+    return era;
+  }
+  static void Installa() {
+    static QPointer<QCoreApplication> installata;
+    if (!qApp || installata == qApp) return;
+    installata = qApp;
+    qApp->installEventFilter(new EscSuTendina(qApp));
+  }
+
+ protected:
+  bool eventFilter(QObject* oggetto, QEvent* evento) override {
+    if (evento->type() == QEvent::KeyPress && oggetto->isWidgetType()) {
+      // (a press goes to each widget on its way up to its window: all of them inside
+      // the popup while one is open)
+      const auto* k = static_cast<QKeyEvent*>(evento);
+      if (!k->isAutoRepeat())
+        chiusa_ = k->key() == Qt::Key_Escape && static_cast<QWidget*>(oggetto)->window()->windowType() == Qt::Popup;
+    }
+    return false;
+  }
+
+ private:
+  explicit EscSuTendina(QObject* parent) : QObject(parent) {}
+  static inline bool chiusa_ = false;
+};
+
+}  // namespace
 
 FormPagina::FormPagina(QWidget* parent, const char* nome) : QWidget(parent) {
   setObjectName(nome);
   // A child window of the main window's client area, hidden until a page change or
   // the load shows it.
   hide();
+  EscSuTendina::Installa();
 }
 
 FormPagina::~FormPagina() = default;
 
+void FormPagina::AnteprimaTasti() {
+  anteprima_ = true;
+  for (QWidget* w : findChildren<QWidget*>()) {
+    w->removeEventFilter(this);
+    w->installEventFilter(this);
+  }
+}
+
+bool FormPagina::eventFilter(QObject* oggetto, QEvent* evento) {
+  if (anteprima_ && evento->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(evento);
+    const Qt::KeyboardModifiers tutti = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    if ((k->modifiers() & tutti) == tutti) {
+      const bool accettato = k->isAccepted();
+      k->ignore();
+      keyPressEvent(k);
+      if (k->isAccepted()) return true;
+      k->setAccepted(accettato);
+    }
+  }
+  return QWidget::eventFilter(oggetto, evento);
+}
+
 void FormPagina::keyReleaseEvent(QKeyEvent* evento) {
+  if (evento->key() == Qt::Key_Escape && EscSuTendina::Consuma()) {
+    // the release of the Esc that closed a list: the list only closes
+    evento->accept();
+    return;
+  }
   if (evento->key() == Qt::Key_Escape) {
     emit SelezioneSchedaRichiesta(SCHEDA_MENU);
     evento->accept();

@@ -15,7 +15,8 @@
 // control states and the members the page change calls on it.
 //
 // Esc released anywhere on a form (a key the focused control does not use reaches
-// its form) asks for the home menu; the menus and bars have their own key preview.
+// its form) asks for the home menu, unless its press closed an open list or menu;
+// the menus and bars have their own key preview.
 // Forms not built yet are placeholders: they show nothing and do nothing.
 
 #include <QWidget>
@@ -47,9 +48,18 @@ class FormPagina : public QWidget, public PaginaCalibrazione {
   // controls does it here, and returns at once when its size has not changed.
   virtual void Sincronizza() {}
 
+  // Key preview: from now on the form's keyPressEvent sees first every key pressed with
+  // Ctrl, Shift and Alt held in any of its controls (those it has now), and the
+  // control gets the key only when the form leaves it.
+  void AnteprimaTasti();
+
+  bool eventFilter(QObject* oggetto, QEvent* evento) override;
   void keyReleaseEvent(QKeyEvent* evento) override;
   void resizeEvent(QResizeEvent* evento) override;
   void showEvent(QShowEvent* evento) override;
+
+ private:
+  bool anteprima_ = false;
 };
 
 // The placeholder of a form not built yet.

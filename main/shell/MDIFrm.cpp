@@ -1,6 +1,8 @@
 #include "main/shell/MDIFrm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <exception>
 #include <functional>
@@ -389,6 +391,33 @@ void MDIFrm::MDIForm_Load() {
 
 int32_t MDIFrm::LarghezzaTwips() const { return Twips::DaPixel(frameGeometry().width()); }
 int32_t MDIFrm::AltezzaTwips() const { return Twips::DaPixel(frameGeometry().height()); }
+
+void MDIFrm::keyPressEvent(QKeyEvent* evento) {
+  // A key pressed with Ctrl, Shift and Alt that nothing used (the focus on a bar, a
+  // strip or no control) goes to the open page: its key preview sees the hidden
+  // commands' gesture whatever has the focus.
+  const Qt::KeyboardModifiers tutti = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+  if (!inoltroTasto_ && (evento->modifiers() & tutti) == tutti) {
+    inoltroTasto_ = true;
+    bool usato = false;
+    for (FormPagina* form : form_) {
+      if (!form || !form->isVisible() || qobject_cast<FormMenuGsk*>(form)) continue;
+      QKeyEvent copia(evento->type(), evento->key(), evento->modifiers(), evento->text(), evento->isAutoRepeat(),
+                      evento->count());
+      QApplication::sendEvent(form, &copia);
+      if (copia.isAccepted()) {
+        usato = true;
+        break;
+      }
+    }
+    inoltroTasto_ = false;
+    if (usato) {
+      evento->accept();
+      return;
+    }
+  }
+  QMainWindow::keyPressEvent(evento);
+}
 
 void MDIFrm::resizeEvent(QResizeEvent* evento) {
   QMainWindow::resizeEvent(evento);

@@ -195,6 +195,7 @@ class MDIFrm : public QMainWindow, public FinestraSessione, public FinestraConne
 
  protected:
   void closeEvent(QCloseEvent* evento) override;
+  void keyPressEvent(QKeyEvent* evento) override;
   void resizeEvent(QResizeEvent* evento) override;
 
  private:
@@ -230,6 +231,7 @@ class MDIFrm : public QMainWindow, public FinestraSessione, public FinestraConne
   bool scaricamentoRichiesto_ = false;
   bool scaricando_ = false;
   bool chiusa_ = false;
+  bool inoltroTasto_ = false;
 };
 
 namespace ModMain {

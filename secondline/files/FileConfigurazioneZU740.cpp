@@ -110,8 +110,9 @@ bool Esadecimale(const std::optional<std::string>& sezione, const char* nome, si
     return true;
   }
   if (!sezione || sezione->size() != cifre || !SoloEsadecimale(*sezione)) {
-    errore = std::string(nome) + (sezione ? "" : " is missing") + ": " + std::to_string(cifre) +
-             " hexadecimal digits" + (vuotoAmmesso ? " or an empty line" : "");
+    const std::string attese = std::to_string(cifre) + " hexadecimal digits" +
+                               (vuotoAmmesso ? " or an empty line" : "");
+    errore = std::string(nome) + (sezione ? " does not hold " + attese : " is missing (it should hold " + attese + ")");
     return false;
   }
   byte = ModGlobFunct::ConvertiEsadecimaleInTesto(*sezione);
@@ -238,13 +239,13 @@ bool Leggi(std::string_view testo, ContenutoFileConfigurazione& contenuto, std::
                    errore))
     return false;
   if (!s.Cor) {
-    errore = "[COR] is missing: " + std::to_string(VOCI_CORREZIONE) + " numbers";
+    errore = "[COR] is missing (it should hold " + std::to_string(VOCI_CORREZIONE) + " numbers)";
     return false;
   }
   for (size_t k = 0; k < VOCI_CORREZIONE; ++k) {
     const std::optional<float> v = k < s.Cor->size() ? LeggiCorrezione((*s.Cor)[k]) : std::nullopt;
     if (!v) {
-      errore = "[COR]: " + std::to_string(VOCI_CORREZIONE) + " numbers, entry " + std::to_string(k) +
+      errore = "[COR] should hold " + std::to_string(VOCI_CORREZIONE) + " numbers, and its entry " + std::to_string(k) +
                (k < s.Cor->size() ? " is not a number" : " is missing");
       return false;
     }

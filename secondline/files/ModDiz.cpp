@@ -55,6 +55,14 @@ void MostraErroreAvvio(const std::string& testo) {
   Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Critico);
 }
 
+// The path "diz.con" names, whether that file exists or not; "" without one.
+std::string PercorsoInDizCon(const ContestoSecondaLinea& c) {
+  const std::string dizCon = PercorsoDizCon(c);
+  if (!ModGlobFunct::EsisteFile(dizCon)) return {};
+  const std::vector<std::string> righe = RigheFile(dizCon);
+  return righe.empty() ? std::string() : ModGlobFunct::CampoDelimitato(righe[0]);
+}
+
 }  // namespace
 
 std::string CartellaDizionari(const ContestoSecondaLinea& c) { return c.CartellaRadice + "\\lng"; }
@@ -67,33 +75,48 @@ std::vector<std::string> ElencaDizionari(const ContestoSecondaLinea& c) {
   return elenco;
 }
 
-bool CaricaDizionario(ContestoSecondaLinea& c, bool forzaScelta, EsitoScelta* esito) {
+bool CaricaDizionario(ContestoSecondaLinea& c, bool forzaScelta, EsitoScelta* esito, std::string* guasto) {
   EsitoScelta e = EsitoScelta::NonMostrata;
   bool letto = false;
+  std::string percorso;
+  if (guasto) guasto->clear();
   try {
     const bool sceltaValida = !LeggiPercorsoDizionario(c).empty();
     if (!sceltaValida || forzaScelta) {
       if (ElencaDizionari(c).empty()) {
         e = EsitoScelta::NessunFile;
       } else {
+        // The choice stored before names a file that is gone: said before the window.
+        const std::string memorizzato = PercorsoInDizCon(c);
+        if (!sceltaValida && !memorizzato.empty())
+          MostraErroreAvvio("The dictionary " + memorizzato + " chosen before is missing: choose another one.");
         SceltaDizionario* scelta = c.Dizionario.Scelta;
         const bool scelto = scelta && scelta->Mostra(c, CartellaDizionari(c), sceltaValida);
         e = scelto ? EsitoScelta::Scelto : EsitoScelta::Chiusa;
       }
     }
-    const std::string percorso = LeggiPercorsoDizionario(c);
-    std::string testo;
-    if (!percorso.empty() && Piattaforma::LeggiFile(percorso, testo)) {
+    percorso = LeggiPercorsoDizionario(c);
+    std::string testo, motivo;
+    if (!percorso.empty() && Piattaforma::LeggiFile(percorso, testo, &motivo)) {
       std::vector<std::string> righe = DividiCrLf(testo);
       if (righe.size() >= 3) {
         c.Dizionario.TestiDizionario.assign(std::make_move_iterator(righe.begin() + 2),
                                             std::make_move_iterator(righe.end()));
         CaricaFont(c);
         letto = true;
+      } else if (guasto) {
+        // Lines as an editor counts them: a final line end opens none.
+        const size_t n = righe.size() - (righe.back().empty() ? 1 : 0);
+        *guasto = "The dictionary " + percorso + " holds " + std::to_string(n) + (n == 1 ? " line" : " lines") +
+                  ", fewer than the three it needs";
       }
+    } else if (!percorso.empty() && guasto) {
+      *guasto = "The dictionary " + percorso + " cannot be read (" +
+                (motivo.empty() ? Piattaforma::MotivoFileIllegibile(percorso) : motivo) + ")";
     }
   } catch (...) {
     letto = false;
+    if (guasto && !percorso.empty()) *guasto = "The dictionary " + percorso + " cannot be read";
   }
   if (esito) *esito = e;
   return letto;
@@ -103,7 +126,11 @@ bool CaricaDizionarioAvvio(ContestoSecondaLinea& c) {
   bool forza = false;
   for (;;) {
     EsitoScelta esito = EsitoScelta::NonMostrata;
-    if (CaricaDizionario(c, forza, &esito)) return true;
+    std::string guasto;
+    if (CaricaDizionario(c, forza, &esito, &guasto)) return true;
+    // The stored choice, or the file just picked, failed: which and why, before the
+    // window comes again.
+    if (!guasto.empty()) MostraErroreAvvio(guasto + ": choose another one.");
     if (esito == EsitoScelta::NessunFile) {
       MostraErroreAvvio("No dictionary (*.diz file) in the folder " + CartellaDizionari(c) +
                         ": the program cannot start.");

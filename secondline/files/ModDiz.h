@@ -36,12 +36,16 @@ std::vector<std::string> ElencaDizionari(const ContestoSecondaLinea& c);
 // window comes first (its cancel button only when a valid choice is stored); then the
 // chosen file is read: true once its entries are in TestiDizionario and the stored
 // font is read. False, with TestiDizionario as it was, when no file is chosen, the
-// file cannot be read or has fewer than three lines. `esito` tells what the window did.
-bool CaricaDizionario(ContestoSecondaLinea& c, bool forzaScelta, EsitoScelta* esito = nullptr);
+// file cannot be read or has fewer than three lines. `esito` tells what the window did;
+// `guasto` which chosen file failed and why (no full stop), "" when none did. A stored
+// choice that names a file since gone is said (the file named) before the window.
+bool CaricaDizionario(ContestoSecondaLinea& c, bool forzaScelta, EsitoScelta* esito = nullptr,
+                      std::string* guasto = nullptr);
 
-// The start-up's load: the stored choice, else the window until a dictionary loads.
-// False, after saying why, when the folder holds no dictionary or the window is
-// closed without one: the program cannot show a text and ends.
+// The start-up's load: the stored choice, else the window until a dictionary loads;
+// a chosen file that fails is named, with why, before the window comes again. False,
+// after saying why, when the folder holds no dictionary or the window is closed
+// without one: the program cannot show a text and ends.
 bool CaricaDizionarioAvvio(ContestoSecondaLinea& c);
 
 // The path "diz.con" holds when that file and the file it names both exist; else "".

@@ -96,7 +96,25 @@ bool ClsComm::SendDelay(int16_t periodo_mSec) {
 
 // ---- trace of failed calls ----------------------------------------------------------
 
+namespace {
+
+// The failure lines of one send or receive, with the line that ends it, as one group
+// of the trace: a group that repeats the one before is only counted.
+class GruppoTraccia {
+ public:
+  explicit GruppoTraccia(TracciaRxTxSecondaLinea& t) : t_(t) {}
+  ~GruppoTraccia() { t_.FineGruppo(); }
+  GruppoTraccia(const GruppoTraccia&) = delete;
+  GruppoTraccia& operator=(const GruppoTraccia&) = delete;
+
+ private:
+  TracciaRxTxSecondaLinea& t_;
+};
+
+}  // namespace
+
 void ClsComm::TracciaErroreCom(const char* chiamata, const char* testo, int errore) {
+  c_.Traccia.InizioGruppo();
   UltimoErroreSistema = errore;
   Traccia(chiamata, testo);
   Traccia("lpErrors ", Esa(ErrorCom));
@@ -105,6 +123,7 @@ void ClsComm::TracciaErroreCom(const char* chiamata, const char* testo, int erro
 }
 
 void ClsComm::TracciaErroreFtdi(const char* chiamata, int errore) {
+  c_.Traccia.InizioGruppo();
   UltimoErroreSistema = errore;
   Traccia(chiamata, "");
   Traccia("FtStatus_Val ", Esa(FtStatus));
@@ -240,6 +259,7 @@ bool ClsComm::AttendiComLibera() {
 
 bool ClsComm::SendMsg(std::string_view trama) {
   if (!AttendiComLibera()) return false;
+  const GruppoTraccia gruppo(c_.Traccia);
   ComState = COM_INVIO;
   // The frame is written from a copy of its own: the messages that run in the gaps
   // may empty OutBuffer.
@@ -313,6 +333,7 @@ bool ClsComm::SendMsg(std::string_view trama) {
 
 bool ClsComm::ReciveMsg() {
   if (Ora() < InizioRicezione) return false;
+  const GruppoTraccia gruppo(c_.Traccia);
   AccessoPorta& p = c_.Porte;
   if (UsbCom) {
     uint32_t coda = 0;

@@ -95,6 +95,10 @@ class ClsComm {
   // True while the link has no answering ECU: set by a watchdog expiry and by every
   // restart, cleared by a good reply and offline.
   bool WDogPresente = false;
+  // A reply wait ran out since the last good reply: the ECU does not answer, while the
+  // resends still go on (the status bar says so at once). Cleared by a good reply and
+  // offline.
+  bool SenzaRisposta = false;
   bool RichiediIndVar = false;            // the variable index table has been received
   uint8_t ComState = COM_RICERCA;         // StatoCom
   uint8_t EcuState = ECU_RUN;             // StatoEcu (set by the reply dispatcher)
@@ -222,7 +226,10 @@ class ClsComm {
 
   // ---- settings file ("\BIN\SetCom.ini" under CartellaRadice; ClsCommSetCom.cpp)
   // Defaults, then the twelve keys found in the file; a value that does not convert
-  // shows one error box and keeps the member. Always 0.
+  // shows one error box (the file, the key and the value named) and keeps the member.
+  // Then, unless the file asks for a search, one box for each value with which the
+  // link can never connect: a [Comport] outside COM1 to COM9, an [AttesaGlobale_usec]
+  // not above 0, [UsbCom] 1 with no FTDI device attached; the values are kept. Always 0.
   int16_t ReadSetCom(std::string_view percorsoIni);
   // Repairs invalid members and writes the twelve keys, then every other line the
   // file held as it was (a temporary file, then a rename). Always 0.
@@ -245,6 +252,7 @@ class ClsComm {
   int UltimoErroreSistema = 0;            // errno saved after the last failed call
 
  private:
+  void SegnalaValoriSenzaCollegamento(const std::string& percorso);
   static std::string VersStr(const std::string& id);
   static std::string DataStr(const std::string& id);
   static int16_t Numero(const std::string& id, size_t da, size_t n, size_t minimo);

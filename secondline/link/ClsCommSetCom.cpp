@@ -15,6 +15,7 @@
 
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
+#include "common/ServizioMessaggi.h"
 #include "common/platform/File.h"
 #include "secondline/link/ClsComm.h"
 #include "secondline/link/ContestoSecondaLinea.h"
@@ -24,20 +25,17 @@ namespace {
 // The run-time errors a value line can give, by their classic numbers.
 constexpr int ERRORE_OVERFLOW = 6;
 constexpr int ERRORE_TIPO = 13;
-constexpr int ERRORE_FINE_FILE = 62;
-constexpr int ERRORE_ACCESSO = 70;
 
-std::string DescrizioneErrore(int numero) {
-  switch (numero) {
-    case ERRORE_OVERFLOW: return "Overflow";
-    case ERRORE_TIPO: return "Type mismatch";
-    case ERRORE_FINE_FILE: return "Input past end of file";
-    default: return "Permission denied";
-  }
+// A fault of the file, said in one sentence that names the file and the key.
+void MostraErroreLettura(const std::string& file, const std::string& testo) {
+  Messaggi::Mostra("In the settings file " + file + ", " + testo, PulsantiMessaggio::Ok, IconaMessaggio::Avviso,
+                   Messaggi::TitoloProgramma() + ": Error");
 }
 
-void MostraErroreLettura(int numero, const std::string& descrizione) {
-  ModGlobFunct::MostraErrore("ReadSetCom_Err" + std::to_string(numero), "", false, {numero, descrizione});
+std::string TestoErroreValore(int numero, std::string_view chiave, std::string_view valore) {
+  const std::string cosa = valore.empty() ? std::string("an empty value line") : "\"" + std::string(valore) + "\"";
+  const std::string perche = numero == ERRORE_OVERFLOW ? "a number out of its range" : "not a number";
+  return "the key " + std::string(chiave) + " holds " + cosa + ", " + perche + ": the setting keeps its value.";
 }
 
 std::string_view Rifila(std::string_view s) {
@@ -191,20 +189,47 @@ int16_t ClsComm::ReadSetCom(std::string_view percorsoIni) {
       const Chiave* chiave = ChiaveDi(righe[k]);
       if (!chiave) continue;
       if (k + 1 >= righe.size()) {
-        MostraErroreLettura(ERRORE_FINE_FILE, DescrizioneErrore(ERRORE_FINE_FILE));
+        MostraErroreLettura(percorso, "the key " + std::string(chiave->Riga) +
+                                          " on the last line has no value line: the setting keeps its value.");
         break;
       }
       ++k;
-      if (int e = chiave->Leggi(*this, Rifila(righe[k]))) MostraErroreLettura(e, DescrizioneErrore(e));
+      const std::string_view valore = Rifila(righe[k]);
+      if (int e = chiave->Leggi(*this, valore))
+        MostraErroreLettura(percorso, TestoErroreValore(e, chiave->Riga, valore));
     }
+    SegnalaValoriSenzaCollegamento(percorso);
   } else {
     // The file is there but cannot be read (locked, no permission): one box, and the
     // link starts with the defaults.
-    MostraErroreLettura(ERRORE_ACCESSO, motivo);
+    Messaggi::Mostra(
+        "The settings file " + percorso + " cannot be read (" + motivo + "): the default settings are used.",
+        PulsantiMessaggio::Ok, IconaMessaggio::Avviso, Messaggi::TitoloProgramma() + ": Error");
   }
   MemoDatiCom = false;
   AttesaGlobale_usec = AttesaGlobaleDefault_usec;
   return 0;
+}
+
+void ClsComm::SegnalaValoriSenzaCollegamento(const std::string& percorso) {
+  // A search tries every port and device whatever the file names.
+  if (FlagRicercaCom != 255) return;
+  if (!UsbCom && (comPort_ < 1 || comPort_ > 9)) {
+    MostraErroreLettura(percorso, "the key [Comport] holds " + std::to_string(comPort_) +
+                                      ", and this program opens COM1 to COM9 only: it cannot connect until "
+                                      "a port is chosen in the Device menu.");
+  }
+  if (!(AttesaGlobaleDefault_usec > 0)) {
+    MostraErroreLettura(percorso, "the key [AttesaGlobale_usec] holds " + Intero(AttesaGlobaleDefault_usec) +
+                                      ": with no time to wait for a reply no ECU is ever heard (4000000, "
+                                      "4 s, is the usual wait).");
+  }
+  uint32_t dispositivi = 0;
+  if (UsbCom && (c_.Porte.ContaFtdi(dispositivi) != Piattaforma::FT_OK || dispositivi == 0)) {
+    MostraErroreLettura(percorso,
+                        "the key [UsbCom] chooses the USB cable, and no USB cable (FTDI device) "
+                        "is attached: plug it in, or choose a COM port in the Device menu.");
+  }
 }
 
 int16_t ClsComm::WriteSetCom(std::string_view percorsoIni) {

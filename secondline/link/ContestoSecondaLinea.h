@@ -99,6 +99,10 @@ struct ContestoSecondaLinea {
   double QuieteDopoRinvio = 0;
   uint8_t ComandoDopoRinvio = 0;
   FileHandle Handle;                         // "\BIN\Handle.ini" and the handle written into it
+  // The session asked the program to end (SIGTERM, SIGINT, SIGHUP): no exchange starts
+  // any more, and one awaiting its reply is given up, so that the window's close comes
+  // at once. Never lowered.
+  bool FineInCorso = false;
 
   // ---- reply dispatch (ModComm::ElaboraRisposta)
   CodaDatiRicevuti Coda;

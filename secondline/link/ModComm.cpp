@@ -95,6 +95,7 @@ void PassoRicezione(ContestoSecondaLinea& c) {
 
 void PassoWatchdog(ContestoSecondaLinea& c) {
   ClsComm& p = c.Comm;
+  p.SenzaRisposta = true;
   if (RinviaMessaggio(c, p.OutBuffer)) return;
   if (p.FlagRicercaCom != NESSUNA_RICERCA) {
     // No ECU on this port: the next one.
@@ -247,6 +248,7 @@ void GestisciStatoComunicazione(ContestoSecondaLinea& c) {
       Passo([&] { ConcludiScambio(c, false); });
       Passo([&] { p.CloseComPort(); });
       p.WDogPresente = false;
+      p.SenzaRisposta = false;
       p.InBuffer.clear();
       p.OutBuffer.clear();
       break;
@@ -260,6 +262,8 @@ bool InviaEAttendiRisposta(ContestoSecondaLinea& c, std::string_view trama, Risp
   ClsComm& p = c.Comm;
   EsitoScambio esito;
   try {
+    // The program is ending: nothing more goes out.
+    if (c.FineInCorso) return false;
     // The line is waited for here, as SendMsg would, so that the exchange is this
     // one from the moment its frame takes the line.
     if (!p.AttendiComLibera()) return false;
@@ -274,8 +278,9 @@ bool InviaEAttendiRisposta(ContestoSecondaLinea& c, std::string_view trama, Risp
       c.Orologio.Attendi(ATTESA_GIRO_US);
       if (esito.Concluso) break;
       // The link left the exchange without concluding it (the main window switched
-      // it offline or restarted it between two ticks): it failed.
-      if (p.ComState != COM_ATTESA && p.ComState != COM_INVIO) {
+      // it offline or restarted it between two ticks), or the program is ending: it
+      // failed.
+      if ((p.ComState != COM_ATTESA && p.ComState != COM_INVIO) || c.FineInCorso) {
         if (c.ScambioInViaggio == &esito) c.ScambioInViaggio = nullptr;
         esito.Concluso = true;
         esito.Riuscito = false;
@@ -315,6 +320,7 @@ void VerificaRisposta(ContestoSecondaLinea& c) {
           c.ComandoDopoRinvio = LeggiComandoTrama(risposta);  // the request's, echoed
         }
         p.WDogPresente = false;
+        p.SenzaRisposta = false;
         p.ImpostaNumWDogSend(0);
         p.NumReSendState = 0;
         p.ComState = COM_LIBERA;

@@ -78,7 +78,8 @@ struct RispostaScambio {
 // when this frame's reply passed every check with status 0 and the dispatcher has
 // stored what it carries; the reply comes back in `risposta` then. False when the
 // link did not become idle within 500 ms (nothing sent), or the exchange failed (the
-// resends used up, the watchdog during a search, a restart, offline). Never throws.
+// resends used up, the watchdog during a search, a restart, offline), and at once
+// while the program ends (ContestoSecondaLinea::FineInCorso). Never throws.
 bool InviaEAttendiRisposta(ContestoSecondaLinea& c, std::string_view trama, RispostaScambio* risposta = nullptr);
 
 // Checks the complete reply in InBuffer against the request in OutBuffer: status 0

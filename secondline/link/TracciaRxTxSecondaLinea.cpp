@@ -74,24 +74,74 @@ std::string TracciaRxTxSecondaLinea::Righe(double microsecondi, std::string_view
   return righe + Quotata(Ms(microsecondi) + " " + std::string(etichetta) + std::string(testo));
 }
 
-void TracciaRxTxSecondaLinea::Aggiungi(const std::string& righe) const {
+void TracciaRxTxSecondaLinea::Aggiungi(const std::string& righe) {
   const std::string p = Piattaforma::PercorsoNativo(Percorso());
+  long dimensione = 0;
   if (std::FILE* f = std::fopen(p.c_str(), "ab")) {
     std::fwrite(righe.data(), 1, righe.size(), f);
+    dimensione = std::ftell(f);
     std::fclose(f);
   }
+  if (limite_ > 0 && dimensione > 0 && static_cast<uint64_t>(dimensione) > limite_) Ricrea(titolo_);
+}
+
+void TracciaRxTxSecondaLinea::ChiudiRipetizioni() {
+  // Forgotten first: the line may fill the file and begin it anew.
+  const uint64_t n = ripetizioni_;
+  ripetizioni_ = 0;
+  ultimoGruppo_.clear();
+  if (n > 0) Aggiungi(Righe(ultimaRipetizione_, RIPETUTO, std::to_string(n) + " times: " + primaEtichetta_));
 }
 
 void TracciaRxTxSecondaLinea::ScriviLogRxTx(std::string_view etichetta, std::string_view testo) {
+  if (inGruppo_) {
+    if (gruppo_.empty()) etichettaGruppo_ = std::string(etichetta);
+    gruppo_ += std::string(etichetta) + '\0' + std::string(testo) + '\n';
+    righeGruppo_ += Righe(orologio_.Microsecondi(), etichetta, testo);
+    return;
+  }
+  ChiudiRipetizioni();
   Aggiungi(Righe(orologio_.Microsecondi(), etichetta, testo));
 }
 
+void TracciaRxTxSecondaLinea::InizioGruppo() {
+  if (inGruppo_) return;
+  inGruppo_ = true;
+  gruppo_.clear();
+  righeGruppo_.clear();
+}
+
+void TracciaRxTxSecondaLinea::FineGruppo() {
+  if (!inGruppo_) return;
+  inGruppo_ = false;
+  if (gruppo_.empty()) return;
+  if (gruppo_ == ultimoGruppo_) {
+    ++ripetizioni_;
+    ultimaRipetizione_ = orologio_.Microsecondi();
+  } else {
+    ChiudiRipetizioni();
+    Aggiungi(righeGruppo_);
+    ultimoGruppo_ = gruppo_;
+    primaEtichetta_ = etichettaGruppo_;
+  }
+  gruppo_.clear();
+  righeGruppo_.clear();
+}
+
+TracciaRxTxSecondaLinea::~TracciaRxTxSecondaLinea() { ChiudiRipetizioni(); }
+
 void TracciaRxTxSecondaLinea::Ricrea(std::string_view titolo) {
+  // The count of a repeated failure goes with the part it belongs to.
+  ChiudiRipetizioni();
   if (Piattaforma::FileLeggibile(Percorso())) Piattaforma::CopiaFile(Percorso(), PercorsoUltima(), true);
   Riparti(titolo);
 }
 
 void TracciaRxTxSecondaLinea::Riparti(std::string_view titolo, std::string_view righeSeguenti) {
+  titolo_ = std::string(titolo);
+  // A new file: its first failure is written whole.
+  ripetizioni_ = 0;
+  ultimoGruppo_.clear();
   const std::string riga = Ms(orologio_.Microsecondi()) + " O " + RILASCIO + " " + std::string(titolo) + " " +
                            ModGlobFunct::DataOraCorrente();
   Piattaforma::ScriviFileAtomico(Percorso(), Quotata(riga) + std::string(righeSeguenti));

@@ -10,6 +10,7 @@
 #include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
+#include "common/ServizioMessaggi.h"
 #include "secondline/link/ModGlobFunct.h"
 #include "secondline/model/ModZU315.h"
 
@@ -72,12 +73,25 @@ void Passo(double& passo, std::string_view v, double divisore) {
   if (d && *d != 0) passo = *d / divisore;
 }
 
+// A fault of the table file, said in one sentence that names the file, the section
+// and the table it belongs to.
+void MostraErroreTabella(const std::string& file, const std::string& testo) {
+  Messaggi::Mostra("In the table file " + file + ", " + testo, PulsantiMessaggio::Ok, IconaMessaggio::Avviso,
+                   Messaggi::TitoloProgramma() + ": Error");
+}
+
 // Reads the value lines of a type section one after the other; a field that cannot be
-// converted, or a line past the end of the file, is reported and left as it was.
+// converted is reported and left as it was, and so are the fields of a section that
+// ends with the file (reported once).
 class LettoreSezione {
  public:
-  LettoreSezione(const std::vector<std::string>& righe, size_t prima, const char* dove, const char* messaggio)
-      : righe_(righe), i_(prima), dove_(dove), messaggio_(messaggio) {}
+  // `prima`: the line after the section's own; `tabella` names what its sections hold.
+  LettoreSezione(const std::vector<std::string>& righe, size_t prima, std::string file, const char* tabella)
+      : righe_(righe),
+        i_(prima),
+        sezione_(prima > 0 && prima <= righe.size() ? righe[prima - 1] : std::string()),
+        file_(std::move(file)),
+        tabella_(tabella) {}
   size_t Prossima() const { return i_; }
 
   void Testo(std::string& campo) {
@@ -90,25 +104,36 @@ class LettoreSezione {
     if (auto v = conv(*r)) {
       campo = *v;
     } else {
-      Errore();
+      const std::string valore = Rifila(*r);
+      MostraErroreTabella(file_, "value " + std::to_string(letti_) + " of section " + Rifila(sezione_) + " (" +
+                                     tabella_ + ") holds " +
+                                     (valore.empty() ? std::string("an empty line") : "\"" + valore + "\"") +
+                                     ", which cannot be read: the built-in value is kept.");
     }
   }
 
  private:
   std::optional<std::string> Riga() {
+    ++letti_;
     if (i_ >= righe_.size()) {
       ++i_;
-      Errore();
+      if (!finito_)
+        MostraErroreTabella(file_, "section " + Rifila(sezione_) + " (" + tabella_ +
+                                       ") ends with the file before its value " + std::to_string(letti_) +
+                                       ": the values it lacks keep their built-in values.");
+      finito_ = true;
       return std::nullopt;
     }
     return righe_[i_++];
   }
-  void Errore() const { ModGlobFunct::MostraErrore(dove_, messaggio_, false); }
 
   const std::vector<std::string>& righe_;
   size_t i_;
-  const char* dove_;
-  const char* messaggio_;
+  std::string sezione_;
+  std::string file_;
+  const char* tabella_;
+  int letti_ = 0;  // value lines asked for so far, counted from 1
+  bool finito_ = false;
 };
 
 // The number of a section line: the two characters before its last one.
@@ -122,8 +147,8 @@ std::optional<int32_t> NumeroSezione(const std::string& riga) {
 }
 
 // Walks the file's sections of that prefix; leggi reads one and gives the line after it.
-void PerOgniSezione(const std::vector<std::string>& righe, std::string_view prefisso, const char* dove,
-                    const char* messaggio, const std::function<size_t(int32_t nn, size_t prima)>& leggi) {
+void PerOgniSezione(const std::vector<std::string>& righe, std::string_view prefisso, const std::string& file,
+                    const char* tabella, const std::function<size_t(int32_t nn, size_t prima)>& leggi) {
   for (size_t i = 0; i < righe.size();) {
     const std::string& r = righe[i];
     if (r.compare(0, prefisso.size(), prefisso) != 0) {
@@ -132,7 +157,8 @@ void PerOgniSezione(const std::vector<std::string>& righe, std::string_view pref
     }
     const auto nn = NumeroSezione(r);
     if (!nn) {
-      ModGlobFunct::MostraErrore(dove, messaggio, false);
+      MostraErroreTabella(file, "the section line \"" + Rifila(r) + "\" (" + tabella +
+                                    ") has no two-digit number: the section is passed over.");
       ++i;
       continue;
     }
@@ -227,11 +253,11 @@ void IniziaTipoInj(ContestoSecondaLinea& c) {
   // list every type twice and move the indices the configuration page looks up.
   tab.clear();
   const double passoPwm = c.Tabelle.PassoPwm;
-  PerOgniSezione(*righe, "[InjType_", "IniziaTipoInj_Err", "Config injector type table error",
+  PerOgniSezione(*righe, "[InjType_", Percorso(c), "injector types",
                  [&](int32_t nn, size_t prima) {
                    RecTipoIniettore& t = tab.emplace_back();
                    t.Id = nn;
-                   LettoreSezione l(*righe, prima, "IniziaTipoInj_Err", "Config injector type table error");
+                   LettoreSezione l(*righe, prima, Percorso(c), "injector types");
                    // A value too large to hold is a value that does not convert.
                    const auto finito = [](double x) {
                      return std::isfinite(x) ? std::optional<double>(x) : std::nullopt;
@@ -269,18 +295,17 @@ void IniziaTipoLambda(ContestoSecondaLinea& c, std::string_view nomeVoce0) {
   tab[0] = RecSondaLambda{"NULL", 0, 0, 5000};
   const auto righe = Righe(c);
   if (!righe) return;
-  PerOgniSezione(*righe, "[Lambda_", "IniziaTipoLambda_Err", "Config lambda sensor error",
-                 [&](int32_t nn, size_t prima) {
-                   if (tab.size() < static_cast<size_t>(nn) + 1) tab.resize(static_cast<size_t>(nn) + 1);
-                   RecSondaLambda& t = tab[static_cast<size_t>(nn)];
-                   LettoreSezione l(*righe, prima, "IniziaTipoLambda_Err", "Config lambda sensor error");
-                   l.Testo(t.Nome);
-                   l.Conv<int16_t>(t.Id, Intero<int16_t>);
-                   l.Conv<int32_t>(t.TensioneMin, Intero<int32_t>);
-                   l.Conv<int32_t>(t.TensioneMax, Intero<int32_t>);
-                   if (nn == 0) t.Nome = std::string(nomeVoce0);
-                   return l.Prossima();
-                 });
+  PerOgniSezione(*righe, "[Lambda_", Percorso(c), "lambda sensor types", [&](int32_t nn, size_t prima) {
+    if (tab.size() < static_cast<size_t>(nn) + 1) tab.resize(static_cast<size_t>(nn) + 1);
+    RecSondaLambda& t = tab[static_cast<size_t>(nn)];
+    LettoreSezione l(*righe, prima, Percorso(c), "lambda sensor types");
+    l.Testo(t.Nome);
+    l.Conv<int16_t>(t.Id, Intero<int16_t>);
+    l.Conv<int32_t>(t.TensioneMin, Intero<int32_t>);
+    l.Conv<int32_t>(t.TensioneMax, Intero<int32_t>);
+    if (nn == 0) t.Nome = std::string(nomeVoce0);
+    return l.Prossima();
+  });
 }
 
 int16_t TrovaIndiceSensoreLivello(const ContestoSecondaLinea& c, int16_t id) {
@@ -314,19 +339,19 @@ void IniziaLevelGasType(ContestoSecondaLinea& c) {
   std::vector<RecSensoreLivello>& tab = c.Tabelle.TabellaSensoriLivello;
   const auto righe = ModZU315::Righe(c);
   if (!righe) return;
-  ModZU315::PerOgniSezione(*righe, "[GasLevel_", "IniziaLevelGasType_Err", "Config level sensor error",
-                 [&](int32_t nn, size_t prima) {
-                   if (tab.size() < static_cast<size_t>(nn) + 1) tab.resize(static_cast<size_t>(nn) + 1);
-                   RecSensoreLivello& t = tab[static_cast<size_t>(nn)];
-                   ModZU315::LettoreSezione l(*righe, prima, "IniziaLevelGasType_Err", "Config level sensor error");
-                   l.Testo(t.Nome);
-                   l.Conv<int16_t>(t.Id, ModZU315::Intero<int16_t>);
-                   l.Testo(t.Descrizione);
-                   for (int16_t& s : t.Soglie) l.Conv<int16_t>(s, ModZU315::Intero<int16_t>);
-                   l.Conv<double>(t.Scala, ModZU315::NumeroLocaleConv);
-                   l.Conv<uint8_t>(t.Inverso, ModZU315::Intero<uint8_t>);
-                   return l.Prossima();
-                 });
+  ModZU315::PerOgniSezione(*righe, "[GasLevel_", ModZU315::Percorso(c), "level sensor types",
+                           [&](int32_t nn, size_t prima) {
+                             if (tab.size() < static_cast<size_t>(nn) + 1) tab.resize(static_cast<size_t>(nn) + 1);
+                             RecSensoreLivello& t = tab[static_cast<size_t>(nn)];
+                             ModZU315::LettoreSezione l(*righe, prima, ModZU315::Percorso(c), "level sensor types");
+                             l.Testo(t.Nome);
+                             l.Conv<int16_t>(t.Id, ModZU315::Intero<int16_t>);
+                             l.Testo(t.Descrizione);
+                             for (int16_t& s : t.Soglie) l.Conv<int16_t>(s, ModZU315::Intero<int16_t>);
+                             l.Conv<double>(t.Scala, ModZU315::NumeroLocaleConv);
+                             l.Conv<uint8_t>(t.Inverso, ModZU315::Intero<uint8_t>);
+                             return l.Prossima();
+                           });
 }
 
 }  // namespace ModGlobFunct

@@ -59,9 +59,9 @@ bool LeggiControllato(const std::string& percorso, F::ContenutoFileConfigurazion
   std::string errore;
   if (!F::Leggi(testo, contenuto, errore)) {
     if (!silenzioso)
-      Messaggi::Mostra("The configuration file " + percorso + " is damaged: section " + errore +
-                           " expected.\r\nNothing was loaded or sent.",
-                       PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
+      Messaggi::Mostra(
+          "The configuration file " + percorso + " is damaged: section " + errore + ".\r\nNothing was loaded or sent.",
+          PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
     return false;
   }
   return true;

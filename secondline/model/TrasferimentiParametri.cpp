@@ -7,8 +7,10 @@
 #include "common/ComandoEcu.h"
 #include "common/DialoghiFile.h"
 #include "common/ModGlobFunct.h"
+#include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
 #include "common/platform/DispositiviFtdi.h"
+#include "common/platform/File.h"
 #include "secondline/files/FileConfigurazioneZU740.h"
 #include "secondline/files/ModDiz.h"
 #include "secondline/link/ModComm.h"
@@ -44,6 +46,12 @@ int16_t TrasferimentiParametri::FileParametriInvia(const std::string& percorso, 
   if (!ModZU315::VerificaFileConfigurazione(percorso)) {
     rifiutato_ = true;
     return 0;
+  }
+  const bool online = c_.Comm.ComState != COM_OFFLINE;
+  if (online) {
+    std::string motivo;
+    if (!Piattaforma::ScriviFileAtomico(PercorsoSegnoInvio(), percorso + "\r\n", &motivo))
+      ModComm::ScriviLogRxTx(c_, "InvioInCorso Error ", motivo);
   }
   vista_.FermaTimer2();
   int16_t r = 0;
@@ -84,15 +92,34 @@ int16_t TrasferimentiParametri::FileParametriInvia(const std::string& percorso, 
   } catch (...) {
     r = 0;
   }
+  // Written whole, read back and saved: whatever an earlier try left is put right.
+  if (r == -1 && online) Piattaforma::CancellaFile(PercorsoSegnoInvio());
   vista_.AvviaTimer2();
   c_.Dati.RicaricaPagineBlocco3 = true;
   return r;
 }
 
+std::string TrasferimentiParametri::PercorsoSegnoInvio() const { return c_.CartellaRadice + "\\BIN\\InvioInCorso.ini"; }
+
+void TrasferimentiParametri::AvvisaInvioInterrotto() {
+  const std::string segno = PercorsoSegnoInvio();
+  if (!ModGlobFunct::EsisteFile(segno)) return;
+  std::string testo;
+  Piattaforma::LeggiFile(segno, testo);
+  std::string file = testo.substr(0, testo.find_first_of("\r\n"));
+  if (file.empty()) file = "(its name could not be read from " + segno + ")";
+  Messaggi::Mostra("The configuration send of the file " + file +
+                       " did not end when this program last ran: the ECU may hold part of that file, and "
+                       "nothing of it was saved in the ECU's flash. Load the file again.",
+                   PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
+  Piattaforma::CancellaFile(segno);
+}
+
 void TrasferimentiParametri::InviaFileInAttesa() {
   if (FileConfigurazioneInAttesa.empty()) return;
   InvioInCorso = true;
-  if (FileParametriInvia(FileConfigurazioneInAttesa) == -1 || rifiutato_) {
+  // The program ends: the send is given up (its mark tells the next start).
+  if (c_.FineInCorso || FileParametriInvia(FileConfigurazioneInAttesa) == -1 || rifiutato_ || c_.FineInCorso) {
     FileConfigurazioneInAttesa.clear();
     InvioInCorso = false;
   }

@@ -69,6 +69,16 @@ class TrasferimentiParametri {
   // dropped.
   bool UltimoFileRifiutato() const { return rifiutato_; }
 
+  // The mark of a send to the ECU: CartellaRadice + "\BIN\InvioInCorso.ini", one line
+  // with the file's path. Every send to the ECU writes it (whole or not at all) before
+  // it touches the ECU, and only a send that was written, read back and saved in flash
+  // takes it away; so a program that ended meanwhile (or whose send failed and was
+  // never done again) leaves it behind for the next start.
+  std::string PercorsoSegnoInvio() const;
+  // At the window's load: the send a mark names was interrupted; a box says so (the
+  // ECU may hold part of that file, nothing of it saved in flash) and the mark goes.
+  void AvvisaInvioInterrotto();
+
   // The configuration path waiting to be sent, as the open commands set it.
   std::string FileConfigurazioneInAttesa;
   bool InvioInCorso = false;

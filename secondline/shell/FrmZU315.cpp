@@ -379,6 +379,8 @@ void FrmZU315::Form_Load() {
     FinestraInit->hide();
   });
   Passo([&] { c_.Traccia.Ricrea(c_.Dizionario.Testi[IdTesto::TitoloProgramma]); });
+  // A configuration send that the last run did not finish.
+  Passo([&] { trasferimenti_.AvvisaInvioInterrotto(); });
   Passo([&] {
     const QScreen* schermo = QGuiApplication::primaryScreen();
     if (!schermo) return;
@@ -424,6 +426,19 @@ void FrmZU315::closeEvent(QCloseEvent* evento) {
     c_.Comm.CloseComPort();
   }
   Passo([&] { c_.Orologio.ElaboraMessaggi(0); });
+}
+
+void FrmZU315::FineDalSistema() {
+  // Only a configuration send is cut short; a calibration is aborted over the link as
+  // the close box aborts it.
+  const bool programmazione = c_.Comm.EcuState == ECU_PRG || c_.Comm.EcuState == ECU_FLASH;
+  if (trasferimenti_.InvioInCorso && !aggiornamentoAperto_ && !programmazione) c_.FineInCorso = true;
+  if (scaricata_) return;
+  const bool annullo = RichiediChiusura();
+  if (!annullo && timer_.NessunGestoreInCorso()) {
+    c_.Comm.ComState = COM_OFFLINE;
+    c_.Comm.CloseComPort();
+  }
 }
 
 void FrmZU315::Scarica() {
@@ -735,7 +750,11 @@ void FrmZU315::AggiornaStatoCom() {
   const ClsComm& p = c_.Comm;
   QLineEdit& stato = *TxtStatusBar[1];
   QLineEdit& avviso = *TxtStatusBar[0];
-  if (const auto colori = LogicaFrmZU315::ColoriStatoCom(p.ComState)) {
+  const bool senzaRisposta = LogicaFrmZU315::MostraSenzaRisposta(p.ComState, p.SenzaRisposta);
+  std::optional<LogicaFrmZU315::ColoriStato> colori = LogicaFrmZU315::ColoriStatoCom(p.ComState);
+  // The failure's colours, as "COM WDOG" has them.
+  if (senzaRisposta) colori = LogicaFrmZU315::ColoriStatoCom(COM_ERRORE);
+  if (colori) {
     if (colori->Sfondo != sfondoStato_) {
       sfondoStato_ = colori->Sfondo;
       ControlliZU740::ImpostaColoreSfondo(stato, sfondoStato_);
@@ -745,7 +764,8 @@ void FrmZU315::AggiornaStatoCom() {
       ControlliZU740::ImpostaColoreTesto(stato, testoColoreStato_);
     }
   }
-  const std::string testo = LogicaFrmZU315::TestoStatoCom(p.ComState, testoStato_);
+  const std::string testo = senzaRisposta ? std::string(LogicaFrmZU315::TESTO_SENZA_RISPOSTA)
+                                          : LogicaFrmZU315::TestoStatoCom(p.ComState, testoStato_);
   if (testo != testoStato_) {
     testoStato_ = testo;
     stato.setText(QString::fromStdString(testo));
@@ -1231,7 +1251,9 @@ void FrmZU315::VerificaVersioneFirmware() {
 void FrmZU315::MostraAggiornamento() {
   unsetCursor();
   Timer2->stop();
+  aggiornamentoAperto_ = true;
   Passo([&] { ambiente_->ApriFinestra(IdFinestra::FrmUpdate); });
+  aggiornamentoAperto_ = false;
   AvviaTimer2();
 }
 

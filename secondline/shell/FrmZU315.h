@@ -121,6 +121,13 @@ class FrmZU315 : public QMainWindow,
   // The close asked for (the running calibration aborted first); true while its abort
   // is awaited.
   bool RichiediChiusura();
+  // The session asks the program to end (SIGTERM, SIGINT, SIGHUP): the close box's
+  // close (a running calibration aborted first), without waiting for a configuration
+  // send: the exchange it awaits is given up and nothing more goes out, so the window
+  // unloads at the next tick; the mark of the send tells the next start. A firmware
+  // update is left to end on its own, an ECU half programmed being worse than a late
+  // end.
+  void FineDalSistema();
   void CmdCalCancel_Click();
 
   // ---- layout
@@ -239,6 +246,7 @@ class FrmZU315 : public QMainWindow,
 
   bool checkTabInCorso_ = false;
   bool scaricata_ = false;
+  bool aggiornamentoAperto_ = false;  // the firmware update window is up
   bool striscia_ = false;
   int schedePerRiga_ = 3;
   // What the status bar shows, to write a box only when it changes.

@@ -76,6 +76,10 @@ std::string TestoStatoCom(uint8_t comState, const std::string& testoAttuale) {
   }
 }
 
+bool MostraSenzaRisposta(uint8_t comState, bool senzaRisposta) {
+  return senzaRisposta && (comState == COM_LIBERA || comState == COM_INVIO || comState == COM_ATTESA);
+}
+
 std::optional<ColoriStato> ColoriStatoCom(uint8_t comState) {
   switch (comState) {
     case COM_LIBERA:

@@ -44,6 +44,11 @@ int PortaDiComSelected(const std::array<bool, VOCI_PORTA>& spunte);
 // cycling while a reply is awaited ("COM OK.  ", "COM OK.. ", "COM OK...", then again),
 // "COM WDOG", "COM INI", "COM STOP", "Text....".
 std::string TestoStatoCom(uint8_t comState, const std::string& testoAttuale);
+// A reply wait ran out and no good reply came since (ClsComm::SenzaRisposta): while the
+// link is idle, sending or awaiting a reply, box 1 says so at once in red instead of
+// "COM OK", through the resends that follow; the other states keep their texts.
+inline constexpr const char* TESTO_SENZA_RISPOSTA = "NO REPLY";
+bool MostraSenzaRisposta(uint8_t comState, bool senzaRisposta);
 // Its background and text colours (&HBBGGRR); none where the state keeps those of the
 // state before it (idle and sending).
 struct ColoriStato {

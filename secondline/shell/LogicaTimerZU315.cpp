@@ -136,9 +136,16 @@ void LogicaTimerZU315::Timer2_Timer() {
         if (!r.RICH_SALVA_FLASH) r.RICH_LEGGI_MEM1 = SI;
         Passo([&] {
           if (t_.FileConfigurazioneInAttesa.empty()) return;
+          // The program ends: the send is given up (its mark tells the next start).
+          if (c_.FineInCorso) {
+            t_.FileConfigurazioneInAttesa.clear();
+            t_.InvioInCorso = false;
+            return;
+          }
           t_.InvioInCorso = true;
           const std::string percorso = t_.FileConfigurazioneInAttesa;
-          if (v_.FileParametriInvia(percorso)) {
+          // A send the end of the program stopped is not tried again.
+          if (v_.FileParametriInvia(percorso) || c_.FineInCorso) {
             t_.FileConfigurazioneInAttesa.clear();
             t_.InvioInCorso = false;
           }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -130,6 +131,26 @@ TEST(FrmTester, AperturaTestiECancelli) {
     EXPECT_FALSE(p->isEnabled()) << p->objectName().toStdString();
   EXPECT_TRUE(t.CmdSelPid->isEnabled());
   EXPECT_TRUE(t.Command1->isEnabled());
+}
+
+// Without a window manager there is no close box: Esc, from the grid as from the
+// window, closes it, and the next opening loads it afresh.
+TEST(FrmTester, EscChiudeLaFinestra) {
+  Tester s;
+  ASSERT_NE(s.t, nullptr);
+  QPointer<FrmTester> prima = s.t;
+  s.Tasto(s.t->GrdPid, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_FALSE(prima && prima->isVisible());
+  EXPECT_EQ(s.b.finestra->Sessione().Dati.TesterAperto, 0);
+  EXPECT_EQ(s.servizi.Tester(), nullptr);
+  auto* obd = dynamic_cast<FrmObd*>(s.b.finestra->Form(IdForm::FrmObd));
+  ASSERT_NE(obd, nullptr);
+  obd->CmdScanTool->click();
+  ASSERT_NE(s.servizi.Tester(), nullptr);
+  EXPECT_TRUE(s.servizi.Tester()->isVisible());
+  s.Tasto(s.servizi.Tester(), Qt::Key_Escape);
+  EXPECT_EQ(s.b.finestra->Sessione().Dati.TesterAperto, 0);
 }
 
 TEST(FrmTester, SenzaIlMarcatoreITestiRestanoVuoti) {

@@ -79,13 +79,15 @@ TEST(ProgrammaSimulatore, SiConnetteEInAttesaConsumaPoco) {
   EXPECT_TRUE(AttendiFinche([&] { return !Piattaforma::ProcessoEsiste(ponte); }, 3000));
   // No message box but the one notice that this installation carries no firmware
   // image to compare the ECU's with, in the program's language (Italian here, the
-  // shipped dictionary's bytes) with the ECU's family.
+  // shipped dictionary's bytes) with the ECU's hardware and the file it would be.
   std::istringstream uscita(e.Uscita());
   int avvisi = 0;
   for (std::string riga; std::getline(uscita, riga);) {
     if (riga.rfind(m.NomeProgramma, 0) == 0) {
-      EXPECT_NE(riga.find("Non c'\xE8 alcuna immagine del firmware per questa famiglia di centraline (0)"),
+      EXPECT_NE(riga.find("Non c'\xE8 alcuna immagine del firmware per questa famiglia di centraline (Hw3)"),
                 std::string::npos)
+          << riga;
+      EXPECT_NE(riga.find("mettere il file dell'immagine GskBrimora_Hw3.frh nella cartella /"), std::string::npos)
           << riga;
       ++avvisi;
     }

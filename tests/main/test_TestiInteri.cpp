@@ -27,12 +27,13 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/FRM_GSKLanguage.h"
 #include "main/shell/MDIFrm.h"
-#include "main/startup/ModLingue.h"
 #include "main/startup/FileTabelle.h"
+#include "main/startup/ModLingue.h"
 #include "main/startup/PercorsiProgramma.h"
 #include "tests/support/AlberoProva.h"
 #include "tests/support/BancoFinestra.h"
 #include "tests/support/ControlloTesti.h"
+#include "tests/support/GestoTastiera.h"
 
 namespace {
 
@@ -130,6 +131,9 @@ struct Vista {
   // A window that the opening shows while it waits in its own loop (as a modal one
   // does), looked at and closed from inside that loop.
   const char* InAttesa = nullptr;
+  // The hidden panel that the view shows in front of the page: the page's buttons and
+  // texts under it are out of reach by design while it is shown (its own texts count).
+  const char* Davanti = nullptr;
 };
 
 // The page, by the window's page change, with its refresh tick. With a floating
@@ -161,6 +165,20 @@ std::function<QWidget*(Programma&)> DalPulsante(int32_t id, const char* pulsante
       QApplication::processEvents();
     }
     return nome ? FinestraAperta(p, nome) : nullptr;
+  };
+}
+
+// The page with its hidden commands shown, by the gesture as the installer gives it.
+std::function<QWidget*(Programma&)> ConNascosti(int32_t id) {
+  return [id](Programma& p) -> QWidget* {
+    Pagina(id)(p);
+    p.b.c->Globali.ParametriNascostiVisibili = 0;
+    GestoTastiera::CtrlShiftAlt(p.b.Form(id == SCHEDA_AVANZATE       ? IdForm::FrmMisc
+                                         : id == SCHEDA_CARICA_SALVA ? IdForm::FRM_GSKLoadSave
+                                                                     : IdForm::FRM_GSKCommutazione));
+    QApplication::processEvents();
+    EXPECT_EQ(p.b.c->Globali.ParametriNascostiVisibili, 1);
+    return &p.f();
   };
 }
 
@@ -218,6 +236,9 @@ const Vista VISTE[] = {
        return Pagina(SCHEDA_GESTIONE)(p);
      }},
     {"CaricaSalva", Pagina(SCHEDA_CARICA_SALVA)},
+    {"AvanzateNascosti", ConNascosti(SCHEDA_AVANZATE), nullptr, "FrmLotto"},
+    {"CaricaSalvaNascosti", ConNascosti(SCHEDA_CARICA_SALVA)},
+    {"CommutazioneNascosti", ConNascosti(SCHEDA_COMMUTAZIONE), nullptr, "Frame1"},
     {"Diagnosi", Pagina(SCHEDA_DIAGNOSI)},
     {"TabellaRitardi", DalPulsante(SCHEDA_COMMUTAZIONE, "CmdSwtchRitardo", "TabellaRitardi")},
     {"EditorAssi", DalPulsante(SCHEDA_MATRICE, "CmdChgAxis", nullptr)},
@@ -296,9 +317,20 @@ class TestiInteri : public testing::TestWithParam<Caso> {
   // Checks what is on screen of the window and saves its picture (dove: the size).
   void Controlla(QWidget& w, const std::string& dove = "design size") {
     QApplication::processEvents();
-    const std::vector<std::string> tagliati = ControlloTesti::TestiTagliati(w);
+    std::vector<std::string> tagliati = ControlloTesti::TestiTagliati(w);
+    if (const char* davanti = GetParam().V->Davanti) {
+      std::erase_if(tagliati, [&](const std::string& r) {
+        for (const char* sotto : {" is partly under ", " overlaps "})
+          if (const size_t p = r.find(sotto); p != std::string::npos) return r.find(davanti, p) != std::string::npos;
+        return false;
+      });
+    }
     EXPECT_TRUE(tagliati.empty()) << "cut texts at the " << dove << ":" << ControlloTesti::Elenco(tagliati);
-    const std::vector<std::string> coperti = ControlloTesti::PulsantiCoperti(w);
+    std::vector<std::string> coperti = ControlloTesti::PulsantiCoperti(w);
+    if (const char* davanti = GetParam().V->Davanti) {
+      const std::string pannello = std::string(" (") + davanti + ")";
+      std::erase_if(coperti, [&](const std::string& r) { return r.ends_with(pannello); });
+    }
     EXPECT_TRUE(coperti.empty()) << "covered buttons at the " << dove << ":" << ControlloTesti::Elenco(coperti);
     const QString cartella = QString::fromStdString(std::string(GSK_TEST_OUTPUT_DIR) + "/testi_interi");
     QDir().mkpath(cartella);

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "common/ui/PulsanteGsk.h"
+#include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/shell/FRM_GSKLanguage.h"
 #include "main/shell/MDIFrm.h"
 #include "tests/support/BancoPaginaPonte.h"
@@ -114,6 +116,41 @@ TEST_F(TestiPagineSimulatore, OgniTestoDiOgniPaginaInteroConIValoriDellaCentrali
       std::erase_if(tagliati, [](const std::string& r) { return r.starts_with("LblFreccia"); });
       EXPECT_TRUE(tagliati.empty()) << "language " << l << ", page " << id << ":" << ControlloTesti::Elenco(tagliati);
     }
+  }
+}
+
+// A list whose entries lack the value the shipped calibration puts in the ECU shows
+// that value as the ECU holds it, instead of nothing.
+TEST_F(TestiPagineSimulatore, UnValoreFuoriElencoSiVedeComeLoTieneLaCentralina) {
+  const ModelloEcu& m = C().Modello;
+  const auto& b9 = m.TabellaBlocchi[BLOCCO_COMP_PRESSIONE].Valori;
+  ASSERT_FALSE(b9.empty());
+  const struct {
+    int32_t Pagina;
+    const char* Elenco;
+    std::string Valore;
+  } casi[] = {
+      {SCHEDA_OBD, "CmbTempAdat", std::to_string(b9.back())},                    // adaptation temperature
+      {SCHEDA_GESTIONE, "cmbGiriMinimo", std::to_string(m.ByteConfig[6] * 50)},  // idle speed
+      {SCHEDA_GESTIONE, "cmbGiriA", std::to_string(m.ByteConfig[7] * 50)},       // up to
+  };
+  // The petrol page fills its lists from the table file at its load, which the
+  // program reads before it and this bench after: filled again here as at start-up.
+  auto* benzina = dynamic_cast<FRM_GSKGestione*>(F().Form(IdForm::FRM_GSKGestione));
+  ASSERT_NE(benzina, nullptr);
+  benzina->RiempiCmbSwtch();
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.Elenco);
+    F().SelezioneScheda(c.Pagina);
+    GiraFinche([] { return false; }, 300);
+    QComboBox* elenco = nullptr;
+    for (QWidget* w : SulloSchermo())
+      if (w->objectName() == c.Elenco) elenco = qobject_cast<QComboBox*>(w);
+    ASSERT_NE(elenco, nullptr);
+    ASSERT_GT(elenco->count(), 0);
+    // The shipped calibration's value is none of the list's entries.
+    ASSERT_EQ(elenco->currentIndex(), -1) << elenco->currentText().toStdString();
+    EXPECT_EQ(elenco->placeholderText().toStdString(), c.Valore);
   }
 }
 

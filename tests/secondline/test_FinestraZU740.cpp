@@ -527,6 +527,106 @@ TEST(FinestraZU740, EcuMutaPoiRispondeLaModificaArriva) {
   EXPECT_TRUE(Attendi([&] { return d.Blocco3.Target == -3; }, 2000));
 }
 
+// The cable pulled with the shipped reply wait (4 s) and resends (10), an ECU that
+// falls silent and a port that goes away: the status bar says at once (within 5 s)
+// that the ECU does not answer, though the resends go on for some 40 s, and stops
+// saying it once the silent ECU answers again; the trace,
+// with a small bound, stays within it while the link fails at every tick, each
+// repeated failure written once with its count, the older part kept in RxTx_Last.TXT.
+TEST(FinestraZU740, CavoStaccato) {
+  struct Caso {
+    const char* nome;
+    bool portaTolta;
+  };
+  for (const Caso& k : {Caso{"ECU silent", false}, Caso{"port gone", true}}) {
+    SCOPED_TRACE(k.nome);
+    BancoZU740::Opzioni o = BancoFinestra::OpzioniBanco(1);
+    o.SetCom = [](std::string& t) {
+      for (const auto& [da, a] : {std::pair<std::string, std::string>{"[AttesaGlobale_usec]\r\n200000\r\n",
+                                                                      "[AttesaGlobale_usec]\r\n4000000\r\n"},
+                                  {"[NumResend]\r\n2\r\n", "[NumResend]\r\n10\r\n"},
+                                  {"[Idle_usec]\r\n5000\r\n", "[Idle_usec]\r\n100000\r\n"}}) {
+        const size_t p = t.find(da);
+        ASSERT_NE(p, std::string::npos) << da;
+        t.replace(p, da.size(), a);
+      }
+    };
+    BancoZU740::Banco b(1, o);
+    b.f = ZU740::Avvia(*b.c, *b.fabbrica);
+    ASSERT_TRUE(b.f);
+    ASSERT_TRUE(Attendi([&] { return b.c->Richieste.EcuVerificata && !b.f->Stato().LetturaInizialeInCorso; }, 20000));
+    auto stato = [&] { return b.f->TxtStatusBar[1]->text().toStdString(); };
+    ASSERT_EQ(stato().rfind("COM OK", 0), 0u) << stato();
+    // A bound just above what the trace holds now.
+    const std::string traccia = b.radice + "/BIN/RxTx.TXT";
+    const uint64_t prima = Leggi(traccia).size();
+    const uint64_t limite = prima + 1024;
+    b.c->Traccia.ImpostaLimite(limite);
+
+    if (k.portaTolta) {
+      b.sim->Ferma();
+    } else {
+      b.sim->ImpostaMuto(true);
+    }
+    // Watched from a timer of its own: the link's waits run the window's ticks inside
+    // them, as they run this one.
+    QElapsedTimer t;
+    t.start();
+    qint64 detto = -1;
+    uint32_t colore = 0;
+    uint64_t massimo = 0;
+    bool riparla = false;
+    qint64 ripreso = -1;
+    QTimer guardia;
+    guardia.setInterval(10);
+    QObject::connect(&guardia, &QTimer::timeout, [&] {
+      if (detto < 0 && stato() == "NO REPLY") {
+        detto = t.elapsed();
+        colore = ControlliZU740::ColoreSfondo(*b.f->TxtStatusBar[1]);
+      }
+      std::string testo;
+      Piattaforma::LeggiFile(traccia, testo);
+      massimo = std::max<uint64_t>(massimo, testo.size());
+      // The silent ECU answers again: the red box goes with the next reply.
+      if (!k.portaTolta && t.elapsed() >= 10000 && !riparla) {
+        riparla = true;
+        b.sim->ImpostaMuto(false);
+      }
+      if (riparla && ripreso < 0 && stato().rfind("COM OK", 0) == 0) ripreso = t.elapsed();
+      if (t.elapsed() < (k.portaTolta ? 10000 : 20000)) return;
+      // Enough: the link offline gives up the exchange it waits in.
+      guardia.stop();
+      b.f->Timer1->stop();
+      b.c->Comm.ComState = COM_OFFLINE;
+    });
+    guardia.start();
+    Attendi([&] { return !guardia.isActive(); }, 60000);
+    EXPECT_GE(detto, 0) << stato();
+    EXPECT_LT(detto, 5000);
+    EXPECT_EQ(colore, 0x000000FFu);
+    if (!k.portaTolta) {
+      EXPECT_GT(ripreso, 0) << stato();
+    }
+    const std::string ultima = Leggi(b.radice + "/BIN/RxTx_Last.TXT");
+    const std::string tutta = ultima + Leggi(traccia);
+    // One group of lines at most past the bound, and a few KiB in all (not 90 KiB a
+    // second).
+    EXPECT_LE(massimo, limite + 1024) << tutta;
+    EXPECT_LT(tutta.size(), prima + 8192);
+    if (k.portaTolta) {
+      EXPECT_GT(ultima.size(), prima) << tutta;
+      // Every tick's failed receive is counted, not written again.
+      EXPECT_NE(tutta.find(" Repeated "), std::string::npos) << tutta;
+      size_t gruppi = 0;
+      for (size_t p = tutta.find("ClearCommError Recive"); p != std::string::npos;
+           p = tutta.find("ClearCommError Recive", p + 1))
+        ++gruppi;
+      EXPECT_LT(gruppi, 50u) << tutta;
+    }
+    b.Ferma();
+  }
+}
+
 // An action taken while an exchange waits for its slow reply (the user's click comes
 // through the pumping wait, as on the real event loop): once, from a 2 ms timer.
 struct DuranteLoScambio {

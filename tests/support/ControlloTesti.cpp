@@ -440,6 +440,30 @@ std::vector<std::string> PulsantiCoperti(const QWidget& finestra) {
     if (!siVede) continue;
     coperti.push_back((Nome(*w) + " covered by " + (li ? Nome(*li) : QString("nothing"))).toStdString());
   }
+  // Two buttons on screen that lie partly on one another: a click near their common
+  // edge reaches one of them by chance.
+  std::vector<std::pair<const QWidget*, QRect>> pulsanti;
+  for (const QWidget* w : Controlli(finestra)) {
+    if (!qobject_cast<const PulsanteGsk*>(w) && !qobject_cast<const QAbstractButton*>(w) &&
+        !qobject_cast<const QComboBox*>(w))
+      continue;
+    if (!w->isEnabled() || w->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
+    if (qobject_cast<const QAbstractButton*>(w) && w->parentWidget() &&
+        (qobject_cast<const QAbstractScrollArea*>(w->parentWidget()) ||
+         qobject_cast<const QComboBox*>(w->parentWidget())))
+      continue;
+    // One that a panel in front hides is out of reach anyway.
+    const QWidget* li = w->window()->childAt(w->mapTo(w->window(), w->rect().center()));
+    if (li != w && !(li && w->isAncestorOf(li))) continue;
+    pulsanti.emplace_back(w, QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()));
+  }
+  for (size_t i = 0; i < pulsanti.size(); ++i)
+    for (size_t j = i + 1; j < pulsanti.size(); ++j) {
+      if (pulsanti[i].first->window() != pulsanti[j].first->window()) continue;
+      const QRect comune = pulsanti[i].second & pulsanti[j].second;
+      if (comune.width() <= TOLLERANZA || comune.height() <= TOLLERANZA) continue;
+      coperti.push_back((Nome(*pulsanti[i].first) + " overlaps " + Nome(*pulsanti[j].first)).toStdString());
+    }
   return coperti;
 }
 

@@ -23,7 +23,8 @@ std::vector<std::string> TestiTagliati(const QWidget& finestra);
 // One line per button on screen in finestra that takes clicks (push, check and
 // option buttons, owner-drawn buttons, combo boxes) and whose centre shows another
 // control, so that a click there would reach that one: "<button> covered by
-// <control>".
+// <control>"; and one line per two such buttons on screen that lie partly on one
+// another: "<button> overlaps <button>".
 std::vector<std::string> PulsantiCoperti(const QWidget& finestra);
 
 // A press and a release of the left mouse button at the control's centre, given to

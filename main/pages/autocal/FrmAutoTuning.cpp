@@ -52,13 +52,15 @@ FrmAutoTuning::FrmAutoTuning(const AmbientePagina& ambiente, QWidget* genitore, 
   FrmCalStatus->setStyleSheet(QString("QFrame#FrmCalStatus { background-color: white; border: 1px solid %1; }")
                                   .arg(Esadecimale(BORDO)));
   LAB_STATUS = Etichetta("LAB_STATUS", FrmCalStatus, 60, 180, 1875, 495, 8.25, false);
-  CmdCalOk = Kit("CmdCalOk", FrmCalStatus, 1980, 120, 1875, 555);
+  // Ok and Cancel as far from the frame's right edge as Start from its left one; the
+  // three method buttons inside the frame that lights up around them.
+  CmdCalOk = Kit("CmdCalOk", FrmCalStatus, 1980, 120, 1815, 555);
   CmdCalStart = Kit("CmdCalStart", FrmCalStatus, 60, 720, 1875, 555);
-  CmdCalCancel = Kit("CmdCalCancel", FrmCalStatus, 1980, 720, 1875, 555);
+  CmdCalCancel = Kit("CmdCalCancel", FrmCalStatus, 1980, 720, 1815, 555);
   Shape1 = Forma("Shape1", FrmCalStatus, 120, 1320, 3615, 1275);
-  cmd_retta = Kit("cmd_retta", FrmCalStatus, 60, 1380, 1215, 1155);
-  cmd_mappa = Kit("cmd_mappa", FrmCalStatus, 1320, 1380, 1215, 1155);
-  cmd_Easy = Kit("cmd_Easy", FrmCalStatus, 2580, 1380, 1215, 1155);
+  cmd_retta = Kit("cmd_retta", FrmCalStatus, 225, 1380, 1095, 1155);
+  cmd_mappa = Kit("cmd_mappa", FrmCalStatus, 1380, 1380, 1095, 1155);
+  cmd_Easy = Kit("cmd_Easy", FrmCalStatus, 2535, 1380, 1095, 1155);
   // The method buttons' pictures are not part of the page: their captions name them.
   cmd_retta->Caption("/");
   cmd_mappa->Caption("#");

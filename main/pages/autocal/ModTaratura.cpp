@@ -102,14 +102,19 @@ std::vector<std::string> Pezzi(const std::string& riga) {
 std::span<const ParametroTaratura> Chiavi() { return CHIAVI; }
 
 EsitoParametri LeggiParametriTaratura(const std::string& percorso, bool cng, ParametriTaratura& p) {
+  using Rifiuto = EsitoParametri::Rifiuto;
   EsitoParametri esito;
+  esito.File = Piattaforma::PercorsoNativo(percorso);
+  esito.Cng = cng;
   if (percorso.empty() || !ModGlobFunct::EsisteFile(percorso)) {
-    esito.Errore = "the calibration parameter file " + Piattaforma::PercorsoNativo(percorso) + " is missing";
+    esito.Caso = Rifiuto::FileMancante;
+    esito.Errore = "the calibration parameter file " + esito.File + " is missing";
     return esito;
   }
   const auto righe = ModCript::LeggiFileImpostazioni(percorso);
   if (!righe) {
-    esito.Errore = "the calibration parameter file " + Piattaforma::PercorsoNativo(percorso) + " cannot be read";
+    esito.Caso = Rifiuto::FileIlleggibile;
+    esito.Errore = "the calibration parameter file " + esito.File + " cannot be read";
     return esito;
   }
   ParametriTaratura nuovi = p;
@@ -127,9 +132,11 @@ EsitoParametri LeggiParametriTaratura(const std::string& percorso, bool cng, Par
     const double n = v && c->Tipo != TipoParametro::Reale ? Numeri::ArrotondaPari(*v) : v.value_or(0);
     const bool fuori = (n < c->Minimo || n > c->Massimo) && !(c->ZeroAmmesso && n == 0);
     if (!v || !std::isfinite(*v) || fuori) {
+      esito.Caso = v ? Rifiuto::FuoriIntervallo : Rifiuto::NonNumero;
+      esito.Chiave = c->Chiave;
+      esito.Testo = testo;
       esito.Errore = std::string("the calibration parameter \"") + c->Chiave + "\" (" + (cng ? "CNG" : "LPG") +
-                     " value \"" + testo + "\") is " + (v ? "out of its range" : "not a number") + " in " +
-                     Piattaforma::PercorsoNativo(percorso);
+                     " value \"" + testo + "\") is " + (v ? "out of its range" : "not a number") + " in " + esito.File;
       return esito;
     }
     if (c->Tipo == TipoParametro::Reale) {
@@ -145,7 +152,9 @@ EsitoParametri LeggiParametriTaratura(const std::string& percorso, bool cng, Par
   for (size_t k = 0; k < CHIAVI.size(); ++k)
     if (!letta[k] && !CHIAVI[k].PuoMancare) mancanti += std::string(mancanti.empty() ? "" : ", ") + "\"" + CHIAVI[k].Chiave + "\"";
   if (!mancanti.empty()) {
-    esito.Errore = "the calibration parameter file " + percorso + " lacks the parameters " + mancanti +
+    esito.Caso = Rifiuto::ChiaviMancanti;
+    esito.Mancanti = mancanti;
+    esito.Errore = "the calibration parameter file " + esito.File + " lacks the parameters " + mancanti +
                    ": the file is cut short or empty";
     return esito;
   }

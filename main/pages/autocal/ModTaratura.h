@@ -86,8 +86,18 @@ struct ParametroTaratura {
 std::span<const ParametroTaratura> Chiavi();
 
 struct EsitoParametri {
+  // Why the file was refused.
+  enum class Rifiuto { Nessuno, FileMancante, FileIlleggibile, NonNumero, FuoriIntervallo, ChiaviMancanti };
   bool Letto = false;
-  std::string Errore;  // what was refused: the file, or the key and its text
+  std::string Errore;  // what was refused, in English: the file, or the key and its text
+  // The same for the installer's own words: the case, the file as the system writes
+  // its path, the key with its fuel and text, or the keys the file lacks ("\"A\", \"B\"").
+  Rifiuto Caso = Rifiuto::Nessuno;
+  std::string File;
+  std::string Chiave;
+  bool Cng = false;
+  std::string Testo;
+  std::string Mancanti;
 };
 
 // Reads the file into p, the CNG values (third pieces) when cng. First sets the two

@@ -72,23 +72,51 @@ std::array<std::string, 5> MotoreTaratura::FileRapporto() const {
 
 // ---- Checks and exchanges -------------------------------------------------------------
 
+std::string MotoreTaratura::TestoRifiuto(const ModTaratura::EsitoParametri& e) const {
+  using Rifiuto = ModTaratura::EsitoParametri::Rifiuto;
+  int voce = 0;
+  std::vector<std::string> valori;
+  switch (e.Caso) {
+    case Rifiuto::FileMancante: voce = Voce::PARAMETRI_MANCANTI, valori = {e.File}; break;
+    case Rifiuto::FileIlleggibile: voce = Voce::PARAMETRI_ILLEGGIBILI, valori = {e.File}; break;
+    case Rifiuto::NonNumero:
+    case Rifiuto::FuoriIntervallo:
+      voce = e.Caso == Rifiuto::NonNumero ? Voce::PARAMETRO_NON_NUMERO : Voce::PARAMETRO_FUORI_INTERVALLO;
+      valori = {e.Chiave, e.Cng ? "CNG" : "LPG", e.Testo, e.File};
+      break;
+    case Rifiuto::ChiaviMancanti: voce = Voce::PARAMETRI_INCOMPLETI, valori = {e.File, e.Mancanti}; break;
+    case Rifiuto::Nessuno: return {};
+  }
+  std::string testo = Voce(voce);
+  // A dictionary without the entry still says what is wrong.
+  if (testo.empty()) return e.Errore;
+  for (size_t i = 0; i < valori.size(); ++i) {
+    const std::string posto = "%" + std::to_string(i + 1);
+    if (const size_t p = testo.find(posto); p != std::string::npos) testo.replace(p, posto.size(), valori[i]);
+  }
+  return testo;
+}
+
 std::string MotoreTaratura::VerificaAvvio() {
   ModTaratura::ParametriTaratura prova = Stato.Parametri;
   for (bool cng : {false, true}) {
     const ModTaratura::EsitoParametri e = ModTaratura::LeggiParametriTaratura(FileParametri(), cng, prova);
-    if (!e.Letto) return e.Errore;
+    if (!e.Letto) return TestoRifiuto(e);
   }
   // A table file without types holds one empty record: nothing to choose.
   const auto& tipi = c_.Tabelle.TabellaTipiInj;
   const bool tipo = std::any_of(tipi.begin(), tipi.end(), [](const RecTipoInj& r) { return !r.Nome.empty() || r.Id != 0; });
-  if (!tipo || c_.ServiziModulo.ElencoIdTipoIniettore.empty()) return "the table file holds no injector type to choose";
+  if (!tipo || c_.ServiziModulo.ElencoIdTipoIniettore.empty()) {
+    const std::string testo = Voce(Voce::NESSUN_TIPO_INIETTORE);
+    return testo.empty() ? "the table file holds no injector type to choose" : testo;
+  }
   return {};
 }
 
 void MotoreTaratura::LeggiParametri(bool cng) {
   const ModTaratura::EsitoParametri e = ModTaratura::LeggiParametriTaratura(FileParametri(), cng, Stato.Parametri);
   parametriLetti_ = e.Letto;
-  if (!e.Letto) Stato.Motivo = e.Errore;
+  if (!e.Letto) Stato.Motivo = TestoRifiuto(e);
 }
 
 bool MotoreTaratura::LinkConnesso() const { return !linkPerso_ && ecu_.LinkAttivo(); }

@@ -124,6 +124,8 @@ class MotoreTaratura final : public AutoTaratura {
   int32_t RicostruisciMappa();
   int32_t PresetMultiAir(int32_t n, int32_t pressione, int32_t giri);
   std::string FileParametri() const;
+  // Why the parameter file was refused, in the current language.
+  std::string TestoRifiuto(const ModTaratura::EsitoParametri& esito) const;
   std::array<std::string, 5> FileRapporto() const;
   void ApriRapporto();
   void ChiudiRapporto();

@@ -73,6 +73,14 @@ inline constexpr int FASE = 55;
 inline constexpr int FASE_NON_DISPONIBILE = 56;
 // A start refused, before the reason.
 inline constexpr int AVVIO_RIFIUTATO = 57;
+// Why the parameter file or the table file stops a run: %1.. the file, the key, its
+// fuel and text, the keys missing.
+inline constexpr int PARAMETRI_MANCANTI = 63;
+inline constexpr int PARAMETRI_ILLEGGIBILI = 64;
+inline constexpr int PARAMETRO_NON_NUMERO = 65;
+inline constexpr int PARAMETRO_FUORI_INTERVALLO = 66;
+inline constexpr int PARAMETRI_INCOMPLETI = 67;
+inline constexpr int NESSUN_TIPO_INIETTORE = 68;
 }  // namespace Voce
 // Absolute entry: "Progress".
 inline constexpr int16_t VOCE_AVANZAMENTO = 44;

@@ -242,7 +242,8 @@ void FRM_GSKLambda::CreaControlli() {
   LblTabSoglie = Etichetta(FrmEmulation, "LblTabSoglie", 0, 0, 11400, 3045);
   LblTabSoglie->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   LblTabSoglie->setWordWrap(false);
-  Sfondo(*LblTabSoglie, 0xFFFFFF);
+  // No background of its own: the white rounded panel behind shows through, corners
+  // included.
   GrdTitolo = Griglia("GrdTitolo", 1, 1, false);  // the corner has no events
   GrdTitolo->setFocusPolicy(Qt::NoFocus);
   GrdTitolo->setAttribute(Qt::WA_TransparentForMouseEvents);

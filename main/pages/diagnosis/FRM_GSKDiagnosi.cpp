@@ -29,6 +29,9 @@ constexpr uint32_t SFONDO_PAGINA = 0xDDDDDD;
 constexpr uint32_t PANNELLO = 0xCAA597;
 constexpr uint32_t BORDO_PAGINA = 0x999999;
 constexpr int ALTEZZA_RIGA = 720;
+// The list shows six whole rows (the scroll puts a row's caption 105 twips, its
+// pictures 45 twips, below the top), never part of a seventh under its bottom edge.
+constexpr int ALTEZZA_ELENCO = 45 + 6 * ALTEZZA_RIGA - 15;
 
 QColor C(uint32_t bgr) { return Colori::ColoreQt(bgr); }
 
@@ -169,14 +172,15 @@ FRM_GSKDiagnosi::FRM_GSKDiagnosi(const AmbientePagina& ambiente, QWidget* genito
   VScrollamelo->setRange(0, 8);
   VScrollamelo->setPageStep(1);
   connect(VScrollamelo, &QScrollBar::valueChanged, this, &FRM_GSKDiagnosi::VScrollamelo_Change);
-  scala_.Aggiungi(*VScrollamelo, 420, 2040, 315, 4275, false);
+  // As tall as the list it scrolls.
+  scala_.Aggiungi(*VScrollamelo, 420, 1980, 315, ALTEZZA_ELENCO, false);
   PIC_Contenitore = new QWidget(this);
   PIC_Contenitore->setObjectName("PIC_Contenitore");
   PIC_Contenitore->setAutoFillBackground(true);
   QPalette bianca = PIC_Contenitore->palette();
   bianca.setColor(QPalette::Window, Qt::white);
   PIC_Contenitore->setPalette(bianca);
-  scala_.Aggiungi(*PIC_Contenitore, 780, 1980, 6975, 4755, false);
+  scala_.Aggiungi(*PIC_Contenitore, 780, 1980, 6975, ALTEZZA_ELENCO, false);
   PIC_Scorrevole = new QWidget(PIC_Contenitore);
   PIC_Scorrevole->setObjectName("PIC_Scorrevole");
   PIC_Scorrevole->setAutoFillBackground(true);

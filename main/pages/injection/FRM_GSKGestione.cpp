@@ -458,8 +458,14 @@ std::string FRM_GSKGestione::VoceScelta(const QComboBox* combo) const {
 
 void FRM_GSKGestione::Seleziona(QComboBox* combo, int indice, const std::string* testo) {
   combo->setCurrentIndex(indice);
-  if (indice < 0 && testo && combo->isEditable())
-    combo->setEditText(ModLingue::TestoSchermo(amb_.Lingue.Font, *testo));
+  if (indice < 0 && testo) {
+    // A value the list lacks: shown as the ECU holds it (a list without an edit box
+    // shows it greyed, as no entry of its own).
+    if (combo->isEditable())
+      combo->setEditText(ModLingue::TestoSchermo(amb_.Lingue.Font, *testo));
+    else
+      combo->setPlaceholderText(ModLingue::TestoSchermo(amb_.Lingue.Font, *testo));
+  }
 }
 
 void FRM_GSKGestione::Marca(std::array<PulsanteGsk*, 3>& gruppo, int& marca, int scelta) {
@@ -561,8 +567,9 @@ void FRM_GSKGestione::AggiornaBassiGiri() {
   cmbGiriA->setEnabled(modo == 0x10 || modo == 0x30);
   CmbNumIniettateRientro->setEnabled(modo == 0x20 || modo == 0x30);
   // 3. to 5.
-  Seleziona(cmbGiriMinimo, GiriMinimo(VociCombo(cmbGiriMinimo), b[6], sep));
-  Seleziona(cmbGiriA, GiriA(VociCombo(cmbGiriA), b[7], sep));
+  const std::string giriMinimo = std::to_string(int32_t{b[6]} * 50), giriA = std::to_string(int32_t{b[7]} * 50);
+  Seleziona(cmbGiriMinimo, GiriMinimo(VociCombo(cmbGiriMinimo), b[6], sep), &giriMinimo);
+  Seleziona(cmbGiriA, GiriA(VociCombo(cmbGiriA), b[7], sep), &giriA);
   if (const std::optional<int32_t> e76 = Valore(BLOCCO_SERVIZIO, 76))
     Seleziona(CmbNumIniettateRientro, Uguale(VociCombo(CmbNumIniettateRientro), *e76, sep));
   // 6. Injection-mode label.

@@ -309,6 +309,9 @@ void FRM_GSKCarburazione::CaricaLingua() {
   LblAbilModificaTitolo->setText(schermo(voce(matrice, 17) + "\r\n" + voce(matrice, 18)));
   CmdTableComp->Caption(voce(retta, 15));
   CmdOBDMobile->Caption(voce(mtop, 6));
+  // The page's own section; a dictionary without it keeps the caption as it was.
+  const std::string spiana = voce(ModLingue::TrovaMarcatore(d, MARCATORE_PAGINA), 1);
+  if (!spiana.empty()) ChkSpiana->setText(schermo(spiana));
   ModMain::ApplicaFontForm(*this, amb_.Lingue.Font.Charset, amb_.Lingue.Font.Nome);
 }
 

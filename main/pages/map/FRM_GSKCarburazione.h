@@ -37,6 +37,8 @@ class FRM_GSKCarburazione final : public FormPagina {
   static constexpr int LARGHEZZA_PROGETTO = 12000;  // twips
   static constexpr int ALTEZZA_PROGETTO = 7005;
   static constexpr const char* MARCATORE = "[Frm_Matrix]";
+  // The section of the page's own texts (entry 1: the smoothing box).
+  static constexpr const char* MARCATORE_PAGINA = "[FRM_GSKCarburazione]";
   // The cell pictures' roles, as cell colours: heading, selected and other data cells.
   static constexpr QRgb COLORE_RIFERIMENTO = 0xFFC8D2E6;
   static constexpr QRgb COLORE_SELEZIONATA = 0xFFFFE680;

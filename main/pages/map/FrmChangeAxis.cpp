@@ -144,7 +144,9 @@ void FrmChangeAxis::InizializzaGrafica() {
   const int topY = FONDO_GRIGLIA - 450 - 2 * hScala;
   Twips::Posiziona(*CmdAutoscaleY, m, topY, u, hScala);
   Twips::Posiziona(*CmdAutoscaleX, m, topY + hScala + m, u, hScala);
-  Twips::Posiziona(*ChkMarcatore, m, topY - m - h / 2, u, h / 2);
+  // The marker box in the gap between the second preset and the scale buttons.
+  const int fondoPreset = topPreset + 2 * hPreset + m;
+  Twips::Posiziona(*ChkMarcatore, m, fondoPreset + (topY - fondoPreset - h / 2) / 2, u, h / 2);
   const int leftGriglia = m + u + m, largGriglia = 2 * u, altGriglia = H - 675;
   Twips::Posiziona(*MSFGAssi, leftGriglia, m, largGriglia, altGriglia);
   const int larghezzaColonna = Twips::InPixel(static_cast<int>(Numeri::ArrotondaPari((largGriglia - 15) / 2.0)));

@@ -265,7 +265,8 @@ void FrmRetta::CreaControlli() {
   CmdRight = Pulsante(P, "CmdRight", 2220, 2340, 615, 555);
   CmdLeft = Pulsante(P, "CmdLeft", 2880, 2340, 615, 555);
   lbl_Pivot = Etichetta(P, "lbl_Pivot", 2220, 2940, 1275, 795, false);
-  lbl_ResetRetta = Etichetta(P, "lbl_ResetRetta", 60, 3900, 1095, 1335, false);
+  // Above the reset button it names, as the other two captions above their buttons.
+  lbl_ResetRetta = Etichetta(P, "lbl_ResetRetta", 60, 3900, 1095, 795, false);
   LblAlfa = Etichetta(P, "LblAlfa", 1200, 3900, 1095, 375, false);
   TxtALfaPos = Etichetta(P, "TxtALfaPos", 1200, 4320, 1095, 375, true);
   LblOffset = Etichetta(P, "LblOffset", 2400, 3900, 1095, 375, false);

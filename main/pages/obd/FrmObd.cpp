@@ -928,6 +928,10 @@ void FrmObd::PrimaVoce(QComboBox& combo, double v, int da, double fattore, bool 
       return;
     }
   }
+  // A value the list lacks: shown as the ECU holds it, greyed, as no entry of its own.
+  if (da == 0 && combo.currentIndex() < 0)
+    combo.setPlaceholderText(
+        QString::fromStdString(Numeri::TestoBreve(fattore == 1 ? v : v / fattore, ModGlobFunct::SeparatoreDecimale())));
 }
 
 void FrmObd::ColoraMil(uint32_t colore) {

@@ -617,6 +617,11 @@ void FrmTester::GrdPid_MouseDown(int x) {
 }
 
 void FrmTester::Form_KeyUp(int tasto, Qt::KeyboardModifiers modificatori) {
+  // Esc closes the window, also where no window manager gives it a close box.
+  if (tasto == Qt::Key_Escape) {
+    close();
+    return;
+  }
   if (tasto != Qt::Key_P || (modificatori & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) !=
                                 Qt::ShiftModifier)
     return;

@@ -68,6 +68,7 @@ FRM_GSKLoadSave::FRM_GSKLoadSave(const AmbientePagina& ambiente, QWidget* genito
   ImpostaSelezione(0);
   ImpostaSelezione(2);
   ImpostaSelezione(4);
+  AnteprimaTasti();
   hide();
 }
 
@@ -186,7 +187,8 @@ void FRM_GSKLoadSave::CreaControlli() {
   CmdExport = new QPushButton("Export config", this);
   CmdExport->setObjectName("CmdExport");
   CmdExport->setStyleSheet("QPushButton { color: red; }");
-  scala_.Aggiungi(*CmdExport, 10260, 60, 1155, 375);
+  // Wide enough for its caption in the system font; its right edge where it was.
+  scala_.Aggiungi(*CmdExport, 9855, 60, 1560, 375);
   CmdExport->setVisible(amb_.Globali.ParametriNascostiVisibili != 0);
   connect(CmdExport, &QPushButton::clicked, this, [this] { CmdExport_Click(); });
 }

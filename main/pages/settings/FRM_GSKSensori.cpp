@@ -123,8 +123,9 @@ void FRM_GSKSensori::CreaControlli() {
   LblTipoLev->setFrame(false);
   LblTipoLev->setCursor(Qt::ArrowCursor);
   LblTipoLev->setContextMenuPolicy(Qt::NoContextMenu);
-  // The page's focus sink: it shows no caret.
-  LblTipoLev->setStyleSheet("QLineEdit { background: white; }");
+  // The page's focus sink: it shows no caret. It lets its panel show through, so
+  // that it never covers the panel's rounded corner.
+  LblTipoLev->setStyleSheet("QLineEdit { background: transparent; }");
   LblTipoLev->setCursorMoveStyle(Qt::LogicalMoveStyle);
   scala_.Aggiungi(*LblTipoLev, 420, 360, 4455, 375);
   const char* nomiLev[2] = {"CmbTipoLev(0)", "CmbTipoLev(1)"};

@@ -129,6 +129,7 @@ FRM_GSKCommutazione::FRM_GSKCommutazione(const AmbientePagina& ambiente, QWidget
   Twips::Posiziona(*this, 0, 0, LARGHEZZA_PROGETTO, ALTEZZA_PROGETTO);
   CreaControlli();
   Form_Load();
+  AnteprimaTasti();
   hide();
 }
 
@@ -349,8 +350,9 @@ void FRM_GSKCommutazione::CreaControlli() {
   Label1 = new QLabel("Config sist.", Frame1);
   Label1->setObjectName("Label1");
   Label1->setFont(fontPannello);
-  scala_.Aggiungi(*Label1, 120, top, 975, 315);
-  CmbConfSistemaId = Combo(Frame1, "CmbConfSistemaId", 1140, top, 975, 315);
+  // The two captions as wide as their texts need, their boxes narrower beside them.
+  scala_.Aggiungi(*Label1, 120, top, 1110, 315);
+  CmbConfSistemaId = Combo(Frame1, "CmbConfSistemaId", 1260, top, 855, 315);
   {
     QPalette pal = CmbConfSistemaId->palette();
     pal.setColor(QPalette::Button, Colori::ColoreQt(0x80FF80));
@@ -361,10 +363,10 @@ void FRM_GSKCommutazione::CreaControlli() {
   Label2 = new QLabel("ID Iniettore", Frame1);
   Label2->setObjectName("Label2");
   Label2->setFont(fontPannello);
-  scala_.Aggiungi(*Label2, 120, top, 975, 315);
+  scala_.Aggiungi(*Label2, 120, top, 1110, 315);
   Text1 = new QLineEdit(Frame1);
   Text1->setObjectName("Text1");
-  scala_.Aggiungi(*Text1, 1140, top, 975, 315);
+  scala_.Aggiungi(*Text1, 1260, top, 855, 315);
   Frame1->hide();
 
   // A choice in a list is its Click (the user's); the refresh's own selections are

@@ -84,6 +84,7 @@ ConnessioneEcu& BancoConnessione::Connessione() {
       if (DopoElenco) DopoElenco(Elencazioni);
     };
     k.LeggiIdentitaFirmware = [this](int32_t f) { return IdentitaImmagine(f); };
+    k.FileImmagine = FileImmagine;
     k.InAvvio = InAvvio;
     connessione_ = std::make_unique<ConnessioneEcu>(c, k);
   }

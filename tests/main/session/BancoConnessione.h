@@ -96,6 +96,7 @@ struct BancoConnessione : BancoSessione {
   std::function<void(uint8_t comando)> DopoScambio;
   std::function<bool()> InAvvio;  // set before the first Connessione()
   std::function<std::string(int32_t)> IdentitaImmagine = [](int32_t f) { return "immagine " + std::to_string(f); };
+  std::function<std::string(int32_t)> FileImmagine;  // where the image is expected; none: nowhere known
 
   std::vector<int32_t> PorteProvate;  // the port of each PIPE_CONNETTI
   int Elencazioni = 0;

@@ -82,9 +82,10 @@ TEST(VerificaVersioneFirmware, SenzaImmagineNessunAggiornamento) {
   EXPECT_EQ(b.datiConnessione.AggiornamentoDisponibile, 0);
   EXPECT_FALSE(Contiene(b.registro, "MenuTop2 6"));
   ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
-  // The bench's dictionary has no such entry: the connect's own words.
+  // The bench's dictionary has no such entry: the connect's own words; where the file
+  // goes is not known here, and no sentence says it.
   EXPECT_EQ(b.messaggi.Mostrati()[0].Testo,
-            "There is no firmware image for this ECU family (0): the ECU's firmware cannot be checked or updated.");
+            "There is no firmware image for this ECU family (Hw3): the ECU's firmware cannot be checked or updated.");
   EXPECT_EQ(b.stato.RichiestaUscita, 0);
 
   b.Connessione().VerificaVersioneFirmware(nessuna, Identita(0x01, 0x05, 0x12, 0x03, 0x2015));
@@ -96,13 +97,16 @@ TEST(VerificaVersioneFirmware, SenzaImmagineNessunAggiornamento) {
 }
 
 // The notice in the program's language, from either brand's shipped dictionary, with
-// the family joined in where the text holds its place.
+// the family's hardware, the file expected and its folder joined in where the text
+// holds their places.
 TEST(VerificaVersioneFirmware, SenzaImmagineNellaLinguaDelProgramma) {
   const std::string italiano =
-      "Non c'\xE8 alcuna immagine del firmware per questa famiglia di centraline (2): non \xE8 possibile verificare "
-      "n\xE9 aggiornare il firmware della centralina.";
+      "Non c'\xE8 alcuna immagine del firmware per questa famiglia di centraline (48P): non \xE8 possibile "
+      "verificare n\xE9 aggiornare il firmware della centralina. Per verificarlo e aggiornarlo, mettere il file "
+      "dell'immagine GskBrimora_48P.frh nella cartella /opt/gsk/bin.";
   const std::string inglese =
-      "There is no firmware image for this ECU family (2): the ECU's firmware cannot be checked or updated.";
+      "There is no firmware image for this ECU family (48P): the ECU's firmware cannot be checked or updated. To "
+      "check and update it, put the image file GskBrimora_48P.frh into the folder /opt/gsk/bin.";
   struct Caso {
     const char* dizionario;
     int lingua;
@@ -120,6 +124,7 @@ TEST(VerificaVersioneFirmware, SenzaImmagineNellaLinguaDelProgramma) {
     b.dizionario.LoadDizionario();
     ASSERT_EQ(b.dizionario.IdLingua(), c.lingua);
     b.globali.FamigliaEcu = 2;
+    b.FileImmagine = [](int32_t f) { return f == 2 ? "/opt/gsk/bin/GskBrimora_48P.frh" : ""; };
     b.stato.StatoSessioneAttuale = SESSIONE_CONNESSA;
     b.Connessione().VerificaVersioneFirmware(ModMain::IdentitaFirmwareAssente(),
                                              Identita(0x01, 0x05, 0x12, 0x03, 0x2015));

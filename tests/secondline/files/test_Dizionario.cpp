@@ -131,7 +131,40 @@ TEST(Dizionario, AvvioSceltaOFine) {
     EXPECT_FALSE(b.scelta.Volte[0].Annulla);
     EXPECT_TRUE(b.scelta.Volte[1].Annulla);  // the broken file is a choice that exists
     EXPECT_EQ(ModDiz::TestoDizionario(b.c, 0), "EN");
-    EXPECT_TRUE(b.messaggi.Mostrati().empty());
+    // The broken pick is named before the window comes again.
+    ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, "The dictionary " + b.c.CartellaRadice +
+                                                  "\\lng\\Rotto.diz holds 1 line, fewer than the three it needs: "
+                                                  "choose another one.");
+  }
+}
+
+// A stored choice that fails is said, the file named, before the choice window shows.
+TEST(Dizionario, SceltaMemorizzataCheFallisceDetta) {
+  const struct {
+    const char* Caso;
+    const char* Testo;  // the stored file's text; nullptr: the file is gone
+    const char* Detto;  // what the box says after the file's path
+  } casi[] = {
+      {"two lines", "h1\r\nh2", " holds 2 lines, fewer than the three it needs: choose another one."},
+      {"empty", "", " holds 0 lines, fewer than the three it needs: choose another one."},
+      {"gone", nullptr, " chosen before is missing: choose another one."},
+  };
+  for (const auto& k : casi) {
+    BancoDizionario b;
+    b.Diz("English.diz", "h\r\nh\r\nEN\r\n");
+    if (k.Testo) b.Diz("Vecchio.diz", k.Testo);
+    b.Scegli("Vecchio.diz");
+    size_t detteAllaFinestra = 0;
+    b.scelta.Scegli = [&] {
+      detteAllaFinestra = b.messaggi.Mostrati().size();
+      return std::string("English.diz");
+    };
+    EXPECT_TRUE(ModDiz::CaricaDizionarioAvvio(b.c)) << k.Caso;
+    EXPECT_EQ(ModDiz::TestoDizionario(b.c, 0), "EN") << k.Caso;
+    ASSERT_EQ(b.messaggi.Mostrati().size(), 1u) << k.Caso;
+    EXPECT_EQ(detteAllaFinestra, 1u) << k.Caso;
+    EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, "The dictionary " + b.lng + "/Vecchio.diz" + k.Detto) << k.Caso;
   }
 }
 

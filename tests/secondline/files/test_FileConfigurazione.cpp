@@ -176,8 +176,10 @@ TEST(FileConfigurazione, FileDanneggiatoRifiutato) {
     const char* Caso;
     std::vector<std::string> Righe;
     const char* Sezione;  // nullptr: the file is good
+    const char* Errore = nullptr;  // the whole text, where the case checks it
   } casi[] = {
-      {"block 2 cut short", con(3, buone[3].substr(0, 20)), "[BLK2]"},
+      {"block 2 cut short", con(3, buone[3].substr(0, 20)), "[BLK2]",
+       "[BLK2] (line B2) does not hold 28 hexadecimal digits"},
       {"no block 3 line", senza(4, 2), "[BLK3]"},
       {"block 3 not hexadecimal", con(5, "B3" + std::string(147, '0') + "G"), "[BLK3]"},
       {"block 7 with 190 digits", con(7, std::string(190, 'A')), "[BLK7]"},
@@ -186,7 +188,7 @@ TEST(FileConfigurazione, FileDanneggiatoRifiutato) {
       {"pressure table at the end", con(13, "F"), "[BLKCompPress]"},
       {"lean-out table short", con(15, std::string(126, '0')), "[BLKCompSmag]"},
       {"corrected samples short", con(23, std::string(478, '0')), "[SMPL_GAS1]"},
-      {"100 correction lines", senza(125, 92), "[COR]"},
+      {"100 correction lines", senza(125, 92), "[COR]", "[COR] should hold 192 numbers, and its entry 100 is missing"},
       {"a correction that is no number", con(100, "1.2.3"), "[COR]"},
       {"no correction section", senza(24, 193), "[COR]"},
       {"an ECU without block 7", con(7, ""), nullptr},
@@ -203,6 +205,9 @@ TEST(FileConfigurazione, FileDanneggiatoRifiutato) {
     }
     EXPECT_FALSE(letto) << k.Caso;
     EXPECT_EQ(errore.rfind(k.Sezione, 0), 0u) << k.Caso << ": " << errore;
+    if (k.Errore) {
+      EXPECT_EQ(errore, k.Errore) << k.Caso;
+    }
     EXPECT_EQ(c.Dati.Blocco2, "prima") << k.Caso;  // nothing of it is taken
   }
   F::ContenutoFileConfigurazione c;

@@ -311,6 +311,8 @@ TEST(ClsComm, GruppiDiTracciaDelleChiamateFallite) {
   for (const auto& k : casi) {
     BancoCollegamento b(k.Usb ? "[UsbCom]\r\n1\r\n[Idle_usec]\r\n0\r\n" : "[Idle_usec]\r\n0\r\n");
     b.porta.NumeroFtdi = 1;
+    // The settings were read before the device was there, which they said.
+    b.messaggi.Svuota();
     b.porta.Ecu = nullptr;
     ClsComm& m = b.c.Comm;
     ASSERT_TRUE(m.SetComm()) << k.Nome;

@@ -80,28 +80,72 @@ TEST(SetComSecondaLinea, ChiaviEValori) {
   }
 }
 
+// A value line that does not convert: one box, one sentence naming the file, the key
+// and what it holds; the member keeps its value and the reading goes on.
 TEST(SetComSecondaLinea, ValoreNonConvertibile) {
   struct Caso {
     const char* Testo;
-    const char* Inizio;  // the box's text begins so
+    const char* Detto;  // what the box says of the key
   } casi[] = {
-      {"[Comport]\r\nquattro\r\n[Idle_usec]\r\n2000\r\n", "ErrorReadSetCom_Err13:\r\r13 - Type mismatch"},
-      {"[Comport]\r\n40000\r\n[Idle_usec]\r\n2000\r\n", "ErrorReadSetCom_Err6:\r\r6 - Overflow"},
-      {"[Comport]\r\n\r\n[Idle_usec]\r\n2000\r\n", "ErrorReadSetCom_Err13:"},
-      {"[NumResend]\r\n70000\r\n[Idle_usec]\r\n2000\r\n", "ErrorReadSetCom_Err6:"},
-      {"[SearchCom]\r\n256\r\n[Idle_usec]\r\n2000\r\n", "ErrorReadSetCom_Err6:"},
-      {"[Idle_usec]\r\n2000\r\n[Comport]", "ErrorReadSetCom_Err62:"},  // a key with no value line
+      {"[Comport]\r\nquattro\r\n[Idle_usec]\r\n2000\r\n", "the key [Comport] holds \"quattro\", not a number"},
+      {"[Comport]\r\n40000\r\n[Idle_usec]\r\n2000\r\n", "the key [Comport] holds \"40000\", a number out of its range"},
+      {"[Comport]\r\n\r\n[Idle_usec]\r\n2000\r\n", "the key [Comport] holds an empty value line, not a number"},
+      {"[NumResend]\r\n70000\r\n[Idle_usec]\r\n2000\r\n",
+       "the key [NumResend] holds \"70000\", a number out of its range"},
+      {"[SearchCom]\r\n256\r\n[Idle_usec]\r\n2000\r\n", "the key [SearchCom] holds \"256\", a number out of its range"},
+      {"[Idle_usec]\r\n2000\r\n[Comport]", "the key [Comport] on the last line has no value line"},
   };
   for (const Caso& caso : casi) {
     BancoCollegamento b(caso.Testo);
     ASSERT_EQ(b.messaggi.Mostrati().size(), 1u) << caso.Testo;
-    EXPECT_EQ(b.messaggi.Mostrati()[0].Testo.rfind(caso.Inizio, 0), 0u) << b.messaggi.Mostrati()[0].Testo;
+    const std::string& testo = b.messaggi.Mostrati()[0].Testo;
+    EXPECT_EQ(testo, "In the settings file " + b.cartella.Percorso() + "\\BIN\\SetCom.ini, " + caso.Detto +
+                         ": the setting keeps its value.");
     // The member keeps its value, and the reading goes on.
     EXPECT_EQ(b.c.Comm.ComPort(), 1) << caso.Testo;
     EXPECT_EQ(b.c.Comm.NumReSend, 10) << caso.Testo;
     EXPECT_EQ(b.c.Comm.FlagRicercaCom, 255) << caso.Testo;
     EXPECT_EQ(b.c.Comm.Idle_usec, 2000) << caso.Testo;
   }
+}
+
+// Values the link can never connect with are said at once, the file and the key named,
+// and kept as they are; a search, or a USB cable that is there, says nothing.
+TEST(SetComSecondaLinea, ValoriCheNonPossonoCollegare) {
+  struct Caso {
+    const char* Testo;
+    uint32_t Ftdi;      // FTDI devices attached
+    const char* Detto;  // what the box says, "" for no box
+  } casi[] = {
+      {"[Comport]\r\n140\r\n", 0, "the key [Comport] holds 140, and this program opens COM1 to COM9 only"},
+      {"[Comport]\r\n-3\r\n", 0, "the key [Comport] holds -3, and this program opens COM1 to COM9 only"},
+      {"[Comport]\r\n0\r\n", 0, "the key [Comport] holds 0, and this program opens COM1 to COM9 only"},
+      {"[AttesaGlobale_usec]\r\n0\r\n", 0, "the key [AttesaGlobale_usec] holds 0: with no time to wait"},
+      {"[AttesaGlobale_usec]\r\n-5\r\n", 0, "the key [AttesaGlobale_usec] holds -5: with no time to wait"},
+      {"[UsbCom]\r\n1\r\n", 0, "the key [UsbCom] chooses the USB cable, and no USB cable (FTDI device) is attached"},
+      {"[UsbCom]\r\n1\r\n", 1, ""},
+      // The FTDI device in use: the port number is not looked at.
+      {"[UsbCom]\r\n1\r\n[Comport]\r\n140\r\n", 1, ""},
+      {"[Comport]\r\n140\r\n[SearchCom]\r\n3\r\n", 0, ""},
+      {"[Comport]\r\n9\r\n", 0, ""},
+  };
+  for (const Caso& caso : casi) {
+    BancoCollegamento b(nullptr);
+    b.porta.NumeroFtdi = caso.Ftdi;
+    b.cartella.Scrivi("BIN/SetCom.ini", caso.Testo);
+    b.c.Comm.ReadSetCom("\\BIN\\SetCom.ini");
+    if (!*caso.Detto) {
+      EXPECT_TRUE(b.messaggi.Mostrati().empty()) << caso.Testo << b.messaggi.Mostrati()[0].Testo;
+      continue;
+    }
+    ASSERT_EQ(b.messaggi.Mostrati().size(), 1u) << caso.Testo;
+    EXPECT_EQ(b.messaggi.Mostrati()[0].Testo.rfind(
+                  "In the settings file " + b.cartella.Percorso() + "\\BIN\\SetCom.ini, " + caso.Detto, 0),
+              0u)
+        << b.messaggi.Mostrati()[0].Testo;
+  }
+  BancoCollegamento b("[Comport]\r\n140\r\n");
+  EXPECT_EQ(b.c.Comm.ComPortMemorizzato(), 140);
 }
 
 TEST(SetComSecondaLinea, ScritturaRiparaENonScriveLAttesaAlzata) {

@@ -3,6 +3,7 @@
 // re-created file with its opening line and the previous trace kept aside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "common/ComandoEcu.h"
@@ -74,4 +75,73 @@ TEST(TracciaSecondaLinea, FileRicreatoEAggiuntoRigaPerRiga) {
   // Each event is in the file at once (opened, appended to and closed).
   EXPECT_EQ(LeggiTutto(cartella.File("BIN/RxTx.TXT")),
             aperta + "\"CMD_READ_FIRMWARE\"\r\n\"1000002 T 4102032161\"\r\n");
+}
+
+// A failure that repeats with nothing between is written once, then counted: the
+// count comes in one line, at the time of the last repeat, before the next other line.
+// A group that differs, or comes after another line, is written whole.
+TEST(TracciaSecondaLinea, GruppoRipetutoContatoUnaVolta) {
+  CartellaTemporanea cartella;
+  cartella.Cartella("BIN");
+  OrologioVirtuale orologio;
+  T traccia(cartella.Percorso(), orologio);
+  traccia.Ricrea("ZU740");
+  const std::string aperta = LeggiTutto(cartella.File("BIN/RxTx.TXT"));
+  auto fallita = [&](const char* errore) {
+    traccia.InizioGruppo();
+    traccia.ScriviLogRxTx("ClearCommError Recive", " ");
+    traccia.InizioGruppo();  // a second start changes nothing
+    traccia.ScriviLogRxTx("GetLastError ", errore);
+    traccia.FineGruppo();
+    orologio.Attendi(1000);
+  };
+  for (int i = 0; i < 1000; ++i) fallita("5");
+  fallita("6");
+  fallita("6");
+  traccia.InizioGruppo();
+  traccia.FineGruppo();  // an empty group writes nothing and parts nothing
+  fallita("6");
+  traccia.ScriviLogRxTx("C ", "5");
+  fallita("6");
+  EXPECT_EQ(LeggiTutto(cartella.File("BIN/RxTx.TXT")),
+            aperta +
+                "\"1000000 ClearCommError Recive \"\r\n\"1000000 GetLastError 5\"\r\n"
+                "\"1000999 Repeated 999 times: ClearCommError Recive\"\r\n"
+                "\"1001000 ClearCommError Recive \"\r\n\"1001000 GetLastError 6\"\r\n"
+                "\"1001002 Repeated 2 times: ClearCommError Recive\"\r\n"
+                "\"1001003 C 5\"\r\n"
+                "\"1001003 ClearCommError Recive \"\r\n\"1001003 GetLastError 6\"\r\n");
+
+  // A count still open when the trace begins anew goes into the part set aside; the
+  // new trace writes its first failure whole.
+  fallita("6");
+  traccia.Ricrea("ZU740");
+  const std::string ultima = LeggiTutto(cartella.File("BIN/RxTx_Last.TXT"));
+  EXPECT_EQ(ultima.substr(ultima.size() - 51), "\"1001004 Repeated 1 times: ClearCommError Recive\"\r\n") << ultima;
+  fallita("6");
+  EXPECT_NE(LeggiTutto(cartella.File("BIN/RxTx.TXT")).find("GetLastError 6"), std::string::npos);
+}
+
+// Past its bound the trace is copied over RxTx_Last.TXT and begun anew with its
+// opening line, so that it never holds much more than the bound.
+TEST(TracciaSecondaLinea, LimitatoComeQuelloDelPonte) {
+  CartellaTemporanea cartella;
+  cartella.Cartella("BIN");
+  OrologioVirtuale orologio;
+  T traccia(cartella.Percorso(), orologio);
+  EXPECT_EQ(traccia.Limite(), TracciaRxTx::LIMITE_PREDEFINITO_KB * 1024);
+  traccia.Ricrea("ZU740");
+  traccia.ImpostaLimite(1000);
+  uint64_t massimo = 0;
+  for (int i = 0; i < 200; ++i) {
+    traccia.ScriviLogRxTx("R ", "42010409004E");
+    massimo = std::max<uint64_t>(massimo, LeggiTutto(cartella.File("BIN/RxTx.TXT")).size());
+  }
+  const std::string ora = LeggiTutto(cartella.File("BIN/RxTx.TXT"));
+  const std::string ultima = LeggiTutto(cartella.File("BIN/RxTx_Last.TXT"));
+  EXPECT_LE(massimo, 1000u + 30u);
+  EXPECT_GT(ultima.size(), 1000u);
+  EXPECT_NE(ora.find(" O Release  ver 02.02.00 - 14/12/2010  ZU740 "), std::string::npos) << ora;
+  EXPECT_NE(ultima.find(" O Release "), std::string::npos);
+  EXPECT_NE(ultima.find("R 42010409004E"), std::string::npos);
 }

@@ -149,8 +149,31 @@ TEST(ConfigScale, FileSenzaTipiOConErrori) {
   EXPECT_EQ(lam[1].Nome, "LSU");
   EXPECT_EQ(lam[1].Id, 0);
   EXPECT_EQ(lam[1].TensioneMin, 100);
+  // One sentence each, naming the file and the section.
   ASSERT_EQ(t.messaggi.Mostrati().size(), 3u);
-  EXPECT_NE(t.messaggi.Mostrati()[0].Testo.find("Config lambda sensor error"), std::string::npos);
+  const std::string file = "In the table file " + t.c.CartellaRadice + "\\LNG\\ConfigScale.ini, ";
+  EXPECT_EQ(t.messaggi.Mostrati()[0].Testo,
+            file +
+                "the section line \"[Lambda_xx]\" (lambda sensor types) has no two-digit number: the section is "
+                "passed over.");
+  EXPECT_EQ(t.messaggi.Mostrati()[1].Testo,
+            file +
+                "value 2 of section [Lambda_01] (lambda sensor types) holds \"uno\", which cannot be read: the "
+                "built-in value is kept.");
+  EXPECT_EQ(t.messaggi.Mostrati()[2].Testo,
+            file +
+                "value 4 of section [Lambda_01] (lambda sensor types) holds an empty line, which cannot be read: "
+                "the built-in value is kept.");
+
+  // A section the file ends in: said once, not once for every value it lacks.
+  t.messaggi.Svuota();
+  t.Scrivi("[GasLevel_01]\r\nSensore");
+  ModGlobFunct::IniziaLevelGasType(t.c);
+  ASSERT_EQ(t.messaggi.Mostrati().size(), 1u);
+  EXPECT_EQ(t.messaggi.Mostrati()[0].Testo,
+            file +
+                "section [GasLevel_01] (level sensor types) ends with the file before its value 2: the values it "
+                "lacks keep their built-in values.");
 }
 
 // Injector values too large for the tool to hold do not convert: one box each, the

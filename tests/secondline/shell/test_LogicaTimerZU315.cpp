@@ -229,6 +229,19 @@ TEST(LogicaTimerZU315, FileInAttesaRiprovatoOgniOttoTick) {
   EXPECT_EQ(b.vista.FileInviati.size(), 3u);
   EXPECT_TRUE(b.trasferimenti.FileConfigurazioneInAttesa.empty());
   EXPECT_FALSE(b.trasferimenti.InvioInCorso);
+
+  // A failed send waits to go again when the program is asked to end: it is given up,
+  // not tried again, and no longer holds the close back.
+  b.vista.EsitoInvio = false;
+  b.trasferimenti.FileConfigurazioneInAttesa = "conf.tzv";
+  for (int t = 33; t <= 40; ++t) b.timer.Timer2_Timer();
+  ASSERT_EQ(b.vista.FileInviati.size(), 4u);
+  ASSERT_TRUE(b.trasferimenti.InvioInCorso);
+  b.c.FineInCorso = true;
+  for (int t = 41; t <= 56; ++t) b.timer.Timer2_Timer();
+  EXPECT_EQ(b.vista.FileInviati.size(), 4u);
+  EXPECT_TRUE(b.trasferimenti.FileConfigurazioneInAttesa.empty());
+  EXPECT_FALSE(b.trasferimenti.InvioInCorso);
 }
 
 // The variable address table is asked for after 102 ticks, then every 504, until the

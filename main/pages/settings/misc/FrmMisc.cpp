@@ -142,6 +142,7 @@ FrmMisc::FrmMisc(const AmbientePagina& ambiente, QWidget* genitore)
   resize(Twips::InPixel(LARGHEZZA_PROGETTO), Twips::InPixel(ALTEZZA_PROGETTO));
   CaricaLingua();
   ElencaManuali("", "");
+  AnteprimaTasti();
 }
 
 void FrmMisc::Colloca(QWidget* w, int left, int top, int width, int height, double font) {
@@ -409,7 +410,10 @@ void FrmMisc::Text1_Change(int k) {
   if (EventiSospesi != 255) SfondoCampo(k, COLORE_MODIFICATO);
 }
 
-void FrmMisc::Text1_GotFocus(int k) { testoIniziale_ = testoAccettato_ = Text1[k]->text().toStdString(); }
+void FrmMisc::Text1_GotFocus(int k) {
+  if (domandaCollaudo_) return;
+  testoIniziale_ = testoAccettato_ = Text1[k]->text().toStdString();
+}
 
 void FrmMisc::Text1_KeyDown(int k) { testoAccettato_ = Text1[k]->text().toStdString(); }
 
@@ -432,9 +436,17 @@ void FrmMisc::Text1_KeyUp(int k, int tasto) {
         Avviso(VOCE_COLLAUDO_NON_LETTO);
         return;
       }
-      if (Messaggi::Mostra(Voce(VOCE_DOMANDA_COLLAUDO), PulsantiMessaggio::SiNo, IconaMessaggio::Domanda,
-                           amb_.Titolo()) != RispostaMessaggio::Si)
+      domandaCollaudo_ = true;
+      const RispostaMessaggio risposta = Messaggi::Mostra(Voce(VOCE_DOMANDA_COLLAUDO), PulsantiMessaggio::SiNo,
+                                                          IconaMessaggio::Domanda, amb_.Titolo());
+      domandaCollaudo_ = false;
+      if (risposta != RispostaMessaggio::Si) {
+        // Not written: the box shows again what the ECU holds.
+        testoAccettato_ = testoIniziale_;
+        Text1[k]->setText(QString::fromStdString(testoIniziale_));
+        SfondoCampo(k, 0x80000005u);
         return;
+      }
       if (amb_.Comandi.SlotComandoPendente != 0) {
         Avviso(VOCE_COMANDO_IN_CORSO);
       } else {
@@ -452,6 +464,7 @@ void FrmMisc::Text1_KeyUp(int k, int tasto) {
 }
 
 void FrmMisc::Text1_LostFocus(int k) {
+  if (domandaCollaudo_) return;
   if (testoAccettato_ != testoIniziale_) {
     Text1[k]->setText(QString::fromStdString(testoIniziale_));
     SfondoCampo(k, 0x80000005u);
@@ -477,8 +490,8 @@ bool FrmMisc::eventFilter(QObject* oggetto, QEvent* evento) {
       case QEvent::FocusOut: Text1_LostFocus(k); break;
       case QEvent::KeyPress: {
         auto* tasto = static_cast<QKeyEvent*>(evento);
-        // The gesture is the page's, also while a box has the focus.
-        if (ModComandiNascosti::Gesto(*tasto)) {
+        // The gesture and its chords are the page's, also while a box has the focus.
+        if (ModComandiNascosti::Accordo(*tasto)) {
           keyPressEvent(tasto);
           return true;
         }

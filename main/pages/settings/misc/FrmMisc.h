@@ -129,4 +129,7 @@ class FrmMisc final : public FormPagina {
   int32_t altezzaDisposta_ = 0;
   std::string testoIniziale_;
   std::string testoAccettato_;
+  // While the write question is up: it takes the focus from the box, which keeps the
+  // new value meanwhile.
+  bool domandaCollaudo_ = false;
 };

@@ -17,6 +17,7 @@
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "main/FabbricaPagine.h"
+#include "main/Marchi.h"
 #include "main/pages/autocal/FrmAutoTuning.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/BarraProgresso.h"
@@ -183,6 +184,58 @@ TEST_F(PaginaAutoTaratura, AvvioRifiutiERichiesta) {
   EXPECT_EQ(p->Motore().Stato.FaseTaratura, 3);
 }
 
+// A parameter file refused at the start is told whole in the program's language, from
+// each brand's dictionary, the file's path as the system writes it.
+TEST(AutoTaraturaRifiuto, TestoInteroNellaLinguaConIlPercorsoDelSistema) {
+  const struct {
+    const DatiMarchio& Marchio;
+    int16_t Lingua;
+    const char* Inizio;  // the start's refusal, then the reason
+    const char* Motivo;
+  } casi[] = {
+      {Marchi::Brimora(), 0, "La taratura automatica non pu\xF2 partire: ", "Nel file dei parametri di taratura "},
+      {Marchi::Brimora(), 1, "The automatic calibration cannot start: ", "The calibration parameter file "},
+      {Marchi::Tessaro(), 0, "La taratura automatica non pu\xF2 partire: ", "Nel file dei parametri di taratura "},
+      {Marchi::Tessaro(), 1, "The automatic calibration cannot start: ", "The calibration parameter file "},
+  };
+  for (const auto& c : casi) {
+    const std::string file = c.Marchio.Nomi.FileParametriTaratura;
+    SCOPED_TRACE(file + " language " + std::to_string(c.Lingua));
+    FabbricaPagine fabbrica;
+    BancoFinestra::Opzioni o;
+    o.Fabbrica = &fabbrica;
+    o.TabelleInstallate = true;
+    o.Marchio = &c.Marchio;
+    o.PrimaDellaFinestra = [&](BancoFinestra& b) {
+      b.c->Percorsi = ModMain::CostruisciPercorsi(b.c->CartellaRadice, b.marchio.Nomi);
+      b.t.Scrivi("gsk/lng/" + file, "Attesa minimo ms=1000=1000\r\n");  // cut short
+      ModBlck::LeggiTipo_Inj_SensLevel_Lambda(b.c->Tabelle.RigheFileTabelle, b.c->Tabelle, b.c->CartellaRadice, "");
+    };
+    BancoFinestra b(o);
+    ServiziPagineProgramma servizi(*b.finestra, fabbrica);
+    b.c->Pagine.ImpostaServizi(&servizi);
+    auto* p = dynamic_cast<FrmAutoTuning*>(b.Form(IdForm::FrmAutoTuning));
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(b.c->Lingue.Dizionario.IdLingua(c.Lingua));
+    b.c->Sessione.StatoSessioneAttuale = SESSIONE_CONNESSA;
+    // Four cylinders fired in their natural order.
+    ASSERT_TRUE(b.c->Modello.ImpostaValore(BLOCCO_CONFIGURAZIONE, 1, 4));
+    for (int k = 0; k < 4; ++k) ASSERT_TRUE(b.c->Modello.ImpostaValore(BLOCCO_SERVIZIO, 6 + k, k));
+    b.finestra->SelezioneScheda(SCHEDA_AUTOTARATURA);
+    b.messaggi.Svuota();
+    p->CmdCalStart->Clicca();
+    ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
+    const std::string& testo = b.messaggi.Mostrati()[0].Testo;
+    const std::string percorso = Piattaforma::PercorsoNativo(b.c->CartellaRadice + "\\lng\\" + file);
+    EXPECT_EQ(testo.rfind(std::string(c.Inizio) + c.Motivo + percorso + " ", 0), 0u) << testo;
+    EXPECT_EQ(testo.find('\\'), std::string::npos) << testo;
+    EXPECT_NE(testo.find("\"Num Campioni minimo\""), std::string::npos) << testo;
+    // Nothing of the other language in it.
+    EXPECT_EQ(testo.find(c.Lingua == 0 ? "calibration" : "taratura"), std::string::npos) << testo;
+    b.c->Pagine.ImpostaServizi(nullptr);
+  }
+}
+
 // Gas requested while the ECU still runs on petrol: Start first posts the fuel
 // switch's block-15 request.
 TEST_F(PaginaAutoTaratura, AvvioConGasRichiestoPostaIlBlocco15) {
@@ -235,6 +288,33 @@ TEST_F(PaginaAutoTaratura, TastiRisposteEMetodiEdEsc) {
 }
 
 // The dials from block 1, the sampling bars and their texts, the lamp, the resize.
+// The status frame's buttons stand inside it, apart from one another, and the three
+// method buttons inside the frame that lights up around them, at the design size and
+// scaled.
+TEST_F(PaginaAutoTaratura, PulsantiDentroLeLoroCornici) {
+  Apri();
+  p->ApriSceltaMetodo(true);
+  for (const QSize dimensione :
+       {QSize(Twips::InPixel(FrmAutoTuning::LARGHEZZA_PROGETTO), Twips::InPixel(FrmAutoTuning::ALTEZZA_PROGETTO)),
+        QSize(1100, 640)}) {
+    SCOPED_TRACE(dimensione.width());
+    p->resize(dimensione);
+    p->Form_Resize();
+    const QRect cornice = p->FrmCalStatus->rect().adjusted(1, 1, -1, -1);  // inside its border
+    const std::vector<PulsanteGsk*> stato{p->CmdCalOk, p->CmdCalStart, p->CmdCalCancel};
+    for (size_t i = 0; i < stato.size(); ++i) {
+      EXPECT_TRUE(cornice.contains(stato[i]->geometry())) << stato[i]->objectName().toStdString();
+      for (size_t j = i + 1; j < stato.size(); ++j)
+        EXPECT_FALSE(stato[i]->geometry().intersects(stato[j]->geometry()))
+            << stato[i]->objectName().toStdString() << " / " << stato[j]->objectName().toStdString();
+    }
+    for (PulsanteGsk* m : {p->cmd_retta, p->cmd_mappa, p->cmd_Easy}) {
+      EXPECT_FALSE(m->isHidden());
+      EXPECT_TRUE(p->Shape1->geometry().contains(m->geometry())) << m->objectName().toStdString();
+    }
+  }
+}
+
 TEST_F(PaginaAutoTaratura, QuadrantiBarreELayout) {
   Apri();
   B(BLOCCO_TEMPO_REALE, 32, 2540);

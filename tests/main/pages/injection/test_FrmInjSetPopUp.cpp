@@ -336,11 +336,13 @@ TEST(FrmInjSetPopUp, AccordoDelPannelloNascosto) {
   EXPECT_TRUE(p.FrmPilotaggioInj->isHidden());
   GestoTastiera::CtrlShiftAlt(&p);
   EXPECT_FALSE(p.FrmPilotaggioInj->isHidden());
-  // Another key with the chord, and X alone, change nothing.
-  GestoTastiera::CtrlShiftAlt(&p, Qt::Key_Y);
+  // X alone changes nothing; another key with the chord hides it.
   Tasto(p, Qt::Key_X);
   EXPECT_EQ(flag, 1);
   EXPECT_FALSE(p.FrmPilotaggioInj->isHidden());
+  GestoTastiera::CtrlShiftAlt(&p, Qt::Key_Y);
+  EXPECT_EQ(flag, 0);
+  EXPECT_TRUE(p.FrmPilotaggioInj->isHidden());
 }
 
 TEST(FrmInjSetPopUp, DidascalieDalDizionario) {

@@ -294,6 +294,13 @@ TEST_F(Carburazione, CaptionsFromTheDictionary) {
   EXPECT_EQ(TestoQt::AByte(pagina->LblAbilModificaTitolo->text()), voce(17) + "\r\n" + voce(18));
   const int16_t mtop = ModLingue::TrovaMarcatore(d, "[Start_GSK_FRM_MTOP]");
   EXPECT_EQ(pagina->CmdOBDMobile->Caption(), ModLingue::VoceDopoMarcatore(d, mtop, 6));
+  // The smoothing box in the chosen language.
+  ClsLingue& lingue = banco->c->Lingue.Dizionario;
+  for (const auto& [lingua, testo] : {std::pair<int16_t, const char*>{0, "Spiana"}, {1, "Smooth"}}) {
+    ASSERT_TRUE(lingue.IdLingua(lingua));
+    pagina->CaricaLingua();
+    EXPECT_EQ(pagina->ChkSpiana->text().toStdString(), testo) << lingua;
+  }
 }
 
 TEST_F(Carburazione, ResizeScalesControlsAndGrid) {

@@ -161,11 +161,15 @@ TEST_F(PaginaLoadSave, CancellaFiltroTastiEGesto) {
   GestoTastiera::CtrlShiftAlt(pagina);
   EXPECT_EQ(C().Globali.ParametriNascostiVisibili, 1);
   EXPECT_FALSE(pagina->CmdExport->isHidden());
-  GestoTastiera::CtrlShiftAlt(pagina, Qt::Key_A);  // another chord changes nothing
-  EXPECT_FALSE(pagina->CmdExport->isHidden());
   GestoTastiera::CtrlShiftAlt(pagina);
   EXPECT_EQ(C().Globali.ParametriNascostiVisibili, 0);
   EXPECT_TRUE(pagina->CmdExport->isHidden());
+  // Another chord hides it and puts the flag down, also from a field.
+  GestoTastiera::CtrlShiftAlt(pagina);
+  GestoTastiera::CtrlShiftAlt(pagina->TxtModello, Qt::Key_A);
+  EXPECT_EQ(C().Globali.ParametriNascostiVisibili, 0);
+  EXPECT_TRUE(pagina->CmdExport->isHidden());
+  EXPECT_EQ(pagina->TxtModello->text().toStdString(), "`a");
 }
 
 TEST_F(PaginaLoadSave, EscPortaAlMenuPrincipaleAncheDopoIlGesto) {

@@ -549,8 +549,8 @@ TEST_F(Commutazione, FlagPanelBitsAndKeys) {
   }
 
   // Ctrl+Shift+Alt+X (as the X server sends it) shows the panel and it stays; the
-  // next one hides it; another chord changes nothing; Esc under the chord does not
-  // leave the page.
+  // next one hides it, and so does another chord; Esc under the chord hides it too
+  // and does not leave the page.
   EXPECT_TRUE(pagina->Frame1->isHidden());
   GestoTastiera::CtrlShiftAlt(pagina.get());
   EXPECT_FALSE(pagina->Frame1->isHidden());
@@ -559,12 +559,14 @@ TEST_F(Commutazione, FlagPanelBitsAndKeys) {
   EXPECT_TRUE(pagina->Frame1->isHidden());
   GestoTastiera::CtrlShiftAlt(pagina.get());
   GestoTastiera::CtrlShiftAlt(pagina.get(), Qt::Key_A);
-  EXPECT_FALSE(pagina->Frame1->isHidden());
+  EXPECT_TRUE(pagina->Frame1->isHidden());
+  EXPECT_EQ(pagina->ParametriNascostiVisibili(), 0);
   int richieste = 0;
   QObject::connect(pagina.get(), &FormPagina::SelezioneSchedaRichiesta, [&](int32_t) { ++richieste; });
+  GestoTastiera::CtrlShiftAlt(pagina.get());
   GestoTastiera::CtrlShiftAlt(pagina.get(), Qt::Key_Escape);
-  EXPECT_FALSE(pagina->Frame1->isHidden());
-  EXPECT_EQ(pagina->ParametriNascostiVisibili(), 1);
+  EXPECT_TRUE(pagina->Frame1->isHidden());
+  EXPECT_EQ(pagina->ParametriNascostiVisibili(), 0);
   EXPECT_EQ(richieste, 0);
   QKeyEvent esc(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(pagina.get(), &esc);

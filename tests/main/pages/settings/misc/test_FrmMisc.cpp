@@ -103,7 +103,8 @@ class PaginaMisc : public ::testing::Test {
 }  // namespace
 
 // The gesture as the X server sends it (the modifiers' releases included): the editor
-// shows and stays, the next gesture hides it; a box with the focus changes nothing.
+// shows and stays, the next gesture hides it, and so does another key with the chord;
+// a box with the focus changes nothing.
 TEST_F(PaginaMisc, GestoMostraENascondeIDatiDiProduzione) {
   EXPECT_FALSE(pagina->FrmLotto->isVisibleTo(pagina));
   GestoTastiera::CtrlShiftAlt(pagina);
@@ -113,10 +114,17 @@ TEST_F(PaginaMisc, GestoMostraENascondeIDatiDiProduzione) {
   EXPECT_FALSE(pagina->FrmLotto->isVisibleTo(pagina));
   GestoTastiera::CtrlShiftAlt(pagina->Text1[3]);
   EXPECT_TRUE(pagina->FrmLotto->isVisibleTo(pagina));
-  // Another key with the modifiers, or X alone, leaves it as it is.
-  GestoTastiera::CtrlShiftAlt(pagina, Qt::Key_A);
+  // X alone leaves it as it is; another key with the modifiers hides it, from a box
+  // too, and puts the flag down.
   Tasto(pagina, Qt::Key_X);
   EXPECT_TRUE(pagina->FrmLotto->isVisibleTo(pagina));
+  GestoTastiera::CtrlShiftAlt(pagina, Qt::Key_A);
+  EXPECT_FALSE(pagina->FrmLotto->isVisibleTo(pagina));
+  EXPECT_EQ(C().Globali.ParametriNascostiVisibili, 0);
+  GestoTastiera::CtrlShiftAlt(pagina);
+  GestoTastiera::CtrlShiftAlt(pagina->Text1[3], Qt::Key_5);
+  EXPECT_FALSE(pagina->FrmLotto->isVisibleTo(pagina));
+  EXPECT_EQ(pagina->Text1[3]->text().toStdString().find('5'), std::string::npos);
   // Another page's gesture put the shared flag down: the first press here shows.
   C().Globali.ParametriNascostiVisibili = 0;
   GestoTastiera::CtrlShiftAlt(pagina);

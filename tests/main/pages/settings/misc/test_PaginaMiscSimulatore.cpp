@@ -43,6 +43,8 @@ class MiscSimulatore : public BancoPaginaPonte {
     QFocusEvent dentro(QEvent::FocusIn);
     QApplication::sendEvent(pagina->Text1[k], &dentro);
     pagina->Text1[k]->setText(testo);
+    QKeyEvent giu(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(pagina->Text1[k], &giu);
     QKeyEvent su(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(pagina->Text1[k], &su);
   }
@@ -136,6 +138,57 @@ TEST_F(MiscSimulatore, DatoDiProduzioneScrittoSalvatoERiletto) {
   for (size_t i = 0; i < dopo.size(); ++i)
     EXPECT_EQ(static_cast<uint8_t>(dopo[i]), i == 4 ? 12 : static_cast<uint8_t>(prima[i])) << "byte " << i;
   EXPECT_EQ(C().Modello.TabellaBlocchi[BLOCCO_COLLAUDO].Valore(2), 12);
+}
+
+// The write question as a box on screen gives it: it takes the focus from the box
+// while it is up. The box shows the value asked about meanwhile; No puts back what
+// the ECU holds and writes nothing, Yes writes the value shown.
+TEST_F(MiscSimulatore, LaDomandaMostraIlNuovoValore) {
+  class DomandaSulloSchermo final : public ServizioMessaggi {
+   public:
+    DomandaSulloSchermo(QLineEdit* casella, RispostaMessaggio risposta) : casella_(casella), risposta_(risposta) {}
+    RispostaMessaggio Mostra(const std::string&, PulsantiMessaggio, IconaMessaggio, const std::string&) override {
+      QFocusEvent fuori(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+      QApplication::sendEvent(casella_, &fuori);
+      Mostrato = casella_->text().toStdString();
+      QFocusEvent dentro(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+      QApplication::sendEvent(casella_, &dentro);
+      return risposta_;
+    }
+    std::string Mostrato;
+
+   private:
+    QLineEdit* casella_;
+    RispostaMessaggio risposta_;
+  };
+  GestoTastiera::CtrlShiftAlt(pagina);
+  ASSERT_TRUE(pagina->FrmLotto->isVisible());
+  QLineEdit* casella = pagina->Text1[2];  // Week, one byte at data byte 4
+  const std::string prima = DatiEcu(BLOCCO_COLLAUDO);
+  const std::string letto = casella->text().toStdString();
+  ASSERT_NE(letto, "12");
+  const size_t scritture = Ricevute(*p->sim, 0x2C);
+
+  DomandaSulloSchermo no(casella, RispostaMessaggio::No);
+  Messaggi::ImpostaServizio(&no);
+  Conferma(2, "12");
+  Messaggi::ImpostaServizio(&p->b.messaggi);
+  EXPECT_EQ(no.Mostrato, "12");
+  EXPECT_EQ(casella->text().toStdString(), letto);
+  EXPECT_EQ(K().SlotComandoPendente, 0);
+
+  DomandaSulloSchermo si(casella, RispostaMessaggio::Si);
+  Messaggi::ImpostaServizio(&si);
+  Conferma(2, "12");
+  Messaggi::ImpostaServizio(&p->b.messaggi);
+  EXPECT_EQ(si.Mostrato, "12");
+  EXPECT_EQ(casella->text().toStdString(), "12");
+  ASSERT_EQ(K().SlotComandoPendente, CP_SCRIVI_COLLAUDO);
+  ASSERT_TRUE(GiraFinche([&] { return K().SlotComandoPendente == 0; }, 10000));
+  EXPECT_EQ(Ricevute(*p->sim, 0x2C), scritture + 1);
+  const std::string dopo = DatiEcu(BLOCCO_COLLAUDO);
+  for (size_t i = 0; i < dopo.size(); ++i)
+    EXPECT_EQ(static_cast<uint8_t>(dopo[i]), i == 4 ? 12 : static_cast<uint8_t>(prima[i])) << "byte " << i;
 }
 
 TEST_F(MiscSimulatore, SalvataggioRifiutatoDallaCentralina) {

@@ -1,0 +1,254 @@
+// ZU740 asked by the session to end (SIGTERM): the window closes as its close box
+// closes it, within a moment, with the handle file emptied; a configuration send it
+// stops is given up at once (no flash save after it) and the next start says so.
+// First with the window as the program's factory builds it, the signal bound as the
+// program binds it, against the simulated ECU on a pseudo-terminal; then the built
+// program itself in a tree of its own. Its own test program: the request to end
+// closes every dialog of the process from then on.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSocketNotifier>
+#include <QTest>
+#include <atomic>
+#include <csignal>
+#include <functional>
+#include <thread>
+
+#include "common/CampiSecondaLinea.h"
+#include "common/ComandoEcu.h"
+#include "common/ModGlobFunct.h"
+#include "common/platform/File.h"
+#include "common/platform/Orologio.h"
+#include "secondline/FabbricaZU740.h"
+#include "secondline/ProgrammaZU740.h"
+#include "tests/secondline/support/BancoZU740.h"
+#include "tests/support/CartellaTemporanea.h"
+#include "tests/support/CartellePorte.h"
+#include "tests/support/DialoghiFinti.h"
+#include "tests/support/SupportoEcu.h"
+#include "tools/ecusim/SimulatoreEcu.h"
+
+extern char** environ;
+
+namespace {
+
+namespace B3 = CampiSecondaLinea::Blocco3;
+using BancoZU740::Attendi;
+using BancoZU740::Leggi;
+
+std::string Rifilato(std::string s) {
+  while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+  return s;
+}
+
+std::string Handle(const std::string& radice) { return Rifilato(Leggi(radice + "/BIN/Handle.ini")); }
+
+bool Contiene(const MessaggiFinti& m, const std::string& parte) {
+  for (const auto& x : m.Mostrati())
+    if (x.Testo.find(parte) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+// The signal while a configuration send is on its way to the ECU, and while a send the
+// ECU refused waits to go out again: the window is gone within 2 s, the send given up
+// (nothing saved in flash), the port closed and its handle file emptied, the mark
+// left; the next start names the file and the mark goes.
+TEST(FineDalSistemaZU740, InvioInterrottoDettoAlProssimoAvvio) {
+  struct Caso {
+    const char* Nome;
+    bool Rifiutato;  // the ECU refuses block 3: the send fails and is tried again
+  };
+  for (const Caso& k : {Caso{"during the send", false}, Caso{"while a refused send waits", true}}) {
+    SCOPED_TRACE(k.Nome);
+    BancoZU740::Banco b(1);
+    DialoghiFinti dialoghi;
+    std::unique_ptr<FrmZU315> finestra;
+    const std::unique_ptr<QSocketNotifier> ascolto = ZU740::AscoltaFineDalSistema(finestra);
+    ASSERT_TRUE(ascolto);
+    finestra = ZU740::Avvia(*b.c, *b.fabbrica);
+    ASSERT_TRUE(finestra);
+    bool chiusa = false;
+    QObject::connect(finestra.get(), &FrmZU315::FinestraChiusa, [&] { chiusa = true; });
+    const RichiesteEcu& r = b.c->Richieste;
+    ASSERT_TRUE(Attendi([&] { return r.EcuVerificata && !finestra->Stato().LetturaInizialeInCorso; }, 8000));
+    EXPECT_NE(Handle(b.radice), "");
+
+    const std::string salvato = b.radice + "\\prima.tzv";
+    dialoghi.risposte.push_back(b.radice + "\\prima");
+    finestra->MnuFileSaveConf->trigger();
+    ASSERT_TRUE(ModGlobFunct::EsisteFile(salvato)) << b.UltimoMessaggio();
+    // Another vehicle's block 3, and a slow ECU, so that the send takes its time.
+    b.sim->Accedi([&](SimEcu::ModelloEcu& m) { m.SecondaLinea().Blocco3()[B3::SEQUENZA_COMMUTAZIONE] = 4; });
+    b.sim->ImpostaRitardoRisposta(60000);
+    size_t attese = 1;
+    if (k.Rifiutato) {
+      SimEcu::Guasto rifiuto;
+      rifiuto.Esito = 1;
+      b.sim->GuastoComando(CMD_WRT_MEM3, rifiuto);
+      attese = 4;  // the first try with its two resends, then the next try
+    }
+    const size_t salvataggiPrima = SupportoEcu::Ricevute(*b.sim, CMD_SAVE_FLASH);
+
+    // The signal as the session sends it, once block 3 of the file has reached the ECU.
+    std::atomic<bool> inviato{false};
+    QElapsedTimer dalSegnale;
+    std::thread segnale([&] {
+      for (int i = 0; i < 20000 && SupportoEcu::Ricevute(*b.sim, CMD_WRT_MEM3) < attese; ++i) Piattaforma::Dormi(1000);
+      ::kill(::getpid(), SIGTERM);
+      inviato = true;
+    });
+    dialoghi.risposte.push_back(salvato);
+    finestra->MnuFileLoadConf->trigger();
+    const bool inTempo = Attendi([&] { return inviato.load(); }, 25000);
+    segnale.join();
+    ASSERT_TRUE(inTempo);
+    dalSegnale.start();
+    ASSERT_TRUE(Attendi([&] { return chiusa; }, 2000)) << "still up after the signal";
+    EXPECT_LT(dalSegnale.elapsed(), 2000);
+    EXPECT_TRUE(finestra->isHidden());
+    EXPECT_EQ(b.c->Comm.ComState, COM_OFFLINE);
+    EXPECT_EQ(Handle(b.radice), "");
+    BancoZU740::Pausa(300);
+    EXPECT_EQ(SupportoEcu::Ricevute(*b.sim, CMD_SAVE_FLASH), salvataggiPrima);
+    const std::string segno = finestra->Trasferimenti().PercorsoSegnoInvio();
+    EXPECT_EQ(Rifilato(Leggi(Piattaforma::PercorsoNativo(segno))), salvato);
+    finestra.reset();
+
+    // The next start.
+    b.sim->RimuoviGuasti();
+    b.sim->ImpostaRitardoRisposta(0);
+    b.messaggi.Svuota();
+    ContestoSecondaLinea c2(b.radice);
+    FabbricaZU740 fabbrica2(c2);
+    std::unique_ptr<FrmZU315> seconda = ZU740::Avvia(c2, fabbrica2);
+    ASSERT_TRUE(seconda);
+    EXPECT_TRUE(Contiene(b.messaggi, "did not end")) << b.UltimoMessaggio();
+    EXPECT_TRUE(Contiene(b.messaggi, salvato)) << b.UltimoMessaggio();
+    EXPECT_FALSE(ModGlobFunct::EsisteFile(segno));
+    seconda->Timer1->stop();
+    seconda->Timer2->stop();
+    seconda->Timer3->stop();
+    c2.Comm.ComState = COM_OFFLINE;
+    c2.Comm.CloseComPort();
+  }
+}
+
+namespace {
+
+// The built program, started from a tree of its own, its output in a file.
+class ProgrammaZU740 {
+ public:
+  ProgrammaZU740(const std::string& programma, const std::string& casa, const std::vector<std::string>& extra,
+                 const std::string& uscita)
+      : uscita_(uscita) {
+    std::vector<std::string> ambiente;
+    for (char** e = environ; *e; ++e) {
+      std::string v = *e;
+      for (const char* nome : {"HOME=", "XDG_", "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "GSK_"})
+        if (v.rfind(nome, 0) == 0) v.clear();
+      if (!v.empty()) ambiente.push_back(v);
+    }
+    ambiente.push_back("HOME=" + casa);
+    ambiente.push_back("QT_QPA_PLATFORM=offscreen");
+    ambiente.push_back("GSK_MESSAGGI_STDERR=1");
+    for (const std::string& v : extra) ambiente.push_back(v);
+    std::vector<char*> envp;
+    for (auto& v : ambiente) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::string p = programma;
+    char* argv[] = {p.data(), nullptr};
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawn_file_actions_addopen(&azioni, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&azioni, 1, uscita.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&azioni, 1, 2);
+    if (posix_spawn(&pid_, programma.c_str(), &azioni, nullptr, argv, envp.data()) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&azioni);
+  }
+  ~ProgrammaZU740() {
+    if (pid_ > 0 && !finito_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  pid_t Pid() const { return pid_; }
+  // The exit code once it has ended within ms; -1 when it did not.
+  int Attendi(int ms) {
+    int stato = 0;
+    QElapsedTimer t;
+    t.start();
+    while (!(finito_ = ::waitpid(pid_, &stato, WNOHANG) == pid_)) {
+      if (t.elapsed() > ms) return -1;
+      Piattaforma::Dormi(5000);
+    }
+    return WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
+  }
+  std::string Uscita() const { return Leggi(uscita_); }
+
+ private:
+  std::string uscita_;
+  pid_t pid_ = 0;
+  bool finito_ = false;
+};
+
+bool AttendiFinche(const std::function<bool()>& cond, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!cond()) {
+    if (t.elapsed() > ms) return false;
+    Piattaforma::Dormi(5000);
+  }
+  return true;
+}
+
+}  // namespace
+
+// The built program: a mark left by an interrupted send is told at its start (the box
+// on standard error) and goes; connected and polling, SIGTERM ends it within 2 s with
+// exit code 0 and the handle file emptied.
+TEST(FineDalSistemaZU740, ProgrammaVero) {
+  if (!QApplication::instance()) new QApplication(BancoZU740::argc, BancoZU740::argv);
+  CartellaTemporanea t;
+  CartellePorte porte(t);
+  const std::string radice = t.Cartella("ZU740");
+  std::string setCom = Leggi(BancoZU740::DATI + "/BIN/SetCom.ini");
+  const std::string attesa = "[Idle_usec]\r\n100000\r\n";
+  ASSERT_NE(setCom.find(attesa), std::string::npos);
+  setCom.replace(setCom.find(attesa), attesa.size(), "[Idle_usec]\r\n5000\r\n");
+  t.Scrivi("ZU740/BIN/SetCom.ini", setCom);
+  for (const char* n : {"TabNoz.txt", "English.diz", "ico.img", "Default.Xar", "ConfigScale.ini"})
+    t.Scrivi(std::string("ZU740/LNG/") + n, Leggi(BancoZU740::DATI + "/LNG/" + n));
+  t.Scrivi("ZU740/LNG/diz.con", radice + "\\lng\\English.diz\r\n");
+  const std::string programma = radice + "/BIN/ZU740";
+  ASSERT_TRUE(Piattaforma::CopiaFile(std::string(GSK_ROOT_DIR) + "/ZU740/BIN/ZU740", programma, true));
+  ::chmod(programma.c_str(), 0755);
+  const std::string inviato = radice + "\\LNG\\Officina.tzv";
+  t.Scrivi("ZU740/BIN/InvioInCorso.ini", inviato + "\r\n");
+
+  SimEcu::SimulatoreEcu sim(SupportoEcu::Famiglia(SimEcu::FamigliaEcu::SecondaLinea));
+  std::string errore;
+  ASSERT_TRUE(sim.Avvia(&errore)) << errore;
+  ASSERT_TRUE(sim.CollegaCom(porte.Com, 1, &errore)) << errore;
+  ProgrammaZU740 p(programma, t.Cartella("casa"), {"GSK_PORTE_DIR=" + porte.Com, "GSK_FTDI_DIR=" + porte.Ftdi},
+                   t.File("uscita.txt"));
+  ASSERT_GT(p.Pid(), 0);
+  ASSERT_TRUE(AttendiFinche([&] { return SupportoEcu::Ricevute(sim, CMD_READ_MEM1) >= 3; }, 30000)) << p.Uscita();
+  EXPECT_NE(p.Uscita().find("did not end"), std::string::npos) << p.Uscita();
+  EXPECT_NE(p.Uscita().find(inviato), std::string::npos) << p.Uscita();
+  EXPECT_FALSE(Piattaforma::FileLeggibile(radice + "/BIN/InvioInCorso.ini"));
+  EXPECT_NE(Handle(radice), "");
+
+  ::kill(p.Pid(), SIGTERM);
+  EXPECT_EQ(p.Attendi(2000), 0) << p.Uscita();
+  EXPECT_EQ(Handle(radice), "");
+}
