@@ -153,9 +153,14 @@ FrmZU315::FrmZU315(ContestoSecondaLinea& c, FabbricaFinestreZU740& fabbrica, QWi
   });
   Passo([&] { taratura_ = fabbrica_.Taratura(*ambiente_); });
   qApp->installEventFilter(this);
+  // The link's waits run this window's link tick and nothing else, while it runs.
+  c_.Orologio.TickLinea = [this] {
+    if (Timer1->isActive()) timer_.Timer1_Timer();
+  };
 }
 
 FrmZU315::~FrmZU315() {
+  c_.Orologio.TickLinea = nullptr;
   qApp->removeEventFilter(this);
   Timer1->stop();
   Timer2->stop();
@@ -664,10 +669,11 @@ void FrmZU315::SelezionaCom(int idCom, bool isUsb) {
     voceSpuntata_ = -2;
     ImpostaSpunteDispositivi(isUsb ? 0 : idCom);
   });
-  // An exchange in progress finishes first: the link keeps running meanwhile.
+  // An exchange in progress finishes first: the wait is one for the line, in which the
+  // link's tick alone runs, so that no other exchange starts before the port closes.
   passo([&] {
     const double scadenza = c_.Orologio.Microsecondi() + 4000000;
-    while (p.ComState != COM_LIBERA && c_.Orologio.Microsecondi() < scadenza) c_.Orologio.ElaboraMessaggi(1000);
+    while (p.ComState != COM_LIBERA && c_.Orologio.Microsecondi() < scadenza) c_.Orologio.AttendiLinea(1000);
   });
   passo([&] {
     Timer1->stop();

@@ -19,8 +19,8 @@
 //                    at once, then the handler of its state when the engine and the
 //                    ECU allow it
 //
-// Each handler returns at once while its previous tick still runs (the link's waits
-// let every timer run inside another). The unload waits until no handler of the
+// Each handler returns at once while its previous tick still runs (a wait that is not
+// one for the line lets every timer run inside another). The unload waits until no handler of the
 // window runs and no exchange is in flight, so the port is never closed under a
 // transfer.
 

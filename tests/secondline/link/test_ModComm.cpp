@@ -145,6 +145,10 @@ TEST(ModComm, RisposteSbagliateRinviateEPoiErrore) {
       EXPECT_EQ(Inviate(b.porta, CMD_READ_MEM2), 11u) << k.Nome;
       EXPECT_EQ(b.c.Comm.ComState, COM_RIAVVIO) << k.Nome;
       EXPECT_EQ(b.c.Comm.NumReSendState, 0) << k.Nome;
+      // The box comes with the link's first tick outside the exchange's wait, not
+      // inside it, where its message loop would run the other timers.
+      EXPECT_TRUE(b.messaggi.Mostrati().empty()) << k.Nome;
+      b.orologio.Esegui(2000);
       if (mostra) {
         ASSERT_EQ(b.messaggi.Mostrati().size(), 1u) << k.Nome;
         EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, k.Box);
@@ -210,6 +214,8 @@ TEST(ModComm, SilenzioUndiciInviiPoiRiavvio) {
   EXPECT_GE(b.orologio.Microsecondi() - inizio, 11 * 80000.0);
   EXPECT_TRUE(b.c.Comm.WDogPresente);
   EXPECT_EQ(b.c.Comm.NumWDogSend(), 1);
+  EXPECT_TRUE(b.messaggi.Mostrati().empty());  // shown by the next tick outside the wait
+  b.orologio.Esegui(2000);
   ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
   EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, "COMUNICATION ERROR: WDOG ERR");
   EXPECT_EQ(Conta(b.Eventi(), "T 4102030D4D"), 11u);
