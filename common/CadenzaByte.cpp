@@ -27,14 +27,15 @@ bool CadenzaByte::AttendiFinoA(int64_t istanteNs, int64_t intervalloNs, int64_t&
     return true;
   }
   ora = Piattaforma::NanosecondiMonotoni();
-  // The lateness is followed as its 40th percentile: a step up when the wake-up came
-  // after the byte's time, a smaller step down when it came before; so most bytes
-  // wait on the clock for a few microseconds, the others go out a few late.
+  // The lateness is followed as its 90th percentile: a step up when the wake-up came
+  // after the byte's time, a step a ninth of it down when it came before; so nine bytes
+  // in ten wait on the clock for a few microseconds and the gaps stay within a few per
+  // cent of their time on a loaded machine, the tenth goes out a little late.
   const int64_t ritardo = ora - risveglio;
   if (ritardo > AnticipoNs)
-    AnticipoNs += PASSO_ANTICIPO_NS * 2 / 5;
+    AnticipoNs += PASSO_ANTICIPO_NS * 9 / 10;
   else
-    AnticipoNs -= PASSO_ANTICIPO_NS * 3 / 5;
+    AnticipoNs -= PASSO_ANTICIPO_NS * 1 / 10;
   AnticipoNs = std::clamp<int64_t>(AnticipoNs, 0, std::min<int64_t>(MASSIMO_ANTICIPO_NS, intervalloNs / 2));
   while (ora < istanteNs) ora = Piattaforma::NanosecondiMonotoni();
   return false;

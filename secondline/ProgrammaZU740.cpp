@@ -7,6 +7,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/PompaMessaggi.h"
 #include "common/ServizioMessaggi.h"
+#include "common/platform/Orologio.h"
 #include "common/ui/DialoghiFileQt.h"
 #include "common/ui/PompaMessaggiQt.h"
 #include "common/ui/ServizioMessaggiQt.h"
@@ -24,6 +25,8 @@ int EseguiProgramma(int argc, char** argv, const std::string& cartellaProgramma)
 
   PompaMessaggiQt pompa;
   Pompa::Imposta(&pompa);
+  // The link times its request bytes by its sleeps: they end on time.
+  Piattaforma::ImpostaAtteseFini(true);
   ServizioMessaggiQt servizio;
   const char* suStderr = std::getenv("GSK_MESSAGGI_STDERR");
   if (!suStderr || !*suStderr) Messaggi::ImpostaServizio(&servizio);
@@ -49,6 +52,7 @@ int EseguiProgramma(int argc, char** argv, const std::string& cartellaProgramma)
   Messaggi::ImpostaServizio(nullptr);
   DialoghiFile::ImpostaServizio(nullptr);
   Pompa::Imposta(nullptr);
+  Piattaforma::ImpostaAtteseFini(false);
   return codice;
 }
 

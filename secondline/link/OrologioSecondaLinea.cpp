@@ -46,6 +46,17 @@ void OrologioSistema::AttendiSoloLinea(double istante) {
     Attendi(istante - Microsecondi());
     return;
   }
+  // A wait shorter than a tick (a request byte's gap) is waited whole on the clock: a
+  // tick due meanwhile runs at the next wait, at most that gap late, and never holds a
+  // byte back.
+  if (istante - Microsecondi() < PERIODO_TICK_US) {
+    const double ora = Microsecondi();
+    if (ora >= istante) return;
+    int64_t fineNs = 0;
+    cadenza_.AttendiFinoA(static_cast<int64_t>(std::ceil(istante * 1000.0)),
+                          static_cast<int64_t>((istante - ora) * 1000.0), fineNs);
+    return;
+  }
   for (;;) {
     double ora = Microsecondi();
     if (ora >= prossimoTick_) {

@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +43,7 @@ class PortaOsservata final : public AccessoPorta {
   std::function<void(size_t posizione, size_t lunghezza)> AlByte;
   std::function<void()> AlLettura;
   int SuPortaChiusa = 0;
+  std::vector<int64_t> Scritture;  // when each byte was handed to the port (µs)
 
   bool ApriCom(int numero) override { return p_.ApriCom(numero); }
   int HandleCom() const override { return p_.HandleCom(); }
@@ -64,6 +67,7 @@ class PortaOsservata final : public AccessoPorta {
     const size_t posizione = frame_.size();
     frame_.push_back(static_cast<char>(byte));
     const size_t lunghezza = frame_.size() >= 3 ? static_cast<uint8_t>(frame_[2]) + 2u : 0;
+    Scritture.push_back(Piattaforma::MicrosecondiMonotoni());
     const bool ok = p_.ScriviCom(byte, scritti);
     if (AlByte) AlByte(posizione, lunghezza);
     return ok;
@@ -350,4 +354,54 @@ TEST(LineaZU740, TaraturaInteraConVisualizzatoreAMetaScambio) {
   // No frame went out again: every one was answered within its reply wait.
   const std::string traccia = BancoZU740::Leggi(Piattaforma::PercorsoNativo(b.c->Traccia.Percorso()));
   EXPECT_EQ(traccia.find(" D "), std::string::npos);
+}
+
+// The request bytes on the line, as the simulated ECU takes them: each frame spans at
+// least its gaps (a byte never goes out sooner than one gap after the one before), and
+// on the whole no more than a few per cent beyond them. Single intervals carry the
+// receiving side's wake-up jitter, so the bounds are on each frame's span and on the
+// mean of the spans.
+TEST(LineaZU740, ByteAlPassoDellIntervallo) {
+  // The program's fine sleeps, as it sets them at its start.
+  Piattaforma::ImpostaAtteseFini(true);
+  struct Ripristina {
+    ~Ripristina() { Piattaforma::ImpostaAtteseFini(false); }
+  } ripristina;
+  PortaOsservata porta;
+  Banco b(porta);
+  ASSERT_TRUE(b.f);
+  ASSERT_TRUE(b.Collegato());
+  const double intervallo = b.c->Comm.AttesaByteTx_usec;
+  ASSERT_GT(intervallo, 0);
+  const size_t primo = b.sim->NumeroScambi();
+  BancoZU740::Pausa(1500);
+  const std::vector<SimEcu::Scambio> s = b.sim->Scambi();
+  double campate = 0, attese = 0;
+  int frame = 0;
+  for (size_t i = primo; i < s.size(); ++i) {
+    const std::vector<int64_t>& t = s[i].TempiRichiesta;
+    if (t.size() < 5) continue;
+    const double campata = static_cast<double>(t.back() - t.front());
+    const double attesa = intervallo * static_cast<double>(t.size() - 1);
+    EXPECT_GE(campata, attesa - 1000) << i;
+    campate += campata;
+    attese += attesa;
+    ++frame;
+  }
+  ASSERT_GE(frame, 10);
+  {
+    std::vector<int64_t> g;
+    for (size_t i = 1; i < porta.Scritture.size(); ++i) {
+      const int64_t d = porta.Scritture[i] - porta.Scritture[i - 1];
+      if (d < 2000) g.push_back(d);
+    }
+    std::sort(g.begin(), g.end());
+    double m = 0;
+    for (auto d : g) m += d;
+    std::printf("tool side: %zu gaps, median %lld mean %.1f min %lld max %lld\n", g.size(), (long long)g[g.size() / 2],
+                m / g.size(), (long long)g.front(), (long long)g.back());
+  }
+  std::printf("request bytes: %d frames, mean gap %.1f us for %.0f us (%+.2f %%)\n", frame,
+              intervallo * campate / attese, intervallo, 100.0 * (campate / attese - 1));
+  EXPECT_LT(campate / attese, 1.10);
 }
