@@ -8,7 +8,8 @@
 // reply, the line to become free, a restart's pause) runs the link's own tick alone,
 // so that nothing can start a second exchange, or open a window, on top of a frame
 // half sent or a reply awaited; the user's input and the other timers are served once
-// the wait is over. Nothing here spins a core.
+// the wait is over. Nothing here spins a core (a wait for the line watches the clock
+// for its last few microseconds only).
 
 #include <functional>
 
@@ -20,7 +21,8 @@ class OrologioSecondaLinea {
 
   // A wait for the line: returns once the clock has passed the time of the call plus
   // us. Meanwhile only TickLinea runs, at each millisecond of the clock the wait
-  // crosses (the link's 1 ms tick counted from the clock), and the windows repaint.
+  // crosses (the link's 1 ms tick counted from the clock; a wait shorter than a tick,
+  // a request byte's gap, leaves a tick due to the next wait), and the windows repaint.
   void AttendiLinea(double us) { AttendiLineaFinoA(Microsecondi() + us); }
   // The same to an instant of the clock (at once when it has passed).
   void AttendiLineaFinoA(double istante);
@@ -41,8 +43,8 @@ class OrologioSecondaLinea {
   virtual void ElaboraMessaggi(double massimoUs) = 0;
 
  protected:
-  // The wait of AttendiLineaFinoA. By default a clock without a link tick of its own waits
-  // as Attendi does.
+  // The wait of AttendiLineaFinoA. By default a clock without a link tick of its own
+  // waits as Attendi does.
   virtual void AttendiSoloLinea(double istante) { Attendi(istante - Microsecondi()); }
 
  private:

@@ -284,7 +284,12 @@ void FrmZU315::CreaControlli() {
   Timer1 = new QTimer(this);
   Timer1->setTimerType(Qt::PreciseTimer);
   Timer1->setInterval(1);
-  connect(Timer1, &QTimer::timeout, this, [this] { timer_.Timer1_Timer(); });
+  connect(Timer1, &QTimer::timeout, this, [this] {
+    timer_.Timer1_Timer();
+    // Asleep while the link is idle: the timer wakes when its next tick is due.
+    const int ms = timer_.ProssimoTickMs();
+    if (Timer1->isActive() && Timer1->interval() != ms) Timer1->setInterval(ms);
+  });
   Timer2 = new QTimer(this);
   Timer2->setTimerType(Qt::PreciseTimer);
   Timer2->setInterval(14);

@@ -1,5 +1,7 @@
 #include "secondline/shell/LogicaTimerZU315.h"
 
+#include <algorithm>
+
 #include "common/ComandoEcu.h"
 #include "common/TramaEcu.h"
 #include "secondline/link/ModComm.h"
@@ -76,12 +78,27 @@ void LogicaTimerZU315::Timer1_Timer() {
   // changes, otherwise every TICK_STATO_COM ticks. Refreshed every millisecond, the
   // reply wait's dots alone repainted the box some 400 times a second, which cost more
   // than the whole link.
-  if (p.ComState != statoComMostrato_ || ++tickStatoCom_ >= TICK_STATO_COM) {
+  // The ticks are counted on the clock (a tick that comes later than a millisecond
+  // after the one before counts for every millisecond it stands for).
+  const double ora = c_.Orologio.Microsecondi();
+  if (ultimoTick_ > 0) tickStatoCom_ += std::max(1, static_cast<int>((ora - ultimoTick_) / 1000.0));
+  ultimoTick_ = ora;
+  if (p.ComState != statoComMostrato_ || tickStatoCom_ >= TICK_STATO_COM) {
     statoComMostrato_ = p.ComState;
     tickStatoCom_ = 0;
     Passo([&] { v_.AggiornaStatoCom(); });
   }
   Timer1Occupato = false;
+}
+
+int LogicaTimerZU315::ProssimoTickMs() const {
+  const ClsComm& p = c_.Comm;
+  if (p.ComState != COM_LIBERA || s_.RichiestaOffline || Timer1Occupato) return 1;
+  // Idle: nothing is due before the keep-alive's silence deadline or the status bar's
+  // next refresh.
+  const double resto = (p.ScadenzaSilenzio - c_.Orologio.Microsecondi()) / 1000.0;
+  const int fino = std::min(TICK_STATO_COM - tickStatoCom_, static_cast<int>(resto));
+  return std::max(1, fino);
 }
 
 void LogicaTimerZU315::LavoroOffline() {

@@ -85,6 +85,10 @@ class LogicaTimerZU315 {
   void ImpostaAvvio();
 
   void Timer1_Timer();
+  // Milliseconds until the 1 ms tick has something to do: 1 while the link works, and
+  // while it is idle up to the keep-alive's deadline or the status bar's next refresh
+  // (the window's timer sleeps that long; the ticks are counted on the clock).
+  int ProssimoTickMs() const;
   void Timer2_Timer();
   void Timer3_Timer();
 
@@ -132,4 +136,5 @@ class LogicaTimerZU315 {
   int gestoriInCorso_ = 0;
   int statoComMostrato_ = -1;
   int tickStatoCom_ = 0;
+  double ultimoTick_ = 0;
 };
