@@ -60,9 +60,11 @@ void OrologioSistema::AttendiSoloLinea(double istante) {
   for (;;) {
     double ora = Microsecondi();
     if (ora >= prossimoTick_) {
-      // A late tick is not made up for: the next one comes a period after this one.
-      prossimoTick_ = ora + PERIODO_TICK_US;
+      // A late tick is not made up for: the next one comes a period after this one, or
+      // as many as the link has nothing to do in.
       TickLinea();
+      const int periodi = ProssimoTickLineaMs ? std::max(1, ProssimoTickLineaMs()) : 1;
+      prossimoTick_ = ora + PERIODO_TICK_US * periodi;
       ora = Microsecondi();
       if (ora >= prossimoRidisegno_) {
         prossimoRidisegno_ = ora + PERIODO_RIDISEGNO_US;
@@ -71,11 +73,9 @@ void OrologioSistema::AttendiSoloLinea(double istante) {
       }
     }
     if (ora >= istante) return;
-    // To the instant on the clock, within a few microseconds and never before it (a
-    // request byte's gap is waited here).
+    // Asleep to the next tick or the end: a tick needs no precision of the clock (its
+    // lateness is the timer's), so the clock is not watched for it.
     const double fino = std::min(istante, prossimoTick_);
-    int64_t fineNs = 0;
-    cadenza_.AttendiFinoA(static_cast<int64_t>(std::ceil(fino * 1000.0)), static_cast<int64_t>((fino - ora) * 1000.0),
-                          fineNs);
+    Piattaforma::DormiFinoA(static_cast<int64_t>(std::ceil(fino * 1000.0)));
   }
 }

@@ -28,8 +28,10 @@ class OrologioSecondaLinea {
   void AttendiLineaFinoA(double istante);
   // True inside a wait for the line (also inside a tick that such a wait runs).
   bool InAttesaLinea() const { return attesaLinea_ > 0; }
-  // The link's tick as the main window runs it (set by the window for its lifetime).
+  // The link's tick as the main window runs it (set by the window for its lifetime),
+  // and the milliseconds after a tick until the next is due (empty: 1).
   std::function<void()> TickLinea;
+  std::function<int()> ProssimoTickLineaMs;
 
   // Microseconds of the monotonic clock since an arbitrary origin.
   virtual double Microsecondi() = 0;

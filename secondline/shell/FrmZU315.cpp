@@ -157,10 +157,12 @@ FrmZU315::FrmZU315(ContestoSecondaLinea& c, FabbricaFinestreZU740& fabbrica, QWi
   c_.Orologio.TickLinea = [this] {
     if (Timer1->isActive()) timer_.Timer1_Timer();
   };
+  c_.Orologio.ProssimoTickLineaMs = [this] { return timer_.ProssimoTickMs(); };
 }
 
 FrmZU315::~FrmZU315() {
   c_.Orologio.TickLinea = nullptr;
+  c_.Orologio.ProssimoTickLineaMs = nullptr;
   qApp->removeEventFilter(this);
   Timer1->stop();
   Timer2->stop();

@@ -93,11 +93,19 @@ void LogicaTimerZU315::Timer1_Timer() {
 
 int LogicaTimerZU315::ProssimoTickMs() const {
   const ClsComm& p = c_.Comm;
-  if (p.ComState != COM_LIBERA || s_.RichiestaOffline || Timer1Occupato) return 1;
-  // Idle: nothing is due before the keep-alive's silence deadline or the status bar's
-  // next refresh.
-  const double resto = (p.ScadenzaSilenzio - c_.Orologio.Microsecondi()) / 1000.0;
-  const int fino = std::min(TICK_STATO_COM - tickStatoCom_, static_cast<int>(resto));
+  if (s_.RichiestaOffline || Timer1Occupato) return 1;
+  // Nothing is due before the keep-alive's silence deadline while the link is idle, nor
+  // before the reply may be read while it waits for one; the status bar's refresh
+  // comes in between.
+  const double ora = c_.Orologio.Microsecondi();
+  double dovuto = 0;
+  if (p.ComState == COM_LIBERA)
+    dovuto = p.ScadenzaSilenzio - ora;
+  else if (p.ComState == COM_ATTESA && ora < p.InizioRicezione)
+    dovuto = std::min(p.InizioRicezione, p.ScadenzaWDog) - ora;
+  else
+    return 1;
+  const int fino = std::min(TICK_STATO_COM - tickStatoCom_, static_cast<int>(dovuto / 1000.0));
   return std::max(1, fino);
 }
 

@@ -85,9 +85,11 @@ class LogicaTimerZU315 {
   void ImpostaAvvio();
 
   void Timer1_Timer();
-  // Milliseconds until the 1 ms tick has something to do: 1 while the link works, and
-  // while it is idle up to the keep-alive's deadline or the status bar's next refresh
-  // (the window's timer sleeps that long; the ticks are counted on the clock).
+  // Milliseconds until the 1 ms tick has something to do: 1 while the link works; up
+  // to the keep-alive's deadline while it is idle, up to the first moment the reply
+  // may be read while it waits for one, and never past the status bar's next refresh
+  // (the window's timer and the waits for the line sleep that long; the ticks are
+  // counted on the clock).
   int ProssimoTickMs() const;
   void Timer2_Timer();
   void Timer3_Timer();

@@ -374,7 +374,7 @@ TEST(LineaZU740, ByteAlPassoDellIntervallo) {
   const double intervallo = b.c->Comm.AttesaByteTx_usec;
   ASSERT_GT(intervallo, 0);
   const size_t primo = b.sim->NumeroScambi();
-  BancoZU740::Pausa(1500);
+  ASSERT_TRUE(Attendi([&] { return b.sim->NumeroScambi() >= primo + 12; }, 8000));
   const std::vector<SimEcu::Scambio> s = b.sim->Scambi();
   double campate = 0, attese = 0;
   int frame = 0;
