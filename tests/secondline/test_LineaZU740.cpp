@@ -288,7 +288,8 @@ std::string ConfigScaleBreve() {
 }  // namespace
 
 // A whole guided calibration from the Calibration page (F5, Yes) through the tool's
-// link, the simulated engine held at idle or raised speed as each step asks; the view
+// link, the simulated engine held at idle or raised speed as each step asks (Yes also
+// on a result at the injectors' limit); the view
 // button clicked while a frame is half written opens the viewer after that exchange,
 // which records and stops, and the calibration runs on to its end screen. On the line:
 // every frame whole, each answered before the next goes out, no byte held.
@@ -349,7 +350,14 @@ TEST(LineaZU740, TaraturaInteraConVisualizzatoreAMetaScambio) {
       [&] { return t.Stato == TARA_FINE || t.Stato == TARA_RISULTATO || t.Stato == TARA_ANNULLA; }, 25000);
   installatore.stop();
   ASSERT_TRUE(finita) << int(t.Stato);
-  EXPECT_EQ(t.Stato, TARA_FINE);
+  // A correction at the injectors' limit asks first (the samples' timing on a real
+  // clock decides it): Yes goes on to the end screen, as the installer would.
+  if (t.Stato == TARA_RISULTATO || t.Stato == TARA_RISULTATO_2) {
+    ASSERT_TRUE(Attendi([&] { return p->CmdCalStart->isEnabled(); }, 3000));
+    BancoZU740::Clicca(p->CmdCalStart);
+    Attendi([&] { return t.Stato == TARA_FINE; }, 3000);
+  }
+  EXPECT_EQ(t.Stato, TARA_FINE) << int(t.Stato);
   EXPECT_EQ(GuastoDellaLinea(*b.sim, primo, 20000), "");
   // No frame went out again: every one was answered within its reply wait.
   const std::string traccia = BancoZU740::Leggi(Piattaforma::PercorsoNativo(b.c->Traccia.Percorso()));
