@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/CadenzaByte.h"
 #include "common/FileHandle.h"
 #include "common/ImpostazioniCom.h"
 #include "common/ProtocolloPipe.h"
@@ -85,9 +86,8 @@ struct ContestoPonte {
   ImpostazioniCom Impostazioni;
   std::vector<RecMessaggioPolling> TabellaPolling = std::vector<RecMessaggioPolling>(1);
   double AttesaGlobaleCorrente = 0;  // the ECU reply window in force, µs
-  // How much sooner than a request byte's time the bridge asks to be woken, ns: the
-  // system's timer wakes it late by about this much (learnt from the gaps before).
-  int64_t AnticipoRisveglioNs = 0;
+  // The pacing of the request bytes, with what it learnt of the system timer's lateness.
+  CadenzaByte Cadenza;
   TracciaRxTx Traccia;
 
   // Pipe side.

@@ -26,10 +26,6 @@ namespace {
 constexpr double PASSO_RICEZIONE_US = 5000;
 // Aborted sends one exchange may take.
 constexpr int32_t MASSIMO_INTERRUZIONI = 10;
-// How the early wake-up before a request byte follows the timer's lateness: the step,
-// and the most it may be (beyond it the clock would be watched too long).
-constexpr int64_t PASSO_ANTICIPO_NS = 2000;
-constexpr int64_t MASSIMO_ANTICIPO_NS = 100000;
 
 constexpr uint8_t ESITO_EXE_ERR = 0xFE;
 constexpr uint8_t ESITO_CKSUM = 0xFF;
@@ -134,33 +130,12 @@ void AttendiCoda(ContestoPonte& c) {
   }
 }
 
-// The gap before a request byte, to the byte's time prossimo (monotonic ns); ora
-// becomes the time the byte goes out. The system's timer wakes a sleeper some tens of
-// microseconds late, more than a gap may grow by: the sleep asks to be woken sooner
-// by what it learnt of that lateness, and the last stretch, if any, is waited on the
-// clock. True when received bytes came in during the gap: the queue is looked at
-// again before the byte.
+// The gap before a request byte, to the byte's time prossimo (monotonic ns), paced by
+// the shared byte pacing; ora becomes the time the byte goes out. True when received
+// bytes came in during the gap: the queue is looked at again before the byte.
 bool PausaTraByte(ContestoPonte& c, PortaEcu& porta, int64_t prossimo, int64_t intervallo, int64_t& ora) {
-  int64_t& anticipo = c.AnticipoRisveglioNs;
-  const int64_t risveglio = prossimo - anticipo;
-  if (porta.AttendiIngressoFinoA(c, risveglio)) {
-    // Bytes came: the byte is still not sent before its time, then the queue decides.
-    Piattaforma::DormiFinoA(prossimo);
-    ora = std::max(prossimo, Piattaforma::NanosecondiMonotoni());
-    return true;
-  }
-  ora = Piattaforma::NanosecondiMonotoni();
-  // The lateness is followed as its 40th percentile: a step up when the wake-up came
-  // after the byte's time, a smaller step down when it came before; so most bytes
-  // wait on the clock for a few microseconds, the others go out a few late.
-  const int64_t ritardo = ora - risveglio;
-  if (ritardo > anticipo)
-    anticipo += PASSO_ANTICIPO_NS * 2 / 5;
-  else
-    anticipo -= PASSO_ANTICIPO_NS * 3 / 5;
-  anticipo = std::clamp<int64_t>(anticipo, 0, std::min<int64_t>(MASSIMO_ANTICIPO_NS, intervallo / 2));
-  while (ora < prossimo) ora = Piattaforma::NanosecondiMonotoni();
-  return false;
+  return c.Cadenza.AttendiFinoA(prossimo, intervallo, ora,
+                                [&](int64_t risveglio) { return porta.AttendiIngressoFinoA(c, risveglio); });
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ class PompaMessaggi {
   // A wait on the descriptor to keep (see AttesaIngresso). By default each wait goes
   // to ElaboraMessaggiFinoAIngresso of the pump in use at that moment.
   virtual std::unique_ptr<AttesaIngresso> CreaAttesaIngresso(int descrittore);
+  // Paints what the windows have pending, and nothing else: no input, no timer, no
+  // other event (for a wait that must not let anything else run).
+  virtual void Ridisegna() {}
 };
 
 namespace Pompa {

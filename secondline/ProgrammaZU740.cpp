@@ -8,6 +8,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/PompaMessaggi.h"
 #include "common/ServizioMessaggi.h"
+#include "common/platform/Orologio.h"
 #include "common/platform/RichiestaUscita.h"
 #include "common/ui/DialoghiFileQt.h"
 #include "common/ui/FineDalSistemaQt.h"
@@ -41,6 +42,8 @@ int EseguiProgramma(int argc, char** argv, const std::string& cartellaProgramma)
 
   PompaMessaggiQt pompa;
   Pompa::Imposta(&pompa);
+  // The link times its request bytes by its sleeps: they end on time.
+  Piattaforma::ImpostaAtteseFini(true);
   ServizioMessaggiQt servizio;
   const char* suStderr = std::getenv("GSK_MESSAGGI_STDERR");
   if (!suStderr || !*suStderr) Messaggi::ImpostaServizio(&servizio);
@@ -70,6 +73,7 @@ int EseguiProgramma(int argc, char** argv, const std::string& cartellaProgramma)
   Messaggi::ImpostaServizio(nullptr);
   DialoghiFile::ImpostaServizio(nullptr);
   Pompa::Imposta(nullptr);
+  Piattaforma::ImpostaAtteseFini(false);
   return codice;
 }
 

@@ -72,6 +72,10 @@ void PompaMessaggiQt::ElaboraMessaggiFinoAIngresso(int64_t massimoUs, int descri
   AttesaIngressoQt(descrittore).Attendi(massimoUs);
 }
 
+void PompaMessaggiQt::Ridisegna() {
+  if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
 std::unique_ptr<AttesaIngresso> PompaMessaggiQt::CreaAttesaIngresso(int descrittore) {
   return std::make_unique<AttesaIngressoQt>(descrittore);
 }

@@ -24,6 +24,8 @@ class PompaMessaggiQt final : public PompaMessaggi {
   // The event loop also wakes when the descriptor becomes readable.
   void ElaboraMessaggiFinoAIngresso(int64_t massimoUs, int descrittore) override;
   std::unique_ptr<AttesaIngresso> CreaAttesaIngresso(int descrittore) override;
+  // The widgets' pending update requests are delivered.
+  void Ridisegna() override;
 
  private:
   struct Livello;

@@ -42,7 +42,7 @@ ClsComm::ClsComm(ContestoSecondaLinea& c) : AdrFrmwarEcu("00FFE000"), Attesa_Sil
 }
 
 double ClsComm::Ora() const { return c_.Orologio.Microsecondi(); }
-void ClsComm::Attendi(double us) const { c_.Orologio.Attendi(us); }
+void ClsComm::Attendi(double us) const { c_.Orologio.AttendiLinea(us); }
 void ClsComm::Traccia(std::string_view etichetta, std::string_view testo) const {
   c_.Traccia.ScriviLogRxTx(etichetta, testo);
 }
@@ -251,7 +251,7 @@ void ClsComm::CleanOutputCom() {
 bool ClsComm::AttendiComLibera() {
   const double scadenza = Ora() + ATTESA_COM_LIBERA_US;
   while (ComState != COM_LIBERA) {
-    c_.Orologio.ElaboraMessaggi(1000);
+    c_.Orologio.AttendiLinea(1000);
     if (Ora() > scadenza) return false;
   }
   return true;
@@ -261,7 +261,7 @@ bool ClsComm::SendMsg(std::string_view trama) {
   if (!AttendiComLibera()) return false;
   const GruppoTraccia gruppo(c_.Traccia);
   ComState = COM_INVIO;
-  // The frame is written from a copy of its own: the messages that run in the gaps
+  // The frame is written from a copy of its own: the link's tick that runs in the gaps
   // may empty OutBuffer.
   const std::string frame(trama);
   OutBuffer = frame;
@@ -272,6 +272,15 @@ bool ClsComm::SendMsg(std::string_view trama) {
     const auto byte = static_cast<uint8_t>(frame[i]);
     uint32_t scritti = 0;
     bool fallita = false;
+    // Each byte's gap runs from the moment the byte goes out, on the clock: the next
+    // byte follows one gap after it, never sooner.
+    const double momento = Ora();
+    if (!IsOpen()) {
+      // The port was closed under the send: nothing is written on a closed handle.
+      UltimoErroreSistema = EBADF;
+      esito = Esito::ErroreScrittura;
+      break;
+    }
     if (UsbCom) {
       uint32_t coda = 0;
       StatoFtdi st = p.StatoCodaFtdi(coda);
@@ -316,7 +325,7 @@ bool ClsComm::SendMsg(std::string_view trama) {
       fallita = !scritto;
       if (fallita) TracciaErroreCom("WriteFile Send", "", p.UltimoErroreCom());
     }
-    Attendi(AttesaByteTx_usec);
+    c_.Orologio.AttendiLineaFinoA(momento + AttesaByteTx_usec);
     if (fallita) esito = Esito::ErroreScrittura;
   }
   switch (esito) {
@@ -333,6 +342,8 @@ bool ClsComm::SendMsg(std::string_view trama) {
 
 bool ClsComm::ReciveMsg() {
   if (Ora() < InizioRicezione) return false;
+  // No port, no queue to ask: the link's tick restarts a port closed under an exchange.
+  if (!IsOpen()) return false;
   const GruppoTraccia gruppo(c_.Traccia);
   AccessoPorta& p = c_.Porte;
   if (UsbCom) {

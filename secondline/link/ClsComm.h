@@ -11,9 +11,10 @@
 // requests through ModComm::InviaEAttendiRisposta and reads the members here.
 //
 // Frames are byte strings (one char per byte). Times are the context's clock in
-// microseconds; every wait here lets window messages run, so the link tick and the
-// other timers run inside a send or a resynchronisation; ComState keeps them apart (a
-// new request starts only in COM_LIBERA, the link tick does nothing in COM_INVIO).
+// microseconds; every wait here is a wait for the line (OrologioSecondaLinea::
+// AttendiLinea): the link's own tick runs inside a send or a resynchronisation, no
+// click, other timer or window does; ComState keeps the tick apart (a new request
+// starts only in COM_LIBERA, the link tick does nothing in COM_INVIO).
 //
 // Failed serial and FTDI calls are never shown: each is written to the trace as a
 // group of lines naming the call and the direction ("ClearCommError Send", "FT_Read
@@ -205,11 +206,13 @@ class ClsComm {
   void CleanOutputCom();
 
   // ---- exchange
-  // Waits (letting window messages run) until ComState is COM_LIBERA; false after
-  // 500 ms.
+  // Waits for the line (the link's tick running) until ComState is COM_LIBERA; false
+  // after 500 ms.
   bool AttendiComLibera();
-  // Writes the frame byte by byte, AttesaByteTx_usec after each, and arms the watchdog
-  // (COM_ATTESA). Bytes arriving meanwhile abort it ("D "); a failed write ends it
+  // Writes the frame byte by byte, each AttesaByteTx_usec on the clock after the one
+  // before went out (the last one's gap too), and arms the watchdog (COM_ATTESA).
+  // Nothing is written while the port is closed (a failed write, "H "). Bytes arriving meanwhile abort it ("D "); a
+  // failed write ends it
   // ("H "); both end through the watchdog. False only when the link did not become
   // idle within 500 ms (nothing written, nothing changed).
   bool SendMsg(std::string_view trama);

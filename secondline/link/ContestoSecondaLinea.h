@@ -93,11 +93,16 @@ struct ContestoSecondaLinea {
   int32_t IndiceDispositivoUsb = 0;          // the device SetComm opens
   uint64_t ScambiIniziati = 0;               // exchanges numbered so far
   EsitoScambio* ScambioInViaggio = nullptr;  // the exchange whose frame is on the line
-  // After a reply that came only once the frame had gone out again, the ECU may still
-  // answer the other copy, with the same command: no frame of that command goes out
-  // before this time (µs of Orologio).
+  // After a reply that came only once the frame had gone out again for silence, the
+  // ECU may still answer the other copy, with the same command: no frame of that
+  // command goes out before this time (µs of Orologio), the end of the reply wait of
+  // the copy answered.
   double QuieteDopoRinvio = 0;
   uint8_t ComandoDopoRinvio = 0;
+  bool RinvioDopoSilenzio = false;  // the frame on the line went out again for silence
+  // A "COMUNICATION ERROR: " box to show at the link's next tick outside every wait
+  // for the line (empty: none).
+  std::string ErroreComDaMostrare;
   FileHandle Handle;                         // "\BIN\Handle.ini" and the handle written into it
   // The session asked the program to end (SIGTERM, SIGINT, SIGHUP): no exchange starts
   // any more, and one awaiting its reply is given up, so that the window's close comes

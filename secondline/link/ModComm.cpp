@@ -23,8 +23,18 @@ std::string Hex(std::string_view b) { return ModGlobFunct::ConvertiTestoInEsadec
 
 std::string PercorsoHandle(const ContestoSecondaLinea& c) { return c.CartellaRadice + "\\BIN\\Handle.ini"; }
 
+// The box is shown by the link's next tick that runs outside every wait for the line:
+// a box's own message loop would let clicks and timers start exchanges, or open
+// windows, on a link that cannot move until the box is closed.
 void MostraErroreCom(ContestoSecondaLinea& c, const std::string& testo) {
-  if (c.MostraErroriCom) Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Critico);
+  if (c.MostraErroriCom) c.ErroreComDaMostrare = testo;
+}
+
+void MostraErroreComInAttesa(ContestoSecondaLinea& c) {
+  if (c.ErroreComDaMostrare.empty() || c.Orologio.InAttesaLinea()) return;
+  const std::string testo = std::move(c.ErroreComDaMostrare);
+  c.ErroreComDaMostrare.clear();
+  Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Critico);
 }
 
 // The exchange whose frame is on the line is over: a success with the reply it got,
@@ -66,7 +76,7 @@ void AttendiQuieteDopoRinvio(ContestoSecondaLinea& c, std::string_view trama) {
   c.QuieteDopoRinvio = 0;
   if (!(resto > 0) || !stessoComando) return;
   p.ComState = COM_INVIO;
-  c.Orologio.Attendi(resto);
+  c.Orologio.AttendiLinea(resto);
   if (p.ComState != COM_INVIO) return;  // offline or a restart meanwhile
   p.CleanInputCom();
   p.InBuffer.clear();
@@ -80,6 +90,7 @@ void InviaKeepAlive(ContestoSecondaLinea& c) {
   p.InBuffer.clear();
   p.OutBuffer.clear();
   ConcludiScambio(c, false);
+  c.RinvioDopoSilenzio = false;
   p.SendMsg(TramaKeepAlive());
   p.Silenzio(p.Attesa_Silenzio, true);
 }
@@ -96,7 +107,10 @@ void PassoRicezione(ContestoSecondaLinea& c) {
 void PassoWatchdog(ContestoSecondaLinea& c) {
   ClsComm& p = c.Comm;
   p.SenzaRisposta = true;
-  if (RinviaMessaggio(c, p.OutBuffer)) return;
+  if (RinviaMessaggio(c, p.OutBuffer)) {
+    c.RinvioDopoSilenzio = true;
+    return;
+  }
   if (p.FlagRicercaCom != NESSUNA_RICERCA) {
     // No ECU on this port: the next one.
     ConcludiScambio(c, false);
@@ -159,7 +173,7 @@ void PassoApertura(ContestoSecondaLinea& c) {
   }
   p.ComState = COM_RIAVVIO;
   if (p.FlagRicercaCom == NESSUNA_RICERCA) return;
-  c.Orologio.Attendi(ATTESA_APERTURA_FALLITA_US);
+  c.Orologio.AttendiLinea(ATTESA_APERTURA_FALLITA_US);
   p.FlagRicercaCom = p.FlagRicercaCom >= ULTIMA_COM ? uint8_t{0} : static_cast<uint8_t>(p.FlagRicercaCom + 1);
 }
 
@@ -206,6 +220,7 @@ bool VerificaEcoComando(std::string_view risposta, std::string_view richiesta) {
 
 void GestisciStatoComunicazione(ContestoSecondaLinea& c) {
   ClsComm& p = c.Comm;
+  Passo([&] { MostraErroreComInAttesa(c); });
   Passo([&] {
     if (p.ComState != c.UltimoStatoTracciato) {
       ScriviLogRxTx(c, "C ", std::to_string(p.ComState));
@@ -216,7 +231,7 @@ void GestisciStatoComunicazione(ContestoSecondaLinea& c) {
     case COM_RIAVVIO:
       Passo([&] { ConcludiScambio(c, false); });
       Passo([&] { p.CloseComPort(); });
-      Passo([&] { c.Orologio.Attendi(ATTESA_RIAVVIO_US); });
+      Passo([&] { c.Orologio.AttendiLinea(ATTESA_RIAVVIO_US); });
       p.ComState = COM_RICERCA;
       p.WDogPresente = true;
       break;
@@ -230,7 +245,14 @@ void GestisciStatoComunicazione(ContestoSecondaLinea& c) {
       break;
     case COM_ATTESA:
       Passo([&] {
-        if (p.CkWDogSend()) {
+        if (!p.IsOpen()) {
+          // The port was closed under the exchange: no reply can come on it, nor
+          // should a resend go out on it. The exchange fails and the port restarts.
+          ConcludiScambio(c, false);
+          p.NumReSendState = 0;
+          p.InBuffer.clear();
+          p.ComState = COM_RIAVVIO;
+        } else if (p.CkWDogSend()) {
           PassoRicezione(c);
         } else {
           PassoWatchdog(c);
@@ -270,12 +292,12 @@ bool InviaEAttendiRisposta(ContestoSecondaLinea& c, std::string_view trama, Risp
     AttendiQuieteDopoRinvio(c, trama);
     if (!p.AttendiComLibera()) return false;
     esito.Numero = ++c.ScambiIniziati;
+    c.RinvioDopoSilenzio = false;
     ScartaDatiNonPresi(c);
     c.ScambioInViaggio = &esito;
     if (!p.SendMsg(trama)) ConcludiScambio(c, false);
     while (!esito.Concluso) {
-      c.Orologio.ElaboraMessaggi(0);
-      c.Orologio.Attendi(ATTESA_GIRO_US);
+      c.Orologio.AttendiLinea(ATTESA_GIRO_US);
       if (esito.Concluso) break;
       // The link left the exchange without concluding it (the main window switched
       // it offline or restarted it between two ticks), or the program is ending: it
@@ -315,10 +337,14 @@ void VerificaRisposta(ContestoSecondaLinea& c) {
       case ESITO_ECU_OK: {
         std::string risposta = p.InBuffer;
         ElaboraRisposta(c);
-        if (p.NumReSendState > 0) {
-          c.QuieteDopoRinvio = c.Orologio.Microsecondi() + p.AttesaGlobale_usec + p.Idle_usec;
+        // After a resend for silence the ECU may still answer the other copy, up to
+        // the end of this copy's reply wait; a resend for a spoiled reply leaves
+        // nothing to come (that reply was the ECU's answer, and it was read whole).
+        if (c.RinvioDopoSilenzio && p.ScadenzaWDog > c.Orologio.Microsecondi()) {
+          c.QuieteDopoRinvio = p.ScadenzaWDog;
           c.ComandoDopoRinvio = LeggiComandoTrama(risposta);  // the request's, echoed
         }
+        c.RinvioDopoSilenzio = false;
         p.WDogPresente = false;
         p.SenzaRisposta = false;
         p.ImpostaNumWDogSend(0);
@@ -353,6 +379,7 @@ bool RinviaMessaggio(ContestoSecondaLinea& c, std::string trama) {
   ++p.NumReSendState;
   if (p.NumReSendState > p.NumReSend) {
     p.NumReSendState = 0;
+    c.RinvioDopoSilenzio = false;
     return false;
   }
   p.ComState = COM_LIBERA;

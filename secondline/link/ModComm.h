@@ -25,10 +25,16 @@
 // succeeds only when its own reply passed every check and was dispatched, and it
 // hands that reply back; whatever the link does meanwhile (a keep-alive, a restart,
 // offline, a watchdog during a search) can make it fail, never succeed with nothing
-// received. After a reply that came only once its frame had gone out again, the next
-// frame of the same command waits out one more reply wait first, and what the ECU sent
-// meanwhile (its answer to the other copy) is thrown away, so that it is never taken
-// for that frame's reply.
+// received. After a reply that came only once its frame had gone out again for
+// silence, the next frame of the same command waits until that copy's reply wait is
+// over, and what the ECU sent meanwhile (its answer to the other copy) is thrown away,
+// so that it is never taken for that frame's reply. A resend for a spoiled reply (bad
+// checksum, wrong echo, status 254 or 255) leaves no reply to come and no wait.
+//
+// Every wait of the link is a wait for the line (OrologioSecondaLinea::AttendiLinea):
+// only the link's own tick runs in it. A click, a timer or a window that needs the
+// line while an exchange runs is served once the exchange is over; the link's error
+// boxes are shown by the first tick outside every such wait.
 //
 // The reply dispatcher (ModCommRisposte.cpp) stores what an accepted reply carries:
 // the ECU mode, the commissioning data, the injector error bytes, the variable
@@ -73,8 +79,8 @@ struct RispostaScambio {
   std::string Dati;      // its data (EstraiDatiRisposta)
 };
 
-// Sends the frame (built with ModBlck::CostruisciTramaEcu, 0x41 0x02) and waits,
-// letting window messages run, until the link has finished this exchange. True only
+// Sends the frame (built with ModBlck::CostruisciTramaEcu, 0x41 0x02) and waits for
+// the line, the link's tick running, until the link has finished this exchange. True only
 // when this frame's reply passed every check with status 0 and the dispatcher has
 // stored what it carries; the reply comes back in `risposta` then. False when the
 // link did not become idle within 500 ms (nothing sent), or the exchange failed (the

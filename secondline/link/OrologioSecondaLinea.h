@@ -3,12 +3,35 @@
 // and wait of the link goes through one OrologioSecondaLinea, so that the tests can
 // run the link on a virtual clock; the program uses OrologioSistema.
 //
-// The link's waits let window messages run: the main window's timers (the 1 ms link
-// tick among them) fire inside them. Nothing here spins a core.
+// Two kinds of wait. Attendi and ElaboraMessaggi let window messages run: clicks,
+// every timer and every window. A wait for the line (AttendiLinea: a byte's gap, a
+// reply, the line to become free, a restart's pause) runs the link's own tick alone,
+// so that nothing can start a second exchange, or open a window, on top of a frame
+// half sent or a reply awaited; the user's input and the other timers are served once
+// the wait is over. Nothing here spins a core (a wait for the line watches the clock
+// for its last few microseconds only).
+
+#include <functional>
+
+#include "common/CadenzaByte.h"
 
 class OrologioSecondaLinea {
  public:
   virtual ~OrologioSecondaLinea() = default;
+
+  // A wait for the line: returns once the clock has passed the time of the call plus
+  // us. Meanwhile only TickLinea runs, at each millisecond of the clock the wait
+  // crosses (the link's 1 ms tick counted from the clock; a wait shorter than a tick,
+  // a request byte's gap, leaves a tick due to the next wait), and the windows repaint.
+  void AttendiLinea(double us) { AttendiLineaFinoA(Microsecondi() + us); }
+  // The same to an instant of the clock (at once when it has passed).
+  void AttendiLineaFinoA(double istante);
+  // True inside a wait for the line (also inside a tick that such a wait runs).
+  bool InAttesaLinea() const { return attesaLinea_ > 0; }
+  // The link's tick as the main window runs it (set by the window for its lifetime),
+  // and the milliseconds after a tick until the next is due (empty: 1).
+  std::function<void()> TickLinea;
+  std::function<int()> ProssimoTickLineaMs;
 
   // Microseconds of the monotonic clock since an arbitrary origin.
   virtual double Microsecondi() = 0;
@@ -20,13 +43,31 @@ class OrologioSecondaLinea {
   // Lets window messages run once: what is pending is dispatched; with massimoUs > 0
   // it then waits up to that long for further events (returning sooner when one came).
   virtual void ElaboraMessaggi(double massimoUs) = 0;
+
+ protected:
+  // The wait of AttendiLineaFinoA. By default a clock without a link tick of its own
+  // waits as Attendi does.
+  virtual void AttendiSoloLinea(double istante) { Attendi(istante - Microsecondi()); }
+
+ private:
+  int attesaLinea_ = 0;
 };
 
 // The program's clock: ModGlobFunct::LeggiTempoMicrosecondi, the pumping
 // ModGlobFunct::AttendiMicrosecondi and the program's message pump (common/PompaMessaggi.h).
+// A wait for the line sleeps on the clock between the ticks of TickLinea and flushes the
+// windows' pending repaints; without TickLinea (no main window) it is the pumping wait.
 class OrologioSistema final : public OrologioSecondaLinea {
  public:
   double Microsecondi() override;
   void Attendi(double us) override;
   void ElaboraMessaggi(double massimoUs) override;
+
+ protected:
+  void AttendiSoloLinea(double istante) override;
+
+ private:
+  double prossimoTick_ = 0;
+  double prossimoRidisegno_ = 0;
+  CadenzaByte cadenza_;
 };

@@ -169,9 +169,16 @@ FrmZU315::FrmZU315(ContestoSecondaLinea& c, FabbricaFinestreZU740& fabbrica, QWi
   });
   Passo([&] { taratura_ = fabbrica_.Taratura(*ambiente_); });
   qApp->installEventFilter(this);
+  // The link's waits run this window's link tick and nothing else, while it runs.
+  c_.Orologio.TickLinea = [this] {
+    if (Timer1->isActive()) timer_.Timer1_Timer();
+  };
+  c_.Orologio.ProssimoTickLineaMs = [this] { return timer_.ProssimoTickMs(); };
 }
 
 FrmZU315::~FrmZU315() {
+  c_.Orologio.TickLinea = nullptr;
+  c_.Orologio.ProssimoTickLineaMs = nullptr;
   qApp->removeEventFilter(this);
   Timer1->stop();
   Timer2->stop();
@@ -295,7 +302,12 @@ void FrmZU315::CreaControlli() {
   Timer1 = new QTimer(this);
   Timer1->setTimerType(Qt::PreciseTimer);
   Timer1->setInterval(1);
-  connect(Timer1, &QTimer::timeout, this, [this] { timer_.Timer1_Timer(); });
+  connect(Timer1, &QTimer::timeout, this, [this] {
+    timer_.Timer1_Timer();
+    // Asleep while the link is idle: the timer wakes when its next tick is due.
+    const int ms = timer_.ProssimoTickMs();
+    if (Timer1->isActive() && Timer1->interval() != ms) Timer1->setInterval(ms);
+  });
   Timer2 = new QTimer(this);
   Timer2->setTimerType(Qt::PreciseTimer);
   Timer2->setInterval(14);
@@ -697,10 +709,11 @@ void FrmZU315::SelezionaCom(int idCom, bool isUsb) {
     voceSpuntata_ = -2;
     ImpostaSpunteDispositivi(isUsb ? 0 : idCom);
   });
-  // An exchange in progress finishes first: the link keeps running meanwhile.
+  // An exchange in progress finishes first: the wait is one for the line, in which the
+  // link's tick alone runs, so that no other exchange starts before the port closes.
   passo([&] {
     const double scadenza = c_.Orologio.Microsecondi() + 4000000;
-    while (p.ComState != COM_LIBERA && c_.Orologio.Microsecondi() < scadenza) c_.Orologio.ElaboraMessaggi(1000);
+    while (p.ComState != COM_LIBERA && c_.Orologio.Microsecondi() < scadenza) c_.Orologio.AttendiLinea(1000);
   });
   passo([&] {
     Timer1->stop();

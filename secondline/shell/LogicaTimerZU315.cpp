@@ -1,5 +1,7 @@
 #include "secondline/shell/LogicaTimerZU315.h"
 
+#include <algorithm>
+
 #include "common/ComandoEcu.h"
 #include "common/TramaEcu.h"
 #include "secondline/link/ModComm.h"
@@ -76,12 +78,35 @@ void LogicaTimerZU315::Timer1_Timer() {
   // changes, otherwise every TICK_STATO_COM ticks. Refreshed every millisecond, the
   // reply wait's dots alone repainted the box some 400 times a second, which cost more
   // than the whole link.
-  if (p.ComState != statoComMostrato_ || ++tickStatoCom_ >= TICK_STATO_COM) {
+  // The ticks are counted on the clock (a tick that comes later than a millisecond
+  // after the one before counts for every millisecond it stands for).
+  const double ora = c_.Orologio.Microsecondi();
+  if (ultimoTick_ > 0) tickStatoCom_ += std::max(1, static_cast<int>((ora - ultimoTick_) / 1000.0));
+  ultimoTick_ = ora;
+  if (p.ComState != statoComMostrato_ || tickStatoCom_ >= TICK_STATO_COM) {
     statoComMostrato_ = p.ComState;
     tickStatoCom_ = 0;
     Passo([&] { v_.AggiornaStatoCom(); });
   }
   Timer1Occupato = false;
+}
+
+int LogicaTimerZU315::ProssimoTickMs() const {
+  const ClsComm& p = c_.Comm;
+  if (s_.RichiestaOffline || Timer1Occupato) return 1;
+  // Nothing is due before the keep-alive's silence deadline while the link is idle, nor
+  // before the reply may be read while it waits for one; the status bar's refresh
+  // comes in between.
+  const double ora = c_.Orologio.Microsecondi();
+  double dovuto = 0;
+  if (p.ComState == COM_LIBERA)
+    dovuto = p.ScadenzaSilenzio - ora;
+  else if (p.ComState == COM_ATTESA && ora < p.InizioRicezione)
+    dovuto = std::min(p.InizioRicezione, p.ScadenzaWDog) - ora;
+  else
+    return 1;
+  const int fino = std::min(TICK_STATO_COM - tickStatoCom_, static_cast<int>(dovuto / 1000.0));
+  return std::max(1, fino);
 }
 
 void LogicaTimerZU315::LavoroOffline() {

@@ -19,8 +19,8 @@
 //                    at once, then the handler of its state when the engine and the
 //                    ECU allow it
 //
-// Each handler returns at once while its previous tick still runs (the link's waits
-// let every timer run inside another). The unload waits until no handler of the
+// Each handler returns at once while its previous tick still runs (a wait that is not
+// one for the line lets every timer run inside another). The unload waits until no handler of the
 // window runs and no exchange is in flight, so the port is never closed under a
 // transfer.
 
@@ -85,6 +85,12 @@ class LogicaTimerZU315 {
   void ImpostaAvvio();
 
   void Timer1_Timer();
+  // Milliseconds until the 1 ms tick has something to do: 1 while the link works; up
+  // to the keep-alive's deadline while it is idle, up to the first moment the reply
+  // may be read while it waits for one, and never past the status bar's next refresh
+  // (the window's timer and the waits for the line sleep that long; the ticks are
+  // counted on the clock).
+  int ProssimoTickMs() const;
   void Timer2_Timer();
   void Timer3_Timer();
 
@@ -132,4 +138,5 @@ class LogicaTimerZU315 {
   int gestoriInCorso_ = 0;
   int statoComMostrato_ = -1;
   int tickStatoCom_ = 0;
+  double ultimoTick_ = 0;
 };

@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -30,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
@@ -627,24 +630,42 @@ TEST(FinestraZU740, CavoStaccato) {
   }
 }
 
-// An action taken while an exchange waits for its slow reply (the user's click comes
-// through the pumping wait, as on the real event loop): once, from a 2 ms timer.
+// An action the user takes while an exchange waits for its slow reply: posted to the
+// window as a click is queued, once the simulated ECU holds a whole request it has not
+// answered yet (watched from a thread of the test's own, since nothing of the test runs
+// inside the tool's wait for the line). `risposte` is the tool's count of replies then.
 struct DuranteLoScambio {
-  QTimer timer;
-  bool fatto = false;
+  std::atomic<bool> fatto{false};
+  std::atomic<bool> postata{false};
+  size_t risposte = 0;
+  std::thread guardia;
   DuranteLoScambio(BancoFinestra& b, std::function<void()> azione) {
-    timer.setInterval(2);
-    QObject::connect(&timer, &QTimer::timeout, [&b, this, azione] {
-      if (fatto || b.c->Comm.ComState != COM_ATTESA) return;
-      fatto = true;
-      azione();
+    guardia = std::thread([&b, this, azione] {
+      const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (std::chrono::steady_clock::now() < fine) {
+        const std::vector<SimEcu::Scambio> s = b.sim->Scambi();
+        if (!s.empty() && !s.back().Concluso) {
+          risposte = Risposte(b);
+          postata = true;
+          QMetaObject::invokeMethod(
+              b.f.get(),
+              [this, azione] {
+                azione();
+                fatto = true;
+              },
+              Qt::QueuedConnection);
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+      }
     });
-    timer.start();
   }
+  ~DuranteLoScambio() { guardia.join(); }
+  static size_t Risposte(BancoFinestra& b);
 };
 
 // The complete replies the tool has read so far.
-size_t Risposte(BancoFinestra& b) {
+size_t DuranteLoScambio::Risposte(BancoFinestra& b) {
   const std::string t = Leggi(b.radice + "/BIN/RxTx.TXT");
   size_t n = 0;
   for (size_t p = t.find(" R "); p != std::string::npos; p = t.find(" R ", p + 1)) ++n;
@@ -658,17 +679,16 @@ TEST(FinestraZU740, CambioPortaAttendeLoScambio) {
   b.Avvia();
   ASSERT_TRUE(b.Letto());
   b.sim->ImpostaRitardoRisposta(150000);
-  size_t risposte = 0, dopo = 0;
+  size_t prima = 0;
   bool apertaPrima = false;
   DuranteLoScambio azione(b, [&] {
-    risposte = Risposte(b);
+    prima = DuranteLoScambio::Risposte(b);
     apertaPrima = b.c->Comm.IsOpen();
     b.f->MnuDevCom[1]->trigger();
-    dopo = Risposte(b);
   });
-  ASSERT_TRUE(Attendi([&] { return azione.fatto; }, 2000));
+  ASSERT_TRUE(Attendi([&] { return azione.fatto.load(); }, 2000));
   EXPECT_TRUE(apertaPrima);
-  EXPECT_EQ(dopo, risposte + 1);
+  EXPECT_GE(prima, azione.risposte + 1);  // the awaited reply was read before the choice
   b.sim->ImpostaRitardoRisposta(0);
   EXPECT_TRUE(Attendi([&] { return b.c->Comm.ComState == COM_LIBERA && b.Stato().rfind("COM OK", 0) == 0; }, 5000))
       << b.Stato();
@@ -684,16 +704,13 @@ TEST(FinestraZU740, ChiusuraDuranteUnoScambioLungo) {
   b.sim->ImpostaRitardoRisposta(150000);
   bool chiusa = false;
   QObject::connect(b.f.get(), &FrmZU315::FinestraChiusa, [&] { chiusa = true; });
-  size_t risposte = 0;
-  bool apertaDopoIlClic = false;
+  size_t alClic = 0;
   DuranteLoScambio azione(b, [&] {
-    risposte = Risposte(b);
+    alClic = DuranteLoScambio::Risposte(b);
     b.f->close();
-    apertaDopoIlClic = b.c->Comm.IsOpen() && !chiusa;
   });
   ASSERT_TRUE(Attendi([&] { return chiusa; }, 3000));
-  EXPECT_TRUE(apertaDopoIlClic);
-  EXPECT_GE(Risposte(b), risposte + 1);
+  EXPECT_GE(alClic, azione.risposte + 1);  // the awaited reply was read before the close
   EXPECT_FALSE(b.c->Comm.IsOpen());
   EXPECT_EQ(b.c->Comm.ComState, COM_OFFLINE);
   EXPECT_FALSE(b.f->isVisible());

@@ -180,6 +180,7 @@ TEST(CollegamentoEcu, GuastiDellaRispostaNellaTraccia) {
   sim->GuastoComando(CMD_CANC_ERR, Guasto::ConEsito(254), 1);
   EXPECT_FALSE(b.Scambia(CMD_CANC_ERR));
   EXPECT_EQ(Ricevute(*sim, CMD_CANC_ERR), 1u);
+  b.pompa->Esegui(5000);  // the box comes with the next tick outside the exchange
   ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
   EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, "COMUNICATION ERROR: EXE ERR");
 }

@@ -145,6 +145,10 @@ TEST(ModComm, RisposteSbagliateRinviateEPoiErrore) {
       EXPECT_EQ(Inviate(b.porta, CMD_READ_MEM2), 11u) << k.Nome;
       EXPECT_EQ(b.c.Comm.ComState, COM_RIAVVIO) << k.Nome;
       EXPECT_EQ(b.c.Comm.NumReSendState, 0) << k.Nome;
+      // The box comes with the link's first tick outside the exchange's wait, not
+      // inside it, where its message loop would run the other timers.
+      EXPECT_TRUE(b.messaggi.Mostrati().empty()) << k.Nome;
+      b.orologio.Esegui(2000);
       if (mostra) {
         ASSERT_EQ(b.messaggi.Mostrati().size(), 1u) << k.Nome;
         EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, k.Box);
@@ -210,6 +214,8 @@ TEST(ModComm, SilenzioUndiciInviiPoiRiavvio) {
   EXPECT_GE(b.orologio.Microsecondi() - inizio, 11 * 80000.0);
   EXPECT_TRUE(b.c.Comm.WDogPresente);
   EXPECT_EQ(b.c.Comm.NumWDogSend(), 1);
+  EXPECT_TRUE(b.messaggi.Mostrati().empty());  // shown by the next tick outside the wait
+  b.orologio.Esegui(2000);
   ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
   EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, "COMUNICATION ERROR: WDOG ERR");
   EXPECT_EQ(Conta(b.Eventi(), "T 4102030D4D"), 11u);
@@ -385,4 +391,89 @@ TEST(ModComm, RispostaAllaCopiaNonPassaAlloScambioSeguente) {
   const double fine = b.orologio.Microsecondi();
   ASSERT_TRUE(ModComm::InviaEAttendiRisposta(b.c, Richiesta(CMD_READ_MEM2)));
   EXPECT_LT(b.porta.Scritti.back().Quando - fine, 60000);
+}
+
+// A spoiled reply costs one resend, and nothing more: the ECU's answer was read whole,
+// so no late reply can follow and the next frame of the same command goes out at once.
+// After a resend for silence the next frame of that command waits until the copy's
+// reply wait is over, and no longer.
+TEST(ModComm, RispostaGuastaCostaUnRinvio) {
+  const struct {
+    const char* Nome;
+    std::function<std::string(const std::string&)> Guasta;  // empty: no reply
+  } casi[] = {
+      {"bad XOR",
+       [](const std::string& r) {
+         auto x = Eco(r);
+         x.back() ^= 0x5A;
+         return x;
+       }},
+      {"wrong echo", [](const std::string&) { return Risposta(CMD_READ_MEM3); }},
+      {"254", [](const std::string& r) { return Risposta(static_cast<uint8_t>(r[3]), "", 254); }},
+      {"255", [](const std::string&) { return Risposta(CMD_READ_MEM3, "", 255); }},
+      {"silence", nullptr},
+  };
+  for (const auto& k : casi) {
+    BancoCollegamento b(RAPIDO);
+    b.AvviaTimer();
+    ASSERT_TRUE(b.Connetti()) << k.Nome;
+    bool guasta = true, risincronizza = false;
+    b.porta.Ecu = [&](const std::string& r) -> std::string {
+      if (static_cast<uint8_t>(r[3]) != CMD_READ_MEM2 || !guasta) return Eco(r);
+      guasta = false;
+      risincronizza = k.Guasta && ModComm::LeggiEsitoTrama(k.Guasta(r)) == 255;
+      return k.Guasta ? k.Guasta(r) : std::string();
+    };
+    // The receiver, resynchronised, answers the first byte 0x02.
+    b.porta.AlByte = [&](uint8_t byte) {
+      if (risincronizza && byte == 0x02) {
+        risincronizza = false;
+        b.porta.Arriva(Risposta(0x02, "", 255));
+      }
+    };
+    ASSERT_TRUE(ModComm::InviaEAttendiRisposta(b.c, Richiesta(CMD_READ_MEM2))) << k.Nome << "\n" << b.Traccia();
+    EXPECT_EQ(Inviate(b.porta, CMD_READ_MEM2), 2u) << k.Nome;
+    const double fine = b.orologio.Microsecondi();
+    const double scadenzaCopia = b.c.Comm.ScadenzaWDog;
+    const size_t scritti = b.porta.Scritti.size();
+    ASSERT_TRUE(ModComm::InviaEAttendiRisposta(b.c, Richiesta(CMD_READ_MEM2))) << k.Nome;
+    EXPECT_EQ(Inviate(b.porta, CMD_READ_MEM2), 3u) << k.Nome;
+    ASSERT_GT(b.porta.Scritti.size(), scritti) << k.Nome;
+    const double partenza = b.porta.Scritti[scritti].Quando;
+    if (k.Guasta) {
+      EXPECT_LT(partenza - fine, 2000) << k.Nome;
+    } else {
+      EXPECT_GE(partenza, scadenzaCopia) << k.Nome;
+      EXPECT_LT(partenza - scadenzaCopia, 2000) << k.Nome;
+    }
+  }
+}
+
+// The port closed under an exchange, while its frame is written or its reply awaited:
+// nothing more is written or asked on the closed port, the exchange fails at once
+// rather than through eleven watchdogs, and the link restarts and finds the ECU again.
+TEST(ModComm, PortaChiusaDuranteLoScambio) {
+  for (const size_t dopo : {size_t{1}, size_t{5}}) {  // bytes of the frame written
+    BancoCollegamento b(RAPIDO);
+    b.AvviaTimer();
+    ASSERT_TRUE(b.Connetti()) << dopo;
+    size_t daScrivere = 0;
+    bool chiusa = false;
+    const size_t inizio = b.porta.Scritti.size();
+    b.porta.AlByte = [&](uint8_t) {
+      if (!chiusa && ++daScrivere == dopo) {
+        chiusa = true;
+        b.c.Comm.CloseComPort();
+      }
+    };
+    const double t0 = b.orologio.Microsecondi();
+    EXPECT_FALSE(ModComm::InviaEAttendiRisposta(b.c, Richiesta(CMD_READ_MEM2))) << dopo;
+    EXPECT_LT(b.orologio.Microsecondi() - t0, 80000) << dopo;
+    EXPECT_EQ(b.porta.Scritti.size(), inizio + dopo) << dopo;
+    EXPECT_EQ(b.Traccia().find("ClearCommError"), std::string::npos) << b.Traccia();
+    EXPECT_EQ(b.Traccia().find("WriteFile"), std::string::npos) << b.Traccia();
+    b.porta.AlByte = nullptr;
+    ASSERT_TRUE(b.Connetti()) << dopo;
+    EXPECT_TRUE(ModComm::InviaEAttendiRisposta(b.c, Richiesta(CMD_READ_MEM2))) << dopo;
+  }
 }

@@ -30,6 +30,19 @@ class OrologioFinestra final : public OrologioSecondaLinea {
   }
   std::function<void()> Tick1, Tick2, Tick3;
 
+ protected:
+  // A wait for the line runs the 1 ms timer's handler alone, as the program's does.
+  void AttendiSoloLinea(double istante) override {
+    for (;;) {
+      if (Tick1 && ora_ >= t1_) {
+        t1_ = ora_ + 1000;
+        Tick1();
+      }
+      if (ora_ >= istante) break;
+      ora_ = Tick1 ? std::min(istante, std::max(t1_, ora_ + 1)) : istante;
+    }
+  }
+
  private:
   double Prossimo() const {
     double p = ora_ + 1e9;

@@ -365,9 +365,9 @@ TEST(LogicaTimerZU315, Timer3CondizioneEDispatch) {
   EXPECT_EQ(rilette, 0);
 }
 
-// The program is to close while the 250 ms timer's exchange waits for its reply: the
-// 14 ms ticks that run inside that wait do not unload the window, the exchange ends
-// with its reply, and the next tick after it unloads.
+// The program is to close while the 250 ms timer's exchange waits for its reply: no
+// 14 ms tick runs inside that wait for the line (nor could one unload the window), the
+// exchange ends with its reply, and the next tick after it unloads.
 TEST(LogicaTimerZU315, ChiusuraDopoLoScambioInCorso) {
   BancoTimer b;
   ASSERT_TRUE(b.Connetti());
@@ -396,11 +396,12 @@ TEST(LogicaTimerZU315, ChiusuraDopoLoScambioInCorso) {
   };
   b.timer.Timer3_Timer();
   EXPECT_TRUE(riuscito);
-  EXPECT_GE(tick2, 3);
+  EXPECT_EQ(tick2, 0);
   EXPECT_EQ(scaricataDurante, 0);
   EXPECT_EQ(b.vista.Scaricata, 0);
-  b.orologio.Attendi(15000);
-  EXPECT_EQ(b.vista.Scaricata, 1);
+  b.orologio.Attendi(1000);
+  EXPECT_GE(tick2, 1);
+  EXPECT_GE(b.vista.Scaricata, 1);
 }
 
 // The status bar follows every change of the link's state at the tick it happens,

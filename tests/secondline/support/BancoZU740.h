@@ -76,6 +76,9 @@ struct Opzioni {
   std::function<void(Banco&)> PrimaDelSimulatore;
   // Closes the factory's windows when the bench stops.
   bool ChiudiFinestre = false;
+  // The port calls the tool makes, in place of the system's (kept by the test; they
+  // must outlive the bench).
+  AccessoPorta* Porte = nullptr;
 };
 
 struct Banco {
@@ -85,6 +88,7 @@ struct Banco {
   MessaggiFinti messaggi;
   PompaMessaggiQt pompa;
   std::unique_ptr<SimEcu::SimulatoreEcu> sim;
+  OrologioSistema orologio;  // the clock of a context over Opzioni::Porte
   std::unique_ptr<ContestoSecondaLinea> c;
   std::unique_ptr<FabbricaZU740> fabbrica;
   std::unique_ptr<FrmZU315> f;
@@ -105,7 +109,10 @@ struct Banco {
       EXPECT_TRUE(sim->Avvia(&e)) << e;
       EXPECT_TRUE(sim->CollegaCom(porte.Com, simPorta, &e)) << e;
     }
-    c = std::make_unique<ContestoSecondaLinea>(radice);
+    if (opzioni.Porte)
+      c = std::make_unique<ContestoSecondaLinea>(radice, orologio, *opzioni.Porte);
+    else
+      c = std::make_unique<ContestoSecondaLinea>(radice);
     fabbrica = std::make_unique<FabbricaZU740>(*c);
   }
   Banco(const Banco&) = delete;

@@ -100,11 +100,11 @@ void PompaCollegamento::Esegui(int64_t us) {
 
 // ---- virtual time -----------------------------------------------------------------------
 
-void OrologioVirtuale::TickSeDovuto() {
+void OrologioVirtuale::TickSeDovuto(bool soloLinea) {
   if (!timer_ || ora_ < prossimo_) return;
   prossimo_ = ora_ + PERIODO_US;
   timer_->Tick();
-  if (richieste_ && ora_ >= prossimoRichieste_) {
+  if (!soloLinea && richieste_ && ora_ >= prossimoRichieste_) {
     prossimoRichieste_ = ora_ + PERIODO_RICHIESTE_US;
     richieste_->Tick();
   }
@@ -116,6 +116,14 @@ void OrologioVirtuale::Attendi(double us) {
     TickSeDovuto();
     if (ora_ >= fine) break;
     ora_ = timer_ ? std::min(fine, std::max(prossimo_, ora_)) : fine;
+  }
+}
+
+void OrologioVirtuale::AttendiSoloLinea(double istante) {
+  for (;;) {
+    TickSeDovuto(true);
+    if (ora_ >= istante) break;
+    ora_ = timer_ ? std::min(istante, std::max(prossimo_, ora_)) : istante;
   }
 }
 

@@ -100,8 +100,12 @@ class OrologioVirtuale final : public OrologioSecondaLinea {
   bool EseguiFinche(const std::function<bool()>& cond, double massimoUs);
   void Esegui(double us) { Attendi(us); }
 
+ protected:
+  // A wait for the line runs the link's tick alone, as the program's does.
+  void AttendiSoloLinea(double istante) override;
+
  private:
-  void TickSeDovuto();
+  void TickSeDovuto(bool soloLinea = false);
   double ora_ = 1e9;
   double prossimo_ = 1e9;
   TimerCollegamento* timer_ = nullptr;
