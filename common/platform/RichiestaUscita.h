@@ -15,4 +15,8 @@ int AvviaAscoltoRichiestaUscita();
 // Reads away the bytes waiting on the descriptor. True when there was at least one.
 bool ConsumaRichiestaUscita();
 
+// True from a request until ConsumaRichiestaUscita reads it away: for a wait that runs
+// no event loop and must still give up what it waits for once the end is asked.
+bool RichiestaUscitaInAttesa();
+
 }  // namespace Piattaforma

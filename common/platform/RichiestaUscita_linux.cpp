@@ -10,10 +10,12 @@ namespace Piattaforma {
 namespace {
 
 int g_tubo[2] = {-1, -1};
+volatile std::sig_atomic_t g_chiesta = 0;
 
 void Gestore(int) {
   // Only async-signal-safe calls here.
   int salvato = errno;
+  g_chiesta = 1;
   if (g_tubo[1] >= 0) {
     char b = 1;
     [[maybe_unused]] ssize_t r = ::write(g_tubo[1], &b, 1);
@@ -39,6 +41,7 @@ int AvviaAscoltoRichiestaUscita() {
 
 bool ConsumaRichiestaUscita() {
   if (g_tubo[0] < 0) return false;
+  g_chiesta = 0;
   bool letto = false;
   char buf[64];
   for (;;) {
@@ -52,5 +55,7 @@ bool ConsumaRichiestaUscita() {
   }
   return letto;
 }
+
+bool RichiestaUscitaInAttesa() { return g_chiesta != 0; }
 
 }  // namespace Piattaforma

@@ -28,6 +28,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
 #include "common/platform/File.h"
+#include "common/platform/RichiestaUscita.h"
 #include "common/ui/Colori.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
@@ -172,6 +173,9 @@ FrmZU315::FrmZU315(ContestoSecondaLinea& c, FabbricaFinestreZU740& fabbrica, QWi
   // The link's waits run this window's link tick and nothing else, while it runs.
   c_.Orologio.TickLinea = [this] {
     if (Timer1->isActive()) timer_.Timer1_Timer();
+    // The end asked by the session reaches the window after the exchange; a
+    // configuration send waiting in one gives it up now.
+    if (Piattaforma::RichiestaUscitaInAttesa()) InterrompiInvioPerFine();
   };
   c_.Orologio.ProssimoTickLineaMs = [this] { return timer_.ProssimoTickMs(); };
 }
@@ -440,11 +444,15 @@ void FrmZU315::closeEvent(QCloseEvent* evento) {
   Passo([&] { c_.Orologio.ElaboraMessaggi(0); });
 }
 
-void FrmZU315::FineDalSistema() {
+void FrmZU315::InterrompiInvioPerFine() {
   // Only a configuration send is cut short; a calibration is aborted over the link as
   // the close box aborts it.
   const bool programmazione = c_.Comm.EcuState == ECU_PRG || c_.Comm.EcuState == ECU_FLASH;
   if (trasferimenti_.InvioInCorso && !aggiornamentoAperto_ && !programmazione) c_.FineInCorso = true;
+}
+
+void FrmZU315::FineDalSistema() {
+  InterrompiInvioPerFine();
   if (scaricata_) return;
   const bool annullo = RichiediChiusura();
   if (!annullo && timer_.NessunGestoreInCorso()) {

@@ -128,6 +128,9 @@ class FrmZU315 : public QMainWindow,
   // update is left to end on its own, an ECU half programmed being worse than a late
   // end.
   void FineDalSistema();
+  // Its first step alone, for a wait for the line that sees the request before the
+  // event loop does: a configuration send gives up the exchange it awaits.
+  void InterrompiInvioPerFine();
   void CmdCalCancel_Click();
 
   // ---- layout

@@ -571,8 +571,8 @@ TEST(FinestraZU740, CavoStaccato) {
     } else {
       b.sim->ImpostaMuto(true);
     }
-    // Watched from a timer of its own: the link's waits run the window's ticks inside
-    // them, as they run this one.
+    // Watched every 10 ms, from a timer of its own between two exchanges and from the
+    // link's own tick inside them (the link's waits run nothing else).
     QElapsedTimer t;
     t.start();
     qint64 detto = -1;
@@ -580,9 +580,11 @@ TEST(FinestraZU740, CavoStaccato) {
     uint64_t massimo = 0;
     bool riparla = false;
     qint64 ripreso = -1;
-    QTimer guardia;
-    guardia.setInterval(10);
-    QObject::connect(&guardia, &QTimer::timeout, [&] {
+    bool finito = false;
+    qint64 ultimoSguardo = -10;
+    auto guarda = [&] {
+      if (finito || t.elapsed() - ultimoSguardo < 10) return;
+      ultimoSguardo = t.elapsed();
       if (detto < 0 && stato() == "NO REPLY") {
         detto = t.elapsed();
         colore = ControlliZU740::ColoreSfondo(*b.f->TxtStatusBar[1]);
@@ -598,12 +600,22 @@ TEST(FinestraZU740, CavoStaccato) {
       if (riparla && ripreso < 0 && stato().rfind("COM OK", 0) == 0) ripreso = t.elapsed();
       if (t.elapsed() < (k.portaTolta ? 10000 : 20000)) return;
       // Enough: the link offline gives up the exchange it waits in.
-      guardia.stop();
+      finito = true;
       b.f->Timer1->stop();
       b.c->Comm.ComState = COM_OFFLINE;
-    });
+    };
+    const std::function<void()> tickDellaFinestra = b.c->Orologio.TickLinea;
+    b.c->Orologio.TickLinea = [&] {
+      if (tickDellaFinestra) tickDellaFinestra();
+      guarda();
+    };
+    QTimer guardia;
+    guardia.setInterval(10);
+    QObject::connect(&guardia, &QTimer::timeout, guarda);
     guardia.start();
-    Attendi([&] { return !guardia.isActive(); }, 60000);
+    Attendi([&] { return finito; }, 60000);
+    guardia.stop();
+    b.c->Orologio.TickLinea = tickDellaFinestra;
     EXPECT_GE(detto, 0) << stato();
     EXPECT_LT(detto, 5000);
     EXPECT_EQ(colore, 0x000000FFu);
