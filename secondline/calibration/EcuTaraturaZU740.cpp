@@ -2,9 +2,9 @@
 
 #include "common/ModGlobFunct.h"
 #include "secondline/link/ModComm.h"
-#include "secondline/link/ModZU315.h"
-#include "secondline/link/ModZU315Campioni.h"
-#include "secondline/link/ModZU315Correzione.h"
+#include "secondline/model/ModZU315.h"
+#include "secondline/model/ModZU315Campioni.h"
+#include "secondline/model/ModZU315Correzione.h"
 
 namespace {
 constexpr const char* TRAMA_RUN = "410204050042";

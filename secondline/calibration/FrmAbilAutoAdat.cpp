@@ -11,7 +11,7 @@
 #include "common/ServizioMessaggi.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
-#include "secondline/link/SezioneDizionario.h"
+#include "secondline/files/SezioneDizionario.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "secondline/calibration/DisposizioneMappa.h"
 #include "secondline/calibration/LogicaMappa.h"
-#include "secondline/link/ModInterpola.h"
+#include "secondline/model/ModInterpola.h"
 #include "secondline/shell/AmbientePaginaZU740.h"
 #include "secondline/shell/PaginaZU740.h"
 

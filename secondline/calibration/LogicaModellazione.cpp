@@ -1,7 +1,7 @@
 #include "secondline/calibration/LogicaModellazione.h"
 
-#include "secondline/link/ModZU315.h"
-#include "secondline/link/ModZU315Correzione.h"
+#include "secondline/model/ModZU315.h"
+#include "secondline/model/ModZU315Correzione.h"
 
 using ModModellazione::PulsanteMod;
 

@@ -10,8 +10,8 @@
 #include "common/platform/File.h"
 #include "secondline/calibration/ModCurvaCorrezione.h"
 #include "secondline/calibration/ModModellazione.h"
-#include "secondline/link/ModZU315.h"
-#include "secondline/link/ModZU315Taratura.h"
+#include "secondline/model/ModZU315.h"
+#include "secondline/model/ModZU315Taratura.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "secondline/calibration/ModModellazione.h"
 
 #include "common/Numeri.h"
-#include "secondline/link/ModZU315Correzione.h"
+#include "secondline/model/ModZU315Correzione.h"
 
 namespace ModModellazione {
 namespace {

@@ -6,7 +6,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "secondline/calibration/ModModellazione.h"
-#include "secondline/link/ModZU315Correzione.h"
+#include "secondline/model/ModZU315Correzione.h"
 
 namespace GraficoMod {
 namespace {

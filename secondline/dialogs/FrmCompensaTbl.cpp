@@ -17,8 +17,8 @@
 #include "common/ui/Colori.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
-#include "secondline/link/FileConfigurazioneZU740.h"
-#include "secondline/link/ModDiz.h"
+#include "secondline/files/FileConfigurazioneZU740.h"
+#include "secondline/files/ModDiz.h"
 #include "secondline/shell/GrigliaZU740.h"
 #include "secondline/shell/ModDizUi.h"
 

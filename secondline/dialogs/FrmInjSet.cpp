@@ -20,8 +20,8 @@
 #include "common/platform/File.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
-#include "secondline/link/SezioneDizionario.h"
-#include "secondline/link/ModZU315.h"
+#include "secondline/files/SezioneDizionario.h"
+#include "secondline/model/ModZU315.h"
 #include "secondline/shell/ModDizUi.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "common/platform/File.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
-#include "secondline/link/SezioneDizionario.h"
+#include "secondline/files/SezioneDizionario.h"
 #include "secondline/shell/ModDizUi.h"
 
 namespace {

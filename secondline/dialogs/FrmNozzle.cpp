@@ -13,7 +13,7 @@
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "secondline/dialogs/LogicaFrmNozzle.h"
-#include "secondline/link/SezioneDizionario.h"
+#include "secondline/files/SezioneDizionario.h"
 #include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/ModDizUi.h"
 

@@ -13,7 +13,7 @@
 #include "common/ServizioMessaggi.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
-#include "secondline/link/SezioneDizionario.h"
+#include "secondline/files/SezioneDizionario.h"
 #include "secondline/link/ModGlobFunct.h"
 #include "secondline/shell/ModDizUi.h"
 

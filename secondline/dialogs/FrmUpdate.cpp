@@ -17,7 +17,7 @@
 #include "common/ui/Sfondo.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
-#include "secondline/link/ModDiz.h"
+#include "secondline/files/ModDiz.h"
 #include "secondline/shell/ModDizUi.h"
 
 namespace {

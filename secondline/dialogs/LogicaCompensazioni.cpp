@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "common/Numeri.h"
-#include "secondline/link/SezioneDizionario.h"
+#include "secondline/files/SezioneDizionario.h"
 
 namespace LogicaCompensazioni {
 namespace {

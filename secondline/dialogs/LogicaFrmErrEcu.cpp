@@ -3,9 +3,9 @@
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
 #include "common/TramaEcu.h"
-#include "secondline/link/SezioneDizionario.h"
+#include "secondline/files/SezioneDizionario.h"
 #include "secondline/link/ModComm.h"
-#include "secondline/link/ModZU315ErroriEcu.h"
+#include "secondline/model/ModZU315ErroriEcu.h"
 
 namespace B7 = CampiSecondaLinea::Blocco7;
 

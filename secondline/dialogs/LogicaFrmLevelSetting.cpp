@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/ModGlobFunct.h"
-#include "secondline/link/ModZU315.h"
+#include "secondline/model/ModZU315.h"
 
 namespace LogicaFrmLevelSetting {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "secondline/link/ModZU315TabNoz.h"
+#include "secondline/model/ModZU315TabNoz.h"
 
 namespace LogicaFrmNozzle {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "secondline/link/SezioneDizionario.h"
+#include "secondline/files/SezioneDizionario.h"
 
 namespace {
 

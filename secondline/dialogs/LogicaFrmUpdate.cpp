@@ -14,12 +14,12 @@
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
 #include "common/platform/File.h"
-#include "secondline/link/LogicaFirmwareSecondaLinea.h"
 #include "secondline/link/ModComm.h"
-#include "secondline/link/ModZU315.h"
-#include "secondline/link/ModZU315Campioni.h"
-#include "secondline/link/ModZU315Compensazioni.h"
-#include "secondline/link/ModZU315Correzione.h"
+#include "secondline/model/LogicaFirmwareSecondaLinea.h"
+#include "secondline/model/ModZU315.h"
+#include "secondline/model/ModZU315Campioni.h"
+#include "secondline/model/ModZU315Compensazioni.h"
+#include "secondline/model/ModZU315Correzione.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "common/platform/File.h"
 #include "secondline/dialogs/LogicaFrmView.h"
 #include "secondline/dialogs/TestoFrmView.h"
-#include "secondline/link/ModZU315.h"
+#include "secondline/model/ModZU315.h"
 
 namespace {
 

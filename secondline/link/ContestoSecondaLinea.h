@@ -35,10 +35,10 @@
 #include "secondline/link/DatiZU315.h"
 #include "secondline/link/DizionarioSecondaLinea.h"
 #include "secondline/link/GanciRisposta.h"
-#include "secondline/link/LogicaFirmwareSecondaLinea.h"
-#include "secondline/link/ModZU315TabNoz.h"
 #include "secondline/link/OrologioSecondaLinea.h"
+#include "secondline/link/RecTabNoz.h"
 #include "secondline/link/RichiesteEcu.h"
+#include "secondline/link/StatoVerificaFirmware.h"
 #include "secondline/link/TabelleConfigScale.h"
 #include "secondline/link/TabelleSecondaLinea.h"
 #include "secondline/link/TracciaRxTxSecondaLinea.h"
@@ -60,6 +60,8 @@ struct ContestoSecondaLinea {
   // A context over the given clock and port calls (kept by reference; they must
   // outlive it).
   ContestoSecondaLinea(std::string cartellaRadice, OrologioSecondaLinea& orologio, AccessoPorta& porte);
+  // (Both are defined with the data model, secondline/model/ContestoSecondaLinea.cpp:
+  // they bind its hooks.)
   ContestoSecondaLinea(const ContestoSecondaLinea&) = delete;
   ContestoSecondaLinea& operator=(const ContestoSecondaLinea&) = delete;
 

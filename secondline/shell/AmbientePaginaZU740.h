@@ -18,8 +18,8 @@
 #include <memory>
 
 #include "secondline/link/ContestoSecondaLinea.h"
-#include "secondline/link/TrasferimentiParametri.h"
-#include "secondline/link/VistaFrmZU315.h"
+#include "secondline/model/TrasferimentiParametri.h"
+#include "secondline/model/VistaFrmZU315.h"
 #include "secondline/shell/PaginaZU740.h"
 #include "secondline/shell/StatoFrmZU315.h"
 

@@ -9,7 +9,7 @@
 #include "common/ServizioMessaggi.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
-#include "secondline/link/ModDiz.h"
+#include "secondline/files/ModDiz.h"
 
 FrmDiz::FrmDiz(ContestoSecondaLinea& c, std::string cartella, bool annullaVisibile, QWidget* owner)
     : QDialog(owner), c_(c), cartella_(std::move(cartella)) {

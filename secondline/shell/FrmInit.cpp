@@ -13,8 +13,8 @@
 #include "common/ui/Colori.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
+#include "secondline/files/SezioneDizionario.h"
 #include "secondline/link/ContestoSecondaLinea.h"
-#include "secondline/link/SezioneDizionario.h"
 #include "secondline/shell/ModDizUi.h"
 #include "secondline/shell/StatoFrmZU315.h"
 

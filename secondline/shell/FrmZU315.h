@@ -21,9 +21,9 @@
 #include <memory>
 #include <string>
 
-#include "secondline/link/LogicaFirmwareSecondaLinea.h"
-#include "secondline/link/TrasferimentiParametri.h"
-#include "secondline/link/VistaFrmZU315.h"
+#include "secondline/model/LogicaFirmwareSecondaLinea.h"
+#include "secondline/model/TrasferimentiParametri.h"
+#include "secondline/model/VistaFrmZU315.h"
 #include "secondline/shell/FabbricaFinestreZU740.h"
 #include "secondline/shell/LogicaTimerZU315.h"
 #include "secondline/shell/PaginaZU740.h"

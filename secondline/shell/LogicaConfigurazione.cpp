@@ -7,7 +7,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "secondline/link/ModGlobFunct.h"
-#include "secondline/link/ModZU315.h"
+#include "secondline/model/ModZU315.h"
 
 namespace LogicaConfigurazione {
 namespace {

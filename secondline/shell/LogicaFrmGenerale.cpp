@@ -8,8 +8,8 @@
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "secondline/link/ModComm.h"
-#include "secondline/link/ModZU315.h"
-#include "secondline/link/ModZU315Correzione.h"
+#include "secondline/model/ModZU315.h"
+#include "secondline/model/ModZU315Correzione.h"
 
 namespace LogicaFrmGenerale {
 namespace {

@@ -5,7 +5,7 @@
 #include "common/ComandoEcu.h"
 #include "common/TramaEcu.h"
 #include "secondline/link/ModComm.h"
-#include "secondline/link/ModZU315.h"
+#include "secondline/model/ModZU315.h"
 #include "secondline/shell/LogicaFrmGenerale.h"
 #include "secondline/shell/LogicaFrmZU315.h"
 

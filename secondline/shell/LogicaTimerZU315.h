@@ -28,7 +28,7 @@
 #include <string>
 
 #include "secondline/link/ContestoSecondaLinea.h"
-#include "secondline/link/TrasferimentiParametri.h"
+#include "secondline/model/TrasferimentiParametri.h"
 #include "secondline/shell/PaginaZU740.h"
 #include "secondline/shell/StatoFrmZU315.h"
 

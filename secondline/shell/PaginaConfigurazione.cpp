@@ -16,9 +16,9 @@
 #include "common/ServizioMessaggi.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
-#include "secondline/link/FileConfigurazioneZU740.h"
-#include "secondline/link/ModDiz.h"
-#include "secondline/link/ModZU315Configurazione.h"
+#include "secondline/files/FileConfigurazioneZU740.h"
+#include "secondline/files/ModDiz.h"
+#include "secondline/model/ModZU315Configurazione.h"
 #include "secondline/shell/ControlliZU740.h"
 
 namespace L = LogicaConfigurazione;

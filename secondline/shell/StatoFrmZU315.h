@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "secondline/link/VistaFrmZU315.h"
+#include "secondline/model/VistaFrmZU315.h"
 
 // The guided calibration's states the main window knows by code.
 enum StatoTaratura : uint8_t {

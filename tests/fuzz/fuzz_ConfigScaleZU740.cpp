@@ -8,7 +8,7 @@
 
 #include "common/platform/File.h"
 #include "secondline/link/ModGlobFunct.h"
-#include "secondline/link/ModZU315.h"
+#include "secondline/model/ModZU315.h"
 #include "tests/fuzz/SupportoFuzz.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "common/ModGlobFunct.h"
 #include "common/platform/File.h"
-#include "secondline/link/ModDiz.h"
-#include "secondline/link/ModZU315ErroriEcu.h"
+#include "secondline/files/ModDiz.h"
+#include "secondline/model/ModZU315ErroriEcu.h"
 #include "tests/fuzz/SupportoFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "secondline/link/FileConfigurazioneZU740.h"
+#include "secondline/files/FileConfigurazioneZU740.h"
 #include "tests/fuzz/SupportoFuzz.h"
 
 namespace F = FileConfigurazioneZU740;

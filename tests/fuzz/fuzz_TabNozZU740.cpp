@@ -3,7 +3,7 @@
 // characters, an injection kind of 0, 1 or 2, nothing holding a line end).
 #include <string>
 
-#include "secondline/link/ModZU315TabNoz.h"
+#include "secondline/model/ModZU315TabNoz.h"
 #include "tests/fuzz/SupportoFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {

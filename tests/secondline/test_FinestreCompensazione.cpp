@@ -24,7 +24,7 @@
 #include "secondline/calibration/FrmModellazione.h"
 #include "secondline/dialogs/FrmCompensaTbl.h"
 #include "secondline/dialogs/FrmSampleTara.h"
-#include "secondline/link/ModDiz.h"
+#include "secondline/files/ModDiz.h"
 #include "secondline/shell/GrigliaZU740.h"
 #include "tests/secondline/support/BancoZU740.h"
 #include "tests/support/ControlloTesti.h"

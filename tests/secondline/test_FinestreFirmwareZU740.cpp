@@ -36,7 +36,7 @@
 #include "secondline/FabbricaZU740.h"
 #include "secondline/dialogs/FrmStartUp.h"
 #include "secondline/dialogs/FrmUpdate.h"
-#include "secondline/link/ModDiz.h"
+#include "secondline/files/ModDiz.h"
 #include "tests/secondline/support/BancoZU740.h"
 #include "tests/secondline/support/TestiFinestreZU740.h"
 #include "tools/ecusim/MemoriaTabelleSecondaLinea.h"

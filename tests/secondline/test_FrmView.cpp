@@ -35,7 +35,7 @@
 #include "secondline/FabbricaZU740.h"
 #include "secondline/dialogs/FrmView.h"
 #include "secondline/dialogs/TestoFrmView.h"
-#include "secondline/link/ModDiz.h"
+#include "secondline/files/ModDiz.h"
 #include "secondline/shell/ControlliZU740.h"
 #include "tests/secondline/dialogs/TracceFrmView.h"
 #include "tests/secondline/support/BancoZU740.h"

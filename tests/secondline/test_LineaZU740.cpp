@@ -25,7 +25,7 @@
 #include "secondline/calibration/FrmTaratura.h"
 #include "secondline/dialogs/FrmView.h"
 #include "secondline/link/AccessoPorta.h"
-#include "secondline/link/ModZU315.h"
+#include "secondline/model/ModZU315.h"
 #include "secondline/shell/ControlliZU740.h"
 #include "tests/secondline/support/BancoZU740.h"
 #include "tools/ecusim/SimulatoreEcu.h"

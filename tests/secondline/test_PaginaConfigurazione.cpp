@@ -26,7 +26,7 @@
 #include "common/platform/Orologio.h"
 #include "common/ui/PompaMessaggiQt.h"
 #include "secondline/FabbricaZU740.h"
-#include "secondline/link/ModZU315.h"
+#include "secondline/model/ModZU315.h"
 #include "secondline/shell/PaginaConfigurazione.h"
 #include "tests/secondline/support/BancoZU740.h"
 #include "tests/support/DialoghiFinti.h"

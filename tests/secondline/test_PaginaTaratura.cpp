@@ -22,7 +22,7 @@
 #include "common/ui/TestoQt.h"
 #include "secondline/FabbricaZU740.h"
 #include "secondline/calibration/FrmTaratura.h"
-#include "secondline/link/ModDiz.h"
+#include "secondline/files/ModDiz.h"
 #include "tests/secondline/support/BancoZU740.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "secondline/calibration/LogicaTaratura.h"
-#include "secondline/link/ModZU315.h"
-#include "secondline/link/ModZU315Taratura.h"
+#include "secondline/model/ModZU315.h"
+#include "secondline/model/ModZU315Taratura.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 
 struct EcuFinta final : EcuTaratura {

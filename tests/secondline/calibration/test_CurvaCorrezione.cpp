@@ -4,7 +4,7 @@
 
 #include "secondline/calibration/ModCurvaCorrezione.h"
 #include "secondline/calibration/ModModellazione.h"
-#include "secondline/link/ModZU315Correzione.h"
+#include "secondline/model/ModZU315Correzione.h"
 #include "tests/support/CartellaTemporanea.h"
 
 using namespace ModCurvaCorrezione;

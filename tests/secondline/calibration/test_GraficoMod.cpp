@@ -8,7 +8,7 @@
 #include "secondline/calibration/ModModellazione.h"
 #include "secondline/calibration/ModelloGraficoMod.h"
 #include "secondline/calibration/PannelloModellazione.h"
-#include "secondline/link/ModZU315Correzione.h"
+#include "secondline/model/ModZU315Correzione.h"
 
 using namespace GraficoMod;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "secondline/calibration/LogicaModellazione.h"
-#include "secondline/link/ModZU315Correzione.h"
+#include "secondline/model/ModZU315Correzione.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 
 using ModModellazione::PulsanteMod;

@@ -6,7 +6,7 @@
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
 #include "secondline/calibration/SospensioneAdattivita.h"
-#include "tests/secondline/link/BancoTabelle.h"
+#include "tests/secondline/model/BancoTabelle.h"
 
 using namespace ModSospensioneAdattivita;
 namespace B2 = CampiSecondaLinea::Blocco2;

@@ -15,8 +15,8 @@
 #include "common/platform/File.h"
 #include "secondline/calibration/EcuTaraturaZU740.h"
 #include "secondline/calibration/LogicaTaratura.h"
-#include "secondline/link/ModZU315.h"
-#include "tests/secondline/link/BancoTabelle.h"
+#include "secondline/model/ModZU315.h"
+#include "tests/secondline/model/BancoTabelle.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "common/TramaEcu.h"
 #include "secondline/dialogs/LogicaFrmUpdate.h"
 #include "secondline/link/ModComm.h"
-#include "secondline/link/ModZU315.h"
+#include "secondline/model/ModZU315.h"
 #include "tests/secondline/dialogs/FinteFrmUpdate.h"
 #include "tests/secondline/support/BancoFirmware.h"
 #include "tests/support/LimitiTempo.h"

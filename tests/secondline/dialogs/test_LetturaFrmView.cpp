@@ -12,8 +12,8 @@
 #include "common/ComandoEcu.h"
 #include "common/ModGlobFunct.h"
 #include "common/TramaEcu.h"
-#include "secondline/link/ModZU315.h"
 #include "secondline/link/TracciaRxTxSecondaLinea.h"
+#include "secondline/model/ModZU315.h"
 #include "tests/secondline/dialogs/TracceFrmView.h"
 #include "tests/support/LimitiTempo.h"
 

@@ -7,7 +7,7 @@
 #include "secondline/dialogs/LogicaFrmInjSet.h"
 #include "secondline/dialogs/LogicaFrmLevelSetting.h"
 #include "secondline/dialogs/LogicaFrmSetExpert.h"
-#include "secondline/link/ModZU315.h"
+#include "secondline/model/ModZU315.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 
 namespace {

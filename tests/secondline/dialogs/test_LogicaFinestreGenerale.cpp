@@ -6,7 +6,7 @@
 #include "secondline/dialogs/LogicaFrmErrEcu.h"
 #include "secondline/dialogs/LogicaFrmNozzle.h"
 #include "secondline/dialogs/LogicaFrmServ.h"
-#include "secondline/link/ModZU315ErroriEcu.h"
+#include "secondline/model/ModZU315ErroriEcu.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 
 using BancoSecondaLinea::Hex;

@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "secondline/link/ModDiz.h"
+#include "secondline/files/ModDiz.h"
 #include "secondline/shell/FrmDiz.h"
 #include "secondline/shell/ModDizUi.h"
 #include "tests/support/CartellaTemporanea.h"

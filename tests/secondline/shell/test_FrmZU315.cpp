@@ -21,7 +21,7 @@
 
 #include "common/ComandoEcu.h"
 #include "common/ui/Twips.h"
-#include "secondline/link/ModZU315.h"
+#include "secondline/model/ModZU315.h"
 #include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/FrmInit.h"
 #include "secondline/shell/FrmZU315.h"

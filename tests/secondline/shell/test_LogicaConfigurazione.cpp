@@ -7,7 +7,7 @@
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ModGlobFunct.h"
-#include "secondline/link/ModZU315.h"
+#include "secondline/model/ModZU315.h"
 #include "secondline/shell/LogicaConfigurazione.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 

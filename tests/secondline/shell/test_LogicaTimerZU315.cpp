@@ -14,7 +14,7 @@
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
 #include "secondline/link/ModComm.h"
-#include "secondline/link/ModZU315.h"
+#include "secondline/model/ModZU315.h"
 #include "secondline/shell/LogicaTimerZU315.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 #include "tests/secondline/shell/OrologioFinestra.h"

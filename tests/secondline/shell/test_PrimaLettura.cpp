@@ -5,7 +5,7 @@
 // link trace.
 #include <gtest/gtest.h>
 
-#include "secondline/link/ModZU315.h"
+#include "secondline/model/ModZU315.h"
 #include "secondline/shell/LogicaFrmGenerale.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 

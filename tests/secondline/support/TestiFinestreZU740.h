@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "secondline/link/ModDiz.h"
+#include "secondline/files/ModDiz.h"
 #include "secondline/shell/FrmZU315.h"
 #include "tests/secondline/support/BancoZU740.h"
 #include "tests/support/ControlloTesti.h"

@@ -4,7 +4,7 @@
 
 #include "common/platform/Orologio.h"
 #include "secondline/link/ModComm.h"
-#include "secondline/link/ModZU315.h"
+#include "secondline/model/ModZU315.h"
 
 namespace {
 constexpr int64_t PERIODO_US = 1000;

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "secondline/link/VistaFrmZU315.h"
+#include "secondline/model/VistaFrmZU315.h"
 
 class VistaFinta final : public VistaFrmZU315 {
  public:

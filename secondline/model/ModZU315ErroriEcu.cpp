@@ -1,0 +1,54 @@
+#include "secondline/model/ModZU315ErroriEcu.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace ModZU315 {
+namespace {
+
+std::string_view Rifila(std::string_view s) {
+  const size_t a = s.find_first_not_of(' ');
+  if (a == std::string_view::npos) return {};
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+}  // namespace
+
+void CaricaElencoErroriEcu(ContestoSecondaLinea& c) {
+  const auto& testi = c.Dizionario.TestiDizionario;
+  auto& elenco = c.Dizionario.ElencoErroriEcu;
+  elenco.clear();
+  const size_t fine = std::min(testi.size(), PRIMA_VOCE_ERRORI_ECU + VOCI_ERRORI_ECU_ESAMINATE);
+  for (size_t i = PRIMA_VOCE_ERRORI_ECU; i < fine; ++i) {
+    if (testi[i] == FINE_ERRORI_ECU) {
+      elenco.assign(testi.begin() + static_cast<std::ptrdiff_t>(PRIMA_VOCE_ERRORI_ECU),
+                    testi.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+  }
+}
+
+std::string LeggiNomeErroreEcu(const ContestoSecondaLinea& c, size_t n) {
+  const auto& elenco = c.Dizionario.ElencoErroriEcu;
+  if (n >= elenco.size()) return {};
+  const std::string_view voce = elenco[n];
+  return std::string(Rifila(voce.substr(0, voce.find('?'))));
+}
+
+std::string LeggiDettagliErroreEcu(const ContestoSecondaLinea& c, size_t n, uint8_t k) {
+  const auto& elenco = c.Dizionario.ElencoErroriEcu;
+  if (n >= elenco.size()) return {};
+  const std::string_view voce = elenco[n];
+  const size_t domanda = voce.find('?');
+  if (domanda == std::string_view::npos) return {};
+  std::string_view dettagli = voce.substr(domanda + 1);
+  dettagli = dettagli.substr(0, dettagli.find('?'));
+  for (uint8_t i = 0;; ++i) {
+    const size_t barra = dettagli.find('|');
+    if (i == k) return std::string(dettagli.substr(0, barra));
+    if (barra == std::string_view::npos) return {};
+    dettagli.remove_prefix(barra + 1);
+  }
+}
+
+}  // namespace ModZU315
