@@ -15,7 +15,6 @@ namespace {
 
 constexpr double ATTESA_RIAVVIO_US = 400000;
 constexpr double ATTESA_APERTURA_FALLITA_US = 200000;
-constexpr double ATTESA_GIRO_US = 1000;
 constexpr uint8_t NESSUNA_RICERCA = 255;
 constexpr uint8_t ULTIMA_COM = 9;
 
@@ -297,7 +296,7 @@ bool InviaEAttendiRisposta(ContestoSecondaLinea& c, std::string_view trama, Risp
     c.ScambioInViaggio = &esito;
     if (!p.SendMsg(trama)) ConcludiScambio(c, false);
     while (!esito.Concluso) {
-      c.Orologio.AttendiLinea(ATTESA_GIRO_US);
+      c.Orologio.AttendiTickLinea();
       if (esito.Concluso) break;
       // The link left the exchange without concluding it (the main window switched
       // it offline or restarted it between two ticks), or the program is ending: it

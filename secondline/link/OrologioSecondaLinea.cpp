@@ -41,6 +41,12 @@ void OrologioSistema::ElaboraMessaggi(double massimoUs) {
   }
 }
 
+double OrologioSistema::FineProssimoTickLinea() {
+  // Never shorter than a tick: a shorter wait is waited whole on the clock, with no tick.
+  const double minima = Microsecondi() + PERIODO_TICK_US;
+  return TickLinea ? std::max(prossimoTick_, minima) : minima;
+}
+
 void OrologioSistema::AttendiSoloLinea(double istante) {
   if (!TickLinea) {
     Attendi(istante - Microsecondi());

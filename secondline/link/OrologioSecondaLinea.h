@@ -26,6 +26,10 @@ class OrologioSecondaLinea {
   void AttendiLinea(double us) { AttendiLineaFinoA(Microsecondi() + us); }
   // The same to an instant of the clock (at once when it has passed).
   void AttendiLineaFinoA(double istante);
+  // A wait for the line up to the link's next tick, that tick included: what only a
+  // tick can change (an exchange's end) is looked at again once it has run. A clock
+  // without a link tick of its own waits one millisecond.
+  void AttendiTickLinea() { AttendiLineaFinoA(FineProssimoTickLinea()); }
   // True inside a wait for the line (also inside a tick that such a wait runs).
   bool InAttesaLinea() const { return attesaLinea_ > 0; }
   // The link's tick as the main window runs it (set by the window for its lifetime),
@@ -48,6 +52,8 @@ class OrologioSecondaLinea {
   // The wait of AttendiLineaFinoA. By default a clock without a link tick of its own
   // waits as Attendi does.
   virtual void AttendiSoloLinea(double istante) { Attendi(istante - Microsecondi()); }
+  // The end of AttendiTickLinea's wait.
+  virtual double FineProssimoTickLinea() { return Microsecondi() + 1000; }
 
  private:
   int attesaLinea_ = 0;
@@ -65,6 +71,7 @@ class OrologioSistema final : public OrologioSecondaLinea {
 
  protected:
   void AttendiSoloLinea(double istante) override;
+  double FineProssimoTickLinea() override;
 
  private:
   double prossimoTick_ = 0;

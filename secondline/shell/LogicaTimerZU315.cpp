@@ -1,6 +1,7 @@
 #include "secondline/shell/LogicaTimerZU315.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "common/ComandoEcu.h"
 #include "common/TramaEcu.h"
@@ -91,6 +92,23 @@ void LogicaTimerZU315::Timer1_Timer() {
   Timer1Occupato = false;
 }
 
+namespace {
+
+// One byte on the line at 38400 baud, 8N1 (ten bits).
+constexpr double US_BYTE_LINEA = 10e6 / 38400;
+
+// The bytes a reply being read still lacks at the least: the rest of the length its
+// header gives, or the header's own; 0 when that is not known (what came is no reply
+// of the ECU's, or more than its length): the next tick then comes a tick later.
+double ByteMancantiRisposta(std::string_view letti) {
+  if (letti.size() < 3) return static_cast<double>(3 - letti.size());
+  if (ModComm::LeggiInizioTrama(letti) != 0x42 || ModComm::LeggiIndirizzoTrama(letti) != 0x01) return 0;
+  const size_t intera = static_cast<size_t>(ModComm::LeggiLunghezzaTrama(letti)) + 2;
+  return intera > letti.size() ? static_cast<double>(intera - letti.size()) : 0;
+}
+
+}  // namespace
+
 int LogicaTimerZU315::ProssimoTickMs() const {
   const ClsComm& p = c_.Comm;
   if (s_.RichiestaOffline || Timer1Occupato) return 1;
@@ -103,6 +121,8 @@ int LogicaTimerZU315::ProssimoTickMs() const {
     dovuto = p.ScadenzaSilenzio - ora;
   else if (p.ComState == COM_ATTESA && ora < p.InizioRicezione)
     dovuto = std::min(p.InizioRicezione, p.ScadenzaWDog) - ora;
+  else if (p.ComState == COM_ATTESA)
+    dovuto = std::min(p.ScadenzaWDog - ora, ByteMancantiRisposta(p.InBuffer) * US_BYTE_LINEA);
   else
     return 1;
   const int fino = std::min(TICK_STATO_COM - tickStatoCom_, static_cast<int>(dovuto / 1000.0));

@@ -87,7 +87,9 @@ class LogicaTimerZU315 {
   void Timer1_Timer();
   // Milliseconds until the 1 ms tick has something to do: 1 while the link works; up
   // to the keep-alive's deadline while it is idle, up to the first moment the reply
-  // may be read while it waits for one, and never past the status bar's next refresh
+  // may be read while it waits for one, while a reply is read up to the moment the
+  // bytes it lacks could have come on the line (or its watchdog, if sooner), and never
+  // past the status bar's next refresh
   // (the window's timer and the waits for the line sleep that long; the ticks are
   // counted on the clock).
   int ProssimoTickMs() const;

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "common/ComandoEcu.h"
+#include "secondline/link/OrologioSecondaLinea.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 
 using namespace BancoSecondaLinea;
@@ -476,4 +477,31 @@ TEST(ModComm, PortaChiusaDuranteLoScambio) {
     ASSERT_TRUE(b.Connetti()) << dopo;
     EXPECT_TRUE(ModComm::InviaEAttendiRisposta(b.c, Richiesta(CMD_READ_MEM2))) << dopo;
   }
+}
+
+// The program's clock: a wait up to the link's next tick runs that tick, once, and
+// returns after it (an exchange's wait then sleeps as long as the link has nothing to
+// do), inside a wait for the line; with no tick of its own it waits a millisecond.
+TEST(OrologioSistema, AttesaDelTickLineaFinoAlTick) {
+  OrologioSistema o;
+  int tick = 0;
+  bool inAttesa = true;
+  o.TickLinea = [&] {
+    ++tick;
+    inAttesa = inAttesa && o.InAttesaLinea();
+  };
+  o.ProssimoTickLineaMs = [] { return 5; };
+  const double inizio = o.Microsecondi();
+  for (int i = 1; i <= 4; ++i) {
+    o.AttendiTickLinea();
+    EXPECT_EQ(tick, i);
+  }
+  // The first tick at once, then one every 5 ms.
+  EXPECT_GE(o.Microsecondi() - inizio, 15000);
+  EXPECT_TRUE(inAttesa);
+  o.TickLinea = nullptr;
+  const double prima = o.Microsecondi();
+  o.AttendiTickLinea();
+  EXPECT_GE(o.Microsecondi() - prima, 1000);
+  EXPECT_EQ(tick, 4);
 }

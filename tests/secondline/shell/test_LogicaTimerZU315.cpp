@@ -433,3 +433,34 @@ TEST(LogicaTimerZU315, BarraDiStatoAlPassoDellOcchio) {
   for (int i = 0; i < 8; ++i) b.Tick2();
   EXPECT_FALSE(stati.empty());
 }
+
+// While a reply is read the next tick comes when the bytes it still lacks could have
+// come on the line (about 0.26 ms a byte), never past its watchdog; a reply whose
+// length is not known yet, or that is no reply of the ECU's, is looked at every tick.
+TEST(LogicaTimerZU315, LetturaRispostaDormeFinoAiByteMancanti) {
+  const std::string testa{'\x42', '\x01', '\x14'};  // a reply of 22 bytes in all
+  struct Caso {
+    const char* nome;
+    std::string letti;
+    double watchdogUs;
+    int attesoMs;
+  } casi[] = {
+      {"nothing yet", "", 1e6, 1},
+      {"header only: 19 bytes to come", testa, 1e6, 4},
+      {"half of it: 10 bytes to come", testa + std::string(9, '\0'), 1e6, 2},
+      {"the watchdog sooner", testa, 2500, 2},
+      {"one byte to come", testa + std::string(18, '\0'), 1e6, 1},
+      {"not the ECU's start", std::string{'\x41', '\x01', '\x14'}, 1e6, 1},
+      {"longer than its length", testa + std::string(30, '\0'), 1e6, 1},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    BancoTimer b;
+    const double ora = b.orologio.Microsecondi();
+    b.c.Comm.ComState = COM_ATTESA;
+    b.c.Comm.InizioRicezione = ora - 1000;
+    b.c.Comm.ScadenzaWDog = ora + k.watchdogUs;
+    b.c.Comm.InBuffer = k.letti;
+    EXPECT_EQ(b.timer.ProssimoTickMs(), k.attesoMs);
+  }
+}
