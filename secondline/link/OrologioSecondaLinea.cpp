@@ -17,6 +17,17 @@ constexpr double PERIODO_RIDISEGNO_US = 20000;
 
 }  // namespace
 
+void OrologioSecondaLinea::AttendiTickLinea() {
+  ++attesaLinea_;
+  try {
+    AttendiSoloTickLinea();
+  } catch (...) {
+    --attesaLinea_;
+    throw;
+  }
+  --attesaLinea_;
+}
+
 void OrologioSecondaLinea::AttendiLineaFinoA(double istante) {
   ++attesaLinea_;
   try {
@@ -41,10 +52,33 @@ void OrologioSistema::ElaboraMessaggi(double massimoUs) {
   }
 }
 
-double OrologioSistema::FineProssimoTickLinea() {
-  // Never shorter than a tick: a shorter wait is waited whole on the clock, with no tick.
-  const double minima = Microsecondi() + PERIODO_TICK_US;
-  return TickLinea ? std::max(prossimoTick_, minima) : minima;
+void OrologioSistema::AttendiSoloTickLinea() {
+  if (!TickLinea) {
+    Attendi(PERIODO_TICK_US);
+    return;
+  }
+  // Asleep to the next tick, which runs before the wait ends: never a wait with no tick.
+  for (;;) {
+    const double ora = Microsecondi();
+    if (ora >= prossimoTick_) {
+      EseguiTickLinea(ora);
+      return;
+    }
+    Piattaforma::DormiFinoA(static_cast<int64_t>(std::ceil(prossimoTick_ * 1000.0)));
+  }
+}
+
+void OrologioSistema::EseguiTickLinea(double ora) {
+  // A late tick is not made up for: the next one comes a period after this one, or as
+  // many as the link has nothing to do in.
+  TickLinea();
+  const int periodi = ProssimoTickLineaMs ? std::max(1, ProssimoTickLineaMs()) : 1;
+  prossimoTick_ = ora + PERIODO_TICK_US * periodi;
+  ora = Microsecondi();
+  if (ora >= prossimoRidisegno_) {
+    prossimoRidisegno_ = ora + PERIODO_RIDISEGNO_US;
+    if (PompaMessaggi* p = Pompa::Attuale()) p->Ridisegna();
+  }
 }
 
 void OrologioSistema::AttendiSoloLinea(double istante) {
@@ -66,17 +100,8 @@ void OrologioSistema::AttendiSoloLinea(double istante) {
   for (;;) {
     double ora = Microsecondi();
     if (ora >= prossimoTick_) {
-      // A late tick is not made up for: the next one comes a period after this one, or
-      // as many as the link has nothing to do in.
-      TickLinea();
-      const int periodi = ProssimoTickLineaMs ? std::max(1, ProssimoTickLineaMs()) : 1;
-      prossimoTick_ = ora + PERIODO_TICK_US * periodi;
+      EseguiTickLinea(ora);
       ora = Microsecondi();
-      if (ora >= prossimoRidisegno_) {
-        prossimoRidisegno_ = ora + PERIODO_RIDISEGNO_US;
-        if (PompaMessaggi* p = Pompa::Attuale()) p->Ridisegna();
-        ora = Microsecondi();
-      }
     }
     if (ora >= istante) return;
     // Asleep to the next tick or the end: a tick needs no precision of the clock (its

@@ -29,7 +29,7 @@ class OrologioSecondaLinea {
   // A wait for the line up to the link's next tick, that tick included: what only a
   // tick can change (an exchange's end) is looked at again once it has run. A clock
   // without a link tick of its own waits one millisecond.
-  void AttendiTickLinea() { AttendiLineaFinoA(FineProssimoTickLinea()); }
+  void AttendiTickLinea();
   // True inside a wait for the line (also inside a tick that such a wait runs).
   bool InAttesaLinea() const { return attesaLinea_ > 0; }
   // The link's tick as the main window runs it (set by the window for its lifetime),
@@ -52,8 +52,8 @@ class OrologioSecondaLinea {
   // The wait of AttendiLineaFinoA. By default a clock without a link tick of its own
   // waits as Attendi does.
   virtual void AttendiSoloLinea(double istante) { Attendi(istante - Microsecondi()); }
-  // The end of AttendiTickLinea's wait.
-  virtual double FineProssimoTickLinea() { return Microsecondi() + 1000; }
+  // The wait of AttendiTickLinea. By default a millisecond, as AttendiSoloLinea waits it.
+  virtual void AttendiSoloTickLinea() { AttendiSoloLinea(Microsecondi() + 1000); }
 
  private:
   int attesaLinea_ = 0;
@@ -71,9 +71,12 @@ class OrologioSistema final : public OrologioSecondaLinea {
 
  protected:
   void AttendiSoloLinea(double istante) override;
-  double FineProssimoTickLinea() override;
+  void AttendiSoloTickLinea() override;
 
  private:
+  // The link's tick now, the time of the next one, and the repaints when due.
+  void EseguiTickLinea(double ora);
+
   double prossimoTick_ = 0;
   double prossimoRidisegno_ = 0;
   CadenzaByte cadenza_;
