@@ -272,9 +272,7 @@ bool ClsComm::SendMsg(std::string_view trama) {
     const auto byte = static_cast<uint8_t>(frame[i]);
     uint32_t scritti = 0;
     bool fallita = false;
-    // Each byte's gap runs from the moment the byte goes out, on the clock: the next
-    // byte follows one gap after it, never sooner.
-    const double momento = Ora();
+    double momento = 0;
     if (!IsOpen()) {
       // The port was closed under the send: nothing is written on a closed handle.
       UltimoErroreSistema = EBADF;
@@ -295,6 +293,7 @@ bool ClsComm::SendMsg(std::string_view trama) {
         esito = Esito::Interrotto;
         break;
       }
+      momento = Ora();
       st = p.ScriviFtdi(byte, scritti);
       ByteWitn = static_cast<int32_t>(scritti);
       FtStatus = static_cast<int32_t>(st);
@@ -319,12 +318,16 @@ bool ClsComm::SendMsg(std::string_view trama) {
         esito = Esito::Interrotto;
         break;
       }
+      momento = Ora();
       const bool scritto = p.ScriviCom(byte, scritti);
       ByteWitn = static_cast<int32_t>(scritti);
       FtStatus = scritto ? 1 : 0;
       fallita = !scritto;
       if (fallita) TracciaErroreCom("WriteFile Send", "", p.UltimoErroreCom());
     }
+    // Each byte's gap runs from the moment the byte goes out, on the clock: the next
+    // byte follows one gap after it, never sooner, even when this one was held up by
+    // the queue's check before its write.
     c_.Orologio.AttendiLineaFinoA(momento + AttesaByteTx_usec);
     if (fallita) esito = Esito::ErroreScrittura;
   }
