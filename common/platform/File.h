@@ -7,6 +7,7 @@
 // exist with its exact name is looked up case-insensitively in its folder, so
 // "\LNG\" and "\lng\" name the same folder.
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,10 @@ bool ScriviFileAtomico(std::string_view percorso, std::string_view dati, std::st
 // call fails. The copy is written as ScriviFileAtomico writes.
 bool CopiaFile(std::string_view origine, std::string_view destinazione, bool sovrascrivi,
                std::string* errore = nullptr);
+
+// True while an open file still has a name in its folder: false once it was deleted
+// (or replaced) under the program that holds it open.
+bool FileConNome(std::FILE* file);
 
 // Removes a file. True when it is gone afterwards.
 bool CancellaFile(std::string_view percorso);

@@ -207,6 +207,11 @@ bool CopiaFile(std::string_view origine, std::string_view destinazione, bool sov
   return ScriviFileAtomico(dest, dati, errore);
 }
 
+bool FileConNome(std::FILE* file) {
+  struct stat st {};
+  return file && fstat(fileno(file), &st) == 0 && st.st_nlink > 0;
+}
+
 bool CancellaFile(std::string_view percorso) {
   std::string p = PercorsoNativo(percorso);
   if (unlink(p.c_str()) == 0) return true;

@@ -1,13 +1,14 @@
 #include "common/platform/SysfsUsb_linux.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <string_view>
 
 namespace Piattaforma::Sysfs {
 namespace {
@@ -54,7 +55,17 @@ std::string LeggiRiga(const std::string& percorso) {
 }
 
 bool DatiUsb(const std::string& radice, const std::string& nome, TerminaleUsb& t) {
-  std::string dispositivo = PercorsoReale(radice + "/class/tty/" + nome + "/device");
+  // Most terminals (the consoles, the pseudo-terminals) are virtual and have no
+  // device: their entry's link tells, where resolving the device's path would take a
+  // look at each of its parts.
+  const std::string voce = radice + "/class/tty/" + nome;
+  char destinazione[PATH_MAX];
+  const ssize_t n = readlink(voce.c_str(), destinazione, sizeof destinazione - 1);
+  if (n > 0 && std::string_view(destinazione, static_cast<size_t>(n)).find("/virtual/") != std::string_view::npos)
+    return false;
+  const std::string collegamento = voce + "/device";
+  if (access(collegamento.c_str(), F_OK) != 0) return false;
+  std::string dispositivo = PercorsoReale(collegamento);
   if (dispositivo.empty()) return false;
   // Walk up from the terminal's device: the first folder with bInterfaceNumber is
   // the USB interface, the first with idVendor is the USB device.

@@ -58,6 +58,7 @@ void OrologioSistema::AttendiSoloTickLinea() {
     return;
   }
   // Asleep to the next tick, which runs before the wait ends: never a wait with no tick.
+  RiprogrammaTick();
   for (;;) {
     const double ora = Microsecondi();
     if (ora >= prossimoTick_) {
@@ -68,9 +69,15 @@ void OrologioSistema::AttendiSoloTickLinea() {
   }
 }
 
+void OrologioSistema::RiprogrammaTick() {
+  if (!ProssimoTickLineaMs || ultimoTick_ <= 0) return;
+  prossimoTick_ = std::min(prossimoTick_, ultimoTick_ + PERIODO_TICK_US * std::max(1, ProssimoTickLineaMs()));
+}
+
 void OrologioSistema::EseguiTickLinea(double ora) {
   // A late tick is not made up for: the next one comes a period after this one, or as
   // many as the link has nothing to do in.
+  ultimoTick_ = ora;
   TickLinea();
   const int periodi = ProssimoTickLineaMs ? std::max(1, ProssimoTickLineaMs()) : 1;
   prossimoTick_ = ora + PERIODO_TICK_US * periodi;
@@ -97,6 +104,7 @@ void OrologioSistema::AttendiSoloLinea(double istante) {
                           static_cast<int64_t>((istante - ora) * 1000.0), fineNs);
     return;
   }
+  RiprogrammaTick();
   for (;;) {
     double ora = Microsecondi();
     if (ora >= prossimoTick_) {

@@ -76,7 +76,12 @@ class OrologioSistema final : public OrologioSecondaLinea {
  private:
   // The link's tick now, the time of the next one, and the repaints when due.
   void EseguiTickLinea(double ora);
+  // The next tick brought forward to what the link's state now asks: the state may
+  // have changed since the last tick planned it (an exchange begun after a long idle
+  // sleep).
+  void RiprogrammaTick();
 
+  double ultimoTick_ = 0;
   double prossimoTick_ = 0;
   double prossimoRidisegno_ = 0;
   CadenzaByte cadenza_;

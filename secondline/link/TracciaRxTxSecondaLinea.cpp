@@ -1,5 +1,6 @@
 #include "secondline/link/TracciaRxTxSecondaLinea.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -75,14 +76,28 @@ std::string TracciaRxTxSecondaLinea::Righe(double microsecondi, std::string_view
 }
 
 void TracciaRxTxSecondaLinea::Aggiungi(const std::string& righe) {
-  const std::string p = Piattaforma::PercorsoNativo(Percorso());
-  long dimensione = 0;
-  if (std::FILE* f = std::fopen(p.c_str(), "ab")) {
-    std::fwrite(righe.data(), 1, righe.size(), f);
-    dimensione = std::ftell(f);
-    std::fclose(f);
+  // A file deleted under the open one is made again.
+  if (file_ && !Piattaforma::FileConNome(file_)) Chiudi();
+  if (!file_) {
+    file_ = std::fopen(Piattaforma::PercorsoNativo(Percorso()).c_str(), "ab");
+    if (!file_) return;
+    dimensione_ = std::fseek(file_, 0, SEEK_END) == 0 ? static_cast<uint64_t>(std::max(0L, std::ftell(file_))) : 0;
   }
-  if (limite_ > 0 && dimensione > 0 && static_cast<uint64_t>(dimensione) > limite_) Ricrea(titolo_);
+  // Each event is handed to the system at once: it survives the program.
+  const size_t scritti = std::fwrite(righe.data(), 1, righe.size(), file_);
+  dimensione_ += scritti;
+  if (scritti != righe.size() || std::fflush(file_) != 0) {
+    // A failed write is tried again by the next event on the file opened anew.
+    Chiudi();
+    return;
+  }
+  if (limite_ > 0 && dimensione_ > limite_) Ricrea(titolo_);
+}
+
+void TracciaRxTxSecondaLinea::Chiudi() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  dimensione_ = 0;
 }
 
 void TracciaRxTxSecondaLinea::ChiudiRipetizioni() {
@@ -128,16 +143,21 @@ void TracciaRxTxSecondaLinea::FineGruppo() {
   righeGruppo_.clear();
 }
 
-TracciaRxTxSecondaLinea::~TracciaRxTxSecondaLinea() { ChiudiRipetizioni(); }
+TracciaRxTxSecondaLinea::~TracciaRxTxSecondaLinea() {
+  ChiudiRipetizioni();
+  Chiudi();
+}
 
 void TracciaRxTxSecondaLinea::Ricrea(std::string_view titolo) {
   // The count of a repeated failure goes with the part it belongs to.
   ChiudiRipetizioni();
+  Chiudi();
   if (Piattaforma::FileLeggibile(Percorso())) Piattaforma::CopiaFile(Percorso(), PercorsoUltima(), true);
   Riparti(titolo);
 }
 
 void TracciaRxTxSecondaLinea::Riparti(std::string_view titolo, std::string_view righeSeguenti) {
+  Chiudi();
   titolo_ = std::string(titolo);
   // A new file: its first failure is written whole.
   ripetizioni_ = 0;

@@ -22,6 +22,7 @@
 //   "<ms> Repeated <n> times: <the group's first tag>"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -81,6 +82,11 @@ class TracciaRxTxSecondaLinea {
   std::string cartellaRadice_;
   OrologioSecondaLinea& orologio_;
   std::string titolo_;  // of the opening line, for a trace begun anew
+  // The file, kept open between events (a line is written several times a second):
+  // closed before it is copied or begun anew, opened again by the next event.
+  void Chiudi();
+  std::FILE* file_ = nullptr;
+  uint64_t dimensione_ = 0;  // its size, counted as it is written
   uint64_t limite_ = TracciaRxTx::LIMITE_PREDEFINITO_KB * 1024;
   bool inGruppo_ = false;
   // The open group's events (tag and text, no time) and their lines as written.

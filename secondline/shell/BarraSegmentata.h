@@ -28,6 +28,7 @@ class BarraSegmentata {
   int32_t LarghezzaSegmento() const { return larghezzaSegmento_; }
   size_t Segmenti() const { return accesi_.size(); }
   bool Acceso(size_t k) const { return k < accesi_.size() && accesi_[k]; }
+  const std::vector<bool>& Accesi() const { return accesi_; }
 
  private:
   int16_t maxVal_ = 100;

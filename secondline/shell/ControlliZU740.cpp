@@ -1,13 +1,18 @@
 #include "secondline/shell/ControlliZU740.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
+#include <unordered_map>
 
 #include "common/ui/Colori.h"
 #include "common/ui/TestoQt.h"
@@ -48,7 +53,44 @@ std::string Nome(std::string_view nome, int indice) {
 QWidget* Trova(QWidget& radice, std::string_view nome, int indice) {
   const QString n = QString::fromStdString(Nome(nome, indice));
   if (radice.objectName() == n) return &radice;
-  return radice.findChild<QWidget*>(n);
+  // The live steps look controls up several times a second and a search walks the
+  // whole window: a control found is remembered for as long as it lives, keeps its
+  // name and stays under the same root.
+  struct Chiave {
+    const QWidget* Radice;
+    QString Nome;
+    bool operator==(const Chiave&) const = default;
+  };
+  struct Hash {
+    size_t operator()(const Chiave& k) const {
+      return std::hash<const void*>()(k.Radice) ^ static_cast<size_t>(qHash(k.Nome));
+    }
+  };
+  static std::unordered_map<Chiave, QPointer<QWidget>, Hash> trovati;
+  const Chiave chiave{&radice, n};
+  if (const auto it = trovati.find(chiave); it != trovati.end()) {
+    QWidget* w = it->second.data();
+    bool sotto = false;
+    for (const QWidget* p = w ? w->parentWidget() : nullptr; p && !sotto; p = p->parentWidget()) sotto = p == &radice;
+    if (sotto && w->objectName() == n) return w;
+    trovati.erase(it);
+  }
+  QWidget* w = radice.findChild<QWidget*>(n);
+  if (w) trovati[chiave] = w;
+  return w;
+}
+
+void CaselleOpache(QWidget& radice) {
+  for (QLineEdit* e : radice.findChildren<QLineEdit*>()) {
+    // A combo's or spin box's own box is painted by its owner.
+    if (qobject_cast<QComboBox*>(e->parentWidget()) || qobject_cast<QAbstractSpinBox*>(e->parentWidget())) continue;
+    e->setBackgroundRole(QPalette::Window);
+    e->setAutoFillBackground(true);
+  }
+}
+
+void ImpostaTestoCasella(QLineEdit& casella, const QString& testo) {
+  if (casella.text() != testo) casella.setText(testo);
 }
 
 QList<QWidget*> Elementi(QWidget& radice, std::string_view nome) {
@@ -72,6 +114,12 @@ uint32_t ColoreSfondo(const QWidget& w) {
 }
 
 void ImpostaColoreSfondo(QWidget& w, uint32_t colore) {
+  // The live steps set the same colours several times a second: a colour the control
+  // already has changes nothing.
+  const QPalette::ColorRole ruolo = RuoloSfondo(w);
+  if (w.property(PROP_SFONDO) == QVariant(colore) && w.palette().color(ruolo) == Colori::ColoreQt(colore) &&
+      (ruolo != QPalette::Window || w.autoFillBackground()))
+    return;
   w.setProperty(PROP_SFONDO, colore);
   QPalette p = w.palette();
   p.setColor(RuoloSfondo(w), Colori::ColoreQt(colore));
@@ -86,6 +134,8 @@ uint32_t ColoreTesto(const QWidget& w) {
 }
 
 void ImpostaColoreTesto(QWidget& w, uint32_t colore) {
+  if (w.property(PROP_TESTO) == QVariant(colore) && w.palette().color(RuoloTesto(w)) == Colori::ColoreQt(colore))
+    return;
   w.setProperty(PROP_TESTO, colore);
   QPalette p = w.palette();
   p.setColor(RuoloTesto(w), Colori::ColoreQt(colore));

@@ -6,10 +6,12 @@
 // as itself), appearance (1 raised, 0 flat) and caption.
 
 #include <QList>
+#include <QString>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+class QLineEdit;
 class QWidget;
 
 namespace ControlliZU740 {
@@ -20,6 +22,13 @@ inline constexpr int NESSUN_INDICE = -1;
 std::string Nome(std::string_view nome, int indice = NESSUN_INDICE);
 // The control under `radice` (itself included); nullptr when none.
 QWidget* Trova(QWidget& radice, std::string_view nome, int indice = NESSUN_INDICE);
+// Every text box under radice fills its own rectangle with the colour behind it
+// before it draws itself: a new text repaints the box alone, not the frames,
+// page and window under it.
+void CaselleOpache(QWidget& radice);
+// A text box's text, set only when it differs: setting the same text again lays it
+// out and repaints it all the same.
+void ImpostaTestoCasella(QLineEdit& casella, const QString& testo);
 // Every element of the array `nome` under `radice`.
 QList<QWidget*> Elementi(QWidget& radice, std::string_view nome);
 

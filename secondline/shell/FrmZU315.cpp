@@ -169,6 +169,7 @@ FrmZU315::FrmZU315(ContestoSecondaLinea& c, FabbricaFinestreZU740& fabbrica, QWi
     if (!checkTabInCorso_) SstMain_Click();
   });
   Passo([&] { taratura_ = fabbrica_.Taratura(*ambiente_); });
+  ControlliZU740::CaselleOpache(*this);
   qApp->installEventFilter(this);
   // The link's waits run this window's link tick and nothing else, while it runs.
   c_.Orologio.TickLinea = [this] {
@@ -287,6 +288,9 @@ void FrmZU315::CreaControlli() {
     t->setReadOnly(true);
     t->setFrame(false);
     t->setFocusPolicy(Qt::NoFocus);
+    // Filled with its own colour: a new text repaints the box alone, not the bar
+    // and window under it.
+    t->setAutoFillBackground(true);
     TxtStatusBar[static_cast<size_t>(i)] = t;
   }
   ControlliZU740::ImpostaColoreSfondo(*TxtStatusBar[0], FACCIA_PULSANTE);
@@ -315,7 +319,12 @@ void FrmZU315::CreaControlli() {
   Timer2 = new QTimer(this);
   Timer2->setTimerType(Qt::PreciseTimer);
   Timer2->setInterval(14);
-  connect(Timer2, &QTimer::timeout, this, [this] { timer_.Timer2_Timer(); });
+  connect(Timer2, &QTimer::timeout, this, [this] {
+    timer_.Timer2_Timer();
+    // A click or a step may have made Timer1's next tick due sooner than its sleep.
+    const int ms = timer_.ProssimoTickMs();
+    if (Timer1->isActive() && Timer1->remainingTime() > ms) Timer1->start(ms);
+  });
   Timer3 = new QTimer(this);
   Timer3->setTimerType(Qt::PreciseTimer);
   Timer3->setInterval(250);

@@ -75,17 +75,22 @@ void LogicaTimerZU315::Timer1_Timer() {
     if (p.ComState == COM_OFFLINE) LavoroOffline();
   }
   Passo([&] { ModComm::GestisciStatoComunicazione(c_); });
-  // The status bar at a pace the eye can follow: at once when the link's state
-  // changes, otherwise every TICK_STATO_COM ticks. Refreshed every millisecond, the
-  // reply wait's dots alone repainted the box some 400 times a second, which cost more
-  // than the whole link.
+  // The status bar at a pace the eye can follow: every TICK_STATO_COM ticks, and at
+  // once when the link leaves the exchange's own cycle (free, sending, awaiting the
+  // reply) or comes back to it, or a reply wait runs out. That cycle turns some ten
+  // times a second: shown at each of its changes, the box was set and repainted about
+  // thirty times a second, more than the eye can read and a good part of the idle
+  // tool's work.
   // The ticks are counted on the clock (a tick that comes later than a millisecond
   // after the one before counts for every millisecond it stands for).
   const double ora = c_.Orologio.Microsecondi();
   if (ultimoTick_ > 0) tickStatoCom_ += std::max(1, static_cast<int>((ora - ultimoTick_) / 1000.0));
   ultimoTick_ = ora;
-  if (p.ComState != statoComMostrato_ || tickStatoCom_ >= TICK_STATO_COM) {
+  auto nelCiclo = [](int stato) { return stato == COM_LIBERA || stato == COM_INVIO || stato == COM_ATTESA; };
+  const bool salto = p.ComState != statoComMostrato_ && !(nelCiclo(p.ComState) && nelCiclo(statoComMostrato_));
+  if (salto || p.SenzaRisposta != senzaRispostaMostrata_ || tickStatoCom_ >= TICK_STATO_COM) {
     statoComMostrato_ = p.ComState;
+    senzaRispostaMostrata_ = p.SenzaRisposta;
     tickStatoCom_ = 0;
     Passo([&] { v_.AggiornaStatoCom(); });
   }

@@ -124,9 +124,9 @@ class LogicaTimerZU315 {
   double ContatoreBlocco3 = 53;
   double ContatoreIndirizzi = 101;
 
-  // Timer1 refreshes the status bar on a change of the link's state and otherwise
-  // every this many ticks.
-  static constexpr int TICK_STATO_COM = 16;
+  // Timer1 refreshes the status bar every this many ticks, and at once when the link's
+  // state leaves or rejoins the exchange's cycle.
+  static constexpr int TICK_STATO_COM = 250;
 
  private:
   void LavoroOffline();
@@ -139,6 +139,7 @@ class LogicaTimerZU315 {
   TrasferimentiParametri& t_;
   int gestoriInCorso_ = 0;
   int statoComMostrato_ = -1;
+  bool senzaRispostaMostrata_ = false;
   int tickStatoCom_ = 0;
   double ultimoTick_ = 0;
 };

@@ -365,8 +365,8 @@ void PaginaGenerale::IstanzaInj(int16_t nInj) {
 }
 
 void PaginaGenerale::AggiornaGiri() {
-  TxtRpm[0]->setText(Q(L::AggiornaGiri(live_, c_.Dati.TempoReale, c_.SeparatoreDecimale)));
-  if (TxtRpm[1]) TxtRpm[1]->setText(TxtRpm[0]->text());
+  ControlliZU740::ImpostaTestoCasella(*TxtRpm[0], Q(L::AggiornaGiri(live_, c_.Dati.TempoReale, c_.SeparatoreDecimale)));
+  if (TxtRpm[1]) ControlliZU740::ImpostaTestoCasella(*TxtRpm[1], TxtRpm[0]->text());
 }
 
 void PaginaGenerale::AggiornaTempiIniezione() {
@@ -375,10 +375,10 @@ void PaginaGenerale::AggiornaTempiIniezione() {
     InjPetBar[i]->SetValore(r.BarraBenzina[i]);
     InjGasBar[i]->SetValore(r.BarraGas[i]);
   }
-  if (TxtInjTimeGas[1]) TxtInjTimeGas[1]->setText(Q(r.Gas1));
-  if (TxtInjTimePet[1]) TxtInjTimePet[1]->setText(Q(r.Benzina1));
-  if (r.Gas0) TxtInjTimeGas[0]->setText(Q(*r.Gas0));
-  if (r.Benzina0) TxtInjTimePet[0]->setText(Q(*r.Benzina0));
+  if (TxtInjTimeGas[1]) ControlliZU740::ImpostaTestoCasella(*TxtInjTimeGas[1], Q(r.Gas1));
+  if (TxtInjTimePet[1]) ControlliZU740::ImpostaTestoCasella(*TxtInjTimePet[1], Q(r.Benzina1));
+  if (r.Gas0) ControlliZU740::ImpostaTestoCasella(*TxtInjTimeGas[0], Q(*r.Gas0));
+  if (r.Benzina0) ControlliZU740::ImpostaTestoCasella(*TxtInjTimePet[0], Q(*r.Benzina0));
 }
 
 void PaginaGenerale::AggiornaLambda() {
@@ -395,9 +395,9 @@ void PaginaGenerale::AggiornaLambda() {
     if (QWidget* w = ControlliZU740::Trova(*a_.Proprietario(), "LblCalLambda")) w->setVisible(r.Visibile);
   }
   if (!r.Visibile) return;
-  TxtLambda[0]->setText(Q(r.Testo));
+  ControlliZU740::ImpostaTestoCasella(*TxtLambda[0], Q(r.Testo));
   ShpLambda1->setVisible(true);
-  if (TxtLambda[1]) TxtLambda[1]->setText(TxtLambda[0]->text());
+  if (TxtLambda[1]) ControlliZU740::ImpostaTestoCasella(*TxtLambda[1], TxtLambda[0]->text());
   if (r.SinistraCursore) ShpLambda1->move(Twips::InPixel(*r.SinistraCursore), ShpLambda1->y());
 }
 
@@ -426,7 +426,8 @@ void PaginaGenerale::AggiornaSpieStato() {
   spia(*CkbKey, t.Chiave);
   spia(*CkbeV_01, t.Elettrovalvola);
   if (QWidget* w = ControlliZU740::Trova(*a_.Proprietario(), "TxtStatusBar", 2)) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(Q(L::TestoOrologio(c_.Comm.TimeCom())));
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+      ControlliZU740::ImpostaTestoCasella(*e, Q(L::TestoOrologio(c_.Comm.TimeCom())));
   }
   const bool compensazione = L::CompensazioneAttiva(c_.TabelleEcu);
   LblCompAttiva->setVisible(compensazione);
@@ -445,17 +446,20 @@ void PaginaGenerale::AggiornaSpieStato() {
 
 void PaginaGenerale::AggiornaTemperature() {
   const auto r = L::TestiTemperature(c_.Dati.TempoReale, ControlliZU740::Tag(*TxtTmpGas[0]), c_.SeparatoreDecimale);
-  for (QLineEdit* t : TxtTmpVap) if (t) t->setText(Q(r.Vaporizzatore));
-  for (QLineEdit* t : TxtTmpGas) if (t) t->setText(Q(r.Gas));
+  for (QLineEdit* t : TxtTmpVap)
+    if (t) ControlliZU740::ImpostaTestoCasella(*t, Q(r.Vaporizzatore));
+  for (QLineEdit* t : TxtTmpGas)
+    if (t) ControlliZU740::ImpostaTestoCasella(*t, Q(r.Gas));
 }
 
 void PaginaGenerale::AggiornaPressione() {
   const QString testo = Q(L::TestoPressione(c_.Dati, c_.SeparatoreDecimale));
-  for (QLineEdit* t : TxtPressure) if (t) t->setText(testo);
+  for (QLineEdit* t : TxtPressure)
+    if (t) ControlliZU740::ImpostaTestoCasella(*t, testo);
 }
 
 void PaginaGenerale::AggiornaTensioneAlimentazione() {
-  TxtSupply->setText(Q(L::TestoAlimentazione(c_.Dati.TempoReale, c_.SeparatoreDecimale)));
+  ControlliZU740::ImpostaTestoCasella(*TxtSupply, Q(L::TestoAlimentazione(c_.Dati.TempoReale, c_.SeparatoreDecimale)));
 }
 
 void PaginaGenerale::SegnalaAttesaTaratura() {

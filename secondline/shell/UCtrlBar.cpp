@@ -10,6 +10,8 @@ constexpr int TWIP_PER_PIXEL = 15;
 }
 
 UCtrlBar::UCtrlBar(QWidget* genitore) : QWidget(genitore) {
+  // The bar paints every pixel of itself: nothing under it is repainted with it.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   resize(840 / TWIP_PER_PIXEL, 285 / TWIP_PER_PIXEL);
 }
 
@@ -37,8 +39,10 @@ void UCtrlBar::resizeEvent(QResizeEvent* e) {
 
 void UCtrlBar::SetValore(double v) {
   valore_ = v;
+  const std::vector<bool> prima = barra_.Accesi();
   barra_.ImpostaValore(v);
-  update();
+  // Repainted only when a segment changed.
+  if (barra_.Accesi() != prima) update();
 }
 
 void UCtrlBar::SetStepBorder(int16_t stile) {

@@ -1072,6 +1072,43 @@ TEST(FinestraZU740, PaginaGeneraleDispostaPerDimensione) {
   }
 }
 
+// Connected to an ECU whose values stand still, the live page and the strip repaint
+// nothing: a value written again as it stands (a box's text, a bar's segments, a
+// lamp's colour) does not redraw its control, nor the frames and page under it.
+TEST(FinestraZU740, ValoriFermiNonRidisegnati) {
+  BancoFinestra b(1);
+  b.Avvia();
+  ASSERT_TRUE(b.Letto());
+  // The first reading complete, then every live step run after it (the slowest, the
+  // supply's, comes every 54th tick: 756 ms).
+  ASSERT_TRUE(Attendi([&] { return !b.c->Dati.RicaricaPagineBlocco3; }, 5000));
+  Attendi([] { return false; }, 1200);
+  struct Ridisegni : QObject {
+    std::map<std::string, int> Conti;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++Conti[o->objectName().toStdString()];
+      return false;
+    }
+  } ridisegni;
+  QWidget* pagina = b.f->Pagina(IdPagina::Generale);
+  ASSERT_TRUE(pagina);
+  ASSERT_TRUE(pagina->isVisible());
+  std::set<std::string> sotto;
+  for (QWidget* w : pagina->findChildren<QWidget*>()) sotto.insert(w->objectName().toStdString());
+  for (QWidget* w : b.f->FrmParametri->findChildren<QWidget*>()) sotto.insert(w->objectName().toStdString());
+  sotto.insert(pagina->objectName().toStdString());
+  sotto.insert("FrmParametri");
+  qApp->installEventFilter(&ridisegni);
+  Attendi([] { return false; }, 2000);
+  qApp->removeEventFilter(&ridisegni);
+  for (const auto& [nome, n] : ridisegni.Conti) {
+    if (!nome.empty() && sotto.count(nome)) ADD_FAILURE() << nome << " repainted " << n << " times";
+  }
+  // The link went on meanwhile: the values were written again.
+  EXPECT_EQ(b.c->Comm.ComState == COM_LIBERA || b.c->Comm.ComState == COM_INVIO || b.c->Comm.ComState == COM_ATTESA,
+            true);
+}
+
 // With the timers running against the simulated ECU's demo engine, the page follows
 // it (rpm, times, supply, the key lamp) and the strip repeats it; a press on the fuel
 // switch reaches the ECU: block 2 asks for gas, nothing else in it changed.

@@ -505,3 +505,28 @@ TEST(OrologioSistema, AttesaDelTickLineaFinoAlTick) {
   EXPECT_GE(o.Microsecondi() - prima, 1000);
   EXPECT_EQ(tick, 4);
 }
+
+// A tick planned far off while the link was idle is brought forward when a wait
+// begins in a state that needs it sooner (an exchange begun meanwhile): the reply is
+// not read a whole idle sleep late.
+TEST(OrologioSistema, TickLontanoAnticipatoDalloStatoNuovo) {
+  OrologioSistema o;
+  int tick = 0;
+  int dovutoMs = 250;
+  o.TickLinea = [&] { ++tick; };
+  o.ProssimoTickLineaMs = [&] { return dovutoMs; };
+  o.AttendiTickLinea();  // the idle tick: the next one planned 250 ms on
+  ASSERT_EQ(tick, 1);
+  dovutoMs = 2;
+  const double inizio = o.Microsecondi();
+  o.AttendiTickLinea();
+  EXPECT_EQ(tick, 2);
+  EXPECT_LT(o.Microsecondi() - inizio, 100000);
+  // Likewise a long wait for the line runs its ticks at the new pace.
+  dovutoMs = 250;
+  o.AttendiTickLinea();
+  dovutoMs = 5;
+  const int prima = tick;
+  o.AttendiLinea(60000);
+  EXPECT_GE(tick - prima, 5);
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <regex>
 
 #include "common/ComandoEcu.h"
@@ -72,9 +73,17 @@ TEST(TracciaSecondaLinea, FileRicreatoEAggiuntoRigaPerRiga) {
       << aperta;
   orologio.Attendi(2500);
   traccia.ScriviLogRxTx("T ", "4102032161");
-  // Each event is in the file at once (opened, appended to and closed).
+  // Each event is in the file at once.
   EXPECT_EQ(LeggiTutto(cartella.File("BIN/RxTx.TXT")),
             aperta + "\"CMD_READ_FIRMWARE\"\r\n\"1000002 T 4102032161\"\r\n");
+  // A file deleted, or replaced, under the running trace is made again by the next event.
+  std::filesystem::remove(cartella.File("BIN/RxTx.TXT"));
+  traccia.ScriviLogRxTx("C ", "1");
+  EXPECT_EQ(LeggiTutto(cartella.File("BIN/RxTx.TXT")), "\"1000002 C 1\"\r\n");
+  cartella.Scrivi("BIN/RxTx.TXT.nuovo", "\"altra\"\r\n");
+  std::filesystem::rename(cartella.File("BIN/RxTx.TXT.nuovo"), cartella.File("BIN/RxTx.TXT"));
+  traccia.ScriviLogRxTx("C ", "2");
+  EXPECT_EQ(LeggiTutto(cartella.File("BIN/RxTx.TXT")), "\"altra\"\r\n\"1000002 C 2\"\r\n");
 }
 
 // A failure that repeats with nothing between is written once, then counted: the

@@ -404,34 +404,59 @@ TEST(LogicaTimerZU315, ChiusuraDopoLoScambioInCorso) {
   EXPECT_GE(b.vista.Scaricata, 1);
 }
 
-// The status bar follows every change of the link's state at the tick it happens,
-// and otherwise refreshes every 16th tick, not every millisecond.
+// The status bar refreshes every 250th tick, not every millisecond nor at each turn of
+// the exchange's own cycle (free, sending, awaiting the reply: some thirty changes a
+// second); a state outside that cycle, or a reply wait that ran out, is shown by the
+// tick that made it.
 TEST(LogicaTimerZU315, BarraDiStatoAlPassoDellOcchio) {
   BancoTimer b;
   ASSERT_TRUE(b.Connetti());
   b.vista.StatiMostrati.clear();
   b.c.Comm.ComState = COM_LIBERA;
-  b.orologio.Attendi(160000);  // 160 ticks, the link idle
-  EXPECT_GE(b.vista.StatiMostrati.size(), 9u);
-  EXPECT_LE(b.vista.StatiMostrati.size(), 11u);
-  // Each change of state is shown by the tick that made it.
-  std::vector<int> stati;
+  b.orologio.Attendi(1000000);  // a second, the link idle
+  EXPECT_GE(b.vista.StatiMostrati.size(), 3u);
+  EXPECT_LE(b.vista.StatiMostrati.size(), 5u);
+
+  // Exchanges for a second: the cycle turns at every one of them, the bar does not.
+  b.vista.StatiMostrati.clear();
+  int cambi = 0;
   b.orologio.Tick1 = [&] {
     const uint8_t prima = b.c.Comm.ComState;
-    const size_t mostrati = b.vista.StatiMostrati.size();
     b.timer.Timer1_Timer();
-    if (b.c.Comm.ComState != prima) {
-      EXPECT_EQ(b.vista.StatiMostrati.size(), mostrati + 1);
-      if (b.vista.StatiMostrati.size() > mostrati) {
-        EXPECT_EQ(b.vista.StatiMostrati.back(), b.c.Comm.ComState);
-      }
-      stati.push_back(b.c.Comm.ComState);
-    }
+    if (b.c.Comm.ComState != prima) ++cambi;
   };
-  b.r.RICH_LEGGI_MEM1 = RichiesteEcu::SI;
   b.r.EcuVerificata = true;
-  for (int i = 0; i < 8; ++i) b.Tick2();
-  EXPECT_FALSE(stati.empty());
+  for (int i = 0; i < 71; ++i) {
+    b.r.RICH_LEGGI_MEM1 = RichiesteEcu::SI;
+    b.Tick2();
+  }
+  EXPECT_GE(cambi, 12);
+  EXPECT_LE(b.vista.StatiMostrati.size(), 6u);
+
+  // Out of the cycle and back: each shown by the tick that made it.
+  struct Caso {
+    const char* nome;
+    std::function<void()> cambia;
+  } casi[] = {
+      {"link restarting", [&] { b.c.Comm.ComState = COM_RIAVVIO; }},
+      {"reply wait ran out", [&] { b.c.Comm.SenzaRisposta = true; }},
+      {"a good reply again", [&] { b.c.Comm.SenzaRisposta = false; }},
+  };
+  b.orologio.Tick1 = nullptr;
+  b.c.Comm.ComState = COM_LIBERA;
+  b.timer.Timer1_Timer();
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    const size_t mostrati = b.vista.StatiMostrati.size();
+    k.cambia();
+    const uint8_t stato = b.c.Comm.ComState;
+    b.timer.Timer1_Timer();
+    ASSERT_EQ(b.vista.StatiMostrati.size(), mostrati + 1);
+    // What the tick showed is the state it found (a restart may move on within it).
+    EXPECT_TRUE(b.vista.StatiMostrati.back() == stato || stato == COM_RIAVVIO);
+    b.c.Comm.ComState = COM_LIBERA;
+    b.timer.Timer1_Timer();
+  }
 }
 
 // While a reply is read the next tick comes when the bytes it still lacks could have
