@@ -4,7 +4,8 @@
 // window with its layout, Esc and "Update firmware" handing over to the update window;
 // the update run from that window's buttons, the ECU's memory read back after it; an
 // update interrupted by the ECU, told and offered again; the two-press Esc and the
-// Ctrl+Alt+U chord, never for an ECU too old to update.
+// Ctrl+Alt+U chord, never for an ECU too old to update; the pace of the block writes
+// with the installed link timing.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -103,12 +104,13 @@ std::string Parola(uint16_t v) { return {static_cast<char>(v & 0xFF), static_cas
 
 // The tool's tree as installed (English chosen before), its port COM1 with a short
 // reply wait and no gap between bytes; the simulated ECU there, with a program flash
-// over the zones of the installation's Flash.ini, replying at once.
+// over the zones of the installation's Flash.ini, replying at once. With the installed
+// timing: SetCom.ini as shipped, and the ECU's replies at the line's byte rate.
 struct BancoFinestreFirmware : BancoZU740::Banco {
   std::vector<GeneraFirmware::Settore> zone;
   GeneraFirmware::Opzioni immagine;
 
-  BancoFinestreFirmware() : BancoZU740::Banco(1, OpzioniBanco()) {
+  explicit BancoFinestreFirmware(bool tempiInstallati = false) : BancoZU740::Banco(1, OpzioniBanco(tempiInstallati)) {
     for (const std::string& r : ModCript::DividiRighe(Leggi(DATI + "/BIN/Flash.ini")))
       if (r.size() >= 18)
         zone.push_back({static_cast<uint32_t>(std::stoul(r.substr(1, 8), nullptr, 16)),
@@ -123,10 +125,14 @@ struct BancoFinestreFirmware : BancoZU740::Banco {
     Ferma();
     sim->Ferma();
   }
-  static BancoZU740::Opzioni OpzioniBanco() {
+  static BancoZU740::Opzioni OpzioniBanco(bool tempiInstallati) {
     BancoZU740::Opzioni o;
     o.FileLng = {"DefaultCng.Xar", "Italiano.diz"};
     o.FileBin = {"Flash.ini"};
+    if (tempiInstallati) {
+      o.SetCom = [](std::string& t) { t = Leggi(DATI + "/BIN/SetCom.ini"); };
+      return o;
+    }
     o.SetCom = [](std::string& t) {
       const std::string da = "[AttesaByteTx_usec]\r\n500\r\n";
       const size_t p = t.find(da);
@@ -407,6 +413,115 @@ TEST(FinestreFirmwareZU740, AggiornamentoInterrottoPoiRipreso) {
   EXPECT_EQ(b.Memoria().Collaudo, collaudo);
   ASSERT_TRUE(b.Letto());
   EXPECT_FALSE(b.f->Stato().RichiestaChiusura);
+}
+
+// With the installed timing (SetCom.ini as shipped: a 500 us gap after each byte, reply
+// bytes read 100 ms after the send, a 4 s watchdog) and the ECU replying at the line's
+// rate, each 137-byte block write goes out once, and the next never sooner than the
+// frame's gaps and the wait before reading. The link's ticks while a block awaits its
+// reply: the first one from the instant the reply may be read takes it (it is whole
+// in the queue by then), and none before that instant puts the next tick more than a
+// tick beyond it: the link reads the reply within a tick of its instant, as far as its
+// own schedule goes (how late a loaded machine wakes it is not looked at). The time
+// taken against the gaps and the wait is printed.
+TEST(FinestreFirmwareZU740, ScrittureDeiBlocchiAlPassoDeiTempiInstallati) {
+  // The program's fine sleeps, as it sets them at its start.
+  Piattaforma::ImpostaAtteseFini(true);
+  struct Ripristina {
+    ~Ripristina() { Piattaforma::ImpostaAtteseFini(false); }
+  } ripristina;
+  BancoFinestreFirmware b(true);
+  const std::string id = GeneraFirmware::Identita(2, 6, 1, 2, 2011, "P905 CUSTA C0001");
+  b.immagine = {};
+  b.immagine.Tratti = {{0xFF0000, GeneraFirmware::Riempimento(24 * 128, 3)},
+                       {0xFFE000, id + GeneraFirmware::Riempimento(128 - id.size(), 9)}};
+  b.immagine.IndirizzoInFondo = true;
+  b.cartella.Scrivi("ZU740/BIN/EcuInj905.frh", GeneraFirmware::TestoInChiaro(GeneraFirmware::Righe(b.immagine)));
+  b.Avvia();
+
+  // The window's link tick and its schedule, watched while a block write awaits its reply.
+  struct TickBlocco {
+    double Inizio = 0, Lettura = 0;  // when the tick began; when the reply may be read
+    bool Concluso = false;           // the tick took the reply
+    int ProssimoMs = 0;              // the next tick asked for, from this one
+  };
+  std::vector<TickBlocco> tick;
+  bool ultimoDiBlocco = false;
+  OrologioSecondaLinea& o = b.c->Orologio;
+  const auto tickFinestra = o.TickLinea;
+  const auto prossimoFinestra = o.ProssimoTickLineaMs;
+  ASSERT_TRUE(tickFinestra && prossimoFinestra);
+  o.TickLinea = [&] {
+    const ClsComm& p = b.c->Comm;
+    ultimoDiBlocco = p.ComState == COM_ATTESA && p.OutBuffer.size() == 137 &&
+                     static_cast<uint8_t>(p.OutBuffer[3]) == CMD_WRT_FLASH_ZONE;
+    TickBlocco k{o.Microsecondi(), p.InizioRicezione};
+    tickFinestra();
+    k.Concluso = p.ComState != COM_ATTESA;
+    if (ultimoDiBlocco) tick.push_back(k);
+  };
+  o.ProssimoTickLineaMs = [&] {
+    const int ms = prossimoFinestra();
+    if (ultimoDiBlocco) tick.back().ProssimoMs = ms;
+    ultimoDiBlocco = false;
+    return ms;
+  };
+  const bool chiusa = b.NellaFinestraAggiornamento(
+      [&](FrmUpdate& w) {
+        b.sim->AzzeraScambi();
+        Premi(w.CmdUpdate);
+        Premi(w.CmdUpdate);
+        EXPECT_EQ(w.Logica().StatoAggiornamento(), LogicaFrmUpdate::STATO_FINITO) << w.Logica().Errore();
+        Premi(w.CmdEsc);
+      },
+      60000);
+  o.TickLinea = tickFinestra;
+  o.ProssimoTickLineaMs = prossimoFinestra;
+  ASSERT_TRUE(chiusa);
+  EXPECT_TRUE(b.FlashEcu() == b.ImmagineAttesa()) << "the flash differs from the image";
+
+  int letture = 0;
+  for (const TickBlocco& k : tick) {
+    letture += k.Concluso;
+    if (k.Inizio >= k.Lettura) {
+      EXPECT_TRUE(k.Concluso) << "a tick " << k.Inizio - k.Lettura << " us after the reply could be read left it";
+    } else if (!k.Concluso) {
+      EXPECT_LE(k.Inizio + 1000.0 * k.ProssimoMs - k.Lettura, 1000.0)
+          << "us after the reply could be read, the next tick asked for by a tick " << k.Lettura - k.Inizio
+          << " us before it";
+    }
+  }
+  EXPECT_EQ(letture, 25);
+
+  const ClsComm& p = b.c->Comm;
+  ASSERT_EQ(p.AttesaByteTx_usec, 500);
+  ASSERT_EQ(p.Idle_usec, 100000);
+  std::vector<SimEcu::Scambio> blocchi;
+  for (const auto& s : b.sim->Scambi())
+    if (s.Richiesta.size() == 137 && static_cast<uint8_t>(s.Richiesta[3]) == CMD_WRT_FLASH_ZONE) blocchi.push_back(s);
+  ASSERT_EQ(blocchi.size(), 25u) << "each block written once";
+  auto indirizzo = [](const SimEcu::Scambio& s) {
+    const auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(s.Richiesta[i])); };
+    return b(5) << 16 | b(6) << 8 | b(7);
+  };
+  std::vector<double> rapporti;
+  double misurato = 0, atteso = 0;
+  for (size_t i = 0; i + 1 < blocchi.size(); ++i) {
+    if (blocchi[i].TempiRichiesta.empty() || blocchi[i + 1].TempiRichiesta.empty()) continue;
+    // Blocks side by side only: the erased ones between two stretches are not sent.
+    if (indirizzo(blocchi[i + 1]) != indirizzo(blocchi[i]) + 128) continue;
+    const double ciclo = static_cast<double>(blocchi[i + 1].TempiRichiesta.front() - blocchi[i].TempiRichiesta.front());
+    const double configurato = 137 * p.AttesaByteTx_usec + p.Idle_usec;
+    // The ECU stamps each byte as it wakes for it: a millisecond of slack.
+    EXPECT_GE(ciclo, configurato - 1000) << "block at " << std::hex << indirizzo(blocchi[i]);
+    rapporti.push_back(ciclo / configurato);
+    misurato += ciclo;
+    atteso += configurato;
+  }
+  ASSERT_GE(rapporti.size(), 20u);
+  std::sort(rapporti.begin(), rapporti.end());
+  std::printf("block writes: %zu cycles, median %.4f mean %.4f max %.4f of the gaps and the wait before reading\n",
+              rapporti.size(), rapporti[rapporti.size() / 2], misurato / atteso, rapporti.back());
 }
 
 // A newer image: the window opens before the main window has read anything. The
