@@ -122,9 +122,9 @@ void ImpostaColoreSfondo(QWidget& w, uint32_t colore) {
     return;
   w.setProperty(PROP_SFONDO, colore);
   QPalette p = w.palette();
-  p.setColor(RuoloSfondo(w), Colori::ColoreQt(colore));
+  p.setColor(ruolo, Colori::ColoreQt(colore));
   w.setPalette(p);
-  if (RuoloSfondo(w) == QPalette::Window) w.setAutoFillBackground(true);
+  if (ruolo == QPalette::Window) w.setAutoFillBackground(true);
 }
 
 uint32_t ColoreTesto(const QWidget& w) {

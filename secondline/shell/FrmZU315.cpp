@@ -288,9 +288,6 @@ void FrmZU315::CreaControlli() {
     t->setReadOnly(true);
     t->setFrame(false);
     t->setFocusPolicy(Qt::NoFocus);
-    // Filled with its own colour: a new text repaints the box alone, not the bar
-    // and window under it.
-    t->setAutoFillBackground(true);
     TxtStatusBar[static_cast<size_t>(i)] = t;
   }
   ControlliZU740::ImpostaColoreSfondo(*TxtStatusBar[0], FACCIA_PULSANTE);

@@ -1098,15 +1098,15 @@ TEST(FinestraZU740, ValoriFermiNonRidisegnati) {
   for (QWidget* w : b.f->FrmParametri->findChildren<QWidget*>()) sotto.insert(w->objectName().toStdString());
   sotto.insert(pagina->objectName().toStdString());
   sotto.insert("FrmParametri");
+  const size_t letture = b.Scambi(CMD_READ_MEM1);
   qApp->installEventFilter(&ridisegni);
   Attendi([] { return false; }, 2000);
   qApp->removeEventFilter(&ridisegni);
   for (const auto& [nome, n] : ridisegni.Conti) {
     if (!nome.empty() && sotto.count(nome)) ADD_FAILURE() << nome << " repainted " << n << " times";
   }
-  // The link went on meanwhile: the values were written again.
-  EXPECT_EQ(b.c->Comm.ComState == COM_LIBERA || b.c->Comm.ComState == COM_INVIO || b.c->Comm.ComState == COM_ATTESA,
-            true);
+  // The live data were read and written to the page again meanwhile.
+  EXPECT_GE(b.Scambi(CMD_READ_MEM1), letture + 10);
 }
 
 // With the timers running against the simulated ECU's demo engine, the page follows
