@@ -15,6 +15,7 @@
 #include "common/ui/PompaMessaggiQt.h"
 #include "common/ui/ServizioMessaggiQt.h"
 #include "secondline/FabbricaZU740.h"
+#include "secondline/shell/StileZU740.h"
 
 namespace ZU740 {
 
@@ -38,6 +39,7 @@ int EseguiProgramma(int argc, char** argv, const std::string& cartellaProgramma)
   // its window.
   app.setQuitOnLastWindowClosed(false);
   QApplication::setApplicationName("ZU740");
+  QApplication::setStyle(new StileZU740);
   Messaggi::ImpostaTitoloProgramma("ZU740");
 
   PompaMessaggiQt pompa;

@@ -8,7 +8,9 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <string_view>
+#include <unordered_set>
 
 namespace Piattaforma::Sysfs {
 namespace {
@@ -57,12 +59,23 @@ std::string LeggiRiga(const std::string& percorso) {
 bool DatiUsb(const std::string& radice, const std::string& nome, TerminaleUsb& t) {
   // Most terminals (the consoles, the pseudo-terminals) are virtual and have no
   // device: their entry's link tells, where resolving the device's path would take a
-  // look at each of its parts.
+  // look at each of its parts. A terminal's name belongs to its driver: one found
+  // virtual is virtual whenever it is listed, and the next count does not read its
+  // link again.
+  static std::mutex guardia;
+  static std::unordered_set<std::string> virtuali;
   const std::string voce = radice + "/class/tty/" + nome;
+  {
+    const std::lock_guard<std::mutex> blocco(guardia);
+    if (virtuali.count(voce)) return false;
+  }
   char destinazione[PATH_MAX];
   const ssize_t n = readlink(voce.c_str(), destinazione, sizeof destinazione - 1);
-  if (n > 0 && std::string_view(destinazione, static_cast<size_t>(n)).find("/virtual/") != std::string_view::npos)
+  if (n > 0 && std::string_view(destinazione, static_cast<size_t>(n)).find("/virtual/") != std::string_view::npos) {
+    const std::lock_guard<std::mutex> blocco(guardia);
+    virtuali.insert(voce);
     return false;
+  }
   const std::string collegamento = voce + "/device";
   if (access(collegamento.c_str(), F_OK) != 0) return false;
   std::string dispositivo = PercorsoReale(collegamento);

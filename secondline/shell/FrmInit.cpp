@@ -156,6 +156,10 @@ void FrmInit::ElaboraMsgCom() {
   }
 }
 
+bool FrmInit::NascostaFerma() const {
+  return !isVisible() && (s_.ModoOffline || (c_.Comm.FlagRicercaCom == 255 && !s_.LetturaInizialeInCorso));
+}
+
 void FrmInit::Timer1_Timer() {
   Passo([&] {
     const std::string& testo = tipoMessaggio_ == TIPO_RICERCA ? TestoRicerca : TestoAttesa;

@@ -32,6 +32,8 @@ class FrmInit : public QWidget {
   // Shown during a search (its text) or the first reading, hidden offline and
   // otherwise.
   void ElaboraMsgCom();
+  // Hidden, and ElaboraMsgCom would leave it so.
+  bool NascostaFerma() const;
 
   int TipoMessaggio() const { return tipoMessaggio_; }
   // 0 and 3 are taken; any other value is ignored.

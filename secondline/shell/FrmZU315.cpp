@@ -21,13 +21,16 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
 #include "common/platform/File.h"
+#include "common/platform/Orologio.h"
 #include "common/platform/RichiestaUscita.h"
 #include "common/ui/Colori.h"
 #include "common/ui/TestoQt.h"
@@ -315,12 +318,24 @@ void FrmZU315::CreaControlli() {
   });
   Timer2 = new QTimer(this);
   Timer2->setTimerType(Qt::PreciseTimer);
-  Timer2->setInterval(14);
+  Timer2->setInterval(INTERVALLO_TIMER2_MS);
   connect(Timer2, &QTimer::timeout, this, [this] {
+    const int64_t venuta = Piattaforma::NanosecondiMonotoni();
+    // The steps slept over are counted down, then this one runs.
+    const int muti = std::exchange(passiMutiTimer2_, 0);
+    timer_.ContaPassiMuti(muti);
     timer_.Timer2_Timer();
     // A click or a step may have made Timer1's next tick due sooner than its sleep.
     const int ms = timer_.ProssimoTickMs();
     if (Timer1->isActive() && Timer1->remainingTime() > ms) Timer1->start(ms);
+    // Asleep over the steps that would only count down: the timer wakes when the next
+    // step with work would have come (a timer started anew meanwhile is left as it is).
+    if (!Timer2->isActive()) return;
+    passiMutiTimer2_ = timer_.PassiMuti();
+    const int64_t fine = Piattaforma::NanosecondiMonotoni();
+    scadenzaTimer2_ = LogicaTimerZU315::ScadenzaDopoPassiMuti(scadenzaTimer2_, venuta, fine, passiMutiTimer2_,
+                                                              INTERVALLO_TIMER2_MS * 1000000LL);
+    Timer2->start(static_cast<int>(std::max<int64_t>(0, scadenzaTimer2_ - fine + 500000) / 1000000));
   });
   Timer3 = new QTimer(this);
   Timer3->setTimerType(Qt::PreciseTimer);
@@ -1268,6 +1283,8 @@ bool FrmZU315::Applica() {
 // ---- the timers' view ----------------------------------------------------------------------
 
 void FrmZU315::ElaboraMsgCom() { FinestraInit->ElaboraMsgCom(); }
+
+bool FrmZU315::AttesaNascostaFerma() const { return FinestraInit->NascostaFerma(); }
 
 void FrmZU315::VerificaVersioneFirmware() {
   LogicaFirmwareSecondaLinea::VerificaVersioneFirmware(

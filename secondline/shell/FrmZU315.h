@@ -167,6 +167,7 @@ class FrmZU315 : public QMainWindow,
   QTimer* Timer1 = nullptr;
   QTimer* Timer2 = nullptr;
   QTimer* Timer3 = nullptr;
+  static constexpr int INTERVALLO_TIMER2_MS = 14;
   FrmInit* FinestraInit = nullptr;
   // The full height of SstMain (twips), as the last layout left it; 32 bits, so that a
   // tall screen does not overflow it.
@@ -210,6 +211,7 @@ class FrmZU315 : public QMainWindow,
 
   // ---- the timers' view
   void ElaboraMsgCom() override;
+  bool AttesaNascostaFerma() const override;
   // The firmware check of the connected ECU, its texts from the dictionary; a close
   // it asks for ends the program at the end of the tick.
   void VerificaVersioneFirmware() override;
@@ -249,6 +251,10 @@ class FrmZU315 : public QMainWindow,
 
   bool checkTabInCorso_ = false;
   bool scaricata_ = false;
+  // Timer2 asleep over the steps that would only count down: how many it sleeps over,
+  // and when the step after them is due (monotonic ns).
+  int passiMutiTimer2_ = 0;
+  int64_t scadenzaTimer2_ = 0;
   bool aggiornamentoAperto_ = false;  // the firmware update window is up
   bool striscia_ = false;
   int schedePerRiga_ = 3;

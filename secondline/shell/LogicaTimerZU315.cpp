@@ -259,6 +259,45 @@ void LogicaTimerZU315::Timer2_Timer() {
     Passo([&] { v_.Scarica(); });
 }
 
+int LogicaTimerZU315::PassiMuti() const {
+  const RichiesteEcu& r = c_.Richieste;
+  // A step inside another handler's wait, and the steps of a calibration or a switch
+  // over (sequences whose pauses let the timers run between their exchanges), come one
+  // by one as they always did.
+  if (Timer2Occupato || gestoriInCorso_ > 0 || s_.Taratura.Stato != TARA_RIPOSO || r.RICH_COMMUTA_CARBURANTE != 0 ||
+      r.CommutazioneCilindriAttiva != 0)
+    return 0;
+  if (!r.EcuVerificata || c_.Dati.RicaricaPagineBlocco3 || s_.RichiestaChiusura || s_.ModoOffline ||
+      s_.RichiestaOffline || c_.Comm.ComState == COM_OFFLINE || !v_.AttesaNascostaFerma())
+    return 0;
+  double primo = ContatoreRichieste;
+  for (double n : {ContatoreAggiornamento, ContatoreCommutazione, ContatoreStato, ContatoreBlocco3, ContatoreIndirizzi})
+    primo = std::min(primo, n);
+  return primo < 1 ? 0 : static_cast<int>(primo);
+}
+
+void LogicaTimerZU315::ContaPassiMuti(int n) {
+  for (double* contatore : {&ContatoreRichieste, &ContatoreAggiornamento, &ContatoreCommutazione, &ContatoreStato,
+                            &ContatoreBlocco3, &ContatoreIndirizzi})
+    for (int i = 0; i < n; ++i)
+      if (Scatta(*contatore)) break;
+}
+
+int64_t LogicaTimerZU315::ScadenzaDopoPassiMuti(int64_t scadenza, int64_t attivazione, int64_t fine, int n,
+                                                int64_t intervallo) {
+  auto prossima = [&](int64_t dovuta, int64_t venuta) {
+    const int64_t t = dovuta + intervallo;
+    return t < venuta ? venuta + intervallo : t;
+  };
+  int64_t dovuta = prossima(std::min(scadenza, attivazione), attivazione);
+  for (int i = 0; i < n; ++i) {
+    const int64_t venuta = std::max(dovuta, fine);
+    dovuta = prossima(dovuta, venuta);
+    fine = venuta;
+  }
+  return dovuta;
+}
+
 void LogicaTimerZU315::CompletaPrimaLettura() {
   const RichiesteEcu& r = c_.Richieste;
   DatiZU315& d = c_.Dati;

@@ -6,7 +6,7 @@
 //                    offline raises every read again and, offline, merges the pending
 //                    edits, loads a waiting configuration file and stops every write;
 //                    then one step of the link and, on a change of the link's state
-//                    or every 16th tick, the status bar
+//                    or every 250th tick, the status bar
 //   Timer2 (14 ms)   the wait window; the firmware check until the ECU is accepted;
 //                    once every block is read, the block-3 pages; then by its cadence
 //                    counters the polling step and the live values (every 4th tick),
@@ -38,6 +38,8 @@ class VistaTimerZU315 {
   virtual ~VistaTimerZU315() = default;
   // The wait window's show and hide (every tick of the 14 ms timer).
   virtual void ElaboraMsgCom() = 0;
+  // The wait window is hidden and ElaboraMsgCom would leave it so.
+  virtual bool AttesaNascostaFerma() const = 0;
   // The firmware check, every 14 ms tick until it accepts the ECU.
   virtual void VerificaVersioneFirmware() = 0;
   // The link state and the notices of the status bar (every 1 ms tick).
@@ -95,6 +97,22 @@ class LogicaTimerZU315 {
   int ProssimoTickMs() const;
   void Timer2_Timer();
   void Timer3_Timer();
+
+  // The 14 ms steps that follow and would only count the cadence counters down: none
+  // while a step runs, inside another handler's wait, while a calibration, a fuel switch
+  // or a cylinder switch-over runs, the firmware check runs, the block-3 pages wait for
+  // the first read, the wait window is shown or is to be, the link is or goes offline
+  // or the program is to close; otherwise those before the first counter fires. The
+  // window's timer sleeps over them (ContaPassiMuti at its wake-up).
+  int PassiMuti() const;
+  // The countdown of n steps slept over (at most PassiMuti when they were planned).
+  void ContaPassiMuti(int n);
+  // When the 14 ms step after n steps slept over is due, ms of the monotonic clock: as
+  // the timer would have fired them one by one (a step due while the one before still
+  // ran comes at once after it; the next is due one interval after the one before, or
+  // one interval after it came when it came later than that). `scadenza`: when the
+  // step that ran was due; `attivazione`: when it came; `fine`: when it ended.
+  static int64_t ScadenzaDopoPassiMuti(int64_t scadenza, int64_t attivazione, int64_t fine, int n, int64_t intervallo);
 
   // A handler of the window that talks to the ECU or waits (a tick, a menu choice, a
   // button): while one runs the window does not unload. Held for the handler's length.

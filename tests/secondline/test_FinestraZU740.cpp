@@ -1074,7 +1074,9 @@ TEST(FinestraZU740, PaginaGeneraleDispostaPerDimensione) {
 
 // Connected to an ECU whose values stand still, the live page and the strip repaint
 // nothing: a value written again as it stands (a box's text, a bar's segments, a
-// lamp's colour) does not redraw its control, nor the frames and page under it.
+// lamp's colour) does not redraw its control, nor the frames and page under it. The
+// 14 ms timer sleeps over the steps that would only count down: it wakes on fewer than
+// half of them, and the live data are read at their cadence.
 TEST(FinestraZU740, ValoriFermiNonRidisegnati) {
   BancoFinestra b(1);
   b.Avvia();
@@ -1099,9 +1101,14 @@ TEST(FinestraZU740, ValoriFermiNonRidisegnati) {
   sotto.insert(pagina->objectName().toStdString());
   sotto.insert("FrmParametri");
   const size_t letture = b.Scambi(CMD_READ_MEM1);
+  int risvegliTimer2 = 0;
+  const QMetaObject::Connection conta = QObject::connect(b.f->Timer2, &QTimer::timeout, [&] { ++risvegliTimer2; });
   qApp->installEventFilter(&ridisegni);
   Attendi([] { return false; }, 2000);
   qApp->removeEventFilter(&ridisegni);
+  QObject::disconnect(conta);
+  EXPECT_LT(risvegliTimer2, 2000 / FrmZU315::INTERVALLO_TIMER2_MS / 2);
+  EXPECT_GT(risvegliTimer2, 0);
   for (const auto& [nome, n] : ridisegni.Conti) {
     if (!nome.empty() && sotto.count(nome)) ADD_FAILURE() << nome << " repainted " << n << " times";
   }

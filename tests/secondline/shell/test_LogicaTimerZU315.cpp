@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "common/CampiSecondaLinea.h"
@@ -44,6 +45,8 @@ class VistaFinta final : public VistaTimerZU315 {
   int Scaricata = 0;
 
   void ElaboraMsgCom() override {}
+  bool AttesaNascostaFerma() const override { return AttesaFerma; }
+  bool AttesaFerma = true;
   void VerificaVersioneFirmware() override {
     if (Accetta && c_.Comm.ComState == COM_LIBERA && !c_.Comm.WDogPresente) c_.Richieste.EcuVerificata = true;
   }
@@ -487,5 +490,105 @@ TEST(LogicaTimerZU315, LetturaRispostaDormeFinoAiByteMancanti) {
     b.c.Comm.ScadenzaWDog = ora + k.watchdogUs;
     b.c.Comm.InBuffer = k.letti;
     EXPECT_EQ(b.timer.ProssimoTickMs(), k.attesoMs);
+  }
+}
+
+// The 14 ms timer asleep over the steps that would only count down asks the ECU for the
+// same things at the same steps as one that runs every step, keep-alives aside: the
+// live data, block 2 and 3, the variable addresses; and it wakes on fewer than half of
+// the steps.
+TEST(LogicaTimerZU315, PassiMutiStesseRichiesteAgliStessiPassi) {
+  constexpr int PASSI = 1200;
+  auto corsa = [&](bool dorme, int& sveglie) {
+    BancoTimer b;
+    EXPECT_TRUE(b.Connetti());
+    b.r.EcuVerificata = true;
+    b.d.RicaricaPagineBlocco3 = false;
+    b.Comandi();
+    std::vector<std::pair<int, int>> inviati;
+    sveglie = 0;
+    int muti = 0;
+    for (int passo = 1; passo <= PASSI; passo += muti + 1) {
+      b.timer.ContaPassiMuti(muti);
+      b.timer.Timer2_Timer();
+      ++sveglie;
+      for (int cmd : b.Comandi()) inviati.emplace_back(passo, cmd);
+      muti = dorme ? b.timer.PassiMuti() : 0;
+      b.orologio.Attendi(14000.0 * (muti + 1));
+    }
+    return inviati;
+  };
+  int ogniPasso = 0;
+  int addormentato = 0;
+  const auto attesi = corsa(false, ogniPasso);
+  const auto visti = corsa(true, addormentato);
+  EXPECT_EQ(visti, attesi);
+  std::set<int> comandi;
+  for (const auto& [passo, cmd] : attesi) comandi.insert(cmd);
+  EXPECT_EQ(comandi, (std::set<int>{CMD_GET_ADR_VAR, CMD_READ_MEM1, CMD_READ_MEM2, CMD_READ_MEM3}));
+  EXPECT_EQ(ogniPasso, PASSI);
+  EXPECT_LT(addormentato, PASSI / 2);
+}
+
+// No step is slept over while something may need the next one: the firmware check, the
+// block-3 pages waiting for the first read, the wait window, the way offline, the close,
+// a step in progress, a calibration or a switch-over whose pauses let the timers run,
+// another handler's wait; otherwise the steps before the first counter fires.
+TEST(LogicaTimerZU315, PassiMutiSoloQuandoNienteAttende) {
+  struct Caso {
+    const char* nome;
+    std::function<void(BancoTimer&)> imposta;
+    int attesi;
+  } casi[] = {
+      {"nothing waits: up to the 4-step counter", [](BancoTimer&) {}, 3},
+      {"a counter due sooner", [](BancoTimer& b) { b.timer.ContatoreBlocco3 = 1.5; }, 1},
+      {"a counter firing now", [](BancoTimer& b) { b.timer.ContatoreStato = 0.5; }, 0},
+      {"the ECU not accepted yet", [](BancoTimer& b) { b.r.EcuVerificata = false; }, 0},
+      {"the first read's pages", [](BancoTimer& b) { b.d.RicaricaPagineBlocco3 = true; }, 0},
+      {"the wait window to change", [](BancoTimer& b) { b.vista.AttesaFerma = false; }, 0},
+      {"offline asked for", [](BancoTimer& b) { b.stato.RichiestaOffline = true; }, 0},
+      {"offline", [](BancoTimer& b) { b.stato.ModoOffline = true; }, 0},
+      {"the link offline", [](BancoTimer& b) { b.c.Comm.ComState = COM_OFFLINE; }, 0},
+      {"the close asked for", [](BancoTimer& b) { b.stato.RichiestaChiusura = true; }, 0},
+      {"a step running", [](BancoTimer& b) { b.timer.Timer2Occupato = true; }, 0},
+      {"a calibration running", [](BancoTimer& b) { b.stato.Taratura.Stato = TARA_RITORNO_MINIMO; }, 0},
+      {"a fuel switch pending", [](BancoTimer& b) { b.r.RICH_COMMUTA_CARBURANTE = 1; }, 0},
+      {"a cylinder switch-over", [](BancoTimer& b) { b.r.CommutazioneCilindriAttiva = 1; }, 0},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    BancoTimer b;
+    b.r.EcuVerificata = true;
+    b.d.RicaricaPagineBlocco3 = false;
+    k.imposta(b);
+    EXPECT_EQ(b.timer.PassiMuti(), k.attesi);
+    // Inside another handler's wait (a click's, a calibration tick's) every step comes.
+    LogicaTimerZU315::Gestore gestore(b.timer);
+    EXPECT_EQ(b.timer.PassiMuti(), 0);
+  }
+}
+
+// When the step after those slept over is due, as the timer fires its steps: on time, a
+// step that ran long (an exchange: the first step after it comes at once, the next ones
+// an interval apart), a step that came more than an interval late, a timer started anew
+// before its plan.
+TEST(LogicaTimerZU315, ScadenzaDopoPassiMutiComeIlTimer) {
+  struct Caso {
+    const char* nome;
+    int64_t scadenza, attivazione, fine;
+    int muti;
+    int64_t attesa;
+  } casi[] = {
+      {"on time, none slept over", 100, 100, 101, 0, 114},
+      {"on time, three slept over", 100, 100, 101, 3, 156},
+      {"late by less than an interval", 100, 105, 106, 3, 156},
+      {"an exchange of 103 ms, none slept over", 100, 100, 203, 0, 114},
+      {"an exchange of 103 ms, three slept over", 100, 100, 203, 3, 245},
+      {"come more than an interval late", 100, 130, 131, 2, 172},
+      {"started anew before its plan", 200, 150, 151, 1, 178},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    EXPECT_EQ(LogicaTimerZU315::ScadenzaDopoPassiMuti(k.scadenza, k.attivazione, k.fine, k.muti, 14), k.attesa);
   }
 }
