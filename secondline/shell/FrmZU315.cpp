@@ -329,7 +329,7 @@ void FrmZU315::CreaControlli() {
     const int ms = timer_.ProssimoTickMs();
     if (Timer1->isActive() && Timer1->remainingTime() > ms) Timer1->start(ms);
     // Asleep over the steps that would only count down: the timer wakes when the next
-    // step with work would have come (a timer started anew meanwhile is left as it is).
+    // step with work would have come (a timer stopped during the step stays stopped).
     if (!Timer2->isActive()) return;
     passiMutiTimer2_ = timer_.PassiMuti();
     const int64_t fine = Piattaforma::NanosecondiMonotoni();
