@@ -134,31 +134,24 @@ void FrmInit::ImpostaTipoMessaggio(int tipo) {
   if (tipo == TIPO_LETTURA || tipo == TIPO_RICERCA) tipoMessaggio_ = tipo;
 }
 
-void FrmInit::ElaboraMsgCom() {
-  auto mostra = [&] {
-    if (isVisible()) return;
-    show();
-    Timer1->start();
-  };
-  if (s_.ModoOffline) {
-    if (isVisible()) hide();
-    return;
-  }
-  if (c_.Comm.FlagRicercaCom != 255) {
-    if (tipoMessaggio_ != TIPO_RICERCA) ImpostaTipoMessaggio(TIPO_RICERCA);
-    mostra();
-  } else if (s_.LetturaInizialeInCorso) {
-    ImpostaTipoMessaggio(TIPO_LETTURA);
-    mostra();
-  } else if (isVisible()) {
-    hide();
-    LblMsg->clear();
-  }
+bool FrmInit::DaMostrare() const {
+  return !s_.ModoOffline && (c_.Comm.FlagRicercaCom != 255 || s_.LetturaInizialeInCorso);
 }
 
-bool FrmInit::NascostaFerma() const {
-  return !isVisible() && (s_.ModoOffline || (c_.Comm.FlagRicercaCom == 255 && !s_.LetturaInizialeInCorso));
+void FrmInit::ElaboraMsgCom() {
+  if (!DaMostrare()) {
+    if (!isVisible()) return;
+    hide();
+    if (!s_.ModoOffline) LblMsg->clear();
+    return;
+  }
+  ImpostaTipoMessaggio(c_.Comm.FlagRicercaCom != 255 ? TIPO_RICERCA : TIPO_LETTURA);
+  if (isVisible()) return;
+  show();
+  Timer1->start();
 }
+
+bool FrmInit::NascostaFerma() const { return !isVisible() && !DaMostrare(); }
 
 void FrmInit::Timer1_Timer() {
   Passo([&] {

@@ -53,6 +53,8 @@ class FrmInit : public QWidget {
   bool VersoSinistra = false;
 
  private:
+  // A search runs or the first reading does, online.
+  bool DaMostrare() const;
   ContestoSecondaLinea& c_;
   StatoFrmZU315& s_;
   int tipoMessaggio_ = TIPO_LETTURA;

@@ -271,14 +271,12 @@ int LogicaTimerZU315::PassiMuti() const {
       s_.RichiestaOffline || c_.Comm.ComState == COM_OFFLINE || !v_.AttesaNascostaFerma())
     return 0;
   double primo = ContatoreRichieste;
-  for (double n : {ContatoreAggiornamento, ContatoreCommutazione, ContatoreStato, ContatoreBlocco3, ContatoreIndirizzi})
-    primo = std::min(primo, n);
+  for (const double* contatore : Contatori(*this)) primo = std::min(primo, *contatore);
   return primo < 1 ? 0 : static_cast<int>(primo);
 }
 
 void LogicaTimerZU315::ContaPassiMuti(int n) {
-  for (double* contatore : {&ContatoreRichieste, &ContatoreAggiornamento, &ContatoreCommutazione, &ContatoreStato,
-                            &ContatoreBlocco3, &ContatoreIndirizzi})
+  for (double* contatore : Contatori(*this))
     for (int i = 0; i < n; ++i)
       if (Scatta(*contatore)) break;
 }

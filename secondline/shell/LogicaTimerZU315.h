@@ -24,6 +24,7 @@
 // window runs and no exchange is in flight, so the port is never closed under a
 // transfer.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -147,6 +148,12 @@ class LogicaTimerZU315 {
   static constexpr int TICK_STATO_COM = 250;
 
  private:
+  // The cadence counters, for a step slept over and for the plan of those to come.
+  template <typename Logica>
+  static auto Contatori(Logica& l) {
+    return std::array{&l.ContatoreRichieste, &l.ContatoreAggiornamento, &l.ContatoreCommutazione,
+                      &l.ContatoreStato,     &l.ContatoreBlocco3,       &l.ContatoreIndirizzi};
+  }
   void LavoroOffline();
   void CompletaPrimaLettura();
   void EseguiStatoTaratura(uint8_t stato);
