@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <functional>
 
@@ -141,7 +142,13 @@ TEST_F(AvvioZU740, PassiInOrdineFinoAlCollegamentoEChiusura) {
   // The window's timers run the link: the ECU on COM1 answers.
   ASSERT_TRUE(Attendi([&] { return c.Comm.ComState == COM_LIBERA && !c.Comm.WDogPresente; }, 5000))
       << Leggi(a.radice + "/BIN/RxTx.TXT");
-  EXPECT_TRUE(Attendi([&] { return finestra->TxtStatusBar[1]->text() == "COM OK   "; }, 1000))
+  // The link's state, its reply-wait dots turning while an exchange awaits its reply.
+  EXPECT_TRUE(Attendi(
+      [&] {
+        static const QRegularExpression comOk("^COM OK[ .]{3}$");
+        return comOk.match(finestra->TxtStatusBar[1]->text()).hasMatch();
+      },
+      1000))
       << finestra->TxtStatusBar[1]->text().toStdString();
   // Its identity read, the ECU is accepted and the polling reads its blocks.
   ASSERT_TRUE(Attendi([&] { return c.Richieste.EcuVerificata; }, 3000));
