@@ -61,6 +61,15 @@ int16_t TrasferimentiParametri::FileParametriInvia(const std::string& percorso, 
       ModZU315::CommutaCarburante(c_);
       commutato = true;
     }
+    // "Reset All" puts the fuel's default calibration in place, not its hours: the hour
+    // counters and service fields are the car's, kept as the restore after a firmware
+    // update keeps them, here from block 2 as last read (a default the installer opens
+    // himself restarts the hours).
+    RecBlocco2 delReset;
+    if (!servizio && ResetInAttesa && percorso == FileConfigurazioneInAttesa) {
+      delReset = c_.Dati.Blocco2;
+      servizio = &delReset;
+    }
     const ModZU315::EsitoCaricamento esito = ModZU315::CaricaFileConfigurazioneEsito(c_, percorso, servizio);
     rifiutato_ = esito == ModZU315::EsitoCaricamento::Rifiutato;
     // The ECU did not keep the file's correction table (said, with the entries): the

@@ -61,8 +61,9 @@ class TrasferimentiParametri {
   // -1 only when the file was written, read back and saved in flash. A file that cannot
   // be read or is damaged is refused before anything is done (UltimoFileRifiutato).
   // `servizio`: the block 2 whose hour counters and service fields the ECU keeps,
-  // whatever the file's kind (ModZU315::CaricaFileConfigurazioneEsito). The car ends on
-  // the fuel it was on: the load keeps the fuel asked of the ECU.
+  // whatever the file's kind (ModZU315::CaricaFileConfigurazioneEsito); the default
+  // that "Reset All" queued (ResetInAttesa) keeps those of block 2 as held. The car
+  // ends on the fuel it was on: the load keeps the fuel asked of the ECU.
   int16_t FileParametriInvia(const std::string& percorso, const RecBlocco2* servizio = nullptr);
   // The last send refused its file (missing or damaged), or the ECU did not keep its
   // correction table, said once: trying again is pointless, so the waiting path is
@@ -81,6 +82,9 @@ class TrasferimentiParametri {
 
   // The configuration path waiting to be sent, as the open commands set it.
   std::string FileConfigurazioneInAttesa;
+  // The waiting path is the fuel default that "Reset All" chose (the commands that
+  // queue a path set it, true or false).
+  bool ResetInAttesa = false;
   bool InvioInCorso = false;
   // Timer2's slot: the waiting file sent; the path dropped after a success or a
   // refusal, kept for another try otherwise.
