@@ -101,14 +101,18 @@ int16_t TrasferimentiParametri::FileParametriInvia(const std::string& percorso, 
   } catch (...) {
     r = 0;
   }
-  // Written whole, read back and saved: whatever an earlier try left is put right.
-  if (r == -1 && online) Piattaforma::CancellaFile(PercorsoSegnoInvio());
+  // The send has ended: written whole, read back and saved (whatever an earlier try
+  // left is put right), or refused with a message and not tried again. A failure that
+  // is tried again, or a send the end of the program cut, keeps the mark.
+  if (online && (r == -1 || rifiutato_)) TogliSegnoInvio();
   vista_.AvviaTimer2();
   c_.Dati.RicaricaPagineBlocco3 = true;
   return r;
 }
 
 std::string TrasferimentiParametri::PercorsoSegnoInvio() const { return c_.CartellaRadice + "\\BIN\\InvioInCorso.ini"; }
+
+void TrasferimentiParametri::TogliSegnoInvio() { Piattaforma::CancellaFile(PercorsoSegnoInvio()); }
 
 void TrasferimentiParametri::AvvisaInvioInterrotto() {
   const std::string segno = PercorsoSegnoInvio();

@@ -72,10 +72,14 @@ class TrasferimentiParametri {
 
   // The mark of a send to the ECU: CartellaRadice + "\BIN\InvioInCorso.ini", one line
   // with the file's path. Every send to the ECU writes it (whole or not at all) before
-  // it touches the ECU, and only a send that was written, read back and saved in flash
-  // takes it away; so a program that ended meanwhile (or whose send failed and was
-  // never done again) leaves it behind for the next start.
+  // it touches the ECU, and a send that has ended takes it away: written, read back
+  // and saved in flash, or failed with a message that says so (and not tried again);
+  // so a program that ended meanwhile (or whose send failed and was never done again)
+  // leaves it behind for the next start.
   std::string PercorsoSegnoInvio() const;
+  // The mark taken away, by a caller that tells the installer itself how its send
+  // ended (the firmware update's restore).
+  void TogliSegnoInvio();
   // At the window's load: the send a mark names was interrupted; a box says so (the
   // ECU may hold part of that file, nothing of it saved in flash) and the mark goes.
   void AvvisaInvioInterrotto();

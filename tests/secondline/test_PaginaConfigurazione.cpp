@@ -459,6 +459,8 @@ TEST(PaginaConfigurazione, CaricamentoCheLEcuNonTiene) {
   Attendi([] { return false; }, 1500);  // the polling goes on: the file is not sent again
   EXPECT_EQ(b.messaggi.Mostrati().size(), 1u) << b.UltimoMessaggio();
   EXPECT_EQ(b.Salvataggi(), salvataggi);
+  // The send has ended, with its message: the next start has nothing to tell of it.
+  EXPECT_FALSE(ModGlobFunct::EsisteFile(b.f->Trasferimenti().PercorsoSegnoInvio()));
 }
 
 // A file without corrected samples ("[SMPL_GAS1]", as the other sample sections, may be
