@@ -75,13 +75,14 @@ int16_t TrasferimentiParametri::FileParametriInvia(const std::string& percorso, 
     // The ECU did not keep the file's correction table (said, with the entries): the
     // same writes would fail the same way, so the file is not sent again by itself.
     const bool nonTenuto = esito == ModZU315::EsitoCaricamento::CorrezioneNonTenuta;
+    // A load written whole has read the correction table back already, after its last
+    // write of it: nothing has written it since, so it is not read again.
     r = esito == ModZU315::EsitoCaricamento::Scritto ? int16_t{-1} : int16_t{0};
     const bool offline = c_.Comm.ComState == COM_OFFLINE;
     if (offline && !rifiutato_) {
       vista_.AggiornaObjBlock03();
       ModZU315::CaricaCompensazioniDaFile(c_, percorso);
     }
-    if (r) r = ModZU315::LeggiTabellaCorrezione(c_) ? int16_t{-1} : int16_t{0};
     if ((offline && !rifiutato_) || r) {
       ModZU315::VerificaTabellaCorrezione(c_.TabelleEcu.TabellaCorrezione, c_.TabelleEcu.MatricePuntiMod);
       vista_.DisegnaRettaMod();
