@@ -79,7 +79,8 @@ F* Finestra(QPointer<F>& f, Crea crea) {
 // The configuration the update window keeps and sends back: the layer's file writer,
 // and the main window's send of a whole configuration (written, read back, saved in
 // flash). The send starts the polling timer again when it ends; while the update
-// window is open the timer stays stopped.
+// window is open the timer stays stopped. A send that fails ends there too: the update
+// window says so, so its mark goes (unless the program's end cut it).
 class ConfigurazioneAggiornamento final : public ConfigurazioneFrmUpdate {
  public:
   ConfigurazioneAggiornamento(ContestoSecondaLinea& c, AmbientePaginaZU740& a) : c_(c), a_(a) {}
@@ -87,7 +88,9 @@ class ConfigurazioneAggiornamento final : public ConfigurazioneFrmUpdate {
     return ModZU315::SalvaFileConfigurazione(c_, percorso);
   }
   bool FileParametriInvia(const std::string& percorso, const RecBlocco2& servizio) override {
-    const bool inviato = a_.Trasferimenti().FileParametriInvia(percorso, &servizio) == -1;
+    TrasferimentiParametri& t = a_.Trasferimenti();
+    const bool inviato = t.FileParametriInvia(percorso, &servizio) == -1;
+    if (!inviato && !c_.FineInCorso) t.TogliSegnoInvio();
     a_.Vista().FermaTimer2();
     return inviato;
   }

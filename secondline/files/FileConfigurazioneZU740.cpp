@@ -235,9 +235,14 @@ bool Leggi(std::string_view testo, ContenutoFileConfigurazione& contenuto, std::
   c.HaCompSmag = s.CompSmag.has_value();
   if (c.HaCompSmag && !Esadecimale(s.CompSmag, "[BLKCompSmag]", 4 * VOCI_COMPENSAZIONE, false, d.CompSmag, errore))
     return false;
-  if (!Esadecimale(s.CampioniCorretti, "[SMPL_GAS1]", 2 * LUNGHEZZA_CAMPIONI, false, d.Campioni[CAMPIONI_CORRETTI],
-                   errore))
+  // Like the other sample sections, the corrected samples may be left out: the load
+  // then sends zeros. One that is there must be whole.
+  if (!s.CampioniCorretti) {
+    d.Campioni[CAMPIONI_CORRETTI].assign(LUNGHEZZA_CAMPIONI, '\0');
+  } else if (!Esadecimale(s.CampioniCorretti, "[SMPL_GAS1]", 2 * LUNGHEZZA_CAMPIONI, false,
+                          d.Campioni[CAMPIONI_CORRETTI], errore)) {
     return false;
+  }
   if (!s.Cor) {
     errore = "[COR] is missing (it should hold " + std::to_string(VOCI_CORREZIONE) + " numbers)";
     return false;

@@ -26,7 +26,8 @@
 // other headers are matched exactly and the line after one is its data line as it
 // stands; "[COR]" takes the next 192 lines. Before anything of a file is used every
 // section it must hold is checked whole (lengths, digits, numbers): a file that fails
-// is refused, naming the section.
+// is refused, naming the section. The sample sections and "[BLKCompSmag]" may be left
+// out; one that is there is checked as well.
 
 #include <array>
 #include <cstdint>
@@ -95,7 +96,8 @@ TipoFile TipoDaPercorso(std::string_view percorso);
 
 // A checked file: every section whole. CompSmag is empty when the file has no
 // "[BLKCompSmag]"; Blocco7 when its line is empty; Campioni holds the corrected
-// samples only (the other three come from LeggiCampioni).
+// samples only (the other three come from LeggiCampioni), 240 zero bytes when the
+// file has no "[SMPL_GAS1]".
 struct ContenutoFileConfigurazione {
   DatiFileConfigurazione Dati;
   bool HaCompSmag = false;

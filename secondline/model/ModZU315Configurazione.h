@@ -49,8 +49,8 @@ bool VerificaFileConfigurazione(const std::string& percorso);
 // The hour counters and the service fields (next service, first check, check count,
 // interval, the service bits) are the car's: a ".tzv" keeps those of block 2 as held,
 // a ".xar" sends 0xFFFF as gas and petrol hours. With `servizio` given (the firmware
-// update's restore, whose ECU was erased meanwhile) they are that record's, whatever
-// the kind of file.
+// update's restore, whose ECU was erased meanwhile, and "Reset All") they are that
+// record's, whatever the kind of file.
 EsitoCaricamento CaricaFileConfigurazioneEsito(ContestoSecondaLinea& c, const std::string& percorso,
                                                const RecBlocco2* servizio = nullptr);
 // The same: -1 when the correction table was written (and everything before it), else 0.

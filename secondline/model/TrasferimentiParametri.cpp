@@ -61,18 +61,28 @@ int16_t TrasferimentiParametri::FileParametriInvia(const std::string& percorso, 
       ModZU315::CommutaCarburante(c_);
       commutato = true;
     }
+    // "Reset All" puts the fuel's default calibration in place, not its hours: the hour
+    // counters and service fields are the car's, kept as the restore after a firmware
+    // update keeps them, here from block 2 as last read (a default the installer opens
+    // himself restarts the hours).
+    RecBlocco2 delReset;
+    if (!servizio && ResetInAttesa && percorso == FileConfigurazioneInAttesa) {
+      delReset = c_.Dati.Blocco2;
+      servizio = &delReset;
+    }
     const ModZU315::EsitoCaricamento esito = ModZU315::CaricaFileConfigurazioneEsito(c_, percorso, servizio);
     rifiutato_ = esito == ModZU315::EsitoCaricamento::Rifiutato;
     // The ECU did not keep the file's correction table (said, with the entries): the
     // same writes would fail the same way, so the file is not sent again by itself.
     const bool nonTenuto = esito == ModZU315::EsitoCaricamento::CorrezioneNonTenuta;
+    // A load written whole has read the correction table back already, after its last
+    // write of it: nothing has written it since, so it is not read again.
     r = esito == ModZU315::EsitoCaricamento::Scritto ? int16_t{-1} : int16_t{0};
     const bool offline = c_.Comm.ComState == COM_OFFLINE;
     if (offline && !rifiutato_) {
       vista_.AggiornaObjBlock03();
       ModZU315::CaricaCompensazioniDaFile(c_, percorso);
     }
-    if (r) r = ModZU315::LeggiTabellaCorrezione(c_) ? int16_t{-1} : int16_t{0};
     if ((offline && !rifiutato_) || r) {
       ModZU315::VerificaTabellaCorrezione(c_.TabelleEcu.TabellaCorrezione, c_.TabelleEcu.MatricePuntiMod);
       vista_.DisegnaRettaMod();
@@ -92,14 +102,18 @@ int16_t TrasferimentiParametri::FileParametriInvia(const std::string& percorso, 
   } catch (...) {
     r = 0;
   }
-  // Written whole, read back and saved: whatever an earlier try left is put right.
-  if (r == -1 && online) Piattaforma::CancellaFile(PercorsoSegnoInvio());
+  // The send has ended: written whole, read back and saved (whatever an earlier try
+  // left is put right), or refused with a message and not tried again. A failure that
+  // is tried again, or a send the end of the program cut, keeps the mark.
+  if (online && (r == -1 || rifiutato_)) TogliSegnoInvio();
   vista_.AvviaTimer2();
   c_.Dati.RicaricaPagineBlocco3 = true;
   return r;
 }
 
 std::string TrasferimentiParametri::PercorsoSegnoInvio() const { return c_.CartellaRadice + "\\BIN\\InvioInCorso.ini"; }
+
+void TrasferimentiParametri::TogliSegnoInvio() { Piattaforma::CancellaFile(PercorsoSegnoInvio()); }
 
 void TrasferimentiParametri::AvvisaInvioInterrotto() {
   const std::string segno = PercorsoSegnoInvio();

@@ -61,8 +61,9 @@ class TrasferimentiParametri {
   // -1 only when the file was written, read back and saved in flash. A file that cannot
   // be read or is damaged is refused before anything is done (UltimoFileRifiutato).
   // `servizio`: the block 2 whose hour counters and service fields the ECU keeps,
-  // whatever the file's kind (ModZU315::CaricaFileConfigurazioneEsito). The car ends on
-  // the fuel it was on: the load keeps the fuel asked of the ECU.
+  // whatever the file's kind (ModZU315::CaricaFileConfigurazioneEsito); the default
+  // that "Reset All" queued (ResetInAttesa) keeps those of block 2 as held. The car
+  // ends on the fuel it was on: the load keeps the fuel asked of the ECU.
   int16_t FileParametriInvia(const std::string& percorso, const RecBlocco2* servizio = nullptr);
   // The last send refused its file (missing or damaged), or the ECU did not keep its
   // correction table, said once: trying again is pointless, so the waiting path is
@@ -71,16 +72,23 @@ class TrasferimentiParametri {
 
   // The mark of a send to the ECU: CartellaRadice + "\BIN\InvioInCorso.ini", one line
   // with the file's path. Every send to the ECU writes it (whole or not at all) before
-  // it touches the ECU, and only a send that was written, read back and saved in flash
-  // takes it away; so a program that ended meanwhile (or whose send failed and was
-  // never done again) leaves it behind for the next start.
+  // it touches the ECU, and a send that has ended takes it away: written, read back
+  // and saved in flash, or failed with a message that says so (and not tried again);
+  // so a program that ended meanwhile (or whose send failed and was never done again)
+  // leaves it behind for the next start.
   std::string PercorsoSegnoInvio() const;
+  // The mark taken away, by a caller that tells the installer itself how its send
+  // ended (the firmware update's restore).
+  void TogliSegnoInvio();
   // At the window's load: the send a mark names was interrupted; a box says so (the
   // ECU may hold part of that file, nothing of it saved in flash) and the mark goes.
   void AvvisaInvioInterrotto();
 
   // The configuration path waiting to be sent, as the open commands set it.
   std::string FileConfigurazioneInAttesa;
+  // The waiting path is the fuel default that "Reset All" chose (the commands that
+  // queue a path set it, true or false).
+  bool ResetInAttesa = false;
   bool InvioInCorso = false;
   // Timer2's slot: the waiting file sent; the path dropped after a success or a
   // refusal, kept for another try otherwise.

@@ -65,6 +65,7 @@ void LogicaTimerZU315::Timer1_Timer() {
     if (c_.DefaultDaCaricare == 1) {
       c_.DefaultDaCaricare = 0;
       t_.FileConfigurazioneInAttesa = c_.CartellaRadice + "\\LNG\\Default.Xar";
+      t_.ResetInAttesa = false;
     }
   });
   if (p.ComState == COM_RIAVVIO || p.ComState == COM_OFFLINE) {

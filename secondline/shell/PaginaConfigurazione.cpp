@@ -464,8 +464,10 @@ void PaginaConfigurazione::CmdReserVar_Click() {
   while (s.RispostaResetParametri == -1 && !s.RichiestaChiusura) c_.Orologio.Attendi(100000);
   attesaReset_ = false;
   c_.Comm.LoadWDogSend();
-  if (t.FileConfigurazioneInAttesa.empty())
+  if (t.FileConfigurazioneInAttesa.empty()) {
     t.FileConfigurazioneInAttesa = L::FileReset(c_.CartellaRadice, s.RispostaResetParametri);
+    t.ResetInAttesa = !t.FileConfigurazioneInAttesa.empty();
+  }
 }
 
 std::string PaginaConfigurazione::Caption(const std::string& percorso) const {
@@ -489,6 +491,7 @@ void PaginaConfigurazione::CaricaConfigurazione() {
     return;
   }
   t.FileConfigurazioneInAttesa = percorso;
+  t.ResetInAttesa = false;
 }
 
 void PaginaConfigurazione::SalvaConfigurazione() {

@@ -24,6 +24,7 @@
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
+#include "common/ModGlobFunct.h"
 #include "common/PompaMessaggi.h"
 #include "common/platform/File.h"
 #include "common/platform/Orologio.h"
@@ -34,6 +35,7 @@
 #include "secondline/dialogs/FrmLevelSetting.h"
 #include "secondline/dialogs/FrmResetParam.h"
 #include "secondline/dialogs/FrmSetExpert.h"
+#include "secondline/files/FileConfigurazioneZU740.h"
 #include "secondline/files/ModDiz.h"
 #include "secondline/model/ModZU315.h"
 #include "secondline/shell/DomandaResetParametri.h"
@@ -114,6 +116,11 @@ struct Banco : BancoZU740::Banco {
   std::string Blocco3Sim() {
     std::string b;
     sim->Accedi([&](SimEcu::ModelloEcu& e) { b = e.SecondaLinea().Blocco3(); });
+    return b;
+  }
+  std::string Blocco2Sim() {
+    std::string b;
+    sim->Accedi([&](SimEcu::ModelloEcu& e) { b = e.SecondaLinea().Blocco2(); });
     return b;
   }
   // Waits until the ECU's block 3 differs from `prima` and the tool has read it back,
@@ -662,4 +669,66 @@ TEST(FinestreConfigurazione, ScrittureNellaMemoriaEcu) {
   ASSERT_TRUE(Attendi([&] { return t.FileConfigurazioneInAttesa.empty() && !t.InvioInCorso; }, 15000));
   EXPECT_NE(b.Byte3(B3::SOGLIA_MAX_POTENZA), 77);
   EXPECT_EQ(b.Byte3(B3::SOGLIA_MAX_POTENZA), b.c->Dati.Blocco3.SogliaMaxPotenza / 100);
+}
+
+// "Reset All" through the page against the simulated ECU, for either fuel: the fuel's
+// default goes in, but the car's hour counters and service fields (next service, first
+// check, check count, interval, the two service bits), each unlike the default's, stay
+// what the ECU held; the rest of block 2 is the default's.
+TEST(FinestreConfigurazione, ResetAllTieneOreEServizio) {
+  Banco b(1);
+  b.Online();
+  if (HasFatalFailure()) return;
+  TrasferimentiParametri& t = b.f->Ambiente().Trasferimenti();
+  const struct {
+    int Scelta;
+    const char* File;
+    bool Metano;
+  } casi[] = {{0, "Default.Xar", false}, {1, "DefaultCng.Xar", true}};
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.File);
+    FileConfigurazioneZU740::ContenutoFileConfigurazione d;
+    std::string errore;
+    ASSERT_TRUE(FileConfigurazioneZU740::Leggi(BancoZU740::Leggi(b.radice + "/LNG/" + k.File), d, errore)) << errore;
+    const std::string& predefinito = d.Dati.Blocco2;
+    const int n = k.Scelta;
+    b.sim->Accedi([&](SimEcu::ModelloEcu& e) {
+      std::string& b2 = e.SecondaLinea().Blocco2();
+      auto parola = [&](size_t pos, int v) {
+        b2[pos] = static_cast<char>(v & 0xFF);
+        b2[pos + 1] = static_cast<char>(v >> 8);
+      };
+      parola(B2::ORE_GAS, 120 + n);
+      parola(B2::ORE_PROSSIMO_SERVICE, 1500 + n);
+      parola(B2::ORE_BENZINA, 300 + n);
+      b2[B2::PRIMO_CONTROLLO] = static_cast<char>(30 + n);
+      b2[B2::NUMERO_CONTROLLI] = static_cast<char>(2 + n);
+      b2[B2::OPZIONI] = static_cast<char>(B2::BIT_SEMPRE_1 | B2::BIT_TURBO | B2::BIT_AVVISO_SERVICE |
+                                          (n ? B2::BIT_CONTROLLO_FATTO : 0));
+      b2[B2::INTERVALLO_MANUTENZIONE] = static_cast<char>(40 + n);
+      b2[B2::BYTE13] = 7;
+    });
+    const std::string prima = b.Blocco2Sim();
+    ASSERT_TRUE(Attendi([&] { return b.c->Dati.Blocco2.OreProssimoService == 1500 + n; }, 3000));
+
+    QTimer::singleShot(50, [&] {
+      auto* w = b.f->findChild<FrmResetParam*>("FrmResetParam");
+      ASSERT_TRUE(w);
+      Clicca(w->CmdTipoALim[k.Scelta]);
+    });
+    EXPECT_EQ(b.ResetAll(), k.Scelta);
+    ASSERT_TRUE(Attendi([&] { return t.FileConfigurazioneInAttesa.empty() && !t.InvioInCorso; }, 15000));
+    EXPECT_EQ((b.Byte3(B3::OPZIONI) & B3::BIT_METANO) != 0, k.Metano) << "the default is in";
+
+    std::string atteso = predefinito;
+    for (size_t pos : {B2::CARBURANTE_RICHIESTO, B2::CARBURANTE_ATTUALE, B2::MODO_ECU})  // the car's state
+      atteso[pos] = prima[pos];
+    for (size_t pos = B2::ORE_GAS; pos <= B2::NUMERO_CONTROLLI; ++pos) atteso[pos] = prima[pos];
+    atteso[B2::INTERVALLO_MANUTENZIONE] = prima[B2::INTERVALLO_MANUTENZIONE];
+    constexpr uint8_t SERVICE = B2::BIT_AVVISO_SERVICE | B2::BIT_CONTROLLO_FATTO;
+    atteso[B2::OPZIONI] = static_cast<char>((predefinito[B2::OPZIONI] & ~SERVICE) | (prima[B2::OPZIONI] & SERVICE) |
+                                            B2::BIT_SEMPRE_1);
+    EXPECT_EQ(ModGlobFunct::ConvertiTestoInEsadecimale(b.Blocco2Sim()),
+              ModGlobFunct::ConvertiTestoInEsadecimale(atteso));
+  }
 }

@@ -415,6 +415,33 @@ TEST(FinestreFirmwareZU740, AggiornamentoInterrottoPoiRipreso) {
   EXPECT_FALSE(b.f->Stato().RichiestaChiusura);
 }
 
+// The configuration's restore after the flash fails (the ECU refuses block 3): the
+// window tells it, and with that the send has ended: its mark is gone, so the next
+// start does not tell it again. Next then restores it.
+TEST(FinestreFirmwareZU740, RipristinoFallitoDettoDallaFinestra) {
+  BancoFinestreFirmware b;
+  b.ScriviImmagine(2, 6, 1, 2, 2011);
+  b.Avvia();
+  const bool chiusa = b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
+    const std::string segno = Piattaforma::PercorsoNativo(b.f->Trasferimenti().PercorsoSegnoInvio());
+    b.sim->GuastoComando(CMD_WRT_MEM3, Guasto::ConEsito(254), -1);
+    Premi(w.CmdUpdate);
+    Premi(w.CmdUpdate);
+    const LogicaFrmUpdate& l = w.Logica();
+    EXPECT_EQ(l.StatoAggiornamento(), LogicaFrmUpdate::STATO_PRONTO);
+    EXPECT_EQ(l.Errore().rfind("Configuration: ", 0), 0u) << l.Errore();
+    EXPECT_NE(Testo(w.LblMsg).find(l.Errore()), std::string::npos);
+    EXPECT_FALSE(Piattaforma::FileLeggibile(segno));
+
+    b.sim->RimuoviGuasti();
+    Premi(w.CmdUpdate);
+    EXPECT_EQ(l.StatoAggiornamento(), LogicaFrmUpdate::STATO_FINITO) << l.Errore();
+    EXPECT_FALSE(Piattaforma::FileLeggibile(segno));
+    Premi(w.CmdEsc);
+  });
+  ASSERT_TRUE(chiusa);
+}
+
 // With the installed timing (SetCom.ini as shipped: a 500 us gap after each byte, reply
 // bytes read 100 ms after the send, a 4 s watchdog) and the ECU replying at the line's
 // rate, each 137-byte block write goes out once, and the next never sooner than the

@@ -96,6 +96,17 @@ struct Banco : BancoZU740::Banco {
                },
                5000);
   }
+  // Connected and read, the page shown, the ECU's configuration saved as the installer
+  // saves it: the file's path, empty when a step failed.
+  std::string ConnessoESalvato() {
+    f = ZU740::Avvia(*c, *fabbrica);
+    if (!f || !Letto()) return {};
+    Pagina();
+    const std::string salvato = radice + "\\prima.tzv";
+    dialoghi.risposte.push_back(salvato);
+    f->MnuFileSaveConf->trigger();
+    return ModGlobFunct::EsisteFile(salvato) ? salvato : std::string();
+  }
   // Waits until ECU block n differs from `prima`; the bytes that changed.
   std::vector<size_t> Cambiato(int n, const std::string& prima, int ms = 4000) {
     Attendi([&] { return Memoria(n) != prima; }, ms);
@@ -429,14 +440,8 @@ TEST(PaginaConfigurazione, SalvaECaricaInUnaSecondaEcu) {
 // said once, naming the entries, no flash save, and the file not sent again.
 TEST(PaginaConfigurazione, CaricamentoCheLEcuNonTiene) {
   Banco b(1);
-  b.f = ZU740::Avvia(*b.c, *b.fabbrica);
-  ASSERT_TRUE(b.f);
-  ASSERT_TRUE(b.Letto());
-  b.Pagina();
-  const std::string salvato = b.radice + "\\prima.tzv";
-  b.dialoghi.risposte.push_back(salvato);
-  b.f->MnuFileSaveConf->trigger();
-  ASSERT_TRUE(ModGlobFunct::EsisteFile(salvato)) << b.UltimoMessaggio();
+  const std::string salvato = b.ConnessoESalvato();
+  ASSERT_FALSE(salvato.empty()) << b.UltimoMessaggio();
   // The ECU's table changes after the save, and it keeps its third part whatever it is sent.
   b.sim->Accedi([&](SimEcu::ModelloEcu& m) {
     auto& t = m.SecondaLinea().Tabelle();
@@ -454,6 +459,48 @@ TEST(PaginaConfigurazione, CaricamentoCheLEcuNonTiene) {
   Attendi([] { return false; }, 1500);  // the polling goes on: the file is not sent again
   EXPECT_EQ(b.messaggi.Mostrati().size(), 1u) << b.UltimoMessaggio();
   EXPECT_EQ(b.Salvataggi(), salvataggi);
+  // The send has ended, with its message: the next start has nothing to tell of it.
+  EXPECT_FALSE(ModGlobFunct::EsisteFile(b.f->Trasferimenti().PercorsoSegnoInvio()));
+}
+
+// A file without corrected samples ("[SMPL_GAS1]", as the other sample sections, may be
+// left out) loads through the page: the ECU's corrected samples become zeros and the
+// load ends with its flash save, nothing said.
+TEST(PaginaConfigurazione, FileSenzaCampioniCorretti) {
+  Banco b(1);
+  const std::string salvato = b.ConnessoESalvato();
+  ASSERT_FALSE(salvato.empty()) << b.UltimoMessaggio();
+  std::string testo = Leggi(salvato);
+  const size_t sezione = testo.find("[SMPL_GAS1]\r\n");
+  ASSERT_NE(sezione, std::string::npos);
+  testo.erase(sezione, testo.find("\r\n", sezione + 13) + 2 - sezione);
+  ASSERT_EQ(testo.find("[SMPL_GAS1]"), std::string::npos);
+  const std::string senza = b.radice + "\\senza.tzv";
+  ASSERT_TRUE(Piattaforma::ScriviFileAtomico(senza, testo));
+  std::string campioni(240, '\0');
+  for (size_t i = 0; i < campioni.size(); ++i) campioni[i] = static_cast<char>(i + 1);
+  const auto corretti = [&] {
+    std::string t;
+    b.sim->Accedi([&](SimEcu::ModelloEcu& m) {
+      t = m.SecondaLinea().Tabelle().DatiCampioni(SimEcu::MemoriaTabelleSecondaLinea::Corretti);
+    });
+    return t;
+  };
+  b.sim->Accedi([&](SimEcu::ModelloEcu& m) {
+    m.SecondaLinea().Tabelle().ImpostaDatiCampioni(SimEcu::MemoriaTabelleSecondaLinea::Corretti, campioni);
+  });
+  ASSERT_EQ(corretti(), campioni);
+  const int salvataggi = b.Salvataggi();
+  b.messaggi.Svuota();
+
+  b.dialoghi.risposte.push_back(senza);
+  b.f->MnuFileLoadConf->trigger();
+  TrasferimentiParametri& t = b.f->Trasferimenti();
+  EXPECT_EQ(t.FileConfigurazioneInAttesa, senza) << b.UltimoMessaggio();
+  ASSERT_TRUE(Attendi([&] { return t.FileConfigurazioneInAttesa.empty() && !t.InvioInCorso; }, 15000));
+  EXPECT_EQ(corretti(), std::string(240, '\0'));
+  EXPECT_EQ(b.Salvataggi(), salvataggi + 1);
+  EXPECT_TRUE(b.messaggi.Mostrati().empty()) << b.UltimoMessaggio();
 }
 
 // Every block-3 choice of the page through the link: the ECU's block changes, and only

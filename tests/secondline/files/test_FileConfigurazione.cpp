@@ -193,6 +193,8 @@ TEST(FileConfigurazione, FileDanneggiatoRifiutato) {
       {"no correction section", senza(24, 193), "[COR]"},
       {"an ECU without block 7", con(7, ""), nullptr},
       {"no lean-out table", senza(14, 2), nullptr},
+      {"no corrected samples", senza(22, 2), nullptr},
+      {"no sample section at all", senza(16, 8), nullptr},
   };
   for (const auto& k : casi) {
     F::ContenutoFileConfigurazione c;
@@ -217,6 +219,9 @@ TEST(FileConfigurazione, FileDanneggiatoRifiutato) {
   ASSERT_TRUE(F::Leggi(Unisci(senza(14, 2)), c, errore));
   EXPECT_FALSE(c.HaCompSmag);
   EXPECT_TRUE(c.Dati.CompSmag.empty());
+  // Without "[SMPL_GAS1]" the corrected samples are zeros, whatever the others hold.
+  ASSERT_TRUE(F::Leggi(Unisci(senza(22, 2)), c, errore));
+  EXPECT_EQ(c.Dati.Campioni[F::CAMPIONI_CORRETTI], std::string(F::LUNGHEZZA_CAMPIONI, '\0'));
 }
 
 TEST(FileConfigurazione, SezioniDeiCampioni) {

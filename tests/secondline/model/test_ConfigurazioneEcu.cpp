@@ -394,7 +394,7 @@ TEST(ConfigurazioneEcu, CaricamentoInterrottoONiente) {
 }
 
 // Sending a file to an ECU running on gas: the engine goes to petrol first, the file
-// in, the correction table read back, the flash saved, and only then back to gas.
+// in, the correction table read back (once), the flash saved, and only then back to gas.
 // When the flash save fails the engine stays on petrol.
 TEST(ConfigurazioneEcu, InvioConLEcuAGas) {
   for (bool salvataggioRiuscito : {true, false}) {
@@ -428,6 +428,9 @@ TEST(ConfigurazioneEcu, InvioConLEcuAGas) {
     std::vector<std::string> attesi = {"fuel 0", "fuel 0", "load", "read back", "flash"};
     if (salvataggioRiuscito) attesi.push_back("fuel 3");
     EXPECT_EQ(passi, attesi) << salvataggioRiuscito;
+    // The table is read back once, in its four parts: nothing writes it after the load.
+    const std::vector<uint8_t> comandi = b.Comandi();
+    EXPECT_EQ(std::count(comandi.begin(), comandi.end(), CMD_READ_TBL_COR), ModZU315::PARTI_CORREZIONE);
     const MemoriaEcu dopo = Memoria(*b.sim);
     EXPECT_EQ(static_cast<uint8_t>(dopo.Blocco2[B2::CARBURANTE_ATTUALE]), salvataggioRiuscito ? 3 : 0);
     AttesoDalFile(f, dopo);
