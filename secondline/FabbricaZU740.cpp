@@ -23,6 +23,7 @@
 #include "secondline/model/LogicaFirmwareSecondaLinea.h"
 #include "secondline/model/ModZU315Collaudo.h"
 #include "secondline/model/ModZU315Configurazione.h"
+#include "secondline/shell/ModDizUi.h"
 #include "secondline/shell/PaginaConfigurazione.h"
 #include "secondline/shell/PaginaGenerale.h"
 
@@ -251,6 +252,7 @@ std::unique_ptr<FrmZU315> Avvia(ContestoSecondaLinea& c, FabbricaZU740& fabbrica
   c.Dizionario.Scelta = &fabbrica.Scelta();
   std::unique_ptr<FrmZU315> finestra;
   const bool avviato = ModGlobFunct::InizializzaProgramma(c, [&] {
+    ModDiz::ApplicaLinguaQt(c);
     // From now on every box carries the tool's title and release (the window's
     // caption pass sets it again in each language).
     Messaggi::ImpostaTitoloProgramma(ModDiz::TestoDizionario(c, 0) + " - " + FileConfigurazioneZU740::RILASCIO);

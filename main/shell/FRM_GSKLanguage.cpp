@@ -125,6 +125,7 @@ void FRM_GSKLanguage::BUT_Lang_Click(int16_t index) {
   if (index < 0 || index > lingue_.Dizionario.UboundLingue()) return;
   Clessidra clessidra;
   lingue_.Dizionario.IdLingua(index);
+  ModLingue::ApplicaLinguaQt(lingue_.Dizionario);
   RicaricaTesti();
 }
 

@@ -93,6 +93,7 @@ void Passi(ContestoPrincipale& c, const CaricatoreFinestraPrincipale& caricaFine
     dialogo.exec();
     if (conPrima && c.Prima) c.Prima->show();
   }
+  ModLingue::ApplicaLinguaQt(d);
   c.Globali.IdBootLoader = ::ModGlobFunct::ConvertiEsadecimaleInTesto("420104210066");
   // The settings file: block table, pipe time-out, port type.
   ModBlck::LeggiFileImpostazioni(c.Percorsi.PercorsoImpostazioni, c.Modello, c.Impostazioni);

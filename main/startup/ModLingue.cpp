@@ -9,6 +9,7 @@
 #include "common/Numeri.h"
 #include "common/platform/File.h"
 #include "common/ui/FontSistema.h"
+#include "common/ui/TraduzioniQt.h"
 
 int FontProgramma::CodePage() const { return CodePage::DaCharset(Charset); }
 
@@ -39,6 +40,11 @@ std::string LeggiPercorsoIcona(const ClsLingue& dizionario, int16_t lingua, std:
     return ModGlobFunct::EsisteFile(percorso) ? percorso : std::string();
   }
   return {};
+}
+
+void ApplicaLinguaQt(const ClsLingue& dizionario) {
+  const int16_t lingua = dizionario.IdLingua();
+  TraduzioniQt::Imposta(TraduzioniQt::LinguaDi(dizionario.NomeLingua(lingua), dizionario.Sigla(lingua)));
 }
 
 bool LeggiFontSistema(std::string& nome, uint8_t& charset) { return FontSistema::LeggiFontMessaggi(nome, charset); }

@@ -51,6 +51,12 @@ std::string VoceDopoMarcatore(const ClsLingue& dizionario, int16_t marcatore, in
 // the icon folder; "" when the marker is missing or the file does not exist.
 std::string LeggiPercorsoIcona(const ClsLingue& dizionario, int16_t lingua, std::string_view cartellaIcone);
 
+// Qt's own texts (the boxes' standard buttons, the file and font dialogs) in the
+// current language: the one its name, else its code, stands for; English when
+// neither names a language, none is chosen, or Qt has no translation for it. Called
+// at start once the language is known and after every change of it.
+void ApplicaLinguaQt(const ClsLingue& dizionario);
+
 // ---- Program font ------------------------------------------------------------------
 
 // The desktop's font as the system reader gives it; False leaves the outputs alone.

@@ -663,6 +663,7 @@ void FrmZU315::MnuLng_Click() {
     c_.Comm.LoadWDogSend();
     if (scelta != ModDiz::EsitoScelta::Scelto) return;
   }
+  ModDiz::ApplicaLinguaQt(c_);
   Passo([&] { c_.Orologio.ElaboraMessaggi(0); });
   Passo([&] { CaricaTestiDizionario(); });
   Passo([&] { FinestraInit->CaricaLingua(); });

@@ -11,6 +11,7 @@
 
 #include "common/platform/File.h"
 #include "common/platform/Processi.h"
+#include "common/ui/TraduzioniQt.h"
 #include "main/Marchi.h"
 #include "main/link/ModBlck.h"
 #include "main/session/SessioneProgramma.h"
@@ -19,6 +20,7 @@
 #include "main/startup/FrmLingua.h"
 #include "tests/main/AlberoMarchio.h"
 #include "tests/support/MessaggiFinti.h"
+#include "tests/support/TestiDialoghiQt.h"
 
 namespace {
 int argc = 1;
@@ -185,6 +187,31 @@ TEST_P(AvvioProgramma, LinguaGiaSceltaNessunaDomanda) {
   // Without a Documents folder the data stay in the installation.
   EXPECT_EQ(c.CartellaDati, a.radice + "\\Data\\");
   EXPECT_TRUE(Piattaforma::CartellaEsiste(a.radice + "/Data"));
+}
+
+// Qt's own texts (a box's buttons, the Open dialog) come up in the dictionary's
+// language: the one chosen in the dialog of the first start, the one stored at a later
+// start.
+TEST_P(AvvioProgramma, ITestiDiQtNellaLinguaDelDizionario) {
+  const DatiMarchio& m = Marchio();
+  MessaggiFinti messaggi;
+  auto avvia = [&](int scelta, int memorizzata) {
+    AlberoMarchio a(m, DATI, GSK_PONTE_REGISTRATORE);
+    if (memorizzata >= 0) a.ScegliLingua(m, memorizzata);
+    ContestoPrincipale c(m, AmbienteProgramma{Eseguibile(a, m), a.runtime, std::optional<std::string>()});
+    RispostaLingua risposta(scelta);
+    ASSERT_EQ(ModMain::Main(c, [](ContestoPrincipale&) {}), ModMain::EsitoMain::Avviato);
+    EXPECT_EQ(risposta.Mostrato(), memorizzata >= 0 ? 0 : 1);
+  };
+  avvia(0, -1);  // Italiano, chosen
+  EXPECT_EQ(TestiDialoghiQt::PulsantiDomanda(), TestiDialoghiQt::DomandaItaliano());
+  EXPECT_EQ(TestiDialoghiQt::TestiApri(), TestiDialoghiQt::ApriItaliano());
+  avvia(0, 1);  // English, stored
+  EXPECT_EQ(TestiDialoghiQt::PulsantiDomanda(), TestiDialoghiQt::DomandaInglese());
+  EXPECT_EQ(TestiDialoghiQt::TestiApri(), TestiDialoghiQt::ApriInglese());
+  avvia(0, 0);  // Italiano, stored
+  EXPECT_EQ(TestiDialoghiQt::PulsantiDomanda(), TestiDialoghiQt::DomandaItaliano());
+  TraduzioniQt::Imposta("");
 }
 
 TEST_P(AvvioProgramma, SenzaPonteUnSoloMessaggioELaFinestraChiudeAlPrimoTick) {

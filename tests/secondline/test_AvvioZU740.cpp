@@ -27,6 +27,7 @@
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/CartellePorte.h"
 #include "tests/support/MessaggiFinti.h"
+#include "tests/support/TestiDialoghiQt.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
 namespace {
@@ -184,4 +185,37 @@ TEST_F(AvvioZU740, SenzaDizionarioNessunaFinestra) {
   ASSERT_EQ(messaggi.Mostrati().size(), 1u);
   EXPECT_NE(messaggi.Mostrati()[0].Testo.find("No dictionary (*.diz file)"), std::string::npos);
   EXPECT_TRUE(c.TabNoz.empty());  // the start-up went no further
+}
+
+// Qt's own texts (a box's buttons, the Open dialog) come up in the dictionary's
+// language: the one picked in the choice window, the one stored at a later start.
+TEST_F(AvvioZU740, ITestiDiQtNellaLinguaDelDizionario) {
+  AlberoZU740 a;
+  MessaggiFinti messaggi;
+  QTimer risposta;
+  risposta.setInterval(10);
+  QObject::connect(&risposta, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<FrmDiz*>(QApplication::activeModalWidget());
+    if (d && d->FileList->count() == 2) Clic(*d->FileList, 1);  // Italiano.diz
+  });
+  risposta.start();
+  auto avvia = [&] {
+    ContestoSecondaLinea c(a.radice);
+    FabbricaZU740 fabbrica(c);
+    std::unique_ptr<FrmZU315> finestra = ZU740::Avvia(c, fabbrica);
+    ASSERT_TRUE(finestra);
+    finestra->Timer1->stop();
+    finestra->Timer2->stop();
+    finestra->Timer3->stop();
+    c.Comm.ComState = COM_OFFLINE;
+    c.Comm.CloseComPort();
+  };
+  avvia();
+  EXPECT_EQ(Leggi(a.radice + "/LNG/diz.con"), a.radice + "\\lng\\Italiano.diz\r\n");
+  EXPECT_EQ(TestiDialoghiQt::PulsantiDomanda(), TestiDialoghiQt::DomandaItaliano());
+  EXPECT_EQ(TestiDialoghiQt::TestiApri(), TestiDialoghiQt::ApriItaliano());
+  a.cartella.Scrivi("ZU740/LNG/diz.con", a.radice + "\\lng\\English.diz\r\n");
+  avvia();
+  EXPECT_EQ(TestiDialoghiQt::PulsantiDomanda(), TestiDialoghiQt::DomandaInglese());
+  EXPECT_EQ(TestiDialoghiQt::TestiApri(), TestiDialoghiQt::ApriInglese());
 }

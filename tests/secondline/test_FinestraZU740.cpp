@@ -64,6 +64,7 @@
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/ControlloTesti.h"
 #include "tests/support/DialoghiFinti.h"
+#include "tests/support/TestiDialoghiQt.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 #include "tools/fwgen/GeneraFirmware.h"
 
@@ -361,6 +362,9 @@ TEST(FinestraZU740, TestiLinguaECarattere) {
   };
   EXPECT_EQ(voci("CmbSwtchDrect"), (std::vector<std::string>{"Accelerazione", "Rilascio"}));
   EXPECT_EQ(voci("CmbEmptyGas"), (std::vector<std::string>{"Disabilitato", "Attivo"}));
+  // Qt's own texts too, from the next box on.
+  EXPECT_EQ(TestiDialoghiQt::PulsantiDomanda(), TestiDialoghiQt::DomandaItaliano());
+  EXPECT_EQ(TestiDialoghiQt::TestiApri(), TestiDialoghiQt::ApriItaliano());
 
   // Esc keeps the language, with nothing said.
   scelte = {};
@@ -368,6 +372,13 @@ TEST(FinestraZU740, TestiLinguaECarattere) {
   EXPECT_EQ(mostrate, 3);
   EXPECT_EQ(b.messaggi.Mostrati().size(), 1u);
   EXPECT_EQ(b.f->MnuLng->text().toStdString(), "Lingua");
+  EXPECT_EQ(TestiDialoghiQt::PulsantiDomanda(), TestiDialoghiQt::DomandaItaliano());
+  // Back to English.
+  scelte = {"English.diz"};
+  b.f->MnuLng->trigger();
+  EXPECT_EQ(b.f->MnuLng->text().toStdString(), "Language");
+  EXPECT_EQ(TestiDialoghiQt::PulsantiDomanda(), TestiDialoghiQt::DomandaInglese());
+  EXPECT_EQ(TestiDialoghiQt::TestiApri(), TestiDialoghiQt::ApriInglese());
   risposta.stop();
 
   // The font dialog: a face picked is stored and put on every control; a cancel

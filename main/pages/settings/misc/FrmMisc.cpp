@@ -222,6 +222,7 @@ void FrmMisc::OptLng_Click(int i) {
   if (i < 0 || i > amb_.Lingue.Dizionario.UboundLingue()) return;
   BUT_Lang[i]->Value(true);
   amb_.Lingue.Dizionario.IdLingua(static_cast<int16_t>(i));
+  ModLingue::ApplicaLinguaQt(amb_.Lingue.Dizionario);
   // Every form's texts, in a fixed order; a form not built yet does nothing, and one
   // form serving two ids is reloaded once.
   std::vector<PaginaCalibrazione*> fatte;

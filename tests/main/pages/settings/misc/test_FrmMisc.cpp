@@ -20,6 +20,7 @@
 
 #include "common/platform/File.h"
 #include "common/ui/PulsanteGsk.h"
+#include "common/ui/TraduzioniQt.h"
 #include "main/FabbricaPagine.h"
 #include "main/link/ModBlck.h"
 #include "main/pages/settings/FRM_GSKLoadSave.h"
@@ -28,8 +29,9 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/FRM_GSKLanguage.h"
 #include "main/startup/ModLingue.h"
-#include "tests/support/GestoTastiera.h"
 #include "tests/support/BancoFinestra.h"
+#include "tests/support/GestoTastiera.h"
+#include "tests/support/TestiDialoghiQt.h"
 
 namespace {
 
@@ -354,6 +356,24 @@ TEST_F(PaginaMisc, IlCambioLinguaRaggiungeLeAltrePagine) {
   F().SelezioneScheda(SCHEDA_AVANZATE);
   EXPECT_TRUE(pagina->OptLng[0]->isChecked());
   EXPECT_FALSE(pagina->OptLng[1]->isChecked());
+}
+
+// Qt's own texts (a box's buttons, the Open dialog) follow both ways of changing the
+// language, from the next box on.
+TEST_F(PaginaMisc, ITestiDiQtSeguonoIlCambioLingua) {
+  using namespace TestiDialoghiQt;
+  F().BarraLingue()->BUT_Lang_Click(1);  // English
+  EXPECT_EQ(PulsantiDomanda(), DomandaInglese());
+  F().SelezioneScheda(SCHEDA_AVANZATE);
+  Premi(pagina->OptLng[0]);  // Italiano
+  EXPECT_EQ(PulsantiDomanda(), DomandaItaliano());
+  EXPECT_EQ(TestiApri(), ApriItaliano());
+  Premi(pagina->OptLng[1]);
+  EXPECT_EQ(PulsantiDomanda(), DomandaInglese());
+  EXPECT_EQ(TestiApri(), ApriInglese());
+  F().BarraLingue()->BUT_Lang_Click(0);
+  EXPECT_EQ(PulsantiDomanda(), DomandaItaliano());
+  TraduzioniQt::Imposta("");
 }
 
 TEST_F(PaginaMisc, FinestraDatiDalGestoDelMonitor) {
