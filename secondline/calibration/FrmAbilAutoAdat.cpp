@@ -108,6 +108,7 @@ void FrmAbilAutoAdat::Si() {
     move(f.left() + Twips::InPixel(300), f.top() + Twips::InPixel(600));
   }
   TmrLampeggio->start();
+  emit SospensioneCambiata();
 }
 
 void FrmAbilAutoAdat::Passo() {
@@ -121,6 +122,7 @@ void FrmAbilAutoAdat::Passo() {
     chiusuraInCorso_ = true;
     hide();
     chiusuraInCorso_ = false;
+    emit SospensioneCambiata();
   }
 }
 
@@ -130,12 +132,14 @@ void FrmAbilAutoAdat::Chiudi() {
   chiusuraInCorso_ = true;
   hide();
   chiusuraInCorso_ = false;
+  emit SospensioneCambiata();
 }
 
 void FrmAbilAutoAdat::closeEvent(QCloseEvent* e) {
   if (!chiusuraInCorso_ && s_.PromptAperto) {
     TmrLampeggio->stop();
     ModSospensioneAdattivita::ChiusuraPrompt(c_, s_);
+    emit SospensioneCambiata();
   }
   QWidget::closeEvent(e);
 }

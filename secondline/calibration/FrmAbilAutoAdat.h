@@ -34,6 +34,11 @@ class FrmAbilAutoAdat final : public QWidget {
   static constexpr int LARGHEZZA_RIDOTTA = 2895;
   static constexpr int ALTEZZA_RIDOTTA = 1110;
 
+ signals:
+  // A yes stands (the restore button shows) or no longer does (restored, closed, or
+  // the ECU kept adaptivity on).
+  void SospensioneCambiata();
+
  protected:
   void closeEvent(QCloseEvent* e) override;
 
