@@ -58,6 +58,7 @@ class FrmModellazione final : public PaginaZU740 {
 
   LogicaModellazione& Logica() { return *logica_; }
   GraficoMod::ModelloGraficoMod& Grafico() { return grafico_; }
+  const GraficoMod::ModelloGraficoMod& Grafico() const { return grafico_; }
   RecSospensioneAdattivita& Sospensione() { return sospensione_; }
   FrmMod* Canvas() const { return FrmMod_; }
 

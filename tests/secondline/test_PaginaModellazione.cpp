@@ -42,6 +42,7 @@
 #include "secondline/shell/LogicaFrmGenerale.h"
 #include "secondline/shell/PaginaGenerale.h"
 #include "tests/secondline/support/BancoZU740.h"
+#include "tests/secondline/support/TestiFinestreZU740.h"
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/CartellePorte.h"
 #include "tests/support/ControlloTesti.h"
@@ -390,7 +391,7 @@ TEST(PaginaModellazione, PromptAdattivitaRiduciERipristina) {
   ASSERT_TRUE(prompt) << b.UltimoMessaggio();
   EXPECT_TRUE(prompt->isVisible());
   EXPECT_EQ(prompt->LblDomanda->text().toStdString(),
-            "The ECU's automatic adaptivity would undo this change of the model. Suspend adaptivity while you edit?");
+            "The ECU's automatic adaptivity would undo this change of the model.\nSuspend adaptivity while you edit?");
   EXPECT_EQ(prompt->CmdRipristina->text().toStdString(), "Restore adaptivity");
 
   Clicca(prompt->CmdSi);
@@ -530,23 +531,21 @@ TEST(PaginaModellazione, SospensioneModificaERipristinoNellaMemoriaDellaEcu) {
   EXPECT_FALSE(p->Sospensione().PromptAperto);
 }
 
-// The adaptivity prompt's texts whole and its buttons reachable, asking and as its
-// restore button, in both languages, with the main window at its minimum size and at
-// 1280 x 1000; it opens centred on the main window.
+// The adaptivity prompt in both languages, asking and as its restore button, with the
+// main window at its minimum size and at 1280 x 1000: the main window's caption, its
+// texts the dictionary's, whole, and its buttons reachable; it opens centred on the
+// main window.
 TEST(PaginaModellazione, PromptAdattivitaTestiInteriEPulsantiScoperti) {
-  for (const char* lingua : {"English.diz", "Italiano.diz"}) {
-    BancoZU740::Opzioni o;
+  for (const std::string& lingua : TestiFinestreZU740::LINGUE) {
+    Opzioni o;
     o.FileLng = {"Italiano.diz"};
-    o.PrimaDelSimulatore = [lingua](BancoZU740::Banco& b) {
-      b.cartella.Scrivi("ZU740/LNG/diz.con", b.radice + "\\lng\\" + lingua + "\r\n");
-    };
     Banco b(0, o);
-    ASSERT_TRUE(ModDiz::CaricaDizionarioAvvio(*b.c));
+    TestiFinestreZU740::ScegliLingua(b, lingua);
     b.c->Comm.ComState = COM_OFFLINE;
     b.f = b.fabbrica->CreaFinestraPrincipale();
     b.f->show();
     QApplication::processEvents();
-    ASSERT_EQ(b.f->SstMain->tabText(0).startsWith("Taratura"), std::string(lingua) == "Italiano.diz");
+    ASSERT_EQ(b.f->SstMain->tabText(0).startsWith("Taratura"), lingua == "Italiano.diz");
     b.c->Dati.Blocco2.OpzioniBlocco2 = 0x11;
     FrmModellazione* p = b.Pagina<FrmModellazione>(IdPagina::Modellazione);
     ASSERT_TRUE(p);
@@ -554,8 +553,7 @@ TEST(PaginaModellazione, PromptAdattivitaTestiInteriEPulsantiScoperti) {
       b.f->resize(dimensione);
       b.f->move(100, 60);
       QApplication::processEvents();
-      const std::string dove = std::string(lingua) + " " + std::to_string(b.f->width()) + "x" +
-                               std::to_string(b.f->height());
+      const std::string dove = lingua + " " + std::to_string(b.f->width()) + "x" + std::to_string(b.f->height());
       ControlloTesti::ClicAlCentro(*p->TxtWarnigMap[1]);
       auto* prompt = b.f->findChild<FrmAbilAutoAdat*>("FrmAbilAutoAdat");
       ASSERT_TRUE(prompt && prompt->isVisible()) << dove;
@@ -569,10 +567,12 @@ TEST(PaginaModellazione, PromptAdattivitaTestiInteriEPulsantiScoperti) {
           EXPECT_EQ(prompt->frameGeometry().topLeft(), b.f->frameGeometry().topLeft() + QPoint(20, 40)) << dove;
         }
         ASSERT_EQ(prompt->Ridotto(), ridotto);
-        const auto tagliati = ControlloTesti::TestiTagliati(*prompt);
-        EXPECT_TRUE(tagliati.empty()) << dove << (ridotto ? " restore" : "") << ":" << ControlloTesti::Elenco(tagliati);
-        const auto coperti = ControlloTesti::PulsantiCoperti(*prompt);
-        EXPECT_TRUE(coperti.empty()) << dove << (ridotto ? " restore" : "") << ":" << ControlloTesti::Elenco(coperti);
+        const std::string qui = dove + (ridotto ? " restore" : "");
+        EXPECT_EQ(prompt->windowTitle().toStdString(), b.f->windowTitle().toStdString()) << qui;
+        const auto difetti = TestiFinestreZU740::Difetti(*prompt);
+        EXPECT_TRUE(difetti.empty()) << qui << ":" << ControlloTesti::Elenco(difetti);
+        const auto fuori = TestiFinestreZU740::TestiFuoriDizionario(*prompt, *b.c);
+        EXPECT_TRUE(fuori.empty()) << qui << ", not in the dictionary:" << ControlloTesti::Elenco(fuori);
       }
       Clicca(prompt->CmdRipristina);
       ASSERT_FALSE(prompt->isVisible());
@@ -803,8 +803,9 @@ TEST(PaginaModellazione, FrecceOrizzontaliVersoDoveMuovono) {
 // dictionary captions in both languages (and the plot its legend), and the line reset's
 // question says that the points go back on the line while Alfa and Offset stay; in the
 // normal, the extended and the locked view, at the window's minimum size and at
-// 1280 x 1000, no text of the page is cut, the red notices show their whole text and
-// every button takes its own clicks.
+// 1280 x 1000, no text of the page is cut (nor one the plot paints, its legend clear of
+// the 20 ms line), the red notices show their whole text and every button takes its own
+// clicks.
 TEST(PaginaModellazione, DidascalieETestiInteriNelleDueLingue) {
   const struct {
     const char* diz;
@@ -891,8 +892,9 @@ TEST(PaginaModellazione, DidascalieETestiInteriNelleDueLingue) {
                                   : estesa   ? ", extended"
                                              : ", normal") +
                                  " view, " + std::to_string(b.f->width()) + "x" + std::to_string(b.f->height());
-        const auto tagliati = ControlloTesti::TestiTagliati(*p);
-        EXPECT_TRUE(tagliati.empty()) << dove << ":" << ControlloTesti::Elenco(tagliati);
+        // No text cut, the plot's painted ones included, no button covered.
+        const auto difetti = TestiFinestreZU740::Difetti(*p);
+        EXPECT_TRUE(difetti.empty()) << dove << ":" << ControlloTesti::Elenco(difetti);
         // The red notices show their whole text.
         for (QLabel* w : p->TxtWarnigMap) {
           if (!w->isVisible()) continue;
@@ -900,8 +902,6 @@ TEST(PaginaModellazione, DidascalieETestiInteriNelleDueLingue) {
           const QRect serve = w->fontMetrics().boundingRect(area, Qt::TextWordWrap | Qt::AlignCenter, w->text());
           EXPECT_LE(serve.height(), area.height()) << dove << ": " << w->objectName().toStdString();
         }
-        const auto coperti = ControlloTesti::PulsantiCoperti(*p);
-        EXPECT_TRUE(coperti.empty()) << dove << ":" << ControlloTesti::Elenco(coperti);
       }
     }
   }
