@@ -202,8 +202,12 @@ bool FabbricaZU740::MostraFinestra(IdFinestra id, AmbientePaginaZU740& ambiente)
     return true;
   }
   if (id != IdFinestra::FrmAbilAutoAdat || !modellazione_) return false;
-  if (!promptAdattivita_)
+  if (!promptAdattivita_) {
     promptAdattivita_ = new FrmAbilAutoAdat(c_, modellazione_->Sospensione(), ambiente.Proprietario());
+    // The page's notices come down while the installer's suspension stands.
+    QObject::connect(promptAdattivita_, &FrmAbilAutoAdat::SospensioneCambiata, modellazione_,
+                     [p = modellazione_] { p->MostraBlocco(); });
+  }
   promptAdattivita_->Apri();
   return true;
 }

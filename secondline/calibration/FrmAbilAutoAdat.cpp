@@ -15,10 +15,10 @@
 
 namespace {
 
-// Lines 1-5 after the section's heading: caption, question, yes, no, restore.
+// Lines 1-5 after the section's heading: the question's two lines, yes, no, restore.
 std::array<std::string, 5> TestiSezione(const ContestoSecondaLinea& c) {
-  std::array<std::string, 5> t = {"Adaptivity", "Suspend the ECU's automatic adaptivity?", "Yes", "No",
-                                  "Restore adaptivity"};
+  std::array<std::string, 5> t = {"The ECU's automatic adaptivity would undo this change of the model.",
+                                  "Suspend adaptivity while you edit?", "Yes", "No", "Restore adaptivity"};
   const auto& righe = c.Dizionario.TestiDizionario;
   if (const auto m = SezioneDizionario::Marcatore(righe, "[Frm_AbilAutoAdat]"))
     for (size_t k = 0; k < t.size() && *m + 1 + k < righe.size(); ++k)
@@ -61,8 +61,7 @@ FrmAbilAutoAdat::FrmAbilAutoAdat(ContestoSecondaLinea& c, RecSospensioneAdattivi
 
 void FrmAbilAutoAdat::CaricaTesti() {
   const auto t = TestiSezione(c_);
-  setWindowTitle(TestoQt::DaByte(t[0]));
-  LblDomanda->setText(TestoQt::DaByte(t[1]));
+  LblDomanda->setText(TestoQt::DaByte(t[0] + "\n" + t[1]));
   CmdSi->setText(TestoQt::DaByte(t[2]));
   CmdNo->setText(TestoQt::DaByte(t[3]));
   CmdRipristina->setText(TestoQt::DaByte(t[4]));
@@ -79,8 +78,10 @@ void FrmAbilAutoAdat::Apri() {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(Twips::InPixel(4800), Twips::InPixel(1800));
-    // Centred on the main window.
+    // The main window's caption and icon, as they are now; centred on it.
     if (principale_) {
+      setWindowTitle(principale_->windowTitle());
+      setWindowIcon(principale_->windowIcon());
       const QPoint centro = principale_->frameGeometry().center();
       move(centro.x() - width() / 2, centro.y() - height() / 2);
     }
@@ -108,6 +109,7 @@ void FrmAbilAutoAdat::Si() {
     move(f.left() + Twips::InPixel(300), f.top() + Twips::InPixel(600));
   }
   TmrLampeggio->start();
+  emit SospensioneCambiata();
 }
 
 void FrmAbilAutoAdat::Passo() {
@@ -121,6 +123,7 @@ void FrmAbilAutoAdat::Passo() {
     chiusuraInCorso_ = true;
     hide();
     chiusuraInCorso_ = false;
+    emit SospensioneCambiata();
   }
 }
 
@@ -130,12 +133,14 @@ void FrmAbilAutoAdat::Chiudi() {
   chiusuraInCorso_ = true;
   hide();
   chiusuraInCorso_ = false;
+  emit SospensioneCambiata();
 }
 
 void FrmAbilAutoAdat::closeEvent(QCloseEvent* e) {
   if (!chiusuraInCorso_ && s_.PromptAperto) {
     TmrLampeggio->stop();
     ModSospensioneAdattivita::ChiusuraPrompt(c_, s_);
+    emit SospensioneCambiata();
   }
   QWidget::closeEvent(e);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The adaptivity suspension prompt of the Modeling page: the question whether to
-// suspend the ECU's automatic adaptivity; after a yes it shrinks to a blinking restore
-// button beside the main window until the installer restores adaptivity, or until
-// block 2 read back shows the suspension did not reach the ECU.
+// suspend the ECU's automatic adaptivity, under the main window's caption; after a yes
+// it shrinks to a blinking restore button beside the main window until the installer
+// restores adaptivity, or until block 2 read back shows the suspension did not reach
+// the ECU.
 
 #include <QWidget>
 #include <string>
@@ -33,6 +34,11 @@ class FrmAbilAutoAdat final : public QWidget {
   // The restore button's size, twips.
   static constexpr int LARGHEZZA_RIDOTTA = 2895;
   static constexpr int ALTEZZA_RIDOTTA = 1110;
+
+ signals:
+  // A yes stands (the restore button shows) or no longer does (restored, closed, or
+  // the ECU kept adaptivity on).
+  void SospensioneCambiata();
 
  protected:
   void closeEvent(QCloseEvent* e) override;

@@ -319,9 +319,9 @@ void FrmModellazione::CreaControlli() {
     QFont grassetto = w->font();
     grassetto.setBold(true);
     w->setFont(grassetto);
-    // A notice only: a click reaches the button under it, which asks whether to
-    // suspend adaptivity.
-    w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // It takes the clicks meant for the buttons it hides: a click on it asks whether
+    // to suspend adaptivity, and reaches no button.
+    w->installEventFilter(this);
     w->hide();
     TxtWarnigMap[i] = w;
   }
@@ -405,6 +405,14 @@ void FrmModellazione::NonDisponibile(const char* nome) {
 }
 
 bool FrmModellazione::eventFilter(QObject* o, QEvent* e) {
+  for (QLabel* avviso : TxtWarnigMap) {
+    if (o != avviso) continue;
+    if (e->type() == QEvent::MouseButtonRelease &&
+        avviso->rect().contains(static_cast<QMouseEvent*>(e)->position().toPoint()))
+      logica_->ClickAvviso();
+    return e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
+           e->type() == QEvent::MouseButtonDblClick;
+  }
   if (e->type() == QEvent::MouseButtonPress) {
     if (o == TxtALfaPos || o == TxtOffsetPos) {
       logica_->ClickLinea(o == TxtALfaPos ? PannelloMod::ValoreLinea::Alfa : PannelloMod::ValoreLinea::Offset);
@@ -455,10 +463,9 @@ void FrmModellazione::MostraCaselle() {
 }
 
 void FrmModellazione::MostraBlocco() {
-  const PannelloMod::Blocco blocco = PannelloMod::StatoBlocco(c_);
-  const bool bloccata = blocco.Bloccata;
+  const bool bloccata = PannelloMod::Bloccata(c_, sospensione_);
   for (QGroupBox* f : {FrmModPnt, FrmModLine}) {
-    f->setEnabled(!bloccata || blocco.Chiede);
+    f->setEnabled(!bloccata);
     f->setStyleSheet(bloccata ? "QGroupBox { background: white; }" : QString());
   }
   for (QLabel* w : TxtWarnigMap) {

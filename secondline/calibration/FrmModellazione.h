@@ -58,6 +58,7 @@ class FrmModellazione final : public PaginaZU740 {
 
   LogicaModellazione& Logica() { return *logica_; }
   GraficoMod::ModelloGraficoMod& Grafico() { return grafico_; }
+  const GraficoMod::ModelloGraficoMod& Grafico() const { return grafico_; }
   RecSospensioneAdattivita& Sospensione() { return sospensione_; }
   FrmMod* Canvas() const { return FrmMod_; }
 
@@ -92,7 +93,8 @@ class FrmModellazione final : public PaginaZU740 {
   QTimer* TmrRipetizione = nullptr;
   // The reveal of the moved point labels and segments after a reset, one item each tick.
   QTimer* TmrCinema = nullptr;
-  // The red notices over the point and line buttons while the ECU's dynamic map is on.
+  // The red notices over the point and line buttons while the ECU's dynamic map is on;
+  // a click on one asks whether to suspend adaptivity.
   std::array<QLabel*, 2> TxtWarnigMap{};
   // Their text until the dictionary gives one.
   static constexpr const char* TESTO_MAPPA_DINAMICA =
@@ -109,6 +111,10 @@ class FrmModellazione final : public PaginaZU740 {
   // sample markers hidden, then the comparison window closes.
   void SpegniCampioni();
 
+  // The lock of the point and line frames as block 2 and the adaptivity prompt have
+  // it now: when the page opens, and when the installer's suspension starts or ends.
+  void MostraBlocco();
+
  signals:
   // Every fourth tick of the 14 ms timer while the sampling box is checked.
   void AggiornaCampioni();
@@ -123,7 +129,6 @@ class FrmModellazione final : public PaginaZU740 {
   void CreaControlli();
   void Disponi();
   void MostraCaselle();
-  void MostraBlocco();
   void MostraVistaEstesa();
   void MostraZone();
   LogicaModellazione::Domande DomandeReset() const;

@@ -128,6 +128,10 @@ void LogicaModellazione::Rilascia() {
   c_.Richieste.RitardoScritturaCorrezione = ATTESA_SCRITTURA_TABELLA;
 }
 
+bool LogicaModellazione::ClickAvviso() {
+  return ModSospensioneAdattivita::DisabilitaProcessoAdattativo(c_, sospensione_, servizi_.ApriPromptAdattivita);
+}
+
 bool LogicaModellazione::ClickReset(Reset r, const Domande& domande) {
   if (RifiutaSenzaTabella()) return false;
   if (Bloccata()) {

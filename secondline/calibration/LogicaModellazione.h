@@ -14,8 +14,8 @@
 // and the reference line. The release starts the correction table's write countdown
 // (2); the 14 ms timer builds the table from the model and writes it when it runs out.
 // While adaptivity and the dynamic map are both on, the arrows change nothing and
-// their release, like a reset click, asks through the prompt whether to suspend
-// adaptivity instead.
+// their release, like a reset click or a click on the red notices over them, asks
+// through the prompt whether to suspend adaptivity instead.
 //
 // Online the model is the ECU's: the page asks for a fresh read of the ECU's
 // correction table when it opens and after every (re)connection, and the model is
@@ -104,6 +104,9 @@ class LogicaModellazione {
 
   // The guard: adaptivity and the dynamic map both on in block 2 as last read.
   bool Bloccata() const { return ModSospensioneAdattivita::ModificheBloccate(c_); }
+  // A click on a red notice over the buttons: while the guard holds the adaptivity
+  // prompt, nothing else. True when the prompt was shown.
+  bool ClickAvviso();
 
   // ---- the ECU's table
   // A fresh read of the ECU's table is asked for; until it comes in whole, the model

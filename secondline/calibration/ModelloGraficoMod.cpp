@@ -228,12 +228,14 @@ void ModelloGraficoMod::DisegnaGraficoMod() {
                        DIVISIONI_Y * static_cast<double>(g.ScalaY) + 15};
   for (auto& p : ShpPunti_) p.visibile = vistaEstesa_;
 
-  // Legend at the right edge of the background.
+  // Legend at the right edge of the background, its wider text ending a little left
+  // of the solid 20 ms line: at the background's own edge the line would run through
+  // the last letter.
   {
     const Disegno::Dimensione dl = misura_ ? misura_(LblLean_.testo, LblLean_.carattere) : Disegno::Dimensione{};
     const Disegno::Dimensione dr = misura_ ? misura_(LblRich_.testo, LblRich_.carattere) : Disegno::Dimensione{};
     const double w = std::max(dl.width, dr.width);
-    const double c = ShpBackMod_.posto.left + ShpBackMod_.posto.width - w / 2;
+    const double c = fineX - MARGINE_LEGENDA - w / 2;
     Testo(LblLean_, c - dl.width / 2, ShpBackMod_.posto.top);
     ImgRicrLean_.posto.left = R(c - ImgRicrLean_.posto.width / 2);
     ImgRicrLean_.posto.top = LblLean_.posto.top + LblLean_.posto.height;

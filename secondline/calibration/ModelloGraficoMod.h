@@ -55,6 +55,7 @@ inline constexpr double LATO_PUNTO_TARATURA = 75;
 inline constexpr double LATO_PUNTO_TABELLA = 45;
 inline constexpr double LATO_MARCATORE_CAMPIONE = 120;
 inline constexpr double ATTESA_CINEMA_US = 40000;  // between two items of an animated redraw
+inline constexpr double MARGINE_LEGENDA = 45;      // twips between the legend's texts and the 20 ms line
 
 // Colours, &HBBGGRR.
 inline constexpr uint32_t ROSSO = 0x0000FF;

@@ -212,9 +212,9 @@ void DisponiPaginaModellazione(Geometria& g, double larghezzaSstMain, double alt
   g.TxtPetrolMod.left = g.FrmMod.left + g.FrmMod.width - g.TxtPetrolMod.width;
 }
 
-Blocco StatoBlocco(const ContestoSecondaLinea& c) {
-  return {(c.Dati.Blocco2.OpzioniBlocco2 & CampiSecondaLinea::Blocco2::BIT_MAPPA_DINAMICA) != 0,
-          ModSospensioneAdattivita::ModificheBloccate(c)};
+bool Bloccata(const ContestoSecondaLinea& c, const RecSospensioneAdattivita& s) {
+  return (c.Dati.Blocco2.OpzioniBlocco2 & CampiSecondaLinea::Blocco2::BIT_MAPPA_DINAMICA) != 0 &&
+         !ModSospensioneAdattivita::SospensioneInPiedi(s);
 }
 
 }  // namespace PannelloMod

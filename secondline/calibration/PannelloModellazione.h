@@ -29,6 +29,7 @@
 
 #include "common/ui/ElementiDisegno.h"
 #include "secondline/calibration/ModelloGraficoMod.h"
+#include "secondline/calibration/SospensioneAdattivita.h"
 #include "secondline/link/ContestoSecondaLinea.h"
 
 namespace PannelloMod {
@@ -120,16 +121,12 @@ void DisponiPaginaModellazione(Geometria& g, double larghezzaSstMain, double alt
 
 // ---- lock -----------------------------------------------------------------------
 
-// While the ECU's dynamic map is on (block 2, bit 4 of its options) the point and
-// line frames are white and the two warnings lie over the buttons. With adaptivity on
-// as well (bit 0) the frames stay in use: their buttons refuse the edit and ask
-// whether to suspend adaptivity, and a click on a warning reaches the button under
-// it; with the dynamic map alone they are disabled.
-struct Blocco {
-  bool Bloccata = false;
-  bool Chiede = false;
-  bool operator==(const Blocco&) const = default;
-};
-Blocco StatoBlocco(const ContestoSecondaLinea& c);
+// While the ECU's dynamic map is on (block 2, bit 4 of its options, as last read) the
+// point and line frames are disabled and white and the two warnings lie over their
+// buttons; a click on a warning asks whether to suspend adaptivity when adaptivity is
+// on as well. Once the installer has suspended it (the prompt stands as its restore
+// button) the lock is off, the warnings down and the buttons in use, until the
+// restore.
+bool Bloccata(const ContestoSecondaLinea& c, const RecSospensioneAdattivita& s);
 
 }  // namespace PannelloMod

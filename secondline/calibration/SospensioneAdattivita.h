@@ -45,6 +45,11 @@ namespace ModSospensioneAdattivita {
 // refused.
 bool ModificheBloccate(const ContestoSecondaLinea& c);
 
+// The installer's yes stands: the prompt is on screen as its restore button.
+inline bool SospensioneInPiedi(const RecSospensioneAdattivita& s) {
+  return s.PromptAperto && s.RispostaAbilAutoAdat == RISPOSTA_ADATTIVITA_SI;
+}
+
 // The page's refused edit: when adaptivity and the dynamic map are both on, the prompt
 // is shown (apri; brought to the front when already open) and its answer will come
 // through Rispondi. False when the prompt is not needed or could not be shown.

@@ -109,6 +109,10 @@ void FrmSetExpert::CaricaTestiDizionario() {
   metti(LblPressSens, 5);
   metti(LblTempSens, 6);
   metti(LblRpmHyst, 7);
+  // The threshold's caption closes the section; a dictionary without it keeps the
+  // designed one.
+  if (auto t = SezioneDizionario::Riga(c_, m, 8); t && !t->empty() && t->front() != '[')
+    LblSogliaMinPower->setText(TestoQt::DaByte(*t));
 }
 
 void FrmSetExpert::Apri() {

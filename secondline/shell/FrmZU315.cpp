@@ -1087,22 +1087,9 @@ void FrmZU315::CheckTab() {
         Passo([&] { Evento(EventoFinestra::AggiornaStatoPuntoMod); });
         Passo([&] { Evento(EventoFinestra::DeselezionaPuntiMod); });
       }
-      // The dynamic map locks the modeling: its frames white, the notice that the map
-      // page is in charge. With adaptivity on too the frames' buttons refuse the edit
-      // and ask whether to suspend adaptivity; with the dynamic map alone they are
-      // disabled.
-      Passo([&] {
-        const bool dinamica = (c_.Dati.Blocco2.OpzioniBlocco2 & 0x10) != 0;
-        const bool chiede = (c_.Dati.Blocco2.OpzioniBlocco2 & 0x11) == 0x11;
-        for (const char* nome : {"FrmModPnt", "FrmModLine"}) {
-          if (QWidget* w = Controllo(nome)) {
-            w->setEnabled(!dinamica || chiede);
-            ControlliZU740::ImpostaColoreSfondo(*w, dinamica ? BIANCO : FACCIA_PULSANTE);
-          }
-        }
-        ImpostaVisibile("TxtWarnigMap", 0, dinamica);
-        ImpostaVisibile("TxtWarnigMap", 1, dinamica);
-      });
+      // The lock of the dynamic map (its frames white and disabled under the notices
+      // that the map page is in charge) is the page's, shown as it opens: the page
+      // knows when the installer has suspended adaptivity and takes the notices down.
       break;
     }
     case IdPagina::Mappa:

@@ -157,7 +157,8 @@ struct Banco : BancoZU740::Banco {
 
 // The expert settings (both its levels), the reset question and the injector settings
 // in either language: no text cut, no button covered, with the main window at its
-// minimum size and at 1280 x 1000.
+// minimum size and at 1280 x 1000; every caption of the expert settings is the
+// chosen dictionary's.
 TEST(FinestreConfigurazione, TestiInteriNelleDueLingue) {
   for (const std::string& lingua : TestiFinestreZU740::LINGUE) {
     Banco b(0);
@@ -175,8 +176,12 @@ TEST(FinestreConfigurazione, TestiInteriNelleDueLingue) {
       for (const auto& k : finestre) {
         auto* w = b.Apri<QWidget>(k.id, k.nome);
         ASSERT_TRUE(w) << lingua << ": " << k.nome;
-        TestiFinestreZU740::ControllaAlleDueMisure(*b.f, *w,
-                                                   lingua + ", " + k.nome + (estesa ? ", extended view" : ""));
+        const std::string dove = lingua + ", " + k.nome + (estesa ? ", extended view" : "");
+        TestiFinestreZU740::ControllaAlleDueMisure(*b.f, *w, dove);
+        if (k.id == IdFinestra::FrmSetExpert) {
+          const auto fuori = TestiFinestreZU740::TestiFuoriDizionario(*w, *b.c);
+          EXPECT_TRUE(fuori.empty()) << dove << ", not in the dictionary:" << ControlloTesti::Elenco(fuori);
+        }
         w->close();
         QApplication::processEvents();
       }

@@ -42,6 +42,7 @@
 #include "secondline/shell/LogicaFrmGenerale.h"
 #include "secondline/shell/PaginaGenerale.h"
 #include "tests/secondline/support/BancoZU740.h"
+#include "tests/secondline/support/TestiFinestreZU740.h"
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/CartellePorte.h"
 #include "tests/support/ControlloTesti.h"
@@ -223,6 +224,48 @@ TEST(PaginaModellazione, ModificaScriveLaTabellaNellaEcu) {
   EXPECT_EQ(blocco3(), attesa3);
 }
 
+namespace {
+
+using Parole = std::array<int16_t, 192>;
+
+// A correction table in the words the ECU keeps (ms in steps of the injection step,
+// Alfa and Offset in thousandths, the points' steps as they stand).
+Parole InParole(const TabelleSecondaLinea::TabellaCorrezione_t& t, double passo) {
+  Parole w{};
+  for (size_t k = 0; k < w.size(); ++k)
+    w[k] = static_cast<int16_t>(std::lround(k < 182 ? t[k] / passo : k < 184 ? t[k] * 1000.0 : t[k]));
+  return w;
+}
+// The table as the tool reads those words.
+TabelleSecondaLinea::TabellaCorrezione_t DaParole(const Parole& w, double passo) {
+  TabelleSecondaLinea::TabellaCorrezione_t t{};
+  for (size_t k = 0; k < w.size(); ++k)
+    t[k] = static_cast<float>(k < 182 ? w[k] * passo : k < 184 ? w[k] / 1000.0 : w[k]);
+  return t;
+}
+void ScriviTabellaSim(Banco& b, const Parole& w) {
+  b.sim->Accedi([&](SimEcu::ModelloEcu& e) {
+    for (size_t k = 0; k < w.size(); ++k) e.SecondaLinea().Tabelle().ImpostaCorrezione(k, w[k]);
+  });
+}
+Parole TabellaSim(Banco& b) {
+  Parole w{};
+  b.sim->Accedi([&](SimEcu::ModelloEcu& e) {
+    for (size_t k = 0; k < w.size(); ++k) w[k] = e.SecondaLinea().Tabelle().Correzione(k);
+  });
+  return w;
+}
+// The ECU's words are those of the table (to the half word its rounding may take).
+bool ParoleDi(const Parole& w, const TabelleSecondaLinea::TabellaCorrezione_t& t, double passo) {
+  for (size_t k = 0; k < w.size(); ++k) {
+    const double v = k < 182 ? t[k] / passo : k < 184 ? t[k] * 1000.0 : t[k];
+    if (std::abs(w[k] - v) > 0.5 + 1e-6) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 // The ECU holds a calibration of its own (not the default line). Opened online, the
 // page edits that calibration: until the ECU's table has come in whole the arrows,
 // the resets and "Modl" change nothing, post nothing and say why; once it has, one
@@ -253,23 +296,10 @@ TEST(PaginaModellazione, ModificaPartiDallaTabellaDellaEcu) {
   ModModellazione::NormalizzaPuntiMod(propria);
   TabelleSecondaLinea::TabellaCorrezione_t curva{};
   ModZU315::CalcolaCurvaCorrezione(curva, propria);
-  std::array<int16_t, 192> parole{};
-  TabelleSecondaLinea::TabellaCorrezione_t letta{};  // the table as the tool reads it
-  for (size_t k = 0; k < parole.size(); ++k) {
-    const double v = k < 182 ? curva[k] / passo : k < 184 ? curva[k] * 1000.0 : curva[k];
-    parole[k] = static_cast<int16_t>(std::lround(v));
-    letta[k] = static_cast<float>(k < 182 ? parole[k] * passo : k < 184 ? parole[k] / 1000.0 : parole[k]);
-  }
-  b.sim->Accedi([&](SimEcu::ModelloEcu& e) {
-    for (size_t k = 0; k < parole.size(); ++k) e.SecondaLinea().Tabelle().ImpostaCorrezione(k, parole[k]);
-  });
-  auto tabellaSim = [&] {
-    std::array<int16_t, 192> t{};
-    b.sim->Accedi([&](SimEcu::ModelloEcu& e) {
-      for (size_t k = 0; k < t.size(); ++k) t[k] = e.SecondaLinea().Tabelle().Correzione(k);
-    });
-    return t;
-  };
+  const Parole parole = InParole(curva, passo);
+  const TabelleSecondaLinea::TabellaCorrezione_t letta = DaParole(parole, passo);  // as the tool reads it
+  ScriviTabellaSim(b, parole);
+  auto tabellaSim = [&] { return TabellaSim(b); };
   // The ECU's model as the page must take it: the table read, normalised into points.
   RecMatricePuntiMod modelloEcu;
   TabelleSecondaLinea::TabellaCorrezione_t lavoro = letta;
@@ -335,21 +365,15 @@ TEST(PaginaModellazione, ModificaPartiDallaTabellaDellaEcu) {
   Clicca(up);
   EXPECT_TRUE(b.messaggi.Mostrati().empty()) << b.UltimoMessaggio();
   EXPECT_EQ(m.YShift[3], mosso.YShift[3]);
-  auto scritta = [&] {
-    const auto t = tabellaSim();
-    for (size_t k = 0; k < t.size(); ++k) {
-      const double v = k < 182 ? attesa[k] / passo : k < 184 ? attesa[k] * 1000.0 : attesa[k];
-      if (std::abs(t[k] - v) > 0.5 + 1e-6) return false;
-    }
-    return true;
-  };
+  auto scritta = [&] { return ParoleDi(tabellaSim(), attesa, passo); };
   EXPECT_FALSE(scritta());  // not before the countdown ran
   ASSERT_TRUE(Attendi(scritta, 6000)) << "entry 40: " << tabellaSim()[40] << " for " << attesa[40] / passo;
 }
 
 // Adaptivity and the dynamic map on: the arrows change nothing and their release asks;
-// Yes queues the suspension and shrinks the prompt to its restore button, the restore
-// takes the pending flip back (the two flips cancel, nothing is left to write).
+// Yes queues the suspension, shrinks the prompt to its restore button and keeps the
+// page unlocked (opened again too), the restore takes the pending flip back (the two
+// flips cancel, nothing is left to write) and puts the lock back.
 TEST(PaginaModellazione, PromptAdattivitaRiduciERipristina) {
   Banco b(0);
   ASSERT_TRUE(ModDiz::CaricaDizionarioAvvio(*b.c));  // the stored choice, English
@@ -367,12 +391,18 @@ TEST(PaginaModellazione, PromptAdattivitaRiduciERipristina) {
   ASSERT_TRUE(prompt) << b.UltimoMessaggio();
   EXPECT_TRUE(prompt->isVisible());
   EXPECT_EQ(prompt->LblDomanda->text().toStdString(),
-            "The ECU's automatic adaptivity would undo this change of the model. Suspend adaptivity while you edit?");
+            "The ECU's automatic adaptivity would undo this change of the model.\nSuspend adaptivity while you edit?");
   EXPECT_EQ(prompt->CmdRipristina->text().toStdString(), "Restore adaptivity");
 
   Clicca(prompt->CmdSi);
   EXPECT_TRUE(prompt->Ridotto());
   EXPECT_EQ(prompt->size(), QSize(193, 74));  // 2895 x 1110 twips
+  // While the suspension stands the page is open to edits, opened again as well.
+  for (int volta = 0; volta < 2; ++volta) {
+    for (QLabel* w : p->TxtWarnigMap) EXPECT_FALSE(w->isVisibleTo(p)) << volta;
+    b.f->SstMain->setCurrentIndex(static_cast<int>(IdPagina::Generale));
+    ASSERT_EQ(b.Pagina<FrmModellazione>(IdPagina::Modellazione), p);
+  }
   EXPECT_TRUE(prompt->CmdRipristina->isVisible());
   EXPECT_EQ(b.c->Dati.ModificheBlocco2.OpzioniBlocco2, 0x01);
   EXPECT_DOUBLE_EQ(b.c->Richieste.RitardoScritturaBlocco2, 1);
@@ -383,8 +413,10 @@ TEST(PaginaModellazione, PromptAdattivitaRiduciERipristina) {
   EXPECT_EQ(b.c->Dati.ModificheBlocco2.OpzioniBlocco2, 0x00);
   EXPECT_FALSE(p->Sospensione().PromptAperto);
 
-  // No closes it with nothing queued; a reset click while locked asks again.
-  Clicca(p->CmdReset);
+  // Restored, the page is locked again under its notices; a click on one asks again,
+  // and No closes the prompt with nothing queued.
+  for (QLabel* w : p->TxtWarnigMap) EXPECT_TRUE(w->isVisibleTo(p));
+  ControlloTesti::ClicAlCentro(*p->TxtWarnigMap[0]);
   ASSERT_TRUE(prompt->isVisible());
   EXPECT_FALSE(prompt->Ridotto());
   Clicca(prompt->CmdNo);
@@ -392,12 +424,26 @@ TEST(PaginaModellazione, PromptAdattivitaRiduciERipristina) {
   EXPECT_EQ(b.c->Dati.ModificheBlocco2.OpzioniBlocco2, 0x00);
 }
 
-// Against the simulated ECU, the page opened with adaptivity and the dynamic map
-// already on: the frames stay white under their notices, a click where an arrow lies
-// asks, and Yes writes block 2 with adaptivity's bit clear and nothing else changed;
-// the prompt stays as its restore button, which sets the bit back in the ECU.
-TEST(PaginaModellazione, SospensioneERipristinoNellaMemoriaDellaEcu) {
+// Against the simulated ECU, the page opened with adaptivity and the dynamic map on:
+// the red notices lie over the buttons and no click reaches one; a click on a notice
+// only asks, and nothing changes in the ECU. Yes writes block 2 with adaptivity's bit
+// clear and nothing else changed and takes the notices down: the buttons, in sight and
+// in use, edit, and one step Up on point 3 writes the ECU's table with that point
+// moved and the rest as it was. The restore sets the bit back in the ECU and puts the
+// notices back.
+TEST(PaginaModellazione, SospensioneModificaERipristinoNellaMemoriaDellaEcu) {
   Banco b(1);
+  const double passo = b.c->Tabelle.PassoIniezione;
+  ASSERT_GT(passo, 0);
+  // The ECU's own line in its table.
+  RecMatricePuntiMod propria;
+  ModModellazione::DisponiMatriceModDefault(propria);
+  propria.Offset = 0.52f;
+  ModModellazione::NormalizzaPuntiMod(propria);
+  TabelleSecondaLinea::TabellaCorrezione_t curva{};
+  ModZU315::CalcolaCurvaCorrezione(curva, propria);
+  const Parole parole = InParole(curva, passo);
+  ScriviTabellaSim(b, parole);
   b.sim->Accedi([](SimEcu::ModelloEcu& e) {
     e.SecondaLinea().Blocco2()[CampiSecondaLinea::Blocco2::OPZIONI] = static_cast<char>(0x11);
   });
@@ -406,25 +452,40 @@ TEST(PaginaModellazione, SospensioneERipristinoNellaMemoriaDellaEcu) {
   ASSERT_TRUE(Attendi([&] { return b.c->Richieste.EcuVerificata && b.c->Comm.ComState == COM_LIBERA; }, 5000));
   ASSERT_TRUE(Attendi([&] { return b.c->Dati.Blocco2.OpzioniBlocco2 == 0x11; }, 5000));
   auto blocco2 = [&] {
-    std::string s;
-    b.sim->Accedi([&](SimEcu::ModelloEcu& e) { s = e.SecondaLinea().Blocco2(); });
-    return s;
+    std::string m;
+    b.sim->Accedi([&](SimEcu::ModelloEcu& e) { m = e.SecondaLinea().Blocco2(); });
+    return m;
   };
   std::string atteso = blocco2();
   FrmModellazione* p = b.Pagina<FrmModellazione>(IdPagina::Modellazione);
   ASSERT_TRUE(p);
+  ASSERT_TRUE(Attendi([&] { return p->Logica().ModelloDallaEcu(); }, 5000));
+  RecMatricePuntiMod& m = p->Logica().Modello();
+  const RecMatricePuntiMod dallaEcu = m;
+  auto* pnt = p->findChild<QWidget*>("FrmModPnt");
+  ASSERT_TRUE(pnt);
   for (QLabel* w : p->TxtWarnigMap) EXPECT_TRUE(w->isVisibleTo(p));
-  // The arrow lies under the point frame's notice.
+  EXPECT_FALSE(pnt->isEnabled());
+
+  // A click where the arrow lies meets the notice over it: the prompt, and nothing else.
   QPushButton* su = p->Frecce[static_cast<size_t>(ModModellazione::PulsanteMod::Up)];
-  ASSERT_TRUE(su->isEnabled());
-  const auto prima = p->Logica().Modello().YShift;
+  ASSERT_TRUE(p->TxtWarnigMap[0]->geometry().contains(su->mapTo(p, su->rect().center())));
   ControlloTesti::ClicAlCentro(*su);
-  EXPECT_EQ(p->Logica().Modello().YShift, prima);
   auto* prompt = b.f->findChild<FrmAbilAutoAdat*>("FrmAbilAutoAdat");
   ASSERT_TRUE(prompt);
   ASSERT_TRUE(prompt->isVisible());
+  EXPECT_EQ(m.YShift, dallaEcu.YShift);
+  EXPECT_DOUBLE_EQ(b.c->Richieste.RitardoScritturaCorrezione, 0);
+  EXPECT_EQ(b.c->Dati.ModificheBlocco2.OpzioniBlocco2, 0);
+  Pausa(600);
+  EXPECT_EQ(blocco2(), atteso);
+  EXPECT_EQ(TabellaSim(b), parole);
+
+  // Yes: the notices down, the buttons in sight; adaptivity's bit alone cleared.
   b.messaggi.Svuota();
   Clicca(prompt->CmdSi);
+  for (QLabel* w : p->TxtWarnigMap) EXPECT_FALSE(w->isVisibleTo(p));
+  EXPECT_TRUE(pnt->isEnabled());
   atteso[CampiSecondaLinea::Blocco2::OPZIONI] = static_cast<char>(0x10);
   ASSERT_TRUE(Attendi([&] { return blocco2() == atteso && b.c->Dati.Blocco2.OpzioniBlocco2 == 0x10; }, 6000))
       << int(static_cast<uint8_t>(blocco2()[CampiSecondaLinea::Blocco2::OPZIONI]));
@@ -432,10 +493,37 @@ TEST(PaginaModellazione, SospensioneERipristinoNellaMemoriaDellaEcu) {
   EXPECT_TRUE(prompt->isVisible());
   EXPECT_TRUE(prompt->Ridotto());
   EXPECT_TRUE(b.messaggi.Mostrati().empty()) << b.UltimoMessaggio();
+  const auto coperti = ControlloTesti::PulsantiCoperti(*p);
+  EXPECT_TRUE(coperti.empty()) << ControlloTesti::Elenco(coperti);
+
+  // One step Up on point 3: the ECU's table with that point moved, the rest unchanged.
+  Clicca(p->TxtXPos[2]);
+  ASSERT_EQ(p->Logica().GetSelPunto(), 3);
+  ControlloTesti::ClicAlCentro(*su);
+  RecMatricePuntiMod mosso = dallaEcu;
+  ASSERT_TRUE(ModModellazione::PassoModifica(mosso, ModModellazione::PulsanteMod::Up, 3));
+  ModZU315::AggiornaPuntiMod(mosso);
+  EXPECT_EQ(m.YShift[3], mosso.YShift[3]);
+  TabelleSecondaLinea::TabellaCorrezione_t attesa = DaParole(parole, passo);
+  ModZU315::CalcolaCurvaCorrezione(attesa, mosso);
+  ASSERT_TRUE(Attendi([&] { return ParoleDi(TabellaSim(b), attesa, passo); }, 6000))
+      << "entry 40: " << TabellaSim(b)[40] << " for " << attesa[40] / passo;
+  const Parole dopo = TabellaSim(b);
+  int cambiate = 0;
+  for (size_t k = 0; k < dopo.size(); ++k) {
+    if (dopo[k] == parole[k]) continue;
+    ++cambiate;
+    const float x = static_cast<float>(k) * 0.128f;
+    EXPECT_TRUE(k < 182 && x > mosso.X[2] && x < mosso.X[4]) << "entry " << k << " changed";
+  }
+  EXPECT_GT(cambiate, 0);
   EXPECT_EQ(blocco2(), atteso);
 
+  // The restore: the bit set back in the ECU, the notices up again.
   Clicca(prompt->CmdRipristina);
   EXPECT_FALSE(prompt->isVisible());
+  for (QLabel* w : p->TxtWarnigMap) EXPECT_TRUE(w->isVisibleTo(p));
+  EXPECT_FALSE(pnt->isEnabled());
   atteso[CampiSecondaLinea::Blocco2::OPZIONI] = static_cast<char>(0x11);
   ASSERT_TRUE(Attendi([&] { return blocco2() == atteso && b.c->Dati.Blocco2.OpzioniBlocco2 == 0x11; }, 6000))
       << int(static_cast<uint8_t>(blocco2()[CampiSecondaLinea::Blocco2::OPZIONI]));
@@ -443,33 +531,30 @@ TEST(PaginaModellazione, SospensioneERipristinoNellaMemoriaDellaEcu) {
   EXPECT_FALSE(p->Sospensione().PromptAperto);
 }
 
-// The adaptivity prompt's texts whole and its buttons reachable, asking and as its
-// restore button, in both languages, with the main window at its minimum size and at
-// 1280 x 1000; it opens centred on the main window.
+// The adaptivity prompt in both languages, asking and as its restore button, with the
+// main window at its minimum size and at 1280 x 1000: the main window's caption, its
+// texts the dictionary's, whole, and its buttons reachable; it opens centred on the
+// main window.
 TEST(PaginaModellazione, PromptAdattivitaTestiInteriEPulsantiScoperti) {
-  for (const char* lingua : {"English.diz", "Italiano.diz"}) {
-    BancoZU740::Opzioni o;
+  for (const std::string& lingua : TestiFinestreZU740::LINGUE) {
+    Opzioni o;
     o.FileLng = {"Italiano.diz"};
-    o.PrimaDelSimulatore = [lingua](BancoZU740::Banco& b) {
-      b.cartella.Scrivi("ZU740/LNG/diz.con", b.radice + "\\lng\\" + lingua + "\r\n");
-    };
     Banco b(0, o);
-    ASSERT_TRUE(ModDiz::CaricaDizionarioAvvio(*b.c));
+    TestiFinestreZU740::ScegliLingua(b, lingua);
     b.c->Comm.ComState = COM_OFFLINE;
     b.f = b.fabbrica->CreaFinestraPrincipale();
     b.f->show();
     QApplication::processEvents();
-    ASSERT_EQ(b.f->SstMain->tabText(0).startsWith("Taratura"), std::string(lingua) == "Italiano.diz");
+    ASSERT_EQ(b.f->SstMain->tabText(0).startsWith("Taratura"), lingua == "Italiano.diz");
+    b.c->Dati.Blocco2.OpzioniBlocco2 = 0x11;
     FrmModellazione* p = b.Pagina<FrmModellazione>(IdPagina::Modellazione);
     ASSERT_TRUE(p);
-    b.c->Dati.Blocco2.OpzioniBlocco2 = 0x11;
     for (const QSize dimensione : {b.f->minimumSize(), QSize(1280, 1000)}) {
       b.f->resize(dimensione);
       b.f->move(100, 60);
       QApplication::processEvents();
-      const std::string dove = std::string(lingua) + " " + std::to_string(b.f->width()) + "x" +
-                               std::to_string(b.f->height());
-      Clicca(p->CmdReset);
+      const std::string dove = lingua + " " + std::to_string(b.f->width()) + "x" + std::to_string(b.f->height());
+      ControlloTesti::ClicAlCentro(*p->TxtWarnigMap[1]);
       auto* prompt = b.f->findChild<FrmAbilAutoAdat*>("FrmAbilAutoAdat");
       ASSERT_TRUE(prompt && prompt->isVisible()) << dove;
       const QPoint scarto = prompt->frameGeometry().center() - b.f->frameGeometry().center();
@@ -482,10 +567,12 @@ TEST(PaginaModellazione, PromptAdattivitaTestiInteriEPulsantiScoperti) {
           EXPECT_EQ(prompt->frameGeometry().topLeft(), b.f->frameGeometry().topLeft() + QPoint(20, 40)) << dove;
         }
         ASSERT_EQ(prompt->Ridotto(), ridotto);
-        const auto tagliati = ControlloTesti::TestiTagliati(*prompt);
-        EXPECT_TRUE(tagliati.empty()) << dove << (ridotto ? " restore" : "") << ":" << ControlloTesti::Elenco(tagliati);
-        const auto coperti = ControlloTesti::PulsantiCoperti(*prompt);
-        EXPECT_TRUE(coperti.empty()) << dove << (ridotto ? " restore" : "") << ":" << ControlloTesti::Elenco(coperti);
+        const std::string qui = dove + (ridotto ? " restore" : "");
+        EXPECT_EQ(prompt->windowTitle().toStdString(), b.f->windowTitle().toStdString()) << qui;
+        const auto difetti = TestiFinestreZU740::Difetti(*prompt);
+        EXPECT_TRUE(difetti.empty()) << qui << ":" << ControlloTesti::Elenco(difetti);
+        const auto fuori = TestiFinestreZU740::TestiFuoriDizionario(*prompt, *b.c);
+        EXPECT_TRUE(fuori.empty()) << qui << ", not in the dictionary:" << ControlloTesti::Elenco(fuori);
       }
       Clicca(prompt->CmdRipristina);
       ASSERT_FALSE(prompt->isVisible());
@@ -546,10 +633,14 @@ TEST(PaginaModellazione, BloccoVistaEstesaEScia) {
     EXPECT_TRUE(w->isVisibleTo(p));
     EXPECT_FALSE(w->text().isEmpty());
   }
-  // The warning covers the arrows' side of the point frame.
+  // The warning covers the arrows' side of the point frame; with adaptivity off there
+  // is nothing to suspend, and a click on it asks nothing.
   const QRect avviso = p->TxtWarnigMap[0]->geometry();
   const QRect su = p->Frecce[static_cast<size_t>(ModModellazione::PulsanteMod::Up)]->geometry().translated(pnt->pos());
   EXPECT_TRUE(avviso.contains(su.center()));
+  ControlloTesti::ClicAlCentro(*p->TxtWarnigMap[0]);
+  const auto* prompt = b.f->findChild<FrmAbilAutoAdat*>("FrmAbilAutoAdat");
+  EXPECT_FALSE(prompt && prompt->isVisible());
   // Opened again with the map off: unlocked.
   b.c->Dati.Blocco2.OpzioniBlocco2 = 0;
   b.f->SstMain->setCurrentIndex(static_cast<int>(IdPagina::Generale));
@@ -712,8 +803,9 @@ TEST(PaginaModellazione, FrecceOrizzontaliVersoDoveMuovono) {
 // dictionary captions in both languages (and the plot its legend), and the line reset's
 // question says that the points go back on the line while Alfa and Offset stay; in the
 // normal, the extended and the locked view, at the window's minimum size and at
-// 1280 x 1000, no text of the page is cut, the red notices show their whole text and
-// every button takes its own clicks.
+// 1280 x 1000, no text of the page is cut (nor one the plot paints, its legend clear of
+// the 20 ms line), the red notices show their whole text and every button takes its own
+// clicks.
 TEST(PaginaModellazione, DidascalieETestiInteriNelleDueLingue) {
   const struct {
     const char* diz;
@@ -800,8 +892,9 @@ TEST(PaginaModellazione, DidascalieETestiInteriNelleDueLingue) {
                                   : estesa   ? ", extended"
                                              : ", normal") +
                                  " view, " + std::to_string(b.f->width()) + "x" + std::to_string(b.f->height());
-        const auto tagliati = ControlloTesti::TestiTagliati(*p);
-        EXPECT_TRUE(tagliati.empty()) << dove << ":" << ControlloTesti::Elenco(tagliati);
+        // No text cut, the plot's painted ones included, no button covered.
+        const auto difetti = TestiFinestreZU740::Difetti(*p);
+        EXPECT_TRUE(difetti.empty()) << dove << ":" << ControlloTesti::Elenco(difetti);
         // The red notices show their whole text.
         for (QLabel* w : p->TxtWarnigMap) {
           if (!w->isVisible()) continue;
@@ -809,8 +902,6 @@ TEST(PaginaModellazione, DidascalieETestiInteriNelleDueLingue) {
           const QRect serve = w->fontMetrics().boundingRect(area, Qt::TextWordWrap | Qt::AlignCenter, w->text());
           EXPECT_LE(serve.height(), area.height()) << dove << ": " << w->objectName().toStdString();
         }
-        const auto coperti = ControlloTesti::PulsantiCoperti(*p);
-        EXPECT_TRUE(coperti.empty()) << dove << ":" << ControlloTesti::Elenco(coperti);
       }
     }
   }
