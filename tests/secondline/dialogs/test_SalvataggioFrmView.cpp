@@ -176,7 +176,9 @@ TEST(SalvataggioFrmView, CopiaNonRiuscita) {
     EXPECT_FALSE(b.v.SalvaFileVfl()) << nome;
     const auto testi = b.Messaggi();
     ASSERT_EQ(testi.size(), 1u) << nome;
-    EXPECT_EQ(testi[0].rfind("SalvaFileVfl_Err: " + nome, 0), 0u) << testi[0];
+    EXPECT_EQ(testi[0].rfind("SalvaFileVfl_Err: The file " + mostrato + " could not be copied to " + nome + " (", 0),
+              0u)
+        << testi[0];
     EXPECT_EQ(b.v.FileVisualizzato, mostrato);
     EXPECT_EQ(b.banda.back(), "-");
   }
