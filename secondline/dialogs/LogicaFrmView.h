@@ -159,7 +159,8 @@ class LogicaFrmView {
   TipoFileDati ApriFileDati(const std::string& percorso, int direzione);
   // What the open button does with a chosen file: ApriFileDati with direction 0;
   // when the file is of a known kind it becomes FileVisualizzato and the caption
-  // names it, else both stay as they were.
+  // names it (a trace or text file without samples then shows an empty plot), else
+  // the file shown before stays whole: its samples, FileVisualizzato and caption.
   TipoFileDati ApriFile(const std::string& percorso);
   // CostanteGiri (the context's) from the trace's "[K_gm]" line, sought among the
   // comma-separated items that begin within its first 1000 characters: the line after
@@ -212,10 +213,11 @@ class LogicaFrmView {
   // saved (a cancelled dialog, a refusal, a failed copy, which says why).
   bool SalvaFileVfl();
   // Of consecutive lines with the same tag (the second blank-separated item; "" for a
-  // line without a blank) only the last stays; the first line (a recording's header)
-  // always stays. When a line was dropped the file is written again (temporary file
-  // and rename) without its empty lines, CR LF after each. False with a box
-  // ("CleanLogRxTx_Err: ") when it could not be read or written.
+  // line without a blank) only the last stays; the first line counts as one without
+  // a tag, so a recording's header, followed by the "[K_gm]" line, is dropped. When a
+  // line was dropped the file is written again (temporary file and rename) without
+  // its empty lines, CR LF after each. False with a box ("CleanLogRxTx_Err: ") when
+  // it could not be read or written.
   bool CleanLogRxTx(const std::string& percorso);
 
   // ---- the progress band over the plot (the window's): shown and advanced with the

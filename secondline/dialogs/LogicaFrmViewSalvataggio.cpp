@@ -76,10 +76,12 @@ bool LogicaFrmView::CleanLogRxTx(const std::string& percorso) {
   const std::vector<std::string_view> righe = TestoFrmView::DividiRighe(testo);
   std::vector<bool> tolta(righe.size(), false);
   bool qualcuna = false;
-  // The first line stays: a recording's header, whatever follows it.
-  for (size_t i = 1; i + 1 < righe.size(); ++i) {
+  // The first line counts as one without a tag: a recording's header, followed by the
+  // "[K_gm]" line that has none, is dropped.
+  for (size_t i = 0; i + 1 < righe.size(); ++i) {
     LasciaScorrereMessaggi("SAVING");
-    if (TestoFrmView::Etichetta(righe[i + 1]) == TestoFrmView::Etichetta(righe[i])) {
+    const std::string_view etichetta = i == 0 ? std::string_view() : TestoFrmView::Etichetta(righe[i]);
+    if (TestoFrmView::Etichetta(righe[i + 1]) == etichetta) {
       tolta[i] = true;
       qualcuna = true;
     }
