@@ -667,9 +667,11 @@ void FrmView::CmdOpen_Click() {
   Cursore(true);
   if (!nome.empty() && LogicaFrmView::FileExists(nome)) {
     v_.SalvaOsciConfig();
-    v_.ApriFile(nome);
-    setWindowTitle(TestoQt::DaByte(v_.Titolo));
-    DopoLettura(true);
+    // A file of no kind is not read: the file shown stays as it was, its place too.
+    if (v_.ApriFile(nome) != TipoFileDati::Nessuno) {
+      setWindowTitle(TestoQt::DaByte(v_.Titolo));
+      DopoLettura(true);
+    }
   }
   v_.MostraCaricamento(false, "");
   Cursore(false);

@@ -11,6 +11,7 @@
 #include "common/Numeri.h"
 #include "common/platform/File.h"
 #include "secondline/dialogs/TestoFrmView.h"
+#include "secondline/link/MessaggiFileZU740.h"
 
 namespace {
 
@@ -71,12 +72,14 @@ bool LogicaFrmView::LeggiOsciConfig(std::string* errore) {
     return true;  // no file yet: the channels keep what they have (the reset values at start)
   std::string testo, motivo;
   if (!Piattaforma::LeggiFile(percorso, testo, &motivo)) {
-    if (errore) *errore = "OsciConfig.ini: " + (motivo.empty() ? Piattaforma::MotivoFileIllegibile(percorso) : motivo);
+    if (errore) *errore = MessaggiFileZU740::FileIllegibile(c_, percorso, motivo);
     return false;
   }
   bool ok = true;
   auto sbagliata = [&](size_t riga) {
-    if (ok && errore) *errore = "OsciConfig.ini, line " + std::to_string(riga + 1) + ": not a number";
+    if (ok && errore)
+      *errore = MessaggiFileZU740::Testo(c_, MessaggiFileZU740::IdMessaggioFile::VistaCanaliNonNumero,
+                                         {MessaggiFileZU740::Percorso(percorso), std::to_string(riga + 1)});
     ok = false;
   };
   const std::vector<std::string_view> righe = TestoFrmView::DividiRighe(testo);

@@ -107,7 +107,6 @@ class LogicaFrmView {
   static constexpr double COSTANTE_GIRI_TRACCIA = 15'000'000;
   // How often the readers let window messages run.
   static constexpr double PASSO_MESSAGGI_US = 20'000;
-  inline static const char* const NESSUN_CAMPIONE = "no samples found";
 
   // The store holds one empty sample, PosizioneFinestra 1, 5 s per division, every
   // channel present and shown at its reset gain, offset and colour.
@@ -126,8 +125,9 @@ class LogicaFrmView {
 
   // ---- channel settings
   // Reads OsciConfig.ini into the channels. A missing file leaves them as they are
-  // (true). False with the reason when the file cannot be read, or for the first
-  // value line that is not a number (that value keeps what it had; the rest is read).
+  // (true). False with the reason (a sentence naming the file) when the file cannot be
+  // read, or for the first value line that is not a number (that value keeps what it
+  // had; the rest is read).
   bool LeggiOsciConfig(std::string* errore = nullptr);
   // Writes every channel's shown flag, colour, offset and gain, replacing the file
   // (temporary file and rename). False with the reason; the settings stay in memory.
@@ -153,12 +153,14 @@ class LogicaFrmView {
   // CaricaLogRxTx (direction 1 the next window, -1 the previous one, 0 the one held),
   // a text sample file with CaricaFileTesto. A file of no kind is not read: the
   // samples and everything shown stay. When the store holds no sample afterwards, or
-  // the file was of no kind, NESSUN_CAMPIONE is said in a box (with the count of the
-  // sample lines skipped, if any). The kind read; Nessuno also for a refused call.
+  // the file was of no kind, a box says that the file holds no samples, and which file
+  // stays shown when one does (with the count of the sample lines skipped, if any).
+  // The kind read; Nessuno also for a refused call.
   TipoFileDati ApriFileDati(const std::string& percorso, int direzione);
   // What the open button does with a chosen file: ApriFileDati with direction 0;
   // when the file is of a known kind it becomes FileVisualizzato and the caption
-  // names it, else both stay as they were.
+  // names it (a trace or text file without samples then shows an empty plot), else
+  // the file shown before stays whole: its samples, FileVisualizzato and caption.
   TipoFileDati ApriFile(const std::string& percorso);
   // CostanteGiri (the context's) from the trace's "[K_gm]" line, sought among the
   // comma-separated items that begin within its first 1000 characters: the line after
@@ -211,10 +213,11 @@ class LogicaFrmView {
   // saved (a cancelled dialog, a refusal, a failed copy, which says why).
   bool SalvaFileVfl();
   // Of consecutive lines with the same tag (the second blank-separated item; "" for a
-  // line without a blank) only the last stays; the first line (a recording's header)
-  // always stays. When a line was dropped the file is written again (temporary file
-  // and rename) without its empty lines, CR LF after each. False with a box
-  // ("CleanLogRxTx_Err: ") when it could not be read or written.
+  // line without a blank) only the last stays; the first line counts as one without
+  // a tag, so a recording's header, followed by the "[K_gm]" line, is dropped. When a
+  // line was dropped the file is written again (temporary file and rename) without
+  // its empty lines, CR LF after each. False with a box ("CleanLogRxTx_Err: ") when
+  // it could not be read or written.
   bool CleanLogRxTx(const std::string& percorso);
 
   // ---- the progress band over the plot (the window's): shown and advanced with the

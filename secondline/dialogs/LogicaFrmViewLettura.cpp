@@ -13,10 +13,13 @@
 #include "common/platform/File.h"
 #include "secondline/dialogs/LogicaFrmView.h"
 #include "secondline/dialogs/TestoFrmView.h"
+#include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/model/ModZU315.h"
 
 namespace {
 
+using MessaggiFileZU740::IdMessaggioFile;
+using Id = IdMessaggioFile;
 using TestoFrmView::Elemento;
 
 // Sets a flag for the time of a read, whatever way the read ends.
@@ -184,13 +187,20 @@ TipoFileDati LogicaFrmView::ApriFileDati(const std::string& percorso, int direzi
       CaricaFileTesto(percorso);
     }
   }
+  const std::string file = MessaggiFileZU740::Percorso(percorso);
+  const std::string scartate = RigheScartate > 0 ? MessaggiFileZU740::Testo(c_, Id::VistaRigheScartate,
+                                                                            {file, std::to_string(RigheScartate)})
+                                                 : std::string();
   if (tipo == TipoFileDati::Nessuno || campioniLetti_ == 0) {
-    std::string testo = NESSUN_CAMPIONE;
-    if (RigheScartate > 0) testo += "\r\nNum lines skipped: " + std::to_string(RigheScartate);
+    // A file of no kind is not read: what was shown stays, and the box says which.
+    const bool tenuto = tipo == TipoFileDati::Nessuno && !FileVisualizzato.empty() && campioniLetti_ > 0;
+    std::string testo = tenuto ? MessaggiFileZU740::Testo(c_, Id::VistaNessunCampioneTenuto,
+                                                          {file, MessaggiFileZU740::Percorso(FileVisualizzato)})
+                               : MessaggiFileZU740::Testo(c_, Id::VistaNessunCampione, {file});
+    if (!scartate.empty()) testo += "\r\n" + scartate;
     Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Informazione, "View");
-  } else if (RigheScartate > 0) {
-    Messaggi::Mostra("Num lines skipped: " + std::to_string(RigheScartate), PulsantiMessaggio::Ok,
-                     IconaMessaggio::Avviso, "View");
+  } else if (!scartate.empty()) {
+    Messaggi::Mostra(scartate, PulsantiMessaggio::Ok, IconaMessaggio::Avviso, "View");
   }
   return tipo;
 }
@@ -222,7 +232,9 @@ void LogicaFrmView::CaricaCostantiRxTx(const std::string& percorso) {
       if (const std::optional<double> v = Numeri::LeggiNumero(valore, ",")) {
         c_.Dati.CostanteGiri = *v;
       } else {
-        Messaggi::Mostra("CaricaCostantiRxTx_Err: the line after [K_gm] is not a number: " + std::string(valore),
+        Messaggi::Mostra("CaricaCostantiRxTx_Err: " + MessaggiFileZU740::Testo(c_, Id::VistaKgmNonNumero,
+                                                                               {MessaggiFileZU740::Percorso(percorso),
+                                                                                MessaggiFileZU740::Stampabile(valore)}),
                          PulsantiMessaggio::Ok, IconaMessaggio::Critico);
       }
       return;
@@ -307,8 +319,7 @@ void LogicaFrmView::CaricaLogRxTx(const std::string& percorso, int direzione) {
         break;
       }
     }
-    const std::string motivo = Piattaforma::MotivoFileIllegibile(percorso);
-    if (Messaggi::Mostra("CaricaLogRxTx_Err:" + (motivo.empty() ? std::string("read error") : motivo),
+    if (Messaggi::Mostra("CaricaLogRxTx_Err: " + MessaggiFileZU740::FileIllegibile(c_, percorso),
                          PulsantiMessaggio::RiprovaAnnulla, IconaMessaggio::Critico) != RispostaMessaggio::Riprova)
       return;
   }
@@ -370,9 +381,8 @@ void LogicaFrmView::CaricaFileTesto(const std::string& percorso) {
       letto = LeggiParte(percorso, 0, lunghezza, testo, lunghezza);
   }
   if (!letto) {
-    const std::string motivo = Piattaforma::MotivoFileIllegibile(percorso);
-    Messaggi::Mostra("CaricaFileTesto_Err:" + (motivo.empty() ? std::string("read error") : motivo),
-                     PulsantiMessaggio::Ok, IconaMessaggio::Critico);
+    Messaggi::Mostra("CaricaFileTesto_Err: " + MessaggiFileZU740::FileIllegibile(c_, percorso), PulsantiMessaggio::Ok,
+                     IconaMessaggio::Critico);
     return;
   }
 

@@ -8,8 +8,11 @@
 #include "common/platform/File.h"
 #include "secondline/dialogs/LogicaFrmView.h"
 #include "secondline/dialogs/TestoFrmView.h"
+#include "secondline/link/MessaggiFileZU740.h"
 
 namespace {
+
+using Id = MessaggiFileZU740::IdMessaggioFile;
 
 // Both paths name one existing file (also when spelt differently or through a link).
 bool StessoFile(std::string_view a, std::string_view b) {
@@ -31,21 +34,25 @@ bool LogicaFrmView::SalvaFileVfl() {
   c_.Comm.LoadWDogSend();
   if (scelto.empty()) return false;
 
+  const std::string file = MessaggiFileZU740::Percorso(scelto);
   if (StessoFile(scelto, FileVisualizzato)) {
-    Messaggi::Mostra(scelto + "\r\nis the file shown: save it under another name.", PulsantiMessaggio::Ok,
+    Messaggi::Mostra(MessaggiFileZU740::Testo(c_, Id::VistaFileMostrato, {file}), PulsantiMessaggio::Ok,
                      IconaMessaggio::Avviso, "View");
     return false;
   }
-  if (FileExists(scelto) && Messaggi::Mostra(scelto + "\r\nalready exists. Replace it?", PulsantiMessaggio::SiNo,
-                                             IconaMessaggio::Domanda, "View") != RispostaMessaggio::Si)
+  if (FileExists(scelto) &&
+      Messaggi::Mostra(MessaggiFileZU740::Testo(c_, Id::FileEsisteSostituire, {file}), PulsantiMessaggio::SiNo,
+                       IconaMessaggio::Domanda, "View") != RispostaMessaggio::Si)
     return false;
 
   if (MostraCaricamento) MostraCaricamento(true, "SAVING");
   std::string motivo;
   if (!Piattaforma::CopiaFile(FileVisualizzato, scelto, true, &motivo)) {
     if (MostraCaricamento) MostraCaricamento(false, "");
-    Messaggi::Mostra("SalvaFileVfl_Err: " + scelto + "\r\n" + motivo, PulsantiMessaggio::Ok, IconaMessaggio::Critico,
-                     "View");
+    Messaggi::Mostra(
+        "SalvaFileVfl_Err: " + MessaggiFileZU740::Testo(c_, Id::VistaCopiaNonRiuscita,
+                                                        {MessaggiFileZU740::Percorso(FileVisualizzato), file, motivo}),
+        PulsantiMessaggio::Ok, IconaMessaggio::Critico, "View");
     return false;
   }
   LasciaScorrereMessaggi("SAVING");
@@ -58,20 +65,23 @@ bool LogicaFrmView::SalvaFileVfl() {
 
 bool LogicaFrmView::CleanLogRxTx(const std::string& percorso) {
   if (!FileExists(percorso)) return false;
-  auto errore = [](const std::string& motivo) {
-    Messaggi::Mostra("CleanLogRxTx_Err: " + motivo, PulsantiMessaggio::Ok, IconaMessaggio::Critico, "CleanLogRxTx_Err");
+  auto errore = [](const std::string& testo) {
+    Messaggi::Mostra("CleanLogRxTx_Err: " + testo, PulsantiMessaggio::Ok, IconaMessaggio::Critico, "CleanLogRxTx_Err");
     return false;
   };
   std::string testo, motivo;
-  if (!Piattaforma::LeggiFile(percorso, testo, &motivo)) return errore(motivo);
+  if (!Piattaforma::LeggiFile(percorso, testo, &motivo))
+    return errore(MessaggiFileZU740::FileIllegibile(c_, percorso, motivo));
 
   const std::vector<std::string_view> righe = TestoFrmView::DividiRighe(testo);
   std::vector<bool> tolta(righe.size(), false);
   bool qualcuna = false;
-  // The first line stays: a recording's header, whatever follows it.
-  for (size_t i = 1; i + 1 < righe.size(); ++i) {
+  // The first line counts as one without a tag: a recording's header, followed by the
+  // "[K_gm]" line that has none, is dropped.
+  for (size_t i = 0; i + 1 < righe.size(); ++i) {
     LasciaScorrereMessaggi("SAVING");
-    if (TestoFrmView::Etichetta(righe[i + 1]) == TestoFrmView::Etichetta(righe[i])) {
+    const std::string_view etichetta = i == 0 ? std::string_view() : TestoFrmView::Etichetta(righe[i]);
+    if (TestoFrmView::Etichetta(righe[i + 1]) == etichetta) {
       tolta[i] = true;
       qualcuna = true;
     }
@@ -85,6 +95,7 @@ bool LogicaFrmView::CleanLogRxTx(const std::string& percorso) {
     pulito.append(righe[i]);
     pulito.append("\r\n");
   }
-  if (!Piattaforma::ScriviFileAtomico(percorso, pulito, &motivo)) return errore(motivo);
+  if (!Piattaforma::ScriviFileAtomico(percorso, pulito, &motivo))
+    return errore(MessaggiFileZU740::Testo(c_, Id::FileNonScritto, {MessaggiFileZU740::Percorso(percorso), motivo}));
   return true;
 }

@@ -11,9 +11,13 @@
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
 #include "common/platform/File.h"
+#include "secondline/link/MessaggiFileZU740.h"
 
 namespace ModDiz {
 namespace {
+
+using Id = MessaggiFileZU740::IdMessaggioFile;
+using MessaggiFileZU740::Testo;
 
 std::string PercorsoDizCon(const ContestoSecondaLinea& c) {
   return c.Dizionario.PercorsoDizCon.empty() ? c.CartellaRadice + "\\lng\\diz.con" : c.Dizionario.PercorsoDizCon;
@@ -89,7 +93,7 @@ bool CaricaDizionario(ContestoSecondaLinea& c, bool forzaScelta, EsitoScelta* es
         // The choice stored before names a file that is gone: said before the window.
         const std::string memorizzato = PercorsoInDizCon(c);
         if (!sceltaValida && !memorizzato.empty())
-          MostraErroreAvvio("The dictionary " + memorizzato + " chosen before is missing: choose another one.");
+          MostraErroreAvvio(Testo(c, Id::DizionarioSceltoMancante, {MessaggiFileZU740::Percorso(memorizzato)}));
         SceltaDizionario* scelta = c.Dizionario.Scelta;
         const bool scelto = scelta && scelta->Mostra(c, CartellaDizionari(c), sceltaValida);
         e = scelto ? EsitoScelta::Scelto : EsitoScelta::Chiusa;
@@ -102,21 +106,23 @@ bool CaricaDizionario(ContestoSecondaLinea& c, bool forzaScelta, EsitoScelta* es
       if (righe.size() >= 3) {
         c.Dizionario.TestiDizionario.assign(std::make_move_iterator(righe.begin() + 2),
                                             std::make_move_iterator(righe.end()));
+        c.Dizionario.PercorsoDizionario = percorso;
         CaricaFont(c);
         letto = true;
       } else if (guasto) {
         // Lines as an editor counts them: a final line end opens none.
         const size_t n = righe.size() - (righe.back().empty() ? 1 : 0);
-        *guasto = "The dictionary " + percorso + " holds " + std::to_string(n) + (n == 1 ? " line" : " lines") +
-                  ", fewer than the three it needs";
+        *guasto = Testo(c, Id::DizionarioCorto, {MessaggiFileZU740::Percorso(percorso), std::to_string(n)});
       }
     } else if (!percorso.empty() && guasto) {
-      *guasto = "The dictionary " + percorso + " cannot be read (" +
-                (motivo.empty() ? Piattaforma::MotivoFileIllegibile(percorso) : motivo) + ")";
+      *guasto = Testo(c, Id::DizionarioIllegibile,
+                      {MessaggiFileZU740::Percorso(percorso), MessaggiFileZU740::MotivoLettura(percorso, motivo)});
     }
   } catch (...) {
     letto = false;
-    if (guasto && !percorso.empty()) *guasto = "The dictionary " + percorso + " cannot be read";
+    if (guasto && !percorso.empty())
+      *guasto = Testo(c, Id::DizionarioIllegibile,
+                      {MessaggiFileZU740::Percorso(percorso), MessaggiFileZU740::MotivoLettura(percorso)});
   }
   if (esito) *esito = e;
   return letto;
@@ -130,10 +136,9 @@ bool CaricaDizionarioAvvio(ContestoSecondaLinea& c) {
     if (CaricaDizionario(c, forza, &esito, &guasto)) return true;
     // The stored choice, or the file just picked, failed: which and why, before the
     // window comes again.
-    if (!guasto.empty()) MostraErroreAvvio(guasto + ": choose another one.");
+    if (!guasto.empty()) MostraErroreAvvio(guasto);
     if (esito == EsitoScelta::NessunFile) {
-      MostraErroreAvvio("No dictionary (*.diz file) in the folder " + CartellaDizionari(c) +
-                        ": the program cannot start.");
+      MostraErroreAvvio(Testo(c, Id::NessunDizionario, {MessaggiFileZU740::Percorso(CartellaDizionari(c))}));
       return false;
     }
     if (esito == EsitoScelta::Chiusa) {
@@ -161,7 +166,7 @@ bool ScriviPercorsoDizionario(const ContestoSecondaLinea& c, const std::string& 
   const std::string riga = tra ? "\"" + percorso + "\"" : percorso;
   std::string motivo;
   if (Piattaforma::ScriviFileAtomico(PercorsoDizCon(c), riga + "\r\n", &motivo)) return true;
-  Messaggi::Mostra("The language choice cannot be saved in " + PercorsoDizCon(c) + ": " + motivo,
+  Messaggi::Mostra(Testo(c, Id::SceltaNonSalvata, {MessaggiFileZU740::Percorso(PercorsoDizCon(c)), motivo}),
                    PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
   return false;
 }
@@ -189,8 +194,8 @@ bool SalvaFont(ContestoSecondaLinea& c, std::string_view nome, uint8_t charset) 
   std::string motivo;
   const std::string testo = CampoRiga::Scrivi(nome) + "\r\n" + std::to_string(charset) + "\r\n";
   if (Piattaforma::ScriviFileAtomico(PercorsoFontCon(c), testo, &motivo)) return true;
-  Messaggi::Mostra("The font cannot be saved in " + PercorsoFontCon(c) + ": " + motivo, PulsantiMessaggio::Ok,
-                   IconaMessaggio::Avviso);
+  Messaggi::Mostra(Testo(c, Id::FontNonSalvato, {MessaggiFileZU740::Percorso(PercorsoFontCon(c)), motivo}),
+                   PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
   return false;
 }
 

@@ -37,8 +37,10 @@ std::vector<std::string> ElencaDizionari(const ContestoSecondaLinea& c);
 // chosen file is read: true once its entries are in TestiDizionario and the stored
 // font is read. False, with TestiDizionario as it was, when no file is chosen, the
 // file cannot be read or has fewer than three lines. `esito` tells what the window did;
-// `guasto` which chosen file failed and why (no full stop), "" when none did. A stored
-// choice that names a file since gone is said (the file named) before the window.
+// `guasto` which chosen file failed and why, a sentence for the user (in the language
+// loaded before), "" when none did. A stored choice that names a file since gone is
+// said (the file named) before the window. A load keeps the file's path in
+// PercorsoDizionario.
 bool CaricaDizionario(ContestoSecondaLinea& c, bool forzaScelta, EsitoScelta* esito = nullptr,
                       std::string* guasto = nullptr);
 

@@ -18,12 +18,7 @@ std::vector<std::string> Testi(const ContestoSecondaLinea& c, std::string_view m
 }
 
 std::optional<size_t> Marcatore(const std::vector<std::string>& voci, std::string_view marcatore) {
-  for (size_t i = 0; i < voci.size(); ++i) {
-    std::string_view r = SenzaCoda(voci[i]);
-    while (!r.empty() && (r.front() == ' ' || r.front() == '\t')) r.remove_prefix(1);
-    if (r == marcatore) return i;
-  }
-  return std::nullopt;
+  return MarcatoreDizionario(voci, marcatore);
 }
 
 std::optional<size_t> Marcatore(const ContestoSecondaLinea& c, std::string_view marcatore) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "secondline/link/MessaggiFileZU740.h"
+
 namespace TestiFrmZU315 {
 namespace {
 
@@ -307,15 +309,14 @@ EsitoTesti CaricaTestiDizionario(DizionarioSecondaLinea& d, const std::string& r
   return esito;
 }
 
-std::string TestoAvviso(const EsitoTesti& e) {
+std::string TestoAvviso(const DizionarioSecondaLinea& d, const EsitoTesti& e) {
+  using MessaggiFileZU740::IdMessaggioFile;
+  const std::string file = MessaggiFileZU740::Percorso(d.PercorsoDizionario);
   std::string t;
-  if (e.FineErroriMancante)
-    t += "The dictionary has no \"[END_ERROR_ECU]\" within its ECU error entries: the texts after them are not "
-         "shown.";
+  if (e.FineErroriMancante) t += MessaggiFileZU740::Testo(d, IdMessaggioFile::DizionarioSenzaFineErrori, {file});
   if (e.Interrotto) {
     if (!t.empty()) t += "\r\n";
-    t += "The dictionary ends before entry " + std::to_string(e.PosizioneMancante) +
-         " (or lacks one of its sections): the texts from there on keep what they had.";
+    t += MessaggiFileZU740::Testo(d, IdMessaggioFile::DizionarioFinisce, {file, std::to_string(e.PosizioneMancante)});
   }
   return t;
 }

@@ -92,7 +92,8 @@ size_t TrovaSezione(const std::vector<std::string>& testi, const char* marcatore
 // (d.ElencoErroriEcu) filled, the assignments for the window returned in order.
 EsitoTesti CaricaTestiDizionario(DizionarioSecondaLinea& d, const std::string& rilascio);
 
-// The text the user is told when the pass did not succeed ("" when it did).
-std::string TestoAvviso(const EsitoTesti& e);
+// The text the user is told when the pass over d did not succeed ("" when it did):
+// it names the dictionary's file.
+std::string TestoAvviso(const DizionarioSecondaLinea& d, const EsitoTesti& e);
 
 }  // namespace TestiFrmZU315

@@ -163,6 +163,8 @@ class ClsComm {
   std::array<std::array<int32_t, 2>, ZONE_FLASH> BFlash{};
   // The last zone's end minus the first zone's start.
   int32_t LargFlash = 0;
+  // The zones the last good read of Flash.ini gave (the rows of BFlash in use).
+  size_t ZoneFlash = 0;
   // The image: entry i is the byte of flash address BFlash[0][0] + i; 0xFF where no
   // record wrote.
   std::vector<uint8_t> TableFlash;

@@ -19,6 +19,7 @@
 #include "common/platform/File.h"
 #include "secondline/link/ClsComm.h"
 #include "secondline/link/ContestoSecondaLinea.h"
+#include "secondline/link/MessaggiFileZU740.h"
 
 namespace {
 
@@ -26,16 +27,19 @@ namespace {
 constexpr int ERRORE_OVERFLOW = 6;
 constexpr int ERRORE_TIPO = 13;
 
+using MessaggiFileZU740::IdMessaggioFile;
+
 // A fault of the file, said in one sentence that names the file and the key.
-void MostraErroreLettura(const std::string& file, const std::string& testo) {
-  Messaggi::Mostra("In the settings file " + file + ", " + testo, PulsantiMessaggio::Ok, IconaMessaggio::Avviso,
-                   Messaggi::TitoloProgramma() + ": Error");
+void MostraErroreLettura(const std::string& testo) {
+  Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Avviso, Messaggi::TitoloProgramma() + ": Error");
 }
 
-std::string TestoErroreValore(int numero, std::string_view chiave, std::string_view valore) {
-  const std::string cosa = valore.empty() ? std::string("an empty value line") : "\"" + std::string(valore) + "\"";
-  const std::string perche = numero == ERRORE_OVERFLOW ? "a number out of its range" : "not a number";
-  return "the key " + std::string(chiave) + " holds " + cosa + ", " + perche + ": the setting keeps its value.";
+std::string TestoErroreValore(const DizionarioSecondaLinea& d, const std::string& file, int numero,
+                              std::string_view chiave, std::string_view valore) {
+  if (valore.empty()) return MessaggiFileZU740::Testo(d, IdMessaggioFile::SetComValoreVuoto, {file, chiave});
+  return MessaggiFileZU740::Testo(
+      d, numero == ERRORE_OVERFLOW ? IdMessaggioFile::SetComFuoriCampo : IdMessaggioFile::SetComNonNumero,
+      {file, chiave, MessaggiFileZU740::Stampabile(valore)});
 }
 
 std::string_view Rifila(std::string_view s) {
@@ -182,6 +186,8 @@ int16_t ClsComm::ReadSetCom(std::string_view percorsoIni) {
     return 0;
   }
   FlagRicercaCom = 255;
+  const DizionarioSecondaLinea& d = c_.Dizionario;
+  const std::string file = MessaggiFileZU740::Percorso(percorso);
   std::string testo, motivo;
   if (Piattaforma::LeggiFile(percorso, testo, &motivo)) {
     const std::vector<std::string> righe = Righe(testo);
@@ -189,22 +195,19 @@ int16_t ClsComm::ReadSetCom(std::string_view percorsoIni) {
       const Chiave* chiave = ChiaveDi(righe[k]);
       if (!chiave) continue;
       if (k + 1 >= righe.size()) {
-        MostraErroreLettura(percorso, "the key " + std::string(chiave->Riga) +
-                                          " on the last line has no value line: the setting keeps its value.");
+        MostraErroreLettura(MessaggiFileZU740::Testo(d, IdMessaggioFile::SetComSenzaValore, {file, chiave->Riga}));
         break;
       }
       ++k;
       const std::string_view valore = Rifila(righe[k]);
       if (int e = chiave->Leggi(*this, valore))
-        MostraErroreLettura(percorso, TestoErroreValore(e, chiave->Riga, valore));
+        MostraErroreLettura(TestoErroreValore(d, file, e, chiave->Riga, valore));
     }
     SegnalaValoriSenzaCollegamento(percorso);
   } else {
     // The file is there but cannot be read (locked, no permission): one box, and the
     // link starts with the defaults.
-    Messaggi::Mostra(
-        "The settings file " + percorso + " cannot be read (" + motivo + "): the default settings are used.",
-        PulsantiMessaggio::Ok, IconaMessaggio::Avviso, Messaggi::TitoloProgramma() + ": Error");
+    MostraErroreLettura(MessaggiFileZU740::Testo(d, IdMessaggioFile::SetComIllegibile, {file, motivo}));
   }
   MemoDatiCom = false;
   AttesaGlobale_usec = AttesaGlobaleDefault_usec;
@@ -214,22 +217,18 @@ int16_t ClsComm::ReadSetCom(std::string_view percorsoIni) {
 void ClsComm::SegnalaValoriSenzaCollegamento(const std::string& percorso) {
   // A search tries every port and device whatever the file names.
   if (FlagRicercaCom != 255) return;
-  if (!UsbCom && (comPort_ < 1 || comPort_ > 9)) {
-    MostraErroreLettura(percorso, "the key [Comport] holds " + std::to_string(comPort_) +
-                                      ", and this program opens COM1 to COM9 only: it cannot connect until "
-                                      "a port is chosen in the Device menu.");
-  }
+  const DizionarioSecondaLinea& d = c_.Dizionario;
+  const std::string file = MessaggiFileZU740::Percorso(percorso);
+  if (!UsbCom && (comPort_ < 1 || comPort_ > 9))
+    MostraErroreLettura(
+        MessaggiFileZU740::Testo(d, IdMessaggioFile::PortaFuoriElenco, {file, std::to_string(comPort_)}));
   if (!(AttesaGlobaleDefault_usec > 0)) {
-    MostraErroreLettura(percorso, "the key [AttesaGlobale_usec] holds " + Intero(AttesaGlobaleDefault_usec) +
-                                      ": with no time to wait for a reply no ECU is ever heard (4000000, "
-                                      "4 s, is the usual wait).");
+    MostraErroreLettura(
+        MessaggiFileZU740::Testo(d, IdMessaggioFile::AttesaRispostaNulla, {file, Intero(AttesaGlobaleDefault_usec)}));
   }
   uint32_t dispositivi = 0;
-  if (UsbCom && (c_.Porte.ContaFtdi(dispositivi) != Piattaforma::FT_OK || dispositivi == 0)) {
-    MostraErroreLettura(percorso,
-                        "the key [UsbCom] chooses the USB cable, and no USB cable (FTDI device) "
-                        "is attached: plug it in, or choose a COM port in the Device menu.");
-  }
+  if (UsbCom && (c_.Porte.ContaFtdi(dispositivi) != Piattaforma::FT_OK || dispositivi == 0))
+    MostraErroreLettura(MessaggiFileZU740::Testo(d, IdMessaggioFile::CavoUsbAssente, {file}));
 }
 
 int16_t ClsComm::WriteSetCom(std::string_view percorsoIni) {

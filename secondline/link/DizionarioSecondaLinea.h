@@ -4,8 +4,11 @@
 // two files that remember the choices ("\lng\diz.con", "\lng\font.con" under the
 // tool's root). ModDiz loads and stores them; the windows show the entries.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "secondline/link/TestiConservati.h"
@@ -27,6 +30,8 @@ class SceltaDizionario {
 struct DizionarioSecondaLinea {
   // The entries of the loaded dictionary: entry 0 is the file's third line.
   std::vector<std::string> TestiDizionario;
+  // The file they were read from, as "diz.con" names it ("" until one is loaded).
+  std::string PercorsoDizionario;
   // The ECU error table: entry n is dictionary entry 77 + n (filled by the main
   // window's caption pass, TestiFrmZU315).
   std::vector<std::string> ElencoErroriEcu;
@@ -41,3 +46,7 @@ struct DizionarioSecondaLinea {
   // The choice window; without one a choice counts as closed without a pick.
   SceltaDizionario* Scelta = nullptr;
 };
+
+// The index of the first entry that reads the marker of a section ("[FrmNozzle]"),
+// blanks around it not counted; nothing when no entry does.
+std::optional<size_t> MarcatoreDizionario(const std::vector<std::string>& voci, std::string_view marcatore);

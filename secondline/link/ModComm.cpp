@@ -9,6 +9,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
+#include "secondline/link/MessaggiFileZU740.h"
 
 namespace ModComm {
 namespace {
@@ -404,7 +405,7 @@ void FileHandleVerificaChiusura(ContestoSecondaLinea& c) {
   int32_t nostro = 0;
   std::string motivo;
   if (!c.Handle.HandleNostro(PercorsoHandle(c), nostro, &motivo)) {
-    Messaggi::Mostra("FileHandleVerificaChiusura: " + motivo);
+    Messaggi::Mostra("FileHandleVerificaChiusura: " + MessaggiFileZU740::FileIllegibile(c, PercorsoHandle(c), motivo));
     return;
   }
   if (nostro == 0 || c.Porte.HandleCom() != nostro) return;

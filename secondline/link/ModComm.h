@@ -118,8 +118,10 @@ std::string EstraiDatoRicevuto(ContestoSecondaLinea& c);
 // and the firmware file c.PercorsoFirmware into the zones and the image, and the
 // file's identity into FirmwareFle. False when either file could not be read, or the
 // image holds no S2 record or no identity (outside the zones, erased, or without a
-// version and date in decimal digits), the reason in motivo naming the file (a bad
-// record names its line); FirmwareEcu may be set by then.
+// version and date in decimal digits), the reason in motivo: one sentence of the
+// loaded language naming the file at fault by its full path (a bad line by its
+// number; a record or identity outside the zones names Flash.ini and its zones
+// too); FirmwareEcu may be set by then.
 bool LeggiFirmwareEcu(ContestoSecondaLinea& c, std::string* motivo = nullptr);
 // The CMD_READ_FIRMWARE reply: 6 bytes as 12 hexadecimal digits, then the rest as
 // text; empty data empty it; fewer than 6 bytes leave it as it was.
@@ -127,7 +129,8 @@ void DecodificaFirmwareEcu(ContestoSecondaLinea& c, std::string_view risposta);
 // "\BIN\Flash.ini": one zone per non-empty line, "H<8 digits> H<8 digits>", at most
 // 14, each above the one before; LargFlash from them. False for a missing file, no
 // zones, a 15th zone, a field that is not an address, zones out of order, or an image
-// beyond the 24-bit address space (rows read before the fault stay).
+// beyond the 24-bit address space (rows read before the fault stay); ZoneFlash the
+// zones read.
 bool CaricaFlashIni(ContestoSecondaLinea& c, std::string* motivo = nullptr);
 // The S2 records of the image file (plain or scrambled) into TableFlash: every record
 // must have its byte count and checksum right and lie inside the table. False at the

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,6 +13,7 @@
 #include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
 #include "common/TramaEcu.h"
+#include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/link/ModComm.h"
 
 namespace ModComm {
@@ -21,8 +24,26 @@ constexpr size_t BYTE_DESCRIZIONE = 32;
 // An S2 record addresses 24 bits: no image is larger.
 constexpr int64_t MASSIMA_IMMAGINE = int64_t{1} << 24;
 
-void Motivo(std::string* motivo, std::string testo) {
-  if (motivo) *motivo = std::move(testo);
+using MessaggiFileZU740::IdMessaggioFile;
+
+// The reason as one sentence of the loaded language, naming the file.
+void Motivo(std::string* motivo, const ContestoSecondaLinea& c, IdMessaggioFile id,
+            std::initializer_list<std::string_view> parti) {
+  if (motivo) *motivo = MessaggiFileZU740::Testo(c.Dizionario, id, parti);
+}
+
+std::string PercorsoFlashIni(const ContestoSecondaLinea& c) { return c.CartellaRadice + "\\BIN\\Flash.ini"; }
+
+// The zones Flash.ini gave, for a message: "FF0000-FF7FFF, FF8000-FFDFFF".
+std::string TestoZone(const ClsComm& p) {
+  std::string t;
+  for (size_t r = 0; r < p.ZoneFlash && r < ClsComm::ZONE_FLASH; ++r) {
+    char z[32];
+    std::snprintf(z, sizeof z, "%s%06X-%06X", r ? ", " : "", static_cast<unsigned>(p.BFlash[r][0]),
+                  static_cast<unsigned>(p.BFlash[r][1]));
+    t += z;
+  }
+  return t;
 }
 
 std::string Trama(uint8_t comando, std::string_view dati = {}) {
@@ -91,11 +112,6 @@ bool LeggiZonaIdentita(ContestoSecondaLinea& c, const char* richiestaEsa, size_t
 
 bool InizioS2(const std::string& r) { return r.size() >= 2 && r[0] == 'S' && r[1] == '2'; }
 
-std::string NomeFile(std::string_view percorso) {
-  const size_t p = percorso.find_last_of("\\/");
-  return std::string(p == std::string_view::npos ? percorso : percorso.substr(p + 1));
-}
-
 }  // namespace
 
 bool EstraiAdrFrmwarEcu(ContestoSecondaLinea& c, std::vector<std::string>& righe) {
@@ -123,63 +139,65 @@ void DecodificaFirmwareEcu(ContestoSecondaLinea& c, std::string_view risposta) {
 
 bool CaricaFlashIni(ContestoSecondaLinea& c, std::string* motivo) {
   ClsComm& p = c.Comm;
-  const std::string percorso = c.CartellaRadice + "\\BIN\\Flash.ini";
+  const std::string percorso = PercorsoFlashIni(c);
+  const std::string file = MessaggiFileZU740::Percorso(percorso);
   if (!ModGlobFunct::EsisteFile(percorso)) {
-    Motivo(motivo, "Flash.ini: file not found");
+    Motivo(motivo, c, IdMessaggioFile::FlashIniMancante, {file});
     return false;
   }
   const auto righe = ModCript::LeggiFileInChiaro(percorso);
   if (!righe) {
-    Motivo(motivo, "Flash.ini: file not readable");
+    Motivo(motivo, c, IdMessaggioFile::FlashIniIllegibile, {file, MessaggiFileZU740::MotivoLettura(percorso)});
     return false;
   }
   size_t zone = 0;
   for (size_t i = 0; i < righe->size(); ++i) {
     const std::string riga = SenzaSpaziFinali((*righe)[i]);
     if (riga.empty()) continue;
-    const std::string dove = "Flash.ini line " + std::to_string(i + 1) + ": ";
+    const std::string numero = std::to_string(i + 1);
     if (zone >= ClsComm::ZONE_FLASH) {
-      Motivo(motivo, dove + "more than 14 zones");
+      Motivo(motivo, c, IdMessaggioFile::FlashIniTroppeZone, {file, numero});
       return false;
     }
     const auto inizio = LeggiIndirizzoZona(std::string_view(riga).substr(0, 9));
     const auto fine = LeggiIndirizzoZona(std::string_view(riga).substr(riga.size() < 9 ? 0 : riga.size() - 9));
     if (!inizio || !fine) {
-      Motivo(motivo, dove + "not a zone");
+      Motivo(motivo, c, IdMessaggioFile::FlashIniNonZona, {file, numero, MessaggiFileZU740::Stampabile(riga)});
       return false;
     }
     // The image spans the first zone's start to the last zone's end: zones out of
     // order would give a wrong or negative size.
     if (*fine < *inizio || (zone > 0 && *inizio <= p.BFlash[zone - 1][1])) {
-      Motivo(motivo, dove + "zone out of order");
+      Motivo(motivo, c, IdMessaggioFile::FlashIniFuoriOrdine, {file, numero});
       return false;
     }
     p.BFlash[zone] = {*inizio, *fine};
     ++zone;
   }
   if (zone == 0) {
-    Motivo(motivo, "Flash.ini: no zones");
+    Motivo(motivo, c, IdMessaggioFile::FlashIniSenzaZone, {file});
     return false;
   }
   const int64_t larghezza = int64_t{p.BFlash[zone - 1][1]} - p.BFlash[0][0];
   if (larghezza >= MASSIMA_IMMAGINE) {
-    Motivo(motivo, "Flash.ini: zones beyond 16 MB");
+    Motivo(motivo, c, IdMessaggioFile::FlashIniOltre16MB, {file});
     return false;
   }
   p.LargFlash = static_cast<int32_t>(larghezza);
+  p.ZoneFlash = zone;
   return true;
 }
 
 bool CaricaTabellaFlash(ContestoSecondaLinea& c, std::string_view percorso, std::string* motivo) {
   ClsComm& p = c.Comm;
-  const std::string nome = NomeFile(percorso);
+  const std::string file = MessaggiFileZU740::Percorso(percorso);
   auto righe = LeggiRighe(percorso);
   if (!righe) {
-    Motivo(motivo, nome + ": file not readable");
+    Motivo(motivo, c, IdMessaggioFile::ImmagineIllegibile, {file, MessaggiFileZU740::MotivoLettura(percorso)});
     return false;
   }
   if (!EstraiAdrFrmwarEcu(c, *righe)) {
-    Motivo(motivo, nome + ": [AdrFrmwarEcu] without an address");
+    Motivo(motivo, c, IdMessaggioFile::ImmagineSenzaIndirizzo, {file});
     return false;
   }
   const int64_t base = p.BFlash[0][0];
@@ -188,24 +206,24 @@ bool CaricaTabellaFlash(ContestoSecondaLinea& c, std::string_view percorso, std:
     const std::string riga = SenzaSpaziFinali((*righe)[i]);
     if (!InizioS2(riga)) continue;
     ++record;
-    const std::string dove = nome + " line " + std::to_string(i + 1) + ": ";
+    const std::string numero = std::to_string(i + 1);
     // S2 <count> <3 address bytes> <data> <checksum>: the count covers the address,
     // the data and the checksum; the checksum is the complement of the low byte of
     // the sum of every byte before it.
     const std::string esa = riga.substr(2);
     const std::string byte = ModGlobFunct::ConvertiEsadecimaleInTesto(esa);
     if (esa.size() % 2 != 0 || byte.size() * 2 != esa.size() || byte.size() < 5) {
-      Motivo(motivo, dove + "not an S2 record");
+      Motivo(motivo, c, IdMessaggioFile::ImmagineNonS2, {file, numero});
       return false;
     }
     if (static_cast<uint8_t>(byte[0]) != byte.size() - 1) {
-      Motivo(motivo, dove + "byte count does not match the record");
+      Motivo(motivo, c, IdMessaggioFile::ImmagineConteggio, {file, numero});
       return false;
     }
     uint32_t somma = 0;
     for (size_t k = 0; k + 1 < byte.size(); ++k) somma += static_cast<uint8_t>(byte[k]);
     if (static_cast<uint8_t>(~somma & 0xFF) != static_cast<uint8_t>(byte.back())) {
-      Motivo(motivo, dove + "bad checksum");
+      Motivo(motivo, c, IdMessaggioFile::ImmagineChecksum, {file, numero});
       return false;
     }
     const int64_t indirizzo = int64_t{static_cast<uint8_t>(byte[1])} << 16 |
@@ -214,7 +232,12 @@ bool CaricaTabellaFlash(ContestoSecondaLinea& c, std::string_view percorso, std:
     for (size_t k = 0; k < n; ++k) {
       const int64_t indice = indirizzo + static_cast<int64_t>(k) - base;
       if (indice < 0 || indice >= static_cast<int64_t>(p.TableFlash.size())) {
-        Motivo(motivo, dove + "address outside the flash zones");
+        // The record or the zones may be wrong: a Flash.ini cut short drops the last
+        // zones. Both files are named, with the zones read.
+        char a[16];
+        std::snprintf(a, sizeof a, "%06X", static_cast<unsigned>(indirizzo + static_cast<int64_t>(k)));
+        Motivo(motivo, c, IdMessaggioFile::ImmagineFuoriZone,
+               {file, numero, a, MessaggiFileZU740::Percorso(PercorsoFlashIni(c)), TestoZone(p)});
         return false;
       }
       p.TableFlash[static_cast<size_t>(indice)] = static_cast<uint8_t>(byte[4 + k]);
@@ -222,7 +245,7 @@ bool CaricaTabellaFlash(ContestoSecondaLinea& c, std::string_view percorso, std:
   }
   // A file with no program in it (empty, or a text of another kind) is no image.
   if (record == 0) {
-    Motivo(motivo, nome + ": no S2 record, no program to write");
+    Motivo(motivo, c, IdMessaggioFile::ImmagineSenzaRecord, {file});
     return false;
   }
   return true;
@@ -269,9 +292,11 @@ bool LeggiFirmwareEcu(ContestoSecondaLinea& c, std::string* motivo) {
     constexpr int64_t byteIdentita = BYTE_IDENTITA + BYTE_DESCRIZIONE;
     // An identity that does not lie wholly inside the image is none: its bytes taken
     // in part would move the description into the version and date digits.
-    const std::string dove = NomeFile(c.PercorsoFirmware) + ": the firmware identity at " + p.AdrFrmwarEcu;
+    const std::string file = MessaggiFileZU740::Percorso(c.PercorsoFirmware);
+    const std::string adrEsa = MessaggiFileZU740::Stampabile(p.AdrFrmwarEcu);
     if (inizio < 0 || inizio + byteIdentita > static_cast<int64_t>(p.TableFlash.size())) {
-      Motivo(motivo, dove + " lies outside the flash zones");
+      Motivo(motivo, c, IdMessaggioFile::IdentitaFuoriZone,
+             {file, adrEsa, MessaggiFileZU740::Percorso(PercorsoFlashIni(c)), TestoZone(p)});
       return false;
     }
     const auto da = p.TableFlash.begin() + static_cast<std::ptrdiff_t>(inizio);
@@ -281,17 +306,17 @@ bool LeggiFirmwareEcu(ContestoSecondaLinea& c, std::string* motivo) {
     // digits cannot be compared with the ECU's: it is no image.
     const std::string cifre = ModGlobFunct::ConvertiTestoInEsadecimale(id);
     if (std::all_of(id.begin(), id.end(), [](char b) { return static_cast<uint8_t>(b) == 0xFF; })) {
-      Motivo(motivo, dove + " is erased (no version or date)");
+      Motivo(motivo, c, IdMessaggioFile::IdentitaCancellata, {file, adrEsa});
       return false;
     }
     if (!std::all_of(cifre.begin(), cifre.end(), [](char d) { return d >= '0' && d <= '9'; })) {
-      Motivo(motivo, dove + " holds no version and date (" + cifre + ")");
+      Motivo(motivo, c, IdMessaggioFile::IdentitaSenzaVersione, {file, adrEsa, cifre});
       return false;
     }
     p.FirmwareFle = cifre + desc;
     return true;
   } catch (...) {
-    Motivo(motivo, "LeggiFirmwareEcu: unexpected fault");
+    Motivo(motivo, c, IdMessaggioFile::ImmagineGuasto, {MessaggiFileZU740::Percorso(c.PercorsoFirmware)});
     return false;
   }
 }

@@ -6,6 +6,7 @@
 #include "common/platform/File.h"
 #include "secondline/files/SezioneDizionario.h"
 #include "secondline/link/ContestoSecondaLinea.h"
+#include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/link/ModComm.h"
 #include "secondline/model/ModZU315.h"
 #include "secondline/model/ModZU315ErroriEcu.h"
@@ -62,8 +63,8 @@ void AvviaVersione(ContestoSecondaLinea& c, const char* versione) {
     c.VerificaFirmware.RichiestaChiusura = true;
     return;
   }
-  Messaggi::Mostra(std::string("The release of this program for the ECU's firmware could not be started:") + CRLF +
-                       percorso + CRLF + errore + CRLF + CRLF + "The tool stays offline.",
+  Messaggi::Mostra(MessaggiFileZU740::Testo(c, MessaggiFileZU740::IdMessaggioFile::VersioneNonAvviata,
+                                            {MessaggiFileZU740::Percorso(percorso), errore}),
                    PulsantiMessaggio::Ok, IconaMessaggio::Critico, TITOLO_FIRMWARE);
   p.LoadWDogSend();
 }
@@ -183,9 +184,7 @@ TestiVerificaFirmware TestiDaDizionario(const std::vector<std::string>& d) {
 }
 
 std::string TestoImmagineAssente(const std::string& percorso, const std::string& motivo) {
-  // The installation root comes from the system, the rest as the tool names it: the
-  // box shows the path as the platform writes it.
-  return Piattaforma::PercorsoNativo(percorso) + " " + CRLF + motivo;
+  return MessaggiFileZU740::Percorso(percorso) + " " + CRLF + motivo;
 }
 
 void VerificaVersioneFirmware(ContestoSecondaLinea& c, const TestiVerificaFirmware& testi,
@@ -208,9 +207,9 @@ void VerificaVersioneFirmware(ContestoSecondaLinea& c, const TestiVerificaFirmwa
     const bool letti = ModComm::LeggiFirmwareEcu(c, &motivo);
     if (p.FirmwareEcu.size() < CIFRE_IDENTITA) return;
     if (esiste && !letti && !s.AvvisoImmagineMostrato) {
+      // The reason names the file at fault: the image, or Flash.ini beside it.
       s.AvvisoImmagineMostrato = true;
-      Messaggi::Mostra(TestoImmagineAssente(c.PercorsoFirmware, motivo), PulsantiMessaggio::Ok, IconaMessaggio::Critico,
-                       TITOLO_FIRMWARE);
+      Messaggi::Mostra(motivo, PulsantiMessaggio::Ok, IconaMessaggio::Critico, TITOLO_FIRMWARE);
       p.LoadWDogSend();
     }
     ModZU315::VerificaVersioneSmagrimento(c);

@@ -12,9 +12,10 @@
 // window through FinestraVerificaFirmware.
 //
 // The firmware image is not shipped: without "\BIN\EcuInj905.frh" (or with an image
-// that cannot be read, that holds no S2 record or whose identity is erased) the tool
-// says so once, naming the file and why, and then accepts any ECU that tells its
-// identity, with no update offered. With an image the rules below hold.
+// that cannot be read, that holds no S2 record or whose identity is erased, or with a
+// "\BIN\Flash.ini" that cannot be read) the tool says so once, naming the file at
+// fault and why, and then accepts any ECU that tells its identity, with no update
+// offered. With an image the rules below hold.
 
 #include <array>
 #include <cstdint>
@@ -121,8 +122,9 @@ struct DecisioneVerifica {
 // the close. Without a usable image every identified ECU is accepted.
 DecisioneVerifica Decidi(const IngressoVerifica& in, const TestiVerificaFirmware& testi);
 
-// The box of a missing or unreadable image: its full path, " ", a line break, then
-// the reason (the dictionary's text for a missing file).
+// The box of a missing image: its full path as the system writes it, " ", a line
+// break, then the reason (the dictionary's text for a missing file). An image that
+// cannot be used is said by the reason alone, which names the file at fault.
 std::string TestoImmagineAssente(const std::string& percorso, const std::string& motivo);
 
 // What the check needs of the main window.

@@ -11,6 +11,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
+#include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/link/ModGlobFunct.h"
 #include "secondline/model/ModZU315.h"
 
@@ -73,11 +74,12 @@ void Passo(double& passo, std::string_view v, double divisore) {
   if (d && *d != 0) passo = *d / divisore;
 }
 
+using MessaggiFileZU740::IdMessaggioFile;
+
 // A fault of the table file, said in one sentence that names the file, the section
 // and the table it belongs to.
-void MostraErroreTabella(const std::string& file, const std::string& testo) {
-  Messaggi::Mostra("In the table file " + file + ", " + testo, PulsantiMessaggio::Ok, IconaMessaggio::Avviso,
-                   Messaggi::TitoloProgramma() + ": Error");
+void MostraErroreTabella(const std::string& testo) {
+  Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Avviso, Messaggi::TitoloProgramma() + ": Error");
 }
 
 // Reads the value lines of a type section one after the other; a field that cannot be
@@ -86,12 +88,14 @@ void MostraErroreTabella(const std::string& file, const std::string& testo) {
 class LettoreSezione {
  public:
   // `prima`: the line after the section's own; `tabella` names what its sections hold.
-  LettoreSezione(const std::vector<std::string>& righe, size_t prima, std::string file, const char* tabella)
+  LettoreSezione(const std::vector<std::string>& righe, size_t prima, const ContestoSecondaLinea& c,
+                 IdMessaggioFile tabella)
       : righe_(righe),
         i_(prima),
-        sezione_(prima > 0 && prima <= righe.size() ? righe[prima - 1] : std::string()),
-        file_(std::move(file)),
-        tabella_(tabella) {}
+        sezione_(prima > 0 && prima <= righe.size() ? Rifila(righe[prima - 1]) : std::string()),
+        c_(c),
+        file_(MessaggiFileZU740::Percorso(Percorso(c))),
+        tabella_(MessaggiFileZU740::Testo(c, tabella)) {}
   size_t Prossima() const { return i_; }
 
   void Testo(std::string& campo) {
@@ -105,10 +109,12 @@ class LettoreSezione {
       campo = *v;
     } else {
       const std::string valore = Rifila(*r);
-      MostraErroreTabella(file_, "value " + std::to_string(letti_) + " of section " + Rifila(sezione_) + " (" +
-                                     tabella_ + ") holds " +
-                                     (valore.empty() ? std::string("an empty line") : "\"" + valore + "\"") +
-                                     ", which cannot be read: the built-in value is kept.");
+      const std::string numero = std::to_string(letti_);
+      MostraErroreTabella(
+          valore.empty()
+              ? MessaggiFileZU740::Testo(c_, IdMessaggioFile::TabellaValoreVuoto, {file_, numero, sezione_, tabella_})
+              : MessaggiFileZU740::Testo(c_, IdMessaggioFile::TabellaValoreIllegibile,
+                                         {file_, numero, sezione_, tabella_, MessaggiFileZU740::Stampabile(valore)}));
     }
   }
 
@@ -118,9 +124,8 @@ class LettoreSezione {
     if (i_ >= righe_.size()) {
       ++i_;
       if (!finito_)
-        MostraErroreTabella(file_, "section " + Rifila(sezione_) + " (" + tabella_ +
-                                       ") ends with the file before its value " + std::to_string(letti_) +
-                                       ": the values it lacks keep their built-in values.");
+        MostraErroreTabella(MessaggiFileZU740::Testo(c_, IdMessaggioFile::TabellaSezioneCorta,
+                                                     {file_, sezione_, tabella_, std::to_string(letti_)}));
       finito_ = true;
       return std::nullopt;
     }
@@ -130,8 +135,9 @@ class LettoreSezione {
   const std::vector<std::string>& righe_;
   size_t i_;
   std::string sezione_;
+  const ContestoSecondaLinea& c_;
   std::string file_;
-  const char* tabella_;
+  std::string tabella_;
   int letti_ = 0;  // value lines asked for so far, counted from 1
   bool finito_ = false;
 };
@@ -147,8 +153,8 @@ std::optional<int32_t> NumeroSezione(const std::string& riga) {
 }
 
 // Walks the file's sections of that prefix; leggi reads one and gives the line after it.
-void PerOgniSezione(const std::vector<std::string>& righe, std::string_view prefisso, const std::string& file,
-                    const char* tabella, const std::function<size_t(int32_t nn, size_t prima)>& leggi) {
+void PerOgniSezione(const std::vector<std::string>& righe, std::string_view prefisso, const ContestoSecondaLinea& c,
+                    IdMessaggioFile tabella, const std::function<size_t(int32_t nn, size_t prima)>& leggi) {
   for (size_t i = 0; i < righe.size();) {
     const std::string& r = righe[i];
     if (r.compare(0, prefisso.size(), prefisso) != 0) {
@@ -157,8 +163,10 @@ void PerOgniSezione(const std::vector<std::string>& righe, std::string_view pref
     }
     const auto nn = NumeroSezione(r);
     if (!nn) {
-      MostraErroreTabella(file, "the section line \"" + Rifila(r) + "\" (" + tabella +
-                                    ") has no two-digit number: the section is passed over.");
+      MostraErroreTabella(
+          MessaggiFileZU740::Testo(c, IdMessaggioFile::TabellaSezioneSenzaNumero,
+                                   {MessaggiFileZU740::Percorso(Percorso(c)), MessaggiFileZU740::Stampabile(Rifila(r)),
+                                    MessaggiFileZU740::Testo(c, tabella)}));
       ++i;
       continue;
     }
@@ -253,11 +261,11 @@ void IniziaTipoInj(ContestoSecondaLinea& c) {
   // list every type twice and move the indices the configuration page looks up.
   tab.clear();
   const double passoPwm = c.Tabelle.PassoPwm;
-  PerOgniSezione(*righe, "[InjType_", Percorso(c), "injector types",
+  PerOgniSezione(*righe, "[InjType_", c, IdMessaggioFile::TipiIniettore,
                  [&](int32_t nn, size_t prima) {
                    RecTipoIniettore& t = tab.emplace_back();
                    t.Id = nn;
-                   LettoreSezione l(*righe, prima, Percorso(c), "injector types");
+                   LettoreSezione l(*righe, prima, c, IdMessaggioFile::TipiIniettore);
                    // A value too large to hold is a value that does not convert.
                    const auto finito = [](double x) {
                      return std::isfinite(x) ? std::optional<double>(x) : std::nullopt;
@@ -295,10 +303,10 @@ void IniziaTipoLambda(ContestoSecondaLinea& c, std::string_view nomeVoce0) {
   tab[0] = RecSondaLambda{"NULL", 0, 0, 5000};
   const auto righe = Righe(c);
   if (!righe) return;
-  PerOgniSezione(*righe, "[Lambda_", Percorso(c), "lambda sensor types", [&](int32_t nn, size_t prima) {
+  PerOgniSezione(*righe, "[Lambda_", c, IdMessaggioFile::TipiSondaLambda, [&](int32_t nn, size_t prima) {
     if (tab.size() < static_cast<size_t>(nn) + 1) tab.resize(static_cast<size_t>(nn) + 1);
     RecSondaLambda& t = tab[static_cast<size_t>(nn)];
-    LettoreSezione l(*righe, prima, Percorso(c), "lambda sensor types");
+    LettoreSezione l(*righe, prima, c, IdMessaggioFile::TipiSondaLambda);
     l.Testo(t.Nome);
     l.Conv<int16_t>(t.Id, Intero<int16_t>);
     l.Conv<int32_t>(t.TensioneMin, Intero<int32_t>);
@@ -339,19 +347,19 @@ void IniziaLevelGasType(ContestoSecondaLinea& c) {
   std::vector<RecSensoreLivello>& tab = c.Tabelle.TabellaSensoriLivello;
   const auto righe = ModZU315::Righe(c);
   if (!righe) return;
-  ModZU315::PerOgniSezione(*righe, "[GasLevel_", ModZU315::Percorso(c), "level sensor types",
-                           [&](int32_t nn, size_t prima) {
-                             if (tab.size() < static_cast<size_t>(nn) + 1) tab.resize(static_cast<size_t>(nn) + 1);
-                             RecSensoreLivello& t = tab[static_cast<size_t>(nn)];
-                             ModZU315::LettoreSezione l(*righe, prima, ModZU315::Percorso(c), "level sensor types");
-                             l.Testo(t.Nome);
-                             l.Conv<int16_t>(t.Id, ModZU315::Intero<int16_t>);
-                             l.Testo(t.Descrizione);
-                             for (int16_t& s : t.Soglie) l.Conv<int16_t>(s, ModZU315::Intero<int16_t>);
-                             l.Conv<double>(t.Scala, ModZU315::NumeroLocaleConv);
-                             l.Conv<uint8_t>(t.Inverso, ModZU315::Intero<uint8_t>);
-                             return l.Prossima();
-                           });
+  ModZU315::PerOgniSezione(
+      *righe, "[GasLevel_", c, MessaggiFileZU740::IdMessaggioFile::TipiSensoreLivello, [&](int32_t nn, size_t prima) {
+        if (tab.size() < static_cast<size_t>(nn) + 1) tab.resize(static_cast<size_t>(nn) + 1);
+        RecSensoreLivello& t = tab[static_cast<size_t>(nn)];
+        ModZU315::LettoreSezione l(*righe, prima, c, MessaggiFileZU740::IdMessaggioFile::TipiSensoreLivello);
+        l.Testo(t.Nome);
+        l.Conv<int16_t>(t.Id, ModZU315::Intero<int16_t>);
+        l.Testo(t.Descrizione);
+        for (int16_t& s : t.Soglie) l.Conv<int16_t>(s, ModZU315::Intero<int16_t>);
+        l.Conv<double>(t.Scala, ModZU315::NumeroLocaleConv);
+        l.Conv<uint8_t>(t.Inverso, ModZU315::Intero<uint8_t>);
+        return l.Prossima();
+      });
 }
 
 }  // namespace ModGlobFunct

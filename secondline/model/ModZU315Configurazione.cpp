@@ -13,6 +13,7 @@
 #include "common/platform/File.h"
 #include "secondline/files/FileConfigurazioneZU740.h"
 #include "secondline/files/ModDiz.h"
+#include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/link/ModComm.h"
 #include "secondline/link/ModGlobFunct.h"
 #include "secondline/model/ModZU315.h"
@@ -25,6 +26,8 @@ namespace {
 
 namespace F = FileConfigurazioneZU740;
 namespace B2 = CampiSecondaLinea::Blocco2;
+using Id = MessaggiFileZU740::IdMessaggioFile;
+using MessaggiFileZU740::Testo;
 
 constexpr size_t META_CAMPIONI = TabelleSecondaLinea::BYTE_CAMPIONI / 2;
 
@@ -45,23 +48,24 @@ bool Offline(const ContestoSecondaLinea& c) { return c.Comm.ComState == COM_OFFL
 
 // The file read and checked; false (after saying why, unless `silenzioso`) when it
 // cannot be read or is damaged.
-bool LeggiControllato(const std::string& percorso, F::ContenutoFileConfigurazione& contenuto, std::string& testo,
-                      bool silenzioso) {
+bool LeggiControllato(const ContestoSecondaLinea& c, const std::string& percorso,
+                      F::ContenutoFileConfigurazione& contenuto, std::string& testo, bool silenzioso) {
   std::string motivo;
   if (!ModGlobFunct::EsisteFile(percorso) || !Piattaforma::LeggiFile(percorso, testo, &motivo)) {
     if (!silenzioso)
-      Messaggi::Mostra("The configuration file " + percorso + " cannot be read: " +
-                           (motivo.empty() ? Piattaforma::MotivoFileIllegibile(percorso) : motivo) +
-                           ".\r\nNothing was loaded or sent.",
-                       PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
+      Messaggi::Mostra(
+          Testo(c, Id::ConfigIllegibile,
+                {MessaggiFileZU740::Percorso(percorso), MessaggiFileZU740::MotivoLettura(percorso, motivo)}) +
+              "\r\n" + Testo(c, Id::NienteCaricato),
+          PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
     return false;
   }
   std::string errore;
   if (!F::Leggi(testo, contenuto, errore)) {
     if (!silenzioso)
-      Messaggi::Mostra(
-          "The configuration file " + percorso + " is damaged: section " + errore + ".\r\nNothing was loaded or sent.",
-          PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
+      Messaggi::Mostra(Testo(c, Id::ConfigDanneggiato, {MessaggiFileZU740::Percorso(percorso), errore}) + "\r\n" +
+                           Testo(c, Id::NienteCaricato),
+                       PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
     return false;
   }
   return true;
@@ -135,15 +139,14 @@ bool SalvaFileConfigurazione(ContestoSecondaLinea& c, const std::string& percors
     for (size_t k = 0; k < SEZIONE_DI_TABELLA.size(); ++k) f.Campioni[SEZIONE_DI_TABELLA[k]] = t.CampioniEcu[k];
     f.Correzione = t.TabellaCorrezione;
   } catch (...) {
-    Messaggi::Mostra("SalvaFileConfigurazione_Err: the configuration could not be gathered; nothing was written.",
-                     PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
+    Messaggi::Mostra(Testo(c, Id::ConfigNonRaccolta), PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
     return false;
   }
   const std::string testo =
       F::Componi(f, ModDiz::TestoDizionario(c, 0), ModGlobFunct::DataOraCorrente(), c.SeparatoreDecimale);
   std::string motivo;
   if (Piattaforma::ScriviFileAtomico(percorso, testo, &motivo)) return true;
-  Messaggi::Mostra("The configuration file " + percorso + " could not be written: " + motivo + ".",
+  Messaggi::Mostra(Testo(c, Id::ConfigNonScritto, {MessaggiFileZU740::Percorso(percorso), motivo}),
                    PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
   return false;
 }
@@ -152,7 +155,7 @@ EsitoCaricamento CaricaFileConfigurazioneEsito(ContestoSecondaLinea& c, const st
                                                const RecBlocco2* servizio) {
   F::ContenutoFileConfigurazione contenuto;
   std::string testo;
-  if (!LeggiControllato(percorso, contenuto, testo, false)) return EsitoCaricamento::Rifiutato;
+  if (!LeggiControllato(c, percorso, contenuto, testo, false)) return EsitoCaricamento::Rifiutato;
   const F::DatiFileConfigurazione& f = contenuto.Dati;
   DatiZU315& d = c.Dati;
   TabelleSecondaLinea& t = c.TabelleEcu;
@@ -242,11 +245,10 @@ EsitoCaricamento CaricaFileConfigurazioneEsito(ContestoSecondaLinea& c, const st
     std::vector<int> diverse;
     const bool correzione = online ? ScriviERileggiTabellaCorrezione(c, diverse) : ScriviTabellaCorrezione(c);
     if (correzione && !diverse.empty()) {
-      Messaggi::Mostra("The configuration file " + Piattaforma::PercorsoNativo(percorso) +
-                           " was not loaded: the ECU did not keep its correction table (" + ElencoVoci(diverse) +
-                           " read back other than written).\r\nBlocks 2, 3 and 7 and the compensation tables went "
-                           "in, but the ECU's samples were not cleared and nothing was saved in its flash.",
-                       PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
+      Messaggi::Mostra(
+          Testo(c, Id::ConfigCorrezioneNonTenuta, {MessaggiFileZU740::Percorso(percorso), ElencoVoci(diverse)}) +
+              "\r\n" + Testo(c, Id::ConfigCaricatoInParte),
+          PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
       return EsitoCaricamento::CorrezioneNonTenuta;
     }
     if (!online || !tabelle || !correzione) return EsitoCaricamento::Fallito;
@@ -264,10 +266,10 @@ EsitoCaricamento CaricaFileConfigurazioneEsito(ContestoSecondaLinea& c, const st
   }
 }
 
-bool VerificaFileConfigurazione(const std::string& percorso) {
+bool VerificaFileConfigurazione(const ContestoSecondaLinea& c, const std::string& percorso) {
   F::ContenutoFileConfigurazione contenuto;
   std::string testo;
-  return LeggiControllato(percorso, contenuto, testo, false);
+  return LeggiControllato(c, percorso, contenuto, testo, false);
 }
 
 int16_t CaricaFileConfigurazione(ContestoSecondaLinea& c, const std::string& percorso) {
@@ -278,7 +280,7 @@ void CaricaCampioniDaFile(ContestoSecondaLinea& c, const std::string& percorso) 
   F::ContenutoFileConfigurazione contenuto;
   std::string testo;
   // A damaged file is refused, with its message, by the load that follows.
-  if (!LeggiControllato(percorso, contenuto, testo, true)) return;
+  if (!LeggiControllato(c, percorso, contenuto, testo, true)) return;
   const std::array<std::string, 4> sezioni = F::LeggiCampioni(testo);
   for (size_t k = 0; k < SEZIONE_DI_TABELLA.size(); ++k) c.TabelleEcu.CampioniEcu[k] = sezioni[SEZIONE_DI_TABELLA[k]];
 }
@@ -286,7 +288,7 @@ void CaricaCampioniDaFile(ContestoSecondaLinea& c, const std::string& percorso) 
 void CaricaCompensazioniDaFile(ContestoSecondaLinea& c, const std::string& percorso) {
   F::ContenutoFileConfigurazione contenuto;
   std::string testo;
-  if (!LeggiControllato(percorso, contenuto, testo, true)) return;
+  if (!LeggiControllato(c, percorso, contenuto, testo, true)) return;
   TabelleDaDati(c.TabelleEcu, contenuto.Dati, contenuto.HaCompSmag);
 }
 

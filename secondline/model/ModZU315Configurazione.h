@@ -42,7 +42,7 @@ enum class EsitoCaricamento : uint8_t {
 
 // True when the file can be read and holds every section whole; otherwise false after
 // a message that names the file and why (the section that is missing or damaged).
-bool VerificaFileConfigurazione(const std::string& percorso);
+bool VerificaFileConfigurazione(const ContestoSecondaLinea& c, const std::string& percorso);
 
 // Loads the file into the data model and, unless the link is offline, writes it into
 // the ECU. A damaged file is refused with a message naming its section.

@@ -13,6 +13,7 @@
 #include "common/platform/File.h"
 #include "secondline/files/FileConfigurazioneZU740.h"
 #include "secondline/files/ModDiz.h"
+#include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/link/ModComm.h"
 #include "secondline/model/ModZU315.h"
 #include "secondline/model/ModZU315Configurazione.h"
@@ -43,7 +44,7 @@ int16_t TrasferimentiParametri::FileParametriInvia(const std::string& percorso, 
   rifiutato_ = false;
   // A file that cannot be loaded is refused before the fuel or anything else is
   // touched (the refusal says why).
-  if (!ModZU315::VerificaFileConfigurazione(percorso)) {
+  if (!ModZU315::VerificaFileConfigurazione(c_, percorso)) {
     rifiutato_ = true;
     return 0;
   }
@@ -120,11 +121,11 @@ void TrasferimentiParametri::AvvisaInvioInterrotto() {
   if (!ModGlobFunct::EsisteFile(segno)) return;
   std::string testo;
   Piattaforma::LeggiFile(segno, testo);
-  std::string file = testo.substr(0, testo.find_first_of("\r\n"));
-  if (file.empty()) file = "(its name could not be read from " + segno + ")";
-  Messaggi::Mostra("The configuration send of the file " + file +
-                       " did not end when this program last ran: the ECU may hold part of that file, and "
-                       "nothing of it was saved in the ECU's flash. Load the file again.",
+  std::string file = MessaggiFileZU740::Percorso(testo.substr(0, testo.find_first_of("\r\n")));
+  if (file.empty())
+    file = MessaggiFileZU740::Testo(c_, MessaggiFileZU740::IdMessaggioFile::InvioSenzaNome,
+                                    {MessaggiFileZU740::Percorso(segno)});
+  Messaggi::Mostra(MessaggiFileZU740::Testo(c_, MessaggiFileZU740::IdMessaggioFile::InvioInterrotto, {file}),
                    PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
   Piattaforma::CancellaFile(segno);
 }

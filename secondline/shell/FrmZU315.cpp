@@ -567,7 +567,7 @@ bool FrmZU315::CaricaTestiDizionario() {
   });
   // Without any dictionary loaded (the start-up never opens the window so) the design
   // captions stay and nothing is said.
-  const std::string avviso = T::TestoAvviso(esito);
+  const std::string avviso = T::TestoAvviso(c_.Dizionario, esito);
   if (!avviso.empty() && !c_.Dizionario.TestiDizionario.empty()) {
     Messaggi::Mostra(avviso, PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
     c_.Comm.LoadWDogSend();

@@ -6,6 +6,7 @@
 #include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
+#include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/link/ModGlobFunct.h"
 #include "secondline/model/ModZU315.h"
 
@@ -42,15 +43,29 @@ std::string Rifila(std::string_view t) {
   return std::string(t.substr(a, b - a));
 }
 
+// What the lists could not take from the table file, one sentence each naming it.
+struct Avvisi {
+  const DizionarioSecondaLinea& Dizionario;
+  std::string File;  // the table file as a message names it
+  std::vector<std::string>& Elenco;
+
+  void FileMancante() {
+    Elenco.push_back(MessaggiFileZU740::Testo(Dizionario, MessaggiFileZU740::IdMessaggioFile::TabellaMancante, {File}));
+  }
+  void NonNumero(const char* sezione, const std::string& voce) {
+    Elenco.push_back(MessaggiFileZU740::Testo(Dizionario, MessaggiFileZU740::IdMessaggioFile::TabellaVoceNonNumero,
+                                              {File, sezione, MessaggiFileZU740::Stampabile(voce)}));
+  }
+};
+
 // Items that read as numbers, as written; the others left out and named.
-std::vector<std::string> Numeriche(const std::vector<std::string>& voci, const char* sezione,
-                                   std::vector<std::string>& avvisi) {
+std::vector<std::string> Numeriche(const std::vector<std::string>& voci, const char* sezione, Avvisi& avvisi) {
   std::vector<std::string> fuori;
   for (const std::string& v : voci) {
     if (Valore(v)) {
       fuori.push_back(v);
     } else {
-      avvisi.push_back(std::string(sezione) + ": \"" + v + "\" is no number and is left out");
+      avvisi.NonNumero(sezione, v);
     }
   }
   return fuori;
@@ -147,9 +162,11 @@ std::optional<double> Valore(std::string_view voce) {
 }
 
 ListeOpzioni RiempiCmbSwtch(const std::optional<std::vector<std::string>>& righe, const TabelleConfigScale& t,
-                            const TestiOpzioni& testi, std::string_view separatore) {
+                            const TestiOpzioni& testi, std::string_view separatore, std::string_view percorso,
+                            const DizionarioSecondaLinea& dizionario) {
   ListeOpzioni l;
-  if (!righe) l.Avvisi.push_back("The table file ConfigScale.ini is missing: the built-in switching lists are used");
+  Avvisi avvisi{dizionario, MessaggiFileZU740::Percorso(percorso), l.Avvisi};
+  if (!righe) avvisi.FileMancante();
   static const std::vector<std::string> nessuna;
   const std::vector<std::string>& r = righe ? *righe : nessuna;
   auto sezione = [&](const char* chiave) { return Sezione(r, chiave); };
@@ -158,7 +175,7 @@ ListeOpzioni RiempiCmbSwtch(const std::optional<std::vector<std::string>>& righe
   // File items as written (numbers only), else the built-in list.
   auto elenco = [&](std::vector<std::string>& lista, const char* chiave, auto& interne) {
     if (auto v = sezione(chiave)) {
-      lista = Numeriche(Voci(*v), chiave, l.Avvisi);
+      lista = Numeriche(Voci(*v), chiave, avvisi);
     } else {
       for (const char* i : interne) lista.emplace_back(i);
     }
@@ -178,7 +195,7 @@ ListeOpzioni RiempiCmbSwtch(const std::optional<std::vector<std::string>>& righe
   auto testo = [&](std::string& dove, const char* chiave, const char* interno) {
     auto v = sezione(chiave);
     dove = v ? *v : std::string(interno);
-    if (v) Numeriche(Voci(dove), chiave, l.Avvisi);
+    if (v) Numeriche(Voci(dove), chiave, avvisi);
   };
 
   elenco(l.CmbSwtchRpm, "[RPM DI COMM.]", RPM_INTERNI);
@@ -195,7 +212,7 @@ ListeOpzioni RiempiCmbSwtch(const std::optional<std::vector<std::string>>& righe
   }
   l.CmbSwtchForce.push_back(testi.Disabilitato);
   if (auto v = sezione("[FORZA COMM.]")) {
-    for (std::string& voce : Numeriche(Voci(*v), "[FORZA COMM.]", l.Avvisi)) l.CmbSwtchForce.push_back(voce);
+    for (std::string& voce : Numeriche(Voci(*v), "[FORZA COMM.]", avvisi)) l.CmbSwtchForce.push_back(voce);
   } else {
     for (const char* i : FORZA_INTERNA) l.CmbSwtchForce.emplace_back(i);
   }
@@ -216,7 +233,7 @@ ListeOpzioni RiempiCmbSwtch(const std::optional<std::vector<std::string>>& righe
       if (Valore(v)) {
         lista.push_back(v);
       } else {
-        l.Avvisi.push_back(std::string(chiave) + ": \"" + v + "\" is no number and is left out");
+        avvisi.NonNumero(chiave, v);
       }
     }
   };
@@ -237,7 +254,7 @@ ListeOpzioni RiempiCmbSwtch(const ContestoSecondaLinea& c, const TestiOpzioni& t
   const std::string percorso = c.CartellaRadice + "\\LNG\\ConfigScale.ini";
   std::optional<std::vector<std::string>> righe;
   if (ModGlobFunct::EsisteFile(percorso)) righe = ModCript::LeggiFileImpostazioni(percorso);
-  return RiempiCmbSwtch(righe, c.Tabelle, testi, c.SeparatoreDecimale);
+  return RiempiCmbSwtch(righe, c.Tabelle, testi, c.SeparatoreDecimale, percorso, c.Dizionario);
 }
 
 ListaRitardi RiempiCmbSwtchDelay(const ListeOpzioni& l, const std::optional<std::string>& temperatura,

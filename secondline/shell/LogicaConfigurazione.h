@@ -39,7 +39,8 @@ struct ListeOpzioni {
       CmbMinOn, CmbService, CmbAbilTemp, CmbBadBit;
   // The switching delay's threshold (°C) and its two tables ("|" lists, s).
   std::string SogliaRitardoTempComm, RitardoTempComm, RitardoTempCommTab2;
-  // What could not be read, one line each (the page shows them in one warning).
+  // What could not be read, one sentence each naming the table file (the page shows
+  // them in one warning).
   std::vector<std::string> Avvisi;
 };
 
@@ -54,9 +55,11 @@ std::optional<double> Valore(std::string_view voce);
 
 // Every list from the table file's lines (nothing: the file is missing, which is said
 // once, and the built-in lists serve), the table file's type tables and start-up
-// lists, and the texts; numbers written with that decimal separator.
+// lists, and the texts; numbers written with that decimal separator. The warnings
+// name the table file by `percorso`, in the dictionary's language.
 ListeOpzioni RiempiCmbSwtch(const std::optional<std::vector<std::string>>& righe, const TabelleConfigScale& t,
-                            const TestiOpzioni& testi, std::string_view separatore);
+                            const TestiOpzioni& testi, std::string_view separatore, std::string_view percorso,
+                            const DizionarioSecondaLinea& dizionario);
 // The same from the installation's "\LNG\ConfigScale.ini".
 ListeOpzioni RiempiCmbSwtch(const ContestoSecondaLinea& c, const TestiOpzioni& testi);
 

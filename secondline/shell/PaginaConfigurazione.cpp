@@ -18,6 +18,7 @@
 #include "common/ui/Twips.h"
 #include "secondline/files/FileConfigurazioneZU740.h"
 #include "secondline/files/ModDiz.h"
+#include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/model/ModZU315Configurazione.h"
 #include "secondline/shell/ControlliZU740.h"
 
@@ -267,8 +268,8 @@ void PaginaConfigurazione::RiempiCmbSwtch() {
   voce(IdTesto::TestoCmbSwtchDrect1, testi.Direzione1);
   liste_ = L::RiempiCmbSwtch(c_, testi);
   if (!liste_.Avvisi.empty()) {
-    std::string testo = "RiempiCmbSwtch_Err: Config error";
-    for (const std::string& a : liste_.Avvisi) testo += "\n" + a;
+    std::string testo;
+    for (const std::string& a : liste_.Avvisi) testo += (testo.empty() ? "" : "\r\n") + a;
     Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
     c_.Comm.LoadWDogSend();
   }
@@ -480,13 +481,14 @@ void PaginaConfigurazione::CaricaConfigurazione() {
   const std::string percorso = t.ScegliFileConfigurazione();
   if (percorso.empty()) return;
   if (!ModGlobFunct::EsisteFile(percorso)) {
-    Messaggi::Mostra("The file " + percorso + " does not exist: nothing is loaded.", PulsantiMessaggio::Ok,
-                     IconaMessaggio::Avviso);
+    Messaggi::Mostra(MessaggiFileZU740::Testo(c_, MessaggiFileZU740::IdMessaggioFile::ConfigNonEsiste,
+                                              {MessaggiFileZU740::Percorso(percorso)}),
+                     PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
     c_.Comm.LoadWDogSend();
     return;
   }
   // A damaged file is named with its section and left alone.
-  if (!ModZU315::VerificaFileConfigurazione(percorso)) {
+  if (!ModZU315::VerificaFileConfigurazione(c_, percorso)) {
     c_.Comm.LoadWDogSend();
     return;
   }
@@ -505,8 +507,10 @@ void PaginaConfigurazione::SalvaConfigurazione() {
   c_.Comm.LoadWDogSend();
   if (percorso.empty()) return;
   if (ModGlobFunct::EsisteFile(percorso)) {
-    const RispostaMessaggio sostituisci = Messaggi::Mostra("The file " + percorso + " exists. Replace it?",
-                                                           PulsantiMessaggio::SiNo, IconaMessaggio::Domanda);
+    const RispostaMessaggio sostituisci = Messaggi::Mostra(
+        MessaggiFileZU740::Testo(c_, MessaggiFileZU740::IdMessaggioFile::FileEsisteSostituire,
+                                 {MessaggiFileZU740::Percorso(percorso)}),
+        PulsantiMessaggio::SiNo, IconaMessaggio::Domanda);
     c_.Comm.LoadWDogSend();
     if (sostituisci != RispostaMessaggio::Si) return;
   }

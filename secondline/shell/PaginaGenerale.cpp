@@ -20,6 +20,7 @@
 #include "common/ui/Colori.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
+#include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/link/ModComm.h"
 #include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/UCtrlBar.h"
@@ -536,8 +537,9 @@ void PaginaGenerale::CmdPlay_Click() {
   c_.Comm.LoadWDogSend();
   const std::string destinazione = Piattaforma::PercorsoNativo(nome);
   if (ModGlobFunct::EsisteFile(nome)) {
-    const auto risposta = Messaggi::Mostra(nome + " " + L::VoceDopoErroriEcu(c_, VOCE_DOMANDA_CMD_PLAY),
-                                           PulsantiMessaggio::SiNo, IconaMessaggio::Domanda);
+    const auto risposta = Messaggi::Mostra(
+        MessaggiFileZU740::Percorso(nome) + " " + L::VoceDopoErroriEcu(c_, VOCE_DOMANDA_CMD_PLAY),
+        PulsantiMessaggio::SiNo, IconaMessaggio::Domanda);
     if (risposta != RispostaMessaggio::Si) return;
   }
   Piattaforma::CopiaFile(Piattaforma::PercorsoNativo(traccia), destinazione, true);

@@ -133,7 +133,8 @@ TEST(FineDalSistemaZU740, InvioInterrottoDettoAlProssimoAvvio) {
     std::unique_ptr<FrmZU315> seconda = ZU740::Avvia(c2, fabbrica2);
     ASSERT_TRUE(seconda);
     EXPECT_TRUE(Contiene(b.messaggi, "did not end")) << b.UltimoMessaggio();
-    EXPECT_TRUE(Contiene(b.messaggi, salvato)) << b.UltimoMessaggio();
+    // The file named as the system writes its path.
+    EXPECT_TRUE(Contiene(b.messaggi, Piattaforma::PercorsoNativo(salvato))) << b.UltimoMessaggio();
     EXPECT_FALSE(ModGlobFunct::EsisteFile(segno));
     seconda->Timer1->stop();
     seconda->Timer2->stop();
@@ -244,7 +245,7 @@ TEST(FineDalSistemaZU740, ProgrammaVero) {
   ASSERT_GT(p.Pid(), 0);
   ASSERT_TRUE(AttendiFinche([&] { return SupportoEcu::Ricevute(sim, CMD_READ_MEM1) >= 3; }, 30000)) << p.Uscita();
   EXPECT_NE(p.Uscita().find("did not end"), std::string::npos) << p.Uscita();
-  EXPECT_NE(p.Uscita().find(inviato), std::string::npos) << p.Uscita();
+  EXPECT_NE(p.Uscita().find(radice + "/LNG/Officina.tzv"), std::string::npos) << p.Uscita();
   EXPECT_FALSE(Piattaforma::FileLeggibile(radice + "/BIN/InvioInCorso.ini"));
   EXPECT_NE(Handle(radice), "");
 

@@ -867,6 +867,120 @@ TEST(FinestraZU740, SenzaImmagineDettoUnaVolta) {
   EXPECT_FALSE(b.f->Stato().RichiestaChiusura);
 }
 
+// The program's start-up with one of its files damaged: the box that says so names that
+// file by the path the system writes (never the tool's "ZU740\LNG\..." spelling), in
+// one sentence, quoting a value printable, and names no other file in its stead.
+TEST(FinestraZU740, FileDanneggiatiNominati) {
+  using Guasto = std::function<void(BancoFinestra&)>;
+  // The file's text with `da` replaced by `a`.
+  auto cambia = [](const char* file, std::string da, std::string a) {
+    return [=](BancoFinestra& b) {
+      std::string t = Leggi(b.radice + "/" + file);
+      const size_t p = t.find(da);
+      ASSERT_NE(p, std::string::npos) << da;
+      b.cartella.Scrivi(std::string("ZU740/") + file, t.replace(p, da.size(), a));
+    };
+  };
+  const struct {
+    const char* Nome;
+    const char* File;  // the file damaged, under the root
+    Guasto Guasta;
+    bool Ecu;  // the box comes with the firmware check, once the ECU answers
+    std::string Detto;
+    const char* NonNomina = "";  // a file the box must not blame
+  } casi[] = {
+      {"Flash.ini cut inside its last zone", "BIN/Flash.ini",
+       [](BancoFinestra& b) {
+         const std::string t = Leggi(b.radice + "/BIN/Flash.ini");
+         b.cartella.Scrivi("ZU740/BIN/Flash.ini", t.substr(0, t.rfind("H00FF") + 5));
+       },
+       true, "Line 3 of the flash zones file %1 holds \"H00FFE000 H00FF\", which is not a zone", "EcuInj905.frh"},
+      {"Flash.ini cut after two zones", "BIN/Flash.ini",
+       [](BancoFinestra& b) {
+         const std::string t = Leggi(b.radice + "/BIN/Flash.ini");
+         b.cartella.Scrivi("ZU740/BIN/Flash.ini", t.substr(0, t.rfind("H00FFE000")));
+       },
+       true, "outside the flash zones of %1 (FF0000-FF7FFF, FF8000-FFDFFF)."},
+      {"English.diz cut", "LNG/English.diz",
+       [](BancoFinestra& b) {
+         const std::string t = Leggi(b.radice + "/LNG/English.diz");
+         size_t p = 0;
+         for (int riga = 0; riga < 2 + 89; ++riga) p = t.find("\r\n", p) + 2;
+         b.cartella.Scrivi("ZU740/LNG/English.diz", t.substr(0, p - 2));  // entries 0 to 88
+       },
+       false, "The dictionary %1 ends before entry 89 "},
+      {"ConfigScale.ini missing", "LNG/ConfigScale.ini",
+       [](BancoFinestra& b) { Piattaforma::CancellaFile(b.radice + "/LNG/ConfigScale.ini"); }, false,
+       "The table file %1 is missing: the built-in values and switching lists are used."},
+      {"SetCom.ini value with control bytes", "BIN/SetCom.ini",
+       cambia("BIN/SetCom.ini", "[Idle_usec]\r\n5000\r\n", std::string("[Idle_usec]\r\n50\x00\x07\r\n", 19)), false,
+       "In the settings file %1, the key [Idle_usec] holds \"50\\x00\\x07\", not a number: the setting keeps its "
+       "value."},
+      {"SetCom.ini port beyond the menu", "BIN/SetCom.ini",
+       cambia("BIN/SetCom.ini", "[Comport]\r\n1\r\n", "[Comport]\r\n12\r\n"), false,
+       "In the settings file %1, the key [Comport] holds 12, and this program opens COM1 to COM9 only: it cannot "
+       "connect until a port is chosen in Project > Device."},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.Nome);
+    BancoFinestra b(k.Ecu ? 1 : 0);
+    k.Guasta(b);
+    const std::string file = b.cartella.File(std::string("ZU740/") + k.File);
+    std::string detto = k.Detto;
+    detto.replace(detto.find("%1"), 2, file);
+    b.Avvia();
+    auto box = [&]() -> const MessaggiFinti::Messaggio* {
+      for (const auto& m : b.messaggi.Mostrati())
+        if (m.Testo.find(detto) != std::string::npos) return &m;
+      return nullptr;
+    };
+    ASSERT_TRUE(Attendi([&] { return box() != nullptr; }, k.Ecu ? 5000 : 500)) << detto << "\n" << b.UltimoMessaggio();
+    const std::string testo = box()->Testo;
+    EXPECT_EQ(testo.find("\n"), std::string::npos) << testo;
+    EXPECT_EQ(testo.find("RiempiCmbSwtch_Err"), std::string::npos) << testo;
+    if (*k.NonNomina) EXPECT_EQ(testo.find(k.NonNomina), std::string::npos) << testo;
+    for (const auto& m : b.messaggi.Mostrati()) EXPECT_EQ(m.Testo.find("ZU740\\"), std::string::npos) << m.Testo;
+  }
+}
+
+// In Italian the file messages read the Italian dictionary's entries, the start-up's
+// and the window's alike; a dictionary without their section gives the built-in
+// English texts, the files named all the same.
+TEST(FinestraZU740, MessaggiDeiFileNellaLingua) {
+  const std::string italiano = Leggi(DATI + "/LNG/Italiano.diz");
+  const size_t sezione = italiano.find("\r\n[MsgFile]\r\n");
+  ASSERT_NE(sezione, std::string::npos);
+  for (bool conSezione : {true, false}) {
+    SCOPED_TRACE(conSezione ? "with the section" : "without it");
+    BancoFinestra b(0);
+    b.cartella.Scrivi("ZU740/LNG/Italiano.diz", conSezione ? italiano : italiano.substr(0, sezione + 2));
+    b.cartella.Scrivi("ZU740/LNG/diz.con", b.radice + "\\lng\\Italiano.diz\r\n");
+    std::string setCom = Leggi(b.radice + "/BIN/SetCom.ini");
+    setCom.replace(setCom.find("[Comport]\r\n1\r\n"), 14, "[Comport]\r\n12\r\n");
+    b.cartella.Scrivi("ZU740/BIN/SetCom.ini", setCom);
+    Piattaforma::CancellaFile(b.radice + "/LNG/ConfigScale.ini");
+    b.Avvia();
+    const std::string setComIni = b.cartella.File("ZU740/BIN/SetCom.ini");
+    const std::string configScale = b.cartella.File("ZU740/LNG/ConfigScale.ini");
+    std::vector<std::string> attesi;
+    if (conSezione) {
+      attesi = {
+          "Nel file delle impostazioni " + setComIni +
+              " la chiave [Comport] contiene 12, ma questo programma apre solo le porte da COM1 a COM9: non si "
+              "collega finch\xE9 non si sceglie una porta in Progetto > Dispositivo.",
+          "Manca il file delle tabelle " + configScale + ": si usano i valori e gli elenchi di commutazione interni."};
+    } else {
+      attesi = {"In the settings file " + setComIni +
+                    ", the key [Comport] holds 12, and this program opens COM1 to COM9 only: it cannot connect until "
+                    "a port is chosen in Project > Device.",
+                "The table file " + configScale + " is missing: the built-in values and switching lists are used."};
+    }
+    std::vector<std::string> mostrati;
+    for (const auto& m : b.messaggi.Mostrati()) mostrati.push_back(m.Testo);
+    EXPECT_EQ(mostrati, attesi);
+  }
+}
+
 // Connected and idle (the polling running, nothing to write): the share of one core
 // the program takes, reported.
 TEST(FinestraZU740, PrestazioniInAttesaCollegata) {

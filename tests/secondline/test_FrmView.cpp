@@ -436,6 +436,57 @@ TEST(FrmView, CilindriOltreOtto) {
   });
 }
 
+// Opening a file with no samples: one of no kind (empty) is not read, and the file
+// shown before stays whole (caption, samples, plot, slider) with a box naming both;
+// a trace without replies is read: its name in the caption, the plot cleared.
+TEST(FrmView, FileSenzaCampioni) {
+  Banco b(false);
+  b.c->Comm.ComState = COM_OFFLINE;
+  b.f = b.fabbrica->CreaFinestraPrincipale();
+  b.f->show();
+  QApplication::processEvents();
+  const std::string buona = b.cartella.Scrivi("ZU740/SAMPLES/a.vfl", TracceFrmView::Traccia(40));
+  const std::string vuota = b.cartella.Scrivi("ZU740/SAMPLES/vuota.vfl", "");
+  const std::string senza = b.cartella.Scrivi("ZU740/SAMPLES/senza.vfl",
+                                              TracceFrmView::Inizio(0) +
+                                                  "\"1 C 7\"\r\n\"CMD_READ_MEM1\"\r\n\"2 T 4102030C4C\"\r\n"
+                                                  "\"3 C 1\"\r\n");
+  b.ApriVisualizzatore([&](FrmView& v) {
+    LogicaFrmView& l = v.Logica();
+    b.dialoghi.risposte.push_back(b.Percorso("SAMPLES\\a.vfl"));
+    Clicca(v.CmdOpen);
+    ASSERT_EQ(l.Campioni.size(), 40u);
+    v.SldSample->setValue(200);
+    const QString titolo = v.windowTitle();
+    const QImage immagine = v.PctSignal->Immagine().copy();
+    const int64_t linee = v.Grafico().LineeDisegnate;
+    const int valore = v.SldSample->value();
+
+    b.messaggi.testi.clear();
+    b.dialoghi.risposte.push_back(b.Percorso("SAMPLES\\vuota.vfl"));
+    Clicca(v.CmdOpen);
+    EXPECT_EQ(b.messaggi.testi, (std::vector<std::string>{"The file " + vuota +
+                                                          " holds no samples: the file shown "
+                                                          "before, " +
+                                                          buona + ", stays shown."}));
+    EXPECT_EQ(v.windowTitle(), titolo);
+    EXPECT_EQ(l.Campioni.size(), 40u);
+    EXPECT_EQ(v.Grafico().LineeDisegnate, linee);
+    EXPECT_EQ(v.PctSignal->Immagine(), immagine);
+    EXPECT_EQ(v.SldSample->value(), valore);
+    EXPECT_FALSE(v.Barra().Visibile);
+
+    b.messaggi.testi.clear();
+    b.dialoghi.risposte.push_back(b.Percorso("SAMPLES\\senza.vfl"));
+    Clicca(v.CmdOpen);
+    EXPECT_EQ(b.messaggi.testi, (std::vector<std::string>{"The file " + senza + " holds no samples."}));
+    EXPECT_EQ(v.windowTitle().toStdString(), "View 1.1 - [" + b.Percorso("SAMPLES\\senza.vfl") + "]");
+    EXPECT_EQ(l.Campioni.size(), 1u);
+    EXPECT_EQ(v.Grafico().LineeDisegnate, linee);  // nothing drawn: a clear plot
+    EXPECT_NE(v.PctSignal->Immagine(), immagine);
+  });
+}
+
 // A silent ECU: the band shows the no-answer text and nothing is stored.
 TEST(FrmView, EcuMuta) {
   Banco b(true);

@@ -107,8 +107,8 @@ TEST(CanaliFrmView, ChiaviVecchieEIdentificatoriDiversi) {
   EXPECT_EQ(b.v.ZoomCanale[4], 256);
 }
 
-// A value that is not a number is named; it keeps its value, the rest is read. The
-// same file with LF line ends reads alike.
+// A value that is not a number is named, with the file; it keeps its value, the rest
+// is read. The same file with LF line ends reads alike.
 TEST(CanaliFrmView, ValoreNonNumerico) {
   for (const char* fine : {"\r\n", "\n"}) {
     BancoFrmView b;
@@ -118,7 +118,8 @@ TEST(CanaliFrmView, ValoreNonNumerico) {
     b.Scrivi("LNG/OsciConfig.ini", testo);
     std::string errore;
     EXPECT_FALSE(b.v.LeggiOsciConfig(&errore));
-    EXPECT_EQ(errore, "OsciConfig.ini, line 4: not a number");
+    EXPECT_EQ(errore, "Line 4 of the channel settings file " + b.cartella.Percorso() +
+                          "/LNG/OsciConfig.ini is not a number: that value keeps what it had.");
     EXPECT_EQ(b.v.OffsetCanale[3], 3405);
     EXPECT_EQ(b.v.ZoomCanale[3], 4);
     EXPECT_EQ(b.v.Canali[3].Colore, 255);
@@ -129,7 +130,8 @@ TEST(CanaliFrmView, ValoreNonNumerico) {
   b.cartella.Cartella("LNG/OsciConfig.ini");
   std::string errore;
   EXPECT_FALSE(b.v.LeggiOsciConfig(&errore));
-  EXPECT_NE(errore.find("OsciConfig.ini: "), std::string::npos) << errore;
+  EXPECT_EQ(errore.rfind("The file " + b.cartella.Percorso() + "/LNG/OsciConfig.ini cannot be read (", 0), 0u)
+      << errore;
   ValoriReset(b.v);
 }
 

@@ -174,10 +174,11 @@ TEST(LetturaFrmView, ErroriDiChecksumNellaVistaEstesa) {
   for (bool estesa : {false, true}) {
     BancoFrmView b;
     b.v.VistaEstesa = estesa;
-    b.v.ApriFile(b.Scrivi("x.vfl", sbagliate));
+    const std::string p = b.Scrivi("x.vfl", sbagliate);
+    b.v.ApriFile(p);
     EXPECT_EQ(b.v.Campioni.size(), 1u);
     EXPECT_EQ(b.v.ErroriChecksum, 3);
-    std::vector<std::string> attesi{"no samples found"};
+    std::vector<std::string> attesi{"The file " + p + " holds no samples."};
     if (estesa) attesi.insert(attesi.begin(), "Num checksum error: 3");
     EXPECT_EQ(b.Messaggi(), attesi);
   }
@@ -210,10 +211,11 @@ TEST(LetturaFrmView, CostanteGiriDallaTraccia) {
   b.c.Dati.CostanteGiri = 1;
   b.v.CaricaCostantiRxTx(b.cartella.File("manca.vfl"));
   EXPECT_EQ(b.c.Dati.CostanteGiri, 1);
-  b.v.CaricaCostantiRxTx(b.Scrivi("k.vfl", "\"[K_gm]\"\r\n dodici \r\n"));
+  const std::string k = b.Scrivi("k.vfl", "\"[K_gm]\"\r\n dodici \r\n");
+  b.v.CaricaCostantiRxTx(k);
   EXPECT_EQ(b.c.Dati.CostanteGiri, 15'000'000);
-  EXPECT_EQ(b.Messaggi(),
-            (std::vector<std::string>{"CaricaCostantiRxTx_Err: the line after [K_gm] is not a number:  dodici "}));
+  EXPECT_EQ(b.Messaggi(), (std::vector<std::string>{"CaricaCostantiRxTx_Err: In the trace " + k +
+                                                    " the line after [K_gm] is not a number: \" dodici \"."}));
 }
 
 // A 5,000,000-character trace in two windows; the seek buttons; another large trace
@@ -324,7 +326,8 @@ TEST(LetturaFrmView, FileDiTesto) {
   EXPECT_EQ(b.v.FileVisualizzato, p);
   ASSERT_EQ(b.v.Campioni.size(), 3u);
   EXPECT_EQ(b.v.RigheScartate, 2);
-  EXPECT_EQ(b.Messaggi(), (std::vector<std::string>{"Num lines skipped: 2"}));
+  EXPECT_EQ(b.Messaggi(),
+            (std::vector<std::string>{"2 lines of the file " + p + " are no sample lines and were skipped."}));
   const RecCampioneLive& s = b.v.Campioni[0];
   for (int i = 0; i < 8; ++i) {
     EXPECT_DOUBLE_EQ(s.TempoGas[i], 1.5);
@@ -385,29 +388,38 @@ TEST(LetturaFrmView, FileDiTestoDuranteLaRegistrazione) {
   EXPECT_EQ(b.v.Campioni.front().TempoGas[0], 0);
 }
 
-// A file of no kind, an LF-only text of no kind, a missing file: the notice, and
-// whatever was shown stays shown.
+// A file of no kind, an LF-only text of no kind, a missing file: not read, the file
+// shown before stays whole (samples, file, caption) and the box says so, naming both.
+// A trace without a reply is read: it is shown, empty, and said so.
 TEST(LetturaFrmView, NessunCampioneTrovato) {
   BancoFrmView b;
+  // Nothing shown yet: the box only says the file holds no samples.
+  const std::string vuoto = b.Scrivi("SAMPLES/vuoto.vfl", "");
+  EXPECT_EQ(b.v.ApriFile(vuoto), TipoFileDati::Nessuno);
+  EXPECT_EQ(b.Messaggi(), (std::vector<std::string>{"The file " + vuoto + " holds no samples."}));
+  EXPECT_EQ(b.v.FileVisualizzato, "");
+
   const std::string buona = b.Scrivi("SAMPLES/buona.vfl", Traccia(4));
   b.v.ApriFile(buona);
   ASSERT_EQ(b.v.Campioni.size(), 4u);
   b.Messaggi();
   for (const std::string& nome :
        {b.Scrivi("SAMPLES/nulla.txt", "una riga\r\ndue righe\r\n"), b.Scrivi("SAMPLES/lf.txt", "titolo\n1000|2000|3\n"),
-        b.Scrivi("SAMPLES/vuoto.vfl", ""), b.cartella.File("SAMPLES/manca.vfl")}) {
+        vuoto, b.cartella.File("SAMPLES/manca.vfl")}) {
     EXPECT_EQ(b.v.ApriFile(nome), TipoFileDati::Nessuno) << nome;
-    EXPECT_EQ(b.Messaggi(), (std::vector<std::string>{"no samples found"})) << nome;
+    EXPECT_EQ(b.Messaggi(),
+              (std::vector<std::string>{"The file " + nome + " holds no samples: the file shown before, " + buona +
+                                        ", stays shown."}))
+        << nome;
     EXPECT_EQ(b.v.FileVisualizzato, buona);
     EXPECT_EQ(b.v.Titolo, "View 1.1 - [" + buona + "]");
     EXPECT_EQ(b.v.Campioni.size(), 4u);
     EXPECT_EQ(b.v.TempoFine, 500'032);
   }
-  // A trace without a reply: it is shown, empty, and said so.
   const std::string senza = b.Scrivi(
       "SAMPLES/senza.vfl", Inizio(0) + "\"1 C 7\"\r\n\"CMD_READ_MEM1\"\r\n\"2 T 4102030C4C\"\r\n\"3 C 5\"\r\n");
   EXPECT_EQ(b.v.ApriFile(senza), TipoFileDati::Traccia);
-  EXPECT_EQ(b.Messaggi(), (std::vector<std::string>{"no samples found"}));
+  EXPECT_EQ(b.Messaggi(), (std::vector<std::string>{"The file " + senza + " holds no samples."}));
   EXPECT_EQ(b.v.FileVisualizzato, senza);
   EXPECT_EQ(b.v.Campioni.size(), 1u);
 }

@@ -1,5 +1,6 @@
 // Saving the shown file as a .vfl: the dialog asked for, the cleaning of a trace copy
-// (header, "[K_gm]" and its value kept, runs of one tag cut to their last line), a
+// (the header dropped, "[K_gm]" and its value kept, runs of one tag cut to their last
+// line) that reads back into the same samples, a
 // text sample file copied as it is, the shown file refused as the target, another
 // file replaced only on yes, a failed copy said, and a rewrite that never touches the
 // old file's bytes.
@@ -34,7 +35,6 @@ const std::string TRACCIA =
     "\"1012 R 42015F0C01\"\r\n";
 
 const std::string PULITA =
-    "\"1000 O Release  ver 02.02.00 - 14/12/2010  ZU740 01/03/2024 10:00:00\"\r\n"
     "\"[K_gm]\"\r\n"
     " 15000000 \r\n"
     "\"1002 C 1\"\r\n"
@@ -72,10 +72,14 @@ TEST(SalvataggioFrmView, PuliziaDiUnaTraccia) {
   ASSERT_EQ(::stat(p.c_str(), &dopo), 0);
   EXPECT_EQ(prima.st_ino, dopo.st_ino);
   EXPECT_EQ(LeggiTutto(p), PULITA);
-  // The first line stays whatever tag it has (here none, as the next one).
+  // The first line counts as one without a tag, whatever it holds: dropped before a
+  // line without one, kept before a tagged one.
   const std::string q = b.Scrivi("SAMPLES/u.vfl", "\"titolo\"\r\n\"[K_gm]\"\r\n 1 \r\n\"1 C 7\"\r\n\"2 C 1\"\r\n");
   EXPECT_TRUE(b.v.CleanLogRxTx(q));
-  EXPECT_EQ(LeggiTutto(q), "\"titolo\"\r\n\"[K_gm]\"\r\n 1 \r\n\"2 C 1\"\r\n");
+  EXPECT_EQ(LeggiTutto(q), "\"[K_gm]\"\r\n 1 \r\n\"2 C 1\"\r\n");
+  const std::string v = b.Scrivi("SAMPLES/v.vfl", "\"1 O titolo\"\r\n\"1 C 7\"\r\n\"2 C 1\"\r\n");
+  EXPECT_TRUE(b.v.CleanLogRxTx(v));
+  EXPECT_EQ(LeggiTutto(v), "\"1 O titolo\"\r\n\"2 C 1\"\r\n");
   EXPECT_FALSE(b.v.CleanLogRxTx(b.cartella.File("manca.vfl")));
   EXPECT_TRUE(b.Messaggi().empty());
 }
@@ -113,6 +117,25 @@ TEST(SalvataggioFrmView, SalvaUnaTracciaEUnFileDiTesto) {
   EXPECT_EQ(b.v.Titolo, "View 1.1 - [" + scelto + "]");
   EXPECT_EQ(b.banda.front(), "SAVING");
   EXPECT_EQ(b.banda.back(), "-");
+  EXPECT_TRUE(b.Messaggi().empty());
+
+  // A recording saved and opened again: the header is gone, the rpm constant and
+  // every sample read as from the recording.
+  const std::string registrazione = b.Scrivi("BIN/RxTx.TXT", Traccia(5, 500'000, 9'600'000));
+  ASSERT_EQ(b.v.ApriFile(registrazione), TipoFileDati::Traccia);
+  const std::vector<RecCampioneLive> letti = b.v.Campioni;
+  ASSERT_EQ(letti.size(), 5u);
+  const std::string salvata = b.cartella.File("SAMPLES/registrazione.vfl");
+  b.dialoghi.risposte.push_back(salvata);
+  EXPECT_TRUE(b.v.SalvaFileVfl());
+  EXPECT_EQ(LeggiTutto(salvata).rfind("\"[K_gm]\"\r\n 9600000 \r\n", 0), 0u) << LeggiTutto(salvata);
+  EXPECT_EQ(LeggiTutto(salvata).find(" O Release"), std::string::npos);
+  b.c.Dati.CostanteGiri = 1;
+  b.v.Campioni.assign(1, RecCampioneLive{});
+  ASSERT_EQ(b.v.ApriFile(salvata), TipoFileDati::Traccia);
+  EXPECT_EQ(b.c.Dati.CostanteGiri, 9'600'000);
+  ASSERT_EQ(b.v.Campioni.size(), letti.size());
+  for (size_t i = 0; i < letti.size(); ++i) EXPECT_EQ(Differenze(letti[i], b.v.Campioni[i]), "") << i;
   EXPECT_TRUE(b.Messaggi().empty());
 
   // A text sample file is copied byte for byte, runs of lines and empty lines kept.
@@ -176,7 +199,9 @@ TEST(SalvataggioFrmView, CopiaNonRiuscita) {
     EXPECT_FALSE(b.v.SalvaFileVfl()) << nome;
     const auto testi = b.Messaggi();
     ASSERT_EQ(testi.size(), 1u) << nome;
-    EXPECT_EQ(testi[0].rfind("SalvaFileVfl_Err: " + nome, 0), 0u) << testi[0];
+    EXPECT_EQ(testi[0].rfind("SalvaFileVfl_Err: The file " + mostrato + " could not be copied to " + nome + " (", 0),
+              0u)
+        << testi[0];
     EXPECT_EQ(b.v.FileVisualizzato, mostrato);
     EXPECT_EQ(b.banda.back(), "-");
   }

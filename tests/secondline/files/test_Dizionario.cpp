@@ -133,9 +133,9 @@ TEST(Dizionario, AvvioSceltaOFine) {
     EXPECT_EQ(ModDiz::TestoDizionario(b.c, 0), "EN");
     // The broken pick is named before the window comes again.
     ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
-    EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, "The dictionary " + b.c.CartellaRadice +
-                                                  "\\lng\\Rotto.diz holds 1 line, fewer than the three it needs: "
-                                                  "choose another one.");
+    EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, "The dictionary " + b.lng +
+                                                  "/Rotto.diz holds only 1 of the three lines it needs: choose "
+                                                  "another one.");
   }
 }
 
@@ -146,8 +146,8 @@ TEST(Dizionario, SceltaMemorizzataCheFallisceDetta) {
     const char* Testo;  // the stored file's text; nullptr: the file is gone
     const char* Detto;  // what the box says after the file's path
   } casi[] = {
-      {"two lines", "h1\r\nh2", " holds 2 lines, fewer than the three it needs: choose another one."},
-      {"empty", "", " holds 0 lines, fewer than the three it needs: choose another one."},
+      {"two lines", "h1\r\nh2", " holds only 2 of the three lines it needs: choose another one."},
+      {"empty", "", " holds only 0 of the three lines it needs: choose another one."},
       {"gone", nullptr, " chosen before is missing: choose another one."},
   };
   for (const auto& k : casi) {

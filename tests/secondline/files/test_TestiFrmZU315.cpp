@@ -170,7 +170,7 @@ TEST(TestiFrmZU315, TabellaErroriEMarcatori) {
     // The sections and the fixed block do not depend on it.
     EXPECT_EQ(Caption(e, "LblTipoSequenza"), "inj10") << k.Errori << k.Fine;
     EXPECT_EQ(Caption(e, "MnuLng"), "p12") << k.Errori << k.Fine;
-    EXPECT_EQ(TestoAvviso(e).empty(), k.Trovata);
+    EXPECT_EQ(TestoAvviso(d, e).empty(), k.Trovata);
   }
 
   // Section markers count with blanks around them; the first of two counts.
@@ -205,7 +205,10 @@ TEST(TestiFrmZU315, DizionarioCortoOSenzaSezioni) {
   EXPECT_EQ(d.Testi[IdTesto::DomandaCmdReset], "p42");
   EXPECT_EQ(d.Testi[IdTesto::DomandaCmdPlay], TestiConservatiZU740::TestoPredefinito(IdTesto::DomandaCmdPlay));
   EXPECT_EQ(e.Predefiniti, std::vector<IdTesto>{IdTesto::DomandaCmdPlay});
-  EXPECT_NE(TestoAvviso(e).find("entry 40"), std::string::npos);
+  // The box names the dictionary's file as the system writes its path.
+  d.PercorsoDizionario = "/r/ZU740\\lng\\Corto.diz";
+  EXPECT_EQ(TestoAvviso(d, e).rfind("The dictionary /r/ZU740/lng/Corto.diz ends before entry 40 ", 0), 0u)
+      << TestoAvviso(d, e);
 
   // At start-up nothing was there before: every kept text not reached has its own.
   DizionarioSecondaLinea corto;
@@ -241,7 +244,7 @@ TEST(TestiFrmZU315, DizionariInstallatiCompleti) {
     d.TestiDizionario.assign(righe.begin() + 2, righe.end());
     const auto& t = d.TestiDizionario;
     const EsitoTesti e = CaricaTestiDizionario(d, RILASCIO);
-    EXPECT_TRUE(e.Riuscito()) << nome << TestoAvviso(e);
+    EXPECT_TRUE(e.Riuscito()) << nome << TestoAvviso(d, e);
     EXPECT_TRUE(e.Predefiniti.empty()) << nome;
     EXPECT_EQ(d.ElencoErroriEcu.size(), 32u) << nome;
     const size_t fine = 77 + d.ElencoErroriEcu.size();

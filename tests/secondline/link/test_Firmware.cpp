@@ -43,6 +43,9 @@ struct Immagine {
     for (const auto& r : righe) t += r + "\r\n";
     cartella.Scrivi("BIN/EcuInj905.frh", t);
   }
+  // The two files as a message names them: their paths as the system writes them.
+  std::string FlashIni() const { return cartella.Percorso() + "/BIN/Flash.ini"; }
+  std::string Frh() const { return cartella.Percorso() + "/BIN/EcuInj905.frh"; }
 };
 
 constexpr const char* DUE_ZONE = "H00FF0000 H00FF7FFF\r\n\r\nH00FF8000 H00FFFFFF\r\n";
@@ -102,23 +105,33 @@ TEST(Firmware, ZoneDiFlashIni) {
     std::snprintf(riga, sizeof riga, "H%08X H%08X\r\n", 0x1000 * i, 0x1000 * i + 0xFFF);
     quindici += riga;
   }
+  // Each reason is one sentence naming Flash.ini by its path, the line where it has one.
+  const std::string f = m.FlashIni();
   const struct {
     std::string Testo;
-    const char* Motivo;
+    std::string Motivo;
   } rifiutati[] = {
-      {quindici, "more than 14 zones"},
-      {"", "no zones"},
-      {"H00FF8000 H00FFFFFF\r\nH00FF0000 H00FF7FFF\r\n", "out of order"},  // descending
-      {"H00FF7FFF H00FF0000\r\n", "out of order"},
-      {"00FF0000 00FF7FFF\r\n", "not a zone"},
-      {"H00000000 H7FFFFFFF\r\n", "16 MB"},
+      {quindici, "Line 15 of the flash zones file " + f + " is a 15th zone: the file holds 14 at most."},
+      {"", "The flash zones file " + f + " holds no zone."},
+      {"H00FF8000 H00FFFFFF\r\nH00FF0000 H00FF7FFF\r\n",
+       "Line 2 of the flash zones file " + f + " holds a zone out of order."},  // descending
+      {"H00FF7FFF H00FF0000\r\n", "Line 1 of the flash zones file " + f + " holds a zone out of order."},
+      // Cut inside its last line: the line as it stands, its control bytes written out.
+      {"H00FF0000 H00FF7FFF\r\nH00FF8000 H00\x01",
+       "Line 2 of the flash zones file " + f +
+           " holds \"H00FF8000 H00\\x01\", which is not a zone (H and eight hexadecimal digits, twice)."},
+      {"H00000000 H7FFFFFFF\r\n", "The flash zones of " + f + " reach beyond 16 MB."},
   };
   for (const auto& k : rifiutati) {
     m.Zone(k.Testo);
     std::string motivo;
     EXPECT_FALSE(ModComm::CaricaFlashIni(m.c, &motivo)) << k.Testo;
-    EXPECT_NE(motivo.find(k.Motivo), std::string::npos) << motivo;
+    EXPECT_EQ(motivo, k.Motivo);
   }
+  std::remove(f.c_str());
+  std::string motivo;
+  EXPECT_FALSE(ModComm::CaricaFlashIni(m.c, &motivo));
+  EXPECT_EQ(motivo, "The flash zones file " + f + " is missing.");
 }
 
 TEST(Firmware, ImmagineEIdentitaDelFile) {
@@ -162,17 +175,17 @@ TEST(Firmware, ImmagineSenzaProgrammaOIdentita) {
     std::vector<std::string> Righe;
     const char* Motivo;
   } casi[] = {
-      {"vuoto", {}, "EcuInj905.frh: no S2 record"},
-      {"solo intestazione", {"S0030000FC", "S804000000FB"}, "EcuInj905.frh: no S2 record"},
-      {"identita cancellata", {S2(0xFF0000, Da("0102"))}, "identity at 00FFE000 is erased"},
+      {"vuoto", {}, "holds no S2 record"},
+      {"solo intestazione", {"S0030000FC", "S804000000FB"}, "holds no S2 record"},
+      {"identita cancellata", {S2(0xFF0000, Da("0102"))}, "is erased (no version or date)"},
       {"identita di FF scritti",
        {S2(0xFF0000, Da("0102")), S2(0xFFE000, std::string(6, '\xFF') + "P905")},
-       "identity at 00FFE000 is erased"},
+       "is erased (no version or date)"},
       {"cifre non decimali", {S2(0xFFE000, Da("0206141220AB") + "P905")}, "holds no version and date (0206141220AB)"},
       {"oltre la fine",
        {S2(0xFF0000, id), S2(0xFFFFF0, id.substr(0, 16)), "[AdrFrmwarEcu]", "00FFFFF0"},
-       "identity at 00FFFFF0 lies outside"},
-      {"prima dell'inizio", {S2(0xFF0000, id), "[AdrFrmwarEcu]", "00FEFFFE"}, "identity at 00FEFFFE lies outside"},
+       "identity at 00FFFFF0 in the image"},
+      {"prima dell'inizio", {S2(0xFF0000, id), "[AdrFrmwarEcu]", "00FEFFFE"}, "identity at 00FEFFFE in the image"},
   };
   for (const auto& k : casi) {
     m.Firmware(k.Righe);
@@ -180,13 +193,15 @@ TEST(Firmware, ImmagineSenzaProgrammaOIdentita) {
     std::string motivo;
     EXPECT_FALSE(ModComm::LeggiFirmwareEcu(m.c, &motivo)) << k.Nome;
     EXPECT_NE(motivo.find(k.Motivo), std::string::npos) << k.Nome << ": " << motivo;
+    EXPECT_NE(motivo.find(m.Frh()), std::string::npos) << k.Nome << ": " << motivo;
     EXPECT_EQ(m.c.Comm.FirmwareFleVersNum(), 0) << k.Nome;
     EXPECT_EQ(m.c.Comm.FirmwareFle, "") << k.Nome;
   }
 }
 
 // Every record is checked before its bytes are believed: a corrupt line fails the
-// load and says where.
+// load and says where, naming the image by its path. A record outside the zones may
+// as well come from a Flash.ini cut short: both files are named, with the zones read.
 TEST(Firmware, RecordSbagliatiFannoFallire) {
   Immagine m;
   m.Zone(DUE_ZONE);
@@ -194,23 +209,38 @@ TEST(Firmware, RecordSbagliatiFannoFallire) {
   checksum.back() = checksum.back() == '0' ? '1' : '0';
   std::string conteggio = S2(0xFF0010, Da("AABB"));
   conteggio.replace(2, 2, "07");
+  const std::string frh = m.Frh();
   const struct {
     std::vector<std::string> Righe;
-    const char* Motivo;
+    std::string Motivo;
   } casi[] = {
-      {{S2(0xFF0000, "\x01"), checksum}, "line 2: bad checksum"},
-      {{conteggio}, "line 1: byte count"},
-      {{S2(0xFE0000, "\x01")}, "line 1: address outside"},
-      {{"S2GG"}, "line 1: not an S2 record"},
-      {{"[AdrFrmwarEcu]", "00FFE000"}, "without an address"},
-      {{S2(0xFF0000, "\x01"), "[AdrFrmwarEcu]"}, "without an address"},
+      {{S2(0xFF0000, "\x01"), checksum}, "Line 2 of the firmware image " + frh + " has a bad checksum."},
+      {{conteggio}, "Line 1 of the firmware image " + frh + " has a byte count that does not match the record."},
+      {{S2(0xFE0000, "\x01")},
+       "Line 1 of the firmware image " + frh +
+           " writes address FE0000, outside the flash "
+           "zones of " +
+           m.FlashIni() + " (FF0000-FF7FFF, FF8000-FFFFFF)."},
+      {{"S2GG"}, "Line 1 of the firmware image " + frh + " is not an S2 record."},
+      {{"[AdrFrmwarEcu]", "00FFE000"},
+       "The firmware image " + frh + " holds [AdrFrmwarEcu] without an address after it."},
+      {{S2(0xFF0000, "\x01"), "[AdrFrmwarEcu]"},
+       "The firmware image " + frh + " holds [AdrFrmwarEcu] without an address after it."},
   };
   for (const auto& k : casi) {
     m.Firmware(k.Righe);
     std::string motivo;
     EXPECT_FALSE(ModComm::LeggiFirmwareEcu(m.c, &motivo)) << k.Motivo;
-    EXPECT_NE(motivo.find(k.Motivo), std::string::npos) << motivo;
+    EXPECT_EQ(motivo, k.Motivo);
   }
+  // Flash.ini cut after its first zone: the image's records beyond it say so.
+  m.Zone("H00FF0000 H00FF7FFF\r\n");
+  m.Firmware({S2(0xFF0000, "\x01"), S2(0xFF8000, "\x02")});
+  std::string motivo;
+  EXPECT_FALSE(ModComm::LeggiFirmwareEcu(m.c, &motivo));
+  EXPECT_EQ(motivo, "Line 2 of the firmware image " + frh + " writes address FF8000, outside the flash zones of " +
+                        m.FlashIni() + " (FF0000-FF7FFF).");
+  m.Zone(DUE_ZONE);
   m.Firmware({"S0030000FC"});
   EXPECT_EQ(ModComm::ElencaIndirizziFirmware(m.c, m.c.PercorsoFirmware), std::vector<std::string>{""});
   EXPECT_EQ(ModComm::ElencaIndirizziFirmware(m.c, m.bin + "/nessuno.frh"), std::vector<std::string>{""});

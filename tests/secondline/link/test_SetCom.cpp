@@ -80,26 +80,31 @@ TEST(SetComSecondaLinea, ChiaviEValori) {
   }
 }
 
-// A value line that does not convert: one box, one sentence naming the file, the key
-// and what it holds; the member keeps its value and the reading goes on.
+// A value line that does not convert: one box, one sentence naming the file (as the
+// system writes its path), the key and what it holds, control bytes written out and
+// nothing cut at a NUL; the member keeps its value and the reading goes on.
 TEST(SetComSecondaLinea, ValoreNonConvertibile) {
   struct Caso {
-    const char* Testo;
+    std::string Testo;
     const char* Detto;  // what the box says of the key
   } casi[] = {
       {"[Comport]\r\nquattro\r\n[Idle_usec]\r\n2000\r\n", "the key [Comport] holds \"quattro\", not a number"},
       {"[Comport]\r\n40000\r\n[Idle_usec]\r\n2000\r\n", "the key [Comport] holds \"40000\", a number out of its range"},
-      {"[Comport]\r\n\r\n[Idle_usec]\r\n2000\r\n", "the key [Comport] holds an empty value line, not a number"},
+      {"[Comport]\r\n\r\n[Idle_usec]\r\n2000\r\n", "the key [Comport] holds an empty value line"},
+      {std::string("[Comport]\r\n4\x01\0x\x7F\r\n[Idle_usec]\r\n2000\r\n", 37),
+       "the key [Comport] holds \"4\\x01\\x00x\\x7F\", not a number"},
       {"[NumResend]\r\n70000\r\n[Idle_usec]\r\n2000\r\n",
        "the key [NumResend] holds \"70000\", a number out of its range"},
       {"[SearchCom]\r\n256\r\n[Idle_usec]\r\n2000\r\n", "the key [SearchCom] holds \"256\", a number out of its range"},
       {"[Idle_usec]\r\n2000\r\n[Comport]", "the key [Comport] on the last line has no value line"},
   };
   for (const Caso& caso : casi) {
-    BancoCollegamento b(caso.Testo);
+    BancoCollegamento b(nullptr);
+    b.cartella.Scrivi("BIN/SetCom.ini", caso.Testo);
+    b.c.Comm.ReadSetCom("\\BIN\\SetCom.ini");
     ASSERT_EQ(b.messaggi.Mostrati().size(), 1u) << caso.Testo;
     const std::string& testo = b.messaggi.Mostrati()[0].Testo;
-    EXPECT_EQ(testo, "In the settings file " + b.cartella.Percorso() + "\\BIN\\SetCom.ini, " + caso.Detto +
+    EXPECT_EQ(testo, "In the settings file " + b.cartella.Percorso() + "/BIN/SetCom.ini, " + caso.Detto +
                          ": the setting keeps its value.");
     // The member keeps its value, and the reading goes on.
     EXPECT_EQ(b.c.Comm.ComPort(), 1) << caso.Testo;
@@ -117,12 +122,16 @@ TEST(SetComSecondaLinea, ValoriCheNonPossonoCollegare) {
     uint32_t Ftdi;      // FTDI devices attached
     const char* Detto;  // what the box says, "" for no box
   } casi[] = {
-      {"[Comport]\r\n140\r\n", 0, "the key [Comport] holds 140, and this program opens COM1 to COM9 only"},
+      {"[Comport]\r\n140\r\n", 0,
+       "the key [Comport] holds 140, and this program opens COM1 to COM9 only: it cannot connect until a port is "
+       "chosen in Project > Device."},
       {"[Comport]\r\n-3\r\n", 0, "the key [Comport] holds -3, and this program opens COM1 to COM9 only"},
       {"[Comport]\r\n0\r\n", 0, "the key [Comport] holds 0, and this program opens COM1 to COM9 only"},
       {"[AttesaGlobale_usec]\r\n0\r\n", 0, "the key [AttesaGlobale_usec] holds 0: with no time to wait"},
       {"[AttesaGlobale_usec]\r\n-5\r\n", 0, "the key [AttesaGlobale_usec] holds -5: with no time to wait"},
-      {"[UsbCom]\r\n1\r\n", 0, "the key [UsbCom] chooses the USB cable, and no USB cable (FTDI device) is attached"},
+      {"[UsbCom]\r\n1\r\n", 0,
+       "the key [UsbCom] chooses the USB cable, and no USB cable (FTDI device) is attached: plug it in, or choose a "
+       "COM port in Project > Device."},
       {"[UsbCom]\r\n1\r\n", 1, ""},
       // The FTDI device in use: the port number is not looked at.
       {"[UsbCom]\r\n1\r\n[Comport]\r\n140\r\n", 1, ""},
@@ -140,7 +149,7 @@ TEST(SetComSecondaLinea, ValoriCheNonPossonoCollegare) {
     }
     ASSERT_EQ(b.messaggi.Mostrati().size(), 1u) << caso.Testo;
     EXPECT_EQ(b.messaggi.Mostrati()[0].Testo.rfind(
-                  "In the settings file " + b.cartella.Percorso() + "\\BIN\\SetCom.ini, " + caso.Detto, 0),
+                  "In the settings file " + b.cartella.Percorso() + "/BIN/SetCom.ini, " + caso.Detto, 0),
               0u)
         << b.messaggi.Mostrati()[0].Testo;
   }

@@ -149,9 +149,9 @@ TEST(ConfigScale, FileSenzaTipiOConErrori) {
   EXPECT_EQ(lam[1].Nome, "LSU");
   EXPECT_EQ(lam[1].Id, 0);
   EXPECT_EQ(lam[1].TensioneMin, 100);
-  // One sentence each, naming the file and the section.
+  // One sentence each, naming the file (as the system writes its path) and the section.
   ASSERT_EQ(t.messaggi.Mostrati().size(), 3u);
-  const std::string file = "In the table file " + t.c.CartellaRadice + "\\LNG\\ConfigScale.ini, ";
+  const std::string file = "In the table file " + t.c.CartellaRadice + "/LNG/ConfigScale.ini, ";
   EXPECT_EQ(t.messaggi.Mostrati()[0].Testo,
             file +
                 "the section line \"[Lambda_xx]\" (lambda sensor types) has no two-digit number: the section is "

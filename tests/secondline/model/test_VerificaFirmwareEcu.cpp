@@ -89,35 +89,40 @@ TEST(VerificaFirmwareEcu, SenzaImmagineUnAvvisoPoiLEcuAccettata) {
 TEST(VerificaFirmwareEcu, ImmagineDanneggiataDettaUnaVolta) {
   const struct {
     const char* Nome;
+    const char* File;  // the file damaged, and named by the box
     std::function<std::string(const std::string&)> Guasta;
     const char* Motivo;
   } casi[] = {
-      {"checksum",
+      {"checksum", "BIN/EcuInj905.frh",
        [](std::string t) {
          t.replace(t.find("S2") + 12, 2, t.substr(t.find("S2") + 12, 2) == "00" ? "11" : "00");
          return t;
        },
-       "bad checksum"},
-      {"vuota", [](const std::string&) { return std::string(); }, "EcuInj905.frh: no S2 record"},
-      {"identita cancellata",
+       "has a bad checksum"},
+      {"vuota", "BIN/EcuInj905.frh", [](const std::string&) { return std::string(); }, "holds no S2 record"},
+      {"identita cancellata", "BIN/EcuInj905.frh",
        [](const std::string&) {
          return GeneraFirmware::TestoInChiaro(
              {"S0030000FC", GeneraFirmware::RecordS2(0xFF0000, std::string(64, '\x5A')), "S804000000FB"});
        },
-       "EcuInj905.frh: the firmware identity at 00FFE000 is erased"},
+       "The firmware identity at 00FFE000 in the image"},
+      // Flash.ini cut inside its last zone: its own line is named, not the image.
+      {"Flash.ini tagliato", "BIN/Flash.ini", [](const std::string& t) { return t.substr(0, t.rfind("H00FF") + 5); },
+       "of the flash zones file"},
   };
   for (const auto& k : casi) {
     SCOPED_TRACE(k.Nome);
     BancoVerifica b;
     b.ScriviImmagine("02.06", 1, 2, 2011);
-    b.cartella.Scrivi("BIN/EcuInj905.frh", k.Guasta(LeggiTutto(b.cartella.File("BIN/EcuInj905.frh"))));
+    b.cartella.Scrivi(k.File, k.Guasta(LeggiTutto(b.cartella.File(k.File))));
     ASSERT_TRUE(b.Verifica());
     EXPECT_TRUE(b.c->Richieste.EcuVerificata);
     EXPECT_FALSE(b.c->VerificaFirmware.RichiestaChiusura);
     ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
     const std::string& box = b.messaggi.Mostrati()[0].Testo;
     EXPECT_NE(box.find(k.Motivo), std::string::npos) << box;
-    EXPECT_NE(box.find("EcuInj905.frh "), std::string::npos) << box;
+    EXPECT_NE(box.find(b.cartella.File(k.File)), std::string::npos) << box;
+    if (std::string(k.File) != "BIN/EcuInj905.frh") EXPECT_EQ(box.find("EcuInj905.frh"), std::string::npos) << box;
     EXPECT_EQ(box.find("FF.FF"), std::string::npos) << box;
     EXPECT_EQ(b.finestra.Aperture, 0);
     // Checked again (the About box, a reconnection): not told twice.

@@ -1,0 +1,181 @@
+#include "secondline/link/MessaggiFileZU740.h"
+
+#include <cstdio>
+#include <iterator>
+#include <utility>
+
+#include "common/platform/File.h"
+#include "secondline/link/ContestoSecondaLinea.h"
+#include "secondline/link/DizionarioSecondaLinea.h"
+
+namespace MessaggiFileZU740 {
+namespace {
+
+// The English wording of the shipped dictionary, in the order of the positions.
+constexpr const char* PREDEFINITI[] = {
+    // settings file
+    "In the settings file %1, the key %2 holds \"%3\", not a number: the setting keeps its value.",
+    "In the settings file %1, the key %2 holds \"%3\", a number out of its range: the setting keeps its value.",
+    "In the settings file %1, the key %2 holds an empty value line: the setting keeps its value.",
+    "In the settings file %1, the key %2 on the last line has no value line: the setting keeps its value.",
+    "The settings file %1 cannot be read (%2): the default settings are used.",
+    "In the settings file %1, the key [Comport] holds %2, and this program opens COM1 to COM9 only: it cannot "
+    "connect until a port is chosen in Project > Device.",
+    "In the settings file %1, the key [AttesaGlobale_usec] holds %2: with no time to wait for a reply no ECU is "
+    "ever heard (4000000, 4 s, is the usual wait).",
+    "In the settings file %1, the key [UsbCom] chooses the USB cable, and no USB cable (FTDI device) is attached: "
+    "plug it in, or choose a COM port in Project > Device.",
+    // any file
+    "The file %1 cannot be read (%2).",
+    "The file %1 cannot be written (%2).",
+    // flash zones
+    "The flash zones file %1 is missing.",
+    "The flash zones file %1 cannot be read (%2).",
+    "Line %2 of the flash zones file %1 is a 15th zone: the file holds 14 at most.",
+    "Line %2 of the flash zones file %1 holds \"%3\", which is not a zone (H and eight hexadecimal digits, twice).",
+    "Line %2 of the flash zones file %1 holds a zone out of order.",
+    "The flash zones file %1 holds no zone.",
+    "The flash zones of %1 reach beyond 16 MB.",
+    // firmware image
+    "The firmware image %1 cannot be read (%2).",
+    "The firmware image %1 holds [AdrFrmwarEcu] without an address after it.",
+    "Line %2 of the firmware image %1 is not an S2 record.",
+    "Line %2 of the firmware image %1 has a byte count that does not match the record.",
+    "Line %2 of the firmware image %1 has a bad checksum.",
+    "Line %2 of the firmware image %1 writes address %3, outside the flash zones of %4 (%5).",
+    "The firmware image %1 holds no S2 record: it has no program to write.",
+    "The firmware identity at %2 in the image %1 lies outside the flash zones of %3 (%4).",
+    "The firmware identity at %2 in the image %1 is erased (no version or date).",
+    "The firmware identity at %2 in the image %1 holds no version and date (%3).",
+    "The firmware image %1 could not be read: unexpected fault.",
+    "The release of this program for the ECU's firmware, %1, could not be started (%2): the tool stays offline.",
+    // dictionaries
+    "The dictionary %1 chosen before is missing: choose another one.",
+    "The dictionary %1 holds only %2 of the three lines it needs: choose another one.",
+    "The dictionary %1 cannot be read (%2): choose another one.",
+    "No dictionary (*.diz file) in the folder %1: the program cannot start.",
+    "The language choice cannot be saved in %1 (%2).",
+    "The font cannot be saved in %1 (%2).",
+    "The dictionary %1 ends before entry %2 (or lacks one of its sections): the texts from there on keep what "
+    "they had.",
+    "The dictionary %1 has no \"[END_ERROR_ECU]\" within its ECU error entries: the texts after them are not "
+    "shown.",
+    // table file
+    "The table file %1 is missing: the built-in values and switching lists are used.",
+    "In the table file %1, the section %2 holds the item \"%3\", which is no number: it is left out.",
+    "In the table file %1, value %2 of section %3 (%4) holds \"%5\", which cannot be read: the built-in value is "
+    "kept.",
+    "In the table file %1, value %2 of section %3 (%4) holds an empty line, which cannot be read: the built-in "
+    "value is kept.",
+    "In the table file %1, section %2 (%3) ends with the file before its value %4: the values it lacks keep their "
+    "built-in values.",
+    "In the table file %1, the section line \"%2\" (%3) has no two-digit number: the section is passed over.",
+    "injector types",
+    "lambda sensor types",
+    "level sensor types",
+    // configuration files
+    "The configuration file %1 cannot be read (%2).",
+    "The configuration file %1 is damaged: section %2.",
+    "Nothing was loaded or sent.",
+    "SalvaFileConfigurazione_Err: the configuration could not be gathered; nothing was written.",
+    "The configuration file %1 could not be written (%2).",
+    "The configuration file %1 was not loaded: the ECU did not keep its correction table (%2 read back other "
+    "than written).",
+    "Blocks 2, 3 and 7 and the compensation tables went in, but the ECU's samples were not cleared and nothing "
+    "was saved in its flash.",
+    "The file %1 does not exist: nothing is loaded.",
+    "The file %1 exists already. Replace it?",
+    "The configuration send of the file %1 did not end when this program last ran: the ECU may hold part of "
+    "that file, and nothing of it was saved in the ECU's flash. Load the file again.",
+    "(its name could not be read from %1)",
+    // viewer
+    "The file %1 holds no samples.",
+    "The file %1 holds no samples: the file shown before, %2, stays shown.",
+    "%2 lines of the file %1 are no sample lines and were skipped.",
+    "%1 is the file shown: save it under another name.",
+    "The file %1 could not be copied to %2 (%3).",
+    "In the trace %1 the line after [K_gm] is not a number: \"%2\".",
+    "Line %2 of the channel settings file %1 is not a number: that value keeps what it had.",
+};
+static_assert(std::size(PREDEFINITI) == NUMERO_MESSAGGI, "one built-in text per message");
+
+// Every part 1..n has its place in the text.
+bool PonePartiTutte(std::string_view testo, size_t n) {
+  for (size_t k = 1; k <= n; ++k) {
+    if (testo.find("%" + std::to_string(k)) == std::string_view::npos) return false;
+  }
+  return true;
+}
+
+std::string Riempi(std::string_view testo, std::initializer_list<std::string_view> parti) {
+  std::string r;
+  r.reserve(testo.size() + 64);
+  for (size_t i = 0; i < testo.size(); ++i) {
+    if (testo[i] == '%' && i + 1 < testo.size() && testo[i + 1] >= '1' && testo[i + 1] <= '9') {
+      const auto k = static_cast<size_t>(testo[i + 1] - '1');
+      if (k < parti.size()) {
+        r.append(parti.begin()[k]);
+        ++i;
+        continue;
+      }
+    }
+    r.push_back(testo[i]);
+  }
+  return r;
+}
+
+}  // namespace
+
+const char* TestoPredefinito(IdMessaggioFile id) {
+  const auto k = static_cast<size_t>(id);
+  if (k < 1 || k > NUMERO_MESSAGGI) return "";
+  return PREDEFINITI[k - 1];
+}
+
+std::string Testo(const DizionarioSecondaLinea& d, IdMessaggioFile id, std::initializer_list<std::string_view> parti) {
+  std::string_view testo = TestoPredefinito(id);
+  const std::vector<std::string>& voci = d.TestiDizionario;
+  if (const auto m = MarcatoreDizionario(voci, SEZIONE)) {
+    const size_t p = *m + static_cast<size_t>(id);
+    if (p < voci.size()) {
+      std::string_view voce = voci[p];
+      while (!voce.empty() && (voce.back() == ' ' || voce.back() == '\r' || voce.back() == '\t')) voce.remove_suffix(1);
+      if (!voce.empty() && PonePartiTutte(voce, parti.size())) testo = voce;
+    }
+  }
+  return Riempi(testo, parti);
+}
+
+std::string Testo(const ContestoSecondaLinea& c, IdMessaggioFile id, std::initializer_list<std::string_view> parti) {
+  return Testo(c.Dizionario, id, parti);
+}
+
+std::string Percorso(std::string_view percorso) { return Stampabile(Piattaforma::PercorsoNativo(percorso)); }
+
+std::string MotivoLettura(std::string_view percorso, std::string motivo) {
+  if (motivo.empty()) motivo = Piattaforma::MotivoFileIllegibile(percorso);
+  if (motivo.empty()) motivo = "read error";
+  return motivo;
+}
+
+std::string FileIllegibile(const ContestoSecondaLinea& c, std::string_view percorso, std::string motivo) {
+  return Testo(c, IdMessaggioFile::FileIllegibile, {Percorso(percorso), MotivoLettura(percorso, std::move(motivo))});
+}
+
+std::string Stampabile(std::string_view testo) {
+  std::string r;
+  r.reserve(testo.size());
+  for (char ch : testo) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b < 0x20 || b == 0x7F) {
+      char esc[5];
+      std::snprintf(esc, sizeof esc, "\\x%02X", b);
+      r += esc;
+    } else {
+      r.push_back(ch);
+    }
+  }
+  return r;
+}
+
+}  // namespace MessaggiFileZU740

@@ -1,0 +1,136 @@
+#pragma once
+// The second-line tool's own messages about its files (loads and saves, damaged or
+// missing files, the port settings): their texts in the loaded language, the paths
+// they name and the values they quote.
+//
+// The texts are entries of the dictionary's section "[MsgFile]": entry k after the
+// marker is the message of position k (IdMessaggioFile, from 1). A text holds "%1",
+// "%2", ... where its parts go (a path, a line number, a value). A message whose
+// section is missing, whose entry lies past the dictionary's end or is blank, or whose
+// entry does not place every part the message has, takes its built-in English text:
+// no message ever loses the file it names.
+//
+// Paths are shown as the platform layer opens them (Percorso) and quoted values with
+// their control bytes written out (Stampabile), so a box never mixes "/" and "\" and
+// never cuts a value at a NUL byte.
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+struct ContestoSecondaLinea;
+struct DizionarioSecondaLinea;
+
+namespace MessaggiFileZU740 {
+
+inline constexpr const char* SEZIONE = "[MsgFile]";
+
+// The messages by their position after the marker. Entries are positions: a new one
+// goes at the end, before Numero.
+enum class IdMessaggioFile : int {
+  // the settings file "\BIN\SetCom.ini": %1 the file, %2 the key, %3 the value
+  SetComNonNumero = 1,
+  SetComFuoriCampo,
+  SetComValoreVuoto,    // %1 %2
+  SetComSenzaValore,    // %1 %2
+  SetComIllegibile,     // %1, %2 the reason
+  PortaFuoriElenco,     // %1, %2 the port number
+  AttesaRispostaNulla,  // %1, %2 the wait
+  CavoUsbAssente,       // %1
+  // any file: %1 the file, %2 the reason
+  FileIllegibile,
+  FileNonScritto,
+  // "\BIN\Flash.ini": %1 the file, %2 the line, %3 the line's text
+  FlashIniMancante,     // %1
+  FlashIniIllegibile,   // %1 %2 the reason
+  FlashIniTroppeZone,   // %1 %2
+  FlashIniNonZona,      // %1 %2 %3
+  FlashIniFuoriOrdine,  // %1 %2
+  FlashIniSenzaZone,    // %1
+  FlashIniOltre16MB,    // %1
+  // the firmware image: %1 the image, %2 the line (or the identity's address)
+  ImmagineIllegibile,      // %1, %2 the reason
+  ImmagineSenzaIndirizzo,  // %1
+  ImmagineNonS2,           // %1 %2
+  ImmagineConteggio,       // %1 %2
+  ImmagineChecksum,        // %1 %2
+  ImmagineFuoriZone,       // %1 %2, %3 the address, %4 Flash.ini, %5 its zones
+  ImmagineSenzaRecord,     // %1
+  IdentitaFuoriZone,       // %1 %2, %3 Flash.ini, %4 its zones
+  IdentitaCancellata,      // %1 %2
+  IdentitaSenzaVersione,   // %1 %2, %3 the digits found
+  ImmagineGuasto,          // %1
+  VersioneNonAvviata,      // %1 the program, %2 the reason
+  // the dictionaries: %1 the dictionary
+  DizionarioSceltoMancante,   // %1
+  DizionarioCorto,            // %1, %2 its lines
+  DizionarioIllegibile,       // %1, %2 the reason
+  NessunDizionario,           // %1 the folder
+  SceltaNonSalvata,           // %1 "diz.con", %2 the reason
+  FontNonSalvato,             // %1 "font.con", %2 the reason
+  DizionarioFinisce,          // %1, %2 the entry
+  DizionarioSenzaFineErrori,  // %1
+  // the table file "\LNG\ConfigScale.ini": %1 the file
+  TabellaMancante,            // %1
+  TabellaVoceNonNumero,       // %1, %2 the section, %3 the item
+  TabellaValoreIllegibile,    // %1, %2 the value's number, %3 the section, %4 its table, %5 the value
+  TabellaValoreVuoto,         // %1 %2 %3 %4
+  TabellaSezioneCorta,        // %1, %2 the section, %3 its table, %4 the value's number
+  TabellaSezioneSenzaNumero,  // %1, %2 the section line, %3 its table
+  TipiIniettore,              // the names of the three type tables
+  TipiSondaLambda,
+  TipiSensoreLivello,
+  // configuration files: %1 the file
+  ConfigIllegibile,   // %1, %2 the reason
+  ConfigDanneggiato,  // %1, %2 the section and the fault
+  NienteCaricato,
+  ConfigNonRaccolta,
+  ConfigNonScritto,           // %1, %2 the reason
+  ConfigCorrezioneNonTenuta,  // %1, %2 the entries
+  ConfigCaricatoInParte,
+  ConfigNonEsiste,       // %1
+  FileEsisteSostituire,  // %1
+  InvioInterrotto,       // %1 the file (or InvioSenzaNome)
+  InvioSenzaNome,        // %1 the send mark
+  // the recorded-data viewer: %1 the file
+  VistaNessunCampione,        // %1
+  VistaNessunCampioneTenuto,  // %1, %2 the file still shown
+  VistaRigheScartate,         // %1, %2 the lines
+  VistaFileMostrato,          // %1
+  VistaCopiaNonRiuscita,      // %1 the file shown, %2 the copy, %3 the reason
+  VistaKgmNonNumero,          // %1, %2 the line
+  VistaCanaliNonNumero,       // %1, %2 the line
+  Numero
+};
+
+inline constexpr size_t NUMERO_MESSAGGI = static_cast<size_t>(IdMessaggioFile::Numero) - 1;
+
+// The message in the dictionary's language (the built-in English one as said above),
+// each "%k" replaced by part k. A "%" not followed by the number of a part stays.
+std::string Testo(const DizionarioSecondaLinea& d, IdMessaggioFile id,
+                  std::initializer_list<std::string_view> parti = {});
+// The same in the tool's dictionary.
+std::string Testo(const ContestoSecondaLinea& c, IdMessaggioFile id,
+                  std::initializer_list<std::string_view> parti = {});
+
+// The built-in English text of a message, its parts' places unfilled.
+const char* TestoPredefinito(IdMessaggioFile id);
+
+// A path the tool built ("<root>\LNG\ConfigScale.ini") as a message shows it: the
+// path the platform layer opens, printable.
+std::string Percorso(std::string_view percorso);
+
+// Why a file could not be read, for a message: the reason a call gave, else the
+// platform's for that path ("the file is missing", ...), else "read error".
+std::string MotivoLettura(std::string_view percorso, std::string motivo = {});
+
+// "The file <path> cannot be read (<why>)." in the tool's dictionary, why as
+// MotivoLettura gives it.
+std::string FileIllegibile(const ContestoSecondaLinea& c, std::string_view percorso, std::string motivo = {});
+
+// A text as a message quotes it: every byte kept, the control bytes (NUL included)
+// and DEL written as "\x" and two hexadecimal digits.
+std::string Stampabile(std::string_view testo);
+
+}  // namespace MessaggiFileZU740
