@@ -100,7 +100,8 @@ class ConfigurazioneAggiornamento final : public ConfigurazioneFrmUpdate {
 }  // namespace
 
 void FabbricaZU740::MostraAggiornamento(AmbientePaginaZU740& ambiente) {
-  if (aggiornamento_) return;  // already shown (modal: nothing else reaches here)
+  // Already shown (modal: nothing else reaches here), or the program ends.
+  if (aggiornamento_ || c_.FineInCorso) return;
   ConfigurazioneAggiornamento configurazione(c_, ambiente);
   FrmUpdate finestra(c_, configurazione, ambiente.Proprietario(), OpzioniAggiornamento);
   aggiornamento_ = &finestra;

@@ -64,6 +64,19 @@ bool RispostaCollaudoIntera(std::string_view r) {
          TramaEcu::Byte(r, TramaEcu::POS_COMANDO) == CMD_READ_DCOL_FL && TramaEcu::Byte(r, TramaEcu::POS_ESITO) == 0;
 }
 
+// The ECU is being programmed from the moment it is asked into programming mode to
+// the end of the update, whatever the outcome: a request to end waits for it.
+class Programmazione {
+ public:
+  explicit Programmazione(ContestoSecondaLinea& c) : c_(c) { c_.ProgrammazioneInCorso = true; }
+  ~Programmazione() { c_.ProgrammazioneInCorso = false; }
+  Programmazione(const Programmazione&) = delete;
+  Programmazione& operator=(const Programmazione&) = delete;
+
+ private:
+  ContestoSecondaLinea& c_;
+};
+
 }  // namespace
 
 LogicaFrmUpdate::LogicaFrmUpdate(ContestoSecondaLinea& c, VistaFrmUpdate& vista,
@@ -241,6 +254,7 @@ bool LogicaFrmUpdate::EseguiAggiornamento() {
                     TestoStampabile(codiceEcu) + ": nothing was written to the ECU.");
   if (!Prepara()) return false;
 
+  const Programmazione programmazione(c_);
   v_.CursoreAttesa(true);
   v_.MostraAvanti(false);
   v_.MostraEsc(false);

@@ -3,8 +3,9 @@
 // stops is given up at once (no flash save after it) and the next start says so.
 // First with the window as the program's factory builds it, the signal bound as the
 // program binds it, against the simulated ECU on a pseudo-terminal; then the built
-// program itself in a tree of its own. Its own test program: the request to end
-// closes every dialog of the process from then on.
+// program itself in a tree of its own, polling, and with the ECU gone silent (the
+// exchange given up at once). Its own test program: the request to end closes every
+// dialog of the process from then on.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -211,6 +212,30 @@ bool AttendiFinche(const std::function<bool()>& cond, int ms) {
   return true;
 }
 
+// The built program's own tree: its data and program copied in, English chosen, the
+// link's settings changed by `setCom`; the root (its BIN and LNG inside).
+std::string AlberoProgramma(CartellaTemporanea& t, const std::function<void(std::string&)>& setCom) {
+  const std::string radice = t.Cartella("ZU740");
+  std::string testo = Leggi(BancoZU740::DATI + "/BIN/SetCom.ini");
+  setCom(testo);
+  t.Scrivi("ZU740/BIN/SetCom.ini", testo);
+  for (const char* n : {"TabNoz.txt", "English.diz", "ico.img", "Default.Xar", "ConfigScale.ini"})
+    t.Scrivi(std::string("ZU740/LNG/") + n, Leggi(BancoZU740::DATI + "/LNG/" + n));
+  t.Scrivi("ZU740/LNG/diz.con", radice + "\\lng\\English.diz\r\n");
+  const std::string programma = radice + "/BIN/ZU740";
+  EXPECT_TRUE(Piattaforma::CopiaFile(std::string(GSK_ROOT_DIR) + "/ZU740/BIN/ZU740", programma, true));
+  ::chmod(programma.c_str(), 0755);
+  return radice;
+}
+
+// One key's value line of SetCom.ini's text replaced.
+void ImpostaChiave(std::string& setCom, const std::string& chiave, const std::string& da, const std::string& a) {
+  const std::string vecchio = chiave + "\r\n" + da + "\r\n";
+  const size_t i = setCom.find(vecchio);
+  ASSERT_NE(i, std::string::npos) << chiave;
+  setCom.replace(i, vecchio.size(), chiave + "\r\n" + a + "\r\n");
+}
+
 }  // namespace
 
 // The built program: a mark left by an interrupted send is told at its start (the box
@@ -220,18 +245,9 @@ TEST(FineDalSistemaZU740, ProgrammaVero) {
   if (!QApplication::instance()) new QApplication(BancoZU740::argc, BancoZU740::argv);
   CartellaTemporanea t;
   CartellePorte porte(t);
-  const std::string radice = t.Cartella("ZU740");
-  std::string setCom = Leggi(BancoZU740::DATI + "/BIN/SetCom.ini");
-  const std::string attesa = "[Idle_usec]\r\n100000\r\n";
-  ASSERT_NE(setCom.find(attesa), std::string::npos);
-  setCom.replace(setCom.find(attesa), attesa.size(), "[Idle_usec]\r\n5000\r\n");
-  t.Scrivi("ZU740/BIN/SetCom.ini", setCom);
-  for (const char* n : {"TabNoz.txt", "English.diz", "ico.img", "Default.Xar", "ConfigScale.ini"})
-    t.Scrivi(std::string("ZU740/LNG/") + n, Leggi(BancoZU740::DATI + "/LNG/" + n));
-  t.Scrivi("ZU740/LNG/diz.con", radice + "\\lng\\English.diz\r\n");
+  const std::string radice = AlberoProgramma(t,
+                                             [](std::string& s) { ImpostaChiave(s, "[Idle_usec]", "100000", "5000"); });
   const std::string programma = radice + "/BIN/ZU740";
-  ASSERT_TRUE(Piattaforma::CopiaFile(std::string(GSK_ROOT_DIR) + "/ZU740/BIN/ZU740", programma, true));
-  ::chmod(programma.c_str(), 0755);
   const std::string inviato = radice + "\\LNG\\Officina.tzv";
   t.Scrivi("ZU740/BIN/InvioInCorso.ini", inviato + "\r\n");
 
@@ -250,5 +266,37 @@ TEST(FineDalSistemaZU740, ProgrammaVero) {
 
   ::kill(p.Pid(), SIGTERM);
   EXPECT_EQ(p.Attendi(2000), 0) << p.Uscita();
+  EXPECT_EQ(Handle(radice), "");
+}
+
+// The built program polling an ECU that stops answering: the signal comes while the
+// link sends its request again and again (ten resends, each after a whole reply
+// wait). The exchange is given up at once, and the program ends through its close
+// within 2 s, the handle file emptied.
+TEST(FineDalSistemaZU740, LineaMortaProgrammaVero) {
+  if (!QApplication::instance()) new QApplication(BancoZU740::argc, BancoZU740::argv);
+  CartellaTemporanea t;
+  CartellePorte porte(t);
+  // A reply wait of 1 s: the resends still outlast the 2 s many times over.
+  const std::string radice = AlberoProgramma(t, [](std::string& s) {
+    ImpostaChiave(s, "[Idle_usec]", "100000", "5000");
+    ImpostaChiave(s, "[AttesaGlobale_usec]", "4000000", "1000000");
+  });
+  SimEcu::SimulatoreEcu sim(SupportoEcu::Famiglia(SimEcu::FamigliaEcu::SecondaLinea));
+  std::string errore;
+  ASSERT_TRUE(sim.Avvia(&errore)) << errore;
+  ASSERT_TRUE(sim.CollegaCom(porte.Com, 1, &errore)) << errore;
+  ProgrammaZU740 p(radice + "/BIN/ZU740", t.Cartella("casa"),
+                   {"GSK_PORTE_DIR=" + porte.Com, "GSK_FTDI_DIR=" + porte.Ftdi}, t.File("uscita.txt"));
+  ASSERT_GT(p.Pid(), 0);
+  ASSERT_TRUE(AttendiFinche([&] { return SupportoEcu::Ricevute(sim, CMD_READ_MEM1) >= 3; }, 30000)) << p.Uscita();
+  ASSERT_NE(Handle(radice), "");
+
+  // The ECU goes silent; the signal once the unanswered request has gone out again.
+  sim.ImpostaMuto(true);
+  const size_t prima = sim.NumeroScambi();
+  ASSERT_TRUE(AttendiFinche([&] { return sim.NumeroScambi() >= prima + 2; }, 10000)) << p.Uscita();
+  ::kill(p.Pid(), SIGTERM);
+  EXPECT_EQ(p.Attendi(2000), 0) << "still running 2 s after the signal\n" << p.Uscita();
   EXPECT_EQ(Handle(radice), "");
 }
