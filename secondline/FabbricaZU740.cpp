@@ -84,7 +84,7 @@ class ConfigurazioneAggiornamento final : public ConfigurazioneFrmUpdate {
  public:
   ConfigurazioneAggiornamento(ContestoSecondaLinea& c, AmbientePaginaZU740& a) : c_(c), a_(a) {}
   bool SalvaFileConfigurazione(const std::string& percorso) override {
-    return ModZU315::SalvaFileConfigurazione(c_, percorso);
+    return ModZU315::SalvaFileConfigurazione(c_, percorso, ModZU315::CampioniSalvati::Tenuti);
   }
   bool FileParametriInvia(const std::string& percorso, const RecBlocco2& servizio) override {
     const bool inviato = a_.Trasferimenti().FileParametriInvia(percorso, &servizio) == -1;

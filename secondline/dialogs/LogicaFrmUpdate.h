@@ -74,8 +74,9 @@ class VistaFrmUpdate {
 class ConfigurazioneFrmUpdate {
  public:
   virtual ~ConfigurazioneFrmUpdate() = default;
-  // ModZU315::SalvaFileConfigurazione: the configuration held in memory into the file
-  // (a full path); true when written.
+  // ModZU315::SalvaFileConfigurazione: the configuration held in memory, as the update
+  // has just read it from the ECU (its sample tables included), into the file (a full
+  // path); true when written.
   virtual bool SalvaFileConfigurazione(const std::string& percorso) = 0;
   // FrmZU315::FileParametriInvia: the file loaded and written to the ECU, its flash
   // saved; true on success. The hour counters and service fields written are those of

@@ -295,6 +295,13 @@ void Premi(QPushButton* b) {
   QTest::mouseClick(b, Qt::LeftButton);
 }
 
+// The update reads each sample table once (two halves, two frames each table): the
+// configuration it keeps is written from what it has just read.
+void CampioniLettiUnaVolta(const BancoFinestreFirmware& b) {
+  for (const uint8_t comando : {CMD_READ_CAMP_BEN, CMD_READ_CAMP_GAS, CMD_READ_CAMP_IST, CMD_READ_CAMP_RIS})
+    EXPECT_EQ(b.Scambi(comando), 2u) << "frames of sample read 0x" << std::hex << static_cast<int>(comando);
+}
+
 }  // namespace
 
 // The ECU runs the image's version, the image is built later: About (its menu item)
@@ -350,6 +357,7 @@ TEST(FinestreFirmwareZU740, InformazioniPoiAggiornamentoDellaStessaVersione) {
     EXPECT_FALSE(w.LblBackBar->isVisible() || w.ShpBarUpDate->isVisible());
     // No polling while the window is open, the configuration's send included.
     EXPECT_FALSE(b.f->Timer2->isActive());
+    CampioniLettiUnaVolta(b);
     finito = true;
     Premi(w.CmdEsc);
   });
@@ -540,10 +548,12 @@ TEST(FinestreFirmwareZU740, AltraVersioneTieneOreECopiaFedele) {
     const bool chiusa = b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
       EXPECT_EQ(b.Scambi(CMD_READ_MEM3), 0u) << "read before the window opened";
       prima = b.Tutto();
+      b.sim->AzzeraScambi();
       Premi(w.CmdUpdate);
       Premi(w.CmdUpdate);
       const LogicaFrmUpdate& l = w.Logica();
       EXPECT_EQ(l.StatoAggiornamento(), LogicaFrmUpdate::STATO_FINITO) << l.Errore();
+      CampioniLettiUnaVolta(b);
       const std::string copia = Piattaforma::PercorsoNativo(l.CopiaConfigurazione());
       nome = copia.substr(copia.find_last_of('/') + 1);
       testoCopia = Leggi(copia);
