@@ -75,6 +75,9 @@ class FrmUpdate final : public QDialog, private VistaFrmUpdate {
   std::string Caption() const override;
   void Chiudi() override;
 
+  // The window's caption and its buttons' from the update's section of the
+  // dictionary; a text it lacks leaves the designed one.
+  void CaricaTestiDizionario();
   void CmdUpdate_Click();
   void CmdEsc_Click();
   void Timer1_Timer();

@@ -14,6 +14,7 @@
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
 #include "common/platform/File.h"
+#include "secondline/files/SezioneDizionario.h"
 #include "secondline/link/ModComm.h"
 #include "secondline/model/LogicaFirmwareSecondaLinea.h"
 #include "secondline/model/ModZU315.h"
@@ -134,6 +135,10 @@ void LogicaFrmUpdate::Avanti() {
   inCorso_ = false;
 }
 
+std::string LogicaFrmUpdate::RigaSezione(size_t riga) const {
+  return SezioneDizionario::Riga(c_, LogicaFirmwareSecondaLinea::SEZIONE_AGGIORNAMENTO, riga).value_or("");
+}
+
 void LogicaFrmUpdate::Esc() {
   if (!inCorso_) AzioneEsc();
 }
@@ -226,7 +231,7 @@ void LogicaFrmUpdate::Aggiorna(bool tempoRealeLetto) {
   stato_ = STATO_FINITO;
   std::string testo = voce_(VOCE_FINE) + CRLF + CRLF + voce_(VOCE_FINE + 1);
   if (!copia_.empty())
-    testo += std::string(CRLF) + CRLF + "The configuration the ECU had is kept in " +
+    testo += CRLF + RigaSezione(LogicaFirmwareSecondaLinea::RIGA_COPIA_CONFIGURAZIONE) + " " +
              Piattaforma::PercorsoNativo(copia_);
   v_.ImpostaMessaggio(testo);
   v_.MostraAvanti(false);

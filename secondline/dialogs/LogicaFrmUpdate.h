@@ -173,6 +173,8 @@ class LogicaFrmUpdate {
   // The update itself, from the configuration save on; false with errore_ set.
   bool EseguiAggiornamento();
   bool Prepara();
+  // Line `riga` after the update's section marker in the dictionary ("" when missing).
+  std::string RigaSezione(size_t riga) const;
   bool LeggiConfigurazioneEcu();
   bool LeggiDatiCollaudo();
   bool ScriviMemoria(bool& chiusa);

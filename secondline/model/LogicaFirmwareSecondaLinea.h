@@ -41,6 +41,15 @@ inline constexpr const char* VERSIONE_121 = "\\TS_1.21.00\\BIN\\ZU740";
 // The update window refuses to program an ECU whose version lies in 1 .. this.
 inline constexpr int16_t VERSIONE_NON_AGGIORNABILE = 142;
 
+// The update's section of the dictionary: lines 1 to 4 after its marker are the
+// older-release question; the update's own texts follow its other entries.
+inline constexpr const char* SEZIONE_AGGIORNAMENTO = "[Frm_UpDate]";
+inline constexpr size_t RIGA_TITOLO_AGGIORNAMENTO = 25;  // the update window's caption
+inline constexpr size_t RIGA_AVANTI = 26;                // its Next button
+inline constexpr size_t RIGA_ESC = 27;                   // its Esc button
+// Before the dated copy's path, after the update ended.
+inline constexpr size_t RIGA_COPIA_CONFIGURAZIONE = 28;
+
 // The dictionary texts of the check (the main window fills them from the dictionary).
 struct TestiVerificaFirmware {
   std::string MsgFileFirmwareMancante;         // entry 28

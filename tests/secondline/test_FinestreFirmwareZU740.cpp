@@ -38,6 +38,7 @@
 #include "secondline/dialogs/FrmStartUp.h"
 #include "secondline/dialogs/FrmUpdate.h"
 #include "secondline/files/ModDiz.h"
+#include "secondline/files/SezioneDizionario.h"
 #include "tests/secondline/support/BancoZU740.h"
 #include "tests/secondline/support/TestiFinestreZU740.h"
 #include "tools/ecusim/MemoriaTabelleSecondaLinea.h"
@@ -631,29 +632,67 @@ TEST(FinestreFirmwareZU740, EscDueVolteEIlTastoDiServizio) {
   }
 }
 
-// About with its update offer and the update window it hands over to (offering the
-// update, then asking whether to leave) in either language: no text cut, no button
-// covered, with the main window at its minimum size and at 1280 x 1000.
+// The update window in either language, as the installer meets it: its caption and
+// buttons from the dictionary; offering the update, confirming it, updating (the
+// step's name over its bar), ended; then
+// About with its offer of a later build and the window it hands over to, asking
+// whether to leave. No text cut, no button covered, with the main window at its
+// minimum size and at 1280 x 1000.
 TEST(FinestreFirmwareZU740, TestiInteriNelleDueLingue) {
   for (const std::string& lingua : TestiFinestreZU740::LINGUE) {
+    SCOPED_TRACE(lingua);
     BancoFinestreFirmware b;
     TestiFinestreZU740::ScegliLingua(b, lingua);
-    b.ScriviImmagine(2, 5, 1, 2, 2011);
+    b.ScriviImmagine(2, 6, 1, 2, 2011);
     b.Avvia();
-    ASSERT_TRUE(b.Letto()) << lingua;
+    auto riga = [&](size_t n) { return SezioneDizionario::Riga(*b.c, "[Frm_UpDate]", n).value_or("?"); };
+    // While the update writes the flash, from the link's tick (nothing else runs then).
+    std::vector<std::string> scrivendo;
+    FrmUpdate* aperta = nullptr;
+    OrologioSecondaLinea& o = b.c->Orologio;
+    const auto tickFinestra = o.TickLinea;
+    o.TickLinea = [&] {
+      tickFinestra();
+      if (!aperta || !scrivendo.empty() || !aperta->LblBackBar->isVisible() ||
+          !aperta->LblBackBar->text().startsWith("Write Memory"))
+        return;
+      scrivendo = TestiFinestreZU740::Difetti(*aperta);
+      scrivendo.push_back("checked");
+    };
+    const bool aggiornata = b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
+      EXPECT_EQ(TestoQt::AByte(w.windowTitle()), riga(25));
+      EXPECT_EQ(TestoQt::AByte(w.CmdUpdate->text()), riga(26));
+      EXPECT_EQ(TestoQt::AByte(w.CmdEsc->text()), riga(27));
+      TestiFinestreZU740::ControllaAlleDueMisure(*b.f, w, lingua + ", update offered");
+      Premi(w.CmdUpdate);
+      TestiFinestreZU740::ControllaAlleDueMisure(*b.f, w, lingua + ", update confirmed");
+      aperta = &w;
+      Premi(w.CmdUpdate);
+      aperta = nullptr;
+      EXPECT_EQ(w.Logica().StatoAggiornamento(), LogicaFrmUpdate::STATO_FINITO) << w.Logica().Errore();
+      TestiFinestreZU740::ControllaAlleDueMisure(*b.f, w, lingua + ", update ended");
+      Premi(w.CmdEsc);
+    });
+    o.TickLinea = tickFinestra;
+    ASSERT_TRUE(aggiornata);
+    ASSERT_FALSE(scrivendo.empty()) << "the writing was not seen";
+    scrivendo.pop_back();
+    EXPECT_TRUE(scrivendo.empty()) << "updating:" << ControlloTesti::Elenco(scrivendo);
+    ASSERT_TRUE(b.Letto());
+
+    b.ScriviImmagine(2, 6, 1, 2, 2012);
     b.f->MnuInfoAbout->trigger();
     FrmStartUp* about = b.fabbrica->FinestraInformazioni();
-    ASSERT_TRUE(about && about->isVisible()) << lingua;
+    ASSERT_TRUE(about && about->isVisible());
     ASSERT_TRUE(about->CmdUpdateFrm->isVisible());
     TestiFinestreZU740::ControllaAlleDueMisure(*b.f, *about, lingua + ", About");
     Premi(about->CmdUpdateFrm);
     const bool chiusa = b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
-      TestiFinestreZU740::ControllaAlleDueMisure(*b.f, w, lingua + ", update offered");
       Premi(w.CmdEsc);
       TestiFinestreZU740::ControllaAlleDueMisure(*b.f, w, lingua + ", leave the update?");
       QTest::keyClick(&w, Qt::Key_Escape);
     });
-    EXPECT_TRUE(chiusa) << lingua;
+    EXPECT_TRUE(chiusa);
   }
 }
 
