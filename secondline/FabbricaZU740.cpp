@@ -243,6 +243,10 @@ void FabbricaZU740::ChiudiFinestre() {
   if (iniettori_) iniettori_->close();
 }
 
+void FabbricaZU740::AnnunciaFine() {
+  if (aggiornamento_) aggiornamento_->AnnunciaFine();
+}
+
 namespace ZU740 {
 
 std::unique_ptr<FrmZU315> Avvia(ContestoSecondaLinea& c, FabbricaZU740& fabbrica) {

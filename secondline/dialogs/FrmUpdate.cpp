@@ -160,6 +160,11 @@ void FrmUpdate::CaricaTestiDizionario() {
   if (!t[L::RIGA_ESC - 1].empty()) CmdEsc->setText(testo(L::RIGA_ESC));
 }
 
+void FrmUpdate::AnnunciaFine() {
+  logica_->AnnunciaFine();
+  ChiudiSeRichiesto();
+}
+
 // ---- events ---------------------------------------------------------------------------
 
 void FrmUpdate::CmdUpdate_Click() {
@@ -200,6 +205,15 @@ void FrmUpdate::closeEvent(QCloseEvent* e) {
 
 void FrmUpdate::reject() {
   if (chiusuraRichiesta_) QDialog::reject();
+}
+
+void FrmUpdate::done(int risultato) {
+  if (logica_->InCorso()) {
+    AnnunciaFine();
+    return;
+  }
+  Timer1->stop();
+  QDialog::done(risultato);
 }
 
 void FrmUpdate::Timer1_Timer() {

@@ -416,8 +416,9 @@ void FrmZU315::Form_Load() {
     FinestraInit->hide();
   });
   Passo([&] { c_.Traccia.Ricrea(c_.Dizionario.Testi[IdTesto::TitoloProgramma]); });
-  // A configuration send that the last run did not finish.
+  // A configuration send, or a firmware update, that the last run did not finish.
   Passo([&] { trasferimenti_.AvvisaInvioInterrotto(); });
+  Passo([&] { LogicaFirmwareSecondaLinea::AvvisaAggiornamentoInterrotto(c_); });
   Passo([&] {
     const QScreen* schermo = QGuiApplication::primaryScreen();
     if (!schermo) return;

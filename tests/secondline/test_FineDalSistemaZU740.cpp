@@ -1,6 +1,7 @@
 // ZU740 asked by the session to end (SIGTERM): the window closes as its close box
 // closes it, within a moment, with the handle file emptied; a configuration send it
-// stops is given up at once (no flash save after it) and the next start says so.
+// stops is given up at once (no flash save after it) and the next start says so; a
+// firmware update writing the flash runs to its end first, its window saying so.
 // First with the window as the program's factory builds it, the signal bound as the
 // program binds it, against the simulated ECU on a pseudo-terminal; then the built
 // program itself in a tree of its own, polling, and with the ECU gone silent (the
@@ -18,6 +19,7 @@
 #include <QSocketNotifier>
 #include <QTest>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <thread>
@@ -27,8 +29,12 @@
 #include "common/ModGlobFunct.h"
 #include "common/platform/File.h"
 #include "common/platform/Orologio.h"
+#include "common/ui/TestoQt.h"
 #include "secondline/FabbricaZU740.h"
 #include "secondline/ProgrammaZU740.h"
+#include "secondline/dialogs/FrmUpdate.h"
+#include "secondline/files/SezioneDizionario.h"
+#include "tests/secondline/support/BancoFinestreFirmware.h"
 #include "tests/secondline/support/BancoZU740.h"
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/CartellePorte.h"
@@ -59,6 +65,74 @@ bool Contiene(const MessaggiFinti& m, const std::string& parte) {
 }
 
 }  // namespace
+
+// The signal while the update window writes the ECU's flash: the update goes on to
+// its end, the window saying at once, and staying on screen, that the program ends
+// after it; the mark of the update is there while the flash is written and gone once
+// the update has ended; then the update window closes, the main window closes, the
+// port with it. First in this program: from the signal on, every dialog of the
+// process is closed as it shows.
+TEST(FineDalSistemaZU740, AggiornamentoFinitoPoiFine) {
+  FinestreFirmware::BancoFinestreFirmware b;
+  const std::string id = b.ScriviImmagine(2, 6, 1, 2, 2011);
+  const std::unique_ptr<QSocketNotifier> ascolto = ZU740::AscoltaFineDalSistema(b.f);
+  ASSERT_TRUE(ascolto);
+  b.Avvia();
+  bool chiusa = false;
+  QObject::connect(b.f.get(), &FrmZU315::FinestraChiusa, [&] { chiusa = true; });
+  const std::string segno = b.radice + "/BIN/AggiornamentoInCorso.ini";
+  const std::string avviso = SezioneDizionario::Riga(*b.c, "[Frm_UpDate]", 29).value_or("");
+  ASSERT_FALSE(avviso.empty());
+
+  // The signal once a few blocks are written; the window watched from the link's tick.
+  using Orologio = std::chrono::steady_clock;
+  std::atomic<bool> inviato{false};
+  std::atomic<Orologio::rep> istanteSegnale{0};
+  struct Visto {
+    bool Avviso = false, Visibile = false, Segno = false, Programmazione = false;
+    double DopoMs = 0;
+  } visto;
+  FrmUpdate* w = nullptr;
+  OrologioSecondaLinea& o = b.c->Orologio;
+  const auto tickFinestra = o.TickLinea;
+  o.TickLinea = [&] {
+    tickFinestra();
+    if (visto.Avviso || !inviato || !w || TestoQt::AByte(w->LblMsg->text()) != avviso) return;
+    visto = {true, w->isVisible(), Piattaforma::FileLeggibile(segno), b.c->ProgrammazioneInCorso,
+             static_cast<double>(Orologio::now().time_since_epoch().count() - istanteSegnale) /
+                 std::chrono::duration_cast<Orologio::duration>(std::chrono::milliseconds(1)).count()};
+  };
+  std::thread segnale;
+  const bool finestraChiusa = b.NellaFinestraAggiornamento(
+      [&](FrmUpdate& f) {
+        w = &f;
+        FinestreFirmware::Premi(f.CmdUpdate);
+        segnale = std::thread([&] {
+          for (int i = 0; i < 20000 && b.Scambi(CMD_WRT_FLASH_ZONE) < 3; ++i) Piattaforma::Dormi(1000);
+          istanteSegnale = Orologio::now().time_since_epoch().count();
+          ::kill(::getpid(), SIGTERM);
+          inviato = true;
+        });
+        FinestreFirmware::Premi(f.CmdUpdate);
+        EXPECT_EQ(f.Logica().StatoAggiornamento(), LogicaFrmUpdate::STATO_FINITO) << f.Logica().Errore();
+        EXPECT_FALSE(Piattaforma::FileLeggibile(segno)) << "the mark outlived the update";
+      },
+      30000);
+  if (segnale.joinable()) segnale.join();
+  o.TickLinea = tickFinestra;
+  ASSERT_TRUE(inviato);
+  ASSERT_TRUE(finestraChiusa) << "the update window is still open";
+  EXPECT_TRUE(visto.Avviso) << "no notice on the window";
+  EXPECT_LT(visto.DopoMs, 500) << "the notice came late";
+  EXPECT_TRUE(visto.Visibile);
+  EXPECT_TRUE(visto.Segno) << "no mark while the flash is written";
+  EXPECT_TRUE(visto.Programmazione);
+  EXPECT_TRUE(b.FlashEcu() == b.ImmagineAttesa()) << "the flash differs from the image";
+  EXPECT_EQ(b.Identita(), id);
+  ASSERT_TRUE(Attendi([&] { return chiusa; }, 2000)) << "the program did not end after the update";
+  EXPECT_EQ(b.c->Comm.ComState, COM_OFFLINE);
+  EXPECT_EQ(Handle(b.radice), "");
+}
 
 // The signal while a configuration send is on its way to the ECU, and while a send the
 // ECU refused waits to go out again: the window is gone within 2 s, the send given up
