@@ -86,7 +86,7 @@ class ConfigurazioneAggiornamento final : public ConfigurazioneFrmUpdate {
  public:
   ConfigurazioneAggiornamento(ContestoSecondaLinea& c, AmbientePaginaZU740& a) : c_(c), a_(a) {}
   bool SalvaFileConfigurazione(const std::string& percorso) override {
-    return ModZU315::SalvaFileConfigurazione(c_, percorso);
+    return ModZU315::SalvaFileConfigurazione(c_, percorso, ModZU315::CampioniSalvati::Tenuti);
   }
   bool FileParametriInvia(const std::string& percorso, const RecBlocco2& servizio) override {
     TrasferimentiParametri& t = a_.Trasferimenti();
@@ -104,7 +104,8 @@ class ConfigurazioneAggiornamento final : public ConfigurazioneFrmUpdate {
 }  // namespace
 
 void FabbricaZU740::MostraAggiornamento(AmbientePaginaZU740& ambiente) {
-  if (aggiornamento_) return;  // already shown (modal: nothing else reaches here)
+  // Already shown (modal: nothing else reaches here), or the program ends.
+  if (aggiornamento_ || c_.FineInCorso) return;
   ConfigurazioneAggiornamento configurazione(c_, ambiente);
   FrmUpdate finestra(c_, configurazione, ambiente.Proprietario(), OpzioniAggiornamento);
   aggiornamento_ = &finestra;
@@ -248,6 +249,10 @@ void FabbricaZU740::ChiudiFinestre() {
   if (reset_) reset_->close();
   if (livello_) livello_->close();
   if (iniettori_) iniettori_->close();
+}
+
+void FabbricaZU740::AnnunciaFine() {
+  if (aggiornamento_) aggiornamento_->AnnunciaFine();
 }
 
 namespace ZU740 {

@@ -56,6 +56,7 @@ class FabbricaZU740 final : public FabbricaFinestreZU740 {
   bool EseguiFunzione(IdFunzione id, AmbientePaginaZU740& ambiente) override;
   GestoreTaratura* Taratura(AmbientePaginaZU740& ambiente) override;
   void ChiudiFinestre() override;
+  void AnnunciaFine() override;
 
   // What the time comparison keeps between its openings.
   const StatoSampleTara& StatoCampioni() const { return statoCampioni_; }

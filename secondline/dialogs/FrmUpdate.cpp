@@ -18,6 +18,8 @@
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "secondline/files/ModDiz.h"
+#include "secondline/files/SezioneDizionario.h"
+#include "secondline/model/LogicaFirmwareSecondaLinea.h"
 #include "secondline/shell/ModDizUi.h"
 
 namespace {
@@ -131,6 +133,7 @@ FrmUpdate::~FrmUpdate() {
 void FrmUpdate::Form_Load() {
   const std::string icona = c_.CartellaRadice + "\\LNG\\ico.img";
   if (ModGlobFunct::EsisteFile(icona)) setWindowIcon(QIcon(QString::fromStdString(Piattaforma::PercorsoNativo(icona))));
+  CaricaTestiDizionario();
   ModDiz::ApplicaFontForm(*this, c_.Dizionario.CharsetFont, c_.Dizionario.NomeFont);
   Twips::Posiziona(*FmeBack, 60, 60, LARGHEZZA - 120, ALTEZZA - 120);
   chiusuraRichiesta_ = chiusa_ = false;
@@ -146,6 +149,20 @@ void FrmUpdate::Apri() {
   Form_Load();
   if (!chiusuraRichiesta_) exec();
   Timer1->stop();
+}
+
+void FrmUpdate::CaricaTestiDizionario() {
+  namespace L = LogicaFirmwareSecondaLinea;
+  const std::vector<std::string> t = SezioneDizionario::Testi(c_, L::SEZIONE_AGGIORNAMENTO, L::RIGA_ESC);
+  auto testo = [&](size_t riga) { return TestoQt::DaByte(t[riga - 1]); };
+  if (!t[L::RIGA_TITOLO_AGGIORNAMENTO - 1].empty()) setWindowTitle(testo(L::RIGA_TITOLO_AGGIORNAMENTO));
+  if (!t[L::RIGA_AVANTI - 1].empty()) CmdUpdate->setText(testo(L::RIGA_AVANTI));
+  if (!t[L::RIGA_ESC - 1].empty()) CmdEsc->setText(testo(L::RIGA_ESC));
+}
+
+void FrmUpdate::AnnunciaFine() {
+  logica_->AnnunciaFine();
+  ChiudiSeRichiesto();
 }
 
 // ---- events ---------------------------------------------------------------------------
@@ -188,6 +205,15 @@ void FrmUpdate::closeEvent(QCloseEvent* e) {
 
 void FrmUpdate::reject() {
   if (chiusuraRichiesta_) QDialog::reject();
+}
+
+void FrmUpdate::done(int risultato) {
+  if (logica_->InCorso()) {
+    AnnunciaFine();
+    return;
+  }
+  Timer1->stop();
+  QDialog::done(risultato);
 }
 
 void FrmUpdate::Timer1_Timer() {

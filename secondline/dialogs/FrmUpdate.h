@@ -35,6 +35,9 @@ class FrmUpdate final : public QDialog, private VistaFrmUpdate {
   void Apri();
   // The load alone (Apri runs it).
   void Form_Load();
+  // The session asked the program to end (LogicaFrmUpdate::AnnunciaFine): while Next's
+  // sequence runs the window stays and says so; otherwise it closes now.
+  void AnnunciaFine();
 
   LogicaFrmUpdate& Logica() { return *logica_; }
   LogicaFrmUpdate::Uscita UscitaFinestra() const { return logica_->UscitaFinestra(); }
@@ -56,6 +59,10 @@ class FrmUpdate final : public QDialog, private VistaFrmUpdate {
   void keyReleaseEvent(QKeyEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void reject() override;
+  // Nothing closes the window while Next's sequence runs (the end of the program
+  // closes every dialog): a request to end is told instead, and the window closes
+  // once the sequence is over.
+  void done(int risultato) override;
 
  private:
   // VistaFrmUpdate
@@ -75,6 +82,9 @@ class FrmUpdate final : public QDialog, private VistaFrmUpdate {
   std::string Caption() const override;
   void Chiudi() override;
 
+  // The window's caption and its buttons' from the update's section of the
+  // dictionary; a text it lacks leaves the designed one.
+  void CaricaTestiDizionario();
   void CmdUpdate_Click();
   void CmdEsc_Click();
   void Timer1_Timer();

@@ -14,12 +14,14 @@
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
 #include "common/platform/File.h"
+#include "secondline/files/SezioneDizionario.h"
 #include "secondline/link/ModComm.h"
 #include "secondline/model/LogicaFirmwareSecondaLinea.h"
 #include "secondline/model/ModZU315.h"
 #include "secondline/model/ModZU315Campioni.h"
 #include "secondline/model/ModZU315Compensazioni.h"
 #include "secondline/model/ModZU315Correzione.h"
+#include "secondline/model/SegnoAggiornamentoFw.h"
 
 namespace {
 
@@ -63,6 +65,19 @@ bool RispostaCollaudoIntera(std::string_view r) {
          TramaEcu::Byte(r, TramaEcu::POS_INIZIO) == TramaEcu::INIZIO_RISPOSTA &&
          TramaEcu::Byte(r, TramaEcu::POS_COMANDO) == CMD_READ_DCOL_FL && TramaEcu::Byte(r, TramaEcu::POS_ESITO) == 0;
 }
+
+// The ECU is being programmed from the moment it is asked into programming mode to
+// the end of the update, whatever the outcome: a request to end waits for it.
+class Programmazione {
+ public:
+  explicit Programmazione(ContestoSecondaLinea& c) : c_(c) { c_.ProgrammazioneInCorso = true; }
+  ~Programmazione() { c_.ProgrammazioneInCorso = false; }
+  Programmazione(const Programmazione&) = delete;
+  Programmazione& operator=(const Programmazione&) = delete;
+
+ private:
+  ContestoSecondaLinea& c_;
+};
 
 }  // namespace
 
@@ -119,6 +134,31 @@ void LogicaFrmUpdate::Avanti() {
   v_.CursoreAttesa(false);
   v_.AbilitaAvanti(true);
   inCorso_ = false;
+  if (fineChiesta_) ChiudiPerFine();
+}
+
+void LogicaFrmUpdate::AnnunciaFine() {
+  fineChiesta_ = true;
+  if (!inCorso_) {
+    ChiudiPerFine();
+  } else if (c_.ProgrammazioneInCorso) {
+    v_.ImpostaMessaggio(TestoFine());
+  }
+}
+
+std::string LogicaFrmUpdate::TestoFine() const {
+  return RigaSezione(LogicaFirmwareSecondaLinea::RIGA_FINE_DOPO_AGGIORNAMENTO);
+}
+
+std::string LogicaFrmUpdate::RigaSezione(size_t riga) const {
+  return SezioneDizionario::Riga(c_, LogicaFirmwareSecondaLinea::SEZIONE_AGGIORNAMENTO, riga).value_or("");
+}
+
+void LogicaFrmUpdate::ChiudiPerFine() {
+  c_.Richieste.EcuVerificata = false;
+  c_.VerificaFirmware.RichiestaChiusura = true;
+  uscita_ = Uscita::ChiudiProgramma;
+  v_.Chiudi();
 }
 
 void LogicaFrmUpdate::Esc() {
@@ -137,12 +177,7 @@ void LogicaFrmUpdate::AzioneEsc() {
       uscita_ = Uscita::RileggiEcu;
       v_.Chiudi();
       break;
-    case STATO_USCITA:
-      r.EcuVerificata = false;
-      c_.VerificaFirmware.RichiestaChiusura = true;
-      uscita_ = Uscita::ChiudiProgramma;
-      v_.Chiudi();
-      break;
+    case STATO_USCITA: ChiudiPerFine(); break;
     default:
       v_.ImpostaMessaggio(CRLF + voce_(VOCE_PRIMO_ESC) + CRLF + CRLF);
       stato_ = STATO_USCITA;
@@ -213,7 +248,7 @@ void LogicaFrmUpdate::Aggiorna(bool tempoRealeLetto) {
   stato_ = STATO_FINITO;
   std::string testo = voce_(VOCE_FINE) + CRLF + CRLF + voce_(VOCE_FINE + 1);
   if (!copia_.empty())
-    testo += std::string(CRLF) + CRLF + "The configuration the ECU had is kept in " +
+    testo += CRLF + RigaSezione(LogicaFirmwareSecondaLinea::RIGA_COPIA_CONFIGURAZIONE) + " " +
              Piattaforma::PercorsoNativo(copia_);
   v_.ImpostaMessaggio(testo);
   v_.MostraAvanti(false);
@@ -240,7 +275,11 @@ bool LogicaFrmUpdate::EseguiAggiornamento() {
     return Fallisce("The firmware image is for project " + TestoStampabile(codiceFile) + ", the ECU for project " +
                     TestoStampabile(codiceEcu) + ": nothing was written to the ECU.");
   if (!Prepara()) return false;
+  // Asked to end before anything was sent to program it: the ECU stays as it is.
+  if (fineChiesta_ || c_.FineInCorso)
+    return Fallisce("The program is asked to end: the update did not start, nothing was erased.");
 
+  const Programmazione programmazione(c_);
   v_.CursoreAttesa(true);
   v_.MostraAvanti(false);
   v_.MostraEsc(false);
@@ -253,8 +292,13 @@ bool LogicaFrmUpdate::EseguiAggiornamento() {
   Passo("Inizialization " + attesa);
   if (!EntraModoProgrammazione())
     return Fallisce("Inizialization: the ECU did not enter programming mode; nothing was erased.");
+  ScriviSegno();
   Passo("Erase Flash " + attesa);
-  if (!EraseAllFlash()) return Fallisce("Erase Flash: the erase of the flash was not confirmed by the ECU.");
+  if (!EraseAllFlash()) {
+    // Nothing sent that could have erased it: no mark to leave.
+    if (!flashToccata_) SegnoAggiornamentoFw::Cancella(c_);
+    return Fallisce("Erase Flash: the erase of the flash was not confirmed by the ECU.");
+  }
 
   Passo("Write Memory");
   bool chiusa = false;
@@ -295,8 +339,22 @@ bool LogicaFrmUpdate::EseguiAggiornamento() {
   Cresci(10, 15, 20000);
   Passo("End UpGrade ");
   Barra(v_.LarghezzaPasso() - BARRA_MARGINE);
+  SegnoAggiornamentoFw::Cancella(c_);
   Lampeggia(10, 100000);
   return true;
+}
+
+void LogicaFrmUpdate::ScriviSegno() {
+  const ClsComm& p = c_.Comm;
+  SegnoAggiornamentoFw::Contenuto segno;
+  segno.Immagine = LogicaFirmwareSecondaLinea::TestoStampabile(p.FirmwareFleVersStr() + " - " + p.FirmwareFleDataStr());
+  segno.Configurazione = configurazione_;
+  segno.Copia = copia_;
+  segno.Collaudo = datiCollaudo_;
+  segno.Servizio = servizio_;
+  std::string motivo;
+  if (!SegnoAggiornamentoFw::Scrivi(c_, segno, &motivo))
+    ModComm::ScriviLogRxTx(c_, "AggiornamentoInCorso Error ", motivo);
 }
 
 // What must be safe before anything is erased: the configuration in a file, the
@@ -304,6 +362,7 @@ bool LogicaFrmUpdate::EseguiAggiornamento() {
 // what the first run kept.
 bool LogicaFrmUpdate::Prepara() {
   if (preparato_ && flashToccata_) return true;
+  if (RiprendiDaSegno()) return true;
   preparato_ = false;
   const ClsComm& p = c_.Comm;
   if (!LeggiConfigurazioneEcu()) return false;
@@ -327,6 +386,23 @@ bool LogicaFrmUpdate::Prepara() {
   }
   if (!LeggiDatiCollaudo()) return false;
   preparato_ = true;
+  return true;
+}
+
+// An update that did not end left its mark: the ECU may no longer hold its
+// configuration nor its commissioning data, so those the first try kept go back. A
+// mark that cannot be resumed from (damaged, its file gone) leaves the preparation to
+// read the ECU as for a first try.
+bool LogicaFrmUpdate::RiprendiDaSegno() {
+  const std::optional<SegnoAggiornamentoFw::Contenuto> segno = SegnoAggiornamentoFw::Leggi(c_);
+  if (!segno || !segno->Integro || !RispostaCollaudoIntera(segno->Collaudo) ||
+      !ModGlobFunct::EsisteFile(segno->Configurazione))
+    return false;
+  configurazione_ = segno->Configurazione;
+  copia_ = segno->Copia;
+  datiCollaudo_ = segno->Collaudo;
+  servizio_ = segno->Servizio;
+  preparato_ = flashToccata_ = true;
   return true;
 }
 

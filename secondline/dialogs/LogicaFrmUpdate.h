@@ -31,6 +31,16 @@
 //  - the configuration sent back keeps the ECU's hour counters and service fields as
 //    read before the erase: they belong to the car, not to the calibration.
 // The long commands (programming mode, erase) wait at most 30 s, shown on the step.
+//
+// Before the erase the mark of the update (SegnoAggiornamentoFw) is written with what
+// the update sends back; only an update that ended takes it away. A later window (of
+// this run or of the next start) that finds it resumes from it: the ECU, maybe half
+// programmed, is not read for a configuration, the first try's is sent back.
+//
+// A request to end (AnnunciaFine) while the ECU is being programmed lets the update
+// run to its end, says so on the window at once, and closes the window after it (the
+// program ends); before the programming began, nothing more is sent (the link gives
+// the exchanges up) and the window closes.
 
 #include <cstdint>
 #include <functional>
@@ -74,8 +84,9 @@ class VistaFrmUpdate {
 class ConfigurazioneFrmUpdate {
  public:
   virtual ~ConfigurazioneFrmUpdate() = default;
-  // ModZU315::SalvaFileConfigurazione: the configuration held in memory into the file
-  // (a full path); true when written.
+  // ModZU315::SalvaFileConfigurazione: the configuration held in memory, as the update
+  // has just read it from the ECU (its sample tables included), into the file (a full
+  // path); true when written.
   virtual bool SalvaFileConfigurazione(const std::string& percorso) = 0;
   // FrmZU315::FileParametriInvia: the file loaded and written to the ECU, its flash
   // saved; true on success. The hour counters and service fields written are those of
@@ -137,6 +148,12 @@ class LogicaFrmUpdate {
   // Key up: Ctrl+Alt+U (85 with shift state 6) shows Next again, except for an ECU
   // too old to update.
   void TastoSu(int codiceTasto, int statoShift);
+  // The session asked the program to end: the window closes, the program ending, at
+  // once when idle, else once Next's sequence is over; while the ECU is being
+  // programmed the window says that the program ends after the update.
+  void AnnunciaFine();
+  // Next's sequence is running (the window cannot close).
+  bool InCorso() const { return inCorso_; }
 
   int16_t StatoAggiornamento() const { return stato_; }
   Uscita UscitaFinestra() const { return uscita_; }
@@ -144,6 +161,8 @@ class LogicaFrmUpdate {
   const std::string& Errore() const { return errore_; }
   // The dated copy of the configuration kept by this window ("" for none).
   const std::string& CopiaConfigurazione() const { return copia_; }
+  // The notice of a request to end during the programming.
+  std::string TestoFine() const;
 
   // ---- the steps, as the update runs them
   // The ECU into programming mode (nothing sent while it is in flash mode).
@@ -172,6 +191,12 @@ class LogicaFrmUpdate {
   // The update itself, from the configuration save on; false with errore_ set.
   bool EseguiAggiornamento();
   bool Prepara();
+  // What the mark of a cut update keeps, taken in place of a preparation.
+  bool RiprendiDaSegno();
+  void ScriviSegno();
+  void ChiudiPerFine();
+  // Line `riga` after the update's section marker in the dictionary ("" when missing).
+  std::string RigaSezione(size_t riga) const;
   bool LeggiConfigurazioneEcu();
   bool LeggiDatiCollaudo();
   bool ScriviMemoria(bool& chiusa);
@@ -206,4 +231,5 @@ class LogicaFrmUpdate {
   bool flashToccata_ = false;   // an erase has been sent
   int32_t larghezzaBarra_ = 0;
   bool inCorso_ = false;  // Next's sequence is running
+  bool fineChiesta_ = false;  // the program is asked to end
 };

@@ -108,6 +108,9 @@ struct ContestoSecondaLinea {
   // any more, and one awaiting its reply is given up, so that the window's close comes
   // at once. Never lowered.
   bool FineInCorso = false;
+  // A firmware update is programming the ECU (from its programming mode to the
+  // configuration written back): a request to end waits for it, the exchanges going on.
+  bool ProgrammazioneInCorso = false;
 
   // ---- reply dispatch (ModComm::ElaboraRisposta)
   CodaDatiRicevuti Coda;

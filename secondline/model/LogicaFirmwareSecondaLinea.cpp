@@ -1,6 +1,7 @@
 #include "secondline/model/LogicaFirmwareSecondaLinea.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "common/platform/AvvioProgramma.h"
 #include "common/platform/File.h"
@@ -10,6 +11,7 @@
 #include "secondline/link/ModComm.h"
 #include "secondline/model/ModZU315.h"
 #include "secondline/model/ModZU315ErroriEcu.h"
+#include "secondline/model/SegnoAggiornamentoFw.h"
 
 namespace LogicaFirmwareSecondaLinea {
 namespace {
@@ -185,6 +187,20 @@ TestiVerificaFirmware TestiDaDizionario(const std::vector<std::string>& d) {
 
 std::string TestoImmagineAssente(const std::string& percorso, const std::string& motivo) {
   return MessaggiFileZU740::Percorso(percorso) + " " + CRLF + motivo;
+}
+
+void AvvisaAggiornamentoInterrotto(ContestoSecondaLinea& c) {
+  const std::optional<SegnoAggiornamentoFw::Contenuto> segno = SegnoAggiornamentoFw::Leggi(c);
+  if (!segno) return;
+  const std::vector<std::string> righe = SezioneDizionario::Testi(c, SEZIONE_AGGIORNAMENTO, RIGHE_AGGIORNAMENTO);
+  std::string testo = righe[RIGA_AGGIORNAMENTO_INTERROTTO - 1];
+  // The ECU's own configuration: the dated copy when the fuel's default goes back.
+  const std::string& tenuta = segno->Copia.empty() ? segno->Configurazione : segno->Copia;
+  if (!tenuta.empty())
+    testo += std::string(CRLF) + CRLF + righe[RIGA_AGGIORNAMENTO_INTERROTTO] + CRLF +
+             Piattaforma::PercorsoNativo(tenuta);
+  Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Avviso, TITOLO_FIRMWARE);
+  c.VerificaFirmware.AggiornamentoFwRichiesto = true;
 }
 
 void VerificaVersioneFirmware(ContestoSecondaLinea& c, const TestiVerificaFirmware& testi,

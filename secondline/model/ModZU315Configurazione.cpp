@@ -104,7 +104,7 @@ void TabelleDaDati(TabelleSecondaLinea& t, const F::DatiFileConfigurazione& d, b
 
 }  // namespace
 
-bool SalvaFileConfigurazione(ContestoSecondaLinea& c, const std::string& percorso) {
+bool SalvaFileConfigurazione(ContestoSecondaLinea& c, const std::string& percorso, CampioniSalvati campioni) {
   DatiZU315& d = c.Dati;
   TabelleSecondaLinea& t = c.TabelleEcu;
   F::DatiFileConfigurazione f;
@@ -131,8 +131,9 @@ bool SalvaFileConfigurazione(ContestoSecondaLinea& c, const std::string& percors
     f.CompPress = F::CodificaCompensazioneParola(t.CompPress, F::ASSE_MASSIMO_PRESSIONE);
     f.CompSmag = F::CodificaCompensazioneParola(t.CompSmag, F::ASSE_MASSIMO_SMAGRIMENTO);
     // Online the samples are read afresh (a table that cannot be read is saved as
-    // zeros); offline the tables are saved as held.
-    if (!Offline(c)) {
+    // zeros), unless the caller has just read them; offline the tables are saved as
+    // held.
+    if (campioni == CampioniSalvati::LettiOra && !Offline(c)) {
       for (std::string& b : t.CampioniEcu) b.assign(TabelleSecondaLinea::BYTE_CAMPIONI, '\0');
       LeggiCampioni(c, CAMPIONI_TUTTI);
     }

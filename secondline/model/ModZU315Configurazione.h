@@ -23,13 +23,18 @@
 
 namespace ModZU315 {
 
+// The sample tables a configuration file is written with: read afresh from the ECU
+// when online (as held offline), or as held, for a caller that has just read them.
+enum class CampioniSalvati : uint8_t { LettiOra, Tenuti };
+
 // Writes the configuration file (a temporary file, then a rename, so a broken file is
 // never left): blocks 2 and 3 as their encoders give them (block 2 saying petrol, every
 // injector that is not on petrol as 1; the states and offsets in memory kept), block 7
 // as held (none from an ECU without it), the four compensation tables held to their ranges, the four sample tables
-// (read afresh from the ECU when online, as held offline) and the correction table.
+// (as `campioni` says) and the correction table.
 // False, after a message naming the file and why, when it could not be written.
-bool SalvaFileConfigurazione(ContestoSecondaLinea& c, const std::string& percorso);
+bool SalvaFileConfigurazione(ContestoSecondaLinea& c, const std::string& percorso,
+                             CampioniSalvati campioni = CampioniSalvati::LettiOra);
 
 enum class EsitoCaricamento : uint8_t {
   Scritto,    // online: everything written; the correction table's write answered

@@ -41,6 +41,10 @@ class FabbricaFinestreZU740 {
   virtual GestoreTaratura* Taratura(AmbientePaginaZU740& ambiente) = 0;
   // The main window unloads: the windows made so far are closed.
   virtual void ChiudiFinestre() = 0;
+  // The session asked the program to end: a window that must finish its work first
+  // (the firmware update programming the ECU) says so at once and closes after it.
+  // Called inside a wait for the line too, the moment the request is seen.
+  virtual void AnnunciaFine() {}
 };
 
 // The names the placeholders and the not-available box give.

@@ -177,9 +177,9 @@ FrmZU315::FrmZU315(ContestoSecondaLinea& c, FabbricaFinestreZU740& fabbrica, QWi
   // The link's waits run this window's link tick and nothing else, while it runs.
   c_.Orologio.TickLinea = [this] {
     if (Timer1->isActive()) timer_.Timer1_Timer();
-    // The end asked by the session reaches the window after the exchange; a
-    // configuration send waiting in one gives it up now.
-    if (Piattaforma::RichiestaUscitaInAttesa()) InterrompiInvioPerFine();
+    // The end asked by the session reaches the window after the exchange: the
+    // exchange is given up now (and at every tick after, as the link's state asks).
+    if (fineChiesta_ || Piattaforma::RichiestaUscitaInAttesa()) FineChiesta();
   };
   c_.Orologio.ProssimoTickLineaMs = [this] { return timer_.ProssimoTickMs(); };
 }
@@ -416,8 +416,9 @@ void FrmZU315::Form_Load() {
     FinestraInit->hide();
   });
   Passo([&] { c_.Traccia.Ricrea(c_.Dizionario.Testi[IdTesto::TitoloProgramma]); });
-  // A configuration send that the last run did not finish.
+  // A configuration send, or a firmware update, that the last run did not finish.
   Passo([&] { trasferimenti_.AvvisaInvioInterrotto(); });
+  Passo([&] { LogicaFirmwareSecondaLinea::AvvisaAggiornamentoInterrotto(c_); });
   Passo([&] {
     const QScreen* schermo = QGuiApplication::primaryScreen();
     if (!schermo) return;
@@ -465,18 +466,29 @@ void FrmZU315::closeEvent(QCloseEvent* evento) {
   Passo([&] { c_.Orologio.ElaboraMessaggi(0); });
 }
 
-void FrmZU315::InterrompiInvioPerFine() {
-  // Only a configuration send is cut short; a calibration is aborted over the link as
-  // the close box aborts it.
-  const bool programmazione = c_.Comm.EcuState == ECU_PRG || c_.Comm.EcuState == ECU_FLASH;
-  if (trasferimenti_.InvioInCorso && !aggiornamentoAperto_ && !programmazione) c_.FineInCorso = true;
+void FrmZU315::FineChiesta() {
+  if (!fineChiesta_) {
+    fineChiesta_ = true;
+    Passo([&] { fabbrica_.AnnunciaFine(); });
+  }
+  InterrompiScambiPerFine();
+}
+
+void FrmZU315::InterrompiScambiPerFine() {
+  if (c_.FineInCorso || c_.ProgrammazioneInCorso) return;
+  // The abort puts the ECU's blocks and table back as they were before the
+  // calibration: it goes on while the ECU answers, and no longer once it does not.
+  const ClsComm& p = c_.Comm;
+  const bool taratura = stato_.Taratura.Stato != TARA_RIPOSO && p.ComState != COM_OFFLINE;
+  if (taratura && !p.SenzaRisposta && !p.WDogPresente) return;
+  c_.FineInCorso = true;
 }
 
 void FrmZU315::FineDalSistema() {
-  InterrompiInvioPerFine();
+  FineChiesta();
   if (scaricata_) return;
   const bool annullo = RichiediChiusura();
-  if (!annullo && timer_.NessunGestoreInCorso()) {
+  if (!annullo && !c_.ProgrammazioneInCorso && timer_.NessunGestoreInCorso()) {
     c_.Comm.ComState = COM_OFFLINE;
     c_.Comm.CloseComPort();
   }
@@ -1283,9 +1295,7 @@ void FrmZU315::VerificaVersioneFirmware() {
 void FrmZU315::MostraAggiornamento() {
   unsetCursor();
   Timer2->stop();
-  aggiornamentoAperto_ = true;
   Passo([&] { ambiente_->ApriFinestra(IdFinestra::FrmUpdate); });
-  aggiornamentoAperto_ = false;
   AvviaTimer2();
 }
 

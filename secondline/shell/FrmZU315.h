@@ -122,15 +122,17 @@ class FrmZU315 : public QMainWindow,
   // is awaited.
   bool RichiediChiusura();
   // The session asks the program to end (SIGTERM, SIGINT, SIGHUP): the close box's
-  // close (a running calibration aborted first), without waiting for a configuration
-  // send: the exchange it awaits is given up and nothing more goes out, so the window
-  // unloads at the next tick; the mark of the send tells the next start. A firmware
-  // update is left to end on its own, an ECU half programmed being worse than a late
-  // end.
+  // close (a running calibration aborted first) without waiting for the line: the
+  // exchange awaited is given up and nothing more goes out (FineInCorso), so the window
+  // unloads at the next tick; the mark of a configuration send tells the next start. A
+  // calibration's abort goes on over the link while the ECU answers it. A firmware
+  // update programming the ECU is left to end (an ECU half programmed being worse than
+  // a late end): its window says the program ends after it, and closes then.
   void FineDalSistema();
-  // Its first step alone, for a wait for the line that sees the request before the
-  // event loop does: a configuration send gives up the exchange it awaits.
-  void InterrompiInvioPerFine();
+  // Its first steps alone, for a wait for the line that sees the request before the
+  // event loop does (the link's tick runs them at once): the update window told, the
+  // exchange awaited given up as above.
+  void FineChiesta();
   void CmdCalCancel_Click();
 
   // ---- layout
@@ -239,6 +241,9 @@ class FrmZU315 : public QMainWindow,
   void ApplicaLables(bool principale);
   void MostraNonDisponibile(const std::string& nome);
   bool Applica();
+  // The request to end gives up the exchanges (FineInCorso) unless the ECU is being
+  // programmed, or a calibration is aborted over a line that still answers.
+  void InterrompiScambiPerFine();
 
   ContestoSecondaLinea& c_;
   FabbricaFinestreZU740& fabbrica_;
@@ -255,7 +260,7 @@ class FrmZU315 : public QMainWindow,
   // and when the step after them is due (monotonic ns).
   int passiMutiTimer2_ = 0;
   int64_t scadenzaTimer2_ = 0;
-  bool aggiornamentoAperto_ = false;  // the firmware update window is up
+  bool fineChiesta_ = false;  // the session asked the program to end
   bool striscia_ = false;
   int schedePerRiga_ = 3;
   // What the status bar shows, to write a box only when it changes.

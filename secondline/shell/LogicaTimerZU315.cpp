@@ -255,9 +255,10 @@ void LogicaTimerZU315::Timer2_Timer() {
   }
   Timer2Occupato = false;
   // The unload comes when nothing else runs: a tick that ran inside another handler's
-  // wait leaves it to a later one.
-  if (s_.RichiestaChiusura && NessunGestoreInCorso() && LogicaFrmZU315::ChiusuraPronta(s_, c_.Orologio.Microsecondi()))
-    Passo([&] { v_.Scarica(); });
+  // wait leaves it to a later one. A calibration's abort is not waited for once the
+  // program ends without the line (the abort cannot reach the ECU).
+  const bool pronta = c_.FineInCorso || LogicaFrmZU315::ChiusuraPronta(s_, c_.Orologio.Microsecondi());
+  if (s_.RichiestaChiusura && NessunGestoreInCorso() && pronta) Passo([&] { v_.Scarica(); });
 }
 
 int LogicaTimerZU315::PassiMuti() const {

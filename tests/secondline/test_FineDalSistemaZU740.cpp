@@ -1,10 +1,12 @@
 // ZU740 asked by the session to end (SIGTERM): the window closes as its close box
 // closes it, within a moment, with the handle file emptied; a configuration send it
-// stops is given up at once (no flash save after it) and the next start says so.
+// stops is given up at once (no flash save after it) and the next start says so; a
+// firmware update writing the flash runs to its end first, its window saying so.
 // First with the window as the program's factory builds it, the signal bound as the
 // program binds it, against the simulated ECU on a pseudo-terminal; then the built
-// program itself in a tree of its own. Its own test program: the request to end
-// closes every dialog of the process from then on.
+// program itself in a tree of its own, polling, and with the ECU gone silent (the
+// exchange given up at once). Its own test program: the request to end closes every
+// dialog of the process from then on.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -17,6 +19,7 @@
 #include <QSocketNotifier>
 #include <QTest>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <thread>
@@ -26,8 +29,12 @@
 #include "common/ModGlobFunct.h"
 #include "common/platform/File.h"
 #include "common/platform/Orologio.h"
+#include "common/ui/TestoQt.h"
 #include "secondline/FabbricaZU740.h"
 #include "secondline/ProgrammaZU740.h"
+#include "secondline/dialogs/FrmUpdate.h"
+#include "secondline/files/SezioneDizionario.h"
+#include "tests/secondline/support/BancoFinestreFirmware.h"
 #include "tests/secondline/support/BancoZU740.h"
 #include "tests/support/CartellaTemporanea.h"
 #include "tests/support/CartellePorte.h"
@@ -58,6 +65,74 @@ bool Contiene(const MessaggiFinti& m, const std::string& parte) {
 }
 
 }  // namespace
+
+// The signal while the update window writes the ECU's flash: the update goes on to
+// its end, the window saying at once, and staying on screen, that the program ends
+// after it; the mark of the update is there while the flash is written and gone once
+// the update has ended; then the update window closes, the main window closes, the
+// port with it. First in this program: from the signal on, every dialog of the
+// process is closed as it shows.
+TEST(FineDalSistemaZU740, AggiornamentoFinitoPoiFine) {
+  FinestreFirmware::BancoFinestreFirmware b;
+  const std::string id = b.ScriviImmagine(2, 6, 1, 2, 2011);
+  const std::unique_ptr<QSocketNotifier> ascolto = ZU740::AscoltaFineDalSistema(b.f);
+  ASSERT_TRUE(ascolto);
+  b.Avvia();
+  bool chiusa = false;
+  QObject::connect(b.f.get(), &FrmZU315::FinestraChiusa, [&] { chiusa = true; });
+  const std::string segno = b.radice + "/BIN/AggiornamentoInCorso.ini";
+  const std::string avviso = SezioneDizionario::Riga(*b.c, "[Frm_UpDate]", 29).value_or("");
+  ASSERT_FALSE(avviso.empty());
+
+  // The signal once a few blocks are written; the window watched from the link's tick.
+  using Orologio = std::chrono::steady_clock;
+  std::atomic<bool> inviato{false};
+  std::atomic<Orologio::rep> istanteSegnale{0};
+  struct Visto {
+    bool Avviso = false, Visibile = false, Segno = false, Programmazione = false;
+    double DopoMs = 0;
+  } visto;
+  FrmUpdate* w = nullptr;
+  OrologioSecondaLinea& o = b.c->Orologio;
+  const auto tickFinestra = o.TickLinea;
+  o.TickLinea = [&] {
+    tickFinestra();
+    if (visto.Avviso || !inviato || !w || TestoQt::AByte(w->LblMsg->text()) != avviso) return;
+    visto = {true, w->isVisible(), Piattaforma::FileLeggibile(segno), b.c->ProgrammazioneInCorso,
+             static_cast<double>(Orologio::now().time_since_epoch().count() - istanteSegnale) /
+                 std::chrono::duration_cast<Orologio::duration>(std::chrono::milliseconds(1)).count()};
+  };
+  std::thread segnale;
+  const bool finestraChiusa = b.NellaFinestraAggiornamento(
+      [&](FrmUpdate& f) {
+        w = &f;
+        FinestreFirmware::Premi(f.CmdUpdate);
+        segnale = std::thread([&] {
+          for (int i = 0; i < 20000 && b.Scambi(CMD_WRT_FLASH_ZONE) < 3; ++i) Piattaforma::Dormi(1000);
+          istanteSegnale = Orologio::now().time_since_epoch().count();
+          ::kill(::getpid(), SIGTERM);
+          inviato = true;
+        });
+        FinestreFirmware::Premi(f.CmdUpdate);
+        EXPECT_EQ(f.Logica().StatoAggiornamento(), LogicaFrmUpdate::STATO_FINITO) << f.Logica().Errore();
+        EXPECT_FALSE(Piattaforma::FileLeggibile(segno)) << "the mark outlived the update";
+      },
+      30000);
+  if (segnale.joinable()) segnale.join();
+  o.TickLinea = tickFinestra;
+  ASSERT_TRUE(inviato);
+  ASSERT_TRUE(finestraChiusa) << "the update window is still open";
+  EXPECT_TRUE(visto.Avviso) << "no notice on the window";
+  EXPECT_LT(visto.DopoMs, 500) << "the notice came late";
+  EXPECT_TRUE(visto.Visibile);
+  EXPECT_TRUE(visto.Segno) << "no mark while the flash is written";
+  EXPECT_TRUE(visto.Programmazione);
+  EXPECT_TRUE(b.FlashEcu() == b.ImmagineAttesa()) << "the flash differs from the image";
+  EXPECT_EQ(b.Identita(), id);
+  ASSERT_TRUE(Attendi([&] { return chiusa; }, 2000)) << "the program did not end after the update";
+  EXPECT_EQ(b.c->Comm.ComState, COM_OFFLINE);
+  EXPECT_EQ(Handle(b.radice), "");
+}
 
 // The signal while a configuration send is on its way to the ECU, and while a send the
 // ECU refused waits to go out again: the window is gone within 2 s, the send given up
@@ -212,6 +287,30 @@ bool AttendiFinche(const std::function<bool()>& cond, int ms) {
   return true;
 }
 
+// The built program's own tree: its data and program copied in, English chosen, the
+// link's settings changed by `setCom`; the root (its BIN and LNG inside).
+std::string AlberoProgramma(CartellaTemporanea& t, const std::function<void(std::string&)>& setCom) {
+  const std::string radice = t.Cartella("ZU740");
+  std::string testo = Leggi(BancoZU740::DATI + "/BIN/SetCom.ini");
+  setCom(testo);
+  t.Scrivi("ZU740/BIN/SetCom.ini", testo);
+  for (const char* n : {"TabNoz.txt", "English.diz", "ico.img", "Default.Xar", "ConfigScale.ini"})
+    t.Scrivi(std::string("ZU740/LNG/") + n, Leggi(BancoZU740::DATI + "/LNG/" + n));
+  t.Scrivi("ZU740/LNG/diz.con", radice + "\\lng\\English.diz\r\n");
+  const std::string programma = radice + "/BIN/ZU740";
+  EXPECT_TRUE(Piattaforma::CopiaFile(std::string(GSK_ROOT_DIR) + "/ZU740/BIN/ZU740", programma, true));
+  ::chmod(programma.c_str(), 0755);
+  return radice;
+}
+
+// One key's value line of SetCom.ini's text replaced.
+void ImpostaChiave(std::string& setCom, const std::string& chiave, const std::string& da, const std::string& a) {
+  const std::string vecchio = chiave + "\r\n" + da + "\r\n";
+  const size_t i = setCom.find(vecchio);
+  ASSERT_NE(i, std::string::npos) << chiave;
+  setCom.replace(i, vecchio.size(), chiave + "\r\n" + a + "\r\n");
+}
+
 }  // namespace
 
 // The built program: a mark left by an interrupted send is told at its start (the box
@@ -221,18 +320,9 @@ TEST(FineDalSistemaZU740, ProgrammaVero) {
   if (!QApplication::instance()) new QApplication(BancoZU740::argc, BancoZU740::argv);
   CartellaTemporanea t;
   CartellePorte porte(t);
-  const std::string radice = t.Cartella("ZU740");
-  std::string setCom = Leggi(BancoZU740::DATI + "/BIN/SetCom.ini");
-  const std::string attesa = "[Idle_usec]\r\n100000\r\n";
-  ASSERT_NE(setCom.find(attesa), std::string::npos);
-  setCom.replace(setCom.find(attesa), attesa.size(), "[Idle_usec]\r\n5000\r\n");
-  t.Scrivi("ZU740/BIN/SetCom.ini", setCom);
-  for (const char* n : {"TabNoz.txt", "English.diz", "ico.img", "Default.Xar", "ConfigScale.ini"})
-    t.Scrivi(std::string("ZU740/LNG/") + n, Leggi(BancoZU740::DATI + "/LNG/" + n));
-  t.Scrivi("ZU740/LNG/diz.con", radice + "\\lng\\English.diz\r\n");
+  const std::string radice = AlberoProgramma(t,
+                                             [](std::string& s) { ImpostaChiave(s, "[Idle_usec]", "100000", "5000"); });
   const std::string programma = radice + "/BIN/ZU740";
-  ASSERT_TRUE(Piattaforma::CopiaFile(std::string(GSK_ROOT_DIR) + "/ZU740/BIN/ZU740", programma, true));
-  ::chmod(programma.c_str(), 0755);
   const std::string inviato = radice + "\\LNG\\Officina.tzv";
   t.Scrivi("ZU740/BIN/InvioInCorso.ini", inviato + "\r\n");
 
@@ -251,5 +341,37 @@ TEST(FineDalSistemaZU740, ProgrammaVero) {
 
   ::kill(p.Pid(), SIGTERM);
   EXPECT_EQ(p.Attendi(2000), 0) << p.Uscita();
+  EXPECT_EQ(Handle(radice), "");
+}
+
+// The built program polling an ECU that stops answering: the signal comes while the
+// link sends its request again and again (ten resends, each after a whole reply
+// wait). The exchange is given up at once, and the program ends through its close
+// within 2 s, the handle file emptied.
+TEST(FineDalSistemaZU740, LineaMortaProgrammaVero) {
+  if (!QApplication::instance()) new QApplication(BancoZU740::argc, BancoZU740::argv);
+  CartellaTemporanea t;
+  CartellePorte porte(t);
+  // A reply wait of 1 s: the resends still outlast the 2 s many times over.
+  const std::string radice = AlberoProgramma(t, [](std::string& s) {
+    ImpostaChiave(s, "[Idle_usec]", "100000", "5000");
+    ImpostaChiave(s, "[AttesaGlobale_usec]", "4000000", "1000000");
+  });
+  SimEcu::SimulatoreEcu sim(SupportoEcu::Famiglia(SimEcu::FamigliaEcu::SecondaLinea));
+  std::string errore;
+  ASSERT_TRUE(sim.Avvia(&errore)) << errore;
+  ASSERT_TRUE(sim.CollegaCom(porte.Com, 1, &errore)) << errore;
+  ProgrammaZU740 p(radice + "/BIN/ZU740", t.Cartella("casa"),
+                   {"GSK_PORTE_DIR=" + porte.Com, "GSK_FTDI_DIR=" + porte.Ftdi}, t.File("uscita.txt"));
+  ASSERT_GT(p.Pid(), 0);
+  ASSERT_TRUE(AttendiFinche([&] { return SupportoEcu::Ricevute(sim, CMD_READ_MEM1) >= 3; }, 30000)) << p.Uscita();
+  ASSERT_NE(Handle(radice), "");
+
+  // The ECU goes silent; the signal once the unanswered request has gone out again.
+  sim.ImpostaMuto(true);
+  const size_t prima = sim.NumeroScambi();
+  ASSERT_TRUE(AttendiFinche([&] { return sim.NumeroScambi() >= prima + 2; }, 10000)) << p.Uscita();
+  ::kill(p.Pid(), SIGTERM);
+  EXPECT_EQ(p.Attendi(2000), 0) << "still running 2 s after the signal\n" << p.Uscita();
   EXPECT_EQ(Handle(radice), "");
 }

@@ -3,9 +3,11 @@
 // the simulated second-line ECU with a program flash and a made-up image: the About
 // window with its layout, Esc and "Update firmware" handing over to the update window;
 // the update run from that window's buttons, the ECU's memory read back after it; an
-// update interrupted by the ECU, told and offered again; the two-press Esc and the
-// Ctrl+Alt+U chord, never for an ECU too old to update; the pace of the block writes
-// with the installed link timing.
+// update interrupted by the ECU, told and offered again; an update left half done,
+// told at the next start and offered again with what the ECU held before it; the
+// two-press Esc and the Ctrl+Alt+U chord, never for an ECU too old to update; the
+// pace of the block writes with the installed link timing; the window's texts in
+// both languages.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -38,6 +40,8 @@
 #include "secondline/dialogs/FrmStartUp.h"
 #include "secondline/dialogs/FrmUpdate.h"
 #include "secondline/files/ModDiz.h"
+#include "secondline/files/SezioneDizionario.h"
+#include "tests/secondline/support/BancoFinestreFirmware.h"
 #include "tests/secondline/support/BancoZU740.h"
 #include "tests/secondline/support/TestiFinestreZU740.h"
 #include "tools/ecusim/MemoriaTabelleSecondaLinea.h"
@@ -49,250 +53,16 @@ using SimEcu::Guasto;
 
 namespace {
 
+using namespace FinestreFirmware;
 using BancoZU740::Attendi;
 using BancoZU740::DATI;
 using BancoZU740::Leggi;
 
-std::string Hex(std::string_view b) { return ModGlobFunct::ConvertiTestoInEsadecimale(b); }
-
-std::string Testo(const QLabel* l) { return TestoQt::AByte(l->text()); }
-
-// What the ECU keeps beside its program.
-struct MemoriaEcu {
-  std::string Collaudo, Blocco2, Blocco3, Blocco7;
-  bool operator==(const MemoriaEcu&) const = default;
-};
-
-// Everything the ECU keeps beside its program, part by part, as its bytes.
-using MemoriaCompleta = std::vector<std::pair<std::string, std::string>>;
-
-// A difference the comparison allows, with its reason: bytes da .. da + n - 1 of a
-// part (n 0: the whole part).
-struct Consentita {
-  std::string Parte;
-  size_t Da = 0, N = 0;
-  std::string Motivo;
-};
-
-// Every byte of every part as expected, but those allowed, each difference allowed
-// printed with its reason.
-void Confronta(const MemoriaCompleta& atteso, const MemoriaCompleta& ottenuto,
-               const std::vector<Consentita>& consentite) {
-  ASSERT_EQ(atteso.size(), ottenuto.size());
-  for (size_t i = 0; i < atteso.size(); ++i) {
-    const auto& [parte, a] = atteso[i];
-    const std::string& o = ottenuto[i].second;
-    ASSERT_EQ(a.size(), o.size()) << parte;
-    std::vector<bool> ammesso(a.size(), false);
-    for (const Consentita& k : consentite) {
-      if (k.Parte != parte) continue;
-      const size_t n = k.N ? k.N : a.size() - k.Da;
-      for (size_t j = k.Da; j < k.Da + n && j < a.size(); ++j) ammesso[j] = true;
-      if (a.compare(k.Da, n, o, k.Da, n) != 0)
-        std::printf("  allowed: %s bytes %zu..%zu %s -> %s: %s\n", parte.c_str(), k.Da, k.Da + n - 1,
-                    Hex(a.substr(k.Da, std::min<size_t>(n, 16))).c_str(),
-                    Hex(o.substr(k.Da, std::min<size_t>(n, 16))).c_str(), k.Motivo.c_str());
-    }
-    for (size_t j = 0; j < a.size(); ++j)
-      if (!ammesso[j] && a[j] != o[j])
-        ADD_FAILURE() << parte << " byte " << j << ": " << Hex(a.substr(j, 1)) << " before, " << Hex(o.substr(j, 1))
-                      << " after";
-  }
-}
-
-std::string Parola(uint16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
-
-// The tool's tree as installed (English chosen before), its port COM1 with a short
-// reply wait and no gap between bytes; the simulated ECU there, with a program flash
-// over the zones of the installation's Flash.ini, replying at once. With the installed
-// timing: SetCom.ini as shipped, and the ECU's replies at the line's byte rate.
-struct BancoFinestreFirmware : BancoZU740::Banco {
-  std::vector<GeneraFirmware::Settore> zone;
-  GeneraFirmware::Opzioni immagine;
-
-  explicit BancoFinestreFirmware(bool tempiInstallati = false) : BancoZU740::Banco(1, OpzioniBanco(tempiInstallati)) {
-    for (const std::string& r : ModCript::DividiRighe(Leggi(DATI + "/BIN/Flash.ini")))
-      if (r.size() >= 18)
-        zone.push_back({static_cast<uint32_t>(std::stoul(r.substr(1, 8), nullptr, 16)),
-                        static_cast<uint32_t>(std::stoul(r.substr(r.size() - 8), nullptr, 16))});
-    std::vector<SimEcu::ZonaFlashSecondaLinea> z;
-    for (const auto& s : zone) z.push_back({s.Inizio, s.Fine});
-    Ecu([&](SimEcu::ModelloSecondaLinea& m) { m.AbilitaFlash(z); });
-    // The ECU restarts at once: a short wait after the writing.
-    fabbrica->OpzioniAggiornamento.PassiRiavvio = 3;
-  }
-  ~BancoFinestreFirmware() override {
-    Ferma();
-    sim->Ferma();
-  }
-  static BancoZU740::Opzioni OpzioniBanco(bool tempiInstallati) {
-    BancoZU740::Opzioni o;
-    o.FileLng = {"DefaultCng.Xar", "Italiano.diz"};
-    o.FileBin = {"Flash.ini"};
-    if (tempiInstallati) {
-      o.SetCom = [](std::string& t) { t = Leggi(DATI + "/BIN/SetCom.ini"); };
-      return o;
-    }
-    o.SetCom = [](std::string& t) {
-      const std::string da = "[AttesaByteTx_usec]\r\n500\r\n";
-      const size_t p = t.find(da);
-      ASSERT_NE(p, std::string::npos) << da;
-      t.replace(p, da.size(), "[AttesaByteTx_usec]\r\n0\r\n");
-    };
-    o.Simulatore = [](SimEcu::OpzioniSimulatore& so) { so.Cadenza = false; };
-    return o;
-  }
-
-  template <typename F>
-  void Ecu(F&& fn) {
-    sim->Accedi([&](SimEcu::ModelloEcu& m) { fn(m.SecondaLinea()); });
-  }
-  MemoriaEcu Memoria() {
-    MemoriaEcu m;
-    Ecu([&](SimEcu::ModelloSecondaLinea& s) { m = {s.Collaudo(), s.Blocco2(), s.Blocco3(), s.Blocco7()}; });
-    return m;
-  }
-  MemoriaCompleta Tutto() {
-    using T = SimEcu::MemoriaTabelleSecondaLinea;
-    MemoriaCompleta m;
-    Ecu([&](SimEcu::ModelloSecondaLinea& s) {
-      const T& t = s.Tabelle();
-      std::string correzione;
-      for (size_t k = 0; k < T::VOCI_CORREZIONE; ++k) correzione += Parola(static_cast<uint16_t>(t.Correzione(k)));
-      m = {{"commissioning data", s.Collaudo()},
-           {"block 2", s.Blocco2()},
-           {"block 3", s.Blocco3()},
-           {"block 7", s.Blocco7()},
-           {"correction table", correzione},
-           {"reducer-temperature table", t.DatiCompensazione(T::TempRid)},
-           {"gas-temperature table", t.DatiCompensazione(T::TempGas)},
-           {"pressure table", t.DatiCompensazione(T::Pressione)},
-           {"lean-out table", t.DatiCompensazione(T::Smagrimento)},
-           {"petrol samples", t.DatiCampioni(T::Benzina)},
-           {"gas samples", t.DatiCampioni(T::Gas)},
-           {"history samples", t.DatiCampioni(T::Storico)},
-           {"corrected samples", t.DatiCampioni(T::Corretti)}};
-    });
-    return m;
-  }
-  // A car with a history: 120 h on gas, 300 h on petrol, its service fields set, and
-  // tables of its own (none as a new ECU has them).
-  void Semina() {
-    namespace B2 = CampiSecondaLinea::Blocco2;
-    using T = SimEcu::MemoriaTabelleSecondaLinea;
-    Ecu([](SimEcu::ModelloSecondaLinea& s) {
-      std::string& b2 = s.Blocco2();
-      b2.replace(B2::ORE_GAS, 2, Parola(120));
-      b2.replace(B2::ORE_PROSSIMO_SERVICE, 2, Parola(500));
-      b2.replace(B2::ORE_BENZINA, 2, Parola(300));
-      b2[B2::PRIMO_CONTROLLO] = 3;
-      b2[B2::NUMERO_CONTROLLI] = 2;
-      b2[B2::INTERVALLO_MANUTENZIONE] = 4;
-      b2[B2::OPZIONI] = static_cast<char>((b2[B2::OPZIONI] | B2::BIT_SEMPRE_1 | B2::BIT_AVVISO_SERVICE) &
-                                          ~B2::BIT_SEMPRE_0);
-      T& t = s.Tabelle();
-      for (size_t k = 0; k < 182; ++k) t.ImpostaCorrezione(k, static_cast<int16_t>(static_cast<int>(k % 40) - 12));
-      t.ImpostaCorrezione(182, 25);
-      t.ImpostaCorrezione(183, 1100);
-      std::string rid, gas, press, smag;
-      for (int k = 0; k < 16; ++k) {
-        rid += {static_cast<char>(-40 + 10 * k), static_cast<char>(k % 7 * 5 - 15)};
-        gas += k == 15 ? std::string(2, '\0') : std::string{static_cast<char>(-30 + 9 * k), static_cast<char>(8 - k)};
-        press += Parola(static_cast<uint16_t>(250 * k)) + Parola(static_cast<uint16_t>(k % 5 * 4 - 8));
-        smag += Parola(static_cast<uint16_t>(1200 * k)) + Parola(static_cast<uint16_t>(10 - k));
-      }
-      ASSERT_TRUE(t.ImpostaDatiCompensazione(T::TempRid, rid));
-      ASSERT_TRUE(t.ImpostaDatiCompensazione(T::TempGas, gas));
-      ASSERT_TRUE(t.ImpostaDatiCompensazione(T::Pressione, press));
-      ASSERT_TRUE(t.ImpostaDatiCompensazione(T::Smagrimento, smag));
-      for (int c = 0; c < 4; ++c) {
-        std::string campioni;
-        for (int k = 0; k < 240; ++k) campioni += static_cast<char>((k * (c + 3)) % 97 + 20);
-        ASSERT_TRUE(t.ImpostaDatiCampioni(static_cast<T::Campioni>(c), campioni));
-      }
-    });
-  }
-  std::string Identita() {
-    std::string id;
-    Ecu([&](SimEcu::ModelloSecondaLinea& s) { id = s.Identita(); });
-    return id;
-  }
-  // A made-up image of that identity as the tool's firmware file: a few stretches in
-  // the zones (the rest of the flash erased), the identity at its address.
-  std::string ScriviImmagine(uint8_t v1, uint8_t v2, int giorno, int mese, int anno) {
-    const std::string id = GeneraFirmware::Identita(v1, v2, giorno, mese, anno, "P905 CUSTA C0001");
-    immagine = {};
-    immagine.Tratti = {{0xFF0000, GeneraFirmware::Riempimento(1000, 3)},
-                       {0xFF9000, GeneraFirmware::Riempimento(300, 5)},
-                       {0xFFE000, id + GeneraFirmware::Riempimento(200, 9)}};
-    immagine.IndirizzoInFondo = true;
-    cartella.Scrivi("ZU740/BIN/EcuInj905.frh", GeneraFirmware::TestoInChiaro(GeneraFirmware::Righe(immagine)));
-    return id;
-  }
-  std::string ImmagineAttesa() const {
-    std::string t;
-    for (const auto& z : zone) t += GeneraFirmware::ImmagineAttesa(immagine, z.Inizio, z.Fine);
-    return t;
-  }
-  std::string FlashEcu() {
-    std::string t;
-    Ecu([&](SimEcu::ModelloSecondaLinea& m) {
-      for (const auto& z : zone) t += m.FlashProgramma()->Leggi(z.Inizio, z.Fine - z.Inizio + 1);
-    });
-    return t;
-  }
-  size_t Scambi(uint8_t comando) const {
-    size_t n = 0;
-    for (const auto& s : sim->Scambi())
-      if (s.Richiesta.size() >= 4 && static_cast<uint8_t>(s.Richiesta[3]) == comando) ++n;
-    return n;
-  }
-  std::string Voce(int n) const { return ModDiz::TestoDizionario(*c, static_cast<size_t>(n)); }
-
-  void Avvia() {
-    f = ZU740::Avvia(*c, *fabbrica);
-    ASSERT_TRUE(f);
-  }
-  bool Letto(int ms = 5000) {
-    const RichiesteEcu& r = c->Richieste;
-    return Attendi(
-        [&] {
-          return r.EcuVerificata && c->Comm.ComState == COM_LIBERA && !r.RICH_LEGGI_BLOCCO2 && !r.RICH_LEGGI_BLOCCO3 &&
-                 !f->Stato().LetturaInizialeInCorso;
-        },
-        ms);
-  }
-  // The update window is modal: what the installer does in it runs once it shows,
-  // inside its own loop; true once it ran and the window has closed.
-  bool NellaFinestraAggiornamento(const std::function<void(FrmUpdate&)>& azioni, int ms = 10000) {
-    bool eseguito = false;
-    QTimer sonda;
-    sonda.setInterval(10);
-    QObject::connect(&sonda, &QTimer::timeout, [&] {
-      FrmUpdate* w = fabbrica->FinestraAggiornamento();
-      if (eseguito || !w || !w->isVisible()) return;
-      eseguito = true;
-      sonda.stop();
-      azioni(*w);
-    });
-    sonda.start();
-    return Attendi([&] { return eseguito && !fabbrica->FinestraAggiornamento(); }, ms);
-  }
-};
-
-// Loading a configuration clears the samples the ECU learnt (they are learnt again);
-// only the corrected ones are written back.
-std::vector<Consentita> SampleAppresi() {
-  std::vector<Consentita> v;
-  for (const char* p : {"petrol samples", "gas samples", "history samples"})
-    v.push_back({p, 0, 0, "the configuration's load clears the learnt samples"});
-  return v;
-}
-
-// Next as the installer presses it (the update runs inside the click).
-void Premi(QPushButton* b) {
-  ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
-  QTest::mouseClick(b, Qt::LeftButton);
+// The update reads each sample table once (two halves, two frames each table): the
+// configuration it keeps is written from what it has just read.
+void CampioniLettiUnaVolta(const BancoFinestreFirmware& b) {
+  for (const uint8_t comando : {CMD_READ_CAMP_BEN, CMD_READ_CAMP_GAS, CMD_READ_CAMP_IST, CMD_READ_CAMP_RIS})
+    EXPECT_EQ(b.Scambi(comando), 2u) << "frames of sample read 0x" << std::hex << static_cast<int>(comando);
 }
 
 }  // namespace
@@ -350,6 +120,7 @@ TEST(FinestreFirmwareZU740, InformazioniPoiAggiornamentoDellaStessaVersione) {
     EXPECT_FALSE(w.LblBackBar->isVisible() || w.ShpBarUpDate->isVisible());
     // No polling while the window is open, the configuration's send included.
     EXPECT_FALSE(b.f->Timer2->isActive());
+    CampioniLettiUnaVolta(b);
     finito = true;
     Premi(w.CmdEsc);
   });
@@ -440,6 +211,74 @@ TEST(FinestreFirmwareZU740, RipristinoFallitoDettoDallaFinestra) {
     Premi(w.CmdEsc);
   });
   ASSERT_TRUE(chiusa);
+}
+
+// The ECU refuses a block of the image and the installer leaves the update (No): the
+// ECU is left half programmed, its configuration and commissioning data erased, and
+// the mark of the update stays. The next start says so, naming the configuration
+// kept, and offers the update again although the ECU still reports the image's
+// version; the update then gives the ECU back what it held before the first try (not
+// what it holds now), Upda.Xar is not written over with the erased ECU's blocks, and
+// the mark goes.
+TEST(FinestreFirmwareZU740, AggiornamentoTroncatoDettoAlProssimoAvvio) {
+  BancoFinestreFirmware b;
+  const std::string id = b.ScriviImmagine(2, 5, 1, 2, 2011);
+  b.Semina();
+  b.Avvia();
+  ASSERT_TRUE(b.Letto());
+  const RichiesteEcu& r = b.c->Richieste;
+  ASSERT_TRUE(
+      Attendi([&] { return r.RitardoScritturaBlocco3 == 0 && !r.RICH_SCRIVI_BLOCCO3 && !r.RICH_LEGGI_BLOCCO3; }, 3000));
+  const MemoriaCompleta prima = b.Tutto();
+  const std::string segno = b.radice + "/BIN/AggiornamentoInCorso.ini";
+  const std::string upda = b.radice + "/LNG/Upda.Xar";
+
+  b.Ecu([](SimEcu::ModelloSecondaLinea& s) { s.FlashProgramma()->IndirizzoRifiutato = 0xFF0100; });
+  b.messaggi.Rispondi(RispostaMessaggio::No);
+  b.f->MnuInfoAbout->trigger();
+  FrmStartUp* about = b.fabbrica->FinestraInformazioni();
+  ASSERT_TRUE(about && about->CmdUpdateFrm->isVisible());
+  Premi(about->CmdUpdateFrm);
+  ASSERT_TRUE(b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
+    Premi(w.CmdUpdate);
+    Premi(w.CmdUpdate);
+  }));
+  ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
+  EXPECT_NE(b.messaggi.Mostrati()[0].Testo.find("YES TO CONTINUE"), std::string::npos);
+  ASSERT_TRUE(Piattaforma::FileLeggibile(segno)) << "no mark after a cut update";
+  EXPECT_FALSE(b.FlashEcu() == b.ImmagineAttesa());
+  EXPECT_EQ(b.Memoria().Collaudo, std::string(CampiSecondaLinea::Collaudo::LUNGHEZZA, '\0')) << "not erased";
+  const std::string updaPrima = Leggi(upda);
+  ASSERT_FALSE(updaPrima.empty());
+
+  // The next start, on the same tree and the same ECU.
+  b.Ferma();
+  b.Ecu([](SimEcu::ModelloSecondaLinea& s) { s.FlashProgramma()->IndirizzoRifiutato.reset(); });
+  b.messaggi.Svuota();
+  b.c = std::make_unique<ContestoSecondaLinea>(b.radice);
+  b.fabbrica = std::make_unique<FabbricaZU740>(*b.c);
+  b.fabbrica->OpzioniAggiornamento.PassiRiavvio = 3;
+  b.Avvia();
+  ASSERT_FALSE(b.messaggi.Mostrati().empty());
+  const std::string avviso = b.messaggi.Mostrati()[0].Testo;
+  EXPECT_EQ(avviso.rfind(SezioneDizionario::Riga(*b.c, "[Frm_UpDate]", 30).value_or("?"), 0), 0u) << avviso;
+  EXPECT_NE(avviso.find(Piattaforma::PercorsoNativo(b.radice + "\\LNG\\Upda.Xar")), std::string::npos) << avviso;
+  bool finito = false;
+  ASSERT_TRUE(b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
+    Premi(w.CmdUpdate);
+    Premi(w.CmdUpdate);
+    EXPECT_EQ(w.Logica().StatoAggiornamento(), LogicaFrmUpdate::STATO_FINITO) << w.Logica().Errore();
+    finito = true;
+    Premi(w.CmdEsc);
+  })) << "the update was not offered again";
+  ASSERT_TRUE(finito);
+  EXPECT_TRUE(b.FlashEcu() == b.ImmagineAttesa()) << "the flash differs from the image";
+  EXPECT_EQ(b.Identita(), id);
+  Confronta(prima, b.Tutto(), SampleAppresi());
+  EXPECT_EQ(Leggi(upda), updaPrima);
+  EXPECT_FALSE(Piattaforma::FileLeggibile(segno));
+  EXPECT_EQ(b.messaggi.Mostrati().size(), 1u) << b.messaggi.Mostrati().back().Testo;
+  ASSERT_TRUE(b.Letto());
 }
 
 // With the installed timing (SetCom.ini as shipped: a 500 us gap after each byte, reply
@@ -567,10 +406,12 @@ TEST(FinestreFirmwareZU740, AltraVersioneTieneOreECopiaFedele) {
     const bool chiusa = b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
       EXPECT_EQ(b.Scambi(CMD_READ_MEM3), 0u) << "read before the window opened";
       prima = b.Tutto();
+      b.sim->AzzeraScambi();
       Premi(w.CmdUpdate);
       Premi(w.CmdUpdate);
       const LogicaFrmUpdate& l = w.Logica();
       EXPECT_EQ(l.StatoAggiornamento(), LogicaFrmUpdate::STATO_FINITO) << l.Errore();
+      CampioniLettiUnaVolta(b);
       const std::string copia = Piattaforma::PercorsoNativo(l.CopiaConfigurazione());
       nome = copia.substr(copia.find_last_of('/') + 1);
       testoCopia = Leggi(copia);
@@ -648,29 +489,72 @@ TEST(FinestreFirmwareZU740, EscDueVolteEIlTastoDiServizio) {
   }
 }
 
-// About with its update offer and the update window it hands over to (offering the
-// update, then asking whether to leave) in either language: no text cut, no button
-// covered, with the main window at its minimum size and at 1280 x 1000.
+// The update window in either language, as the installer meets it: its caption and
+// buttons from the dictionary; offering the update, confirming it, updating (the
+// step's name over its bar, and the notice a request to end puts on it), ended; then
+// About with its offer of a later build and the window it hands over to, asking
+// whether to leave. No text cut, no button covered, with the main window at its
+// minimum size and at 1280 x 1000.
 TEST(FinestreFirmwareZU740, TestiInteriNelleDueLingue) {
   for (const std::string& lingua : TestiFinestreZU740::LINGUE) {
+    SCOPED_TRACE(lingua);
     BancoFinestreFirmware b;
     TestiFinestreZU740::ScegliLingua(b, lingua);
-    b.ScriviImmagine(2, 5, 1, 2, 2011);
+    b.ScriviImmagine(2, 6, 1, 2, 2011);
     b.Avvia();
-    ASSERT_TRUE(b.Letto()) << lingua;
+    auto riga = [&](size_t n) { return SezioneDizionario::Riga(*b.c, "[Frm_UpDate]", n).value_or("?"); };
+    // While the update writes the flash, from the link's tick (nothing else runs then).
+    std::vector<std::string> scrivendo, avviso;
+    FrmUpdate* aperta = nullptr;
+    OrologioSecondaLinea& o = b.c->Orologio;
+    const auto tickFinestra = o.TickLinea;
+    o.TickLinea = [&] {
+      tickFinestra();
+      if (!aperta || !scrivendo.empty() || !aperta->LblBackBar->isVisible() ||
+          !aperta->LblBackBar->text().startsWith("Write Memory"))
+        return;
+      scrivendo = TestiFinestreZU740::Difetti(*aperta);
+      scrivendo.push_back("checked");
+      const QString prima = aperta->LblMsg->text();
+      aperta->LblMsg->setText(TestoQt::DaByte(aperta->Logica().TestoFine()));
+      avviso = TestiFinestreZU740::Difetti(*aperta);
+      aperta->LblMsg->setText(prima);
+    };
+    const bool aggiornata = b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
+      EXPECT_EQ(TestoQt::AByte(w.windowTitle()), riga(25));
+      EXPECT_EQ(TestoQt::AByte(w.CmdUpdate->text()), riga(26));
+      EXPECT_EQ(TestoQt::AByte(w.CmdEsc->text()), riga(27));
+      TestiFinestreZU740::ControllaAlleDueMisure(*b.f, w, lingua + ", update offered");
+      Premi(w.CmdUpdate);
+      TestiFinestreZU740::ControllaAlleDueMisure(*b.f, w, lingua + ", update confirmed");
+      aperta = &w;
+      Premi(w.CmdUpdate);
+      aperta = nullptr;
+      EXPECT_EQ(w.Logica().StatoAggiornamento(), LogicaFrmUpdate::STATO_FINITO) << w.Logica().Errore();
+      TestiFinestreZU740::ControllaAlleDueMisure(*b.f, w, lingua + ", update ended");
+      Premi(w.CmdEsc);
+    });
+    o.TickLinea = tickFinestra;
+    ASSERT_TRUE(aggiornata);
+    ASSERT_FALSE(scrivendo.empty()) << "the writing was not seen";
+    scrivendo.pop_back();
+    EXPECT_TRUE(scrivendo.empty()) << "updating:" << ControlloTesti::Elenco(scrivendo);
+    EXPECT_TRUE(avviso.empty()) << "the notice of a request to end:" << ControlloTesti::Elenco(avviso);
+    ASSERT_TRUE(b.Letto());
+
+    b.ScriviImmagine(2, 6, 1, 2, 2012);
     b.f->MnuInfoAbout->trigger();
     FrmStartUp* about = b.fabbrica->FinestraInformazioni();
-    ASSERT_TRUE(about && about->isVisible()) << lingua;
+    ASSERT_TRUE(about && about->isVisible());
     ASSERT_TRUE(about->CmdUpdateFrm->isVisible());
     TestiFinestreZU740::ControllaAlleDueMisure(*b.f, *about, lingua + ", About");
     Premi(about->CmdUpdateFrm);
     const bool chiusa = b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
-      TestiFinestreZU740::ControllaAlleDueMisure(*b.f, w, lingua + ", update offered");
       Premi(w.CmdEsc);
       TestiFinestreZU740::ControllaAlleDueMisure(*b.f, w, lingua + ", leave the update?");
       QTest::keyClick(&w, Qt::Key_Escape);
     });
-    EXPECT_TRUE(chiusa) << lingua;
+    EXPECT_TRUE(chiusa);
   }
 }
 

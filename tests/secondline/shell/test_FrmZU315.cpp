@@ -95,8 +95,11 @@ class FabbricaProva final : public FabbricaFinestreZU740 {
     Funzioni.push_back(id);
     return true;
   }
-  GestoreTaratura* Taratura(AmbientePaginaZU740&) override { return nullptr; }
+  GestoreTaratura* Taratura(AmbientePaginaZU740&) override { return Calibrazione; }
   void ChiudiFinestre() override { ++Chiuse; }
+  GestoreTaratura* Calibrazione = nullptr;  // none unless a test gives one
+  int Annunci = 0;
+  void AnnunciaFine() override { ++Annunci; }
 };
 
 struct BancoFinestra {
@@ -425,6 +428,59 @@ TEST(FrmZU315, ChiusuraInDueTempi) {
   esc.f->MnuFileEsc->trigger();
   EXPECT_TRUE(esc.f->Stato().RichiestaChiusura);
   EXPECT_NE(esc.c.Comm.ComState, COM_OFFLINE);
+}
+
+// The session's request to end: the exchanges are given up (nothing more goes out, the
+// one awaited fails) unless the ECU is being programmed, or a calibration is aborted
+// over a line that answers; that one is given up at the first link tick that finds
+// the ECU silent. The windows are told once.
+TEST(FrmZU315, FineDalSistemaSecondoLaLinea) {
+  const struct {
+    const char* Caso;
+    bool Programmazione, Taratura;
+    bool Abbandonati;
+  } casi[] = {
+      {"polling", false, false, true},
+      {"the flash being programmed", true, false, false},
+      {"a calibration aborted over a line that answers", false, true, false},
+  };
+  // A calibration whose states do nothing: the close waits for its abort.
+  struct TaraturaFerma final : GestoreTaratura {
+    bool EseguiStato(uint8_t) override { return true; }
+    void CaricaProfili(uint8_t) override {}
+    bool Applica() override { return true; }
+  } taratura;
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.Caso);
+    BancoFinestra b;
+    if (k.Taratura) {
+      b.f.reset();
+      b.fabbrica.Calibrazione = &taratura;
+      b.f = std::make_unique<FrmZU315>(b.c, b.fabbrica);
+      b.f->Form_Load();
+    }
+    ASSERT_TRUE(b.c.Comm.SetComm());
+    b.c.Comm.ComState = COM_LIBERA;
+    b.c.Comm.WDogPresente = false;
+    b.c.ProgrammazioneInCorso = k.Programmazione;
+    if (k.Taratura) b.f->Stato().Taratura.Stato = TARA_INIZIO;
+    b.f->FineDalSistema();
+    b.c.Orologio.TickLinea();
+    EXPECT_EQ(b.c.FineInCorso, k.Abbandonati);
+    EXPECT_EQ(b.fabbrica.Annunci, 1);
+    EXPECT_TRUE(b.f->Stato().RichiestaChiusura);
+    // The port stays open under a programming.
+    if (k.Programmazione) EXPECT_NE(b.c.Comm.ComState, COM_OFFLINE);
+    if (!k.Taratura) continue;
+    b.c.Comm.SenzaRisposta = true;
+    b.c.Orologio.TickLinea();
+    EXPECT_TRUE(b.c.FineInCorso) << "the ECU no longer answers";
+    // The abort cannot reach the ECU: the unload does not wait for it.
+    bool chiusa = false;
+    QObject::connect(b.f.get(), &FrmZU315::FinestraChiusa, [&] { chiusa = true; });
+    b.f->Timer().Timer2_Timer();
+    EXPECT_TRUE(chiusa);
+  }
 }
 
 // Menu functions of other parts go to the factory; a page the factory does not give
