@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHideEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -459,13 +458,11 @@ void FrmCompensa::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
   amb_.AbilitaDisabilitaForm(true);
 }
 
-void FrmCompensa::keyReleaseEvent(QKeyEvent* evento) {
-  if (evento->key() == Qt::Key_Escape && !evento->isAutoRepeat()) {
-    // Esc unloads the page (it loads again on the next opening) and opens the home menu.
-    RegolazioneInCorso = false;
-    scaricata_ = true;
-  }
-  FinestraFlottante::keyReleaseEvent(evento);
+void FrmCompensa::TastoEsc() {
+  // Esc unloads the page (it loads again on the next opening) and opens the home menu.
+  RegolazioneInCorso = false;
+  scaricata_ = true;
+  FinestraFlottante::TastoEsc();
 }
 
 void FrmCompensa::hideEvent(QHideEvent* evento) {

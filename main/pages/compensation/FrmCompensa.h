@@ -142,7 +142,7 @@ class FrmCompensa final : public FinestraFlottante {
  protected:
   void hideEvent(QHideEvent* evento) override;
   void changeEvent(QEvent* evento) override;
-  void keyReleaseEvent(QKeyEvent* evento) override;
+  void TastoEsc() override;
   bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
  private:
