@@ -37,6 +37,7 @@
 #include "main/link/BloccoEcu.h"
 #include "main/link/ServiziModulo.h"
 #include "main/pages/shared/FrmEnterValue.h"
+#include "main/pages/shared/ModElenchi.h"
 #include "main/session/DatiConnessione.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/ModLingue.h"
@@ -589,15 +590,17 @@ void FrmCompensa::ScriviPagina(const StatoCompensazioni& stato) {
         Griglie[i]->ImpostaTesto(r, col, stato.Griglie[i].Celle[static_cast<size_t>(r)][static_cast<size_t>(col)]);
 }
 
-void FrmCompensa::SelezionaSogliaSmagrimento(int32_t soglia, bool almeno) {
-  CmbSmagAcc->setCurrentIndex(-1);
+void FrmCompensa::SelezionaSogliaSmagrimento(int32_t soglia) {
   for (int k = 0; k < CmbSmagAcc->count(); ++k) {
     const auto v = ValoreVoce(*CmbSmagAcc, k);
-    if (v && (almeno ? *v >= soglia : *v == soglia)) {
+    if (v && *v == soglia) {
       CmbSmagAcc->setCurrentIndex(k);
-      break;
+      return;
     }
   }
+  // A threshold the list lacks (the shipped calibration holds 0): no entry chosen, so
+  // that the table's writes keep the ECU's own.
+  ModElenchi::MostraFuoriElenco(*CmbSmagAcc, QString::number(soglia));
 }
 
 void FrmCompensa::AggiornaTabelledaVettori() {
@@ -614,7 +617,8 @@ void FrmCompensa::AggiornaTabelledaVettori() {
   for (size_t i = 0; i < 5; ++i) Abilitazioni[i]->setChecked(stato.Abilitata[i]);
   // The MultiAir table exists only with the new firmware: its box writes nothing otherwise.
   ChkGrdMultiAir->setEnabled(amb_.Globali.FwNuovoHw3);
-  EseguiOSalta([&] { SelezionaSogliaSmagrimento(m.Valore(BLOCCO_COMP_SMAGRIMENTO, Compensazione::CHIUSURA), false); });
+  const int32_t soglia = m.Valore(BLOCCO_COMP_SMAGRIMENTO, Compensazione::CHIUSURA);
+  EseguiOSalta([&] { SelezionaSogliaSmagrimento(soglia); });
   EseguiOSalta([&] {
     const bool soglie = (m.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::FLAG) & Configurazione::BIT_MULTIAIR_2) != 0 &&
                         (amb_.Globali.FamigliaEcu == FAMIGLIA_HW3 || amb_.Globali.FamigliaEcu == FAMIGLIA_HW5) &&
@@ -631,6 +635,8 @@ void FrmCompensa::AggiornaTabelledaVettori() {
         break;
       }
     }
+    // A threshold above every entry: shown as the ECU holds it.
+    if (CmbRpmSoh->currentIndex() < 0) ModElenchi::MostraFuoriElenco(*CmbRpmSoh, QString::number(giri));
     cmbVacSoh->setCurrentIndex(-1);
     for (int k = 0; k < cmbVacSoh->count(); ++k) {
       const auto v = ValoreVoce(*cmbVacSoh, k);
@@ -639,10 +645,15 @@ void FrmCompensa::AggiornaTabelledaVettori() {
         break;
       }
     }
+    if (cmbVacSoh->currentIndex() < 0)
+      ModElenchi::MostraFuoriElenco(
+          *cmbVacSoh, TestoQt::DaByte(Numeri::TestoBreve(vuoto / 1000.0, ModGlobFunct::SeparatoreDecimale())));
   });
   HSC_Correzione->setValue(std::clamp(m.Valore(BLOCCO_COMP_SMAGRIMENTO, Compensazione::CORREZIONE_ULTIMA),
                                       HSC_Correzione->minimum(), HSC_Correzione->maximum()));
-  if (CmbSmagAcc->currentIndex() >= 0) HSC_Permanenza->setValue(CmbSmagAcc->currentIndex() + 1);
+  HSC_Permanenza->setValue(CmbSmagAcc->currentIndex() >= 0
+                               ? CmbSmagAcc->currentIndex() + 1
+                               : std::clamp(soglia, HSC_Permanenza->minimum(), HSC_Permanenza->maximum()));
   SldBadBit->setValue(std::clamp(m.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::SENSIBILITA), SldBadBit->minimum(),
                                  SldBadBit->maximum()));
   // The bars' texts show the bars' values also when the fill left them where they were.
@@ -888,6 +899,18 @@ void FrmCompensa::RimettiPermanenza() {
                          ? CmbSmagAcc->currentIndex() + 1
                          : std::clamp(soglia, HSC_Permanenza->minimum(), HSC_Permanenza->maximum());
   HSC_Permanenza->setValue(valore);
+  MostraPermanenza();
+}
+
+void FrmCompensa::MostraPermanenza() {
+  // No entry chosen: the block's threshold lies beyond the bar (which stands at its
+  // nearest end), and its box shows it as the ECU holds it, greyed.
+  const int32_t soglia = amb_.Modello.Valore(BLOCCO_COMP_SMAGRIMENTO, Compensazione::CHIUSURA);
+  if (CmbSmagAcc->currentIndex() < 0 && (soglia < HSC_Permanenza->minimum() || soglia > HSC_Permanenza->maximum())) {
+    TXT_Permanenza->clear();
+    TXT_Permanenza->setPlaceholderText(QString::number(soglia));
+    return;
+  }
   TXT_Permanenza->setText(QString::number(HSC_Permanenza->value()));
 }
 
@@ -897,8 +920,11 @@ void FrmCompensa::CmbSmagAcc_Click() {
   const bool rifiutato = Rifiutato();
   if (!vivo) return;
   if (rifiutato) {
+    // The threshold goes back to what the block holds, shown as the fill shows it: a
+    // value the list lacks stays no entry, never the next entry above it, which the
+    // next write of the table would send.
     AggiornamentoInCorso = -1;
-    SelezionaSogliaSmagrimento(amb_.Modello.Valore(BLOCCO_COMP_SMAGRIMENTO, Compensazione::CHIUSURA), true);
+    SelezionaSogliaSmagrimento(amb_.Modello.Valore(BLOCCO_COMP_SMAGRIMENTO, Compensazione::CHIUSURA));
     RimettiPermanenza();
     AggiornamentoInCorso = 0;
     return;
@@ -990,6 +1016,6 @@ void FrmCompensa::HSC_Permanenza_Change() {
     CmbSmagAcc->setCurrentIndex(HSC_Permanenza->value() - 1);
     CmbSmagAcc_Click();
   }
-  TXT_Permanenza->setText(QString::number(HSC_Permanenza->value()));
+  MostraPermanenza();
   HSC_Permanenza->setEnabled(true);
 }

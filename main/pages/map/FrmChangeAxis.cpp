@@ -18,6 +18,7 @@
 #include "main/link/MemorieEcu.h"
 #include "main/link/ModelloEcu.h"
 #include "main/link/TrasferimentiEcu.h"
+#include "main/pages/shared/ModElenchi.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/CaricaConfigurazione.h"
 #include "main/startup/FileTabelle.h"
@@ -222,9 +223,16 @@ void FrmChangeAxis::MostraGriglia() {
 void FrmChangeAxis::CaricaComboAssi() {
   inRiempimento_ = true;
   for (int k = 0; k < NUMERO_COMBO_ASSI; ++k) {
-    CmbRPM[k]->setCurrentIndex(ModAssi::TrovaValoreRpm(c_.Memorie.AsseRpm[ModAssi::PuntatoriRpm[k]], elencoRpm_));
-    CmbTINJ[k]->setCurrentIndex(
-        ModAssi::TrovaValoreTnj(c_.Memorie.AsseTempoInj[ModAssi::PuntatoriTinj[k]], elencoTinj_, Separatore()));
+    const uint8_t giri = c_.Memorie.AsseRpm[ModAssi::PuntatoriRpm[k]];
+    const uint8_t tempo = c_.Memorie.AsseTempoInj[ModAssi::PuntatoriTinj[k]];
+    CmbRPM[k]->setCurrentIndex(ModAssi::TrovaValoreRpm(giri, elencoRpm_));
+    CmbTINJ[k]->setCurrentIndex(ModAssi::TrovaValoreTnj(tempo, elencoTinj_, Separatore()));
+    // A breakpoint beyond the list's ends (the marker's 8064 rpm): shown as it stands.
+    if (CmbRPM[k]->currentIndex() < 0)
+      ModElenchi::MostraFuoriElenco(*CmbRPM[k], QString::fromStdString(ModAssi::TestoGiri(giri * 64.0)));
+    if (CmbTINJ[k]->currentIndex() < 0)
+      ModElenchi::MostraFuoriElenco(*CmbTINJ[k],
+                                    TestoQt::DaByte(ModAssi::TestoTempo(tempo * 128.0 / 1000.0, Separatore())));
   }
   inRiempimento_ = false;
 }

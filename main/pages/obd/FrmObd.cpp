@@ -38,6 +38,7 @@
 #include "main/link/ModelloEcu.h"
 #include "main/link/ServiziModulo.h"
 #include "main/link/VersioneRichiesta.h"
+#include "main/pages/shared/ModElenchi.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/ModLingue.h"
 #include "main/startup/ServiziConfigurazioneEcu.h"
@@ -928,10 +929,10 @@ void FrmObd::PrimaVoce(QComboBox& combo, double v, int da, double fattore, bool 
       return;
     }
   }
-  // A value the list lacks: shown as the ECU holds it, greyed, as no entry of its own.
+  // A value the list lacks: shown as the ECU holds it.
   if (da == 0 && combo.currentIndex() < 0)
-    combo.setPlaceholderText(
-        QString::fromStdString(Numeri::TestoBreve(fattore == 1 ? v : v / fattore, ModGlobFunct::SeparatoreDecimale())));
+    ModElenchi::MostraFuoriElenco(combo, QString::fromStdString(Numeri::TestoBreve(
+                                             fattore == 1 ? v : v / fattore, ModGlobFunct::SeparatoreDecimale())));
 }
 
 void FrmObd::ColoraMil(uint32_t colore) {

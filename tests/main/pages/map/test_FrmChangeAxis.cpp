@@ -64,12 +64,14 @@ TEST(FrmChangeAxis, MostraGliAssiECaptionDalDizionario) {
     EXPECT_EQ(f.Griglia()[c.riga][c.colonna], c.testo) << c.riga << "/" << c.colonna;
     EXPECT_EQ(Testo(f.MSFGAssi->item(c.riga - 1, c.colonna)->text()), c.testo);
   }
-  // Key combos: index 1 (512 rpm) selects 500; index 23 (marker, 8064) leaves it blank;
-  // time index 22 (22.784 ms) is past the list.
+  // Key combos: index 1 (512 rpm) selects 500; index 23 (marker, 8064) and time index
+  // 22 (22.784 ms) lie past their lists: no entry, the breakpoint shown as it stands.
   EXPECT_EQ(f.CmbRPM[0]->currentIndex(), 0);
   EXPECT_EQ(f.CmbRPM[11]->currentIndex(), -1);
+  EXPECT_EQ(Testo(f.CmbRPM[11]->placeholderText()), "8064");
   EXPECT_EQ(f.CmbTINJ[0]->currentIndex(), 0);
   EXPECT_EQ(f.CmbTINJ[11]->currentIndex(), -1);
+  EXPECT_EQ(Testo(f.CmbTINJ[11]->placeholderText()), "22,784");
   EXPECT_TRUE(f.CmdReducto[0]->isEnabled());  // the shipped table file has both presets
   EXPECT_TRUE(f.CmdReducto[1]->isEnabled());
 
