@@ -300,12 +300,13 @@ void FrmCompensa::CreaControlli() {
     Twips::Posiziona(*b, l, t, w, 285);
     return b;
   };
-  LBL_Correzione = etichetta(PctSlider, "LBL_Correzione", 60, 480, 1320, 375);
-  TXT_Correzione = testo(PctSlider, "TXT_Correzione", 1400, 450, 960);
-  HSC_Correzione = barra(PctSlider, "HSC_Correzione", 2420, 510, 2760, -30, 30, 0);
-  LBL_Permanenza = etichetta(PctSlider, "LBL_Permanenza", 5340, 480, 1560, 375);
-  TXT_Permanenza = testo(PctSlider, "TXT_Permanenza", 6920, 450, 720);
-  HSC_Permanenza = barra(PctSlider, "HSC_Permanenza", 7700, 510, 2880, 1, 32, 5);
+  // Each caption keeps a few pixels clear of its box.
+  LBL_Correzione = etichetta(PctSlider, "LBL_Correzione", 60, 480, 1500, 375);
+  TXT_Correzione = testo(PctSlider, "TXT_Correzione", 1590, 450, 960);
+  HSC_Correzione = barra(PctSlider, "HSC_Correzione", 2610, 510, 2580, -30, 30, 0);
+  LBL_Permanenza = etichetta(PctSlider, "LBL_Permanenza", 5340, 480, 1680, 375);
+  TXT_Permanenza = testo(PctSlider, "TXT_Permanenza", 7050, 450, 720);
+  HSC_Permanenza = barra(PctSlider, "HSC_Permanenza", 7830, 510, 2790, 1, 32, 5);
   TXT_Permanenza->setText("5");
   PctSlider->hide();
   connect(HSC_Correzione, &QScrollBar::valueChanged, this, [this] { HSC_Correzione_Change(); });

@@ -2,17 +2,20 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
+#include <cstdlib>
 
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
-#include "common/ui/TestoQt.h"
 #include "common/ui/Colori.h"
+#include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "main/link/ComandiPendenti.h"
 #include "main/link/MemorieEcu.h"
@@ -35,6 +38,24 @@ constexpr uint32_t SFONDO = 0x00FAD5C7;
 constexpr uint32_t VERDE = 0x0000FF00;
 // Entry of the section for an OK that finds a command still pending.
 constexpr int VOCE_COMANDO_IN_CORSO = 17;
+
+// A caption wider than its button inside the style's margins breaks at the blank
+// nearest its middle.
+void DueRighe(QPushButton& b) {
+  const QString testo = b.text();
+  const QStyle& stile = *b.style();
+  const int margine = stile.pixelMetric(QStyle::PM_ButtonMargin, nullptr, &b) / 2 +
+                      stile.pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &b);
+  if (QFontMetrics(b.font()).horizontalAdvance(testo) <= b.width() - 2 * margine) return;
+  const qsizetype mezzo = testo.size() / 2;
+  qsizetype taglio = -1;
+  for (qsizetype i = 0; i < testo.size(); ++i)
+    if (testo[i] == ' ' && (taglio < 0 || std::abs(i - mezzo) < std::abs(taglio - mezzo))) taglio = i;
+  if (taglio < 0) return;
+  QString righe = testo;
+  righe[taglio] = '\n';
+  b.setText(righe);
+}
 
 }  // namespace
 
@@ -208,6 +229,8 @@ void FrmChangeAxis::CaricaLingua() {
   CmdReducto[0]->setText(t(15));
   CmdReducto[1]->setText(t(16));
   ModMain::ApplicaFontForm(*this, c_.Lingue.Font.Charset, c_.Lingue.Font.Nome);
+  // The preset buttons are tall: a caption their width cannot hold takes two lines.
+  for (QPushButton* b : CmdReducto) DueRighe(*b);
 }
 
 void FrmChangeAxis::InizializzaDati() {

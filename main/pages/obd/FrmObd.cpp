@@ -164,7 +164,8 @@ void FrmObd::CreaControlli() {
 
   // Upper right: the live read-outs.
   LabOBDStatusConnection = Etichetta("LabOBDStatusConnection", 4800, 240, 2400, 315);
-  LblNumEcuObdDIDA = Etichetta("LblNumEcuObdDIDA", 4800, 600, 2400, 315);
+  // (a step right of the protocol list that ends at the column, not touching it)
+  LblNumEcuObdDIDA = Etichetta("LblNumEcuObdDIDA", 4860, 600, 2340, 315);
   LabOBDStatusConnection->hide();  // the engine ECU line says it all
   LblNumEcuObd = Etichetta("LblNumEcuObd", 7260, 240, 2500, 660);
   LblStatusB1 = Etichetta("LblStatusB1", 7260, 960, 1200, 315);

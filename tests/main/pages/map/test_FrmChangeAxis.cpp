@@ -52,7 +52,8 @@ TEST(FrmChangeAxis, MostraGliAssiECaptionDalDizionario) {
   EXPECT_EQ(Testo(f.windowTitle()), "Modifica assi della mappa");
   EXPECT_EQ(Testo(f.CmdOk->text()), "OK");
   EXPECT_EQ(Testo(f.CmdDefault->text()), "Assi di default");
-  EXPECT_EQ(Testo(f.CmdReducto[1]->text()), "Asse tempi ridotto");
+  // (on two lines where the button's width cannot hold it on one)
+  EXPECT_EQ(Testo(f.CmdReducto[1]->text().replace('\n', ' ')), "Asse tempi ridotto");
   EXPECT_EQ(Testo(f.MSFGAssi->horizontalHeaderItem(1)->text()), "Giri (rpm)");
   EXPECT_TRUE(f.ChkMarcatore->isChecked());
   struct {
