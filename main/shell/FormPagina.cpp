@@ -80,13 +80,9 @@ bool FormPagina::eventFilter(QObject* oggetto, QEvent* evento) {
 }
 
 void FormPagina::keyReleaseEvent(QKeyEvent* evento) {
-  if (evento->key() == Qt::Key_Escape && EscSuTendina::Consuma()) {
-    // the release of the Esc that closed a list: the list only closes
-    evento->accept();
-    return;
-  }
   if (evento->key() == Qt::Key_Escape) {
-    emit SelezioneSchedaRichiesta(SCHEDA_MENU);
+    // (the release of the Esc that closed a list: the list only closes)
+    if (!EscSuTendina::Consuma()) TastoEsc();
     evento->accept();
     return;
   }

@@ -15,8 +15,8 @@
 // control states and the members the page change calls on it.
 //
 // Esc released anywhere on a form (a key the focused control does not use reaches
-// its form) asks for the home menu, unless its press closed an open list or menu;
-// the menus and bars have their own key preview.
+// its form) runs the form's Esc (the home menu), unless its press closed an open list
+// or menu: then the list only closes. The menus and bars have their own key preview.
 // Forms not built yet are placeholders: they show nothing and do nothing.
 
 #include <QWidget>
@@ -52,6 +52,10 @@ class FormPagina : public QWidget, public PaginaCalibrazione {
   // Ctrl, Shift and Alt held in any of its controls (those it has now), and the
   // control gets the key only when the form leaves it.
   void AnteprimaTasti();
+
+  // Esc released on the form, its press having closed no list or menu: the form asks
+  // for the home menu. A form that leaves otherwise (a floating window) says so here.
+  virtual void TastoEsc() { emit SelezioneSchedaRichiesta(SCHEDA_MENU); }
 
   bool eventFilter(QObject* oggetto, QEvent* evento) override;
   void keyReleaseEvent(QKeyEvent* evento) override;

@@ -168,6 +168,36 @@ TEST_F(CompensazioniSimulatore, UnPassoDiTastoScriveIlBlocco8ELoRilegge) {
   EXPECT_EQ(p->b.c->Modello.Valore(BLOCCO_COMP_GAS, 5), -2);
 }
 
+// The shipped calibration's lean-out threshold, 0, is none of the list's entries 1 to 32
+// nor within the return-speed bar: both windows show it as the ECU holds it, and a write
+// of the table keeps it.
+TEST_F(CompensazioniSimulatore, UnaSogliaFuoriElencoSiVedeComeLaTieneLaCentralinaENonSiRiscrive) {
+  ASSERT_EQ(Memoria(BLOCCO_COMP_SMAGRIMENTO)[31], 0);
+  ApriDallaMatrice();
+  EXPECT_EQ(pagina->CmbSmagAcc->currentIndex(), -1);
+  EXPECT_EQ(pagina->CmbSmagAcc->placeholderText(), "0");
+  const MemoriaBlocco prima = Memoria(BLOCCO_COMP_SMAGRIMENTO);
+  pagina->ChkGrdSmag->click();
+  ASSERT_TRUE(Scritto(BLOCCO_COMP_SMAGRIMENTO, prima)) << Messaggi();
+  EXPECT_EQ(Differenze(prima, Memoria(BLOCCO_COMP_SMAGRIMENTO)), (MemoriaBlocco{{30, prima.at(30) == 0 ? 1 : 0}}));
+
+  // The lean-out view, as the carburation page's button opens it.
+  Finestra().SelezioneScheda(SCHEDA_CARBURAZIONE);
+  auto* carburazione = dynamic_cast<FRM_GSKCarburazione*>(Finestra().Form(IdForm::FRM_GSKCarburazione));
+  ASSERT_NE(carburazione, nullptr);
+  emit carburazione->CmdAccelera->Click();
+  ASSERT_EQ(p->b.c->Pagine.SchedaCorrente, SCHEDA_COMPENSAZIONI);
+  ASSERT_EQ(pagina->Visualizza, VISTA_ACCELERAZIONE);
+  EXPECT_EQ(pagina->TXT_Permanenza->text(), "");
+  EXPECT_EQ(pagina->TXT_Permanenza->placeholderText(), "0");
+  // The bar moved: its value, alone.
+  const MemoriaBlocco dopo = Memoria(BLOCCO_COMP_SMAGRIMENTO);
+  pagina->HSC_Permanenza->setValue(7);
+  ASSERT_TRUE(Scritto(BLOCCO_COMP_SMAGRIMENTO, dopo)) << Messaggi();
+  EXPECT_EQ(Differenze(dopo, Memoria(BLOCCO_COMP_SMAGRIMENTO)), (MemoriaBlocco{{31, 7}}));
+  EXPECT_EQ(pagina->TXT_Permanenza->text(), "7");
+}
+
 TEST_F(CompensazioniSimulatore, SoglieESensibilitaScrivonoIBlocchi15E3) {
   ApriDallaMatrice();
   const MemoriaBlocco servizio = Memoria(BLOCCO_SERVIZIO, 96);

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTimer>
 #include <functional>
@@ -153,6 +156,32 @@ TEST_F(SospensioneSimulatore, YesClearsBothBitsInTheEcuAndTheRestoreSetsBackExac
   EXPECT_FALSE(d->isVisible());
   EXPECT_EQ(C().ServiziModulo.StatoSospensioneAdattivita, SOSPENSIONE_CHIUSA);
   EXPECT_EQ(Messaggi(), "");
+}
+
+TEST_F(SospensioneSimulatore, ADroppedThresholdComesBackAsTheEcuHoldsItAndTheNextWriteKeepsIt) {
+  // The shipped calibration's lean-out threshold, 0, is none of the list's entries.
+  const auto smagrimento = Smagrimento();
+  ASSERT_EQ(smagrimento[31], 0);
+  Modifica([](FrmAbilAutoAdat& d) {
+    d.CmdSi->Clicca();
+    return true;
+  });
+  ASSERT_TRUE(NellEcu(STATICA)) << Elemento2() << "\n" << Messaggi();
+  // The dropped choice goes back to what the ECU holds: no entry, 0 shown.
+  EXPECT_EQ(pagina->CmbSmagAcc->currentIndex(), -1);
+  EXPECT_EQ(pagina->CmbSmagAcc->placeholderText(), "0");
+  EXPECT_EQ(pagina->TXT_Permanenza->placeholderText(), "0");
+  // The next write of the table, with the adaptivity off, sends the threshold the ECU
+  // holds, not an entry near it.
+  pagina->ChkGrdSmag->click();
+  ASSERT_TRUE(GiraFinche([&] { return K().SlotComandoPendente == 0 && Smagrimento() != smagrimento; }, 15000))
+      << Messaggi();
+  const auto dopo = Smagrimento();
+  for (size_t k = 0; k < dopo.size(); ++k) {
+    if (k != 30) {
+      EXPECT_EQ(dopo[k], smagrimento[k]) << "element " << k;
+    }
+  }
 }
 
 TEST_F(SospensioneSimulatore, ABlock2WriteThatWaitsWhenYesComesKeepsItsOwnEntries) {

@@ -2,7 +2,8 @@
 // factory and services, no hook bound by the test): the hidden commands' gesture
 // reaches the misc, configuration and switching pages whatever has the focus, a
 // bar's button included right after the page change it made; Ctrl+Shift+Alt with
-// another key hides the commands; Esc on an open list closes the list only.
+// another key hides the commands; Esc on an open list closes the list only, on a page
+// and in a floating window alike.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 
 #include "common/ui/PulsanteGsk.h"
 #include "main/FabbricaPagine.h"
+#include "main/link/ModelloEcu.h"
 #include "main/pages/settings/FRM_GSKLoadSave.h"
 #include "main/pages/settings/misc/FrmMisc.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
@@ -47,6 +49,20 @@ class TastiPagine : public ::testing::Test {
   static void Premi(QWidget* w, int tasto) {
     GestoTastiera::Invia(w, QEvent::KeyPress, tasto, Qt::NoModifier);
     GestoTastiera::Invia(w, QEvent::KeyRelease, tasto, Qt::NoModifier);
+  }
+  // Esc on the list opened: the press goes to the open list, which closes, the release
+  // to the control under it.
+  static void EscSullElencoAperto(QComboBox* elenco) {
+    elenco->setFocus(Qt::MouseFocusReason);
+    elenco->showPopup();
+    QApplication::processEvents();
+    QWidget* tendina = QApplication::activePopupWidget();
+    ASSERT_NE(tendina, nullptr);
+    GestoTastiera::Invia(elenco->view(), QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(tendina->isVisible());
+    GestoTastiera::Invia(elenco, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::processEvents();
   }
 
   FabbricaPagine fabbrica;
@@ -117,19 +133,43 @@ TEST_F(TastiPagine, EscSullElencoApertoChiudeSoloLElenco) {
   QComboBox* elenco = pagina->cmbRiscaInj;
   ASSERT_TRUE(elenco->isVisible());
   elenco->setEnabled(true);  // the list as a newer ECU offers it
-  elenco->setFocus(Qt::MouseFocusReason);
-  elenco->showPopup();
-  QApplication::processEvents();
-  QWidget* tendina = QApplication::activePopupWidget();
-  ASSERT_NE(tendina, nullptr);
-  // The press goes to the open list, the release to the control under it.
-  GestoTastiera::Invia(elenco->view(), QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::processEvents();
-  EXPECT_FALSE(tendina->isVisible());
-  GestoTastiera::Invia(elenco, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::processEvents();
+  EscSullElencoAperto(elenco);
   EXPECT_EQ(b->c->Pagine.SchedaCorrente, SCHEDA_COMMUTAZIONE);
   // With the list closed Esc leaves the page, as on every page.
   Premi(elenco, Qt::Key_Escape);
   EXPECT_EQ(b->c->Pagine.SchedaCorrente, SCHEDA_MENU);
+}
+
+TEST_F(TastiPagine, EscSullElencoApertoDiUnaFinestraFlottanteChiudeSoloLElenco) {
+  // Four cylinders: the sequence window shows its first output's list.
+  b->c->Modello.ImpostaValore(BLOCCO_CONFIGURAZIONE, 1, 4);
+  const struct {
+    const char* Nome;
+    int32_t Scheda;
+    IdForm Finestra;
+    const char* Elenco;
+  } casi[] = {
+      {"compensation tables", SCHEDA_COMPENSAZIONI, IdForm::FrmCompensa, "CmbSmagAcc"},
+      {"injection sequence", SCHEDA_SEQUENZA, IdForm::FrmSeqInj, "CmbNInj_0"},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.Nome);
+    F().SelezioneScheda(k.Scheda);
+    QApplication::processEvents();
+    QWidget* finestra = F().Finestra(k.Finestra);
+    ASSERT_NE(finestra, nullptr);
+    ASSERT_TRUE(finestra->isVisible());
+    auto* elenco = finestra->findChild<QComboBox*>(k.Elenco);
+    ASSERT_NE(elenco, nullptr);
+    ASSERT_TRUE(elenco->isVisible());
+    EscSullElencoAperto(elenco);
+    EXPECT_EQ(b->c->Pagine.SchedaCorrente, k.Scheda);
+    EXPECT_TRUE(finestra->isVisible());
+    // With the list closed Esc leaves the window for the home menu (given to the list's
+    // frame: the sequence window's lists take typed text, and keep their keys).
+    Premi(elenco->parentWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(b->c->Pagine.SchedaCorrente, SCHEDA_MENU);
+    EXPECT_FALSE(finestra->isVisible());
+  }
 }

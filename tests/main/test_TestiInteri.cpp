@@ -11,11 +11,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -201,6 +205,7 @@ const Vista VISTE[] = {
     {"Obd", Pagina(SCHEDA_OBD)},
     {"ObdAvanzata", VistaDelPulsante(SCHEDA_OBD, "CMDAdvanced")},
     {"Compensazioni", Pagina(SCHEDA_COMPENSAZIONI, "FrmCompensa")},
+    {"CompensazioniAccelerazione", DalPulsante(SCHEDA_CARBURAZIONE, "CmdAccelera", "FrmCompensa")},
     {"Avanzate", Pagina(SCHEDA_AVANZATE)},
     {"Errori", Pagina(SCHEDA_ERRORI)},
     {"Matrice", Pagina(SCHEDA_MATRICE)},
@@ -224,6 +229,7 @@ const Vista VISTE[] = {
        return &p.f();
      }},
     {"Sensori", Pagina(SCHEDA_SENSORI)},
+    {"SensoriLivello", VistaDelPulsante(SCHEDA_SENSORI, "CMD_SENSORI(0)")},
     {"Carburazione", Pagina(SCHEDA_CARBURAZIONE)},
     {"Gestione", Pagina(SCHEDA_GESTIONE)},
     {"GestioneAvanzata", VistaDelPulsante(SCHEDA_GESTIONE, "CMDAdvanced")},
@@ -332,6 +338,13 @@ class TestiInteri : public testing::TestWithParam<Caso> {
       std::erase_if(coperti, [&](const std::string& r) { return r.ends_with(pannello); });
     }
     EXPECT_TRUE(coperti.empty()) << "covered buttons at the " << dove << ":" << ControlloTesti::Elenco(coperti);
+    const std::vector<std::string> stretti = ControlloTesti::TestiStretti(w);
+    EXPECT_TRUE(stretti.empty()) << "crowded texts at the " << dove << ":" << ControlloTesti::Elenco(stretti);
+    std::vector<std::string> intaccati = ControlloTesti::PannelliIntaccati(w);
+    // The panel shown in front covers what lies under it, corners included.
+    if (const char* davanti = GetParam().V->Davanti)
+      std::erase_if(intaccati, [&](const std::string& r) { return r.starts_with(std::string(davanti) + " ("); });
+    EXPECT_TRUE(intaccati.empty()) << "notched panels at the " << dove << ":" << ControlloTesti::Elenco(intaccati);
     const QString cartella = QString::fromStdString(std::string(GSK_TEST_OUTPUT_DIR) + "/testi_interi");
     QDir().mkpath(cartella);
     std::string nome = NomeCaso({GetParam(), 0});
@@ -373,3 +386,103 @@ TEST_P(TestiInteri, NessunTestoTagliatoNessunPulsanteCoperto) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Viste, TestiInteri, testing::ValuesIn(Casi()), NomeCaso);
+
+namespace {
+
+// A window that draws a white panel with rounded corners on grey, as the pages draw
+// theirs, with controls laid on it.
+class Pannello final : public QWidget {
+ public:
+  Pannello() {
+    resize(240, 200);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(200, 200, 200));
+    setPalette(p);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter g(this);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(Qt::black, 1));
+    g.setBrush(Qt::white);
+    g.drawRoundedRect(QRectF(10.5, 10.5, 200, 160), 30, 30);
+  }
+};
+
+class Verifiche : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char nome[] = "test_main_pagine";
+    static char* argv[] = {nome, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+  }
+};
+
+}  // namespace
+
+// The checks' own faults: a control whose rectangle reaches past the panel's rounded
+// corner while it fills its background as the panel; a caption that touches its box
+// or crowds its button's border. Their near neighbours that are whole pass.
+TEST_F(Verifiche, UnRiquadroOltreLAngoloDelPannelloLoIntacca) {
+  const struct {
+    const char* Caso;
+    QRect Posto;
+    bool Pieno;
+    QColor Colore;
+    bool Intacca;
+  } casi[] = {
+      {"white, at the corner", {14, 14, 100, 60}, true, Qt::white, true},
+      {"white, clear of the corner", {40, 40, 100, 60}, true, Qt::white, false},
+      {"transparent, at the corner", {14, 14, 100, 60}, false, Qt::white, false},
+      {"a box of its own colour, at the corner", {14, 14, 100, 60}, true, QColor(200, 220, 255), false},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.Caso);
+    Pannello finestra;
+    auto* riquadro = new QLabel(&finestra);
+    riquadro->setGeometry(c.Posto);
+    riquadro->setAutoFillBackground(c.Pieno);
+    QPalette p = riquadro->palette();
+    p.setColor(QPalette::Window, c.Colore);
+    riquadro->setPalette(p);
+    finestra.show();
+    QApplication::processEvents();
+    const std::vector<std::string> intaccati = ControlloTesti::PannelliIntaccati(finestra);
+    EXPECT_EQ(!intaccati.empty(), c.Intacca) << ControlloTesti::Elenco(intaccati);
+  }
+}
+
+TEST_F(Verifiche, UnTestoControLaSuaCasellaOIlBordoDelPulsanteEStretto) {
+  for (const int distanza : {0, 1, 6}) {
+    SCOPED_TRACE(distanza);
+    QWidget finestra;
+    finestra.resize(300, 60);
+    auto* etichetta = new QLabel(QStringLiteral("Correction"), &finestra);
+    etichetta->adjustSize();
+    etichetta->move(10, 10);
+    auto* casella = new QLineEdit(QStringLiteral("+ 0 %"), &finestra);
+    casella->setGeometry(etichetta->geometry().right() + 1 + distanza, 8, 80, etichetta->height() + 4);
+    finestra.show();
+    QApplication::processEvents();
+    EXPECT_EQ(ControlloTesti::TestiStretti(finestra).empty(), distanza >= 2)
+        << ControlloTesti::Elenco(ControlloTesti::TestiStretti(finestra));
+  }
+  for (const bool largo : {false, true}) {
+    SCOPED_TRACE(largo);
+    QWidget finestra;
+    finestra.resize(300, 80);
+    auto* pulsante = new QPushButton(QStringLiteral("Extended axis"), &finestra);
+    const int testo = QFontMetrics(pulsante->font()).horizontalAdvance(pulsante->text());
+    // Its text fits the button, but only a wide one keeps the style's margins clear.
+    pulsante->setGeometry(10, 10, testo + (largo ? 20 : 4), 40);
+    finestra.show();
+    QApplication::processEvents();
+    EXPECT_EQ(ControlloTesti::TestiStretti(finestra).empty(), largo)
+        << ControlloTesti::Elenco(ControlloTesti::TestiStretti(finestra));
+    EXPECT_TRUE(ControlloTesti::TestiTagliati(finestra).empty())
+        << ControlloTesti::Elenco(ControlloTesti::TestiTagliati(finestra));
+  }
+}

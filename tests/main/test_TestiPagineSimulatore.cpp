@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ElementiBlocchi/Compensazione.h"
 #include "common/ui/PulsanteGsk.h"
 #include "main/pages/injection/FRM_GSKGestione.h"
 #include "main/shell/FRM_GSKLanguage.h"
@@ -133,6 +134,9 @@ TEST_F(TestiPagineSimulatore, UnValoreFuoriElencoSiVedeComeLoTieneLaCentralina) 
       {SCHEDA_OBD, "CmbTempAdat", std::to_string(b9.back())},                    // adaptation temperature
       {SCHEDA_GESTIONE, "cmbGiriMinimo", std::to_string(m.ByteConfig[6] * 50)},  // idle speed
       {SCHEDA_GESTIONE, "cmbGiriA", std::to_string(m.ByteConfig[7] * 50)},       // up to
+      // the compensation tables window's lean-out threshold (the list holds 1 to 32)
+      {SCHEDA_COMPENSAZIONI, "CmbSmagAcc",
+       std::to_string(m.Valore(BLOCCO_COMP_SMAGRIMENTO, ElementiBlocchi::Compensazione::CHIUSURA))},
   };
   // The petrol page fills its lists from the table file at its load, which the
   // program reads before it and this bench after: filled again here as at start-up.

@@ -1,12 +1,15 @@
 #include "tests/support/ControlloTesti.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGraphicsOpacityEffect>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -19,6 +22,7 @@
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 
 #include "common/ui/PulsanteGsk.h"
 
@@ -28,6 +32,10 @@ namespace {
 
 // Half a pixel each way is rounding, not a cut.
 constexpr int TOLLERANZA = 1;
+// Fewer pixels than these between a label's text and a box beside it: the two touch.
+constexpr int DISTANZA_MINIMA = 2;
+// Two colours this close in each channel are one (the edge of an antialiased shape).
+constexpr int TOLLERANZA_COLORE = 8;
 
 // A text as drawn: its control and its place in the window.
 struct Posato {
@@ -349,11 +357,9 @@ std::vector<const QWidget*> Controlli(const QWidget& finestra) {
   return v;
 }
 
-}  // namespace
-
-std::vector<std::string> TestiTagliati(const QWidget& finestra) {
-  std::vector<std::string> fuori;
-  std::vector<Posato> posati;
+// Every text on screen in finestra checked against its control: the cut ones into
+// fuori, each text drawn with its place into posati.
+void Esamina(const QWidget& finestra, std::vector<std::string>& fuori, std::vector<Posato>& posati) {
   g_posati = &posati;
   g_coperti = &fuori;
   for (const QWidget* w : Controlli(finestra)) {
@@ -388,6 +394,14 @@ std::vector<std::string> TestiTagliati(const QWidget& finestra) {
   }
   g_posati = nullptr;
   g_coperti = nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> TestiTagliati(const QWidget& finestra) {
+  std::vector<std::string> fuori;
+  std::vector<Posato> posati;
+  Esamina(finestra, fuori, posati);
   // Texts of two controls on one another (a control's texts among themselves, the
   // cells of one table, never do).
   for (size_t i = 0; i < posati.size(); ++i) {
@@ -465,6 +479,117 @@ std::vector<std::string> PulsantiCoperti(const QWidget& finestra) {
       coperti.push_back((Nome(*pulsanti[i].first) + " overlaps " + Nome(*pulsanti[j].first)).toStdString());
     }
   return coperti;
+}
+
+std::vector<std::string> TestiStretti(const QWidget& finestra) {
+  std::vector<std::string> stretti;
+  const QWidget& radice = *finestra.window();
+  const std::vector<const QWidget*> controlli = Controlli(finestra);
+  // A push button draws its caption inside its frame and its margin: closer to its
+  // edges, the letters touch or cross the border the style draws.
+  for (const QWidget* w : controlli) {
+    const auto* b = qobject_cast<const QPushButton*>(w);
+    if (!b || b->text().trimmed().isEmpty()) continue;
+    const QStyle& stile = *b->style();
+    const int margine = stile.pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) / 2 +
+                        stile.pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+    QRect area = b->rect().adjusted(margine, margine, -margine, -margine);
+    if (!b->icon().isNull()) area.setLeft(area.left() + b->iconSize().width() + 4);
+    const QFontMetrics fm(b->font());
+    const int serve = LarghezzaRighe(fm, b->text());
+    const int alto = fm.lineSpacing() * static_cast<int>(Righe(b->text()).size()) - (fm.lineSpacing() - fm.height());
+    if (serve > area.width() + TOLLERANZA)
+      stretti.push_back(Riga(*b, b->text(), serve, area.width()));
+    else if (alto > area.height() + TOLLERANZA)
+      stretti.push_back(Riga(*b, b->text(), alto, area.height(), "px high"));
+  }
+  // A label's text and a box beside it on its row: the text reads as part of the box.
+  std::vector<std::string> fuori;
+  std::vector<Posato> posati;
+  Esamina(finestra, fuori, posati);
+  std::vector<const QWidget*> caselle;
+  for (const QWidget* w : controlli) {
+    const bool casella = (qobject_cast<const QLineEdit*>(w) && !qobject_cast<const QComboBox*>(w->parentWidget())) ||
+                         qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+                         qobject_cast<const QPushButton*>(w) || qobject_cast<const PulsanteGsk*>(w);
+    if (casella) caselle.push_back(w);
+  }
+  for (const Posato& t : posati) {
+    if (!qobject_cast<const QLabel*>(t.Controllo)) continue;
+    for (const QWidget* c : caselle) {
+      if (c == t.Controllo || c->isAncestorOf(t.Controllo) || t.Controllo->isAncestorOf(c)) continue;
+      const QRect v = Visibile(*c, true);
+      if (v.isEmpty()) continue;
+      const QRect r(c->mapTo(&radice, v.topLeft()), v.size());
+      // On the same row: most of the letters' height beside the box.
+      const int comune = std::min(r.bottom(), t.Posto.bottom()) - std::max(r.top(), t.Posto.top()) + 1;
+      if (comune * 2 < t.Posto.height()) continue;
+      const int distanza = r.left() > t.Posto.center().x() ? r.left() - t.Posto.right() - 1
+                                                           : t.Posto.left() - r.right() - 1;
+      // (a box far into the text's row is not beside it: a panel in front, another
+      // column of the window)
+      if (distanza >= DISTANZA_MINIMA || distanza < -DISTANZA_MINIMA) continue;
+      QString testo = t.Testo;
+      testo.replace('\n', "\\n");
+      stretti.push_back(
+          (Nome(*t.Controllo) + ": '" + testo + "' against " + Nome(*c) + " (" + QString::number(distanza) + " px)")
+              .toStdString());
+    }
+  }
+  return stretti;
+}
+
+std::vector<std::string> PannelliIntaccati(const QWidget& finestra) {
+  std::vector<std::string> intaccati;
+  QWidget& radice = *const_cast<QWidget&>(finestra).window();
+  auto simili = [](const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) <= TOLLERANZA_COLORE && std::abs(a.green() - b.green()) <= TOLLERANZA_COLORE &&
+           std::abs(a.blue() - b.blue()) <= TOLLERANZA_COLORE;
+  };
+  for (const QWidget* c : Controlli(finestra)) {
+    if (c->isWindow() || !c->autoFillBackground() || c->graphicsEffect()) continue;
+    // A scroll area's view is the area's own inside.
+    if (const auto* area = qobject_cast<const QAbstractScrollArea*>(c->parentWidget()); area && area->viewport() == c)
+      continue;
+    auto& w = const_cast<QWidget&>(*c);
+    const QRect mostrato = Visibile(w, true);
+    if (mostrato.width() < 3 || mostrato.height() < 3) continue;
+    const QRect posto(w.mapTo(&radice, mostrato.topLeft()), mostrato.size());
+    // What the window shows there, and what lies behind the control: the window drawn
+    // there with the control and its children left out.
+    auto disegno = [&] {
+      QImage i(posto.size(), QImage::Format_ARGB32);
+      i.fill(Qt::transparent);
+      radice.render(&i, QPoint(), QRegion(posto));
+      return i;
+    };
+    const QImage davanti = disegno();
+    auto* velo = new QGraphicsOpacityEffect(&w);
+    velo->setOpacity(0);
+    w.setGraphicsEffect(velo);
+    const QImage dietro = disegno();
+    w.setGraphicsEffect(nullptr);
+    // Only a control that means to be part of the panel under it: its own background
+    // is the panel's colour where its middle lies.
+    const QColor proprio = w.palette().color(w.backgroundRole());
+    if (!simili(dietro.pixelColor(dietro.rect().center()), proprio)) continue;
+    const QRect d = dietro.rect().adjusted(TOLLERANZA, TOLLERANZA, -TOLLERANZA, -TOLLERANZA);
+    const struct {
+      QPoint Punto;
+      const char* Nome;
+    } angoli[] = {{d.topLeft(), "top left"},
+                  {d.topRight(), "top right"},
+                  {d.bottomLeft(), "bottom left"},
+                  {d.bottomRight(), "bottom right"}};
+    for (const auto& a : angoli) {
+      // A corner the window cuts off is not the panel's.
+      if (!Visibile(w).contains(a.Punto + mostrato.topLeft())) continue;
+      // (a corner that another control in front of it hides shows that one)
+      if (!simili(davanti.pixelColor(a.Punto), proprio) || simili(dietro.pixelColor(a.Punto), proprio)) continue;
+      intaccati.push_back((Nome(w) + " notches the panel under it at its " + a.Nome + " corner").toStdString());
+    }
+  }
+  return intaccati;
 }
 
 void ClicAlCentro(QWidget& controllo) {

@@ -27,6 +27,18 @@ std::vector<std::string> TestiTagliati(const QWidget& finestra);
 // another: "<button> overlaps <button>".
 std::vector<std::string> PulsantiCoperti(const QWidget& finestra);
 
+// One line per text on screen in finestra that is whole but crowds its border: a push
+// button's caption closer to its edges than the style's button margin ("<button>:
+// '<text>' needs <n> px, has <m> px"), and a label's text closer than a few pixels to
+// a box, list or button beside it on its row ("<label>: '<text>' against <control>").
+std::vector<std::string> TestiStretti(const QWidget& finestra);
+
+// One line per control on screen in finestra that fills its background with the colour
+// of the panel it lies on and whose corner reaches past that panel's outline, so that
+// its rectangle notches the panel's rounded corner or its border: "<control> notches
+// the panel under it at its <corner> corner".
+std::vector<std::string> PannelliIntaccati(const QWidget& finestra);
+
 // A press and a release of the left mouse button at the control's centre, given to
 // its window as the window system gives them, so that they reach whatever control
 // lies there.

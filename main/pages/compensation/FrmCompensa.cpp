@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHideEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -38,6 +37,7 @@
 #include "main/link/BloccoEcu.h"
 #include "main/link/ServiziModulo.h"
 #include "main/pages/shared/FrmEnterValue.h"
+#include "main/pages/shared/ModElenchi.h"
 #include "main/session/DatiConnessione.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/ModLingue.h"
@@ -300,12 +300,13 @@ void FrmCompensa::CreaControlli() {
     Twips::Posiziona(*b, l, t, w, 285);
     return b;
   };
-  LBL_Correzione = etichetta(PctSlider, "LBL_Correzione", 60, 480, 1320, 375);
-  TXT_Correzione = testo(PctSlider, "TXT_Correzione", 1400, 450, 960);
-  HSC_Correzione = barra(PctSlider, "HSC_Correzione", 2420, 510, 2760, -30, 30, 0);
-  LBL_Permanenza = etichetta(PctSlider, "LBL_Permanenza", 5340, 480, 1560, 375);
-  TXT_Permanenza = testo(PctSlider, "TXT_Permanenza", 6920, 450, 720);
-  HSC_Permanenza = barra(PctSlider, "HSC_Permanenza", 7700, 510, 2880, 1, 32, 5);
+  // Each caption keeps a few pixels clear of its box.
+  LBL_Correzione = etichetta(PctSlider, "LBL_Correzione", 60, 480, 1500, 375);
+  TXT_Correzione = testo(PctSlider, "TXT_Correzione", 1590, 450, 960);
+  HSC_Correzione = barra(PctSlider, "HSC_Correzione", 2610, 510, 2580, -30, 30, 0);
+  LBL_Permanenza = etichetta(PctSlider, "LBL_Permanenza", 5340, 480, 1680, 375);
+  TXT_Permanenza = testo(PctSlider, "TXT_Permanenza", 7050, 450, 720);
+  HSC_Permanenza = barra(PctSlider, "HSC_Permanenza", 7830, 510, 2790, 1, 32, 5);
   TXT_Permanenza->setText("5");
   PctSlider->hide();
   connect(HSC_Correzione, &QScrollBar::valueChanged, this, [this] { HSC_Correzione_Change(); });
@@ -459,13 +460,11 @@ void FrmCompensa::Form_QueryUnload(int16_t& Cancel, int16_t UnloadMode) {
   amb_.AbilitaDisabilitaForm(true);
 }
 
-void FrmCompensa::keyReleaseEvent(QKeyEvent* evento) {
-  if (evento->key() == Qt::Key_Escape && !evento->isAutoRepeat()) {
-    // Esc unloads the page (it loads again on the next opening) and opens the home menu.
-    RegolazioneInCorso = false;
-    scaricata_ = true;
-  }
-  FinestraFlottante::keyReleaseEvent(evento);
+void FrmCompensa::TastoEsc() {
+  // Esc unloads the page (it loads again on the next opening) and opens the home menu.
+  RegolazioneInCorso = false;
+  scaricata_ = true;
+  FinestraFlottante::TastoEsc();
 }
 
 void FrmCompensa::hideEvent(QHideEvent* evento) {
@@ -592,15 +591,17 @@ void FrmCompensa::ScriviPagina(const StatoCompensazioni& stato) {
         Griglie[i]->ImpostaTesto(r, col, stato.Griglie[i].Celle[static_cast<size_t>(r)][static_cast<size_t>(col)]);
 }
 
-void FrmCompensa::SelezionaSogliaSmagrimento(int32_t soglia, bool almeno) {
-  CmbSmagAcc->setCurrentIndex(-1);
+void FrmCompensa::SelezionaSogliaSmagrimento(int32_t soglia) {
   for (int k = 0; k < CmbSmagAcc->count(); ++k) {
     const auto v = ValoreVoce(*CmbSmagAcc, k);
-    if (v && (almeno ? *v >= soglia : *v == soglia)) {
+    if (v && *v == soglia) {
       CmbSmagAcc->setCurrentIndex(k);
-      break;
+      return;
     }
   }
+  // A threshold the list lacks (the shipped calibration holds 0): no entry chosen, so
+  // that the table's writes keep the ECU's own.
+  ModElenchi::MostraFuoriElenco(*CmbSmagAcc, QString::number(soglia));
 }
 
 void FrmCompensa::AggiornaTabelledaVettori() {
@@ -617,7 +618,8 @@ void FrmCompensa::AggiornaTabelledaVettori() {
   for (size_t i = 0; i < 5; ++i) Abilitazioni[i]->setChecked(stato.Abilitata[i]);
   // The MultiAir table exists only with the new firmware: its box writes nothing otherwise.
   ChkGrdMultiAir->setEnabled(amb_.Globali.FwNuovoHw3);
-  EseguiOSalta([&] { SelezionaSogliaSmagrimento(m.Valore(BLOCCO_COMP_SMAGRIMENTO, Compensazione::CHIUSURA), false); });
+  const int32_t soglia = m.Valore(BLOCCO_COMP_SMAGRIMENTO, Compensazione::CHIUSURA);
+  EseguiOSalta([&] { SelezionaSogliaSmagrimento(soglia); });
   EseguiOSalta([&] {
     const bool soglie = (m.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::FLAG) & Configurazione::BIT_MULTIAIR_2) != 0 &&
                         (amb_.Globali.FamigliaEcu == FAMIGLIA_HW3 || amb_.Globali.FamigliaEcu == FAMIGLIA_HW5) &&
@@ -634,6 +636,8 @@ void FrmCompensa::AggiornaTabelledaVettori() {
         break;
       }
     }
+    // A threshold above every entry: shown as the ECU holds it.
+    if (CmbRpmSoh->currentIndex() < 0) ModElenchi::MostraFuoriElenco(*CmbRpmSoh, QString::number(giri));
     cmbVacSoh->setCurrentIndex(-1);
     for (int k = 0; k < cmbVacSoh->count(); ++k) {
       const auto v = ValoreVoce(*cmbVacSoh, k);
@@ -642,10 +646,15 @@ void FrmCompensa::AggiornaTabelledaVettori() {
         break;
       }
     }
+    if (cmbVacSoh->currentIndex() < 0)
+      ModElenchi::MostraFuoriElenco(
+          *cmbVacSoh, TestoQt::DaByte(Numeri::TestoBreve(vuoto / 1000.0, ModGlobFunct::SeparatoreDecimale())));
   });
   HSC_Correzione->setValue(std::clamp(m.Valore(BLOCCO_COMP_SMAGRIMENTO, Compensazione::CORREZIONE_ULTIMA),
                                       HSC_Correzione->minimum(), HSC_Correzione->maximum()));
-  if (CmbSmagAcc->currentIndex() >= 0) HSC_Permanenza->setValue(CmbSmagAcc->currentIndex() + 1);
+  HSC_Permanenza->setValue(CmbSmagAcc->currentIndex() >= 0
+                               ? CmbSmagAcc->currentIndex() + 1
+                               : std::clamp(soglia, HSC_Permanenza->minimum(), HSC_Permanenza->maximum()));
   SldBadBit->setValue(std::clamp(m.Valore(BLOCCO_CONFIGURAZIONE, Configurazione::SENSIBILITA), SldBadBit->minimum(),
                                  SldBadBit->maximum()));
   // The bars' texts show the bars' values also when the fill left them where they were.
@@ -891,6 +900,18 @@ void FrmCompensa::RimettiPermanenza() {
                          ? CmbSmagAcc->currentIndex() + 1
                          : std::clamp(soglia, HSC_Permanenza->minimum(), HSC_Permanenza->maximum());
   HSC_Permanenza->setValue(valore);
+  MostraPermanenza();
+}
+
+void FrmCompensa::MostraPermanenza() {
+  // No entry chosen: the block's threshold lies beyond the bar (which stands at its
+  // nearest end), and its box shows it as the ECU holds it, greyed.
+  const int32_t soglia = amb_.Modello.Valore(BLOCCO_COMP_SMAGRIMENTO, Compensazione::CHIUSURA);
+  if (CmbSmagAcc->currentIndex() < 0 && (soglia < HSC_Permanenza->minimum() || soglia > HSC_Permanenza->maximum())) {
+    TXT_Permanenza->clear();
+    TXT_Permanenza->setPlaceholderText(QString::number(soglia));
+    return;
+  }
   TXT_Permanenza->setText(QString::number(HSC_Permanenza->value()));
 }
 
@@ -900,8 +921,11 @@ void FrmCompensa::CmbSmagAcc_Click() {
   const bool rifiutato = Rifiutato();
   if (!vivo) return;
   if (rifiutato) {
+    // The threshold goes back to what the block holds, shown as the fill shows it: a
+    // value the list lacks stays no entry, never the next entry above it, which the
+    // next write of the table would send.
     AggiornamentoInCorso = -1;
-    SelezionaSogliaSmagrimento(amb_.Modello.Valore(BLOCCO_COMP_SMAGRIMENTO, Compensazione::CHIUSURA), true);
+    SelezionaSogliaSmagrimento(amb_.Modello.Valore(BLOCCO_COMP_SMAGRIMENTO, Compensazione::CHIUSURA));
     RimettiPermanenza();
     AggiornamentoInCorso = 0;
     return;
@@ -993,6 +1017,6 @@ void FrmCompensa::HSC_Permanenza_Change() {
     CmbSmagAcc->setCurrentIndex(HSC_Permanenza->value() - 1);
     CmbSmagAcc_Click();
   }
-  TXT_Permanenza->setText(QString::number(HSC_Permanenza->value()));
+  MostraPermanenza();
   HSC_Permanenza->setEnabled(true);
 }

@@ -142,7 +142,7 @@ class FrmCompensa final : public FinestraFlottante {
  protected:
   void hideEvent(QHideEvent* evento) override;
   void changeEvent(QEvent* evento) override;
-  void keyReleaseEvent(QKeyEvent* evento) override;
+  void TastoEsc() override;
   bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
  private:
@@ -160,8 +160,10 @@ class FrmCompensa final : public FinestraFlottante {
   void RegolaCella(int32_t numero, int codice, int shift);
   void ValoreDaDialogo(int32_t numero);
   void PosizionaMarcatore(QLabel* marcatore, GrigliaFlex* griglia, int32_t punto);
-  void SelezionaSogliaSmagrimento(int32_t soglia, bool almeno);
+  void SelezionaSogliaSmagrimento(int32_t soglia);
   void RimettiPermanenza();
+  // TXT_Permanenza: the bar's value, or the block's threshold beyond the bar, greyed.
+  void MostraPermanenza();
   int32_t SogliaSelezionata() const;
   int32_t NumeroGriglia(const QObject* griglia) const;
 

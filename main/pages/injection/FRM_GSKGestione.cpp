@@ -22,6 +22,7 @@
 #include "common/ui/Sfondo.h"
 #include "common/ui/Twips.h"
 #include "main/link/ComandiPendenti.h"
+#include "main/pages/shared/ModElenchi.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/ModLingue.h"
 
@@ -458,14 +459,8 @@ std::string FRM_GSKGestione::VoceScelta(const QComboBox* combo) const {
 
 void FRM_GSKGestione::Seleziona(QComboBox* combo, int indice, const std::string* testo) {
   combo->setCurrentIndex(indice);
-  if (indice < 0 && testo) {
-    // A value the list lacks: shown as the ECU holds it (a list without an edit box
-    // shows it greyed, as no entry of its own).
-    if (combo->isEditable())
-      combo->setEditText(ModLingue::TestoSchermo(amb_.Lingue.Font, *testo));
-    else
-      combo->setPlaceholderText(ModLingue::TestoSchermo(amb_.Lingue.Font, *testo));
-  }
+  // A value the list lacks: shown as the ECU holds it.
+  if (indice < 0 && testo) ModElenchi::MostraFuoriElenco(*combo, ModLingue::TestoSchermo(amb_.Lingue.Font, *testo));
 }
 
 void FRM_GSKGestione::Marca(std::array<PulsanteGsk*, 3>& gruppo, int& marca, int scelta) {

@@ -2,22 +2,26 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
+#include <cstdlib>
 
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
-#include "common/ui/TestoQt.h"
 #include "common/ui/Colori.h"
+#include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "main/link/ComandiPendenti.h"
 #include "main/link/MemorieEcu.h"
 #include "main/link/ModelloEcu.h"
 #include "main/link/TrasferimentiEcu.h"
+#include "main/pages/shared/ModElenchi.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/CaricaConfigurazione.h"
 #include "main/startup/FileTabelle.h"
@@ -34,6 +38,24 @@ constexpr uint32_t SFONDO = 0x00FAD5C7;
 constexpr uint32_t VERDE = 0x0000FF00;
 // Entry of the section for an OK that finds a command still pending.
 constexpr int VOCE_COMANDO_IN_CORSO = 17;
+
+// A caption wider than its button inside the style's margins breaks at the blank
+// nearest its middle.
+void DueRighe(QPushButton& b) {
+  const QString testo = b.text();
+  const QStyle& stile = *b.style();
+  const int margine = stile.pixelMetric(QStyle::PM_ButtonMargin, nullptr, &b) / 2 +
+                      stile.pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &b);
+  if (QFontMetrics(b.font()).horizontalAdvance(testo) <= b.width() - 2 * margine) return;
+  const qsizetype mezzo = testo.size() / 2;
+  qsizetype taglio = -1;
+  for (qsizetype i = 0; i < testo.size(); ++i)
+    if (testo[i] == ' ' && (taglio < 0 || std::abs(i - mezzo) < std::abs(taglio - mezzo))) taglio = i;
+  if (taglio < 0) return;
+  QString righe = testo;
+  righe[taglio] = '\n';
+  b.setText(righe);
+}
 
 }  // namespace
 
@@ -207,6 +229,8 @@ void FrmChangeAxis::CaricaLingua() {
   CmdReducto[0]->setText(t(15));
   CmdReducto[1]->setText(t(16));
   ModMain::ApplicaFontForm(*this, c_.Lingue.Font.Charset, c_.Lingue.Font.Nome);
+  // The preset buttons are tall: a caption their width cannot hold takes two lines.
+  for (QPushButton* b : CmdReducto) DueRighe(*b);
 }
 
 void FrmChangeAxis::InizializzaDati() {
@@ -222,9 +246,16 @@ void FrmChangeAxis::MostraGriglia() {
 void FrmChangeAxis::CaricaComboAssi() {
   inRiempimento_ = true;
   for (int k = 0; k < NUMERO_COMBO_ASSI; ++k) {
-    CmbRPM[k]->setCurrentIndex(ModAssi::TrovaValoreRpm(c_.Memorie.AsseRpm[ModAssi::PuntatoriRpm[k]], elencoRpm_));
-    CmbTINJ[k]->setCurrentIndex(
-        ModAssi::TrovaValoreTnj(c_.Memorie.AsseTempoInj[ModAssi::PuntatoriTinj[k]], elencoTinj_, Separatore()));
+    const uint8_t giri = c_.Memorie.AsseRpm[ModAssi::PuntatoriRpm[k]];
+    const uint8_t tempo = c_.Memorie.AsseTempoInj[ModAssi::PuntatoriTinj[k]];
+    CmbRPM[k]->setCurrentIndex(ModAssi::TrovaValoreRpm(giri, elencoRpm_));
+    CmbTINJ[k]->setCurrentIndex(ModAssi::TrovaValoreTnj(tempo, elencoTinj_, Separatore()));
+    // A breakpoint beyond the list's ends (the marker's 8064 rpm): shown as it stands.
+    if (CmbRPM[k]->currentIndex() < 0)
+      ModElenchi::MostraFuoriElenco(*CmbRPM[k], QString::fromStdString(ModAssi::TestoGiri(giri * 64.0)));
+    if (CmbTINJ[k]->currentIndex() < 0)
+      ModElenchi::MostraFuoriElenco(*CmbTINJ[k],
+                                    TestoQt::DaByte(ModAssi::TestoTempo(tempo * 128.0 / 1000.0, Separatore())));
   }
   inRiempimento_ = false;
 }

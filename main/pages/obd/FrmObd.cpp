@@ -38,6 +38,7 @@
 #include "main/link/ModelloEcu.h"
 #include "main/link/ServiziModulo.h"
 #include "main/link/VersioneRichiesta.h"
+#include "main/pages/shared/ModElenchi.h"
 #include "main/startup/ApplicaFont.h"
 #include "main/startup/ModLingue.h"
 #include "main/startup/ServiziConfigurazioneEcu.h"
@@ -163,7 +164,8 @@ void FrmObd::CreaControlli() {
 
   // Upper right: the live read-outs.
   LabOBDStatusConnection = Etichetta("LabOBDStatusConnection", 4800, 240, 2400, 315);
-  LblNumEcuObdDIDA = Etichetta("LblNumEcuObdDIDA", 4800, 600, 2400, 315);
+  // (a step right of the protocol list that ends at the column, not touching it)
+  LblNumEcuObdDIDA = Etichetta("LblNumEcuObdDIDA", 4860, 600, 2340, 315);
   LabOBDStatusConnection->hide();  // the engine ECU line says it all
   LblNumEcuObd = Etichetta("LblNumEcuObd", 7260, 240, 2500, 660);
   LblStatusB1 = Etichetta("LblStatusB1", 7260, 960, 1200, 315);
@@ -928,10 +930,10 @@ void FrmObd::PrimaVoce(QComboBox& combo, double v, int da, double fattore, bool 
       return;
     }
   }
-  // A value the list lacks: shown as the ECU holds it, greyed, as no entry of its own.
+  // A value the list lacks: shown as the ECU holds it.
   if (da == 0 && combo.currentIndex() < 0)
-    combo.setPlaceholderText(
-        QString::fromStdString(Numeri::TestoBreve(fattore == 1 ? v : v / fattore, ModGlobFunct::SeparatoreDecimale())));
+    ModElenchi::MostraFuoriElenco(combo, QString::fromStdString(Numeri::TestoBreve(
+                                             fattore == 1 ? v : v / fattore, ModGlobFunct::SeparatoreDecimale())));
 }
 
 void FrmObd::ColoraMil(uint32_t colore) {

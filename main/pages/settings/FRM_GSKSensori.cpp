@@ -161,7 +161,10 @@ void FRM_GSKSensori::CreaControlli() {
     auto* q = new QFrame(this);
     q->setObjectName(nome);
     q->setFrameShape(QFrame::NoFrame);
+    // White as the panel they stand on, which they let show through: their
+    // rectangles never notch its rounded corners.
     Sfondo::Imposta(*q, 0xFFFFFF, true);
+    q->setAutoFillBackground(false);
     scala_.Aggiungi(*q, 6420, 720, 5295, 5505);
     return q;
   };

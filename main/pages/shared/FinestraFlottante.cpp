@@ -1,7 +1,6 @@
 #include "main/pages/shared/FinestraFlottante.h"
 
 #include <QHideEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QToolButton>
@@ -87,14 +86,9 @@ void FinestraFlottante::resizeEvent(QResizeEvent* evento) {
   FormPagina::resizeEvent(evento);
 }
 
-void FinestraFlottante::keyReleaseEvent(QKeyEvent* evento) {
-  if (evento->key() == Qt::Key_Escape) {
-    principale_.AbilitaDisabilitaForm(true);
-    principale_.SelezioneScheda(SCHEDA_MENU);
-    evento->accept();
-    return;
-  }
-  QWidget::keyReleaseEvent(evento);
+void FinestraFlottante::TastoEsc() {
+  principale_.AbilitaDisabilitaForm(true);
+  principale_.SelezioneScheda(SCHEDA_MENU);
 }
 
 void FinestraFlottante::showEvent(QShowEvent* evento) {

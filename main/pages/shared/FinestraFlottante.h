@@ -5,7 +5,8 @@
 // area laid out in twips. The close box asks the form's Form_QueryUnload as a
 // user's close; the main window's unload asks it as the program's. Shown, it runs
 // the form's Form_Activate; Esc enables the pages behind it and goes to the home
-// menu; however it is left (a page change asked by the session as well as the close
+// menu (an Esc that closes an open list of the window closes the list only, as on
+// the pages); however it is left (a page change asked by the session as well as the close
 // box or Esc), the pages behind it never stay disabled. While shown it is registered
 // with the page registry, so that it hears BloccoAggiornato as the open page does.
 
@@ -59,7 +60,7 @@ class FinestraFlottante : public FormPagina {
  protected:
   FinestraFlottante(const AmbientePagina& ambiente, QWidget* parent, const char* nome, uint32_t coloreSfondo);
   void resizeEvent(QResizeEvent* evento) override;
-  void keyReleaseEvent(QKeyEvent* evento) override;
+  void TastoEsc() override;
   void showEvent(QShowEvent* evento) override;
   void hideEvent(QHideEvent* evento) override;
 

@@ -52,7 +52,8 @@ TEST(FrmChangeAxis, MostraGliAssiECaptionDalDizionario) {
   EXPECT_EQ(Testo(f.windowTitle()), "Modifica assi della mappa");
   EXPECT_EQ(Testo(f.CmdOk->text()), "OK");
   EXPECT_EQ(Testo(f.CmdDefault->text()), "Assi di default");
-  EXPECT_EQ(Testo(f.CmdReducto[1]->text()), "Asse tempi ridotto");
+  // (on two lines where the button's width cannot hold it on one)
+  EXPECT_EQ(Testo(f.CmdReducto[1]->text().replace('\n', ' ')), "Asse tempi ridotto");
   EXPECT_EQ(Testo(f.MSFGAssi->horizontalHeaderItem(1)->text()), "Giri (rpm)");
   EXPECT_TRUE(f.ChkMarcatore->isChecked());
   struct {
@@ -64,12 +65,14 @@ TEST(FrmChangeAxis, MostraGliAssiECaptionDalDizionario) {
     EXPECT_EQ(f.Griglia()[c.riga][c.colonna], c.testo) << c.riga << "/" << c.colonna;
     EXPECT_EQ(Testo(f.MSFGAssi->item(c.riga - 1, c.colonna)->text()), c.testo);
   }
-  // Key combos: index 1 (512 rpm) selects 500; index 23 (marker, 8064) leaves it blank;
-  // time index 22 (22.784 ms) is past the list.
+  // Key combos: index 1 (512 rpm) selects 500; index 23 (marker, 8064) and time index
+  // 22 (22.784 ms) lie past their lists: no entry, the breakpoint shown as it stands.
   EXPECT_EQ(f.CmbRPM[0]->currentIndex(), 0);
   EXPECT_EQ(f.CmbRPM[11]->currentIndex(), -1);
+  EXPECT_EQ(Testo(f.CmbRPM[11]->placeholderText()), "8064");
   EXPECT_EQ(f.CmbTINJ[0]->currentIndex(), 0);
   EXPECT_EQ(f.CmbTINJ[11]->currentIndex(), -1);
+  EXPECT_EQ(Testo(f.CmbTINJ[11]->placeholderText()), "22,784");
   EXPECT_TRUE(f.CmdReducto[0]->isEnabled());  // the shipped table file has both presets
   EXPECT_TRUE(f.CmdReducto[1]->isEnabled());
 
