@@ -3,9 +3,9 @@
 // real bridge to the simulated ECU, whose reducer temperature changes all the time.
 // The installer's click or key comes through the window system, also while the main
 // loop's tick waits for a reply; the dialog it opens (once) lets the exchanges with
-// the ECU and the live strip go on at their own pace. The small map window's file
-// dialog never opens inside the main loop's tick; the port search's stop, inside it,
-// is served at once.
+// the ECU and the live strip go on at their own pace, and Esc in the axis editor
+// closes the editor alone. The small map window's file dialog never opens inside the
+// main loop's tick; the port search's stop, inside it, is served at once.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -299,6 +299,34 @@ TEST_F(DialoghiCicloSimulatore, DietroIDialoghiIlCicloEIlCruscottoVannoAvanti) {
     EXPECT_EQ(K().SlotComandoPendente, 0);
   }
   Messaggi::ImpostaServizio(&p->b.messaggi);
+}
+
+// Esc in the axis editor, pressed and released as on a keyboard: the editor closes
+// and the page stays (the focus back on the main window as the editor goes), whether
+// the editor opened from a click served at once or from one that came while the tick
+// waited for a reply.
+TEST_F(DialoghiCicloSimulatore, EscNellEditorDegliAssiChiudeSoloLEditor) {
+  auto* carburazione = dynamic_cast<FRM_GSKCarburazione*>(F().Form(IdForm::FRM_GSKCarburazione));
+  ASSERT_NE(carburazione, nullptr);
+  for (bool nelTick : {false, true}) {
+    SCOPED_TRACE(nelTick ? "opened from a tick" : "opened at once");
+    F().SelezioneScheda(SCHEDA_CARBURAZIONE);
+    QApplication::processEvents();
+    Ritmo r;
+    const int aperture = MisuraDietro(
+        "FrmChangeAxis",
+        [&] {
+          if (nelTick)
+            DentroUnaRisposta([&] { IngressoSistema::Clic(*carburazione->CmdChgAxis); });
+          else
+            ControlloTesti::ClicAlCentro(*carburazione->CmdChgAxis);
+        },
+        [](QWidget&) { IngressoSistema::Tasto(Qt::Key_Escape, 80); }, r);
+    EXPECT_EQ(aperture, 1);
+    GiraFinche([] { return false; }, 300);
+    EXPECT_EQ(C().Pagine.SchedaCorrente, SCHEDA_CARBURAZIONE);
+    EXPECT_TRUE(carburazione->isVisible());
+  }
 }
 
 // The small map window's Save: its file dialog (answered here, cancelled) is asked from
