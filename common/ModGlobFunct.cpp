@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "common/Numeri.h"
 #include "common/PompaMessaggi.h"
@@ -77,6 +78,22 @@ std::unique_ptr<AttesaIngresso> PompaMessaggi::CreaAttesaIngresso(int descrittor
 namespace Pompa {
 PompaMessaggi* Attuale() { return g_pompa; }
 void Imposta(PompaMessaggi* pompa) { g_pompa = pompa; }
+
+TrattieniIngresso::TrattieniIngresso() : pompa_(g_pompa) {
+  if (pompa_) pompa_->IniziaTrattenuta();
+}
+TrattieniIngresso::~TrattieniIngresso() {
+  if (pompa_) pompa_->FinisciTrattenuta();
+}
+
+bool IngressoTrattenuto() { return g_pompa && g_pompa->InTrattenuta(); }
+
+void AFineTrattenuta(std::function<void()> chiamata) {
+  if (g_pompa)
+    g_pompa->AFineTrattenuta(std::move(chiamata));
+  else
+    chiamata();
+}
 }  // namespace Pompa
 
 namespace ModGlobFunct {

@@ -3,6 +3,7 @@
 // runs its event loop; without one, a wait only sleeps.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // A wait for one descriptor that keeps window messages flowing, made once and kept
@@ -37,10 +38,42 @@ class PompaMessaggi {
   // Paints what the windows have pending, and nothing else: no input, no timer, no
   // other event (for a wait that must not let anything else run).
   virtual void Ridisegna() {}
+
+  // The user's input held back (see Pompa::TrattieniIngresso): a hold begins, one
+  // ends (they nest), whether one is on. A pump without windows holds nothing.
+  virtual void IniziaTrattenuta() {}
+  virtual void FinisciTrattenuta() {}
+  virtual bool InTrattenuta() const { return false; }
+  // Runs the call from the event loop once no hold is on, after the input held back
+  // before it; without a hold on, at the event loop's next turn. A pump without
+  // windows runs it at once.
+  virtual void AFineTrattenuta(std::function<void()> chiamata) { chiamata(); }
 };
 
 namespace Pompa {
 // The program's pump; nullptr (the default) means no events to keep flowing.
 PompaMessaggi* Attuale();
 void Imposta(PompaMessaggi* pompa);
+
+// For its lifetime the waits serve no input of the user: a click, a key or the wheel
+// that comes meanwhile is kept and served, in its order, from the event loop once the
+// last hold is over, so nothing it opens opens inside the hold. The windows that open
+// while a hold is on (its own message boxes and dialogs) and the controls marked to be
+// served inside it get their input at once. Timers and repaints go on. An exchange
+// with the ECU and the main loop's tick hold the input so.
+class TrattieniIngresso {
+ public:
+  TrattieniIngresso();
+  ~TrattieniIngresso();
+  TrattieniIngresso(const TrattieniIngresso&) = delete;
+  TrattieniIngresso& operator=(const TrattieniIngresso&) = delete;
+
+ private:
+  PompaMessaggi* pompa_;
+};
+
+// True while a hold is on.
+bool IngressoTrattenuto();
+// The pump's AFineTrattenuta; without a pump, at once.
+void AFineTrattenuta(std::function<void()> chiamata);
 }  // namespace Pompa

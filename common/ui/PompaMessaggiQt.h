@@ -6,8 +6,18 @@
 // fires (one timer for each level of waits inside waits, made the first time that
 // level is reached and kept), or, for a kept descriptor wait (CreaAttesaIngresso), until
 // that wait's own notifier or timer fires.
+//
+// The user's input held back (Pompa::TrattieniIngresso): the mouse, the wheel, the keys
+// and the shortcuts the window system brings to a window are kept while a hold is on,
+// and given to the same window, in order, one at a time from the event loop once the
+// last hold is over; the next one waits behind a dialog the previous one opened, in that
+// dialog's own loop. So the installer's click is served as it would have been right
+// after the hold, through the same window (a window that a dialog opened meanwhile now
+// blocks gets none). Served at once: the windows shown while the hold is on, and the
+// controls marked with ServitoInTrattenuta.
 
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,6 +25,7 @@
 
 class QSocketNotifier;
 class QTimer;
+class QWidget;
 
 class PompaMessaggiQt final : public PompaMessaggi {
  public:
@@ -27,10 +38,25 @@ class PompaMessaggiQt final : public PompaMessaggi {
   // The widgets' pending update requests are delivered.
   void Ridisegna() override;
 
+  void IniziaTrattenuta() override;
+  void FinisciTrattenuta() override;
+  bool InTrattenuta() const override;
+  void AFineTrattenuta(std::function<void()> chiamata) override;
+
+  // The control, and all it holds, gets its input also while a hold is on (a hold's
+  // own control, such as the stop of a search that runs inside it).
+  static void ServitoInTrattenuta(QWidget& controllo);
+  // The timer's ticks that come while a hold is on wait for its end, where it ticks
+  // once however many came (a timer whose handler may open a window).
+  static void ScattaFuoriTrattenuta(QTimer& timer);
+
  private:
   struct Livello;
+  class Custode;
+  Custode* CustodeAttivo();
   std::vector<std::unique_ptr<Livello>> livelli_;
   size_t profondita_ = 0;
+  std::unique_ptr<Custode> custode_;
 };
 
 // A kept wait on one descriptor: a read notifier and a deadline timer, both made once.

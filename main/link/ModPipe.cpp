@@ -155,6 +155,9 @@ int32_t InviaRiceviPipe(DatiPipe& d, int32_t comando, std::string_view dati, int
     explicit Guardia(bool& flag) : f(flag) { f = true; }
     ~Guardia() { f = false; }
   } guardia(d.InScambio);
+  // Its waits serve no input of the installer: nothing opens a window, or asks for
+  // another exchange, in the middle of this one.
+  Pompa::TrattieniIngresso trattenuta;
   // (A firmware update holds the close off: its exchanges keep their full patience.)
   const bool inChiusura =
       d.Sessione.RichiestaUscita == 1 && d.Sessione.StatoSessioneAttuale != SESSIONE_AGGIORNAMENTO_FW;

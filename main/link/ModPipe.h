@@ -80,6 +80,8 @@ int32_t WritePipe(DatiPipe& d, int32_t comando, std::string_view dati);
 // the process ends) is that same failure at once ("Error 008" box, not shown while
 // the program closes); once the bridge is known gone, every further exchange fails
 // at once with no box.
+// The reply is awaited keeping window messages flowing (timers, repaints), but with
+// the installer's input held back until the exchange is over (Pompa::TrattieniIngresso).
 // While the program closes (RichiestaUscita 1, no firmware update running) one
 // time-out period is waited, not three, and once an exchange has run out of time
 // every further one fails at once with no box: a bridge that is alive but hung holds

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <exception>
 #include <initializer_list>
+#include <optional>
 
 #include "common/ElementiBlocchi/Configurazione.h"
 #include "common/ElementiBlocchi/Stato.h"
 #include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ModGlobFunct.h"
+#include "common/PompaMessaggi.h"
 #include "common/ProtocolloPipe.h"
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
@@ -82,6 +84,11 @@ void SessioneEcu::Timer1_Timer() {
 void SessioneEcu::PassoTimer1() {
   StatoSessioneCondiviso& s = c_.Stato;
   DatiSessione& d = c_.Dati;
+  // The tick's waits serve no input of the installer: a click that comes meanwhile is
+  // served once the tick is over, so the window it opens opens behind the tick, never
+  // inside it, and the ticks go on behind it. The tick's own boxes and the port
+  // search's stop are served at once.
+  std::optional<Pompa::TrattieniIngresso> trattenuta(std::in_place);
   // A firmware update in progress holds every request but its own (see the header).
   auto inAggiornamento = [&] { return s.StatoSessioneAttuale == SESSIONE_AGGIORNAMENTO_FW; };
 
@@ -121,6 +128,8 @@ void SessioneEcu::PassoTimer1() {
       }
       break;
     case SESSIONE_AUTOTARATURA:
+      // The calibration's step waits for the installer's answers on its page.
+      trattenuta.reset();
       taratura_->EseguiAutoTaratura();
       break;
     case SESSIONE_OFFLINE:

@@ -12,7 +12,11 @@
 //
 // Waits keep events flowing, so a tick can be entered again from inside a transfer:
 // Timer1Occupato makes such a nested tick return at once. A fault inside a tick is
-// reported once and the guard is freed.
+// reported once and the guard is freed. The waits of a tick serve no input of the
+// installer (common/PompaMessaggi.h, Pompa::TrattieniIngresso): what the installer
+// does meanwhile is served once the tick is over, so no dialog of a page opens inside
+// a tick and the ticks go on behind it; the tick's own boxes, the port search's stop
+// and, during an auto-calibration, its page are served at once.
 //
 // While a firmware update runs (SESSIONE_AGGIORNAMENTO_FW) only the update request
 // is served: connect, stop, auto-calibration and exit wait for the update to end, so

@@ -8,6 +8,7 @@
 #include "common/Numeri.h"
 #include "common/ui/Colori.h"
 #include "common/ui/DisegnoQt.h"
+#include "common/ui/PompaMessaggiQt.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
 #include "main/link/StatoSessioneCondiviso.h"
@@ -60,6 +61,9 @@ FRM_GSKPortSearch::FRM_GSKPortSearch(StatoSessioneCondiviso& stato, const Contes
   BUT_STOP->Caption(CAPTION_STOP);
   scala_.Aggiungi(*BUT_STOP, 240, 240, 2535, 1275);
   connect(BUT_STOP, &PulsanteGsk::Click, this, &FRM_GSKPortSearch::BUT_STOP_Click);
+  // The search runs inside the main loop's tick, which holds the installer's input
+  // back: its stop is served at once.
+  PompaMessaggiQt::ServitoInTrattenuta(*BUT_STOP);
 
   PRG[0] = new BarraProgresso(this, false);
   PRG[0]->setObjectName("PRG");

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <exception>
 #include <functional>
@@ -656,9 +657,34 @@ void MDIFrm::Timer2_Timer() {
   // runs after this one, not inside it).
   // The program is closing: no tick redraws anything from now on.
   if (c_.Sessione.RichiestaUscita == 1) return;
+  // Inside a wait that holds the installer's input back (an exchange, the main loop's
+  // tick) the tick only draws: what may open a window or post a command runs once the
+  // hold is over, so no window of it opens inside the main loop's tick.
+  const bool trattenuto = Pompa::IngressoTrattenuto();
+  PassiTimer2(trattenuto ? PartiTimer2::Disegno : PartiTimer2::Tutte);
+  if (trattenuto && !azioniTimer2Rinviate_) {
+    azioniTimer2Rinviate_ = true;
+    Pompa::AFineTrattenuta([finestra = QPointer<MDIFrm>(this)] {
+      if (finestra) finestra->AzioniTimer2Rinviate();
+    });
+  }
+  occupato = 0;
+}
+
+void MDIFrm::AzioniTimer2Rinviate() {
+  azioniTimer2Rinviate_ = false;
+  uint8_t& occupato = Timer2Occupato();
+  // (Not after the close was asked, nor while a firmware update holds the timer.)
+  if (occupato == 1 || c_.Sessione.RichiestaUscita == 1 || !Timer2.isActive()) return;
+  occupato = 1;
+  PassiTimer2(PartiTimer2::Azioni);
+  occupato = 0;
+}
+
+void MDIFrm::PassiTimer2(PartiTimer2 parti) {
   std::string guasto;
   try {
-    PassiTimer2();
+    PassiTimer2(parti != PartiTimer2::Azioni, parti != PartiTimer2::Disegno);
   } catch (const std::exception& e) {
     guasto = *e.what() ? e.what() : "?";
   } catch (...) {
@@ -666,22 +692,21 @@ void MDIFrm::Timer2_Timer() {
   }
   // Reported while the guard is still set, so a fault that repeats shows one box.
   if (!guasto.empty()) Messaggi::Mostra("Timer2_Timer_Err: " + guasto, PulsantiMessaggio::Ok, IconaMessaggio::Critico);
-  occupato = 0;
 }
 
-void MDIFrm::PassiTimer2() {
+void MDIFrm::PassiTimer2(bool disegno, bool azioni) {
   ServiziPagine& servizi = c_.Pagine.Servizi();
   DatiSessione& d = sessione_->Dati;
   RegistroPagine& pagine = c_.Pagine;
   // 4. The connection icon.
-  AggiornaIconaConnessione();
+  if (disegno) AggiornaIconaConnessione();
   // 5. The floating OBD correction window; once a sample collection has enough
   // samples the window goes and the information button that opened it runs again.
   // (The modes are cleared before the button runs, which may open the window anew.)
   StatoObdMobile& obd = d.ObdMobile;
   if (servizi.CorrezioneObdVisibile() && (obd.ModoRaccoltaCampioni != RACCOLTA_NESSUNA || obd.ObdMobileAttivo)) {
-    servizi.AggiornaCorrezioneObd();
-    if (obd.CampioniSufficienti) {
+    if (disegno) servizi.AggiornaCorrezioneObd();
+    if (azioni && obd.CampioniSufficienti) {
       const uint8_t modo = obd.ModoRaccoltaCampioni;
       servizi.ChiudiCorrezioneObd();
       obd.ModoRaccoltaCampioni = RACCOLTA_NESSUNA;
@@ -692,35 +717,40 @@ void MDIFrm::PassiTimer2() {
         servizi.RipetiPropostaObiettivo();
     }
   }
-  // 6. The live variables window.
-  if (d.FinestraDatiAperta == -1) servizi.AggiornaDatiLive();
-  // 7. The compact live strip, the fuel switch, the small map's live read-outs.
-  if (FormPagina* f = Form(IdForm::FRM_GSKDashBoard)) f->AggiornaRealTime();
-  if (FormPagina* f = Form(IdForm::FrmCommutatore)) f->AggiornaRealTime();
-  servizi.SegnaPuntoLavoroRaggiunto();
-  // 8.-10. The satellite small map, the wizard, the adaptivity restore button.
-  if (d.MappettaAperta == 1) servizi.AggiornaMappettaLive();
-  if (d.WizardAperto == -1) servizi.PassoWizard();
-  if (c_.ServiziModulo.StatoSospensioneAdattivita == SOSPENSIONE_ATTIVA) servizi.LampeggiaSospensioneAdattivita();
+  if (disegno) {
+    // 6. The live variables window.
+    if (d.FinestraDatiAperta == -1) servizi.AggiornaDatiLive();
+    // 7. The compact live strip, the fuel switch, the small map's live read-outs.
+    if (FormPagina* f = Form(IdForm::FRM_GSKDashBoard)) f->AggiornaRealTime();
+    if (FormPagina* f = Form(IdForm::FrmCommutatore)) f->AggiornaRealTime();
+    servizi.SegnaPuntoLavoroRaggiunto();
+    // 8. The satellite small map.
+    if (d.MappettaAperta == 1) servizi.AggiornaMappettaLive();
+  }
+  // 9. The wizard.
+  if (azioni && d.WizardAperto == -1) servizi.PassoWizard();
+  // 10. The adaptivity restore button.
+  if (disegno && c_.ServiziModulo.StatoSospensioneAdattivita == SOSPENSIONE_ATTIVA)
+    servizi.LampeggiaSospensioneAdattivita();
   // 11. The open page's periodic members.
   const int32_t s = pagine.SchedaCorrente;
-  if (Tra(s, {SCHEDA_MONITOR, SCHEDA_AUTOTARATURA, SCHEDA_MAPPA_ADATTATIVA, SCHEDA_OBD, SCHEDA_COMPENSAZIONI,
-              SCHEDA_ERRORI, SCHEDA_LAMBDA, SCHEDA_MENU, SCHEDA_COMMUTAZIONE, SCHEDA_SENSORI, SCHEDA_GESTIONE,
-              SCHEDA_DIAGNOSI_INIETTORI, SCHEDA_DIAGNOSI})) {
+  if (azioni && Tra(s, {SCHEDA_MONITOR, SCHEDA_AUTOTARATURA, SCHEDA_MAPPA_ADATTATIVA, SCHEDA_OBD, SCHEDA_COMPENSAZIONI,
+                        SCHEDA_ERRORI, SCHEDA_LAMBDA, SCHEDA_MENU, SCHEDA_COMMUTAZIONE, SCHEDA_SENSORI, SCHEDA_GESTIONE,
+                        SCHEDA_DIAGNOSI_INIETTORI, SCHEDA_DIAGNOSI})) {
     pagine.Pagina(s).AggiornaRealTime();
     if (s == SCHEDA_DIAGNOSI_INIETTORI) {
       if (FormPagina* popup = Form(IdForm::FrmInjSetPopUp)) popup->AggiornaRealTime();
     }
   }
   // 12. The map cursors: the editor's own, or the one under the compensation window.
-  if (Tra(s, {SCHEDA_COMPENSAZIONI, SCHEDA_MATRICE, SCHEDA_CARBURAZIONE, SCHEDA_RETTA})) {
+  if (disegno && Tra(s, {SCHEDA_COMPENSAZIONI, SCHEDA_MATRICE, SCHEDA_CARBURAZIONE, SCHEDA_RETTA})) {
     const int32_t parito = s == SCHEDA_COMPENSAZIONI ? servizi.SchedaOrigineCompensazioni() : s;
     if (Tra(parito, {SCHEDA_MATRICE, SCHEDA_CARBURAZIONE, SCHEDA_RETTA})) pagine.Pagina(parito).AggiornaRealTime();
   }
   // 13. The scan tool.
   if (d.TesterAperto == -1) {
-    servizi.AggiornaScanTool();
-    servizi.PostaRichiestaScanTool();
+    if (disegno) servizi.AggiornaScanTool();
+    if (azioni) servizi.PostaRichiestaScanTool();
   }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // MDIFrm: the main window of the main tool, the frame every page, bar and strip lives
 // in as a child window of its client area. It owns the session of the program, drives
-// the session's main loop on Timer1 (50 ms) and the page refresh on Timer2 (100 ms),
+// the session's main loop on Timer1 (50 ms) and the page refresh on Timer2 (100 ms;
+// inside a wait of an exchange or of Timer1's tick it draws, and what may open a
+// window or post a command runs once that wait's hold on the input is over),
 // changes page (SelezioneScheda), lays its children out in twips by its width, shows
 // the connection icon, and carries out the close protocol.
 //
@@ -202,7 +204,12 @@ class MDIFrm : public QMainWindow, public FinestraSessione, public FinestraConne
   void CreaForm(FabbricaForm* fabbrica);
   void CreaFormProprie();
   void RegistraPagine();
-  void PassiTimer2();
+  // The parts of Timer2's tick: what draws, what may open a window or post a command.
+  enum class PartiTimer2 { Tutte, Disegno, Azioni };
+  void PassiTimer2(PartiTimer2 parti);
+  void PassiTimer2(bool disegno, bool azioni);
+  // The part of a tick that a hold on the installer's input put off.
+  void AzioniTimer2Rinviate();
   void PreparaPagine(int32_t id);
   void ScaricaTutto();
   void ScaricaForm(IdForm id);
@@ -232,6 +239,7 @@ class MDIFrm : public QMainWindow, public FinestraSessione, public FinestraConne
   bool scaricando_ = false;
   bool chiusa_ = false;
   bool inoltroTasto_ = false;
+  bool azioniTimer2Rinviate_ = false;
 };
 
 namespace ModMain {

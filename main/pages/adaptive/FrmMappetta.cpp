@@ -17,6 +17,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
 #include "common/ui/Colori.h"
+#include "common/ui/PompaMessaggiQt.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Twips.h"
 #include "main/link/ModRetta.h"
@@ -148,6 +149,9 @@ FrmMappetta::FrmMappetta(const AmbientePagina& ambiente, QWidget* proprietario)
   Timer1 = new QTimer(this);
   Timer1->setInterval(250);
   connect(Timer1, &QTimer::timeout, this, &FrmMappetta::Timer1_Timer);
+  // Its requests open file dialogs and questions: never inside an exchange or the
+  // main loop's tick.
+  PompaMessaggiQt::ScattaFuoriTrattenuta(*Timer1);
 
   // Load.
   setWindowIcon(amb_.Principale()->windowIcon());

@@ -347,6 +347,28 @@ bool FrmChangeAxis::eventFilter(QObject* oggetto, QEvent* evento) {
   return QDialog::eventFilter(oggetto, evento);
 }
 
+void FrmChangeAxis::keyPressEvent(QKeyEvent* evento) {
+  // (The press of an Esc that closes an open list goes to the list, not here.)
+  if (evento->key() == Qt::Key_Escape) {
+    escPremuto_ = true;
+    evento->accept();
+    return;
+  }
+  QDialog::keyPressEvent(evento);
+}
+
+void FrmChangeAxis::keyReleaseEvent(QKeyEvent* evento) {
+  if (evento->key() == Qt::Key_Escape && !evento->isAutoRepeat()) {
+    evento->accept();
+    if (escPremuto_) {
+      escPremuto_ = false;
+      CmdAnnulla_Click();
+    }
+    return;
+  }
+  QDialog::keyReleaseEvent(evento);
+}
+
 bool FrmChangeAxis::ControllaPassiAssi() {
   const std::string righe = ModAssi::ControllaPassiAssi(griglia_, Separatore());
   if (righe.empty()) return false;

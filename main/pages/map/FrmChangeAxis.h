@@ -100,6 +100,10 @@ class FrmChangeAxis : public QDialog {
 
  protected:
   bool eventFilter(QObject* oggetto, QEvent* evento) override;
+  // Esc cancels on its release: the release of an Esc that closed the dialog would
+  // reach the page under it, which leaves for the home menu on it.
+  void keyPressEvent(QKeyEvent* evento) override;
+  void keyReleaseEvent(QKeyEvent* evento) override;
 
  private:
   void Form_Load();
@@ -132,6 +136,7 @@ class FrmChangeAxis : public QDialog {
   bool inRiempimento_ = false;
   bool inviato_ = false;
   bool chiuso_ = false;
+  bool escPremuto_ = false;  // an Esc pressed here (not in an open list) not released yet
   int16_t base_ = -1;
   std::string domandaPreset_;
 };

@@ -1,9 +1,14 @@
 // The 100 ms page refresh: what each open page gets, the strips and floating windows
 // refreshed on every tick, the map cursors under the compensation window, the OBD
-// correction window closing itself, and the guard: nothing once the exit is asked, no
-// tick inside another, free again after a fault.
+// correction window closing itself, what waits for a hold on the installer's input to
+// end, and the guard: nothing once the exit is asked, no tick inside another, free
+// again after a fault.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
+#include "common/PompaMessaggi.h"
+#include "common/ui/PompaMessaggiQt.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/FRM_GSKConnected.h"
 #include "tests/support/BancoFinestra.h"
@@ -111,6 +116,40 @@ TEST(MDIFrmTimer2, LaFinestraObdSiChiudeERilanciaIlSuoPulsante) {
   b.servizi.ObdMobileVisibile = false;
   d.ModoRaccoltaCampioni = RACCOLTA_TARGET;
   EXPECT_EQ(Tick(b), SEMPRE);
+}
+
+// Inside a wait that holds the installer's input back (an exchange, the main loop's
+// tick) a tick draws; what may open a window or post a command (the OBD window's
+// proposal, the wizard, the page's members, the scan tool's requests) runs once the
+// hold is over, in its order, once for the ticks of one hold.
+TEST(MDIFrmTimer2, DentroUnaTrattenutaDisegnaEPoiAgisce) {
+  BancoFinestra b;
+  PompaMessaggiQt pompa;
+  Pompa::Imposta(&pompa);
+  MDIFrm& f = *b.finestra;
+  f.Timer1.stop();
+  DatiSessione& d = f.Sessione().Dati;
+  f.SelezioneScheda(SCHEDA_ERRORI);
+  d.WizardAperto = -1;
+  d.TesterAperto = -1;
+  b.servizi.ObdMobileVisibile = true;
+  d.ObdMobile.ModoRaccoltaCampioni = RACCOLTA_TARGET;
+  d.ObdMobile.CampioniSufficienti = true;
+  b.Nuove();
+  const Registro disegno = {"AggiornaCorrezioneObd", "FrmCommutatore.AggiornaRealTime", "SegnaPuntoLavoroRaggiunto",
+                            "AggiornaScanTool"};
+  {
+    Pompa::TrattieniIngresso trattenuta;
+    f.Timer2_Timer();
+    f.Timer2_Timer();
+    QApplication::processEvents();
+    EXPECT_EQ(b.Nuove(), Con(disegno, disegno));
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(b.Nuove(), (Registro{"ChiudiCorrezioneObd", "RipetiPropostaObiettivo", "PassoWizard",
+                                 "FrmError.AggiornaRealTime", "PostaRichiestaScanTool"}));
+  EXPECT_EQ(f.Timer2Occupato(), 0);
+  Pompa::Imposta(nullptr);
 }
 
 TEST(MDIFrmTimer2, GuardiaUscitaEGuasti) {

@@ -1,0 +1,398 @@
+// The main loop behind the pages' dialogs, as the program runs: the main window with
+// the program's page factory and services and its message pump, connected through the
+// real bridge to the simulated ECU, whose reducer temperature changes all the time.
+// The installer's click or key comes through the window system, also while the main
+// loop's tick waits for a reply; the dialog it opens (once) lets the exchanges with
+// the ECU and the live strip go on at their own pace, and Esc in the axis editor
+// closes the editor alone. The small map window's file dialog never opens inside the
+// main loop's tick; the port search's stop, inside it, is served at once.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <functional>
+#include <string>
+
+#include "common/DialoghiFile.h"
+#include "common/ElementiBlocchi/Stato.h"
+#include "common/ElementiBlocchi/TempoReale.h"
+#include "common/PompaMessaggi.h"
+#include "common/ui/PompaMessaggiQt.h"
+#include "common/ui/PulsanteGsk.h"
+#include "common/ui/ServizioMessaggiQt.h"
+#include "main/pages/adaptive/FrmMappetta.h"
+#include "main/pages/map/FRM_GSKCarburazione.h"
+#include "main/pages/map/FrmChangeAxis.h"
+#include "main/pages/settings/misc/FrmMisc.h"
+#include "main/pages/shared/FrmEnterValue.h"
+#include "main/shell/FRM_GSKDashBoard.h"
+#include "main/shell/FRM_GSKPortSearch.h"
+#include "tests/support/BancoPaginaPonte.h"
+#include "tests/support/ControlloTesti.h"
+#include "tests/support/GestoTastiera.h"
+#include "tests/support/IngressoSistema.h"
+
+using namespace BancoPonte;
+
+namespace {
+
+struct Ritmo {
+  double Scambi = 0;  // the ECU's exchanges a second
+  double Cambi = 0;   // the live strip's changes a second
+};
+
+// What goes on over a stretch of time, counted by a timer of its own (so also inside
+// a dialog's loop): the exchanges the ECU gets, the changes of the live strip's texts.
+class Campionatore {
+ public:
+  Campionatore(SimEcu::SimulatoreEcu& sim, FRM_GSKDashBoard& striscia) : sim_(sim), striscia_(striscia) {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      const std::string t = Testi();
+      if (t != ultimo_) ++cambi_;
+      ultimo_ = t;
+    });
+  }
+  void Avvia() {
+    inizio_ = Piattaforma::MicrosecondiMonotoni();
+    scambi_ = sim_.NumeroScambi();
+    cambi_ = 0;
+    ultimo_ = Testi();
+    timer_.start();
+  }
+  Ritmo Ferma() {
+    timer_.stop();
+    const double s = static_cast<double>(Piattaforma::MicrosecondiMonotoni() - inizio_) / 1e6;
+    return {static_cast<double>(sim_.NumeroScambi() - scambi_) / s, cambi_ / s};
+  }
+
+ private:
+  std::string Testi() const {
+    std::string t;
+    for (const auto* righe : {&striscia_.LABDXH, &striscia_.LABDXL})
+      for (QLabel* l : *righe)
+        if (l) t += l->text().toStdString() + "|";
+    return t;
+  }
+  SimEcu::SimulatoreEcu& sim_;
+  FRM_GSKDashBoard& striscia_;
+  QTimer timer_;
+  int64_t inizio_ = 0;
+  size_t scambi_ = 0;
+  int cambi_ = 0;
+  std::string ultimo_;
+};
+
+class DialoghiCicloSimulatore : public BancoPaginaPonte {
+ protected:
+  void SetUp() override {
+    // The program's pump: its waits run the event loop.
+    Pompa::Imposta(&pompa_);
+    SupportoEcu::Tempi attese;
+    attese.Globale = 400000;  // a loaded machine fails no exchange
+    // No adaptivity running: a map edit asks no suspension.
+    AvviaBanco([](SimEcu::ModelloEcu& m) { EXPECT_TRUE(m.ImpostaElemento(BLOCCO_STATO, 2, 0)); }, attese);
+    InstallaServizi();
+    for (IdForm id : {IdForm::FRM_GSKCarburazione, IdForm::FrmMisc}) F().Form(id)->CaricaLingua();
+    ASSERT_TRUE(MostraEConnetti(1280, 800));
+    // As a window manager: the main window has the focus whenever no dialog is open.
+    gestore_.setInterval(5);
+    QObject::connect(&gestore_, &QTimer::timeout, [this] {
+      if (!QApplication::activeModalWidget() && !Aperto("FrmEnterValue") &&
+          QGuiApplication::focusWindow() != F().windowHandle())
+        F().activateWindow();
+    });
+    gestore_.start();
+    ASSERT_TRUE(GiraFinche([&] { return QGuiApplication::focusWindow() == F().windowHandle(); }, 2000));
+    // Each read of block 1 brings the strip news.
+    temperatura_.setInterval(7);
+    QObject::connect(&temperatura_, &QTimer::timeout, [this] {
+      gradi_ = gradi_ >= 90 ? 20 : gradi_ + 1;
+      p->Imposta(BLOCCO_TEMPO_REALE, ElementiBlocchi::TempoReale::TEMP, gradi_);
+    });
+    temperatura_.start();
+  }
+  void TearDown() override {
+    gestore_.stop();
+    temperatura_.stop();
+    BancoPaginaPonte::TearDown();
+    Pompa::Imposta(nullptr);
+  }
+
+  // The rates with no dialog open, over a dialog's stretch.
+  Ritmo Riferimento() {
+    Campionatore c(*p->sim, *F().Cruscotto());
+    c.Avvia();
+    GiraFinche([] { return false; }, DURATA_MS);
+    return c.Ferma();
+  }
+
+  // The dialog of the class named on screen (modal or not), if any.
+  static QWidget* Aperto(const char* classe) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->inherits(classe)) return w;
+    return nullptr;
+  }
+
+  // Runs `azione`, which leads to a dialog of the class named; once it is open, counts
+  // the rates behind it for DURATA_MS and closes it with `chiudi`. The number of times
+  // such a dialog opened (a click served twice opens it twice).
+  int MisuraDietro(const char* classe, const std::function<void()>& azione, const std::function<void(QWidget&)>& chiudi,
+                   Ritmo& ritmo) {
+    Campionatore c(*p->sim, *F().Cruscotto());
+    int aperture = 0;
+    QWidget* aperto = nullptr;
+    bool chiusura = false;
+    int64_t da = 0;
+    QTimer guardia;
+    guardia.setInterval(10);
+    QObject::connect(&guardia, &QTimer::timeout, [&] {
+      QWidget* m = Aperto(classe);
+      if (!m) {
+        aperto = nullptr;
+        return;
+      }
+      if (m != aperto) {
+        aperto = m;
+        chiusura = false;
+        if (++aperture == 1) {
+          da = Piattaforma::MicrosecondiMonotoni();
+          c.Avvia();
+        }
+        return;
+      }
+      if (chiusura || (aperture == 1 && Piattaforma::MicrosecondiMonotoni() - da < int64_t{DURATA_MS} * 1000)) return;
+      if (aperture == 1) ritmo = c.Ferma();
+      chiusura = true;
+      chiudi(*m);
+    });
+    guardia.start();
+    azione();
+    // Closed, and not opened again by the same click or key.
+    GiraFinche([&] { return aperture > 0 && !Aperto(classe); }, 15000);
+    GiraFinche([&] { return Aperto(classe) != nullptr; }, 400);
+    GiraFinche([&] { return !Aperto(classe); }, 5000);
+    return aperture;
+  }
+
+  // Runs `azione` as soon as the main loop's tick waits for a reply of the bridge.
+  void DentroUnaRisposta(const std::function<void()>& azione) {
+    bool fatto = false;
+    QTimer spia;
+    spia.setInterval(0);
+    QObject::connect(&spia, &QTimer::timeout, [&] {
+      if (fatto || F().Timer1Occupato() != 1 || !C().Pipe.InScambio) return;
+      fatto = true;
+      azione();
+    });
+    spia.start();
+    GiraFinche([&] { return fatto; }, 5000);
+    spia.stop();
+    EXPECT_TRUE(fatto) << "no reply awaited";
+  }
+
+  static constexpr int DURATA_MS = 1500;
+  PompaMessaggiQt pompa_;
+  QTimer gestore_;
+  QTimer temperatura_;
+  int32_t gradi_ = 20;
+};
+
+// A key pressed and released on the control with the focus, at once (outside any tick).
+void TastoSubito(QWidget& w, int tasto) {
+  for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent e(tipo, tasto, Qt::NoModifier, tasto == Qt::Key_Return ? "\r" : "");
+    QApplication::sendEvent(&w, &e);
+  }
+}
+
+}  // namespace
+
+// The axis editor from the small map page's AXIS, the cell value dialog from Enter on
+// a cell of its grid, and the question of the production data from Enter in one of
+// its boxes (the misc page, its hidden frame shown), each from a click or key served
+// at once and from one that comes while the tick waits for a reply: opened once, with
+// the ECU polled and the strip refreshed behind it as with no dialog; cancelled,
+// nothing is posted.
+TEST_F(DialoghiCicloSimulatore, DietroIDialoghiIlCicloEIlCruscottoVannoAvanti) {
+  const Ritmo rif = Riferimento();
+  ASSERT_GT(rif.Scambi, 5);
+  ASSERT_GT(rif.Cambi, 2);
+  ServizioMessaggiQt messaggi;
+  messaggi.ImpostaGenitore(&F());
+  Messaggi::ImpostaServizio(&messaggi);
+
+  auto* carburazione = dynamic_cast<FRM_GSKCarburazione*>(F().Form(IdForm::FRM_GSKCarburazione));
+  auto* misc = dynamic_cast<FrmMisc*>(F().Form(IdForm::FrmMisc));
+  ASSERT_NE(carburazione, nullptr);
+  ASSERT_NE(misc, nullptr);
+  enum Dialogo { ASSI, VALORE, COLLAUDO };
+  struct Caso {
+    const char* nome;
+    bool nelTick;
+    Dialogo dialogo;
+  };
+  for (const Caso& k :
+       {Caso{"axis editor", false, ASSI}, Caso{"axis editor from a tick", true, ASSI},
+        Caso{"cell value", false, VALORE}, Caso{"cell value from a tick", true, VALORE},
+        Caso{"production data", false, COLLAUDO}, Caso{"production data from a tick", true, COLLAUDO}}) {
+    SCOPED_TRACE(k.nome);
+    std::function<void()> azione;
+    std::function<void(QWidget&)> chiudi;
+    const char* classe = nullptr;
+    QLineEdit* casella = misc->Text1[0];
+    if (k.dialogo == ASSI) {
+      F().SelezioneScheda(SCHEDA_CARBURAZIONE);
+      classe = "FrmChangeAxis";
+      azione = [&] {
+        if (k.nelTick)
+          DentroUnaRisposta([&] { IngressoSistema::Clic(*carburazione->CmdChgAxis); });
+        else
+          ControlloTesti::ClicAlCentro(*carburazione->CmdChgAxis);
+      };
+      chiudi = [](QWidget& d) { static_cast<FrmChangeAxis&>(d).CmdAnnulla->click(); };
+    } else if (k.dialogo == VALORE) {
+      F().SelezioneScheda(SCHEDA_CARBURAZIONE);
+      QTableWidget* griglia = carburazione->GrdSmall;
+      QWidget* cella = griglia->viewport();
+      classe = "FrmEnterValue";
+      azione = [&, griglia, cella] {
+        // A click on the grid's middle cell, then Enter.
+        if (k.nelTick) {
+          DentroUnaRisposta([cella] {
+            IngressoSistema::Clic(*cella);
+            IngressoSistema::Tasto(Qt::Key_Return);
+          });
+        } else {
+          ControlloTesti::ClicAlCentro(*cella);
+          TastoSubito(*griglia, Qt::Key_Return);
+        }
+      };
+      chiudi = [](QWidget& d) { static_cast<FrmEnterValue&>(d).Annulla(); };
+    } else {
+      F().SelezioneScheda(SCHEDA_AVANZATE);
+      if (misc->FrmLotto->isHidden()) GestoTastiera::CtrlShiftAlt(misc);
+      ASSERT_TRUE(misc->FrmLotto->isVisible());
+      casella->setFocus();
+      QApplication::processEvents();
+      casella->setText("12");
+      classe = "QMessageBox";
+      azione = [&] {
+        if (k.nelTick)
+          DentroUnaRisposta([] { IngressoSistema::Tasto(Qt::Key_Return); });
+        else
+          TastoSubito(*casella, Qt::Key_Return);
+      };
+      chiudi = [](QWidget& d) { static_cast<QMessageBox&>(d).button(QMessageBox::No)->click(); };
+    }
+    QApplication::processEvents();
+    Ritmo dietro;
+    EXPECT_EQ(MisuraDietro(classe, azione, chiudi, dietro), 1);
+    EXPECT_GE(dietro.Scambi, 0.6 * rif.Scambi) << "reference " << rif.Scambi;
+    EXPECT_GE(dietro.Cambi, 0.6 * rif.Cambi) << "reference " << rif.Cambi;
+    EXPECT_EQ(K().SlotComandoPendente, 0);
+  }
+  Messaggi::ImpostaServizio(&p->b.messaggi);
+}
+
+// Esc in the axis editor, pressed and released as on a keyboard: the editor closes
+// and the page stays (the focus back on the main window as the editor goes), whether
+// the editor opened from a click served at once or from one that came while the tick
+// waited for a reply.
+TEST_F(DialoghiCicloSimulatore, EscNellEditorDegliAssiChiudeSoloLEditor) {
+  auto* carburazione = dynamic_cast<FRM_GSKCarburazione*>(F().Form(IdForm::FRM_GSKCarburazione));
+  ASSERT_NE(carburazione, nullptr);
+  for (bool nelTick : {false, true}) {
+    SCOPED_TRACE(nelTick ? "opened from a tick" : "opened at once");
+    F().SelezioneScheda(SCHEDA_CARBURAZIONE);
+    QApplication::processEvents();
+    Ritmo r;
+    const int aperture = MisuraDietro(
+        "FrmChangeAxis",
+        [&] {
+          if (nelTick)
+            DentroUnaRisposta([&] { IngressoSistema::Clic(*carburazione->CmdChgAxis); });
+          else
+            ControlloTesti::ClicAlCentro(*carburazione->CmdChgAxis);
+        },
+        [](QWidget&) { IngressoSistema::Tasto(Qt::Key_Escape, 80); }, r);
+    EXPECT_EQ(aperture, 1);
+    GiraFinche([] { return false; }, 300);
+    EXPECT_EQ(C().Pagine.SchedaCorrente, SCHEDA_CARBURAZIONE);
+    EXPECT_TRUE(carburazione->isVisible());
+  }
+}
+
+// The small map window's Save: its file dialog (answered here, cancelled) is asked from
+// the window's own timer, which keeps it out of the main loop's tick, click after click.
+TEST_F(DialoghiCicloSimulatore, IlDialogoDellaMappettaNonSiApreNelCiclo) {
+  class DialoghiRegistrati final : public ServizioDialoghiFile {
+   public:
+    explicit DialoghiRegistrati(MDIFrm& f) : f_(f) { DialoghiFile::ImpostaServizio(this); }
+    ~DialoghiRegistrati() override { DialoghiFile::ImpostaServizio(nullptr); }
+    std::string Scegli(const RichiestaDialogoFile&) override {
+      nelCiclo.push_back(f_.Timer1Occupato() == 1);
+      return {};
+    }
+    std::vector<bool> nelCiclo;
+
+   private:
+    MDIFrm& f_;
+  } dialoghi(F());
+  servizi->MostraMappetta();
+  auto* mappetta = dynamic_cast<FrmMappetta*>(Aperto("FrmMappetta"));
+  ASSERT_NE(mappetta, nullptr);
+  for (size_t i = 1; i <= 8; ++i) {
+    ASSERT_TRUE(GiraFinche([&] { return K().SlotComandoPendente == 0; }, 5000));
+    mappetta->CmdMappaSave->Clicca();
+    ASSERT_TRUE(GiraFinche([&] { return dialoghi.nelCiclo.size() == i; }, 5000));
+  }
+  EXPECT_EQ(dialoghi.nelCiclo, std::vector<bool>(8, false));
+  mappetta->close();
+}
+
+// With no ECU on the port the search goes on inside the main loop's tick; its stop,
+// clicked meanwhile, ends it at once: the session goes offline.
+TEST(RicercaPorteConPompa, LoStopDellaRicercaEServitoDentroIlCiclo) {
+  PompaMessaggiQt pompa;
+  Pompa::Imposta(&pompa);
+  {
+    FabbricaPagine fabbrica;
+    BancoPonteVero p(&fabbrica, {}, {{7, TIPO_PORTA_SERIALE}});
+    MDIFrm& f = *p.b.finestra;
+    ContestoPrincipale& c = *p.b.c;
+    // The test's own steps run from a timer: the search holds the event loop inside
+    // its tick until it ends. A stop not served is given the session after 5 s, so
+    // that the test ends.
+    int64_t cliccatoA = 0;
+    bool salvato = false;
+    QTimer spia;
+    spia.setInterval(20);
+    QObject::connect(&spia, &QTimer::timeout, [&] {
+      const int64_t ora = Piattaforma::MicrosecondiMonotoni();
+      const bool inRicerca = c.Sessione.StatoSessioneAttuale == SESSIONE_RICERCA && f.Timer1Occupato() == 1;
+      if (cliccatoA == 0 && inRicerca && f.RicercaPorte()->isVisible()) {
+        cliccatoA = ora;
+        IngressoSistema::Clic(*f.RicercaPorte()->BUT_STOP);
+      } else if (cliccatoA != 0 && inRicerca && ora - cliccatoA > 5000000 && !salvato) {
+        salvato = true;
+        c.Sessione.RichiestaStop = 1;
+      }
+    });
+    spia.start();
+    f.resize(1280, 800);
+    f.show();
+    EXPECT_TRUE(GiraFinche([&] { return c.Sessione.StatoSessioneAttuale == SESSIONE_OFFLINE; }, 15000));
+    EXPECT_NE(cliccatoA, 0);
+    EXPECT_FALSE(salvato) << "the stop was not served inside the search";
+    spia.stop();
+    c.Pagine.ImpostaServizi(nullptr);
+  }
+  Pompa::Imposta(nullptr);
+}
