@@ -58,7 +58,7 @@ void FormMenuGsk::resizeEvent(QResizeEvent* evento) {
 }
 
 void FormMenuGsk::Tasto(int codice) {
-  if (codice == Qt::Key_Escape) navigazione_.SelezioneScheda(SCHEDA_MENU);
+  if (codice == Qt::Key_Escape && !EscChiusoAltro()) navigazione_.SelezioneScheda(SCHEDA_MENU);
 }
 
 void FormMenuGsk::keyReleaseEvent(QKeyEvent* evento) {

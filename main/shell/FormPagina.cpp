@@ -8,16 +8,20 @@
 
 namespace {
 
-// Esc pressed while a list or menu was open closes it: the press goes to that popup,
-// and its release then reaches the control under it (and so its form) as if Esc had
-// been pressed there. One watcher of the program's key presses tells the forms.
+// Esc pressed while a list or menu was open closes it, and so does Esc pressed in a
+// dialog or a question box: the press goes to that popup or window, and its release
+// then reaches the control under it (and so its form) as if Esc had been pressed
+// there. One watcher of the program's key presses tells the forms.
 class EscSuTendina final : public QObject {
  public:
-  // True once for the release of an Esc whose press went to an open popup.
-  static bool Consuma() {
+  // True once for the release of an Esc whose press went to an open popup, or to
+  // another window than the form's (one that may be gone by now: it is compared, never
+  // used).
+  static bool Consuma(const QWidget* finestra) {
     Installa();
-    const bool era = chiusa_;
+    const bool era = chiusa_ || (finestraPremuto_ && finestraPremuto_ != finestra);
     chiusa_ = false;
+    finestraPremuto_ = nullptr;
     return era;
   }
   static void Installa() {
@@ -33,8 +37,12 @@ class EscSuTendina final : public QObject {
       // (a press goes to each widget on its way up to its window: all of them inside
       // the popup while one is open)
       const auto* k = static_cast<QKeyEvent*>(evento);
-      if (!k->isAutoRepeat())
-        chiusa_ = k->key() == Qt::Key_Escape && static_cast<QWidget*>(oggetto)->window()->windowType() == Qt::Popup;
+      if (!k->isAutoRepeat()) {
+        const QWidget* finestra = static_cast<QWidget*>(oggetto)->window();
+        const bool esc = k->key() == Qt::Key_Escape;
+        chiusa_ = esc && finestra->windowType() == Qt::Popup;
+        finestraPremuto_ = esc ? finestra : nullptr;
+      }
     }
     return false;
   }
@@ -42,6 +50,7 @@ class EscSuTendina final : public QObject {
  private:
   explicit EscSuTendina(QObject* parent) : QObject(parent) {}
   static inline bool chiusa_ = false;
+  static inline const QWidget* finestraPremuto_ = nullptr;
 };
 
 }  // namespace
@@ -81,13 +90,15 @@ bool FormPagina::eventFilter(QObject* oggetto, QEvent* evento) {
 
 void FormPagina::keyReleaseEvent(QKeyEvent* evento) {
   if (evento->key() == Qt::Key_Escape) {
-    // (the release of the Esc that closed a list: the list only closes)
-    if (!EscSuTendina::Consuma()) TastoEsc();
+    // (the release of the Esc that closed a list, a dialog or a box: only that closes)
+    if (!EscChiusoAltro()) TastoEsc();
     evento->accept();
     return;
   }
   QWidget::keyReleaseEvent(evento);
 }
+
+bool FormPagina::EscChiusoAltro() const { return EscSuTendina::Consuma(window()); }
 
 void FormPagina::resizeEvent(QResizeEvent* evento) {
   QWidget::resizeEvent(evento);

@@ -16,7 +16,8 @@
 //
 // Esc released anywhere on a form (a key the focused control does not use reaches
 // its form) runs the form's Esc (the home menu), unless its press closed an open list
-// or menu: then the list only closes. The menus and bars have their own key preview.
+// or menu, or a dialog or box over the form: then only that closes. The menus and
+// bars have their own key preview.
 // Forms not built yet are placeholders: they show nothing and do nothing.
 
 #include <QWidget>
@@ -56,6 +57,9 @@ class FormPagina : public QWidget, public PaginaCalibrazione {
   // Esc released on the form, its press having closed no list or menu: the form asks
   // for the home menu. A form that leaves otherwise (a floating window) says so here.
   virtual void TastoEsc() { emit SelezioneSchedaRichiesta(SCHEDA_MENU); }
+  // For the release of Esc on the form: true when its press closed an open list or
+  // menu, or went to another window (a dialog or box it closed); asked once a release.
+  bool EscChiusoAltro() const;
 
   bool eventFilter(QObject* oggetto, QEvent* evento) override;
   void keyReleaseEvent(QKeyEvent* evento) override;

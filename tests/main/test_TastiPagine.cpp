@@ -3,13 +3,15 @@
 // reaches the misc, configuration and switching pages whatever has the focus, a
 // bar's button included right after the page change it made; Ctrl+Shift+Alt with
 // another key hides the commands; Esc on an open list closes the list only, on a page
-// and in a floating window alike.
+// and in a floating window alike; Esc that closes a box or dialog over a page or
+// its menu bar closes only that.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <functional>
 
@@ -172,4 +174,36 @@ TEST_F(TastiPagine, EscSullElencoApertoDiUnaFinestraFlottanteChiudeSoloLElenco) 
     EXPECT_EQ(b->c->Pagine.SchedaCorrente, SCHEDA_MENU);
     EXPECT_FALSE(finestra->isVisible());
   }
+}
+
+TEST_F(TastiPagine, EscCheChiudeUnaFinestraSopraLaPaginaNonLasciaLaPagina) {
+  auto* pagina = dynamic_cast<FRM_GSKCommutazione*>(F().Form(IdForm::FRM_GSKCommutazione));
+  ASSERT_NE(pagina, nullptr);
+  F().SelezioneScheda(SCHEDA_COMMUTAZIONE);
+  QApplication::processEvents();
+  // A question box and a dialog: Esc's press closes it, and its release then reaches
+  // the control that has the focus again under it, on the page or on its menu bar.
+  const std::function<QDialog*()> finestre[] = {
+      [&] { return new QMessageBox(QMessageBox::Question, "?", "?", QMessageBox::Yes | QMessageBox::No, &F()); },
+      [&] { return new QDialog(&F()); }};
+  for (QWidget* controllo :
+       {static_cast<QWidget*>(pagina->cmbRiscaInj), static_cast<QWidget*>(F().MenuParametri()->BUT_Menu[0])}) {
+    SCOPED_TRACE(controllo->objectName().toStdString());
+    for (const auto& crea : finestre) {
+      controllo->setFocus(Qt::MouseFocusReason);
+      std::unique_ptr<QDialog> d(crea());
+      d->show();
+      QApplication::processEvents();
+      GestoTastiera::Invia(d.get(), QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::processEvents();
+      ASSERT_FALSE(d->isVisible());
+      d.reset();
+      GestoTastiera::Invia(controllo, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::processEvents();
+      EXPECT_EQ(b->c->Pagine.SchedaCorrente, SCHEDA_COMMUTAZIONE);
+    }
+  }
+  // Esc on the page itself still leaves it.
+  Premi(pagina->cmbRiscaInj, Qt::Key_Escape);
+  EXPECT_EQ(b->c->Pagine.SchedaCorrente, SCHEDA_MENU);
 }
