@@ -6,6 +6,7 @@
 #include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
 #include "secondline/files/FileConfigurazioneZU740.h"
+#include "secondline/link/DizionarioSecondaLinea.h"
 
 namespace F = FileConfigurazioneZU740;
 
@@ -135,8 +136,8 @@ TEST(FileConfigurazione, RiletturaDiUnFileScritto) {
   const F::DatiFileConfigurazione d = Dati();
   const std::string testo = F::Componi(d, "ZU740", "01/02/2003 04:05:06", ",");
   F::ContenutoFileConfigurazione c;
-  std::string errore;
-  ASSERT_TRUE(F::Leggi(testo, c, errore)) << errore;
+  F::GuastoFileConfigurazione errore;
+  ASSERT_TRUE(F::Leggi(testo, c, errore)) << errore.Sezione;
   EXPECT_EQ(c.Dati.Blocco2, d.Blocco2);  // the sample line "B200..." is no block line
   EXPECT_EQ(c.Dati.Blocco3, d.Blocco3);
   EXPECT_EQ(c.Dati.Blocco7, d.Blocco7);
@@ -155,7 +156,7 @@ TEST(FileConfigurazione, RiletturaDiUnFileScritto) {
   r[3] = "   " + r[3] + "  ";
   std::string lf;
   for (const auto& x : r) lf += x + "\n";
-  ASSERT_TRUE(F::Leggi(lf, c, errore)) << errore;
+  ASSERT_TRUE(F::Leggi(lf, c, errore)) << errore.Sezione;
   EXPECT_EQ(c.Dati.Blocco2, d.Blocco2);
 }
 
@@ -199,8 +200,9 @@ TEST(FileConfigurazione, FileDanneggiatoRifiutato) {
   for (const auto& k : casi) {
     F::ContenutoFileConfigurazione c;
     c.Dati.Blocco2 = "prima";
-    std::string errore;
-    const bool letto = F::Leggi(Unisci(k.Righe), c, errore);
+    F::GuastoFileConfigurazione guasto;
+    const bool letto = F::Leggi(Unisci(k.Righe), c, guasto);
+    const std::string errore = F::TestoGuasto(DizionarioSecondaLinea{}, guasto);
     if (!k.Sezione) {
       EXPECT_TRUE(letto) << k.Caso << ": " << errore;
       continue;
@@ -213,7 +215,7 @@ TEST(FileConfigurazione, FileDanneggiatoRifiutato) {
     EXPECT_EQ(c.Dati.Blocco2, "prima") << k.Caso;  // nothing of it is taken
   }
   F::ContenutoFileConfigurazione c;
-  std::string errore;
+  F::GuastoFileConfigurazione errore;
   ASSERT_TRUE(F::Leggi(Unisci(con(7, "")), c, errore));
   EXPECT_TRUE(c.Dati.Blocco7.empty());
   ASSERT_TRUE(F::Leggi(Unisci(senza(14, 2)), c, errore));

@@ -459,8 +459,8 @@ TEST(ConfigurazioneEcu, SalvataggioECaricamentoTraDueEcu) {
   ASSERT_TRUE(ModZU315::SalvaFileConfigurazione(*b.c, percorso));
   const std::string testo = LeggiTutto(percorso);
   F::ContenutoFileConfigurazione letto;
-  std::string errore;
-  ASSERT_TRUE(F::Leggi(testo, letto, errore)) << errore;
+  F::GuastoFileConfigurazione errore;
+  ASSERT_TRUE(F::Leggi(testo, letto, errore)) << errore.Sezione;
   // The sample tables were read from the ECU for the file (petrol, history, gas,
   // corrected in file order).
   EXPECT_EQ(F::LeggiCampioni(testo)[F::CAMPIONI_BENZINA], sorgente.Campioni[Tabelle::Benzina]);
@@ -522,8 +522,8 @@ TEST(ConfigurazioneEcu, DefaultInstallatiNellEcu) {
     BancoEcu b;
     const std::string testo = LeggiTutto(std::string(GSK_SOURCE_DIR) + "/data/ZU740/LNG/" + nome);
     F::ContenutoFileConfigurazione letto;
-    std::string errore;
-    ASSERT_TRUE(F::Leggi(testo, letto, errore)) << nome << ": " << errore;
+    F::GuastoFileConfigurazione errore;
+    ASSERT_TRUE(F::Leggi(testo, letto, errore)) << nome << ": " << errore.Sezione;
     ASSERT_TRUE(letto.HaCompSmag) << nome;
     b.cartella.Scrivi(std::string("LNG/") + nome, testo);
     b.Prepara();
