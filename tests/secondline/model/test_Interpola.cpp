@@ -9,6 +9,7 @@
 #include "secondline/link/DizionarioSecondaLinea.h"
 #include "secondline/model/ModInterpola.h"
 #include "tests/secondline/model/BancoTabelle.h"
+#include "tests/secondline/support/DizionariInstallati.h"
 #include "tests/support/MessaggiFinti.h"
 
 using ModInterpola::CELLA_VUOTA;
@@ -192,6 +193,16 @@ TEST(Interpola, ErroriConLaLoroEtichetta) {
     EXPECT_EQ(messaggi.Mostrati()[0].Testo, k.Testo);
     EXPECT_EQ(messaggi.Mostrati()[0].Icona, IconaMessaggio::Critico);
   }
+  // In Italian the description is the dictionary's, after the same tag and number.
+  DizionarioSecondaLinea italiano;
+  italiano.TestiDizionario = DizionariInstallati::Voci("Italiano.diz");
+  messaggi.Svuota();
+  MatriceMappa m = grande;
+  EXPECT_EQ(ModInterpola::RegolaDeltaRiga(italiano, m, 6, 4), -1);
+  EXPECT_EQ(ModInterpola::InterpolaPivotColonna(italiano, m, 16), -1);
+  ASSERT_EQ(messaggi.Mostrati().size(), 2u);
+  EXPECT_EQ(messaggi.Mostrati()[0].Testo, "*** RegolaDeltaRiga_Err #6: Valore fuori dalla capacit\xE0");
+  EXPECT_EQ(messaggi.Mostrati()[1].Testo, "*** InterpolaPivotColonna #9: Indice fuori dall'intervallo");
 }
 
 // The whole command on a small map: the band filled smoothly, the rows outside it as
