@@ -152,6 +152,16 @@ struct BancoFinestra : BancoZU740::Banco {
   }
 };
 
+// The Italian dictionary chosen for the start, whole or without its "[MsgFile]"
+// section.
+void ScegliItaliano(BancoFinestra& b, bool conSezione) {
+  const std::string italiano = Leggi(DATI + "/LNG/Italiano.diz");
+  const size_t sezione = italiano.find("\r\n[MsgFile]\r\n");
+  ASSERT_NE(sezione, std::string::npos);
+  b.cartella.Scrivi("ZU740/LNG/Italiano.diz", conSezione ? italiano : italiano.substr(0, sezione + 2));
+  b.cartella.Scrivi("ZU740/LNG/diz.con", b.radice + "\\lng\\Italiano.diz\r\n");
+}
+
 }  // namespace
 
 // Built by the program's factory: every tab and View key shows its page, a placeholder
@@ -950,14 +960,10 @@ TEST(FinestraZU740, FileDanneggiatiNominati) {
 // and the window's alike; a dictionary without their section gives the built-in
 // English texts, the files named all the same.
 TEST(FinestraZU740, MessaggiDeiFileNellaLingua) {
-  const std::string italiano = Leggi(DATI + "/LNG/Italiano.diz");
-  const size_t sezione = italiano.find("\r\n[MsgFile]\r\n");
-  ASSERT_NE(sezione, std::string::npos);
   for (bool conSezione : {true, false}) {
     SCOPED_TRACE(conSezione ? "with the section" : "without it");
     BancoFinestra b(0);
-    b.cartella.Scrivi("ZU740/LNG/Italiano.diz", conSezione ? italiano : italiano.substr(0, sezione + 2));
-    b.cartella.Scrivi("ZU740/LNG/diz.con", b.radice + "\\lng\\Italiano.diz\r\n");
+    ScegliItaliano(b, conSezione);
     std::string setCom = Leggi(b.radice + "/BIN/SetCom.ini");
     setCom.replace(setCom.find("[Comport]\r\n1\r\n"), 14, "[Comport]\r\n12\r\n");
     b.cartella.Scrivi("ZU740/BIN/SetCom.ini", setCom);
@@ -988,15 +994,11 @@ TEST(FinestraZU740, MessaggiDeiFileNellaLingua) {
 // (no design text gives them) reads its Italian entry, its parts put in; a dictionary
 // without their section gives the built-in English texts.
 TEST(FinestraZU740, BoxDellaFinestraNellaLingua) {
-  const std::string italiano = Leggi(DATI + "/LNG/Italiano.diz");
-  const size_t sezione = italiano.find("\r\n[MsgFile]\r\n");
-  ASSERT_NE(sezione, std::string::npos);
   for (bool conSezione : {true, false}) {
     SCOPED_TRACE(conSezione ? "with the section" : "without it");
     BancoFinestra b(0);
     DialoghiFinti dialoghi;
-    b.cartella.Scrivi("ZU740/LNG/Italiano.diz", conSezione ? italiano : italiano.substr(0, sezione + 2));
-    b.cartella.Scrivi("ZU740/LNG/diz.con", b.radice + "\\lng\\Italiano.diz\r\n");
+    ScegliItaliano(b, conSezione);
     ASSERT_TRUE(ModDiz::CaricaDizionarioAvvio(*b.c));
     // A configuration file whose block 3 line is cut.
     std::string rotto = Leggi(b.radice + "/LNG/Default.Xar");
