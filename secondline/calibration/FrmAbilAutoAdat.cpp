@@ -12,6 +12,7 @@
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "secondline/files/SezioneDizionario.h"
+#include "secondline/link/MessaggiFileZU740.h"
 
 namespace {
 
@@ -118,7 +119,8 @@ void FrmAbilAutoAdat::Passo() {
   if (ModSospensioneAdattivita::VerificaSospensione(c_, s_) == ModSospensioneAdattivita::EsitoSospensione::NonSospesa) {
     // The ECU kept adaptivity on: there is nothing to restore.
     TmrLampeggio->stop();
-    Messaggi::Mostra(ModSospensioneAdattivita::TESTO_NON_SOSPESA, PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
+    Messaggi::Mostra(MessaggiFileZU740::Testo(c_, MessaggiFileZU740::IdMessaggioFile::AdattivitaNonSospesa),
+                     PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
     ModSospensioneAdattivita::Chiuso(s_);
     chiusuraInCorso_ = true;
     hide();

@@ -19,6 +19,7 @@
 #include "common/ui/Colori.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
+#include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/link/ModGlobFunct.h"
 #include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/GrigliaZU740.h"
@@ -42,11 +43,7 @@ constexpr uint32_t SELEZIONE = Colori::COLORE_SISTEMA | 13u;
 // The tab control's background, which the dynamic-map box takes when it is off.
 constexpr uint32_t SFONDO_SCHEDA = Colori::FACCIA_PULSANTE;
 
-const char* const TESTO_NON_LETTI =
-    "The ECU's map has not been read yet: wait until the page shows it, then try again.";
-const char* const TESTO_NON_COLLEGATA = "The ECU is not connected: this command works only with the ECU online.";
-const char* const TESTO_CANCELLA_BENZINA = "Erase the petrol samples and their history learned by the ECU?";
-const char* const TESTO_CANCELLA_GAS = "Erase the gas samples and their history learned by the ECU?";
+using Id = MessaggiFileZU740::IdMessaggioFile;
 
 int Px(double twips) { return Twips::InPixel(static_cast<int>(std::lround(twips))); }
 
@@ -728,7 +725,8 @@ void FrmMappa::VisualizzaPuntoInjTimeMap() {
 bool FrmMappa::DatiLetti(bool conCampioni) {
   const TabelleSecondaLinea& t = c_.TabelleEcu;
   if (c_.Comm.ComState == COM_OFFLINE) {
-    Messaggi::Mostra(TESTO_NON_COLLEGATA, PulsantiMessaggio::Ok, IconaMessaggio::Informazione);
+    Messaggi::Mostra(MessaggiFileZU740::Testo(c_, Id::EcuNonCollegata), PulsantiMessaggio::Ok,
+                     IconaMessaggio::Informazione);
     return false;
   }
   // The map grid was drawn from the buffer as it is, and the buffer was read whole
@@ -736,7 +734,9 @@ bool FrmMappa::DatiLetti(bool conCampioni) {
   bool letti = !c_.Dati.Blocco3.Risposta.empty() && t.LettureCampioni[CAMPIONI_CORRETTI] > 0 &&
                CampioniMappaVisualizzati[CAMPIONI_CORRETTI] == t.CampioniEcu[CAMPIONI_CORRETTI];
   if (conCampioni) letti = letti && t.LettureCampioni[CAMPIONI_BENZINA] > 0 && t.LettureCampioni[CAMPIONI_GAS] > 0;
-  if (!letti) Messaggi::Mostra(TESTO_NON_LETTI, PulsantiMessaggio::Ok, IconaMessaggio::Informazione);
+  if (!letti)
+    Messaggi::Mostra(MessaggiFileZU740::Testo(c_, Id::MappaNonLetta), PulsantiMessaggio::Ok,
+                     IconaMessaggio::Informazione);
   return letti;
 }
 
@@ -765,9 +765,10 @@ void FrmMappa::CmdInterpola_Click() {
       TxtMaxDelta->text().toStdString(), c_.Dati.Blocco3);
   const auto& campioni = c_.TabelleEcu.CampioniEcu;
   GrdMappetta->ImpostaRidisegno(false);
-  const int32_t esito = ModInterpola::InterpolaMappa(
-      campioni[CAMPIONI_BENZINA], campioni[CAMPIONI_GAS], campioni[CAMPIONI_CORRETTI], MatriceInterpolazione,
-      *grigliaMappetta_, p.PrimaRiga, p.UltimaRiga, p.DifferenzaMinima, p.DifferenzaTarget, p.DeltaMassimo);
+  const int32_t esito = ModInterpola::InterpolaMappa(c_.Dizionario, campioni[CAMPIONI_BENZINA], campioni[CAMPIONI_GAS],
+                                                     campioni[CAMPIONI_CORRETTI], MatriceInterpolazione,
+                                                     *grigliaMappetta_, p.PrimaRiga, p.UltimaRiga, p.DifferenzaMinima,
+                                                     p.DifferenzaTarget, p.DeltaMassimo);
   GrdMappetta->ImpostaRidisegno(true);
   if (esito < 0) return;
   ControlliZU740::ImpostaTag(*CmdDownMap, "");
@@ -779,11 +780,12 @@ void FrmMappa::CmdInterpola_Click() {
 
 void FrmMappa::Cancella(bool benzina) {
   if (c_.Comm.ComState == COM_OFFLINE) {
-    Messaggi::Mostra(TESTO_NON_COLLEGATA, PulsantiMessaggio::Ok, IconaMessaggio::Informazione);
+    Messaggi::Mostra(MessaggiFileZU740::Testo(c_, Id::EcuNonCollegata), PulsantiMessaggio::Ok,
+                     IconaMessaggio::Informazione);
     return;
   }
-  if (Messaggi::Mostra(benzina ? TESTO_CANCELLA_BENZINA : TESTO_CANCELLA_GAS, PulsantiMessaggio::SiNo,
-                       IconaMessaggio::Domanda) != RispostaMessaggio::Si)
+  if (Messaggi::Mostra(MessaggiFileZU740::Testo(c_, benzina ? Id::DomandaCancellaBenzina : Id::DomandaCancellaGas),
+                       PulsantiMessaggio::SiNo, IconaMessaggio::Domanda) != RispostaMessaggio::Si)
     return;
   (benzina ? c_.Richieste.RICH_CANCELLA_CAMPIONI_BENZINA : c_.Richieste.RICH_CANCELLA_CAMPIONI_GAS) = RichiesteEcu::SI;
 }
@@ -793,7 +795,8 @@ void FrmMappa::ChkBLoccaBenz_Click() {
   DatiZU315& d = c_.Dati;
   if (d.Blocco3.Risposta.empty()) {
     ChkBLoccaBenz->setChecked(!ChkBLoccaBenz->isChecked());
-    Messaggi::Mostra(TESTO_NON_LETTI, PulsantiMessaggio::Ok, IconaMessaggio::Informazione);
+    Messaggi::Mostra(MessaggiFileZU740::Testo(c_, Id::MappaNonLetta), PulsantiMessaggio::Ok,
+                     IconaMessaggio::Informazione);
     return;
   }
   d.ModificheBlocco3.OpzioniBlocco3 = L::OpzioniBloccoBenzina(d.Blocco3.OpzioniBlocco3, ChkBLoccaBenz->isChecked());
@@ -805,7 +808,8 @@ void FrmMappa::OptAdattaDina_Click() {
   DatiZU315& d = c_.Dati;
   if (d.Blocco2.Risposta.empty()) {
     OptAdattaDina->setChecked(!OptAdattaDina->isChecked());
-    Messaggi::Mostra(TESTO_NON_LETTI, PulsantiMessaggio::Ok, IconaMessaggio::Informazione);
+    Messaggi::Mostra(MessaggiFileZU740::Testo(c_, Id::MappaNonLetta), PulsantiMessaggio::Ok,
+                     IconaMessaggio::Informazione);
     return;
   }
   d.ModificheBlocco2.OpzioniBlocco2 = L::MascheraMappaDinamica(
@@ -828,7 +832,8 @@ void FrmMappa::OptMapGas_Click() {
 void FrmMappa::Tempo(int delta) {
   DatiZU315& d = c_.Dati;
   if (d.Blocco3.Risposta.empty()) {
-    Messaggi::Mostra(TESTO_NON_LETTI, PulsantiMessaggio::Ok, IconaMessaggio::Informazione);
+    Messaggi::Mostra(MessaggiFileZU740::Testo(c_, Id::MappaNonLetta), PulsantiMessaggio::Ok,
+                     IconaMessaggio::Informazione);
     return;
   }
   d.ModificheBlocco3.TempoAttesa = L::ByteTempo(LblTime->text().toStdString(), delta, d.Blocco3.TempoAttesa);
@@ -876,7 +881,8 @@ bool FrmMappa::Casella(QLineEdit* t, QEvent* e) {
         const L::ValoreCasella v = L::ConfermaCasella(t->text().toStdString(), ControlliZU740::Tag(*t));
         t->setText(QString::fromStdString(v.Testo));
         if (c_.Dati.Blocco3.Risposta.empty()) {
-          Messaggi::Mostra(TESTO_NON_LETTI, PulsantiMessaggio::Ok, IconaMessaggio::Informazione);
+          Messaggi::Mostra(MessaggiFileZU740::Testo(c_, Id::MappaNonLetta), PulsantiMessaggio::Ok,
+                           IconaMessaggio::Informazione);
           return true;
         }
         (t == TxtMinDiffCorr ? c_.Dati.ModificheBlocco3.MinDiffCorrezione

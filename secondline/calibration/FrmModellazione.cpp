@@ -22,6 +22,7 @@
 #include "common/ui/Twips.h"
 #include "secondline/calibration/LogicaTaratura.h"
 #include "secondline/calibration/ModModellazione.h"
+#include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/FabbricaFinestreZU740.h"
 #include "secondline/shell/LogicaConfigurazione.h"
@@ -400,8 +401,8 @@ void FrmModellazione::MostraZone() {
 }
 
 void FrmModellazione::NonDisponibile(const char* nome) {
-  Messaggi::Mostra(std::string(nome) + NomiZU740::NON_DISPONIBILE + ".", PulsantiMessaggio::Ok,
-                   IconaMessaggio::Informazione);
+  Messaggi::Mostra(MessaggiFileZU740::Testo(c_, MessaggiFileZU740::IdMessaggioFile::NonDisponibile, {nome}),
+                   PulsantiMessaggio::Ok, IconaMessaggio::Informazione);
 }
 
 bool FrmModellazione::eventFilter(QObject* o, QEvent* e) {

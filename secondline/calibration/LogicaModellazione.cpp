@@ -1,5 +1,6 @@
 #include "secondline/calibration/LogicaModellazione.h"
 
+#include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/model/ModZU315.h"
 #include "secondline/model/ModZU315Correzione.h"
 
@@ -63,9 +64,13 @@ bool LogicaModellazione::TabellaEcuMancante() {
   return true;
 }
 
+std::string LogicaModellazione::TestoTabellaInLettura() const {
+  return MessaggiFileZU740::Testo(c_, MessaggiFileZU740::IdMessaggioFile::TabellaCorrezioneInLettura);
+}
+
 bool LogicaModellazione::RifiutaSenzaTabella() {
   if (!TabellaEcuMancante()) return false;
-  if (servizi_.Avvisa) servizi_.Avvisa(TESTO_TABELLA_IN_LETTURA);
+  if (servizi_.Avvisa) servizi_.Avvisa(TestoTabellaInLettura());
   return true;
 }
 
@@ -117,7 +122,7 @@ void LogicaModellazione::Rilascia() {
   const bool senzaTabella = premutoSenzaTabella_;
   premutoSenzaTabella_ = false;
   if (senzaTabella) {
-    if (servizi_.Avvisa) servizi_.Avvisa(TESTO_TABELLA_IN_LETTURA);
+    if (servizi_.Avvisa) servizi_.Avvisa(TestoTabellaInLettura());
     return;
   }
   if (RifiutaSenzaTabella()) return;
@@ -157,7 +162,7 @@ bool LogicaModellazione::ClickReset(Reset r, const Domande& domande) {
 
 bool LogicaModellazione::ClickModl(double tempoBenzinaMinimo, std::string* perche) {
   if (TabellaEcuMancante()) {
-    if (perche) *perche = TESTO_TABELLA_IN_LETTURA;
+    if (perche) *perche = TestoTabellaInLettura();
     return false;
   }
   ModZU315::IniziaTipoInj(c_);

@@ -52,10 +52,6 @@ class LogicaModellazione {
     std::function<void(const std::string& testo)> Avvisa;
   };
 
-  // What an edit online says while the ECU's table has not come in.
-  static constexpr const char* TESTO_TABELLA_IN_LETTURA =
-      "The ECU's correction table is still being read. Wait a moment, then edit the model again.";
-
   // The questions of the two reset buttons (dictionary texts).
   struct Domande {
     std::string Reset;       // DomandaCmdReset
@@ -129,6 +125,8 @@ class LogicaModellazione {
   bool Passo();
   // TabellaEcuMancante, said to the installer when it holds.
   bool RifiutaSenzaTabella();
+  // What an edit online says while the ECU's table has not come in.
+  std::string TestoTabellaInLettura() const;
 
   ContestoSecondaLinea& c_;
   GraficoMod::ModelloGraficoMod& grafico_;

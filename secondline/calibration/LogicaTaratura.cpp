@@ -10,12 +10,14 @@
 #include "common/platform/File.h"
 #include "secondline/calibration/ModCurvaCorrezione.h"
 #include "secondline/calibration/ModModellazione.h"
+#include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/model/ModZU315.h"
 #include "secondline/model/ModZU315Taratura.h"
 
 namespace {
 
 namespace B2 = CampiSecondaLinea::Blocco2;
+using Id = MessaggiFileZU740::IdMessaggioFile;
 
 constexpr uint8_t BENZINA = 0;
 constexpr uint8_t GAS = 3;
@@ -80,19 +82,18 @@ void LogicaTaratura::CaricaProfili(uint8_t carburante) {
   // The references divide by one less than their ticks and the cycles by their
   // samples: settings below that are raised, and said once.
   std::string corretti;
-  auto almeno = [&](int16_t& v, int16_t minimo, const char* nome) {
+  auto almeno = [&](int16_t& v, int16_t minimo, Id nome) {
     if (v >= minimo) return;
-    corretti += std::string(corretti.empty() ? "" : ", ") + nome + " " + std::to_string(v) + " -> " +
-                std::to_string(minimo);
+    corretti += std::string(corretti.empty() ? "" : ", ") + MessaggiFileZU740::Testo(c_, nome) + " " +
+                std::to_string(v) + " -> " + std::to_string(minimo);
     v = minimo;
   };
-  almeno(p.TickCampioniMinimo, 2, "idle reference ticks");
-  almeno(p.TickCampioniGiriAlti, 2, "raised-speed reference ticks");
-  almeno(p.CampioniCicloMax, 1, "raised-speed cycle samples");
-  almeno(p.CampioniCicloMin, 1, "idle cycle samples");
+  almeno(p.TickCampioniMinimo, 2, Id::NomeTickMinimo);
+  almeno(p.TickCampioniGiriAlti, 2, Id::NomeTickGiriAlti);
+  almeno(p.CampioniCicloMax, 1, Id::NomeCampioniCicloMax);
+  almeno(p.CampioniCicloMin, 1, Id::NomeCampioniCicloMin);
   if (!corretti.empty())
-    v_.Avviso("The calibration parameters of ConfigScale.ini were raised to the least the calibration can use: " +
-              corretti + ".");
+    v_.Avviso(MessaggiFileZU740::Testo(c_, Id::ParametriTaraturaAlzati, {"ConfigScale.ini", corretti}));
   avvisoFileDato_ = false;
   CampioneValutazionePreso = false;
 }
@@ -426,7 +427,8 @@ void LogicaTaratura::EseguiStatoTaratura07() {
   // The profile is fitted at the idle petrol time: one the correction table has no
   // entry for cannot be calibrated.
   std::string perche;
-  if (ModModellazione::PassoTempoMinimo(TBenMin, &perche) < 0) AnnullaConMessaggio("The calibration stops. " + perche);
+  if (ModModellazione::PassoTempoMinimo(c_.Dizionario, TBenMin, &perche) < 0)
+    AnnullaConMessaggio(MessaggiFileZU740::Testo(c_, Id::TaraturaInterrotta, {perche}));
 }
 
 void LogicaTaratura::EseguiStatoTaratura08() {
@@ -481,8 +483,7 @@ void LogicaTaratura::EseguiStatoTaratura09() {
     ContatoreTaratura = p.CampioniCicloMax1;
     t_.Stato = TARA_CICLO_MAX;
     // The return to idle rescales the Offset by this reference.
-    if (!(TBenMas > 0))
-      AnnullaConMessaggio("The calibration stops: the petrol injection time at the raised speed measured 0 ms.");
+    if (!(TBenMas > 0)) AnnullaConMessaggio(MessaggiFileZU740::Testo(c_, Id::TaraturaTempoBenzinaZero));
   }
   v_.AvanzaBarra(PASSO_BARRA);
 }
@@ -741,8 +742,8 @@ bool LogicaTaratura::ScriviDatiTaratura(const std::string& etichetta, double tIn
   }
   if (!scritto && !avvisoFileDato_) {
     avvisoFileDato_ = true;
-    v_.Avviso("The calibration record " + PercorsoDatiTaratura() +
-              " cannot be written; the calibration goes on without it.");
+    v_.Avviso(MessaggiFileZU740::Testo(c_, Id::RegistroTaraturaNonScritto,
+                                       {MessaggiFileZU740::Percorso(PercorsoDatiTaratura())}));
   }
   return scritto;
 }

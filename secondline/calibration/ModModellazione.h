@@ -90,8 +90,8 @@ void ApplicaPercentualiTaratura(TabelleSecondaLinea& t);
 
 // The correction-table step of the calibration's minimum petrol time, when the
 // working table holds a correction there (steps 0..181); -1 otherwise, with the reason
-// in `perche`.
-int PassoTempoMinimo(double tempoBenzinaMinimo, std::string* perche);
+// in `perche` in the dictionary's language.
+int PassoTempoMinimo(const DizionarioSecondaLinea& d, double tempoBenzinaMinimo, std::string* perche);
 
 // Gives the eight points the shape of the fuel's profile rows (CNG when bit 0 of
 // block 3's options is set, else LPG) for the correction Offset as it stands, rebuilds

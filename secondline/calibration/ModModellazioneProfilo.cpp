@@ -5,6 +5,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "secondline/calibration/ModModellazione.h"
+#include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/model/ModZU315Correzione.h"
 
 namespace ModModellazione {
@@ -38,22 +39,22 @@ void ApplicaPercentualiTaratura(TabelleSecondaLinea& t) {
   m.Alfa = S(Tra(a, p.AlfaMinimo, p.AlfaMassimo));
 }
 
-int PassoTempoMinimo(double tempoBenzinaMinimo, std::string* perche) {
+int PassoTempoMinimo(const DizionarioSecondaLinea& d, double tempoBenzinaMinimo, std::string* perche) {
   const double passi = tempoBenzinaMinimo / PASSO_TABELLA;
   const double k = std::isfinite(passi) ? Numeri::ArrotondaPari(passi) : -1;
   if (k >= 0 && k <= ULTIMA_VOCE_CORREZIONE) return static_cast<int>(k);
   if (perche) {
     const std::string& sep = ModGlobFunct::SeparatoreDecimale();
-    *perche = "The calibration profile was not applied: the minimum petrol time (" +
-              (std::isfinite(tempoBenzinaMinimo) ? Numeri::TestoFisso(tempoBenzinaMinimo, 3, sep) : std::string("?")) +
-              " ms) lies outside the correction table (0 to " +
-              Numeri::TestoFisso(ULTIMA_VOCE_CORREZIONE * PASSO_TABELLA, 3, sep) + " ms).";
+    *perche = MessaggiFileZU740::Testo(
+        d, MessaggiFileZU740::IdMessaggioFile::ProfiloNonApplicato,
+        {std::isfinite(tempoBenzinaMinimo) ? Numeri::TestoFisso(tempoBenzinaMinimo, 3, sep) : std::string("?"),
+         Numeri::TestoFisso(ULTIMA_VOCE_CORREZIONE * PASSO_TABELLA, 3, sep)});
   }
   return -1;
 }
 
 bool ApplicaProfiloTaratura(ContestoSecondaLinea& c, double tempoBenzinaMinimo, std::string* perche) {
-  const int k = PassoTempoMinimo(tempoBenzinaMinimo, perche);
+  const int k = PassoTempoMinimo(c.Dizionario, tempoBenzinaMinimo, perche);
   if (k < 0) return false;
   TabelleSecondaLinea& t = c.TabelleEcu;
   RecMatricePuntiMod& m = t.MatricePuntiMod;

@@ -83,8 +83,4 @@ enum class EsitoSospensione : uint8_t {
 // tells. A final answer ends the check.
 EsitoSospensione VerificaSospensione(const ContestoSecondaLinea& c, RecSospensioneAdattivita& s);
 
-// What the prompt says when the check finds adaptivity still on, before it closes.
-inline constexpr const char* TESTO_NON_SOSPESA =
-    "Adaptivity was not suspended: the ECU still has automatic adaptivity on.";
-
 }  // namespace ModSospensioneAdattivita

@@ -14,6 +14,7 @@
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "secondline/files/SezioneDizionario.h"
+#include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/link/ModGlobFunct.h"
 #include "secondline/shell/ModDizUi.h"
 
@@ -92,7 +93,8 @@ FrmSetExpert::FrmSetExpert(ContestoSecondaLinea& c, const StatoFrmZU315& stato, 
   // Entries of the scaled lists that the ECU would not keep as they stand.
   const auto nonValide = E::VociNonValide(c_.Tabelle);
   if (!nonValide.empty()) {
-    std::string testo = "These entries of ConfigScale.ini cannot be sent to the ECU (it keeps hundreds up to 25500):";
+    std::string testo = MessaggiFileZU740::Testo(c_, MessaggiFileZU740::IdMessaggioFile::VociEspertoNonInviabili,
+                                                 {"ConfigScale.ini"});
     for (const auto& v : nonValide) testo += "\r\n" + v;
     Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
   }

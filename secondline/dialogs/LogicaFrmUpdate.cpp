@@ -25,10 +25,18 @@
 
 namespace {
 
+using Id = MessaggiFileZU740::IdMessaggioFile;
+
 constexpr const char* CRLF = "\r\n";
 constexpr const char* OK = "%OK";
 constexpr const char* KO = "%KO";
 constexpr const char* ERRORE_COMUNICAZIONE = "COMUNICATION ERROR, SEND MESSAGE";
+// The steps' names on the window; a failure names the step it stopped in.
+constexpr const char* PASSO_INIZIO = "Inizialization";
+constexpr const char* PASSO_CANCELLAZIONE = "Erase Flash";
+constexpr const char* PASSO_SCRITTURA = "Write Memory";
+constexpr const char* PASSO_FINE_SCRITTURA = "Write End";
+constexpr const char* PASSO_CONFIGURAZIONE = "Configuration";
 constexpr int TENTATIVI = 3;
 constexpr int32_t BARRA_INIZIO = 45;
 constexpr int32_t BARRA_MARGINE = 90;
@@ -128,7 +136,7 @@ void LogicaFrmUpdate::Avanti() {
       Aggiorna(letto);
     }
   } catch (...) {
-    Fallisce("Unexpected fault: the update stopped.");
+    Fallisce(Testo(Id::AggGuastoImprevisto));
   }
   c_.Comm.AttesaGlobale_usec_Default();
   v_.CursoreAttesa(false);
@@ -265,19 +273,17 @@ bool LogicaFrmUpdate::EseguiAggiornamento() {
   // ECU's project.
   std::string motivo;
   p.FirmwareEcu.clear();
-  if (!ModComm::LeggiFirmwareEcu(c_, &motivo)) return Fallisce("The firmware image cannot be used: " + motivo);
+  if (!ModComm::LeggiFirmwareEcu(c_, &motivo)) return Fallisce(Testo(Id::AggImmagineInutilizzabile, {motivo}));
   MostraRilasci();
   const std::string codiceFile = Maiuscolo(p.DescProgettoFle_CODICE());
   const std::string codiceEcu = Maiuscolo(p.DescProgettoEcu_CODICE());
   using LogicaFirmwareSecondaLinea::TestoStampabile;
-  if (codiceFile.empty()) return Fallisce("The firmware image names no project: nothing was written to the ECU.");
+  if (codiceFile.empty()) return Fallisce(Testo(Id::AggImmagineSenzaProgetto));
   if (!codiceEcu.empty() && codiceEcu != codiceFile)
-    return Fallisce("The firmware image is for project " + TestoStampabile(codiceFile) + ", the ECU for project " +
-                    TestoStampabile(codiceEcu) + ": nothing was written to the ECU.");
+    return Fallisce(Testo(Id::AggProgettoDiverso, {TestoStampabile(codiceFile), TestoStampabile(codiceEcu)}));
   if (!Prepara()) return false;
   // Asked to end before anything was sent to program it: the ECU stays as it is.
-  if (fineChiesta_ || c_.FineInCorso)
-    return Fallisce("The program is asked to end: the update did not start, nothing was erased.");
+  if (fineChiesta_ || c_.FineInCorso) return Fallisce(Testo(Id::AggFineChiesta));
 
   const Programmazione programmazione(c_);
   v_.CursoreAttesa(true);
@@ -289,22 +295,21 @@ bool LogicaFrmUpdate::EseguiAggiornamento() {
 
   const std::string attesa = "(max " + Numeri::TestoBreve(Numeri::ArrotondaDecimali(AttesaLunga() / 1e6, 1), ".") +
                              " s)";
-  Passo("Inizialization " + attesa);
-  if (!EntraModoProgrammazione())
-    return Fallisce("Inizialization: the ECU did not enter programming mode; nothing was erased.");
+  Passo(std::string(PASSO_INIZIO) + " " + attesa);
+  if (!EntraModoProgrammazione()) return Fallisce(Testo(Id::AggNoModoProgrammazione, {PASSO_INIZIO}));
   ScriviSegno();
-  Passo("Erase Flash " + attesa);
+  Passo(std::string(PASSO_CANCELLAZIONE) + " " + attesa);
   if (!EraseAllFlash()) {
     // Nothing sent that could have erased it: no mark to leave.
     if (!flashToccata_) SegnoAggiornamentoFw::Cancella(c_);
-    return Fallisce("Erase Flash: the erase of the flash was not confirmed by the ECU.");
+    return Fallisce(Testo(Id::AggCancellazioneNonConfermata, {PASSO_CANCELLAZIONE}));
   }
 
-  Passo("Write Memory");
+  Passo(PASSO_SCRITTURA);
   bool chiusa = false;
   if (!ScriviMemoria(chiusa)) return false;
 
-  Passo("Write End");
+  Passo(PASSO_FINE_SCRITTURA);
   const int16_t silenzio = p.Attesa_Silenzio;
   // No keep-alive while the ECU restarts.
   p.Attesa_Silenzio = SILENZIO_RIAVVIO_MS;
@@ -313,7 +318,7 @@ bool LogicaFrmUpdate::EseguiAggiornamento() {
   if (chiusura) Lampeggia(o_.PassiRiavvio, o_.PassoRiavvioUs);
   p.Attesa_Silenzio = silenzio;
   p.LoadWDogSend();
-  if (!chiusura) return Fallisce("Write End: the ECU did not confirm the end of the writing.");
+  if (!chiusura) return Fallisce(Testo(Id::AggFineScritturaNonConfermata, {PASSO_FINE_SCRITTURA}));
 
   // The ECU restarted with its new program: it must say so.
   p.FirmwareEcu.clear();
@@ -322,17 +327,17 @@ bool LogicaFrmUpdate::EseguiAggiornamento() {
   ModZU315::VerificaVersioneSmagrimento(c_);
   ModZU315::VerificaVersioneBlocco7(c_);
   if (p.FirmwareEcu.empty() || p.FirmwareEcu != p.FirmwareFle)
-    return Fallisce("After the restart the ECU reports " +
-                    TestoStampabile(p.FirmwareEcuVersStr() + " - " + p.FirmwareEcuDataStr()) + ", not the image's " +
-                    TestoStampabile(p.FirmwareFleVersStr() + " - " + p.FirmwareFleDataStr()) + ".");
+    return Fallisce(
+        Testo(Id::AggVersioneDopoRiavvio, {TestoStampabile(p.FirmwareEcuVersStr() + " - " + p.FirmwareEcuDataStr()),
+                                           TestoStampabile(p.FirmwareFleVersStr() + " - " + p.FirmwareFleDataStr())}));
 
-  Passo("Configuration ");
+  Passo(std::string(PASSO_CONFIGURAZIONE) + " ");
   Barra(BARRA_INIZIO);
   Cresci(10, 15, 20000);
-  if (!RiportaDatiCollaudo())
-    return Fallisce("Configuration: the commissioning data were not written back to the ECU.");
+  if (!RiportaDatiCollaudo()) return Fallisce(Testo(Id::AggCollaudoNonRiscritto, {PASSO_CONFIGURAZIONE}));
   if (!conf_.FileParametriInvia(configurazione_, servizio_))
-    return Fallisce("Configuration: " + Piattaforma::PercorsoNativo(configurazione_) + " was not written to the ECU.");
+    return Fallisce(
+        Testo(Id::AggConfigurazioneNonInviata, {PASSO_CONFIGURAZIONE, Piattaforma::PercorsoNativo(configurazione_)}));
 
   Passo("Save Flash ");
   p.AttesaGlobale_usec_Default();
@@ -369,8 +374,7 @@ bool LogicaFrmUpdate::Prepara() {
   if (p.FirmwareEcuVersNum() == p.FirmwareFleVersNum()) {
     const std::string upda = Percorso("\\LNG\\Upda.Xar");
     if (!conf_.SalvaFileConfigurazione(upda))
-      return Fallisce("The configuration could not be saved to " + Piattaforma::PercorsoNativo(upda) +
-                      ": nothing was erased.");
+      return Fallisce(Testo(Id::AggConfigurazioneNonSalvata, {Piattaforma::PercorsoNativo(upda)}));
     configurazione_ = upda;
     copia_.clear();
   } else {
@@ -378,8 +382,7 @@ bool LogicaFrmUpdate::Prepara() {
     // is kept in a copy of its own first.
     const std::string copia = Percorso("\\LNG\\Upda_" + o_.DataOra() + ".Xar");
     if (!conf_.SalvaFileConfigurazione(copia))
-      return Fallisce("The configuration could not be saved to " + Piattaforma::PercorsoNativo(copia) +
-                      ": nothing was erased.");
+      return Fallisce(Testo(Id::AggConfigurazioneNonSalvata, {Piattaforma::PercorsoNativo(copia)}));
     copia_ = copia;
     const bool metano = (c_.Dati.Blocco3.OpzioniBlocco3 & CampiSecondaLinea::Blocco3::BIT_METANO) != 0;
     configurazione_ = Percorso(metano ? "\\LNG\\DefaultCng.Xar" : "\\LNG\\Default.Xar");
@@ -412,16 +415,14 @@ bool LogicaFrmUpdate::RiprendiDaSegno() {
 bool LogicaFrmUpdate::LeggiConfigurazioneEcu() {
   ModZU315::VerificaVersioneSmagrimento(c_);
   ModZU315::VerificaVersioneBlocco7(c_);
-  const auto nonLetto = [this](const char* cosa) {
-    return Fallisce(std::string("The ECU's ") + cosa +
-                    " could not be read: its configuration was not saved and nothing was erased.");
-  };
-  if (!ModZU315::RichiediLetturaBlocco(c_, 2)) return nonLetto("block 2");
-  if (!ModZU315::RichiediLetturaBlocco(c_, 3)) return nonLetto("block 3");
-  if (!ModZU315::RichiediLetturaBlocco(c_, 8)) return nonLetto("block 7");
-  if (!ModZU315::LeggiTabelleCompensazione(c_)) return nonLetto("compensation tables");
-  if (!ModZU315::LeggiTabellaCorrezione(c_)) return nonLetto("correction table");
-  if (!ModZU315::LeggiCampioni(c_, CAMPIONI_TUTTI)) return nonLetto("sample tables");
+  const auto nonLetto = [this](const std::string& cosa) { return Fallisce(Testo(Id::AggNonLetto, {cosa})); };
+  const auto blocco = [this](const char* n) { return Testo(Id::AggNomeBlocco, {n}); };
+  if (!ModZU315::RichiediLetturaBlocco(c_, 2)) return nonLetto(blocco("2"));
+  if (!ModZU315::RichiediLetturaBlocco(c_, 3)) return nonLetto(blocco("3"));
+  if (!ModZU315::RichiediLetturaBlocco(c_, 8)) return nonLetto(blocco("7"));
+  if (!ModZU315::LeggiTabelleCompensazione(c_)) return nonLetto(Testo(Id::AggNomeCompensazioni));
+  if (!ModZU315::LeggiTabellaCorrezione(c_)) return nonLetto(Testo(Id::AggNomeCorrezione));
+  if (!ModZU315::LeggiCampioni(c_, CAMPIONI_TUTTI)) return nonLetto(Testo(Id::AggNomeCampioni));
   // The file takes the working correction table: the ECU's, as just read.
   TabelleSecondaLinea& t = c_.TabelleEcu;
   t.TabellaCorrezione = t.TabellaCorrezioneEcu;
@@ -437,7 +438,7 @@ bool LogicaFrmUpdate::LeggiDatiCollaudo() {
       return true;
     }
   }
-  return Fallisce("The ECU's commissioning data could not be read whole: nothing was erased.");
+  return Fallisce(Testo(Id::AggCollaudoNonLetto));
 }
 
 bool LogicaFrmUpdate::RiportaDatiCollaudo() {
@@ -473,18 +474,19 @@ bool LogicaFrmUpdate::ScriviMemoria(bool& chiusa) {
       }
       if (!saltato) saltato = indirizzo;
     }
-    if (p.EcuState != ECU_FLASH)
-      return Fallisce("Write Memory: the ECU left flash mode at address " + Esa6(indirizzo) + "; the writing stopped.");
+    if (p.EcuState != ECU_FLASH) return Fallisce(Testo(Id::AggUscitaFlash, {PASSO_SCRITTURA, Esa6(indirizzo)}));
     if (larghezza > 0)
       Barra(Numeri::InteroPari32(static_cast<double>(v_.LarghezzaPasso() - BARRA_MARGINE) *
                                  static_cast<double>(offset) / static_cast<double>(larghezza)));
   }
   // A program with a block missing must not run: the writing is not ended, so the
   // ECU stays in flash mode for another try.
-  if (saltato)
-    return Fallisce("Write Memory: the block at address " + Esa6(*saltato) +
-                    " was not written; the writing was not ended.");
+  if (saltato) return Fallisce(Testo(Id::AggBloccoNonScritto, {PASSO_SCRITTURA, Esa6(*saltato)}));
   return true;
+}
+
+std::string LogicaFrmUpdate::Testo(Id id, std::initializer_list<std::string_view> parti) const {
+  return MessaggiFileZU740::Testo(c_, id, parti);
 }
 
 bool LogicaFrmUpdate::Fallisce(const std::string& perche) {

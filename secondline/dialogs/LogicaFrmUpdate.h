@@ -47,6 +47,7 @@
 #include <string>
 
 #include "secondline/link/ContestoSecondaLinea.h"
+#include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/link/ModComm.h"
 
 // What the update shows on its window.
@@ -202,6 +203,8 @@ class LogicaFrmUpdate {
   bool ScriviMemoria(bool& chiusa);
   bool RiportaDatiCollaudo();
   bool Fallisce(const std::string& perche);
+  // A failure's text in the dictionary's language.
+  std::string Testo(MessaggiFileZU740::IdMessaggioFile id, std::initializer_list<std::string_view> parti = {}) const;
   void Passo(const std::string& testo);
   void Barra(int32_t larghezza);
   void Cresci(int volte, int32_t passo, double attesaUs);

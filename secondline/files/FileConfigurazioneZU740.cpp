@@ -101,22 +101,43 @@ Sezioni TrovaSezioni(std::string_view testo) {
   return s;
 }
 
+using Id = MessaggiFileZU740::IdMessaggioFile;
+
+// A section header and the block line it stands for ("B2", or none).
+struct NomeSezione {
+  const char* Intestazione;
+  const char* Riga = "";
+};
+
 // A hexadecimal section of exactly `cifre` digits (or, with vuotoAmmesso, an empty
-// one), as bytes; false with the error otherwise.
-bool Esadecimale(const std::optional<std::string>& sezione, const char* nome, size_t cifre, bool vuotoAmmesso,
-                 std::string& byte, std::string& errore) {
+// one), as bytes; false with the fault otherwise.
+bool Esadecimale(const std::optional<std::string>& sezione, NomeSezione nome, size_t cifre, bool vuotoAmmesso,
+                 std::string& byte, GuastoFileConfigurazione& guasto) {
   if (sezione && vuotoAmmesso && sezione->empty()) {
     byte.clear();
     return true;
   }
   if (!sezione || sezione->size() != cifre || !SoloEsadecimale(*sezione)) {
-    const std::string attese = std::to_string(cifre) + " hexadecimal digits" +
-                               (vuotoAmmesso ? " or an empty line" : "");
-    errore = std::string(nome) + (sezione ? " does not hold " + attese : " is missing (it should hold " + attese + ")");
+    if (sezione) {
+      guasto.Messaggio = vuotoAmmesso ? Id::ConfigNonEsadecimaleNeVuota : Id::ConfigNonEsadecimale;
+    } else {
+      guasto.Messaggio = vuotoAmmesso ? Id::ConfigSezioneMancanteOVuota : Id::ConfigSezioneMancante;
+    }
+    guasto.Sezione = nome.Intestazione;
+    guasto.RigaBlocco = nome.Riga;
+    guasto.Attese = cifre;
     return false;
   }
   byte = ModGlobFunct::ConvertiEsadecimaleInTesto(*sezione);
   return true;
+}
+
+bool GuastoCorrezione(Id messaggio, size_t voce, GuastoFileConfigurazione& guasto) {
+  guasto.Messaggio = messaggio;
+  guasto.Sezione = "[COR]";
+  guasto.Attese = VOCI_CORREZIONE;
+  guasto.Voce = voce;
+  return false;
 }
 
 }  // namespace
@@ -221,39 +242,46 @@ TipoFile TipoDaPercorso(std::string_view percorso) {
   return TipoFile::Altro;
 }
 
-bool Leggi(std::string_view testo, ContenutoFileConfigurazione& contenuto, std::string& errore) {
+std::string TestoGuasto(const DizionarioSecondaLinea& d, const GuastoFileConfigurazione& g) {
+  using MessaggiFileZU740::Testo;
+  const std::string sezione = g.RigaBlocco.empty() ? g.Sezione
+                                                   : Testo(d, Id::ConfigRigaBlocco, {g.Sezione, g.RigaBlocco});
+  const std::string attese = std::to_string(g.Attese);
+  // The correction entry is a part of the entry messages alone: a text is taken only
+  // when it places every part it is given.
+  if (g.Messaggio == Id::ConfigCorrezioneNonNumero || g.Messaggio == Id::ConfigCorrezioneMancante)
+    return Testo(d, g.Messaggio, {sezione, attese, std::to_string(g.Voce)});
+  return Testo(d, g.Messaggio, {sezione, attese});
+}
+
+bool Leggi(std::string_view testo, ContenutoFileConfigurazione& contenuto, GuastoFileConfigurazione& guasto) {
   const Sezioni s = TrovaSezioni(testo);
   ContenutoFileConfigurazione c;
   DatiFileConfigurazione& d = c.Dati;
-  if (!Esadecimale(s.B2, "[BLK2] (line B2)", 2 * LUNGHEZZA_BLOCCO2, false, d.Blocco2, errore) ||
-      !Esadecimale(s.B3, "[BLK3] (line B3)", 2 * LUNGHEZZA_BLOCCO3, false, d.Blocco3, errore) ||
-      !Esadecimale(s.Blk7, "[BLK7]", 2 * LUNGHEZZA_BLOCCO7, true, d.Blocco7, errore) ||
-      !Esadecimale(s.CompTempGas, "[BLKCompTempGas]", 2 * VOCI_COMPENSAZIONE, false, d.CompTempGas, errore) ||
-      !Esadecimale(s.CompTempRid, "[BLKCompTempRid]", 2 * VOCI_COMPENSAZIONE, false, d.CompTempRid, errore) ||
-      !Esadecimale(s.CompPress, "[BLKCompPress]", 4 * VOCI_COMPENSAZIONE, false, d.CompPress, errore))
+  GuastoFileConfigurazione& g = guasto;
+  if (!Esadecimale(s.B2, {"[BLK2]", "B2"}, 2 * LUNGHEZZA_BLOCCO2, false, d.Blocco2, g) ||
+      !Esadecimale(s.B3, {"[BLK3]", "B3"}, 2 * LUNGHEZZA_BLOCCO3, false, d.Blocco3, g) ||
+      !Esadecimale(s.Blk7, {"[BLK7]"}, 2 * LUNGHEZZA_BLOCCO7, true, d.Blocco7, g) ||
+      !Esadecimale(s.CompTempGas, {"[BLKCompTempGas]"}, 2 * VOCI_COMPENSAZIONE, false, d.CompTempGas, g) ||
+      !Esadecimale(s.CompTempRid, {"[BLKCompTempRid]"}, 2 * VOCI_COMPENSAZIONE, false, d.CompTempRid, g) ||
+      !Esadecimale(s.CompPress, {"[BLKCompPress]"}, 4 * VOCI_COMPENSAZIONE, false, d.CompPress, g))
     return false;
   c.HaCompSmag = s.CompSmag.has_value();
-  if (c.HaCompSmag && !Esadecimale(s.CompSmag, "[BLKCompSmag]", 4 * VOCI_COMPENSAZIONE, false, d.CompSmag, errore))
+  if (c.HaCompSmag && !Esadecimale(s.CompSmag, {"[BLKCompSmag]"}, 4 * VOCI_COMPENSAZIONE, false, d.CompSmag, g))
     return false;
   // Like the other sample sections, the corrected samples may be left out: the load
   // then sends zeros. One that is there must be whole.
   if (!s.CampioniCorretti) {
     d.Campioni[CAMPIONI_CORRETTI].assign(LUNGHEZZA_CAMPIONI, '\0');
-  } else if (!Esadecimale(s.CampioniCorretti, "[SMPL_GAS1]", 2 * LUNGHEZZA_CAMPIONI, false,
-                          d.Campioni[CAMPIONI_CORRETTI], errore)) {
+  } else if (!Esadecimale(s.CampioniCorretti, {"[SMPL_GAS1]"}, 2 * LUNGHEZZA_CAMPIONI, false,
+                          d.Campioni[CAMPIONI_CORRETTI], g)) {
     return false;
   }
-  if (!s.Cor) {
-    errore = "[COR] is missing (it should hold " + std::to_string(VOCI_CORREZIONE) + " numbers)";
-    return false;
-  }
+  if (!s.Cor) return GuastoCorrezione(Id::ConfigCorrezioniMancanti, 0, g);
   for (size_t k = 0; k < VOCI_CORREZIONE; ++k) {
     const std::optional<float> v = k < s.Cor->size() ? LeggiCorrezione((*s.Cor)[k]) : std::nullopt;
-    if (!v) {
-      errore = "[COR] should hold " + std::to_string(VOCI_CORREZIONE) + " numbers, and its entry " + std::to_string(k) +
-               (k < s.Cor->size() ? " is not a number" : " is missing");
-      return false;
-    }
+    if (!v)
+      return GuastoCorrezione(k < s.Cor->size() ? Id::ConfigCorrezioneNonNumero : Id::ConfigCorrezioneMancante, k, g);
     d.Correzione[k] = *v;
   }
   contenuto = std::move(c);

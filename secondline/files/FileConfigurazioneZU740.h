@@ -35,6 +35,10 @@
 #include <string>
 #include <string_view>
 
+#include "secondline/link/MessaggiFileZU740.h"
+
+struct DizionarioSecondaLinea;
+
 namespace FileConfigurazioneZU740 {
 
 inline constexpr const char* RILASCIO = "Release  ver 02.02.00 - 14/12/2010 ";
@@ -103,10 +107,24 @@ struct ContenutoFileConfigurazione {
   bool HaCompSmag = false;
 };
 
-// Reads and checks the file text: true with the content, or false with the section
-// that is missing or damaged and what it should hold ("[BLK3]: 148 hexadecimal
-// digits"), in which case nothing of the file may be used.
-bool Leggi(std::string_view testo, ContenutoFileConfigurazione& contenuto, std::string& errore);
+// Why a file is refused: the section that is missing or damaged and what it should
+// hold.
+struct GuastoFileConfigurazione {
+  // Which fault: one of the Config* messages of a section.
+  MessaggiFileZU740::IdMessaggioFile Messaggio{};
+  std::string Sezione;     // its header, "[BLK3]"
+  std::string RigaBlocco;  // "B3" when the section is a block line, else empty
+  size_t Attese = 0;       // the digits or numbers it should hold
+  size_t Voce = 0;         // the correction entry at fault
+};
+
+// The fault as the refusal's message names it ("[BLK3] (line B3) does not hold 148
+// hexadecimal digits"), in the dictionary's language.
+std::string TestoGuasto(const DizionarioSecondaLinea& d, const GuastoFileConfigurazione& guasto);
+
+// Reads and checks the file text: true with the content, or false with the fault, in
+// which case nothing of the file may be used.
+bool Leggi(std::string_view testo, ContenutoFileConfigurazione& contenuto, GuastoFileConfigurazione& guasto);
 
 // The four sample sections by the sample loader's rule: a line that is exactly the
 // header (blanks count) makes the next line, in hexadecimal, the table's first bytes

@@ -96,6 +96,77 @@ constexpr const char* PREDEFINITI[] = {
     "The file %1 could not be copied to %2 (%3).",
     "In the trace %1 the line after [K_gm] is not a number: \"%2\".",
     "Line %2 of the channel settings file %1 is not a number: that value keeps what it had.",
+    // a configuration file's damaged section
+    "%1 does not hold %2 hexadecimal digits",
+    "%1 does not hold %2 hexadecimal digits or an empty line",
+    "%1 is missing (it should hold %2 hexadecimal digits)",
+    "%1 is missing (it should hold %2 hexadecimal digits or an empty line)",
+    "%1 is missing (it should hold %2 numbers)",
+    "%1 should hold %2 numbers, and its entry %3 is not a number",
+    "%1 should hold %2 numbers, and its entry %3 is missing",
+    "%1 (line %2)",
+    // correction entries
+    "entry %1",
+    "entries %1",
+    "%1 to %2",
+    "%1 and %2",
+    // Configuration page
+    "Change the injector type? Its injector times and minimum opening are written into the ECU.",
+    "The ECU's cylinder capacity goes from %1 to %2 (written into the ECU and saved in its flash).",
+    "Block 7 has not been read from the ECU yet.",
+    "\"%1\" is no number: nothing is written.",
+    "\"%1\" does not fit the ECU's field: nothing is written.",
+    "The lambda sensor \"%1\" has no entry in the table file (%2): nothing is written.",
+    "The injector type \"%1\" has values that do not fit the ECU's fields: nothing is written.",
+    "The ECU's commissioning data have not been read yet.",
+    // expert settings
+    "These entries of %1 cannot be sent to the ECU (it keeps hundreds up to 25500):",
+    // map interpolation
+    "Overflow",
+    "Subscript out of range",
+    // not available
+    "%1 is not available in this version of the program.",
+    "The help",
+    // Map page
+    "The ECU's map has not been read yet: wait until the page shows it, then try again.",
+    "The ECU is not connected: this command works only with the ECU online.",
+    "Erase the petrol samples and their history learned by the ECU?",
+    "Erase the gas samples and their history learned by the ECU?",
+    // adaptivity prompt, Modeling page
+    "Adaptivity was not suspended: the ECU still has automatic adaptivity on.",
+    "The ECU's correction table is still being read. Wait a moment, then edit the model again.",
+    // guided calibration
+    "The calibration parameters of %1 were raised to the least the calibration can use: %2.",
+    "idle reference ticks",
+    "raised-speed reference ticks",
+    "raised-speed cycle samples",
+    "idle cycle samples",
+    "The calibration record %1 cannot be written; the calibration goes on without it.",
+    "The calibration stops. %1",
+    "The calibration stops: the petrol injection time at the raised speed measured 0 ms.",
+    "The calibration profile was not applied: the minimum petrol time (%1 ms) lies outside the correction table (0 "
+    "to %2 ms).",
+    // firmware update
+    "The firmware image cannot be used: %1",
+    "The firmware image names no project: nothing was written to the ECU.",
+    "The firmware image is for project %1, the ECU for project %2: nothing was written to the ECU.",
+    "The program is asked to end: the update did not start, nothing was erased.",
+    "%1: the ECU did not enter programming mode; nothing was erased.",
+    "%1: the erase of the flash was not confirmed by the ECU.",
+    "%1: the ECU did not confirm the end of the writing.",
+    "After the restart the ECU reports %1, not the image's %2.",
+    "%1: the commissioning data were not written back to the ECU.",
+    "%1: %2 was not written to the ECU.",
+    "The configuration could not be saved to %1: nothing was erased.",
+    "The ECU's %1 could not be read: its configuration was not saved and nothing was erased.",
+    "block %1",
+    "compensation tables",
+    "correction table",
+    "sample tables",
+    "The ECU's commissioning data could not be read whole: nothing was erased.",
+    "%1: the ECU left flash mode at address %2; the writing stopped.",
+    "%1: the block at address %2 was not written; the writing was not ended.",
+    "Unexpected fault: the update stopped.",
 };
 static_assert(std::size(PREDEFINITI) == NUMERO_MESSAGGI, "one built-in text per message");
 

@@ -1,7 +1,8 @@
 #pragma once
-// The second-line tool's own messages about its files (loads and saves, damaged or
-// missing files, the port settings): their texts in the loaded language, the paths
-// they name and the values they quote.
+// The second-line tool's own messages: about its files (loads and saves, damaged or
+// missing files, the port settings), and the boxes and failure texts of its pages and
+// windows that are its own; their texts in the loaded language, the paths they name
+// and the values they quote.
 //
 // The texts are entries of the dictionary's section "[MsgFile]": entry k after the
 // marker is the message of position k (IdMessaggioFile, from 1). A text holds "%1",
@@ -101,6 +102,76 @@ enum class IdMessaggioFile : int {
   VistaCopiaNonRiuscita,      // %1 the file shown, %2 the copy, %3 the reason
   VistaKgmNonNumero,          // %1, %2 the line
   VistaCanaliNonNumero,       // %1, %2 the line
+  // a configuration file's damaged section, ConfigDanneggiato's %2: %1 the section
+  ConfigNonEsadecimale,         // %1, %2 the digits it should hold
+  ConfigNonEsadecimaleNeVuota,  // %1 %2
+  ConfigSezioneMancante,        // %1 %2
+  ConfigSezioneMancanteOVuota,  // %1 %2
+  ConfigCorrezioniMancanti,     // %1, %2 the numbers it should hold
+  ConfigCorrezioneNonNumero,    // %1 %2, %3 the entry
+  ConfigCorrezioneMancante,     // %1 %2 %3
+  ConfigRigaBlocco,             // %1 the section, %2 its block line
+  // the correction entries read back other than written, ConfigCorrezioneNonTenuta's %2
+  VoceUna,         // %1 the entry
+  VociPiu,         // %1 the list
+  VociIntervallo,  // %1 the first, %2 the last
+  VociUltima,      // %1 the ones before, %2 the last
+  // the Configuration page's edits
+  DomandaTipoIniettore,
+  CilindriCollaudo,  // after "Change data? ": %1 the count held, %2 the new one
+  Blocco7NonLetto,
+  ValoreNonNumero,          // %1 the value
+  ValoreFuoriCampo,         // %1 the value
+  SondaLambdaSenzaVoce,     // %1 the sensor, %2 the table file
+  TipoIniettoreFuoriCampo,  // %1 the type
+  CollaudoNonLetto,
+  // the expert settings window
+  VociEspertoNonInviabili,  // %1 the table file
+  // the fault descriptions of the map interpolation's boxes
+  ErroreOverflow,
+  ErroreIndice,
+  // a function this program does not have: %1 its name
+  NonDisponibile,
+  NomeGuida,
+  // the Map page
+  MappaNonLetta,
+  EcuNonCollegata,
+  DomandaCancellaBenzina,
+  DomandaCancellaGas,
+  // the adaptivity prompt and the Modeling page
+  AdattivitaNonSospesa,
+  TabellaCorrezioneInLettura,
+  // the guided calibration
+  ParametriTaraturaAlzati,  // %1 the table file, %2 the parameters raised
+  NomeTickMinimo,           // the names of those parameters
+  NomeTickGiriAlti,
+  NomeCampioniCicloMax,
+  NomeCampioniCicloMin,
+  RegistroTaraturaNonScritto,  // %1 the record file
+  TaraturaInterrotta,          // %1 the reason
+  TaraturaTempoBenzinaZero,
+  ProfiloNonApplicato,  // %1 the minimum petrol time, %2 the table's last time
+  // the firmware update window's failures: %1 the step where one is named
+  AggImmagineInutilizzabile,  // %1 the reason
+  AggImmagineSenzaProgetto,
+  AggProgettoDiverso,  // %1 the image's project, %2 the ECU's
+  AggFineChiesta,
+  AggNoModoProgrammazione,        // %1
+  AggCancellazioneNonConfermata,  // %1
+  AggFineScritturaNonConfermata,  // %1
+  AggVersioneDopoRiavvio,         // %1 the ECU's release, %2 the image's
+  AggCollaudoNonRiscritto,        // %1
+  AggConfigurazioneNonInviata,    // %1, %2 the configuration file
+  AggConfigurazioneNonSalvata,    // %1 the file
+  AggNonLetto,                    // %1 what could not be read (the four names below)
+  AggNomeBlocco,                  // %1 the block's number
+  AggNomeCompensazioni,
+  AggNomeCorrezione,
+  AggNomeCampioni,
+  AggCollaudoNonLetto,
+  AggUscitaFlash,       // %1, %2 the address
+  AggBloccoNonScritto,  // %1 %2
+  AggGuastoImprevisto,
   Numero
 };
 

@@ -9,6 +9,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/ServizioMessaggi.h"
+#include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/model/ModZU315.h"
 
 namespace ModInterpola {
@@ -18,13 +19,14 @@ constexpr size_t BYTE_CAMPIONI = static_cast<size_t>(RIGHE) * COLONNE;
 // The passes one call of a slope limiter may make; far more than any map needs.
 constexpr int MASSIMI_PASSI_LIMITATORE = 10000;
 
-// A run-time fault of a routine, by the numbers the tool's boxes show.
+// A run-time fault of a routine, by the numbers the tool's boxes show, and its
+// description.
 struct Errore {
   int Numero;
-  const char* Descrizione;
+  MessaggiFileZU740::IdMessaggioFile Descrizione;
 };
-constexpr Errore OVERFLOW_{6, "Overflow"};
-constexpr Errore INDICE{9, "Subscript out of range"};
+constexpr Errore OVERFLOW_{6, MessaggiFileZU740::IdMessaggioFile::ErroreOverflow};
+constexpr Errore INDICE{9, MessaggiFileZU740::IdMessaggioFile::ErroreIndice};
 
 int32_t Long(int64_t v) {
   if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) throw OVERFLOW_;
@@ -46,12 +48,13 @@ std::vector<uint8_t> Campioni(std::string_view testo) {
 int32_t Segnato(uint8_t b) { return ModZU315::ConvertiByteInSegnato(b); }
 
 template <typename F>
-int32_t ConBox(const char* etichetta, F&& corpo) {
+int32_t ConBox(const DizionarioSecondaLinea& dizionario, const char* etichetta, F&& corpo) {
   try {
     return corpo();
   } catch (const Errore& e) {
-    Messaggi::Mostra(std::string(etichetta) + std::to_string(e.Numero) + ": " + e.Descrizione, PulsantiMessaggio::Ok,
-                     IconaMessaggio::Critico);
+    Messaggi::Mostra(
+        std::string(etichetta) + std::to_string(e.Numero) + ": " + MessaggiFileZU740::Testo(dizionario, e.Descrizione),
+        PulsantiMessaggio::Ok, IconaMessaggio::Critico);
   } catch (...) {
     Messaggi::Mostra(std::string(etichetta) + "0: ", PulsantiMessaggio::Ok, IconaMessaggio::Critico);
   }
@@ -118,9 +121,10 @@ int32_t InterpolaPivot(Linea l, bool saltaEstremi) {
 
 }  // namespace
 
-int32_t DeterminaPivot(std::string_view benzina, std::string_view gas, std::string_view corretti, MatriceMappa& m,
-                       int32_t primaRiga, int32_t ultimaRiga, int32_t differenzaMinima, int32_t differenzaTarget) {
-  return ConBox("*** DeterminaPivot_Err #", [&] {
+int32_t DeterminaPivot(const DizionarioSecondaLinea& dizionario, std::string_view benzina, std::string_view gas,
+                       std::string_view corretti, MatriceMappa& m, int32_t primaRiga, int32_t ultimaRiga,
+                       int32_t differenzaMinima, int32_t differenzaTarget) {
+  return ConBox(dizionario, "*** DeterminaPivot_Err #", [&] {
     const auto b = Campioni(benzina), g = Campioni(gas), c = Campioni(corretti);
     for (auto& riga : m) riga.fill(CELLA_VUOTA);
     for (int32_t r = 0; r < RIGHE; ++r) {
@@ -156,29 +160,30 @@ void PreparaBordiMatrice(MatriceMappa& m, int32_t primaRiga, int32_t ultimaRiga,
   }
 }
 
-int32_t RegolaDeltaRiga(MatriceMappa& m, int32_t riga, int32_t deltaMassimo) {
-  return ConBox("*** RegolaDeltaRiga_Err #", [&] {
+int32_t RegolaDeltaRiga(const DizionarioSecondaLinea& dizionario, MatriceMappa& m, int32_t riga, int32_t deltaMassimo) {
+  return ConBox(dizionario, "*** RegolaDeltaRiga_Err #", [&] {
     ControllaIndice(riga, RIGHE);
     return RegolaDelta({m, false, riga}, deltaMassimo);
   });
 }
 
-int32_t RegolaDeltaColonna(MatriceMappa& m, int32_t colonna, int32_t deltaMassimo) {
-  return ConBox("*** RegolaDeltaColonna #", [&] {
+int32_t RegolaDeltaColonna(const DizionarioSecondaLinea& dizionario, MatriceMappa& m, int32_t colonna,
+                           int32_t deltaMassimo) {
+  return ConBox(dizionario, "*** RegolaDeltaColonna #", [&] {
     ControllaIndice(colonna, COLONNE);
     return RegolaDelta({m, true, colonna}, deltaMassimo);
   });
 }
 
-int32_t InterpolaPivotRiga(MatriceMappa& m, int32_t riga) {
-  return ConBox("*** InterpolaPivotRiga #", [&] {
+int32_t InterpolaPivotRiga(const DizionarioSecondaLinea& dizionario, MatriceMappa& m, int32_t riga) {
+  return ConBox(dizionario, "*** InterpolaPivotRiga #", [&] {
     ControllaIndice(riga, RIGHE);
     return InterpolaPivot({m, false, riga}, true);
   });
 }
 
-int32_t InterpolaPivotColonna(MatriceMappa& m, int32_t colonna) {
-  return ConBox("*** InterpolaPivotColonna #", [&] {
+int32_t InterpolaPivotColonna(const DizionarioSecondaLinea& dizionario, MatriceMappa& m, int32_t colonna) {
+  return ConBox(dizionario, "*** InterpolaPivotColonna #", [&] {
     ControllaIndice(colonna, COLONNE);
     return InterpolaPivot({m, true, colonna}, false);
   });
@@ -200,9 +205,9 @@ void MostraMatriceInGriglia(const MatriceMappa& m, GrigliaCampioni& griglia, boo
   }
 }
 
-int32_t InterpolaMappa(std::string_view benzina, std::string_view gas, std::string_view corretti, MatriceMappa& m,
-                       GrigliaCampioni& griglia, int32_t primaRiga, int32_t ultimaRiga, int32_t differenzaMinima,
-                       int32_t differenzaTarget, int32_t deltaMassimo) {
+int32_t InterpolaMappa(const DizionarioSecondaLinea& dizionario, std::string_view benzina, std::string_view gas,
+                       std::string_view corretti, MatriceMappa& m, GrigliaCampioni& griglia, int32_t primaRiga,
+                       int32_t ultimaRiga, int32_t differenzaMinima, int32_t differenzaTarget, int32_t deltaMassimo) {
   // The grid only ever shows values the corrected samples can hold.
   const auto Limitata = [](MatriceMappa x) {
     for (auto& riga : x) {
@@ -222,13 +227,14 @@ int32_t InterpolaMappa(std::string_view benzina, std::string_view gas, std::stri
     return esito;
   };
 
-  if (DeterminaPivot(benzina, gas, corretti, m, primaRiga, ultimaRiga, differenzaMinima, differenzaTarget) < 0)
+  if (DeterminaPivot(dizionario, benzina, gas, corretti, m, primaRiga, ultimaRiga, differenzaMinima, differenzaTarget) <
+      0)
     return Fine(-1);
   PreparaBordiMatrice(m, primaRiga, ultimaRiga, corretti);
   for (int giro = 0; giro < MASSIME_RIPETIZIONI; ++giro) {
     bool cambiato = false;
     for (int32_t r = 0; r < RIGHE; ++r) {
-      const int32_t esito = RegolaDeltaRiga(m, r, deltaMassimo);
+      const int32_t esito = RegolaDeltaRiga(dizionario, m, r, deltaMassimo);
       if (esito < 0) return Fine(-1);
       if (esito == 1) {
         cambiato = true;
@@ -236,11 +242,11 @@ int32_t InterpolaMappa(std::string_view benzina, std::string_view gas, std::stri
       }
     }
     for (int32_t r = 0; r < RIGHE; ++r) {
-      if (InterpolaPivotRiga(m, r) < 0) return Fine(-1);
+      if (InterpolaPivotRiga(dizionario, m, r) < 0) return Fine(-1);
     }
     Mostra(true);
     for (int32_t k = 0; k < COLONNE; ++k) {
-      const int32_t esito = RegolaDeltaColonna(m, k, deltaMassimo);
+      const int32_t esito = RegolaDeltaColonna(dizionario, m, k, deltaMassimo);
       if (esito < 0) return Fine(-1);
       if (esito == 1) {
         cambiato = true;
@@ -248,7 +254,7 @@ int32_t InterpolaMappa(std::string_view benzina, std::string_view gas, std::stri
       }
     }
     for (int32_t k = 0; k < COLONNE; ++k) {
-      if (InterpolaPivotColonna(m, k) < 0) return Fine(-1);
+      if (InterpolaPivotColonna(dizionario, m, k) < 0) return Fine(-1);
     }
     Mostra(true);
     if (!cambiato) break;

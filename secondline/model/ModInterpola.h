@@ -14,13 +14,16 @@
 //
 // The routines that can fail (an arithmetic overflow, a row or column outside the
 // matrix) show a critical box with their tag, the error number, ": " and its
-// description, and give -1; the matrix keeps what was done before.
+// description in the dictionary's language, and give -1; the matrix keeps what was
+// done before.
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
 #include "secondline/link/GrigliaCampioni.h"
+
+struct DizionarioSecondaLinea;
 
 namespace ModInterpola {
 
@@ -38,8 +41,9 @@ using MatriceMappa = std::array<std::array<int32_t, COLONNE>, RIGHE>;
 // Every cell empty, then the pivots of rows primaRiga..ultimaRiga: with d = gas -
 // petrol and e = d - target, the corrected sample + e - sign(d) x the minimum
 // difference when |e| is above it, else the corrected sample. 0, or -1 after its box.
-int32_t DeterminaPivot(std::string_view benzina, std::string_view gas, std::string_view corretti, MatriceMappa& m,
-                       int32_t primaRiga, int32_t ultimaRiga, int32_t differenzaMinima, int32_t differenzaTarget);
+int32_t DeterminaPivot(const DizionarioSecondaLinea& dizionario, std::string_view benzina, std::string_view gas,
+                       std::string_view corretti, MatriceMappa& m, int32_t primaRiga, int32_t ultimaRiga,
+                       int32_t differenzaMinima, int32_t differenzaTarget);
 
 // The band's borders: its first and last row, when they have no pivot, become their
 // corrected samples; a row with a pivot gets its corrected samples in columns 0 and 15
@@ -50,14 +54,15 @@ void PreparaBordiMatrice(MatriceMappa& m, int32_t primaRiga, int32_t ultimaRiga,
 // leftmost of equal ones) toward the maximum delta per cell, moving both ends toward
 // each other, until no step is steeper. 1 when a cell changed, 0 when none did, -1
 // after its box. RegolaDeltaColonna the same down a column.
-int32_t RegolaDeltaRiga(MatriceMappa& m, int32_t riga, int32_t deltaMassimo);
-int32_t RegolaDeltaColonna(MatriceMappa& m, int32_t colonna, int32_t deltaMassimo);
+int32_t RegolaDeltaRiga(const DizionarioSecondaLinea& dizionario, MatriceMappa& m, int32_t riga, int32_t deltaMassimo);
+int32_t RegolaDeltaColonna(const DizionarioSecondaLinea& dizionario, MatriceMappa& m, int32_t colonna,
+                           int32_t deltaMassimo);
 
 // Fills the empty cells between two filled ones along the row with the straight line
 // between them (truncated toward zero), except between columns 0 and 15 alone. 0, or
 // -1 after its box. InterpolaPivotColonna the same down a column, with no exception.
-int32_t InterpolaPivotRiga(MatriceMappa& m, int32_t riga);
-int32_t InterpolaPivotColonna(MatriceMappa& m, int32_t colonna);
+int32_t InterpolaPivotRiga(const DizionarioSecondaLinea& dizionario, MatriceMappa& m, int32_t riga);
+int32_t InterpolaPivotColonna(const DizionarioSecondaLinea& dizionario, MatriceMappa& m, int32_t colonna);
 
 // Grid cell (r + 1, c + 1) gets the value of matrix cell (r, c); an empty one the
 // empty text (vuoteInBianco) or its corrected sample.
@@ -70,8 +75,8 @@ void MostraMatriceInGriglia(const MatriceMappa& m, GrigliaCampioni& griglia, boo
 // are then held to -128..127 and the grid shows the map with the still empty cells as
 // their corrected samples. What the grid shows is always within -128..127, also when
 // a routine fails. 0, or -1 when a routine failed (the command ends there).
-int32_t InterpolaMappa(std::string_view benzina, std::string_view gas, std::string_view corretti, MatriceMappa& m,
-                       GrigliaCampioni& griglia, int32_t primaRiga, int32_t ultimaRiga, int32_t differenzaMinima,
-                       int32_t differenzaTarget, int32_t deltaMassimo);
+int32_t InterpolaMappa(const DizionarioSecondaLinea& dizionario, std::string_view benzina, std::string_view gas,
+                       std::string_view corretti, MatriceMappa& m, GrigliaCampioni& griglia, int32_t primaRiga,
+                       int32_t ultimaRiga, int32_t differenzaMinima, int32_t differenzaTarget, int32_t deltaMassimo);
 
 }  // namespace ModInterpola

@@ -60,11 +60,12 @@ bool LeggiControllato(const ContestoSecondaLinea& c, const std::string& percorso
           PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
     return false;
   }
-  std::string errore;
-  if (!F::Leggi(testo, contenuto, errore)) {
+  F::GuastoFileConfigurazione guasto;
+  if (!F::Leggi(testo, contenuto, guasto)) {
     if (!silenzioso)
-      Messaggi::Mostra(Testo(c, Id::ConfigDanneggiato, {MessaggiFileZU740::Percorso(percorso), errore}) + "\r\n" +
-                           Testo(c, Id::NienteCaricato),
+      Messaggi::Mostra(Testo(c, Id::ConfigDanneggiato,
+                             {MessaggiFileZU740::Percorso(percorso), F::TestoGuasto(c.Dizionario, guasto)}) +
+                           "\r\n" + Testo(c, Id::NienteCaricato),
                        PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
     return false;
   }
@@ -77,22 +78,24 @@ std::string ComeRisposta(const char* testa, const std::string& dati) {
   return ModGlobFunct::ConvertiEsadecimaleInTesto(testa) + dati + '\xFF';
 }
 
-// "entry 7", "entries 3, 7 and 48 to 95": runs of neighbours as ranges.
-std::string ElencoVoci(const std::vector<int>& voci) {
+// "entry 7", "entries 3, 7 and 48 to 95": runs of neighbours as ranges, in the
+// dictionary's language.
+std::string ElencoVoci(const ContestoSecondaLinea& c, const std::vector<int>& voci) {
   std::vector<std::string> parti;
   for (size_t i = 0; i < voci.size();) {
     size_t j = i;
     while (j + 1 < voci.size() && voci[j + 1] == voci[j] + 1) ++j;
-    parti.push_back(j == i ? std::to_string(voci[i])
-                           : std::to_string(voci[i]) + (j == i + 1 ? ", " : " to ") + std::to_string(voci[j]));
+    const std::string prima = std::to_string(voci[i]), ultima = std::to_string(voci[j]);
+    parti.push_back(j == i       ? prima
+                    : j == i + 1 ? prima + ", " + ultima
+                                 : Testo(c, Id::VociIntervallo, {prima, ultima}));
     i = j + 1;
   }
-  std::string testo = voci.size() == 1 ? "entry " : "entries ";
-  for (size_t k = 0; k < parti.size(); ++k) {
-    if (k > 0) testo += k + 1 == parti.size() ? " and " : ", ";
-    testo += parti[k];
-  }
-  return testo;
+  std::string elenco;
+  for (size_t k = 0; k + 1 < parti.size(); ++k) elenco += (k > 0 ? ", " : "") + parti[k];
+  if (parti.size() > 1) elenco = Testo(c, Id::VociUltima, {elenco, parti.back()});
+  if (parti.size() == 1) elenco = parti.front();
+  return Testo(c, voci.size() == 1 ? Id::VoceUna : Id::VociPiu, {elenco});
 }
 
 void TabelleDaDati(TabelleSecondaLinea& t, const F::DatiFileConfigurazione& d, bool conSmag) {
@@ -247,7 +250,7 @@ EsitoCaricamento CaricaFileConfigurazioneEsito(ContestoSecondaLinea& c, const st
     const bool correzione = online ? ScriviERileggiTabellaCorrezione(c, diverse) : ScriviTabellaCorrezione(c);
     if (correzione && !diverse.empty()) {
       Messaggi::Mostra(
-          Testo(c, Id::ConfigCorrezioneNonTenuta, {MessaggiFileZU740::Percorso(percorso), ElencoVoci(diverse)}) +
+          Testo(c, Id::ConfigCorrezioneNonTenuta, {MessaggiFileZU740::Percorso(percorso), ElencoVoci(c, diverse)}) +
               "\r\n" + Testo(c, Id::ConfigCaricatoInParte),
           PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
       return EsitoCaricamento::CorrezioneNonTenuta;

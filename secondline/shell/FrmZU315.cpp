@@ -40,6 +40,7 @@
 #include "secondline/files/ModDiz.h"
 #include "secondline/files/TestiFrmZU315.h"
 #include "secondline/link/ContestoSecondaLinea.h"
+#include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/link/ModComm.h"
 #include "secondline/link/ModGlobFunct.h"
 #include "secondline/model/ModZU315.h"
@@ -520,7 +521,8 @@ void FrmZU315::EseguiFunzione(IdFunzione id) {
 }
 
 void FrmZU315::MostraNonDisponibile(const std::string& nome) {
-  Messaggi::Mostra(nome + NomiZU740::NON_DISPONIBILE + ".", PulsantiMessaggio::Ok, IconaMessaggio::Informazione);
+  Messaggi::Mostra(MessaggiFileZU740::Testo(c_, MessaggiFileZU740::IdMessaggioFile::NonDisponibile, {nome}),
+                   PulsantiMessaggio::Ok, IconaMessaggio::Informazione);
   c_.Comm.LoadWDogSend();
 }
 
@@ -709,7 +711,7 @@ void FrmZU315::Mnufont_Click() {
 
 void FrmZU315::MnuInfoHelp_Click() {
   Passo([&] { c_.Orologio.ElaboraMessaggi(0); });
-  MostraNonDisponibile(NomiZU740::NomeFunzione(IdFunzione::Guida));
+  MostraNonDisponibile(MessaggiFileZU740::Testo(c_, MessaggiFileZU740::IdMessaggioFile::NomeGuida));
 }
 
 void FrmZU315::MnuViewTab_Click(int indice) {

@@ -16,6 +16,11 @@ namespace {
 namespace B3 = CampiSecondaLinea::Blocco3;
 namespace B7 = CampiSecondaLinea::Blocco7;
 namespace N = NessunaModifica;
+using Id = MessaggiFileZU740::IdMessaggioFile;
+using MessaggiFileZU740::Testo;
+
+// The question of the capacity edit, before what it changes.
+constexpr const char* DOMANDA_CAPACITA = "Change data?";
 
 constexpr double PAROLA_MASSIMA = 65535;
 constexpr double BYTE_MASSIMO = 255;
@@ -111,7 +116,7 @@ Esito Opzione(ContestoSecondaLinea& c, uint8_t bit, bool acceso) {
 
 Esito ModificaBlocco7(ContestoSecondaLinea& c, size_t posizione, uint8_t valore, uint8_t maschera) {
   std::string b7 = Blocco7(c);
-  if (b7.size() != B7::LUNGHEZZA || !Blocco7Letto(c)) return Rifiuto("Block 7 has not been read from the ECU yet.");
+  if (b7.size() != B7::LUNGHEZZA || !Blocco7Letto(c)) return Rifiuto(Testo(c, Id::Blocco7NonLetto));
   const auto attuale = static_cast<uint8_t>(b7[posizione]);
   b7[posizione] = static_cast<char>((attuale & ~maschera) | (valore & maschera));
   c.Dati.Blocco7DaScrivere = b7;
@@ -119,14 +124,14 @@ Esito ModificaBlocco7(ContestoSecondaLinea& c, size_t posizione, uint8_t valore,
   return Esito{true, {}};
 }
 
-std::optional<double> Numero(std::string_view voce, std::string* motivo) {
+std::optional<double> Numero(const ContestoSecondaLinea& c, std::string_view voce, std::string* motivo) {
   auto v = Valore(voce);
-  if (!v && motivo) *motivo = "\"" + std::string(voce) + "\" is no number: nothing is written.";
+  if (!v && motivo) *motivo = Testo(c, Id::ValoreNonNumero, {voce});
   return v;
 }
 
-std::string FuoriCampo(std::string_view voce) {
-  return "\"" + std::string(voce) + "\" does not fit the ECU's field: nothing is written.";
+std::string FuoriCampo(const ContestoSecondaLinea& c, std::string_view voce) {
+  return Testo(c, Id::ValoreFuoriCampo, {voce});
 }
 
 }  // namespace
@@ -362,21 +367,21 @@ Esito Modifica(ContestoSecondaLinea& c, Comando comando, int indice, std::string
   std::string motivo;
   switch (comando) {
     case Comando::CmbSwtchRpm: {
-      const auto v = Numero(voce, &motivo);
+      const auto v = Numero(c, voce, &motivo);
       if (!v) return Rifiuto(motivo);
       // The ECU holds the period of one turn: 0 rpm, or a speed whose period does
       // not fit the word, cannot be written.
       const double periodo = *v > 0 ? Numeri::ArrotondaPari(ModZU315::CalcolaCostanteGiri(c) / *v) : 0;
-      if (!(periodo >= 1 && periodo < PAROLA_MASSIMA)) return Rifiuto(FuoriCampo(voce));
+      if (!(periodo >= 1 && periodo < PAROLA_MASSIMA)) return Rifiuto(FuoriCampo(c, voce));
       m.RpmCommutazione = *v;
       return Accoda3(c);
     }
     case Comando::CmbSwtchDelay:
     case Comando::CmbSwtchDelayPress: {
-      const auto v = Numero(voce, &motivo);
+      const auto v = Numero(c, voce, &motivo);
       if (!v) return Rifiuto(motivo);
       const double ms = *v * 1000;
-      if (!Conteggio(ms, t.PassoTimer, PAROLA_MASSIMA)) return Rifiuto(FuoriCampo(voce));
+      if (!Conteggio(ms, t.PassoTimer, PAROLA_MASSIMA)) return Rifiuto(FuoriCampo(c, voce));
       (comando == Comando::CmbSwtchDelay ? m.RitardoCommutazione : m.RitardoFineGas) = ms;
       return Accoda3(c);
     }
@@ -385,26 +390,26 @@ Esito Modifica(ContestoSecondaLinea& c, Comando comando, int indice, std::string
         m.ForzaCommutazione = t.PassoTimer * PAROLA_MASSIMA;
         return Accoda3(c);
       }
-      const auto v = Numero(voce, &motivo);
+      const auto v = Numero(c, voce, &motivo);
       if (!v) return Rifiuto(motivo);
       const double ms = *v * 1000;
-      if (!Conteggio(ms, t.PassoTimer, PAROLA_MASSIMA)) return Rifiuto(FuoriCampo(voce));
+      if (!Conteggio(ms, t.PassoTimer, PAROLA_MASSIMA)) return Rifiuto(FuoriCampo(c, voce));
       m.ForzaCommutazione = ms;
       return Accoda3(c);
     }
     case Comando::CmbSwtchSeq: {
-      const auto v = Numero(voce, &motivo);
+      const auto v = Numero(c, voce, &motivo);
       if (!v) return Rifiuto(motivo);
       const auto n = Conteggio(*v, 1, BYTE_MASSIMO);
-      if (!n) return Rifiuto(FuoriCampo(voce));
+      if (!n) return Rifiuto(FuoriCampo(c, voce));
       m.SequenzaCommutazione = *n;
       return Accoda3(c);
     }
     case Comando::CmbSwtchSovra: {
-      const auto v = Numero(voce, &motivo);
+      const auto v = Numero(c, voce, &motivo);
       if (!v) return Rifiuto(motivo);
       const auto n = Conteggio(*v, 1, 15);
-      if (!n) return Rifiuto(FuoriCampo(voce));
+      if (!n) return Rifiuto(FuoriCampo(c, voce));
       m.OpzioniBlocco3 = static_cast<uint8_t>(((*n * 16) & B3::MASCHERA_SOVRAPPOSIZIONE) | (Opzioni(d) & 0x0F));
       return Accoda3(c);
     }
@@ -414,30 +419,29 @@ Esito Modifica(ContestoSecondaLinea& c, Comando comando, int indice, std::string
     case Comando::CmbSwtchLambda: {
       const auto& tab = t.TabellaSondeLambda;
       if (indice < 0 || static_cast<size_t>(indice) >= tab.size())
-        return Rifiuto("The lambda sensor \"" + std::string(voce) +
-                       "\" has no entry in the table file (ConfigScale.ini): nothing is written.");
+        return Rifiuto(Testo(c, Id::SondaLambdaSenzaVoce, {voce, "ConfigScale.ini"}));
       m.TipoSondaLambda = static_cast<int16_t>((Byte61(d) & 0xF0) | (tab[static_cast<size_t>(indice)].Id & 0x0F));
       return Accoda3(c);
     }
     case Comando::CmbMinOn: {
-      const auto v = Numero(voce, &motivo);
+      const auto v = Numero(c, voce, &motivo);
       if (!v) return Rifiuto(motivo);
       const auto n = Conteggio(Numeri::ArrotondaPari(*v * 1000), 32, BYTE_MASSIMO);
-      if (!n) return Rifiuto(FuoriCampo(voce));
+      if (!n) return Rifiuto(FuoriCampo(c, voce));
       m.MinimoApertura = static_cast<int16_t>(*n);
       return Accoda3(c);
     }
     case Comando::CmbSwtchBar: {
-      const auto v = Numero(voce, &motivo);
+      const auto v = Numero(c, voce, &motivo);
       if (!v) return Rifiuto(motivo);
       const double mbar = *v * 1000;
-      if (!Conteggio(mbar, t.PassoPressione, PAROLA_MASSIMA)) return Rifiuto(FuoriCampo(voce));
+      if (!Conteggio(mbar, t.PassoPressione, PAROLA_MASSIMA)) return Rifiuto(FuoriCampo(c, voce));
       m.PressioneFineGas = mbar;
       return Accoda3(c);
     }
     case Comando::CmbEmptyGas: m.GasVuoto = static_cast<int16_t>(indice > 0 ? 1 : 0); return Accoda3(c);
     case Comando::SldBadBit: {
-      if (indice < 0 || indice > BYTE_MASSIMO) return Rifiuto(FuoriCampo(voce));
+      if (indice < 0 || indice > BYTE_MASSIMO) return Rifiuto(FuoriCampo(c, voce));
       const uint8_t attuale = m.BadBit != N::BYTE ? m.BadBit : d.Blocco3.BadBit;
       if (indice == attuale) return Esito{};
       m.BadBit = static_cast<uint8_t>(indice);
@@ -450,10 +454,10 @@ Esito Modifica(ContestoSecondaLinea& c, Comando comando, int indice, std::string
       return Esito{true, {}};
     }
     case Comando::CmbSwtchBobine: {
-      const auto v = Numero(voce, &motivo);
+      const auto v = Numero(c, voce, &motivo);
       if (!v) return Rifiuto(motivo);
       const auto n = Conteggio(*v, 1, CampiSecondaLinea::CILINDRI_MAX);
-      if (!n || *n < 1) return Rifiuto(FuoriCampo(voce));
+      if (!n || *n < 1) return Rifiuto(FuoriCampo(c, voce));
       m.Bobine = static_cast<int16_t>(*n);
       return Accoda3(c);
     }
@@ -461,7 +465,7 @@ Esito Modifica(ContestoSecondaLinea& c, Comando comando, int indice, std::string
       const auto& tab = t.TabellaSensoriLivello;
       if (indice < 0 || static_cast<size_t>(indice) >= tab.size()) return Rifiuto({});
       const int16_t id = tab[static_cast<size_t>(indice)].Id;
-      if (id < 0 || id > 254) return Rifiuto(FuoriCampo(voce));
+      if (id < 0 || id > 254) return Rifiuto(FuoriCampo(c, voce));
       const int16_t k = ModZU315::TrovaIndiceSensoreLivello(c, id);
       m.TipoSensoreLivello = static_cast<uint8_t>(id);
       const RecSensoreLivello& s = tab[static_cast<size_t>(k >= 0 ? k : indice)];
@@ -478,9 +482,9 @@ Esito Modifica(ContestoSecondaLinea& c, Comando comando, int indice, std::string
 
 Esito CmbSwtchTemp(ContestoSecondaLinea& c, std::string_view temperatura, const std::optional<std::string>& ritardo) {
   std::string motivo;
-  const auto v = Numero(temperatura, &motivo);
+  const auto v = Numero(c, temperatura, &motivo);
   if (!v) return Rifiuto(motivo);
-  if (!Conteggio(*v, c.Tabelle.PassoTemperatura, PAROLA_MASSIMA)) return Rifiuto(FuoriCampo(temperatura));
+  if (!Conteggio(*v, c.Tabelle.PassoTemperatura, PAROLA_MASSIMA)) return Rifiuto(FuoriCampo(c, temperatura));
   std::optional<double> ms;
   if (ritardo) {
     const auto r = Valore(*ritardo);
@@ -501,8 +505,7 @@ Esito CmbTpyInj(ContestoSecondaLinea& c, int indice, const std::vector<std::stri
   if (e.Id < 0 || e.Id > 254 || !(minimo >= 0 && minimo <= BYTE_MASSIMO) ||
       !Conteggio(e.TempoIniettore, t.PassoIniezione, PAROLA_MASSIMA) ||
       !Conteggio(e.TempoPwm1, t.PassoPwm, BYTE_MASSIMO) || !Conteggio(e.TempoPwm2, t.PassoPwm, BYTE_MASSIMO))
-    return Rifiuto("The injector type \"" + e.Nome +
-                   "\" has values that do not fit the ECU's fields: nothing is written.");
+    return Rifiuto(Testo(c, Id::TipoIniettoreFuoriCampo, {e.Nome}));
   RecBlocco3& m = c.Dati.ModificheBlocco3;
   m.TipoIniettore = static_cast<uint8_t>(e.Id);
   m.TempoIniettore = e.TempoIniettore;
@@ -524,10 +527,10 @@ Esito CmbTpyInj(ContestoSecondaLinea& c, int indice, const std::vector<std::stri
 
 Esito CmbSwtchCilindri(ContestoSecondaLinea& c, std::string_view voce) {
   std::string motivo;
-  const auto v = Numero(voce, &motivo);
+  const auto v = Numero(c, voce, &motivo);
   if (!v) return Rifiuto(motivo);
   const auto n = Conteggio(*v, 1, CampiSecondaLinea::CILINDRI_MAX);
-  if (!n || *n < 1) return Rifiuto(FuoriCampo(voce));
+  if (!n || *n < 1) return Rifiuto(FuoriCampo(c, voce));
   RecBlocco3& m = c.Dati.ModificheBlocco3;
   m.Cilindri = static_cast<int16_t>(*n);
   for (size_t i = static_cast<size_t>(*n); i < CampiSecondaLinea::CILINDRI_MAX; ++i) m.StatoIniettori[i] = 0;
@@ -544,13 +547,13 @@ std::optional<std::string> DomandaCapacita(const ContestoSecondaLinea& c, std::s
     if (motivo) *motivo = std::move(m);
     return std::nullopt;
   };
-  if (memo.size() <= BYTE_CAPACITA) return rifiuta("The ECU's commissioning data have not been read yet.");
+  if (memo.size() <= BYTE_CAPACITA) return rifiuta(Testo(c, Id::CollaudoNonLetto));
   const auto v = Valore(voce);
   const auto n = v ? Conteggio(*v, 1, CampiSecondaLinea::CILINDRI_MAX) : std::nullopt;
-  if (!n || *n < 1) return rifiuta(FuoriCampo(voce));
+  if (!n || *n < 1) return rifiuta(FuoriCampo(c, voce));
   const int vecchia = static_cast<uint8_t>(memo[BYTE_CAPACITA]);
-  return "Change data? The ECU's cylinder capacity goes from " + std::to_string(vecchia) + " to " + std::to_string(*n) +
-         " (written into the ECU and saved in its flash).";
+  return std::string(DOMANDA_CAPACITA) + " " +
+         Testo(c, Id::CilindriCollaudo, {std::to_string(vecchia), std::to_string(*n)});
 }
 
 Esito CambiaCapacita(ContestoSecondaLinea& c, std::string_view voce) {

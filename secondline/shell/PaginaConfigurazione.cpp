@@ -392,8 +392,8 @@ void PaginaConfigurazione::CmbTpyInj_Click() {
   if (a_.Stato().AggiornamentoInCorso || CmbTpyInj->currentIndex() < 0) return;
   if (Testo(CmbTpyInj) == L::SENZA_NOME) return;
   const RispostaMessaggio r = Messaggi::Mostra(
-      "Change the injector type? Its injector times and minimum opening are written into the ECU.",
-      PulsantiMessaggio::SiNo, IconaMessaggio::Domanda);
+      MessaggiFileZU740::Testo(c_, MessaggiFileZU740::IdMessaggioFile::DomandaTipoIniettore), PulsantiMessaggio::SiNo,
+      IconaMessaggio::Domanda);
   c_.Comm.LoadWDogSend();
   if (r != RispostaMessaggio::Si) {
     Aggiornamento guardia(a_.Stato().AggiornamentoInCorso);

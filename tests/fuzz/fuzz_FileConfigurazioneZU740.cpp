@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
 
   F::ContenutoFileConfigurazione contenuto;
   contenuto.Dati.Blocco2 = "untouched";
-  std::string errore;
+  F::GuastoFileConfigurazione errore;
   if (!F::Leggi(testo, contenuto, errore)) {
-    Fuzz::Verifica(!errore.empty(), "a refusal names the section");
+    Fuzz::Verifica(!errore.Sezione.empty(), "a refusal names the section");
     Fuzz::Verifica(contenuto.Dati.Blocco2 == "untouched", "a refused file changes nothing");
     return 0;
   }
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
   for (const char* separatore : {",", "."}) {
     const std::string scritto = F::Componi(w, "ZU740", "01/01/2027 00:00:00", separatore);
     F::ContenutoFileConfigurazione riletto;
-    std::string e;
+    F::GuastoFileConfigurazione e;
     Fuzz::Verifica(F::Leggi(scritto, riletto, e), "a written file reads back");
     Fuzz::Verifica(riletto.HaCompSmag && StessiDati(w, riletto.Dati), "the sections read back as written");
     for (size_t k = 0; k < F::VOCI_CORREZIONE; ++k) {

@@ -46,6 +46,7 @@
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
 #include "secondline/FabbricaZU740.h"
+#include "secondline/calibration/FrmMappa.h"
 #include "secondline/calibration/FrmTaratura.h"
 #include "secondline/dialogs/FrmStartUp.h"
 #include "secondline/dialogs/FrmUpdate.h"
@@ -53,10 +54,12 @@
 #include "secondline/files/ModDiz.h"
 #include "secondline/files/TestiFrmZU315.h"
 #include "secondline/link/ModComm.h"
+#include "secondline/model/ModZU315.h"
 #include "secondline/model/TrasferimentiParametri.h"
 #include "secondline/shell/ControlliZU740.h"
 #include "secondline/shell/DisposizioneFrmZU315.h"
 #include "secondline/shell/FrmDiz.h"
+#include "secondline/shell/PaginaConfigurazione.h"
 #include "secondline/shell/PaginaGenerale.h"
 #include "secondline/shell/SchedeARighe.h"
 #include "secondline/shell/UCtrlBar.h"
@@ -148,6 +151,16 @@ struct BancoFinestra : BancoZU740::Banco {
     return n;
   }
 };
+
+// The Italian dictionary chosen for the start, whole or without its "[MsgFile]"
+// section.
+void ScegliItaliano(BancoFinestra& b, bool conSezione) {
+  const std::string italiano = Leggi(DATI + "/LNG/Italiano.diz");
+  const size_t sezione = italiano.find("\r\n[MsgFile]\r\n");
+  ASSERT_NE(sezione, std::string::npos);
+  b.cartella.Scrivi("ZU740/LNG/Italiano.diz", conSezione ? italiano : italiano.substr(0, sezione + 2));
+  b.cartella.Scrivi("ZU740/LNG/diz.con", b.radice + "\\lng\\Italiano.diz\r\n");
+}
 
 }  // namespace
 
@@ -947,14 +960,10 @@ TEST(FinestraZU740, FileDanneggiatiNominati) {
 // and the window's alike; a dictionary without their section gives the built-in
 // English texts, the files named all the same.
 TEST(FinestraZU740, MessaggiDeiFileNellaLingua) {
-  const std::string italiano = Leggi(DATI + "/LNG/Italiano.diz");
-  const size_t sezione = italiano.find("\r\n[MsgFile]\r\n");
-  ASSERT_NE(sezione, std::string::npos);
   for (bool conSezione : {true, false}) {
     SCOPED_TRACE(conSezione ? "with the section" : "without it");
     BancoFinestra b(0);
-    b.cartella.Scrivi("ZU740/LNG/Italiano.diz", conSezione ? italiano : italiano.substr(0, sezione + 2));
-    b.cartella.Scrivi("ZU740/LNG/diz.con", b.radice + "\\lng\\Italiano.diz\r\n");
+    ScegliItaliano(b, conSezione);
     std::string setCom = Leggi(b.radice + "/BIN/SetCom.ini");
     setCom.replace(setCom.find("[Comport]\r\n1\r\n"), 14, "[Comport]\r\n12\r\n");
     b.cartella.Scrivi("ZU740/BIN/SetCom.ini", setCom);
@@ -978,6 +987,121 @@ TEST(FinestraZU740, MessaggiDeiFileNellaLingua) {
     std::vector<std::string> mostrati;
     for (const auto& m : b.messaggi.Mostrati()) mostrati.push_back(m.Testo);
     EXPECT_EQ(mostrati, attesi);
+  }
+}
+
+// Offline, built by the program's factory in Italian: each of the tool's own boxes
+// (no design text gives them) reads its Italian entry, its parts put in; a dictionary
+// without their section gives the built-in English texts.
+TEST(FinestraZU740, BoxDellaFinestraNellaLingua) {
+  for (bool conSezione : {true, false}) {
+    SCOPED_TRACE(conSezione ? "with the section" : "without it");
+    BancoFinestra b(0);
+    DialoghiFinti dialoghi;
+    ScegliItaliano(b, conSezione);
+    ASSERT_TRUE(ModDiz::CaricaDizionarioAvvio(*b.c));
+    // A configuration file whose block 3 line is cut.
+    std::string rotto = Leggi(b.radice + "/LNG/Default.Xar");
+    const size_t b3 = rotto.find("\r\nB3") + 2;
+    rotto.erase(b3 + 20, rotto.find("\r\n", b3) - b3 - 20);
+    b.cartella.Scrivi("ZU740/rotto.tzv", rotto);
+    const std::string fileRotto = b.cartella.File("ZU740/rotto.tzv");
+    b.c->Comm.ComState = COM_OFFLINE;
+    ModZU315::CaricaCostantiConfigScale(*b.c);
+    b.c->Tabelle.ListaMaxPotenza.push_back("1050");
+    b.f = b.fabbrica->CreaFinestraPrincipale();
+    b.f->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(b.messaggi.Mostrati().empty()) << b.UltimoMessaggio();
+    auto* conf = b.Pagina<PaginaConfigurazione>(IdPagina::Configurazione);
+    auto* mappa = b.Pagina<FrmMappa>(IdPagina::Mappa);
+    ASSERT_TRUE(conf && mappa);
+    // A choice the page makes itself, as its refresh does: no edit.
+    auto poni = [&](QComboBox* cmb, int i) {
+      b.f->Stato().AggiornamentoInCorso = true;
+      cmb->setCurrentIndex(i);
+      b.f->Stato().AggiornamentoInCorso = false;
+    };
+    const QString senzaNome = QString::fromUtf8(LogicaConfigurazione::SENZA_NOME);
+    int tipo = 0;
+    while (tipo < conf->CmbTpyInj->count() && conf->CmbTpyInj->itemText(tipo) == senzaNome) ++tipo;
+    ASSERT_LT(tipo, conf->CmbTpyInj->count());
+
+    const struct {
+      const char* Nome;
+      std::function<void()> Azione;
+      std::string Italiano, Inglese;
+    } casi[] = {
+        {"? - Help", [&] { b.f->MnuInfoHelp->trigger(); },
+         "La guida non \xE8 disponibile in questa versione del programma.",
+         "The help is not available in this version of the program."},
+        {"a damaged configuration file loaded",
+         [&] {
+           dialoghi.risposte.push_back(fileRotto);
+           b.f->MnuFileLoadConf->trigger();
+         },
+         "Il file di configurazione " + fileRotto +
+             " \xE8 danneggiato: sezione [BLK3] (riga B3) non contiene 148 cifre esadecimali.\r\nNon \xE8 stato "
+             "caricato n\xE9 inviato niente.",
+         "The configuration file " + fileRotto +
+             " is damaged: section [BLK3] (line B3) does not hold 148 hexadecimal digits.\r\nNothing was loaded or "
+             "sent."},
+        {"another injector type, declined",
+         [&] {
+           poni(conf->CmbTpyInj, -1);
+           b.messaggi.Rispondi(RispostaMessaggio::No);
+           conf->CmbTpyInj->setCurrentIndex(tipo);
+         },
+         "Cambiare il tipo di iniettore? I suoi tempi di iniezione e la sua apertura minima vengono scritti nella "
+         "centralina.",
+         "Change the injector type? Its injector times and minimum opening are written into the ECU."},
+        {"Ctrl+Alt on the coils without commissioning data",
+         [&] {
+           poni(conf->CmbSwtchBobine, 3);
+           QTest::keyClick(conf->CmbSwtchBobine, Qt::Key_Home, Qt::ControlModifier | Qt::AltModifier);
+         },
+         "I dati di collaudo della centralina non sono ancora stati letti.",
+         "The ECU's commissioning data have not been read yet."},
+        {"Ctrl+Alt on the coils, cancelled",
+         [&] {
+           b.c->Comm.MemoDataCollaudo.assign(22, '\0');
+           b.c->Comm.MemoDataCollaudo[15] = 4;
+           poni(conf->CmbSwtchBobine, 3);
+           b.messaggi.Rispondi(RispostaMessaggio::Annulla);
+           QTest::keyClick(conf->CmbSwtchBobine, Qt::Key_End, Qt::ControlModifier | Qt::AltModifier);
+         },
+         "Change data? Il numero di cilindri della centralina passa da 4 a 8 (scritto nella centralina e salvato "
+         "nella sua flash).",
+         "Change data? The ECU's cylinder capacity goes from 4 to 8 (written into the ECU and saved in its flash)."},
+        {"gas temperature before block 7 came in",
+         [&] {
+           b.c->Dati.Blocco7.clear();
+           poni(conf->CmbAbilTemp, 0);
+           conf->CmbAbilTemp->setCurrentIndex(1);
+         },
+         "Il blocco 7 non \xE8 ancora stato letto dalla centralina.", "Block 7 has not been read from the ECU yet."},
+        {"the expert window over a list entry the ECU cannot keep",
+         [&] { ASSERT_TRUE(b.fabbrica->MostraFinestra(IdFinestra::FrmSetExpert, b.f->Ambiente())); },
+         "Queste voci di ConfigScale.ini non si possono inviare alla centralina (tiene solo centinaia, fino a "
+         "25500):\r\n[Max power] 1050",
+         "These entries of ConfigScale.ini cannot be sent to the ECU (it keeps hundreds up to 25500):\r\n[Max power] "
+         "1050"},
+        {"the Map page's erase offline", [&] { mappa->CmdCancella->click(); },
+         "La centralina non \xE8 collegata: questo comando funziona solo con la centralina in linea.",
+         "The ECU is not connected: this command works only with the ECU online."},
+        {"the Map page's petrol lock before block 3", [&] { mappa->ChkBLoccaBenz->click(); },
+         "La mappa della centralina non \xE8 ancora stata letta: attendere che la pagina la mostri, poi riprovare.",
+         "The ECU's map has not been read yet: wait until the page shows it, then try again."},
+    };
+    for (const auto& k : casi) {
+      SCOPED_TRACE(k.Nome);
+      b.messaggi.Svuota();
+      k.Azione();
+      QApplication::processEvents();
+      ASSERT_EQ(b.messaggi.Mostrati().size(), 1u) << b.UltimoMessaggio();
+      EXPECT_EQ(b.UltimoMessaggio(), conSezione ? k.Italiano : k.Inglese);
+    }
+    b.fabbrica->ChiudiFinestre();
   }
 }
 

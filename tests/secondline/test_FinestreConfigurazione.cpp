@@ -693,8 +693,9 @@ TEST(FinestreConfigurazione, ResetAllTieneOreEServizio) {
   for (const auto& k : casi) {
     SCOPED_TRACE(k.File);
     FileConfigurazioneZU740::ContenutoFileConfigurazione d;
-    std::string errore;
-    ASSERT_TRUE(FileConfigurazioneZU740::Leggi(BancoZU740::Leggi(b.radice + "/LNG/" + k.File), d, errore)) << errore;
+    FileConfigurazioneZU740::GuastoFileConfigurazione errore;
+    ASSERT_TRUE(FileConfigurazioneZU740::Leggi(BancoZU740::Leggi(b.radice + "/LNG/" + k.File), d, errore))
+        << errore.Sezione;
     const std::string& predefinito = d.Dati.Blocco2;
     const int n = k.Scelta;
     b.sim->Accedi([&](SimEcu::ModelloEcu& e) {

@@ -36,6 +36,7 @@
 #include "secondline/calibration/FrmTaratura.h"
 #include "secondline/calibration/ModModellazione.h"
 #include "secondline/files/ModDiz.h"
+#include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/model/InizializzaProgramma.h"
 #include "secondline/model/ModZU315.h"
 #include "secondline/model/ModZU315Correzione.h"
@@ -322,7 +323,8 @@ TEST(PaginaModellazione, ModificaPartiDallaTabellaDellaEcu) {
   Clicca(p->TxtXPos[2]);
   ASSERT_EQ(p->Logica().GetSelPunto(), 3);
   QPushButton* up = p->Frecce[static_cast<size_t>(ModModellazione::PulsanteMod::Up)];
-  const std::string inLettura = LogicaModellazione::TESTO_TABELLA_IN_LETTURA;
+  const std::string inLettura = MessaggiFileZU740::TestoPredefinito(
+      MessaggiFileZU740::IdMessaggioFile::TabellaCorrezioneInLettura);
   const struct {
     QWidget* w;
     const char* nome;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "secondline/calibration/LogicaModellazione.h"
+#include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/model/ModZU315Correzione.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 
@@ -258,7 +259,8 @@ TEST(LogicaModellazione, InLineaSoloSulModelloDellaEcu) {
   EXPECT_FALSE(conAvvisi.ClickReset(LogicaModellazione::Reset::Completo, {"R?", "L?"}));
   std::string perche;
   EXPECT_FALSE(conAvvisi.ClickModl(0.5, &perche));
-  EXPECT_EQ(perche, LogicaModellazione::TESTO_TABELLA_IN_LETTURA);
+  EXPECT_EQ(perche,
+            MessaggiFileZU740::TestoPredefinito(MessaggiFileZU740::IdMessaggioFile::TabellaCorrezioneInLettura));
   EXPECT_TRUE(b.domande.empty());
   EXPECT_EQ(b.m.YShift, prima.YShift);
   EXPECT_EQ(b.m.Alfa, prima.Alfa);
@@ -275,7 +277,8 @@ TEST(LogicaModellazione, InLineaSoloSulModelloDellaEcu) {
   conAvvisi.Rilascia();
   EXPECT_DOUBLE_EQ(b.c.Richieste.RitardoScritturaCorrezione, 0);
   ASSERT_EQ(avvisi.size(), 2u);  // the reset and the release
-  EXPECT_EQ(avvisi.back(), LogicaModellazione::TESTO_TABELLA_IN_LETTURA);
+  EXPECT_EQ(avvisi.back(),
+            MessaggiFileZU740::TestoPredefinito(MessaggiFileZU740::IdMessaggioFile::TabellaCorrezioneInLettura));
 
   // The next press edits the ECU's model.
   RecMatricePuntiMod attesa;

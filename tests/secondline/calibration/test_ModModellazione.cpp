@@ -287,7 +287,7 @@ TEST(ProfiloTaratura, PassoDelTempoMinimo) {
   // Halves to the even step; from step 182 on the table holds no correction.
   const Caso casi[] = {{0, 0},      {2.56, 20},   {2.496, 20}, {1.472, 12},        {2.752, 22},
                        {23.2, 181}, {23.3, -1},   {24.6, -1},  {-0.2, -1},         {std::nan(""), -1}};
-  for (const Caso& k : casi) EXPECT_EQ(PassoTempoMinimo(k.t, nullptr), k.passo) << k.t;
+  for (const Caso& k : casi) EXPECT_EQ(PassoTempoMinimo(DizionarioSecondaLinea{}, k.t, nullptr), k.passo) << k.t;
 }
 
 // A minimum petrol time with no correction in the working table: refused with the

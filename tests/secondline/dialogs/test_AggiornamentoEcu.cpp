@@ -17,6 +17,7 @@
 #include "secondline/model/ModZU315.h"
 #include "tests/secondline/dialogs/FinteFrmUpdate.h"
 #include "tests/secondline/support/BancoFirmware.h"
+#include "tests/secondline/support/DizionariInstallati.h"
 #include "tests/support/LimitiTempo.h"
 
 using SimEcu::Guasto;
@@ -245,6 +246,15 @@ TEST(AggiornamentoEcu, RifiutiPrimaDellaCancellazione) {
       {"the correction table not read",
        [](BancoAggiornamento& b) { b.sim->GuastoComando(CMD_READ_TBL_COR, Guasto::Silenzioso(), -1); },
        LogicaFrmUpdate::STATO_PRONTO, "The ECU's correction table could not be read", true},
+      {"block 3 not read, in Italian",
+       [](BancoAggiornamento& b) {
+         b.c->Dizionario.TestiDizionario = DizionariInstallati::Voci("Italiano.diz");
+         b.sim->GuastoComando(CMD_READ_MEM3, Guasto::ConEsito(254), -1);
+       },
+       LogicaFrmUpdate::STATO_PRONTO,
+       "Non si \xE8 potuto leggere il blocco 3 della centralina: la sua configurazione non \xE8 stata salvata e non "
+       "\xE8 stato cancellato niente.",
+       true},
   };
   for (const auto& k : casi) {
     SCOPED_TRACE(k.Caso);
@@ -290,6 +300,13 @@ const CasoGuasto CASI_GUASTO[] = {
     {"ModoProgrammazioneRifiutato",
      [](BancoAggiornamento& b) { b.sim->GuastoComando(CMD_SET_ECU_PRG, Guasto::ConEsito(254), -1); },
      "did not enter programming mode", false, CMD_ERASE_FLASH, false},
+    {"ModoProgrammazioneRifiutatoInItaliano",
+     [](BancoAggiornamento& b) {
+       b.c->Dizionario.TestiDizionario = DizionariInstallati::Voci("Italiano.diz");
+       b.sim->GuastoComando(CMD_SET_ECU_PRG, Guasto::ConEsito(254), -1);
+     },
+     "Inizialization: la centralina non \xE8 entrata nel modo di programmazione; non \xE8 stato cancellato niente.",
+     false, CMD_ERASE_FLASH, false},
     {"CancellazioneRifiutata",
      [](BancoAggiornamento& b) { b.sim->GuastoComando(CMD_ERASE_FLASH, Guasto::ConEsito(254), -1); },
      "erase of the flash was not confirmed", false, CMD_WRT_FLASH_ZONE, false},

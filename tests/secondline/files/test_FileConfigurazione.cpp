@@ -6,6 +6,8 @@
 #include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
 #include "secondline/files/FileConfigurazioneZU740.h"
+#include "secondline/link/DizionarioSecondaLinea.h"
+#include "tests/secondline/support/DizionariInstallati.h"
 
 namespace F = FileConfigurazioneZU740;
 
@@ -135,8 +137,8 @@ TEST(FileConfigurazione, RiletturaDiUnFileScritto) {
   const F::DatiFileConfigurazione d = Dati();
   const std::string testo = F::Componi(d, "ZU740", "01/02/2003 04:05:06", ",");
   F::ContenutoFileConfigurazione c;
-  std::string errore;
-  ASSERT_TRUE(F::Leggi(testo, c, errore)) << errore;
+  F::GuastoFileConfigurazione errore;
+  ASSERT_TRUE(F::Leggi(testo, c, errore)) << errore.Sezione;
   EXPECT_EQ(c.Dati.Blocco2, d.Blocco2);  // the sample line "B200..." is no block line
   EXPECT_EQ(c.Dati.Blocco3, d.Blocco3);
   EXPECT_EQ(c.Dati.Blocco7, d.Blocco7);
@@ -155,11 +157,12 @@ TEST(FileConfigurazione, RiletturaDiUnFileScritto) {
   r[3] = "   " + r[3] + "  ";
   std::string lf;
   for (const auto& x : r) lf += x + "\n";
-  ASSERT_TRUE(F::Leggi(lf, c, errore)) << errore;
+  ASSERT_TRUE(F::Leggi(lf, c, errore)) << errore.Sezione;
   EXPECT_EQ(c.Dati.Blocco2, d.Blocco2);
 }
 
-// What a file may lack, and what makes it damaged: each case names its section.
+// What a file may lack, and what makes it damaged: each case names its section, in
+// the built-in English and in the Italian dictionary's words.
 TEST(FileConfigurazione, FileDanneggiatoRifiutato) {
   const std::vector<std::string> buone = Righe(F::Componi(Dati(), "ZU740", "x", "."));
   auto senza = [&](size_t da, size_t n) {
@@ -172,25 +175,40 @@ TEST(FileConfigurazione, FileDanneggiatoRifiutato) {
     r[riga] = std::move(testo);
     return r;
   };
+  DizionarioSecondaLinea italiano;
+  italiano.TestiDizionario = DizionariInstallati::Voci("Italiano.diz");
   const struct {
     const char* Caso;
     std::vector<std::string> Righe;
-    const char* Sezione;  // nullptr: the file is good
+    const char* Sezione;           // nullptr: the file is good
     const char* Errore = nullptr;  // the whole text, where the case checks it
+    const char* Italiano = nullptr;
   } casi[] = {
       {"block 2 cut short", con(3, buone[3].substr(0, 20)), "[BLK2]",
-       "[BLK2] (line B2) does not hold 28 hexadecimal digits"},
-      {"no block 3 line", senza(4, 2), "[BLK3]"},
+       "[BLK2] (line B2) does not hold 28 hexadecimal digits", "[BLK2] (riga B2) non contiene 28 cifre esadecimali"},
+      {"no block 3 line", senza(4, 2), "[BLK3]", "[BLK3] (line B3) is missing (it should hold 148 hexadecimal digits)",
+       "[BLK3] (riga B3) manca (dovrebbe contenere 148 cifre esadecimali)"},
       {"block 3 not hexadecimal", con(5, "B3" + std::string(147, '0') + "G"), "[BLK3]"},
-      {"block 7 with 190 digits", con(7, std::string(190, 'A')), "[BLK7]"},
+      {"block 7 with 190 digits", con(7, std::string(190, 'A')), "[BLK7]",
+       "[BLK7] does not hold 192 hexadecimal digits or an empty line",
+       "[BLK7] non contiene n\xE9 192 cifre esadecimali n\xE9 una riga vuota"},
       {"block 7 with blanks", con(7, " " + buone[7].substr(1)), "[BLK7]"},
-      {"no reducer table", senza(10, 2), "[BLKCompTempRid]"},
+      {"no block 7 section", senza(6, 2), "[BLK7]",
+       "[BLK7] is missing (it should hold 192 hexadecimal digits or an empty line)",
+       "[BLK7] manca (dovrebbe contenere 192 cifre esadecimali o una riga vuota)"},
+      {"no reducer table", senza(10, 2), "[BLKCompTempRid]",
+       "[BLKCompTempRid] is missing (it should hold 64 hexadecimal digits)",
+       "[BLKCompTempRid] manca (dovrebbe contenere 64 cifre esadecimali)"},
       {"pressure table at the end", con(13, "F"), "[BLKCompPress]"},
       {"lean-out table short", con(15, std::string(126, '0')), "[BLKCompSmag]"},
       {"corrected samples short", con(23, std::string(478, '0')), "[SMPL_GAS1]"},
-      {"100 correction lines", senza(125, 92), "[COR]", "[COR] should hold 192 numbers, and its entry 100 is missing"},
-      {"a correction that is no number", con(100, "1.2.3"), "[COR]"},
-      {"no correction section", senza(24, 193), "[COR]"},
+      {"100 correction lines", senza(125, 92), "[COR]", "[COR] should hold 192 numbers, and its entry 100 is missing",
+       "[COR] dovrebbe contenere 192 numeri, e la sua voce 100 manca"},
+      {"a correction that is no number", con(100, "1.2.3"), "[COR]",
+       "[COR] should hold 192 numbers, and its entry 75 is not a number",
+       "[COR] dovrebbe contenere 192 numeri, e la sua voce 75 non \xE8 un numero"},
+      {"no correction section", senza(24, 193), "[COR]", "[COR] is missing (it should hold 192 numbers)",
+       "[COR] manca (dovrebbe contenere 192 numeri)"},
       {"an ECU without block 7", con(7, ""), nullptr},
       {"no lean-out table", senza(14, 2), nullptr},
       {"no corrected samples", senza(22, 2), nullptr},
@@ -199,8 +217,9 @@ TEST(FileConfigurazione, FileDanneggiatoRifiutato) {
   for (const auto& k : casi) {
     F::ContenutoFileConfigurazione c;
     c.Dati.Blocco2 = "prima";
-    std::string errore;
-    const bool letto = F::Leggi(Unisci(k.Righe), c, errore);
+    F::GuastoFileConfigurazione guasto;
+    const bool letto = F::Leggi(Unisci(k.Righe), c, guasto);
+    const std::string errore = F::TestoGuasto(DizionarioSecondaLinea{}, guasto);
     if (!k.Sezione) {
       EXPECT_TRUE(letto) << k.Caso << ": " << errore;
       continue;
@@ -210,10 +229,11 @@ TEST(FileConfigurazione, FileDanneggiatoRifiutato) {
     if (k.Errore) {
       EXPECT_EQ(errore, k.Errore) << k.Caso;
     }
+    if (k.Italiano) EXPECT_EQ(F::TestoGuasto(italiano, guasto), k.Italiano) << k.Caso;
     EXPECT_EQ(c.Dati.Blocco2, "prima") << k.Caso;  // nothing of it is taken
   }
   F::ContenutoFileConfigurazione c;
-  std::string errore;
+  F::GuastoFileConfigurazione errore;
   ASSERT_TRUE(F::Leggi(Unisci(con(7, "")), c, errore));
   EXPECT_TRUE(c.Dati.Blocco7.empty());
   ASSERT_TRUE(F::Leggi(Unisci(senza(14, 2)), c, errore));

@@ -6,10 +6,9 @@
 #include <regex>
 #include <set>
 
-#include "common/ModCript.h"
-#include "common/platform/File.h"
 #include "secondline/link/DizionarioSecondaLinea.h"
 #include "secondline/link/MessaggiFileZU740.h"
+#include "tests/secondline/support/DizionariInstallati.h"
 
 using MessaggiFileZU740::IdMessaggioFile;
 using MessaggiFileZU740::Testo;
@@ -24,15 +23,6 @@ DizionarioSecondaLinea Dizionario(std::vector<std::string> voci, size_t prima = 
   d.TestiDizionario.emplace_back(marcatore);
   for (std::string& v : voci) d.TestiDizionario.push_back(std::move(v));
   return d;
-}
-
-// The entries of an installed dictionary (from its third line).
-std::vector<std::string> Installato(const char* nome) {
-  std::string testo;
-  EXPECT_TRUE(Piattaforma::LeggiFile(std::string(GSK_SOURCE_DIR) + "/data/ZU740/LNG/" + nome, testo)) << nome;
-  std::vector<std::string> righe = ModCript::DividiRighe(testo);
-  if (righe.size() < 2) return {};
-  return {righe.begin() + 2, righe.end()};
 }
 
 std::set<std::string> Parti(const std::string& t) {
@@ -87,7 +77,7 @@ TEST(MessaggiFileZU740, PercorsiEValoriStampabili) {
 TEST(MessaggiFileZU740, SezioneNeiDizionariInstallati) {
   for (const char* nome : {"English.diz", "Italiano.diz"}) {
     DizionarioSecondaLinea d;
-    d.TestiDizionario = Installato(nome);
+    d.TestiDizionario = DizionariInstallati::Voci(nome);
     const auto m = MarcatoreDizionario(d.TestiDizionario, MessaggiFileZU740::SEZIONE);
     ASSERT_TRUE(m) << nome;
     for (size_t k = 1; k <= MessaggiFileZU740::NUMERO_MESSAGGI; ++k) {

@@ -26,6 +26,7 @@
 #include "secondline/model/ModZU315Correzione.h"
 #include "secondline/model/TrasferimentiParametri.h"
 #include "tests/secondline/link/BancoCollegamento.h"
+#include "tests/secondline/support/DizionariInstallati.h"
 #include "tests/secondline/support/VistaFinta.h"
 #include "tests/support/CartellePorte.h"
 #include "tests/support/LimitiTempo.h"
@@ -459,8 +460,8 @@ TEST(ConfigurazioneEcu, SalvataggioECaricamentoTraDueEcu) {
   ASSERT_TRUE(ModZU315::SalvaFileConfigurazione(*b.c, percorso));
   const std::string testo = LeggiTutto(percorso);
   F::ContenutoFileConfigurazione letto;
-  std::string errore;
-  ASSERT_TRUE(F::Leggi(testo, letto, errore)) << errore;
+  F::GuastoFileConfigurazione errore;
+  ASSERT_TRUE(F::Leggi(testo, letto, errore)) << errore.Sezione;
   // The sample tables were read from the ECU for the file (petrol, history, gas,
   // corrected in file order).
   EXPECT_EQ(F::LeggiCampioni(testo)[F::CAMPIONI_BENZINA], sorgente.Campioni[Tabelle::Benzina]);
@@ -522,8 +523,8 @@ TEST(ConfigurazioneEcu, DefaultInstallatiNellEcu) {
     BancoEcu b;
     const std::string testo = LeggiTutto(std::string(GSK_SOURCE_DIR) + "/data/ZU740/LNG/" + nome);
     F::ContenutoFileConfigurazione letto;
-    std::string errore;
-    ASSERT_TRUE(F::Leggi(testo, letto, errore)) << nome << ": " << errore;
+    F::GuastoFileConfigurazione errore;
+    ASSERT_TRUE(F::Leggi(testo, letto, errore)) << nome << ": " << errore.Sezione;
     ASSERT_TRUE(letto.HaCompSmag) << nome;
     b.cartella.Scrivi(std::string("LNG/") + nome, testo);
     b.Prepara();
@@ -723,12 +724,17 @@ TEST(ConfigurazioneEcu, CorrezioneNonTenutaDallEcu) {
     const char* Caso;
     std::optional<size_t> VoceAlterata, ParteIgnorata;
     const char* Voci;
+    const char* NonCaricato = "auto.tzv was not loaded";
+    bool Italiano = false;
   } casi[] = {
       {"one entry stored one higher", 100, std::nullopt, "(entry 100 read back"},
       {"a part not stored", std::nullopt, 48, "(entries 48 to 95 read back"},
+      {"both, in Italian", 100, 48, "(rilettura diversa dalla scrittura: voci da 48 a 95 e 100).",
+       "auto.tzv non \xE8 stato caricato", true},
   };
   for (const auto& k : casi) {
     BancoEcu b;
+    if (k.Italiano) b.c->Dizionario.TestiDizionario = DizionariInstallati::Voci("Italiano.diz");
     VistaFinta vista;
     TrasferimentiParametri t(*b.c, vista);
     b.Accedi([&](SimEcu::ModelloSecondaLinea& e) {
@@ -750,7 +756,7 @@ TEST(ConfigurazioneEcu, CorrezioneNonTenutaDallEcu) {
     ASSERT_EQ(b.messaggi.Mostrati().size(), 1u) << k.Caso;
     const std::string& testo = b.messaggi.Mostrati()[0].Testo;
     EXPECT_NE(testo.find(k.Voci), std::string::npos) << testo;
-    EXPECT_NE(testo.find("auto.tzv was not loaded"), std::string::npos) << testo;
+    EXPECT_NE(testo.find(k.NonCaricato), std::string::npos) << testo;
     std::printf("[ message  ] %s\n", testo.c_str());
     const std::vector<uint8_t> comandi = b.Comandi();
     for (uint8_t vietato : {CMD_SAVE_FLASH, CMD_CANC_SMPL_GAS, CMD_CANC_SMPL_BNZ, CMD_CANC_ISTO, CMD_WRIT_CAMP_RIS})

@@ -6,14 +6,19 @@
 
 #include <climits>
 
+#include "secondline/link/DizionarioSecondaLinea.h"
 #include "secondline/model/ModInterpola.h"
 #include "tests/secondline/model/BancoTabelle.h"
+#include "tests/secondline/support/DizionariInstallati.h"
 #include "tests/support/MessaggiFinti.h"
 
 using ModInterpola::CELLA_VUOTA;
 using ModInterpola::MatriceMappa;
 
 namespace {
+
+// No dictionary: the boxes in the built-in English.
+const DizionarioSecondaLinea SENZA_DIZIONARIO;
 
 MatriceMappa Vuota() {
   MatriceMappa m;
@@ -48,14 +53,14 @@ TEST(Interpola, PivotDaiCampioni) {
     const std::string b = Campioni(0, {{3, 4, k.Benzina}, {9, 4, 50}});
     const std::string g = Campioni(0, {{3, 4, k.Gas}, {9, 4, 60}});
     const std::string c = Campioni(7, {{3, 4, k.Corretto}});
-    EXPECT_EQ(ModInterpola::DeterminaPivot(b, g, c, m, 2, 5, k.Minima, k.Target), 0);
+    EXPECT_EQ(ModInterpola::DeterminaPivot(SENZA_DIZIONARIO, b, g, c, m, 2, 5, k.Minima, k.Target), 0);
     EXPECT_EQ(m[3][4], k.Pivot) << k.Benzina << " " << k.Gas << " " << k.Target;
     EXPECT_EQ(m[9][4], CELLA_VUOTA);  // outside the band
     EXPECT_EQ(m[3][5], CELLA_VUOTA);
   }
   // Short texts are filled with zeros.
   MatriceMappa m{};
-  EXPECT_EQ(ModInterpola::DeterminaPivot("", "", "", m, 0, 14, 1, 0), 0);
+  EXPECT_EQ(ModInterpola::DeterminaPivot(SENZA_DIZIONARIO, "", "", "", m, 0, 14, 1, 0), 0);
   EXPECT_EQ(m, Vuota());
 }
 
@@ -101,8 +106,8 @@ TEST(Interpola, LimitatoriDellaPendenza) {
       r[6][i] = v;
       c[i][9] = v;
     }
-    EXPECT_EQ(ModInterpola::RegolaDeltaRiga(r, 6, 4), k.Esito);
-    EXPECT_EQ(ModInterpola::RegolaDeltaColonna(c, 9, 4), k.Esito);
+    EXPECT_EQ(ModInterpola::RegolaDeltaRiga(SENZA_DIZIONARIO, r, 6, 4), k.Esito);
+    EXPECT_EQ(ModInterpola::RegolaDeltaColonna(SENZA_DIZIONARIO, c, 9, 4), k.Esito);
     for (const auto& [i, v] : k.Dopo) {
       EXPECT_EQ(r[6][i], v) << i;
       EXPECT_EQ(c[i][9], v) << i;
@@ -119,9 +124,9 @@ TEST(Interpola, RetteTraIPivot) {
   m[1][4] = -10;
   m[2][0] = 5;
   m[2][15] = 20;  // only the two ends: the row pass leaves it
-  EXPECT_EQ(ModInterpola::InterpolaPivotRiga(m, 0), 0);
-  EXPECT_EQ(ModInterpola::InterpolaPivotRiga(m, 1), 0);
-  EXPECT_EQ(ModInterpola::InterpolaPivotRiga(m, 2), 0);
+  EXPECT_EQ(ModInterpola::InterpolaPivotRiga(SENZA_DIZIONARIO, m, 0), 0);
+  EXPECT_EQ(ModInterpola::InterpolaPivotRiga(SENZA_DIZIONARIO, m, 1), 0);
+  EXPECT_EQ(ModInterpola::InterpolaPivotRiga(SENZA_DIZIONARIO, m, 2), 0);
   EXPECT_EQ(m[0][1], 3);
   EXPECT_EQ(m[0][2], 6);
   EXPECT_EQ(m[0][4], CELLA_VUOTA);
@@ -132,7 +137,7 @@ TEST(Interpola, RetteTraIPivot) {
   MatriceMappa c = Vuota();
   c[0][4] = 0;
   c[14][4] = 14;
-  EXPECT_EQ(ModInterpola::InterpolaPivotColonna(c, 4), 0);
+  EXPECT_EQ(ModInterpola::InterpolaPivotColonna(SENZA_DIZIONARIO, c, 4), 0);
   for (int r = 0; r < 15; ++r) EXPECT_EQ(c[r][4], r);
 }
 
@@ -164,15 +169,19 @@ TEST(Interpola, ErroriConLaLoroEtichetta) {
     std::function<int32_t(MatriceMappa&)> Chiamata;
     const char* Testo;
   } casi[] = {
-      {[](MatriceMappa& m) { return ModInterpola::RegolaDeltaRiga(m, 6, 4); }, "*** RegolaDeltaRiga_Err #6: Overflow"},
-      {[](MatriceMappa& m) { return ModInterpola::RegolaDeltaColonna(m, 6, 4); }, "*** RegolaDeltaColonna #6: Overflow"},
-      {[](MatriceMappa& m) { return ModInterpola::RegolaDeltaRiga(m, 15, 4); },
+      {[](MatriceMappa& m) { return ModInterpola::RegolaDeltaRiga(SENZA_DIZIONARIO, m, 6, 4); },
+       "*** RegolaDeltaRiga_Err #6: Overflow"},
+      {[](MatriceMappa& m) { return ModInterpola::RegolaDeltaColonna(SENZA_DIZIONARIO, m, 6, 4); },
+       "*** RegolaDeltaColonna #6: Overflow"},
+      {[](MatriceMappa& m) { return ModInterpola::RegolaDeltaRiga(SENZA_DIZIONARIO, m, 15, 4); },
        "*** RegolaDeltaRiga_Err #9: Subscript out of range"},
-      {[](MatriceMappa& m) { return ModInterpola::InterpolaPivotRiga(m, 6); }, "*** InterpolaPivotRiga #6: Overflow"},
-      {[](MatriceMappa& m) { return ModInterpola::InterpolaPivotColonna(m, 16); },
+      {[](MatriceMappa& m) { return ModInterpola::InterpolaPivotRiga(SENZA_DIZIONARIO, m, 6); },
+       "*** InterpolaPivotRiga #6: Overflow"},
+      {[](MatriceMappa& m) { return ModInterpola::InterpolaPivotColonna(SENZA_DIZIONARIO, m, 16); },
        "*** InterpolaPivotColonna #9: Subscript out of range"},
       {[](MatriceMappa& m) {
-         return ModInterpola::DeterminaPivot(Campioni(1), Campioni(2), Campioni(0), m, 0, 14, 0, INT32_MIN);
+         return ModInterpola::DeterminaPivot(SENZA_DIZIONARIO, Campioni(1), Campioni(2), Campioni(0), m, 0, 14, 0,
+                                             INT32_MIN);
        },
        "*** DeterminaPivot_Err #6: Overflow"},
   };
@@ -184,6 +193,16 @@ TEST(Interpola, ErroriConLaLoroEtichetta) {
     EXPECT_EQ(messaggi.Mostrati()[0].Testo, k.Testo);
     EXPECT_EQ(messaggi.Mostrati()[0].Icona, IconaMessaggio::Critico);
   }
+  // In Italian the description is the dictionary's, after the same tag and number.
+  DizionarioSecondaLinea italiano;
+  italiano.TestiDizionario = DizionariInstallati::Voci("Italiano.diz");
+  messaggi.Svuota();
+  MatriceMappa m = grande;
+  EXPECT_EQ(ModInterpola::RegolaDeltaRiga(italiano, m, 6, 4), -1);
+  EXPECT_EQ(ModInterpola::InterpolaPivotColonna(italiano, m, 16), -1);
+  ASSERT_EQ(messaggi.Mostrati().size(), 2u);
+  EXPECT_EQ(messaggi.Mostrati()[0].Testo, "*** RegolaDeltaRiga_Err #6: Valore fuori dalla capacit\xE0");
+  EXPECT_EQ(messaggi.Mostrati()[1].Testo, "*** InterpolaPivotColonna #9: Indice fuori dall'intervallo");
 }
 
 // The whole command on a small map: the band filled smoothly, the rows outside it as
@@ -194,7 +213,7 @@ TEST(Interpola, ComandoCompleto) {
   const std::string corretti = Campioni(0, {{3, 2, 10}, {5, 7, 120}, {8, 8, 250}, {12, 1, 5}});
   MatriceMappa m{};
   GrigliaCampioniMemoria g;
-  ASSERT_EQ(ModInterpola::InterpolaMappa(benzina, gas, corretti, m, g, 2, 6, 1, 0, 4), 0);
+  ASSERT_EQ(ModInterpola::InterpolaMappa(SENZA_DIZIONARIO, benzina, gas, corretti, m, g, 2, 6, 1, 0, 4), 0);
   const auto V = [&](int r, int c) { return std::stoi(g.Testo(r + 1, c + 1)); };
   // Outside the band: the corrected samples (the sample at row 10 is no pivot).
   EXPECT_EQ(V(12, 1), 5);
@@ -219,7 +238,7 @@ TEST(Interpola, ComandoCompleto) {
     g1[64 + c] = static_cast<char>(180);
     c1[64 + c] = 120;
   }
-  ASSERT_EQ(ModInterpola::InterpolaMappa(b1, g1, c1, m, g, 4, 4, 1, 0, 4), 0);
+  ASSERT_EQ(ModInterpola::InterpolaMappa(SENZA_DIZIONARIO, b1, g1, c1, m, g, 4, 4, 1, 0, 4), 0);
   for (int c = 0; c < 16; ++c) {
     EXPECT_EQ(m[4][c], 127);
     EXPECT_EQ(V(4, c), 127);
@@ -228,6 +247,6 @@ TEST(Interpola, ComandoCompleto) {
   // A delta of 0 would have the limiters swap two cells for ever: the command ends.
   const std::string b2 = Campioni(0, {{4, 2, 100}, {4, 3, 100}});
   const std::string g2 = Campioni(0, {{4, 2, 101}, {4, 3, 103}});
-  EXPECT_EQ(ModInterpola::InterpolaMappa(b2, g2, Campioni(0), m, g, 4, 4, 1, 0, 0), 0);
+  EXPECT_EQ(ModInterpola::InterpolaMappa(SENZA_DIZIONARIO, b2, g2, Campioni(0), m, g, 4, 4, 1, 0, 0), 0);
   for (int c = 0; c < 16; ++c) EXPECT_LE(std::abs(V(4, c)), 2);
 }
