@@ -76,13 +76,7 @@ TEST(FinestreFirmwareZU740, InformazioniPoiAggiornamentoDellaStessaVersione) {
   BancoFinestreFirmware b;
   const std::string id = b.ScriviImmagine(2, 5, 1, 2, 2011);
   b.Semina();
-  b.Avvia();
-  ASSERT_TRUE(b.Letto());
-  // The first reading's own block-3 write (the simulated ECU's cylinder 1 is off) has
-  // reached the ECU.
-  const RichiesteEcu& r = b.c->Richieste;
-  ASSERT_TRUE(
-      Attendi([&] { return r.RitardoScritturaBlocco3 == 0 && !r.RICH_SCRIVI_BLOCCO3 && !r.RICH_LEGGI_BLOCCO3; }, 3000));
+  ASSERT_TRUE(b.AvviatoELetto());
   const MemoriaCompleta prima = b.Tutto();
 
   b.f->MnuInfoAbout->trigger();
@@ -224,11 +218,7 @@ TEST(FinestreFirmwareZU740, AggiornamentoTroncatoDettoAlProssimoAvvio) {
   BancoFinestreFirmware b;
   const std::string id = b.ScriviImmagine(2, 5, 1, 2, 2011);
   b.Semina();
-  b.Avvia();
-  ASSERT_TRUE(b.Letto());
-  const RichiesteEcu& r = b.c->Richieste;
-  ASSERT_TRUE(
-      Attendi([&] { return r.RitardoScritturaBlocco3 == 0 && !r.RICH_SCRIVI_BLOCCO3 && !r.RICH_LEGGI_BLOCCO3; }, 3000));
+  ASSERT_TRUE(b.AvviatoELetto());
   const MemoriaCompleta prima = b.Tutto();
   const std::string segno = b.radice + "/BIN/AggiornamentoInCorso.ini";
   const std::string upda = b.radice + "/LNG/Upda.Xar";
@@ -434,11 +424,7 @@ TEST(FinestreFirmwareZU740, AltraVersioneTieneOreECopiaFedele) {
   // A second ECU, new, its tool connected and read; the copy loaded as the installer
   // loads a file.
   BancoFinestreFirmware b;
-  b.Avvia();
-  ASSERT_TRUE(b.Letto());
-  const RichiesteEcu& r = b.c->Richieste;
-  ASSERT_TRUE(
-      Attendi([&] { return r.RitardoScritturaBlocco3 == 0 && !r.RICH_SCRIVI_BLOCCO3 && !r.RICH_LEGGI_BLOCCO3; }, 3000));
+  ASSERT_TRUE(b.AvviatoELetto());
   const std::string commissioning = b.Tutto()[0].second;
   b.cartella.Scrivi("ZU740/LNG/" + nome, testoCopia);
   TrasferimentiParametri& t = b.f->Ambiente().Trasferimenti();

@@ -238,6 +238,15 @@ struct BancoFinestreFirmware : BancoZU740::Banco {
     f = ZU740::Avvia(*c, *fabbrica);
     ASSERT_TRUE(f);
   }
+  // The tool started and the ECU read, the first reading's own block-3 write (the
+  // simulated ECU's cylinder 1 is off) on the ECU: true once it is.
+  bool AvviatoELetto() {
+    Avvia();
+    if (!f || !Letto()) return false;
+    const RichiesteEcu& r = c->Richieste;
+    return Attendi([&] { return r.RitardoScritturaBlocco3 == 0 && !r.RICH_SCRIVI_BLOCCO3 && !r.RICH_LEGGI_BLOCCO3; },
+                   3000);
+  }
   bool Letto(int ms = 5000) {
     const RichiesteEcu& r = c->Richieste;
     return Attendi(
