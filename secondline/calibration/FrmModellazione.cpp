@@ -465,6 +465,7 @@ void FrmModellazione::MostraCaselle() {
 
 void FrmModellazione::MostraBlocco() {
   const bool bloccata = PannelloMod::Bloccata(c_, sospensione_);
+  bloccoMostrato_ = bloccata;
   for (QGroupBox* f : {FrmModPnt, FrmModLine}) {
     f->setEnabled(!bloccata);
     f->setStyleSheet(bloccata ? "QGroupBox { background: white; }" : QString());
@@ -603,13 +604,17 @@ void FrmModellazione::Evento(EventoFinestra evento, bool aperta) {
       Disponi();
       break;
     case EventoFinestra::PrimaLettura:
-      // A (re)connection: the model must be this ECU's.
+      // A (re)connection: the model must be this ECU's, and the lock its block 2's.
       if (c_.Comm.ComState != COM_OFFLINE) logica_->AttendiTabellaEcu();
+      MostraBlocco();
       break;
     case EventoFinestra::Passo4:
       if (ChkSampleTara->isChecked()) emit AggiornaCampioni();
       break;
     case EventoFinestra::Passo8:
+      // Block 2 as last polled: the dynamic map turned on or off (on the Map page, or
+      // by the ECU itself) puts the lock up or takes it down.
+      if (PannelloMod::Bloccata(c_, sospensione_) != bloccoMostrato_) MostraBlocco();
       if (aperta && live_) {
         // The trail on the last live points; in the extended view the calibration's
         // minimum and load points.

@@ -112,7 +112,9 @@ class FrmModellazione final : public PaginaZU740 {
   void SpegniCampioni();
 
   // The lock of the point and line frames as block 2 and the adaptivity prompt have
-  // it now: when the page opens, and when the installer's suspension starts or ends.
+  // it now: when the page opens, when the first reading after a (re)connection has
+  // landed, when block 2's options as polled change the lock, and when the installer's
+  // suspension starts or ends.
   void MostraBlocco();
 
  signals:
@@ -152,6 +154,8 @@ class FrmModellazione final : public PaginaZU740 {
   QGroupBox* FrmModPnt = nullptr;
   QGroupBox* FrmModLine = nullptr;
   bool caricata_ = false;
+  // The lock the frames and notices show.
+  bool bloccoMostrato_ = false;
   PannelloMod::Geometria geo_ = PannelloMod::Progetto();
   bool disposta_ = false;
   const StatoLiveGenerale* live_ = nullptr;

@@ -67,7 +67,7 @@ int16_t TrasferimentiParametri::FileParametriInvia(const std::string& percorso, 
     // update keeps them, here from block 2 as last read (a default the installer opens
     // himself restarts the hours).
     RecBlocco2 delReset;
-    if (!servizio && ResetInAttesa && percorso == FileConfigurazioneInAttesa) {
+    if (!servizio && attesa_.DelReset && percorso == attesa_.Percorso) {
       delReset = c_.Dati.Blocco2;
       servizio = &delReset;
     }
@@ -131,20 +131,22 @@ void TrasferimentiParametri::AvvisaInvioInterrotto() {
 }
 
 void TrasferimentiParametri::InviaFileInAttesa() {
-  if (FileConfigurazioneInAttesa.empty()) return;
+  if (attesa_.Percorso.empty()) return;
   InvioInCorso = true;
+  const std::string percorso = attesa_.Percorso;
   // The program ends: the send is given up (its mark tells the next start).
-  if (c_.FineInCorso || FileParametriInvia(FileConfigurazioneInAttesa) == -1 || rifiutato_ || c_.FineInCorso) {
-    FileConfigurazioneInAttesa.clear();
+  if (c_.FineInCorso || FileParametriInvia(percorso) == -1 || rifiutato_ || c_.FineInCorso) {
+    TogliConfigurazioneInAttesa();
     InvioInCorso = false;
   }
 }
 
 void TrasferimentiParametri::CaricaFileInAttesaOffline() {
-  if (FileConfigurazioneInAttesa.empty()) return;
-  ModZU315::CaricaCampioniDaFile(c_, FileConfigurazioneInAttesa);
-  FileParametriInvia(FileConfigurazioneInAttesa);
-  FileConfigurazioneInAttesa.clear();
+  if (attesa_.Percorso.empty()) return;
+  const std::string percorso = attesa_.Percorso;
+  ModZU315::CaricaCampioniDaFile(c_, percorso);
+  FileParametriInvia(percorso);
+  TogliConfigurazioneInAttesa();
   InvioInCorso = false;
 }
 

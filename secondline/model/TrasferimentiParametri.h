@@ -62,8 +62,9 @@ class TrasferimentiParametri {
   // be read or is damaged is refused before anything is done (UltimoFileRifiutato).
   // `servizio`: the block 2 whose hour counters and service fields the ECU keeps,
   // whatever the file's kind (ModZU315::CaricaFileConfigurazioneEsito); the default
-  // that "Reset All" queued (ResetInAttesa) keeps those of block 2 as held. The car
-  // ends on the fuel it was on: the load keeps the fuel asked of the ECU.
+  // that "Reset All" queued (AccodaConfigurazione), sent as the waiting configuration,
+  // keeps those of block 2 as held. The car ends on the fuel it was on: the load
+  // keeps the fuel asked of the ECU.
   int16_t FileParametriInvia(const std::string& percorso, const RecBlocco2* servizio = nullptr);
   // The last send refused its file (missing or damaged), or the ECU did not keep its
   // correction table, said once: trying again is pointless, so the waiting path is
@@ -84,11 +85,14 @@ class TrasferimentiParametri {
   // ECU may hold part of that file, nothing of it saved in flash) and the mark goes.
   void AvvisaInvioInterrotto();
 
-  // The configuration path waiting to be sent, as the open commands set it.
-  std::string FileConfigurazioneInAttesa;
-  // The waiting path is the fuel default that "Reset All" chose (the commands that
-  // queue a path set it, true or false).
-  bool ResetInAttesa = false;
+  // The configuration waiting to be sent, queued whole by the command that opens it:
+  // its path and whether it is the fuel default that "Reset All" chose. A new queue
+  // replaces what waited, its kind with it; "" queues nothing.
+  void AccodaConfigurazione(const std::string& percorso, bool delReset = false) {
+    attesa_ = {percorso, delReset && !percorso.empty()};
+  }
+  void TogliConfigurazioneInAttesa() { attesa_ = {}; }
+  const std::string& FileConfigurazioneInAttesa() const { return attesa_.Percorso; }
   bool InvioInCorso = false;
   // Timer2's slot: the waiting file sent; the path dropped after a success or a
   // refusal, kept for another try otherwise.
@@ -129,8 +133,14 @@ class TrasferimentiParametri {
   void RileggiAdesso(uint8_t comando);
   void SegnalaLimite(std::string_view casella, double valore, double minimo, double massimo);
 
+  struct ConfigurazioneInAttesa {
+    std::string Percorso;
+    bool DelReset = false;
+  };
+
   ContestoSecondaLinea& c_;
   VistaFrmZU315& vista_;
+  ConfigurazioneInAttesa attesa_;
   bool rifiutato_ = false;
   bool primaVisibilita_ = true;
   int32_t NumeroDispositiviUsbVisti = 0;

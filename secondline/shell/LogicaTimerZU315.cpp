@@ -64,8 +64,7 @@ void LogicaTimerZU315::Timer1_Timer() {
     // An offline start works on the LPG defaults.
     if (c_.DefaultDaCaricare == 1) {
       c_.DefaultDaCaricare = 0;
-      t_.FileConfigurazioneInAttesa = c_.CartellaRadice + "\\LNG\\Default.Xar";
-      t_.ResetInAttesa = false;
+      t_.AccodaConfigurazione(c_.CartellaRadice + "\\LNG\\Default.Xar");
     }
   });
   if (p.ComState == COM_RIAVVIO || p.ComState == COM_OFFLINE) {
@@ -139,8 +138,8 @@ void LogicaTimerZU315::LavoroOffline() {
   Passo([&] { v_.AggiornaVisibilitaControlli(); });
   Passo([&] { ModZU315::UnisciModificheOffline(c_); });
   Passo([&] {
-    if (t_.FileConfigurazioneInAttesa.empty()) return;
-    const std::string percorso = t_.FileConfigurazioneInAttesa;
+    if (t_.FileConfigurazioneInAttesa().empty()) return;
+    const std::string percorso = t_.FileConfigurazioneInAttesa();
     v_.CaricaCampioniDaFile(percorso);
     v_.FileParametriInvia(percorso);
   });
@@ -153,7 +152,7 @@ void LogicaTimerZU315::LavoroOffline() {
     ContatoreIndirizzi = 103;
     ModZU315::AzzeraRichiesteOffline(c_);
     s_.AttesaLetturaCampioni = 0;
-    t_.FileConfigurazioneInAttesa.clear();
+    t_.TogliConfigurazioneInAttesa();
     t_.InvioInCorso = false;
   });
 }
@@ -186,18 +185,18 @@ void LogicaTimerZU315::Timer2_Timer() {
         Passo([&] { ModZU315::ContaRitardoBlocco3(c_); });
         if (!r.RICH_SALVA_FLASH) r.RICH_LEGGI_MEM1 = SI;
         Passo([&] {
-          if (t_.FileConfigurazioneInAttesa.empty()) return;
+          if (t_.FileConfigurazioneInAttesa().empty()) return;
           // The program ends: the send is given up (its mark tells the next start).
           if (c_.FineInCorso) {
-            t_.FileConfigurazioneInAttesa.clear();
+            t_.TogliConfigurazioneInAttesa();
             t_.InvioInCorso = false;
             return;
           }
           t_.InvioInCorso = true;
-          const std::string percorso = t_.FileConfigurazioneInAttesa;
+          const std::string percorso = t_.FileConfigurazioneInAttesa();
           // A send the end of the program stopped is not tried again.
           if (v_.FileParametriInvia(percorso) || c_.FineInCorso) {
-            t_.FileConfigurazioneInAttesa.clear();
+            t_.TogliConfigurazioneInAttesa();
             t_.InvioInCorso = false;
           }
         });

@@ -454,7 +454,7 @@ bool PaginaConfigurazione::eventFilter(QObject* oggetto, QEvent* evento) {
 void PaginaConfigurazione::CmdReserVar_Click() {
   TrasferimentiParametri& t = a_.Trasferimenti();
   StatoFrmZU315& s = a_.Stato();
-  if (!t.FileConfigurazioneInAttesa.empty() || attesaReset_) return;
+  if (!t.FileConfigurazioneInAttesa().empty() || attesaReset_) return;
   attesaReset_ = true;
   s.RispostaResetParametri = -1;
   if (!a_.ApriFinestra(IdFinestra::FrmResetParam)) {
@@ -465,10 +465,8 @@ void PaginaConfigurazione::CmdReserVar_Click() {
   while (s.RispostaResetParametri == -1 && !s.RichiestaChiusura) c_.Orologio.Attendi(100000);
   attesaReset_ = false;
   c_.Comm.LoadWDogSend();
-  if (t.FileConfigurazioneInAttesa.empty()) {
-    t.FileConfigurazioneInAttesa = L::FileReset(c_.CartellaRadice, s.RispostaResetParametri);
-    t.ResetInAttesa = !t.FileConfigurazioneInAttesa.empty();
-  }
+  if (t.FileConfigurazioneInAttesa().empty())
+    t.AccodaConfigurazione(L::FileReset(c_.CartellaRadice, s.RispostaResetParametri), true);
 }
 
 std::string PaginaConfigurazione::Caption(const std::string& percorso) const {
@@ -477,7 +475,7 @@ std::string PaginaConfigurazione::Caption(const std::string& percorso) const {
 
 void PaginaConfigurazione::CaricaConfigurazione() {
   TrasferimentiParametri& t = a_.Trasferimenti();
-  if (!t.FileConfigurazioneInAttesa.empty()) return;
+  if (!t.FileConfigurazioneInAttesa().empty()) return;
   const std::string percorso = t.ScegliFileConfigurazione();
   if (percorso.empty()) return;
   if (!ModGlobFunct::EsisteFile(percorso)) {
@@ -492,8 +490,7 @@ void PaginaConfigurazione::CaricaConfigurazione() {
     c_.Comm.LoadWDogSend();
     return;
   }
-  t.FileConfigurazioneInAttesa = percorso;
-  t.ResetInAttesa = false;
+  t.AccodaConfigurazione(percorso);
 }
 
 void PaginaConfigurazione::SalvaConfigurazione() {

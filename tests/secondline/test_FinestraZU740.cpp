@@ -784,7 +784,7 @@ TEST(FinestraZU740, OfflineCaricaIPredefiniti) {
   ASSERT_TRUE(Attendi([&] { return b.Stato() == "COM STOP"; }, 2000)) << b.Stato();
   EXPECT_TRUE(Attendi([&] { return b.c->Dati.Blocco3.Cilindri == 4; }, 1000));
   EXPECT_EQ(b.c->DefaultDaCaricare, 0);
-  EXPECT_TRUE(b.f->Trasferimenti().FileConfigurazioneInAttesa.empty());
+  EXPECT_TRUE(b.f->Trasferimenti().FileConfigurazioneInAttesa().empty());
   EXPECT_TRUE(b.messaggi.Mostrati().empty()) << b.messaggi.Mostrati()[0].Testo;
 
 }
@@ -796,8 +796,8 @@ TEST(FinestraZU740, FileMancanteRifiutatoUnaVolta) {
   b.Avvia();
   ASSERT_TRUE(b.Letto());
   const std::string blocco3 = b.Blocco(3);
-  b.f->Trasferimenti().FileConfigurazioneInAttesa = b.radice + "\\LNG\\Manca.Xar";
-  ASSERT_TRUE(Attendi([&] { return b.f->Trasferimenti().FileConfigurazioneInAttesa.empty(); }, 2000));
+  b.f->Trasferimenti().AccodaConfigurazione(b.radice + "\\LNG\\Manca.Xar");
+  ASSERT_TRUE(Attendi([&] { return b.f->Trasferimenti().FileConfigurazioneInAttesa().empty(); }, 2000));
   Pausa(300);
   EXPECT_FALSE(b.f->Trasferimenti().InvioInCorso);
   EXPECT_EQ(b.messaggi.Mostrati().size(), 1u);

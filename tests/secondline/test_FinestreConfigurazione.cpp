@@ -308,10 +308,10 @@ TEST(FinestreConfigurazione, ResetDallaFabbrica) {
       {"Esc key", [](FrmResetParam* w) { QTest::keyClick(w, Qt::Key_Escape); }, 2, ""},
   };
   for (const auto& k : casi) {
-    t.FileConfigurazioneInAttesa.clear();
+    t.TogliConfigurazioneInAttesa();
     EXPECT_EQ(chiedi(k.Risposta), k.Attesa) << k.Come;
     EXPECT_EQ(b.f->Stato().RispostaResetParametri, k.Attesa) << k.Come;
-    EXPECT_EQ(t.FileConfigurazioneInAttesa, *k.File ? b.radice + k.File : std::string()) << k.Come;
+    EXPECT_EQ(t.FileConfigurazioneInAttesa(), *k.File ? b.radice + k.File : std::string()) << k.Come;
     QApplication::processEvents();
     auto* w = b.f->findChild<FrmResetParam*>("FrmResetParam");
     EXPECT_TRUE(!w || !w->isVisible()) << k.Come;
@@ -327,10 +327,10 @@ TEST(FinestreConfigurazione, ResetDallaFabbrica) {
   QApplication::processEvents();
 
   // A configuration waiting to be sent: no window, nothing changed.
-  t.FileConfigurazioneInAttesa = "x.Xar";
+  t.AccodaConfigurazione("x.Xar");
   b.f->Stato().RispostaResetParametri = 1;
   EXPECT_EQ(b.ResetAll(), 1);
-  EXPECT_EQ(t.FileConfigurazioneInAttesa, "x.Xar");
+  EXPECT_EQ(t.FileConfigurazioneInAttesa(), "x.Xar");
   EXPECT_EQ(b.f->Stato().RispostaResetParametri, 1);
   w = b.f->findChild<FrmResetParam*>("FrmResetParam");
   EXPECT_TRUE(!w || !w->isVisible());
@@ -671,7 +671,7 @@ TEST(FinestreConfigurazione, ScrittureNellaMemoriaEcu) {
   });
   EXPECT_EQ(b.ResetAll(), DomandaResetParametri::GPL);
   TrasferimentiParametri& t = b.f->Ambiente().Trasferimenti();
-  ASSERT_TRUE(Attendi([&] { return t.FileConfigurazioneInAttesa.empty() && !t.InvioInCorso; }, 15000));
+  ASSERT_TRUE(Attendi([&] { return t.FileConfigurazioneInAttesa().empty() && !t.InvioInCorso; }, 15000));
   EXPECT_NE(b.Byte3(B3::SOGLIA_MAX_POTENZA), 77);
   EXPECT_EQ(b.Byte3(B3::SOGLIA_MAX_POTENZA), b.c->Dati.Blocco3.SogliaMaxPotenza / 100);
 }
@@ -723,7 +723,7 @@ TEST(FinestreConfigurazione, ResetAllTieneOreEServizio) {
       Clicca(w->CmdTipoALim[k.Scelta]);
     });
     EXPECT_EQ(b.ResetAll(), k.Scelta);
-    ASSERT_TRUE(Attendi([&] { return t.FileConfigurazioneInAttesa.empty() && !t.InvioInCorso; }, 15000));
+    ASSERT_TRUE(Attendi([&] { return t.FileConfigurazioneInAttesa().empty() && !t.InvioInCorso; }, 15000));
     EXPECT_EQ((b.Byte3(B3::OPZIONI) & B3::BIT_METANO) != 0, k.Metano) << "the default is in";
 
     std::string atteso = predefinito;

@@ -428,8 +428,8 @@ TEST(FinestreFirmwareZU740, AltraVersioneTieneOreECopiaFedele) {
   const std::string commissioning = b.Tutto()[0].second;
   b.cartella.Scrivi("ZU740/LNG/" + nome, testoCopia);
   TrasferimentiParametri& t = b.f->Ambiente().Trasferimenti();
-  t.FileConfigurazioneInAttesa = b.radice + "\\LNG\\" + nome;
-  ASSERT_TRUE(Attendi([&] { return t.FileConfigurazioneInAttesa.empty() && !t.InvioInCorso; }, 15000));
+  t.AccodaConfigurazione(b.radice + "\\LNG\\" + nome);
+  ASSERT_TRUE(Attendi([&] { return t.FileConfigurazioneInAttesa().empty() && !t.InvioInCorso; }, 15000));
   std::vector<Consentita> consentite = SampleAppresi();
   consentite.push_back({"commissioning data", 0, 0, "the ECU's own, no configuration file holds them"});
   consentite.push_back({"block 2", B2::ORE_GAS, 2, "a \".xar\" loaded by the installer restarts the hours (0xFFFF)"});

@@ -274,7 +274,7 @@ TEST(PaginaConfigurazione, OgniControlloDellaFabbrica) {
       EXPECT_NE(b.UltimoMessaggio().find(NON_DISPONIBILE), std::string::npos) << b.UltimoMessaggio();
     }
   }
-  EXPECT_TRUE(b.f->Trasferimenti().FileConfigurazioneInAttesa.empty());
+  EXPECT_TRUE(b.f->Trasferimenti().FileConfigurazioneInAttesa().empty());
 
   // Save: ".tzv" added, the caption names the file; an existing file is replaced only
   // on Yes.
@@ -305,16 +305,16 @@ TEST(PaginaConfigurazione, OgniControlloDellaFabbrica) {
   b.dialoghi.risposte.push_back(b.radice + "\\none.tzv");
   b.f->MnuFileLoadConf->trigger();
   EXPECT_NE(b.UltimoMessaggio().find("does not exist"), std::string::npos);
-  EXPECT_TRUE(t.FileConfigurazioneInAttesa.empty());
+  EXPECT_TRUE(t.FileConfigurazioneInAttesa().empty());
   b.messaggi.Svuota();
   b.dialoghi.risposte.push_back(salvato);  // "keep"
   b.f->MnuFileLoadConf->trigger();
   EXPECT_FALSE(b.messaggi.Mostrati().empty());
-  EXPECT_TRUE(t.FileConfigurazioneInAttesa.empty());
+  EXPECT_TRUE(t.FileConfigurazioneInAttesa().empty());
   const std::string predefinito = b.radice + "\\LNG\\Default.Xar";
   b.dialoghi.risposte.push_back(predefinito);
   b.f->MnuFileLoadConf->trigger();
-  EXPECT_EQ(t.FileConfigurazioneInAttesa, predefinito);
+  EXPECT_EQ(t.FileConfigurazioneInAttesa(), predefinito);
   // While it waits, another load asks nothing.
   const size_t chieste = b.dialoghi.chieste.size();
   b.f->MnuFileLoadConf->trigger();
@@ -420,20 +420,20 @@ TEST(PaginaConfigurazione, SalvaECaricaInUnaSecondaEcu) {
   b.dialoghi.risposte.push_back(rotto);
   b.f->MnuFileLoadConf->trigger();
   EXPECT_FALSE(b.messaggi.Mostrati().empty());
-  EXPECT_TRUE(b.f->Trasferimenti().FileConfigurazioneInAttesa.empty());
+  EXPECT_TRUE(b.f->Trasferimenti().FileConfigurazioneInAttesa().empty());
   Attendi([] { return false; }, 300);
   EXPECT_EQ(b.Memoria(3), altra);
 
   b.dialoghi.risposte.push_back(salvato);
   b.f->MnuFileLoadConf->trigger();
   ASSERT_TRUE(Attendi([&] { return b.Memoria(3) == originale; }, 15000)) << b.UltimoMessaggio();
-  EXPECT_TRUE(Attendi([&] { return b.f->Trasferimenti().FileConfigurazioneInAttesa.empty(); }, 5000));
+  EXPECT_TRUE(Attendi([&] { return b.f->Trasferimenti().FileConfigurazioneInAttesa().empty(); }, 5000));
   EXPECT_TRUE(b.f->windowTitle().endsWith(QString::fromStdString(" - [" + salvato + "]")));
 
   // What "Reset All" queues for the CNG answer is sent as well: the CNG default's fuel.
-  b.f->Trasferimenti().FileConfigurazioneInAttesa = LogicaConfigurazione::FileReset(b.radice, 1);
+  b.f->Trasferimenti().AccodaConfigurazione(LogicaConfigurazione::FileReset(b.radice, 1), true);
   EXPECT_TRUE(Attendi([&] { return (static_cast<uint8_t>(b.Memoria(3)[B3::OPZIONI]) & B3::BIT_METANO) != 0; }, 15000));
-  EXPECT_TRUE(Attendi([&] { return b.f->Trasferimenti().FileConfigurazioneInAttesa.empty(); }, 5000));
+  EXPECT_TRUE(Attendi([&] { return b.f->Trasferimenti().FileConfigurazioneInAttesa().empty(); }, 5000));
 }
 
 // A load through the window whose correction table the ECU answers but does not keep:
@@ -455,7 +455,7 @@ TEST(PaginaConfigurazione, CaricamentoCheLEcuNonTiene) {
   b.f->MnuFileLoadConf->trigger();
   ASSERT_TRUE(Attendi([&] { return !b.messaggi.Mostrati().empty(); }, 15000));
   EXPECT_NE(b.UltimoMessaggio().find("entries 96 to 143"), std::string::npos) << b.UltimoMessaggio();
-  EXPECT_TRUE(Attendi([&] { return b.f->Trasferimenti().FileConfigurazioneInAttesa.empty(); }, 5000));
+  EXPECT_TRUE(Attendi([&] { return b.f->Trasferimenti().FileConfigurazioneInAttesa().empty(); }, 5000));
   Attendi([] { return false; }, 1500);  // the polling goes on: the file is not sent again
   EXPECT_EQ(b.messaggi.Mostrati().size(), 1u) << b.UltimoMessaggio();
   EXPECT_EQ(b.Salvataggi(), salvataggi);
@@ -496,8 +496,8 @@ TEST(PaginaConfigurazione, FileSenzaCampioniCorretti) {
   b.dialoghi.risposte.push_back(senza);
   b.f->MnuFileLoadConf->trigger();
   TrasferimentiParametri& t = b.f->Trasferimenti();
-  EXPECT_EQ(t.FileConfigurazioneInAttesa, senza) << b.UltimoMessaggio();
-  ASSERT_TRUE(Attendi([&] { return t.FileConfigurazioneInAttesa.empty() && !t.InvioInCorso; }, 15000));
+  EXPECT_EQ(t.FileConfigurazioneInAttesa(), senza) << b.UltimoMessaggio();
+  ASSERT_TRUE(Attendi([&] { return t.FileConfigurazioneInAttesa().empty() && !t.InvioInCorso; }, 15000));
   EXPECT_EQ(corretti(), std::string(240, '\0'));
   EXPECT_EQ(b.Salvataggi(), salvataggi + 1);
   EXPECT_TRUE(b.messaggi.Mostrati().empty()) << b.UltimoMessaggio();

@@ -153,7 +153,7 @@ TEST(PaginaModellazione, OgniPulsanteDellaFabbrica) {
   dialoghi.risposte.push_back(b.radice + "\\nessuno.tzv");
   Clicca(p->CmdModOpen);
   EXPECT_NE(b.UltimoMessaggio().find("does not exist"), std::string::npos) << b.UltimoMessaggio();
-  EXPECT_TRUE(b.f->Trasferimenti().FileConfigurazioneInAttesa.empty());
+  EXPECT_TRUE(b.f->Trasferimenti().FileConfigurazioneInAttesa().empty());
 
   // "Modl" applies the profile or says why it cannot.
   b.messaggi.Svuota();
@@ -531,6 +531,61 @@ TEST(PaginaModellazione, SospensioneModificaERipristinoNellaMemoriaDellaEcu) {
       << int(static_cast<uint8_t>(blocco2()[CampiSecondaLinea::Blocco2::OPZIONI]));
   EXPECT_EQ(b.c->Dati.ModificheBlocco2.OpzioniBlocco2, 0x00);
   EXPECT_FALSE(p->Sospensione().PromptAperto);
+}
+
+// The page shown before the ECU's first reading, with adaptivity and the dynamic map
+// on in the ECU, and never opened again: once the reading has landed the frames are
+// locked under the notices and a click on an arrow only asks; the dynamic map turned
+// off in the ECU takes the lock down at the next poll of block 2, turned on puts it back.
+TEST(PaginaModellazione, BloccoDallaPrimaLetturaEDalleOpzioniDelBlocco2) {
+  Banco b(1);
+  auto opzioniEcu = [&](uint8_t o) {
+    b.sim->Accedi([o](SimEcu::ModelloEcu& e) {
+      e.SecondaLinea().Blocco2()[CampiSecondaLinea::Blocco2::OPZIONI] = static_cast<char>(o);
+    });
+  };
+  opzioniEcu(0x11);
+  b.f = ZU740::Avvia(*b.c, *b.fabbrica);
+  ASSERT_TRUE(b.f);
+  FrmModellazione* p = b.Pagina<FrmModellazione>(IdPagina::Modellazione);
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(b.f->Stato().LetturaInizialeInCorso);
+  ASSERT_EQ(b.c->Dati.Blocco2.OpzioniBlocco2, 0);
+  auto* pnt = p->findChild<QWidget*>("FrmModPnt");
+  auto* linea = p->findChild<QWidget*>("FrmModLine");
+  ASSERT_TRUE(pnt && linea);
+  auto bloccata = [&] {
+    bool avvisi = true;
+    for (QLabel* w : p->TxtWarnigMap) avvisi = avvisi && w->isVisibleTo(p);
+    return avvisi && !pnt->isEnabled() && !linea->isEnabled();
+  };
+  auto libera = [&] {
+    bool avvisi = false;
+    for (QLabel* w : p->TxtWarnigMap) avvisi = avvisi || w->isVisibleTo(p);
+    return !avvisi && pnt->isEnabled() && linea->isEnabled();
+  };
+  ASSERT_TRUE(libera());
+
+  ASSERT_TRUE(Attendi([&] { return !b.f->Stato().LetturaInizialeInCorso; }, 8000));
+  ASSERT_EQ(b.c->Dati.Blocco2.OpzioniBlocco2, 0x11);
+  EXPECT_TRUE(bloccata());
+  ASSERT_TRUE(Attendi([&] { return p->Logica().ModelloDallaEcu(); }, 5000));
+  const RecMatricePuntiMod dallaEcu = p->Logica().Modello();
+  QPushButton* su = p->Frecce[static_cast<size_t>(ModModellazione::PulsanteMod::Up)];
+  ControlloTesti::ClicAlCentro(*su);
+  auto* prompt = b.f->findChild<FrmAbilAutoAdat*>("FrmAbilAutoAdat");
+  ASSERT_TRUE(prompt);
+  EXPECT_TRUE(prompt->isVisible());
+  EXPECT_EQ(p->Logica().Modello().YShift, dallaEcu.YShift);
+  EXPECT_DOUBLE_EQ(b.c->Richieste.RitardoScritturaCorrezione, 0);
+  EXPECT_EQ(b.c->Dati.ModificheBlocco2.OpzioniBlocco2, 0);
+  Clicca(prompt->CmdNo);
+  EXPECT_FALSE(prompt->isVisible());
+
+  opzioniEcu(0x01);
+  EXPECT_TRUE(Attendi([&] { return b.c->Dati.Blocco2.OpzioniBlocco2 == 0x01 && libera(); }, 3000));
+  opzioniEcu(0x11);
+  EXPECT_TRUE(Attendi([&] { return b.c->Dati.Blocco2.OpzioniBlocco2 == 0x11 && bloccata(); }, 3000));
 }
 
 // The adaptivity prompt in both languages, asking and as its restore button, with the

@@ -152,11 +152,11 @@ TEST(Configurazione, FileRifiutatoNonRiprovato) {
   VistaFinta vista;
   TrasferimentiParametri t(b.c, vista);
   const std::string danneggiato = b.cartella.Scrivi("rotto.tzv", "[INFO]\r\nx\r\n[BLK2]\r\nB20102\r\n");
-  t.FileConfigurazioneInAttesa = danneggiato;
+  t.AccodaConfigurazione(danneggiato);
   const RecBlocco3 prima = b.c.Dati.Blocco3;
   t.InviaFileInAttesa();
   EXPECT_TRUE(t.UltimoFileRifiutato());
-  EXPECT_TRUE(t.FileConfigurazioneInAttesa.empty());
+  EXPECT_TRUE(t.FileConfigurazioneInAttesa().empty());
   EXPECT_FALSE(t.InvioInCorso);
   EXPECT_EQ(b.c.Dati.Blocco3.TipoIniettore, prima.TipoIniettore);
   EXPECT_EQ(vista.Chiamate("FermaTimer2"), 0);
@@ -169,14 +169,14 @@ TEST(Configurazione, FileRifiutatoNonRiprovato) {
   // A good file that cannot reach the ECU (offline here) stays waiting.
   const std::string buono = b.Percorso("buono.tzv");
   ASSERT_TRUE(ModZU315::SalvaFileConfigurazione(b.c, buono));
-  t.FileConfigurazioneInAttesa = buono;
+  t.AccodaConfigurazione(buono);
   t.InviaFileInAttesa();
   EXPECT_FALSE(t.UltimoFileRifiutato());
-  EXPECT_EQ(t.FileConfigurazioneInAttesa, buono);
+  EXPECT_EQ(t.FileConfigurazioneInAttesa(), buono);
   EXPECT_TRUE(t.InvioInCorso);
   // Offline the 1 ms timer loads it into the window once and drops it.
   t.CaricaFileInAttesaOffline();
-  EXPECT_TRUE(t.FileConfigurazioneInAttesa.empty());
+  EXPECT_TRUE(t.FileConfigurazioneInAttesa().empty());
   EXPECT_FALSE(t.InvioInCorso);
 }
 

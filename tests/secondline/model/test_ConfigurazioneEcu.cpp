@@ -749,9 +749,9 @@ TEST(ConfigurazioneEcu, CorrezioneNonTenutaDallEcu) {
     const std::string percorso = f.Scrivi(b.cartella, "auto.tzv");
     std::printf("[ case     ] %s\n", k.Caso);
 
-    t.FileConfigurazioneInAttesa = percorso;
+    t.AccodaConfigurazione(percorso);
     t.InviaFileInAttesa();
-    EXPECT_TRUE(t.FileConfigurazioneInAttesa.empty()) << k.Caso;
+    EXPECT_TRUE(t.FileConfigurazioneInAttesa().empty()) << k.Caso;
     EXPECT_FALSE(t.InvioInCorso) << k.Caso;
     ASSERT_EQ(b.messaggi.Mostrati().size(), 1u) << k.Caso;
     const std::string& testo = b.messaggi.Mostrati()[0].Testo;
@@ -801,7 +801,7 @@ TEST(ConfigurazioneEcu, CaricamentoESalvataggioOffline) {
 
   b.c->Comm.ComState = COM_OFFLINE;
   b.sim->AzzeraScambi();
-  t.FileConfigurazioneInAttesa = a;
+  t.AccodaConfigurazione(a);
   t.CaricaFileInAttesaOffline();
   const std::string percorsoB = b.cartella.File("b.tzv");
   ASSERT_TRUE(ModZU315::SalvaFileConfigurazione(*b.c, percorsoB));

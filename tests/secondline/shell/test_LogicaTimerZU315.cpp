@@ -223,27 +223,27 @@ TEST(LogicaTimerZU315, FileInAttesaRiprovatoOgniOttoTick) {
   BancoTimer b;
   b.r.EcuVerificata = true;
   b.c.Comm.ComState = COM_INVIO;
-  b.trasferimenti.FileConfigurazioneInAttesa = "conf.tzv";
+  b.trasferimenti.AccodaConfigurazione("conf.tzv");
   for (int t = 1; t <= 16; ++t) b.timer.Timer2_Timer();
   EXPECT_EQ(b.vista.FileInviati.size(), 2u);
   EXPECT_TRUE(b.trasferimenti.InvioInCorso);
   b.vista.EsitoInvio = true;
   for (int t = 17; t <= 32; ++t) b.timer.Timer2_Timer();
   EXPECT_EQ(b.vista.FileInviati.size(), 3u);
-  EXPECT_TRUE(b.trasferimenti.FileConfigurazioneInAttesa.empty());
+  EXPECT_TRUE(b.trasferimenti.FileConfigurazioneInAttesa().empty());
   EXPECT_FALSE(b.trasferimenti.InvioInCorso);
 
   // A failed send waits to go again when the program is asked to end: it is given up,
   // not tried again, and no longer holds the close back.
   b.vista.EsitoInvio = false;
-  b.trasferimenti.FileConfigurazioneInAttesa = "conf.tzv";
+  b.trasferimenti.AccodaConfigurazione("conf.tzv");
   for (int t = 33; t <= 40; ++t) b.timer.Timer2_Timer();
   ASSERT_EQ(b.vista.FileInviati.size(), 4u);
   ASSERT_TRUE(b.trasferimenti.InvioInCorso);
   b.c.FineInCorso = true;
   for (int t = 41; t <= 56; ++t) b.timer.Timer2_Timer();
   EXPECT_EQ(b.vista.FileInviati.size(), 4u);
-  EXPECT_TRUE(b.trasferimenti.FileConfigurazioneInAttesa.empty());
+  EXPECT_TRUE(b.trasferimenti.FileConfigurazioneInAttesa().empty());
   EXPECT_FALSE(b.trasferimenti.InvioInCorso);
 }
 
@@ -297,7 +297,7 @@ TEST(LogicaTimerZU315, OfflineUnisceOgniModificaInAttesa) {
   const std::string predefinito = b.c.CartellaRadice + "\\LNG\\Default.Xar";
   EXPECT_EQ(b.vista.FileInviati, std::vector<std::string>{predefinito});
   EXPECT_EQ(b.vista.Chiamate, std::vector<std::string>{"Campioni " + predefinito});
-  EXPECT_TRUE(b.trasferimenti.FileConfigurazioneInAttesa.empty());
+  EXPECT_TRUE(b.trasferimenti.FileConfigurazioneInAttesa().empty());
   EXPECT_EQ(b.d.Blocco3.Target, 4);
   EXPECT_EQ(b.d.Blocco2.OpzioniBlocco2 & 0x10, 0x10);
   EXPECT_EQ(b.d.Blocco7[32], 2);
