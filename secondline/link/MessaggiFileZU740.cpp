@@ -167,6 +167,8 @@ constexpr const char* PREDEFINITI[] = {
     "%1: the ECU left flash mode at address %2; the writing stopped.",
     "%1: the block at address %2 was not written; the writing was not ended.",
     "Unexpected fault: the update stopped.",
+    "The firmware update that did not end was on another ECU: its mark is dropped, and this update keeps this "
+    "ECU's own configuration and commissioning data.",
 };
 static_assert(std::size(PREDEFINITI) == NUMERO_MESSAGGI, "one built-in text per message");
 

@@ -172,6 +172,7 @@ enum class IdMessaggioFile : int {
   AggUscitaFlash,       // %1, %2 the address
   AggBloccoNonScritto,  // %1 %2
   AggGuastoImprevisto,
+  AggSegnoAltraEcu,
   Numero
 };
 

@@ -32,6 +32,7 @@
 #include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
 #include "common/PompaMessaggi.h"
+#include "common/TramaEcu.h"
 #include "common/platform/File.h"
 #include "common/platform/Orologio.h"
 #include "common/ui/PompaMessaggiQt.h"
@@ -41,6 +42,8 @@
 #include "secondline/dialogs/FrmUpdate.h"
 #include "secondline/files/ModDiz.h"
 #include "secondline/files/SezioneDizionario.h"
+#include "secondline/link/MessaggiFileZU740.h"
+#include "secondline/model/SegnoAggiornamentoFw.h"
 #include "tests/secondline/support/BancoFinestreFirmware.h"
 #include "tests/secondline/support/BancoZU740.h"
 #include "tests/secondline/support/TestiFinestreZU740.h"
@@ -269,6 +272,82 @@ TEST(FinestreFirmwareZU740, AggiornamentoTroncatoDettoAlProssimoAvvio) {
   EXPECT_FALSE(Piattaforma::FileLeggibile(segno));
   EXPECT_EQ(b.messaggi.Mostrati().size(), 1u) << b.messaggi.Mostrati().back().Testo;
   ASSERT_TRUE(b.Letto());
+}
+
+// A mark left by an update cut on another car's ECU of the same project, and this ECU
+// connected: told at the start, the update offered, and then nothing of the mark (its
+// configuration, commissioning data and hours) goes into this ECU, which keeps its
+// own; the mark goes, a box saying so. Another ECU is one whose commissioning data
+// differ from the mark's, or one whose commissioning data are erased (its own update
+// cut elsewhere) but whose project is not the mark's. A mark that holds this ECU's
+// commissioning data is this ECU's, and the update resumes from it.
+TEST(FinestreFirmwareZU740, SegnoRipresoSoloSullaSuaEcu) {
+  namespace B2 = CampiSecondaLinea::Blocco2;
+  const std::string altroCollaudo = "\x11\x22\x33\x44\x55\x66\x77\x88\x99\xAA\x06\x01\x02\x03\x04\x05";
+  const struct {
+    const char* Caso;
+    bool CollaudoCancellato;  // this ECU's commissioning data
+    bool CollaudoDiQuesta;    // the mark holds this ECU's commissioning data
+    const char* EcuDelSegno;  // the identity the mark names ("" for a mark without one)
+    bool Ripreso;
+  } casi[] = {
+      {"other commissioning data, a mark naming no identity", false, false, "", false},
+      {"erased commissioning data, the mark of another project's ECU", true, false, "020514122010P905 CUSTA C0009",
+       false},
+      {"this ECU's commissioning data", false, true, "020514122010P905 CUSTA C0001", true},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.Caso);
+    BancoFinestreFirmware b;
+    const std::string id = b.ScriviImmagine(2, 5, 1, 2, 2011);
+    b.Semina();
+    if (k.CollaudoCancellato)
+      b.Ecu([](SimEcu::ModelloSecondaLinea& s) { s.Collaudo().assign(CampiSecondaLinea::Collaudo::LUNGHEZZA, '\0'); });
+    SegnoAggiornamentoFw::Contenuto segno;
+    segno.Immagine = "02.05 - 01/02/2011";
+    segno.Configurazione = b.radice + "\\LNG\\DefaultCng.Xar";
+    segno.Collaudo = TramaEcu::CostruisciRisposta(CMD_READ_DCOL_FL, 0,
+                                                  k.CollaudoDiQuesta ? b.Memoria().Collaudo : altroCollaudo);
+    segno.Ecu = k.EcuDelSegno;
+    segno.Servizio.OreBenzina = 4000;
+    segno.Servizio.OreGas = 3000;
+    segno.Servizio.OreProssimoService = 3500;
+    segno.Servizio.IntervalloManutenzione = 9;
+    ASSERT_TRUE(SegnoAggiornamentoFw::Scrivi(*b.c, segno));
+    ASSERT_TRUE(SegnoAggiornamentoFw::Leggi(*b.c)->Integro);
+
+    b.Avvia();
+    ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
+    bool finito = false;
+    ASSERT_TRUE(b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
+      const MemoriaCompleta prima = b.Tutto();
+      Premi(w.CmdUpdate);
+      Premi(w.CmdUpdate);
+      ASSERT_EQ(w.Logica().StatoAggiornamento(), LogicaFrmUpdate::STATO_FINITO) << w.Logica().Errore();
+      EXPECT_TRUE(b.FlashEcu() == b.ImmagineAttesa()) << "the flash differs from the image";
+      if (k.Ripreso) {
+        EXPECT_EQ(Hex(b.Memoria().Blocco2.substr(B2::ORE_GAS, 2)), Hex(Parola(3000))) << "the mark's hours";
+      } else {
+        Confronta(prima, b.Tutto(), SampleAppresi());
+      }
+      finito = true;
+      Premi(w.CmdEsc);
+    }));
+    ASSERT_TRUE(finito);
+    EXPECT_EQ(b.Identita(), id);
+    EXPECT_FALSE(Piattaforma::FileLeggibile(b.radice + "/BIN/AggiornamentoInCorso.ini"));
+    // Resumed, the update reads no configuration of the ECU to keep.
+    EXPECT_EQ(Piattaforma::FileLeggibile(b.radice + "/LNG/Upda.Xar"), !k.Ripreso);
+    std::vector<std::string> box;
+    for (const auto& m : b.messaggi.Mostrati()) box.push_back(m.Testo);
+    box.erase(box.begin());
+    if (k.Ripreso) {
+      EXPECT_TRUE(box.empty()) << box[0];
+    } else {
+      EXPECT_EQ(box, std::vector<std::string>{
+                         MessaggiFileZU740::Testo(*b.c, MessaggiFileZU740::IdMessaggioFile::AggSegnoAltraEcu)});
+    }
+  }
 }
 
 // With the installed timing (SetCom.ini as shipped: a 500 us gap after each byte, reply
