@@ -210,6 +210,56 @@ TEST(FinestreFirmwareZU740, RipristinoFallitoDettoDallaFinestra) {
   ASSERT_TRUE(chiusa);
 }
 
+// The program cut while the update sends the configuration back, the marks on disk as
+// that moment leaves them: the next start tells the update that did not end in one
+// box. The configuration send it covers is not told apart (its advice, to load the
+// file again, would restart the hours the update keeps for the ECU), and its mark
+// goes; the update's stays.
+TEST(FinestreFirmwareZU740, RipristinoTroncatoDettoInUnSoloBox) {
+  BancoFinestreFirmware b;
+  b.ScriviImmagine(2, 5, 1, 2, 2011);
+  ASSERT_TRUE(b.AvviatoELetto());
+  const std::string invio = b.radice + "/BIN/InvioInCorso.ini";
+  const std::string aggiornamento = b.radice + "/BIN/AggiornamentoInCorso.ini";
+  // The marks while the configuration goes back, watched from the link's tick.
+  std::string segnoInvio, segnoAggiornamento;
+  OrologioSecondaLinea& o = b.c->Orologio;
+  const auto tickFinestra = o.TickLinea;
+  o.TickLinea = [&] {
+    tickFinestra();
+    if (!segnoInvio.empty() || !Piattaforma::FileLeggibile(invio)) return;
+    segnoInvio = Leggi(invio);
+    segnoAggiornamento = Leggi(aggiornamento);
+  };
+  b.f->MnuInfoAbout->trigger();
+  FrmStartUp* about = b.fabbrica->FinestraInformazioni();
+  ASSERT_TRUE(about && about->CmdUpdateFrm->isVisible());
+  Premi(about->CmdUpdateFrm);
+  ASSERT_TRUE(b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
+    Premi(w.CmdUpdate);
+    Premi(w.CmdUpdate);
+    EXPECT_EQ(w.Logica().StatoAggiornamento(), LogicaFrmUpdate::STATO_FINITO) << w.Logica().Errore();
+    Premi(w.CmdEsc);
+  }));
+  o.TickLinea = tickFinestra;
+  ASSERT_FALSE(segnoInvio.empty()) << "no send mark during the restore";
+  ASSERT_FALSE(segnoAggiornamento.empty()) << "no update mark during the restore";
+  b.cartella.Scrivi("ZU740/BIN/InvioInCorso.ini", segnoInvio);
+  b.cartella.Scrivi("ZU740/BIN/AggiornamentoInCorso.ini", segnoAggiornamento);
+
+  // The next start.
+  b.Ferma();
+  b.messaggi.Svuota();
+  b.c = std::make_unique<ContestoSecondaLinea>(b.radice);
+  b.fabbrica = std::make_unique<FabbricaZU740>(*b.c);
+  b.Avvia();
+  ASSERT_EQ(b.messaggi.Mostrati().size(), 1u) << b.messaggi.Mostrati().front().Testo;
+  const std::string box = b.messaggi.Mostrati()[0].Testo;
+  EXPECT_EQ(box.rfind(SezioneDizionario::Riga(*b.c, "[Frm_UpDate]", 30).value_or("?"), 0), 0u) << box;
+  EXPECT_FALSE(Piattaforma::FileLeggibile(invio));
+  EXPECT_TRUE(Piattaforma::FileLeggibile(aggiornamento));
+}
+
 // The ECU refuses a block of the image and the installer leaves the update (No): the
 // ECU is left half programmed, its configuration and commissioning data erased, and
 // the mark of the update stays. The next start says so, naming the configuration
