@@ -14,7 +14,6 @@
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
 #include "common/platform/File.h"
-#include "secondline/files/SezioneDizionario.h"
 #include "secondline/link/ModComm.h"
 #include "secondline/model/LogicaFirmwareSecondaLinea.h"
 #include "secondline/model/ModZU315.h"
@@ -159,13 +158,7 @@ void LogicaFrmUpdate::AnnunciaFine() {
   }
 }
 
-std::string LogicaFrmUpdate::TestoFine() const {
-  return RigaSezione(LogicaFirmwareSecondaLinea::RIGA_FINE_DOPO_AGGIORNAMENTO);
-}
-
-std::string LogicaFrmUpdate::RigaSezione(size_t riga) const {
-  return SezioneDizionario::Riga(c_, LogicaFirmwareSecondaLinea::SEZIONE_AGGIORNAMENTO, riga).value_or("");
-}
+std::string LogicaFrmUpdate::TestoFine() const { return Testo(Id::AggFineDopoAggiornamento); }
 
 void LogicaFrmUpdate::ChiudiPerFine() {
   c_.Richieste.EcuVerificata = false;
@@ -260,9 +253,7 @@ void LogicaFrmUpdate::Aggiorna(bool tempoRealeLetto) {
   c_.Richieste.EcuVerificata = true;
   stato_ = STATO_FINITO;
   std::string testo = voce_(VOCE_FINE) + CRLF + CRLF + voce_(VOCE_FINE + 1);
-  if (!copia_.empty())
-    testo += CRLF + RigaSezione(LogicaFirmwareSecondaLinea::RIGA_COPIA_CONFIGURAZIONE) + " " +
-             Piattaforma::PercorsoNativo(copia_);
+  if (!copia_.empty()) testo += CRLF + Testo(Id::AggCopiaConfigurazione) + " " + MessaggiFileZU740::Percorso(copia_);
   v_.ImpostaMessaggio(testo);
   v_.MostraAvanti(false);
   v_.MostraEsc(true);

@@ -209,8 +209,6 @@ class LogicaFrmUpdate {
   bool SegnoDiQuestaEcu(const SegnoAggiornamentoFw::Contenuto& segno, const std::string& collaudo) const;
   void ScriviSegno();
   void ChiudiPerFine();
-  // Line `riga` after the update's section marker in the dictionary ("" when missing).
-  std::string RigaSezione(size_t riga) const;
   bool LeggiConfigurazioneEcu();
   bool LeggiDatiCollaudo();
   // A whole commissioning reply, up to three tries.

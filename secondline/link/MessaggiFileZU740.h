@@ -173,6 +173,12 @@ enum class IdMessaggioFile : int {
   AggBloccoNonScritto,  // %1 %2
   AggGuastoImprevisto,
   AggSegnoAltraEcu,
+  // the update window's notices and the next start's box; the path follows each of
+  // those that end with "in:"
+  AggCopiaConfigurazione,
+  AggFineDopoAggiornamento,
+  AggInterrotto,
+  AggInterrottoConfigurazione,
   Numero
 };
 

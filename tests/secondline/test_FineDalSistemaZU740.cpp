@@ -33,7 +33,7 @@
 #include "secondline/FabbricaZU740.h"
 #include "secondline/ProgrammaZU740.h"
 #include "secondline/dialogs/FrmUpdate.h"
-#include "secondline/files/SezioneDizionario.h"
+#include "secondline/link/MessaggiFileZU740.h"
 #include "tests/secondline/support/BancoFinestreFirmware.h"
 #include "tests/secondline/support/BancoZU740.h"
 #include "tests/support/CartellaTemporanea.h"
@@ -81,7 +81,8 @@ TEST(FineDalSistemaZU740, AggiornamentoFinitoPoiFine) {
   bool chiusa = false;
   QObject::connect(b.f.get(), &FrmZU315::FinestraChiusa, [&] { chiusa = true; });
   const std::string segno = b.radice + "/BIN/AggiornamentoInCorso.ini";
-  const std::string avviso = SezioneDizionario::Riga(*b.c, "[Frm_UpDate]", 29).value_or("");
+  const std::string avviso = MessaggiFileZU740::Testo(*b.c,
+                                                      MessaggiFileZU740::IdMessaggioFile::AggFineDopoAggiornamento);
   ASSERT_FALSE(avviso.empty());
 
   // The signal once a few blocks are written; the window watched from the link's tick.

@@ -60,6 +60,7 @@ using namespace FinestreFirmware;
 using BancoZU740::Attendi;
 using BancoZU740::DATI;
 using BancoZU740::Leggi;
+using MessaggiFileZU740::IdMessaggioFile;
 
 // The update reads each sample table once (two halves, two frames each table): the
 // configuration it keeps is written from what it has just read.
@@ -255,9 +256,50 @@ TEST(FinestreFirmwareZU740, RipristinoTroncatoDettoInUnSoloBox) {
   b.Avvia();
   ASSERT_EQ(b.messaggi.Mostrati().size(), 1u) << b.messaggi.Mostrati().front().Testo;
   const std::string box = b.messaggi.Mostrati()[0].Testo;
-  EXPECT_EQ(box.rfind(SezioneDizionario::Riga(*b.c, "[Frm_UpDate]", 30).value_or("?"), 0), 0u) << box;
+  EXPECT_EQ(box.rfind(MessaggiFileZU740::Testo(*b.c, IdMessaggioFile::AggInterrotto), 0), 0u) << box;
   EXPECT_FALSE(Piattaforma::FileLeggibile(invio));
   EXPECT_TRUE(Piattaforma::FileLeggibile(aggiornamento));
+}
+
+// A dictionary without the tool's own messages (the Italian one without its
+// "[MsgFile]" section): the next start's box after an update that did not end, the
+// notice of a request to end and the line before the configuration's copy read the
+// built-in English, not blanks.
+TEST(FinestreFirmwareZU740, AvvisiDellAggiornamentoSenzaLeVociInInglese) {
+  BancoFinestreFirmware b;
+  const std::string italiano = Leggi(DATI + "/LNG/Italiano.diz");
+  const size_t sezione = italiano.find("\r\n[MsgFile]\r\n");
+  ASSERT_NE(sezione, std::string::npos);
+  b.cartella.Scrivi("ZU740/LNG/Italiano.diz", italiano.substr(0, sezione + 2));
+  TestiFinestreZU740::ScegliLingua(b, "Italiano.diz");
+  b.ScriviImmagine(2, 6, 1, 2, 2011);
+  // The mark of this ECU's update, cut after its configuration was kept in a copy.
+  const std::string copia = b.radice + "\\LNG\\Upda_20110201_101500.Xar";
+  b.cartella.Scrivi("ZU740/LNG/Upda_20110201_101500.Xar", Leggi(DATI + "/LNG/Default.Xar"));
+  SegnoAggiornamentoFw::Contenuto segno;
+  segno.Immagine = "02.06 - 01/02/2011";
+  segno.Configurazione = b.radice + "\\LNG\\DefaultCng.Xar";
+  segno.Copia = copia;
+  segno.Collaudo = TramaEcu::CostruisciRisposta(CMD_READ_DCOL_FL, 0, b.Memoria().Collaudo);
+  ASSERT_TRUE(SegnoAggiornamentoFw::Scrivi(*b.c, segno));
+  using MessaggiFileZU740::TestoPredefinito;
+
+  b.Avvia();
+  ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
+  EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, std::string(TestoPredefinito(IdMessaggioFile::AggInterrotto)) + "\r\n\r\n" +
+                                                TestoPredefinito(IdMessaggioFile::AggInterrottoConfigurazione) +
+                                                "\r\n" + Piattaforma::PercorsoNativo(copia));
+  ASSERT_TRUE(b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
+    EXPECT_EQ(w.Logica().TestoFine(), TestoPredefinito(IdMessaggioFile::AggFineDopoAggiornamento));
+    Premi(w.CmdUpdate);
+    Premi(w.CmdUpdate);
+    EXPECT_EQ(w.Logica().StatoAggiornamento(), LogicaFrmUpdate::STATO_FINITO) << w.Logica().Errore();
+    const std::string msg = Testo(w.LblMsg);
+    const std::string riga = std::string(TestoPredefinito(IdMessaggioFile::AggCopiaConfigurazione)) + " " +
+                             Piattaforma::PercorsoNativo(copia);
+    EXPECT_EQ(msg.substr(msg.size() - std::min(msg.size(), riga.size())), riga) << msg;
+    Premi(w.CmdEsc);
+  }));
 }
 
 // The ECU refuses a block of the image and the installer leaves the update (No): the
@@ -304,7 +346,7 @@ TEST(FinestreFirmwareZU740, AggiornamentoTroncatoDettoAlProssimoAvvio) {
   b.Avvia();
   ASSERT_FALSE(b.messaggi.Mostrati().empty());
   const std::string avviso = b.messaggi.Mostrati()[0].Testo;
-  EXPECT_EQ(avviso.rfind(SezioneDizionario::Riga(*b.c, "[Frm_UpDate]", 30).value_or("?"), 0), 0u) << avviso;
+  EXPECT_EQ(avviso.rfind(MessaggiFileZU740::Testo(*b.c, IdMessaggioFile::AggInterrotto), 0), 0u) << avviso;
   EXPECT_NE(avviso.find(Piattaforma::PercorsoNativo(b.radice + "\\LNG\\Upda.Xar")), std::string::npos) << avviso;
   bool finito = false;
   ASSERT_TRUE(b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
