@@ -99,10 +99,12 @@ TEST(FineDalSistemaZU740, AggiornamentoFinitoPoiFine) {
     double DopoMs = 0;
   } visto;
   FrmUpdate* w = nullptr;
+  bool nascosta = false;  // the window off the screen after the signal, the ECU programming
   OrologioSecondaLinea& o = b.c->Orologio;
   const auto tickFinestra = o.TickLinea;
   o.TickLinea = [&] {
     tickFinestra();
+    if (inviato && w && b.c->ProgrammazioneInCorso && !w->isVisible()) nascosta = true;
     if (visto.Avviso || !inviato || !w || TestoQt::AByte(w->LblMsg->text()) != avviso) return;
     visto = {true, w->isVisible(), Piattaforma::FileLeggibile(segno), b.c->ProgrammazioneInCorso,
              static_cast<double>(Orologio::now().time_since_epoch().count() - istanteSegnale) /
@@ -131,6 +133,7 @@ TEST(FineDalSistemaZU740, AggiornamentoFinitoPoiFine) {
   EXPECT_TRUE(visto.Avviso) << "no notice on the window";
   EXPECT_LT(visto.DopoMs, 500) << "the notice came late";
   EXPECT_TRUE(visto.Visibile);
+  EXPECT_FALSE(nascosta) << "the window was closed while the ECU was programmed";
   EXPECT_TRUE(visto.Segno) << "no mark while the flash is written";
   EXPECT_TRUE(visto.Programmazione);
   EXPECT_TRUE(b.FlashEcu() == b.ImmagineAttesa()) << "the flash differs from the image";
