@@ -232,10 +232,7 @@ TEST(FinestreFirmwareZU740, RipristinoTroncatoDettoInUnSoloBox) {
     segnoInvio = Leggi(invio);
     segnoAggiornamento = Leggi(aggiornamento);
   };
-  b.f->MnuInfoAbout->trigger();
-  FrmStartUp* about = b.fabbrica->FinestraInformazioni();
-  ASSERT_TRUE(about && about->CmdUpdateFrm->isVisible());
-  Premi(about->CmdUpdateFrm);
+  b.AggiornaDaInformazioni();
   ASSERT_TRUE(b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
     Premi(w.CmdUpdate);
     Premi(w.CmdUpdate);
@@ -248,12 +245,7 @@ TEST(FinestreFirmwareZU740, RipristinoTroncatoDettoInUnSoloBox) {
   b.cartella.Scrivi("ZU740/BIN/InvioInCorso.ini", segnoInvio);
   b.cartella.Scrivi("ZU740/BIN/AggiornamentoInCorso.ini", segnoAggiornamento);
 
-  // The next start.
-  b.Ferma();
-  b.messaggi.Svuota();
-  b.c = std::make_unique<ContestoSecondaLinea>(b.radice);
-  b.fabbrica = std::make_unique<FabbricaZU740>(*b.c);
-  b.Avvia();
+  b.ProssimoAvvio();
   ASSERT_EQ(b.messaggi.Mostrati().size(), 1u) << b.messaggi.Mostrati().front().Testo;
   const std::string box = b.messaggi.Mostrati()[0].Testo;
   EXPECT_EQ(box.rfind(MessaggiFileZU740::Testo(*b.c, IdMessaggioFile::AggInterrotto), 0), 0u) << box;
@@ -320,10 +312,7 @@ TEST(FinestreFirmwareZU740, AggiornamentoTroncatoDettoAlProssimoAvvio) {
 
   b.Ecu([](SimEcu::ModelloSecondaLinea& s) { s.FlashProgramma()->IndirizzoRifiutato = 0xFF0100; });
   b.messaggi.Rispondi(RispostaMessaggio::No);
-  b.f->MnuInfoAbout->trigger();
-  FrmStartUp* about = b.fabbrica->FinestraInformazioni();
-  ASSERT_TRUE(about && about->CmdUpdateFrm->isVisible());
-  Premi(about->CmdUpdateFrm);
+  b.AggiornaDaInformazioni();
   ASSERT_TRUE(b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
     Premi(w.CmdUpdate);
     Premi(w.CmdUpdate);
@@ -336,14 +325,8 @@ TEST(FinestreFirmwareZU740, AggiornamentoTroncatoDettoAlProssimoAvvio) {
   const std::string updaPrima = Leggi(upda);
   ASSERT_FALSE(updaPrima.empty());
 
-  // The next start, on the same tree and the same ECU.
-  b.Ferma();
   b.Ecu([](SimEcu::ModelloSecondaLinea& s) { s.FlashProgramma()->IndirizzoRifiutato.reset(); });
-  b.messaggi.Svuota();
-  b.c = std::make_unique<ContestoSecondaLinea>(b.radice);
-  b.fabbrica = std::make_unique<FabbricaZU740>(*b.c);
-  b.fabbrica->OpzioniAggiornamento.PassiRiavvio = 3;
-  b.Avvia();
+  b.ProssimoAvvio();
   ASSERT_FALSE(b.messaggi.Mostrati().empty());
   const std::string avviso = b.messaggi.Mostrati()[0].Testo;
   EXPECT_EQ(avviso.rfind(MessaggiFileZU740::Testo(*b.c, IdMessaggioFile::AggInterrotto), 0), 0u) << avviso;
