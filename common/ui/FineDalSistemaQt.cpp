@@ -13,7 +13,7 @@ bool g_inCorso = false;
 
 // done() and not close(): a dialog that refuses its close box must still let go.
 void Rifiuta(QDialog* d) {
-  if (d->isVisible() && d->isModal()) d->done(QDialog::Rejected);
+  if (d->isVisible() && d->isModal() && !d->property(NON_CHIUDERE).toBool()) d->done(QDialog::Rejected);
 }
 
 // Every dialog that shows after the request is closed once its own wait has begun.

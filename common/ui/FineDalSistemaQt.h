@@ -5,10 +5,15 @@
 // with its cancel answer as soon as it is on screen; message boxes are not shown at
 // all: their text goes to standard error and they get their cancel answer (No,
 // Cancel, OK), so nothing a box would have confirmed is carried out.
+// A modal dialog whose property NON_CHIUDERE is true when it would be closed is
+// left open: it runs work that must end first (a firmware update writing the ECU's
+// flash) and closes itself after it.
 
 #include "common/ServizioMessaggi.h"
 
 namespace FineDalSistemaQt {
+
+inline constexpr const char* NON_CHIUDERE = "gskNonChiudereAllaFine";
 
 // Starts the end (once; a second call does nothing). Needs the application object.
 void Avvia();

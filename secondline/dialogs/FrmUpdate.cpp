@@ -14,6 +14,7 @@
 
 #include "common/ModGlobFunct.h"
 #include "common/platform/File.h"
+#include "common/ui/FineDalSistemaQt.h"
 #include "common/ui/Sfondo.h"
 #include "common/ui/TestoQt.h"
 #include "common/ui/Twips.h"
@@ -169,7 +170,9 @@ void FrmUpdate::AnnunciaFine() {
 
 void FrmUpdate::CmdUpdate_Click() {
   if (!CmdUpdate->isVisible() || !CmdUpdate->isEnabled()) return;
+  setProperty(FineDalSistemaQt::NON_CHIUDERE, true);
   logica_->Avanti();
+  setProperty(FineDalSistemaQt::NON_CHIUDERE, false);
   ChiudiSeRichiesto();
 }
 
@@ -205,15 +208,6 @@ void FrmUpdate::closeEvent(QCloseEvent* e) {
 
 void FrmUpdate::reject() {
   if (chiusuraRichiesta_) QDialog::reject();
-}
-
-void FrmUpdate::done(int risultato) {
-  if (logica_->InCorso()) {
-    AnnunciaFine();
-    return;
-  }
-  Timer1->stop();
-  QDialog::done(risultato);
 }
 
 void FrmUpdate::Timer1_Timer() {

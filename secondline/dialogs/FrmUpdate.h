@@ -59,10 +59,6 @@ class FrmUpdate final : public QDialog, private VistaFrmUpdate {
   void keyReleaseEvent(QKeyEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void reject() override;
-  // Nothing closes the window while Next's sequence runs (the end of the program
-  // closes every dialog): a request to end is told instead, and the window closes
-  // once the sequence is over.
-  void done(int risultato) override;
 
  private:
   // VistaFrmUpdate
@@ -85,6 +81,9 @@ class FrmUpdate final : public QDialog, private VistaFrmUpdate {
   // The window's caption and its buttons' from the update's section of the
   // dictionary; a text it lacks leaves the designed one.
   void CaricaTestiDizionario();
+  // Next's sequence; meanwhile the end of the program (which closes every dialog)
+  // leaves the window open: a request to end is told on it instead
+  // (FrmZU315::FineChiesta), and the window closes once the sequence is over.
   void CmdUpdate_Click();
   void CmdEsc_Click();
   void Timer1_Timer();

@@ -14,7 +14,6 @@
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
 #include "common/platform/File.h"
-#include "secondline/files/SezioneDizionario.h"
 #include "secondline/link/ModComm.h"
 #include "secondline/model/LogicaFirmwareSecondaLinea.h"
 #include "secondline/model/ModZU315.h"
@@ -72,6 +71,11 @@ bool RispostaCollaudoIntera(std::string_view r) {
   return r.size() == LUNGHEZZA_RISPOSTA_COLLAUDO && TramaEcu::IntegraTrama(r) &&
          TramaEcu::Byte(r, TramaEcu::POS_INIZIO) == TramaEcu::INIZIO_RISPOSTA &&
          TramaEcu::Byte(r, TramaEcu::POS_COMANDO) == CMD_READ_DCOL_FL && TramaEcu::Byte(r, TramaEcu::POS_ESITO) == 0;
+}
+
+// The 16 data bytes of a whole commissioning reply.
+std::string DatiCollaudo(const std::string& risposta) {
+  return risposta.substr(TramaEcu::POS_DATI_RISPOSTA - 1, DATI_COLLAUDO);
 }
 
 // The ECU is being programmed from the moment it is asked into programming mode to
@@ -154,13 +158,7 @@ void LogicaFrmUpdate::AnnunciaFine() {
   }
 }
 
-std::string LogicaFrmUpdate::TestoFine() const {
-  return RigaSezione(LogicaFirmwareSecondaLinea::RIGA_FINE_DOPO_AGGIORNAMENTO);
-}
-
-std::string LogicaFrmUpdate::RigaSezione(size_t riga) const {
-  return SezioneDizionario::Riga(c_, LogicaFirmwareSecondaLinea::SEZIONE_AGGIORNAMENTO, riga).value_or("");
-}
+std::string LogicaFrmUpdate::TestoFine() const { return Testo(Id::AggFineDopoAggiornamento); }
 
 void LogicaFrmUpdate::ChiudiPerFine() {
   c_.Richieste.EcuVerificata = false;
@@ -255,9 +253,7 @@ void LogicaFrmUpdate::Aggiorna(bool tempoRealeLetto) {
   c_.Richieste.EcuVerificata = true;
   stato_ = STATO_FINITO;
   std::string testo = voce_(VOCE_FINE) + CRLF + CRLF + voce_(VOCE_FINE + 1);
-  if (!copia_.empty())
-    testo += CRLF + RigaSezione(LogicaFirmwareSecondaLinea::RIGA_COPIA_CONFIGURAZIONE) + " " +
-             Piattaforma::PercorsoNativo(copia_);
+  if (!copia_.empty()) testo += CRLF + Testo(Id::AggCopiaConfigurazione) + " " + MessaggiFileZU740::Percorso(copia_);
   v_.ImpostaMessaggio(testo);
   v_.MostraAvanti(false);
   v_.MostraEsc(true);
@@ -356,6 +352,7 @@ void LogicaFrmUpdate::ScriviSegno() {
   segno.Configurazione = configurazione_;
   segno.Copia = copia_;
   segno.Collaudo = datiCollaudo_;
+  segno.Ecu = ecu_;
   segno.Servizio = servizio_;
   std::string motivo;
   if (!SegnoAggiornamentoFw::Scrivi(c_, segno, &motivo))
@@ -367,9 +364,14 @@ void LogicaFrmUpdate::ScriviSegno() {
 // what the first run kept.
 bool LogicaFrmUpdate::Prepara() {
   if (preparato_ && flashToccata_) return true;
-  if (RiprendiDaSegno()) return true;
+  switch (RiprendiDaSegno()) {
+    case Segno::Ripreso: return true;
+    case Segno::EcuNonRiconosciuta: return Fallisce(Testo(Id::AggCollaudoNonLetto));
+    case Segno::Nessuno: break;
+  }
   preparato_ = false;
   const ClsComm& p = c_.Comm;
+  ecu_ = p.FirmwareEcu;
   if (!LeggiConfigurazioneEcu()) return false;
   if (p.FirmwareEcuVersNum() == p.FirmwareFleVersNum()) {
     const std::string upda = Percorso("\\LNG\\Upda.Xar");
@@ -395,18 +397,44 @@ bool LogicaFrmUpdate::Prepara() {
 // An update that did not end left its mark: the ECU may no longer hold its
 // configuration nor its commissioning data, so those the first try kept go back. A
 // mark that cannot be resumed from (damaged, its file gone) leaves the preparation to
-// read the ECU as for a first try.
-bool LogicaFrmUpdate::RiprendiDaSegno() {
+// read the ECU as for a first try; so does a mark written for another ECU, which goes.
+LogicaFrmUpdate::Segno LogicaFrmUpdate::RiprendiDaSegno() {
   const std::optional<SegnoAggiornamentoFw::Contenuto> segno = SegnoAggiornamentoFw::Leggi(c_);
   if (!segno || !segno->Integro || !RispostaCollaudoIntera(segno->Collaudo) ||
       !ModGlobFunct::EsisteFile(segno->Configurazione))
-    return false;
+    return Segno::Nessuno;
+  // An ECU that answers only in programming mode is the one whose update was cut.
+  if (!EcuInProgrammazione()) {
+    const std::optional<std::string> collaudo = LeggiRispostaCollaudo();
+    if (!collaudo) return Segno::EcuNonRiconosciuta;
+    if (!SegnoDiQuestaEcu(*segno, *collaudo)) {
+      SegnoAggiornamentoFw::Cancella(c_);
+      ModComm::ScriviLogRxTx(c_, "AggiornamentoInCorso ", "another ECU's mark dropped");
+      Messaggi::Mostra(Testo(Id::AggSegnoAltraEcu), PulsantiMessaggio::Ok, IconaMessaggio::Avviso, v_.Caption());
+      return Segno::Nessuno;
+    }
+  }
   configurazione_ = segno->Configurazione;
   copia_ = segno->Copia;
   datiCollaudo_ = segno->Collaudo;
   servizio_ = segno->Servizio;
+  ecu_ = segno->Ecu;
   preparato_ = flashToccata_ = true;
-  return true;
+  return Segno::Ripreso;
+}
+
+// The ECU the mark was written for: its commissioning data, read now, are erased (as
+// the erase of a cut update leaves them) or the mark's, and the project it reports,
+// when both name one, is the mark's.
+bool LogicaFrmUpdate::SegnoDiQuestaEcu(const SegnoAggiornamentoFw::Contenuto& segno,
+                                       const std::string& collaudo) const {
+  const std::string dati = DatiCollaudo(collaudo);
+  const bool cancellati = std::all_of(dati.begin(), dati.end(), [](char b) { return b == '\0'; }) ||
+                          std::all_of(dati.begin(), dati.end(), [](char b) { return static_cast<uint8_t>(b) == 0xFF; });
+  if (!cancellati && dati != DatiCollaudo(segno.Collaudo)) return false;
+  const std::string progetto = Maiuscolo(ClsComm::Parola(segno.Ecu, 2));
+  const std::string progettoEcu = Maiuscolo(c_.Comm.DescProgettoEcu_CODICE());
+  return progetto.empty() || progettoEcu.empty() || progetto == progettoEcu;
 }
 
 // The configuration kept must be the ECU's own: the window may open before the main
@@ -430,19 +458,23 @@ bool LogicaFrmUpdate::LeggiConfigurazioneEcu() {
   return true;
 }
 
-bool LogicaFrmUpdate::LeggiDatiCollaudo() {
+std::optional<std::string> LogicaFrmUpdate::LeggiRispostaCollaudo() {
   for (int i = 0; i < TENTATIVI; ++i) {
     ModComm::RispostaScambio r;
-    if (Scambia(CMD_READ_DCOL_FL, {}, &r) && RispostaCollaudoIntera(r.Risposta)) {
-      datiCollaudo_ = r.Risposta;
-      return true;
-    }
+    if (Scambia(CMD_READ_DCOL_FL, {}, &r) && RispostaCollaudoIntera(r.Risposta)) return r.Risposta;
   }
-  return Fallisce(Testo(Id::AggCollaudoNonLetto));
+  return std::nullopt;
+}
+
+bool LogicaFrmUpdate::LeggiDatiCollaudo() {
+  const std::optional<std::string> r = LeggiRispostaCollaudo();
+  if (!r) return Fallisce(Testo(Id::AggCollaudoNonLetto));
+  datiCollaudo_ = *r;
+  return true;
 }
 
 bool LogicaFrmUpdate::RiportaDatiCollaudo() {
-  const std::string dati = datiCollaudo_.substr(TramaEcu::POS_DATI_RISPOSTA - 1, DATI_COLLAUDO);
+  const std::string dati = DatiCollaudo(datiCollaudo_);
   for (int i = 0; i < TENTATIVI; ++i)
     if (Scambia(CMD_WRIT_DCOL, dati)) return true;
   return false;

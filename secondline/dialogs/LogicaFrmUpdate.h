@@ -33,9 +33,13 @@
 // The long commands (programming mode, erase) wait at most 30 s, shown on the step.
 //
 // Before the erase the mark of the update (SegnoAggiornamentoFw) is written with what
-// the update sends back; only an update that ended takes it away. A later window (of
-// this run or of the next start) that finds it resumes from it: the ECU, maybe half
-// programmed, is not read for a configuration, the first try's is sent back.
+// the update sends back and the ECU it is for; only an update that ended takes it
+// away. A later window (of this run or of the next start) that finds it resumes from
+// it when the connected ECU is the mark's: the ECU, maybe half programmed, is not read
+// for a configuration, the first try's is sent back. An ECU that answers outside
+// programming mode is the mark's when its commissioning data read erased or as the
+// mark keeps them (and it reports the mark's project, if any); another ECU's mark is
+// dropped, a box says so, and the update goes on as a first try.
 //
 // A request to end (AnnunciaFine) while the ECU is being programmed lets the update
 // run to its end, says so on the window at once, and closes the window after it (the
@@ -44,11 +48,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "secondline/link/ContestoSecondaLinea.h"
 #include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/link/ModComm.h"
+#include "secondline/model/SegnoAggiornamentoFw.h"
 
 // What the update shows on its window.
 class VistaFrmUpdate {
@@ -192,14 +198,21 @@ class LogicaFrmUpdate {
   // The update itself, from the configuration save on; false with errore_ set.
   bool EseguiAggiornamento();
   bool Prepara();
-  // What the mark of a cut update keeps, taken in place of a preparation.
-  bool RiprendiDaSegno();
+  // What the mark of a cut update keeps, taken in place of a preparation when the
+  // mark is the connected ECU's.
+  enum class Segno {
+    Nessuno,             // no mark to resume from: the preparation reads the ECU
+    Ripreso,             // the mark's configuration and commissioning data go back
+    EcuNonRiconosciuta,  // the ECU's commissioning data could not be read
+  };
+  Segno RiprendiDaSegno();
+  bool SegnoDiQuestaEcu(const SegnoAggiornamentoFw::Contenuto& segno, const std::string& collaudo) const;
   void ScriviSegno();
   void ChiudiPerFine();
-  // Line `riga` after the update's section marker in the dictionary ("" when missing).
-  std::string RigaSezione(size_t riga) const;
   bool LeggiConfigurazioneEcu();
   bool LeggiDatiCollaudo();
+  // A whole commissioning reply, up to three tries.
+  std::optional<std::string> LeggiRispostaCollaudo();
   bool ScriviMemoria(bool& chiusa);
   bool RiportaDatiCollaudo();
   bool Fallisce(const std::string& perche);
@@ -230,6 +243,7 @@ class LogicaFrmUpdate {
   RecBlocco2 servizio_;         // block 2 as read before the erase (its hours kept)
   std::string configurazione_;  // the file sent back at the end
   std::string copia_;           // the dated copy, when one was made
+  std::string ecu_;             // the ECU's identity as read before the erase
   bool preparato_ = false;      // configuration and commissioning data held
   bool flashToccata_ = false;   // an erase has been sent
   int32_t larghezzaBarra_ = 0;

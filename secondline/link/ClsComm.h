@@ -157,6 +157,9 @@ class ClsComm {
   std::string DescProgettoFle_CLIENTE() const { return Parola(FirmwareFle, 1); }
   std::string DescProgettoEcu_CODICE() const { return Parola(FirmwareEcu, 2); }
   std::string DescProgettoFle_CODICE() const { return Parola(FirmwareFle, 2); }
+  // Word k (from 0) of an identity text's description, split at every blank; empty
+  // when missing.
+  static std::string Parola(const std::string& id, size_t k);
 
   static constexpr size_t ZONE_FLASH = 14;
   // The flash zones of "\BIN\Flash.ini": first and last address of each, in order.
@@ -261,7 +264,6 @@ class ClsComm {
   static std::string VersStr(const std::string& id);
   static std::string DataStr(const std::string& id);
   static int16_t Numero(const std::string& id, size_t da, size_t n, size_t minimo);
-  static std::string Parola(const std::string& id, size_t k);
   double Ora() const;
   void Attendi(double us) const;
   void Traccia(std::string_view etichetta, std::string_view testo) const;

@@ -167,6 +167,15 @@ constexpr const char* PREDEFINITI[] = {
     "%1: the ECU left flash mode at address %2; the writing stopped.",
     "%1: the block at address %2 was not written; the writing was not ended.",
     "Unexpected fault: the update stopped.",
+    "The firmware update that did not end was on another ECU: its mark is dropped, and this update keeps this "
+    "ECU's own configuration and commissioning data.",
+    "The configuration the ECU had is kept in:",
+    "The program has been asked to end: it ends as soon as the update is over. Keep the key off and the cable "
+    "connected until then.",
+    "The last firmware update did not end: the ECU may hold only part of its new program, and not its "
+    "configuration.",
+    "The update is offered again as soon as the ECU answers; at its end the ECU gets back the configuration it "
+    "had, kept in:",
 };
 static_assert(std::size(PREDEFINITI) == NUMERO_MESSAGGI, "one built-in text per message");
 

@@ -172,6 +172,13 @@ enum class IdMessaggioFile : int {
   AggUscitaFlash,       // %1, %2 the address
   AggBloccoNonScritto,  // %1 %2
   AggGuastoImprevisto,
+  AggSegnoAltraEcu,
+  // the update window's notices and the next start's box; the path follows each of
+  // those that end with "in:"
+  AggCopiaConfigurazione,
+  AggFineDopoAggiornamento,
+  AggInterrotto,
+  AggInterrottoConfigurazione,
   Numero
 };
 

@@ -192,13 +192,13 @@ std::string TestoImmagineAssente(const std::string& percorso, const std::string&
 void AvvisaAggiornamentoInterrotto(ContestoSecondaLinea& c) {
   const std::optional<SegnoAggiornamentoFw::Contenuto> segno = SegnoAggiornamentoFw::Leggi(c);
   if (!segno) return;
-  const std::vector<std::string> righe = SezioneDizionario::Testi(c, SEZIONE_AGGIORNAMENTO, RIGHE_AGGIORNAMENTO);
-  std::string testo = righe[RIGA_AGGIORNAMENTO_INTERROTTO - 1];
+  using MessaggiFileZU740::IdMessaggioFile;
+  std::string testo = MessaggiFileZU740::Testo(c, IdMessaggioFile::AggInterrotto);
   // The ECU's own configuration: the dated copy when the fuel's default goes back.
   const std::string& tenuta = segno->Copia.empty() ? segno->Configurazione : segno->Copia;
   if (!tenuta.empty())
-    testo += std::string(CRLF) + CRLF + righe[RIGA_AGGIORNAMENTO_INTERROTTO] + CRLF +
-             Piattaforma::PercorsoNativo(tenuta);
+    testo += std::string(CRLF) + CRLF + MessaggiFileZU740::Testo(c, IdMessaggioFile::AggInterrottoConfigurazione) +
+             CRLF + MessaggiFileZU740::Percorso(tenuta);
   Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Avviso, TITOLO_FIRMWARE);
   c.VerificaFirmware.AggiornamentoFwRichiesto = true;
 }

@@ -43,18 +43,12 @@ inline constexpr const char* VERSIONE_121 = "\\TS_1.21.00\\BIN\\ZU740";
 inline constexpr int16_t VERSIONE_NON_AGGIORNABILE = 142;
 
 // The update's section of the dictionary: lines 1 to 4 after its marker are the
-// older-release question; the update's own texts follow its other entries.
+// older-release question; the update window's caption and buttons follow its other
+// entries (its notices are the tool's own messages, MessaggiFileZU740).
 inline constexpr const char* SEZIONE_AGGIORNAMENTO = "[Frm_UpDate]";
 inline constexpr size_t RIGA_TITOLO_AGGIORNAMENTO = 25;  // the update window's caption
 inline constexpr size_t RIGA_AVANTI = 26;                // its Next button
 inline constexpr size_t RIGA_ESC = 27;                   // its Esc button
-// Before the dated copy's path, after the update ended.
-inline constexpr size_t RIGA_COPIA_CONFIGURAZIONE = 28;
-// The notice on the update window when the program is asked to end while it programs.
-inline constexpr size_t RIGA_FINE_DOPO_AGGIORNAMENTO = 29;
-// 30 and 31: the box of the next start after an update that did not end.
-inline constexpr size_t RIGA_AGGIORNAMENTO_INTERROTTO = 30;
-inline constexpr size_t RIGHE_AGGIORNAMENTO = 31;  // lines of the section read
 
 // The dictionary texts of the check (the main window fills them from the dictionary).
 struct TestiVerificaFirmware {
@@ -151,10 +145,9 @@ class FinestraVerificaFirmware {
 };
 
 // At the main window's load: a firmware update that did not end (its mark,
-// SegnoAggiornamentoFw) is told in a box, line 30 of the update's section, then line
-// 31 and the file that keeps the configuration the ECU had when the mark names it,
-// and the first check offers the update again. The mark stays until an update has
-// ended.
+// SegnoAggiornamentoFw) is told in a box, AggInterrotto, then AggInterrottoConfigurazione
+// and the file that keeps the configuration the ECU had when the mark names it, and
+// the first check offers the update again. The mark stays until an update has ended.
 void AvvisaAggiornamentoInterrotto(ContestoSecondaLinea& c);
 
 // One run of the check (the 14 ms tick while the ECU is not accepted). Nothing

@@ -20,12 +20,19 @@ constexpr const char* IMMAGINE = "[Immagine]";
 constexpr const char* CONFIGURAZIONE = "[Configurazione]";
 constexpr const char* COPIA = "[Copia]";
 constexpr const char* COLLAUDO = "[Collaudo]";
+constexpr const char* ECU = "[Ecu]";
 constexpr const char* SERVIZIO = "[Servizio]";
 
 std::string Rifila(std::string s) {
   const size_t a = s.find_first_not_of(' ');
   if (a == std::string::npos) return {};
   return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+bool Esadecimale(const std::string& t) {
+  return std::all_of(t.begin(), t.end(), [](char ch) {
+    return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F') || (ch >= 'a' && ch <= 'f');
+  });
 }
 
 // The numbers of a line separated by blanks; nothing when one is not a number.
@@ -59,6 +66,7 @@ bool Scrivi(const ContestoSecondaLinea& c, const Contenuto& segno, std::string* 
   chiave(CONFIGURAZIONE, segno.Configurazione);
   chiave(COPIA, segno.Copia);
   chiave(COLLAUDO, ModGlobFunct::ConvertiTestoInEsadecimale(segno.Collaudo));
+  chiave(ECU, ModGlobFunct::ConvertiTestoInEsadecimale(segno.Ecu));
   std::string numeri;
   for (int64_t n : {int64_t{s.OreBenzina}, int64_t{s.OreGas}, int64_t{s.OreProssimoService}, int64_t{s.PrimoControllo},
                     int64_t{s.NumeroControlli}, int64_t{s.IntervalloManutenzione}, int64_t{s.OpzioniBlocco2}})
@@ -86,11 +94,12 @@ std::optional<Contenuto> Leggi(const ContestoSecondaLinea& c) {
     } else if (chiave == COPIA) {
       segno.Copia = valore;
     } else if (chiave == COLLAUDO) {
-      const bool esadecimale = std::all_of(valore.begin(), valore.end(), [](char ch) {
-        return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F') || (ch >= 'a' && ch <= 'f');
-      });
-      collaudo = esadecimale && valore.size() == 2 * LUNGHEZZA_COLLAUDO;
+      collaudo = Esadecimale(valore) && valore.size() == 2 * LUNGHEZZA_COLLAUDO;
       if (collaudo) segno.Collaudo = ModGlobFunct::ConvertiEsadecimaleInTesto(valore);
+    } else if (chiave == ECU) {
+      // An identity that cannot be read back is no identity: the commissioning data
+      // still tell the ECU.
+      if (Esadecimale(valore) && valore.size() % 2 == 0) segno.Ecu = ModGlobFunct::ConvertiEsadecimaleInTesto(valore);
     } else if (chiave == SERVIZIO) {
       const auto n = Numeri(valore);
       servizio = n && n->size() == NUMERI_SERVIZIO;

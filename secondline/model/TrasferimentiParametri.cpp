@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
@@ -18,6 +19,7 @@
 #include "secondline/model/ModZU315.h"
 #include "secondline/model/ModZU315Configurazione.h"
 #include "secondline/model/ModZU315Correzione.h"
+#include "secondline/model/SegnoAggiornamentoFw.h"
 
 namespace {
 
@@ -121,7 +123,15 @@ void TrasferimentiParametri::AvvisaInvioInterrotto() {
   if (!ModGlobFunct::EsisteFile(segno)) return;
   std::string testo;
   Piattaforma::LeggiFile(segno, testo);
-  std::string file = MessaggiFileZU740::Percorso(testo.substr(0, testo.find_first_of("\r\n")));
+  const std::string inviato = testo.substr(0, testo.find_first_of("\r\n"));
+  // The firmware update's restore: the update's own box tells it, and the update sends
+  // the file again with the hours it keeps (loading it by hand would restart them).
+  const std::optional<SegnoAggiornamentoFw::Contenuto> aggiornamento = SegnoAggiornamentoFw::Leggi(c_);
+  if (aggiornamento && !inviato.empty() && inviato == aggiornamento->Configurazione) {
+    Piattaforma::CancellaFile(segno);
+    return;
+  }
+  std::string file = MessaggiFileZU740::Percorso(inviato);
   if (file.empty())
     file = MessaggiFileZU740::Testo(c_, MessaggiFileZU740::IdMessaggioFile::InvioSenzaNome,
                                     {MessaggiFileZU740::Percorso(segno)});

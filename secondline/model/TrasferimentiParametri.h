@@ -83,6 +83,8 @@ class TrasferimentiParametri {
   void TogliSegnoInvio();
   // At the window's load: the send a mark names was interrupted; a box says so (the
   // ECU may hold part of that file, nothing of it saved in flash) and the mark goes.
+  // A send of the configuration a firmware update's mark (SegnoAggiornamentoFw) sends
+  // back was that update's restore: its mark goes without a box, the update's tells it.
   void AvvisaInvioInterrotto();
 
   // The configuration waiting to be sent, queued whole by the command that opens it:

@@ -1,12 +1,14 @@
 // ZU740 asked by the session to end (SIGTERM): the window closes as its close box
 // closes it, within a moment, with the handle file emptied; a configuration send it
 // stops is given up at once (no flash save after it) and the next start says so; a
-// firmware update writing the flash runs to its end first, its window saying so.
+// firmware update writing the flash runs to its end first, its window saying so, and
+// one asked to end before it programs the ECU leaves the ECU untouched.
 // First with the window as the program's factory builds it, the signal bound as the
 // program binds it, against the simulated ECU on a pseudo-terminal; then the built
 // program itself in a tree of its own, polling, and with the ECU gone silent (the
 // exchange given up at once). Its own test program: the request to end closes every
-// dialog of the process from then on.
+// dialog of the process from then on, so each case that drives the update window
+// needs a process of its own (CTest runs every case so).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -27,13 +29,16 @@
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
 #include "common/ModGlobFunct.h"
+#include "common/TramaEcu.h"
 #include "common/platform/File.h"
 #include "common/platform/Orologio.h"
+#include "common/ui/FineDalSistemaQt.h"
 #include "common/ui/TestoQt.h"
 #include "secondline/FabbricaZU740.h"
 #include "secondline/ProgrammaZU740.h"
 #include "secondline/dialogs/FrmUpdate.h"
-#include "secondline/files/SezioneDizionario.h"
+#include "secondline/link/MessaggiFileZU740.h"
+#include "secondline/model/SegnoAggiornamentoFw.h"
 #include "tests/secondline/support/BancoFinestreFirmware.h"
 #include "tests/secondline/support/BancoZU740.h"
 #include "tests/support/CartellaTemporanea.h"
@@ -81,7 +86,8 @@ TEST(FineDalSistemaZU740, AggiornamentoFinitoPoiFine) {
   bool chiusa = false;
   QObject::connect(b.f.get(), &FrmZU315::FinestraChiusa, [&] { chiusa = true; });
   const std::string segno = b.radice + "/BIN/AggiornamentoInCorso.ini";
-  const std::string avviso = SezioneDizionario::Riga(*b.c, "[Frm_UpDate]", 29).value_or("");
+  const std::string avviso = MessaggiFileZU740::Testo(*b.c,
+                                                      MessaggiFileZU740::IdMessaggioFile::AggFineDopoAggiornamento);
   ASSERT_FALSE(avviso.empty());
 
   // The signal once a few blocks are written; the window watched from the link's tick.
@@ -93,10 +99,12 @@ TEST(FineDalSistemaZU740, AggiornamentoFinitoPoiFine) {
     double DopoMs = 0;
   } visto;
   FrmUpdate* w = nullptr;
+  bool nascosta = false;  // the window off the screen after the signal, the ECU programming
   OrologioSecondaLinea& o = b.c->Orologio;
   const auto tickFinestra = o.TickLinea;
   o.TickLinea = [&] {
     tickFinestra();
+    if (inviato && w && b.c->ProgrammazioneInCorso && !w->isVisible()) nascosta = true;
     if (visto.Avviso || !inviato || !w || TestoQt::AByte(w->LblMsg->text()) != avviso) return;
     visto = {true, w->isVisible(), Piattaforma::FileLeggibile(segno), b.c->ProgrammazioneInCorso,
              static_cast<double>(Orologio::now().time_since_epoch().count() - istanteSegnale) /
@@ -125,6 +133,7 @@ TEST(FineDalSistemaZU740, AggiornamentoFinitoPoiFine) {
   EXPECT_TRUE(visto.Avviso) << "no notice on the window";
   EXPECT_LT(visto.DopoMs, 500) << "the notice came late";
   EXPECT_TRUE(visto.Visibile);
+  EXPECT_FALSE(nascosta) << "the window was closed while the ECU was programmed";
   EXPECT_TRUE(visto.Segno) << "no mark while the flash is written";
   EXPECT_TRUE(visto.Programmazione);
   EXPECT_TRUE(b.FlashEcu() == b.ImmagineAttesa()) << "the flash differs from the image";
@@ -133,6 +142,73 @@ TEST(FineDalSistemaZU740, AggiornamentoFinitoPoiFine) {
   EXPECT_EQ(b.c->Comm.ComState, COM_OFFLINE);
   EXPECT_EQ(Handle(b.radice), "");
 }
+
+namespace {
+
+// The signal before the update programs the ECU: idle between the engine check and
+// the second Next (no mark), or inside the second Next while it reads the ECU's
+// identity (with a mark of this ECU's update cut before). Nothing is sent to program
+// the ECU, so nothing is erased or written: every part of its memory and its flash
+// read back as before the start; the update window closes, the program with it, and
+// a mark there stays for the next start. Each in a process of its own: once the
+// program has ended, no later dialog waits.
+void FinePrimaDellaProgrammazione(bool conSegno) {
+  if (FineDalSistemaQt::InCorso()) GTEST_SKIP() << "the end was asked before in this process";
+  FinestreFirmware::BancoFinestreFirmware b;
+  b.ScriviImmagine(2, 6, 1, 2, 2011);
+  b.Semina();
+  const std::string segno = b.radice + "/BIN/AggiornamentoInCorso.ini";
+  std::string testoSegno;
+  if (conSegno) {
+    SegnoAggiornamentoFw::Contenuto s;
+    s.Immagine = "02.06 - 01/02/2011";
+    s.Configurazione = b.radice + "\\LNG\\DefaultCng.Xar";
+    s.Collaudo = TramaEcu::CostruisciRisposta(CMD_READ_DCOL_FL, 0, b.Memoria().Collaudo);
+    ASSERT_TRUE(SegnoAggiornamentoFw::Scrivi(*b.c, s));
+    testoSegno = Leggi(segno);
+  }
+  const FinestreFirmware::MemoriaCompleta prima = b.Tutto();
+  const std::string flash = b.FlashEcu();
+  const std::unique_ptr<QSocketNotifier> ascolto = ZU740::AscoltaFineDalSistema(b.f);
+  ASSERT_TRUE(ascolto);
+  b.Avvia();
+  bool chiusa = false;
+  QObject::connect(b.f.get(), &FrmZU315::FinestraChiusa, [&] { chiusa = true; });
+
+  std::thread segnale;
+  const bool finestraChiusa = b.NellaFinestraAggiornamento([&](FrmUpdate& f) {
+    FinestreFirmware::Premi(f.CmdUpdate);
+    ASSERT_EQ(f.Logica().StatoAggiornamento(), LogicaFrmUpdate::STATO_PRONTO) << f.Logica().Errore();
+    if (!conSegno) {
+      ::kill(::getpid(), SIGTERM);
+      return;
+    }
+    // A slow ECU: the signal comes while the identity's read awaits its reply.
+    b.sim->AzzeraScambi();
+    b.sim->ImpostaRitardoRisposta(300000);
+    segnale = std::thread([&] {
+      for (int i = 0; i < 20000 && SupportoEcu::Ricevute(*b.sim, CMD_READ_FIRMWARE) == 0; ++i) Piattaforma::Dormi(1000);
+      ::kill(::getpid(), SIGTERM);
+    });
+    FinestreFirmware::Premi(f.CmdUpdate);
+  });
+  if (segnale.joinable()) segnale.join();
+  b.sim->ImpostaRitardoRisposta(0);
+  ASSERT_TRUE(finestraChiusa) << "the update window is still open";
+  ASSERT_TRUE(Attendi([&] { return chiusa; }, 2000)) << "the program did not end";
+  EXPECT_EQ(b.c->Comm.ComState, COM_OFFLINE);
+  for (const uint8_t comando : {CMD_SET_ECU_PRG, CMD_ERASE_FLASH, CMD_WRT_FLASH_ZONE, CMD_WRIT_DCOL})
+    EXPECT_EQ(SupportoEcu::Ricevute(*b.sim, comando), 0u) << "command 0x" << std::hex << static_cast<int>(comando);
+  FinestreFirmware::Confronta(prima, b.Tutto(), {});
+  EXPECT_TRUE(b.FlashEcu() == flash) << "the flash changed";
+  EXPECT_EQ(Leggi(segno), testoSegno);
+}
+
+}  // namespace
+
+TEST(FineDalSistemaZU740, FineTraIDueAvantiSenzaSegno) { FinePrimaDellaProgrammazione(false); }
+
+TEST(FineDalSistemaZU740, FineNelSecondoAvantiConSegno) { FinePrimaDellaProgrammazione(true); }
 
 // The signal while a configuration send is on its way to the ECU, and while a send the
 // ECU refused waits to go out again: the window is gone within 2 s, the send given up

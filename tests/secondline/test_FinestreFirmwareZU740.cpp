@@ -32,6 +32,7 @@
 #include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
 #include "common/PompaMessaggi.h"
+#include "common/TramaEcu.h"
 #include "common/platform/File.h"
 #include "common/platform/Orologio.h"
 #include "common/ui/PompaMessaggiQt.h"
@@ -41,6 +42,8 @@
 #include "secondline/dialogs/FrmUpdate.h"
 #include "secondline/files/ModDiz.h"
 #include "secondline/files/SezioneDizionario.h"
+#include "secondline/link/MessaggiFileZU740.h"
+#include "secondline/model/SegnoAggiornamentoFw.h"
 #include "tests/secondline/support/BancoFinestreFirmware.h"
 #include "tests/secondline/support/BancoZU740.h"
 #include "tests/secondline/support/TestiFinestreZU740.h"
@@ -57,6 +60,7 @@ using namespace FinestreFirmware;
 using BancoZU740::Attendi;
 using BancoZU740::DATI;
 using BancoZU740::Leggi;
+using MessaggiFileZU740::IdMessaggioFile;
 
 // The update reads each sample table once (two halves, two frames each table): the
 // configuration it keeps is written from what it has just read.
@@ -207,6 +211,89 @@ TEST(FinestreFirmwareZU740, RipristinoFallitoDettoDallaFinestra) {
   ASSERT_TRUE(chiusa);
 }
 
+// The program cut while the update sends the configuration back, the marks on disk as
+// that moment leaves them: the next start tells the update that did not end in one
+// box. The configuration send it covers is not told apart (its advice, to load the
+// file again, would restart the hours the update keeps for the ECU), and its mark
+// goes; the update's stays.
+TEST(FinestreFirmwareZU740, RipristinoTroncatoDettoInUnSoloBox) {
+  BancoFinestreFirmware b;
+  b.ScriviImmagine(2, 5, 1, 2, 2011);
+  ASSERT_TRUE(b.AvviatoELetto());
+  const std::string invio = b.radice + "/BIN/InvioInCorso.ini";
+  const std::string aggiornamento = b.radice + "/BIN/AggiornamentoInCorso.ini";
+  // The marks while the configuration goes back, watched from the link's tick.
+  std::string segnoInvio, segnoAggiornamento;
+  OrologioSecondaLinea& o = b.c->Orologio;
+  const auto tickFinestra = o.TickLinea;
+  o.TickLinea = [&] {
+    tickFinestra();
+    if (!segnoInvio.empty() || !Piattaforma::FileLeggibile(invio)) return;
+    segnoInvio = Leggi(invio);
+    segnoAggiornamento = Leggi(aggiornamento);
+  };
+  b.AggiornaDaInformazioni();
+  ASSERT_TRUE(b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
+    Premi(w.CmdUpdate);
+    Premi(w.CmdUpdate);
+    EXPECT_EQ(w.Logica().StatoAggiornamento(), LogicaFrmUpdate::STATO_FINITO) << w.Logica().Errore();
+    Premi(w.CmdEsc);
+  }));
+  o.TickLinea = tickFinestra;
+  ASSERT_FALSE(segnoInvio.empty()) << "no send mark during the restore";
+  ASSERT_FALSE(segnoAggiornamento.empty()) << "no update mark during the restore";
+  b.cartella.Scrivi("ZU740/BIN/InvioInCorso.ini", segnoInvio);
+  b.cartella.Scrivi("ZU740/BIN/AggiornamentoInCorso.ini", segnoAggiornamento);
+
+  b.ProssimoAvvio();
+  ASSERT_EQ(b.messaggi.Mostrati().size(), 1u) << b.messaggi.Mostrati().front().Testo;
+  const std::string box = b.messaggi.Mostrati()[0].Testo;
+  EXPECT_EQ(box.rfind(MessaggiFileZU740::Testo(*b.c, IdMessaggioFile::AggInterrotto), 0), 0u) << box;
+  EXPECT_FALSE(Piattaforma::FileLeggibile(invio));
+  EXPECT_TRUE(Piattaforma::FileLeggibile(aggiornamento));
+}
+
+// A dictionary without the tool's own messages (the Italian one without its
+// "[MsgFile]" section): the next start's box after an update that did not end, the
+// notice of a request to end and the line before the configuration's copy read the
+// built-in English, not blanks.
+TEST(FinestreFirmwareZU740, AvvisiDellAggiornamentoSenzaLeVociInInglese) {
+  BancoFinestreFirmware b;
+  const std::string italiano = Leggi(DATI + "/LNG/Italiano.diz");
+  const size_t sezione = italiano.find("\r\n[MsgFile]\r\n");
+  ASSERT_NE(sezione, std::string::npos);
+  b.cartella.Scrivi("ZU740/LNG/Italiano.diz", italiano.substr(0, sezione + 2));
+  TestiFinestreZU740::ScegliLingua(b, "Italiano.diz");
+  b.ScriviImmagine(2, 6, 1, 2, 2011);
+  // The mark of this ECU's update, cut after its configuration was kept in a copy.
+  const std::string copia = b.radice + "\\LNG\\Upda_20110201_101500.Xar";
+  b.cartella.Scrivi("ZU740/LNG/Upda_20110201_101500.Xar", Leggi(DATI + "/LNG/Default.Xar"));
+  SegnoAggiornamentoFw::Contenuto segno;
+  segno.Immagine = "02.06 - 01/02/2011";
+  segno.Configurazione = b.radice + "\\LNG\\DefaultCng.Xar";
+  segno.Copia = copia;
+  segno.Collaudo = TramaEcu::CostruisciRisposta(CMD_READ_DCOL_FL, 0, b.Memoria().Collaudo);
+  ASSERT_TRUE(SegnoAggiornamentoFw::Scrivi(*b.c, segno));
+  using MessaggiFileZU740::TestoPredefinito;
+
+  b.Avvia();
+  ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
+  EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, std::string(TestoPredefinito(IdMessaggioFile::AggInterrotto)) + "\r\n\r\n" +
+                                                TestoPredefinito(IdMessaggioFile::AggInterrottoConfigurazione) +
+                                                "\r\n" + Piattaforma::PercorsoNativo(copia));
+  ASSERT_TRUE(b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
+    EXPECT_EQ(w.Logica().TestoFine(), TestoPredefinito(IdMessaggioFile::AggFineDopoAggiornamento));
+    Premi(w.CmdUpdate);
+    Premi(w.CmdUpdate);
+    EXPECT_EQ(w.Logica().StatoAggiornamento(), LogicaFrmUpdate::STATO_FINITO) << w.Logica().Errore();
+    const std::string msg = Testo(w.LblMsg);
+    const std::string riga = std::string(TestoPredefinito(IdMessaggioFile::AggCopiaConfigurazione)) + " " +
+                             Piattaforma::PercorsoNativo(copia);
+    EXPECT_EQ(msg.substr(msg.size() - std::min(msg.size(), riga.size())), riga) << msg;
+    Premi(w.CmdEsc);
+  }));
+}
+
 // The ECU refuses a block of the image and the installer leaves the update (No): the
 // ECU is left half programmed, its configuration and commissioning data erased, and
 // the mark of the update stays. The next start says so, naming the configuration
@@ -225,10 +312,7 @@ TEST(FinestreFirmwareZU740, AggiornamentoTroncatoDettoAlProssimoAvvio) {
 
   b.Ecu([](SimEcu::ModelloSecondaLinea& s) { s.FlashProgramma()->IndirizzoRifiutato = 0xFF0100; });
   b.messaggi.Rispondi(RispostaMessaggio::No);
-  b.f->MnuInfoAbout->trigger();
-  FrmStartUp* about = b.fabbrica->FinestraInformazioni();
-  ASSERT_TRUE(about && about->CmdUpdateFrm->isVisible());
-  Premi(about->CmdUpdateFrm);
+  b.AggiornaDaInformazioni();
   ASSERT_TRUE(b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
     Premi(w.CmdUpdate);
     Premi(w.CmdUpdate);
@@ -241,17 +325,11 @@ TEST(FinestreFirmwareZU740, AggiornamentoTroncatoDettoAlProssimoAvvio) {
   const std::string updaPrima = Leggi(upda);
   ASSERT_FALSE(updaPrima.empty());
 
-  // The next start, on the same tree and the same ECU.
-  b.Ferma();
   b.Ecu([](SimEcu::ModelloSecondaLinea& s) { s.FlashProgramma()->IndirizzoRifiutato.reset(); });
-  b.messaggi.Svuota();
-  b.c = std::make_unique<ContestoSecondaLinea>(b.radice);
-  b.fabbrica = std::make_unique<FabbricaZU740>(*b.c);
-  b.fabbrica->OpzioniAggiornamento.PassiRiavvio = 3;
-  b.Avvia();
+  b.ProssimoAvvio();
   ASSERT_FALSE(b.messaggi.Mostrati().empty());
   const std::string avviso = b.messaggi.Mostrati()[0].Testo;
-  EXPECT_EQ(avviso.rfind(SezioneDizionario::Riga(*b.c, "[Frm_UpDate]", 30).value_or("?"), 0), 0u) << avviso;
+  EXPECT_EQ(avviso.rfind(MessaggiFileZU740::Testo(*b.c, IdMessaggioFile::AggInterrotto), 0), 0u) << avviso;
   EXPECT_NE(avviso.find(Piattaforma::PercorsoNativo(b.radice + "\\LNG\\Upda.Xar")), std::string::npos) << avviso;
   bool finito = false;
   ASSERT_TRUE(b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
@@ -269,6 +347,82 @@ TEST(FinestreFirmwareZU740, AggiornamentoTroncatoDettoAlProssimoAvvio) {
   EXPECT_FALSE(Piattaforma::FileLeggibile(segno));
   EXPECT_EQ(b.messaggi.Mostrati().size(), 1u) << b.messaggi.Mostrati().back().Testo;
   ASSERT_TRUE(b.Letto());
+}
+
+// A mark left by an update cut on another car's ECU of the same project, and this ECU
+// connected: told at the start, the update offered, and then nothing of the mark (its
+// configuration, commissioning data and hours) goes into this ECU, which keeps its
+// own; the mark goes, a box saying so. Another ECU is one whose commissioning data
+// differ from the mark's, or one whose commissioning data are erased (its own update
+// cut elsewhere) but whose project is not the mark's. A mark that holds this ECU's
+// commissioning data is this ECU's, and the update resumes from it.
+TEST(FinestreFirmwareZU740, SegnoRipresoSoloSullaSuaEcu) {
+  namespace B2 = CampiSecondaLinea::Blocco2;
+  const std::string altroCollaudo = "\x11\x22\x33\x44\x55\x66\x77\x88\x99\xAA\x06\x01\x02\x03\x04\x05";
+  const struct {
+    const char* Caso;
+    bool CollaudoCancellato;  // this ECU's commissioning data
+    bool CollaudoDiQuesta;    // the mark holds this ECU's commissioning data
+    const char* EcuDelSegno;  // the identity the mark names ("" for a mark without one)
+    bool Ripreso;
+  } casi[] = {
+      {"other commissioning data, a mark naming no identity", false, false, "", false},
+      {"erased commissioning data, the mark of another project's ECU", true, false, "020514122010P905 CUSTA C0009",
+       false},
+      {"this ECU's commissioning data", false, true, "020514122010P905 CUSTA C0001", true},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.Caso);
+    BancoFinestreFirmware b;
+    const std::string id = b.ScriviImmagine(2, 5, 1, 2, 2011);
+    b.Semina();
+    if (k.CollaudoCancellato)
+      b.Ecu([](SimEcu::ModelloSecondaLinea& s) { s.Collaudo().assign(CampiSecondaLinea::Collaudo::LUNGHEZZA, '\0'); });
+    SegnoAggiornamentoFw::Contenuto segno;
+    segno.Immagine = "02.05 - 01/02/2011";
+    segno.Configurazione = b.radice + "\\LNG\\DefaultCng.Xar";
+    segno.Collaudo = TramaEcu::CostruisciRisposta(CMD_READ_DCOL_FL, 0,
+                                                  k.CollaudoDiQuesta ? b.Memoria().Collaudo : altroCollaudo);
+    segno.Ecu = k.EcuDelSegno;
+    segno.Servizio.OreBenzina = 4000;
+    segno.Servizio.OreGas = 3000;
+    segno.Servizio.OreProssimoService = 3500;
+    segno.Servizio.IntervalloManutenzione = 9;
+    ASSERT_TRUE(SegnoAggiornamentoFw::Scrivi(*b.c, segno));
+    ASSERT_TRUE(SegnoAggiornamentoFw::Leggi(*b.c)->Integro);
+
+    b.Avvia();
+    ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
+    bool finito = false;
+    ASSERT_TRUE(b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
+      const MemoriaCompleta prima = b.Tutto();
+      Premi(w.CmdUpdate);
+      Premi(w.CmdUpdate);
+      ASSERT_EQ(w.Logica().StatoAggiornamento(), LogicaFrmUpdate::STATO_FINITO) << w.Logica().Errore();
+      EXPECT_TRUE(b.FlashEcu() == b.ImmagineAttesa()) << "the flash differs from the image";
+      if (k.Ripreso) {
+        EXPECT_EQ(Hex(b.Memoria().Blocco2.substr(B2::ORE_GAS, 2)), Hex(Parola(3000))) << "the mark's hours";
+      } else {
+        Confronta(prima, b.Tutto(), SampleAppresi());
+      }
+      finito = true;
+      Premi(w.CmdEsc);
+    }));
+    ASSERT_TRUE(finito);
+    EXPECT_EQ(b.Identita(), id);
+    EXPECT_FALSE(Piattaforma::FileLeggibile(b.radice + "/BIN/AggiornamentoInCorso.ini"));
+    // Resumed, the update reads no configuration of the ECU to keep.
+    EXPECT_EQ(Piattaforma::FileLeggibile(b.radice + "/LNG/Upda.Xar"), !k.Ripreso);
+    std::vector<std::string> box;
+    for (const auto& m : b.messaggi.Mostrati()) box.push_back(m.Testo);
+    box.erase(box.begin());
+    if (k.Ripreso) {
+      EXPECT_TRUE(box.empty()) << box[0];
+    } else {
+      EXPECT_EQ(box, std::vector<std::string>{
+                         MessaggiFileZU740::Testo(*b.c, MessaggiFileZU740::IdMessaggioFile::AggSegnoAltraEcu)});
+    }
+  }
 }
 
 // With the installed timing (SetCom.ini as shipped: a 500 us gap after each byte, reply

@@ -1,6 +1,7 @@
 // Once the session asks the program to end, no dialog waits for a person: one open at
-// that moment and one opened later are both closed with their cancel answer, and a
-// message box is not shown at all but answered so that it confirms nothing.
+// that moment and one opened later are both closed with their cancel answer (but for
+// one marked as running work that must end first), and a message box is not shown at
+// all but answered so that it confirms nothing.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -30,15 +31,30 @@ TEST(FineDalSistemaQt, NessunDialogoAttendeDopoLaRichiesta) {
   if (!QApplication::instance()) new QApplication(argc, argv);
   EXPECT_FALSE(FineDalSistemaQt::InCorso());
 
-  // Open when the request comes.
+  // Open when the request comes; one that is marked as running work that must end
+  // first stays.
+  QDialog marcato;
+  marcato.setModal(true);
+  marcato.setProperty(FineDalSistemaQt::NON_CHIUDERE, true);
+  marcato.show();
   QDialog aperto;
   QTimer::singleShot(50, [] { FineDalSistemaQt::Avvia(); });
   EXPECT_EQ(Esegui(aperto), QDialog::Rejected);
   EXPECT_TRUE(FineDalSistemaQt::InCorso());
+  EXPECT_TRUE(marcato.isVisible());
+  marcato.done(QDialog::Accepted);
 
-  // Opened afterwards, by the close itself.
+  // Opened afterwards, by the close itself; one marked closes itself once its work is
+  // over.
   QDialog dopo;
   EXPECT_EQ(Esegui(dopo), QDialog::Rejected);
+  QDialog lavoro;
+  lavoro.setProperty(FineDalSistemaQt::NON_CHIUDERE, true);
+  QTimer::singleShot(200, &lavoro, [&lavoro] {
+    lavoro.setProperty(FineDalSistemaQt::NON_CHIUDERE, false);
+    lavoro.done(QDialog::Accepted);
+  });
+  EXPECT_EQ(Esegui(lavoro), QDialog::Accepted);
 
   // A box: not shown, its text kept on standard error, answered with its cancel answer.
   ServizioMessaggiQt servizio;

@@ -25,6 +25,7 @@ TEST(SegnoAggiornamentoFw, LettoComeScrittoEDanneggiato) {
   s.Configurazione = c.CartellaRadice + "\\LNG\\Default.Xar";
   s.Copia = c.CartellaRadice + "\\LNG\\Upda_20110201_101500.Xar";
   s.Collaudo = COLLAUDO;
+  s.Ecu = "020514122010P905 CUSTA C0001";
   s.Servizio.OreBenzina = 300;
   s.Servizio.OreGas = 65535;
   s.Servizio.OreProssimoService = 1000;
@@ -40,6 +41,7 @@ TEST(SegnoAggiornamentoFw, LettoComeScrittoEDanneggiato) {
   EXPECT_EQ(letto->Configurazione, s.Configurazione);
   EXPECT_EQ(letto->Copia, s.Copia);
   EXPECT_EQ(letto->Collaudo, COLLAUDO);
+  EXPECT_EQ(letto->Ecu, s.Ecu);
   const RecBlocco2& v = letto->Servizio;
   EXPECT_EQ(v.OreBenzina, 300);
   EXPECT_EQ(v.OreGas, 65535);
@@ -59,6 +61,8 @@ TEST(SegnoAggiornamentoFw, LettoComeScrittoEDanneggiato) {
   } casi[] = {
       {"as written by the tool", "", "", true},
       {"LF line ends, blanks around the values", "\r\n300 120", "\n  300 120", true},
+      // The commissioning data still name the ECU.
+      {"an identity that is not hexadecimal", "[Servizio]", "[Ecu]\r\nP905\r\n[Servizio]", true},
       {"no configuration named", "C:\\ZU740\\LNG\\Upda.Xar", "", false},
       {"a commissioning reply one byte short", "0A51", "51", false},
       {"a commissioning reply that is not hexadecimal", "5A55", "ZZ55", false},

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/ui/TestoQt.h"
 #include "secondline/FabbricaZU740.h"
+#include "secondline/dialogs/FrmStartUp.h"
 #include "secondline/dialogs/FrmUpdate.h"
 #include "secondline/files/ModDiz.h"
 #include "tests/secondline/support/BancoZU740.h"
@@ -83,6 +85,12 @@ inline void Confronta(const MemoriaCompleta& atteso, const MemoriaCompleta& otte
         ADD_FAILURE() << parte << " byte " << j << ": " << Hex(a.substr(j, 1)) << " before, " << Hex(o.substr(j, 1))
                       << " after";
   }
+}
+
+// Next as the installer presses it (the update runs inside the click).
+inline void Premi(QPushButton* b) {
+  ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
+  QTest::mouseClick(b, Qt::LeftButton);
 }
 
 inline std::string Parola(uint16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
@@ -256,6 +264,23 @@ struct BancoFinestreFirmware : BancoZU740::Banco {
         },
         ms);
   }
+  // The next start of the tool on the same tree and the same ECU, its boxes counted
+  // afresh.
+  void ProssimoAvvio() {
+    Ferma();
+    messaggi.Svuota();
+    c = std::make_unique<ContestoSecondaLinea>(radice);
+    fabbrica = std::make_unique<FabbricaZU740>(*c);
+    fabbrica->OpzioniAggiornamento.PassiRiavvio = 3;
+    Avvia();
+  }
+  // About, and its "Update firmware" pressed: the update window opens next.
+  void AggiornaDaInformazioni() {
+    f->MnuInfoAbout->trigger();
+    FrmStartUp* about = fabbrica->FinestraInformazioni();
+    ASSERT_TRUE(about && about->CmdUpdateFrm->isVisible());
+    Premi(about->CmdUpdateFrm);
+  }
   // The update window is modal: what the installer does in it runs once it shows,
   // inside its own loop; true once it ran and the window has closed.
   bool NellaFinestraAggiornamento(const std::function<void(FrmUpdate&)>& azioni, int ms = 10000) {
@@ -281,12 +306,6 @@ inline std::vector<Consentita> SampleAppresi() {
   for (const char* p : {"petrol samples", "gas samples", "history samples"})
     v.push_back({p, 0, 0, "the configuration's load clears the learnt samples"});
   return v;
-}
-
-// Next as the installer presses it (the update runs inside the click).
-inline void Premi(QPushButton* b) {
-  ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
-  QTest::mouseClick(b, Qt::LeftButton);
 }
 
 }  // namespace FinestreFirmware
