@@ -207,7 +207,8 @@ int16_t ClsComm::ReadSetCom(std::string_view percorsoIni) {
   } else {
     // The file is there but cannot be read (locked, no permission): one box, and the
     // link starts with the defaults.
-    MostraErroreLettura(MessaggiFileZU740::Testo(d, IdMessaggioFile::SetComIllegibile, {file, motivo}));
+    MostraErroreLettura(MessaggiFileZU740::Testo(d, IdMessaggioFile::SetComIllegibile,
+                                                 {file, MessaggiFileZU740::MotivoLettura(percorso, motivo)}));
   }
   MemoDatiCom = false;
   AttesaGlobale_usec = AttesaGlobaleDefault_usec;

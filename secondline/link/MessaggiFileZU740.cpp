@@ -232,9 +232,24 @@ std::string Testo(const ContestoSecondaLinea& c, IdMessaggioFile id, std::initia
 
 std::string Percorso(std::string_view percorso) { return Stampabile(Piattaforma::PercorsoNativo(percorso)); }
 
+std::string MotivoSenzaPercorso(std::string_view percorso, std::string motivo) {
+  if (motivo.empty()) return motivo;
+  const std::string prefisso = Piattaforma::PercorsoNativo(percorso) + ": ";
+  if (motivo.size() > prefisso.size() && motivo.compare(0, prefisso.size(), prefisso) == 0)
+    motivo.erase(0, prefisso.size());
+  return motivo;
+}
+
 std::string MotivoLettura(std::string_view percorso, std::string motivo) {
+  motivo = MotivoSenzaPercorso(percorso, std::move(motivo));
   if (motivo.empty()) motivo = Piattaforma::MotivoFileIllegibile(percorso);
   if (motivo.empty()) motivo = "read error";
+  return motivo;
+}
+
+std::string MotivoScrittura(std::string_view percorso, std::string motivo) {
+  motivo = MotivoSenzaPercorso(percorso, std::move(motivo));
+  if (motivo.empty()) motivo = "write error";
   return motivo;
 }
 

@@ -199,9 +199,20 @@ const char* TestoPredefinito(IdMessaggioFile id);
 // path the platform layer opens, printable.
 std::string Percorso(std::string_view percorso);
 
-// Why a file could not be read, for a message: the reason a call gave, else the
-// platform's for that path ("the file is missing", ...), else "read error".
+// A reason the platform layer gave about a file, for a message that names the file
+// already: its reasons read "<path>: <system error>", and when that path is the file's
+// only the system error is kept, so that the message names the path once. A reason
+// that names another path, or none, stays whole.
+std::string MotivoSenzaPercorso(std::string_view percorso, std::string motivo);
+
+// Why a file could not be read, for a message that names the file: the reason a call
+// gave (as MotivoSenzaPercorso keeps it), else the platform's for that path ("the file
+// is missing", ...), else "read error".
 std::string MotivoLettura(std::string_view percorso, std::string motivo = {});
+
+// Why a file could not be written, for a message that names the file: the reason a
+// call gave (as MotivoSenzaPercorso keeps it), else "write error".
+std::string MotivoScrittura(std::string_view percorso, std::string motivo);
 
 // "The file <path> cannot be read (<why>)." in the tool's dictionary, why as
 // MotivoLettura gives it.

@@ -66,7 +66,8 @@ void AvviaVersione(ContestoSecondaLinea& c, const char* versione) {
     return;
   }
   Messaggi::Mostra(MessaggiFileZU740::Testo(c, MessaggiFileZU740::IdMessaggioFile::VersioneNonAvviata,
-                                            {MessaggiFileZU740::Percorso(percorso), errore}),
+                                            {MessaggiFileZU740::Percorso(percorso),
+                                             MessaggiFileZU740::MotivoSenzaPercorso(percorso, errore)}),
                    PulsantiMessaggio::Ok, IconaMessaggio::Critico, TITOLO_FIRMWARE);
   p.LoadWDogSend();
 }

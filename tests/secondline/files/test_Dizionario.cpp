@@ -2,6 +2,7 @@
 // and the ECU error table taken from the entries.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <functional>
 
 #include "common/platform/File.h"
@@ -145,15 +146,20 @@ TEST(Dizionario, SceltaMemorizzataCheFallisceDetta) {
     const char* Caso;
     const char* Testo;  // the stored file's text; nullptr: the file is gone
     const char* Detto;  // what the box says after the file's path
+    bool Illeggibile = false;  // a file that opens and fails its read
   } casi[] = {
       {"two lines", "h1\r\nh2", " holds only 2 of the three lines it needs: choose another one."},
       {"empty", "", " holds only 0 of the three lines it needs: choose another one."},
       {"gone", nullptr, " chosen before is missing: choose another one."},
+      // The system's reason without the path again: the box names it once.
+      {"cannot be read", nullptr, " cannot be read (Input/output error): choose another one.", true},
   };
   for (const auto& k : casi) {
     BancoDizionario b;
     b.Diz("English.diz", "h\r\nh\r\nEN\r\n");
     if (k.Testo) b.Diz("Vecchio.diz", k.Testo);
+    // The process's own memory opens as a file, and its read at the start fails.
+    if (k.Illeggibile) ASSERT_EQ(symlink("/proc/self/mem", (b.lng + "/Vecchio.diz").c_str()), 0);
     b.Scegli("Vecchio.diz");
     size_t detteAllaFinestra = 0;
     b.scelta.Scegli = [&] {

@@ -71,6 +71,33 @@ TEST(MessaggiFileZU740, PercorsiEValoriStampabili) {
   EXPECT_EQ(MessaggiFileZU740::Percorso("/radice\\BIN\\Set\x01.ini"), "/radice/BIN/Set\\x01.ini");
 }
 
+// A reason the platform layer gives names its path in front ("<path>: <error>"): a
+// message that names the file already keeps only the error; a reason about another
+// file keeps its path.
+TEST(MessaggiFileZU740, MotivoSenzaIlPercorsoDelFile) {
+  using MessaggiFileZU740::MotivoLettura;
+  using MessaggiFileZU740::MotivoScrittura;
+  const std::string f = "/radice/BIN/SetCom.ini";
+  const struct {
+    const char* Caso;
+    std::string Motivo;
+    std::string Atteso;
+  } casi[] = {
+      {"the file's path", f + ": Permission denied", "Permission denied"},
+      {"another file", "/radice/BIN/Altro.ini: Permission denied", "/radice/BIN/Altro.ini: Permission denied"},
+      {"a longer path", f + ".bak: No space left on device", f + ".bak: No space left on device"},
+      {"no path", "the file is locked", "the file is locked"},
+  };
+  // The file as the tool spells it, the reason as the platform layer writes it.
+  for (const auto& k : casi) {
+    EXPECT_EQ(MotivoLettura("/radice\\BIN\\SetCom.ini", k.Motivo), k.Atteso) << k.Caso;
+    EXPECT_EQ(MotivoScrittura("/radice\\BIN\\SetCom.ini", k.Motivo), k.Atteso) << k.Caso;
+  }
+  // No reason given: the platform's for a read, a word for a write.
+  EXPECT_EQ(MotivoLettura("/radice/BIN/SetCom.ini"), "the file is missing");
+  EXPECT_EQ(MotivoScrittura(f, ""), "write error");
+}
+
 // Both installed dictionaries hold the section whole: an entry for every message that
 // places the parts the built-in text places; the English entries are the built-in
 // texts; the port messages name the Device menu by the captions the window shows.
