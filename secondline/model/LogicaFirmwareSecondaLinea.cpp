@@ -6,6 +6,7 @@
 #include "common/platform/AvvioProgramma.h"
 #include "common/platform/File.h"
 #include "secondline/files/SezioneDizionario.h"
+#include "secondline/files/TestiFrmZU315.h"
 #include "secondline/link/ContestoSecondaLinea.h"
 #include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/link/ModComm.h"
@@ -181,7 +182,7 @@ TestiVerificaFirmware TestiDaDizionario(const std::vector<std::string>& d) {
       break;
     }
   }
-  if (const auto m = SezioneDizionario::Marcatore(d, "[Frm_UpDate]"))
+  if (const auto m = SezioneDizionario::Marcatore(d, TestiFrmZU315::SEZIONE_UPDATE))
     for (size_t r = 0; r < t.RigheDomanda121.size(); ++r) t.RigheDomanda121[r] = voce(*m + 1 + r);
   return t;
 }
