@@ -216,9 +216,9 @@ bool LogicaFrmUpdate::EcuTroppoVecchia() const {
 
 void LogicaFrmUpdate::MostraRilasci() {
   const ClsComm& p = c_.Comm;
-  using LogicaFirmwareSecondaLinea::TestoStampabile;
-  v_.ImpostaRilasci(TestoStampabile(p.FirmwareEcuVersStr() + " - " + p.FirmwareEcuDataStr()),
-                    TestoStampabile(p.FirmwareFleVersStr() + " - " + p.FirmwareFleDataStr()));
+  using MessaggiFileZU740::Stampabile;
+  v_.ImpostaRilasci(Stampabile(p.FirmwareEcuVersStr() + " - " + p.FirmwareEcuDataStr()),
+                    Stampabile(p.FirmwareFleVersStr() + " - " + p.FirmwareFleDataStr()));
 }
 
 void LogicaFrmUpdate::ControlloMotore() {
@@ -273,10 +273,10 @@ bool LogicaFrmUpdate::EseguiAggiornamento() {
   MostraRilasci();
   const std::string codiceFile = Maiuscolo(p.DescProgettoFle_CODICE());
   const std::string codiceEcu = Maiuscolo(p.DescProgettoEcu_CODICE());
-  using LogicaFirmwareSecondaLinea::TestoStampabile;
+  using MessaggiFileZU740::Stampabile;
   if (codiceFile.empty()) return Fallisce(Testo(Id::AggImmagineSenzaProgetto));
   if (!codiceEcu.empty() && codiceEcu != codiceFile)
-    return Fallisce(Testo(Id::AggProgettoDiverso, {TestoStampabile(codiceFile), TestoStampabile(codiceEcu)}));
+    return Fallisce(Testo(Id::AggProgettoDiverso, {Stampabile(codiceFile), Stampabile(codiceEcu)}));
   if (!Prepara()) return false;
   // Asked to end before anything was sent to program it: the ECU stays as it is.
   if (fineChiesta_ || c_.FineInCorso) return Fallisce(Testo(Id::AggFineChiesta));
@@ -324,8 +324,8 @@ bool LogicaFrmUpdate::EseguiAggiornamento() {
   ModZU315::VerificaVersioneBlocco7(c_);
   if (p.FirmwareEcu.empty() || p.FirmwareEcu != p.FirmwareFle)
     return Fallisce(
-        Testo(Id::AggVersioneDopoRiavvio, {TestoStampabile(p.FirmwareEcuVersStr() + " - " + p.FirmwareEcuDataStr()),
-                                           TestoStampabile(p.FirmwareFleVersStr() + " - " + p.FirmwareFleDataStr())}));
+        Testo(Id::AggVersioneDopoRiavvio, {Stampabile(p.FirmwareEcuVersStr() + " - " + p.FirmwareEcuDataStr()),
+                                           Stampabile(p.FirmwareFleVersStr() + " - " + p.FirmwareFleDataStr())}));
 
   Passo(std::string(PASSO_CONFIGURAZIONE) + " ");
   Barra(BARRA_INIZIO);
@@ -348,7 +348,7 @@ bool LogicaFrmUpdate::EseguiAggiornamento() {
 void LogicaFrmUpdate::ScriviSegno() {
   const ClsComm& p = c_.Comm;
   SegnoAggiornamentoFw::Contenuto segno;
-  segno.Immagine = LogicaFirmwareSecondaLinea::TestoStampabile(p.FirmwareFleVersStr() + " - " + p.FirmwareFleDataStr());
+  segno.Immagine = MessaggiFileZU740::Stampabile(p.FirmwareFleVersStr() + " - " + p.FirmwareFleDataStr());
   segno.Configurazione = configurazione_;
   segno.Copia = copia_;
   segno.Collaudo = datiCollaudo_;

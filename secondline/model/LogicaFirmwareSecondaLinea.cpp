@@ -38,7 +38,7 @@ bool DataPiuRecente(const IdentitaFirmware& file, const IdentitaFirmware& ecu) {
 }
 
 std::string VersioneData(const IdentitaFirmware& id, const char* separatore) {
-  return TestoStampabile(id.VersStr) + separatore + TestoStampabile(id.DataStr);
+  return MessaggiFileZU740::Stampabile(id.VersStr) + separatore + MessaggiFileZU740::Stampabile(id.DataStr);
 }
 
 // The closing steps of a completed check: a running port search is over (the port
@@ -78,13 +78,6 @@ void AvviaVersione(ContestoSecondaLinea& c, const char* versione) {
 std::string DomandaAvvioVersione121(const TestiVerificaFirmware& t) {
   const auto& r = t.RigheDomanda121;
   return r[0] + CRLF + CRLF + r[1] + CRLF + r[2] + CRLF + r[3];
-}
-
-std::string TestoStampabile(std::string_view testo) {
-  std::string out;
-  for (char ch : testo)
-    if (ch >= ' ' && ch <= '~') out += ch;
-  return out;
 }
 
 IdentitaFirmware IdentitaEcu(const ClsComm& p) {
@@ -162,8 +155,9 @@ DecisioneVerifica Decidi(const IngressoVerifica& in, const TestiVerificaFirmware
   } else {
     d.Esito = EsitoVerifica::EcuPiuRecente;
     d.TestoBox = testi.MsgFirmwareEcuPiuRecente + CRLF + CRLF + RILASCIO + CRLF + CRLF + "Firmware Ecu  ver " +
-                 VersioneData(in.Ecu, " - ") + " - " + TestoStampabile(in.Ecu.Cliente) + CRLF + CRLF +
-                 "Firmware File ver " + VersioneData(in.File, " - ") + " - " + TestoStampabile(in.File.Cliente) + CRLF;
+                 VersioneData(in.Ecu, " - ") + " - " + MessaggiFileZU740::Stampabile(in.Ecu.Cliente) + CRLF + CRLF +
+                 "Firmware File ver " + VersioneData(in.File, " - ") + " - " +
+                 MessaggiFileZU740::Stampabile(in.File.Cliente) + CRLF;
     d.Icona = IconaMessaggio::Critico;
     d.TitoloBox = TITOLO_FIRMWARE;
   }

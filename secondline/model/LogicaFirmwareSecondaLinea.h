@@ -68,10 +68,6 @@ TestiVerificaFirmware TestiDaDizionario(const std::vector<std::string>& dizionar
 // 2, 3 and 4.
 std::string DomandaAvvioVersione121(const TestiVerificaFirmware& t);
 
-// An identity field as it may be shown: only the printable characters (blank to
-// tilde); control bytes, erased flash (0xFF) and the rest dropped.
-std::string TestoStampabile(std::string_view testo);
-
 // One firmware identity as the rules read it (ClsComm's properties of the ECU's or
 // the file's identity).
 struct IdentitaFirmware {
