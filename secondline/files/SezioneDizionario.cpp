@@ -1,13 +1,8 @@
 #include "secondline/files/SezioneDizionario.h"
 
-namespace SezioneDizionario {
+#include "secondline/link/ModGlobFunct.h"
 
-namespace {
-std::string_view SenzaCoda(std::string_view t) {
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\r' || t.back() == '\t')) t.remove_suffix(1);
-  return t;
-}
-}  // namespace
+namespace SezioneDizionario {
 
 std::vector<std::string> Testi(const ContestoSecondaLinea& c, std::string_view marcatore, size_t n) {
   std::vector<std::string> t(n);
@@ -34,7 +29,7 @@ std::optional<std::string> Riga(const ContestoSecondaLinea& c, std::string_view 
 
 std::string VoceO(const ContestoSecondaLinea& c, size_t n, std::string progetto) {
   const auto& righe = c.Dizionario.TestiDizionario;
-  if (n >= righe.size() || SenzaCoda(righe[n]).empty()) return progetto;
+  if (n >= righe.size() || ModGlobFunct::Rifila(righe[n], " \t\r").empty()) return progetto;
   return righe[n];
 }
 

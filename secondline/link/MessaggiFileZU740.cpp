@@ -7,6 +7,7 @@
 #include "common/platform/File.h"
 #include "secondline/link/ContestoSecondaLinea.h"
 #include "secondline/link/DizionarioSecondaLinea.h"
+#include "secondline/link/ModGlobFunct.h"
 
 namespace MessaggiFileZU740 {
 namespace {
@@ -218,8 +219,7 @@ std::string Testo(const DizionarioSecondaLinea& d, IdMessaggioFile id, std::init
   if (const auto m = MarcatoreDizionario(voci, SEZIONE)) {
     const size_t p = *m + static_cast<size_t>(id);
     if (p < voci.size()) {
-      std::string_view voce = voci[p];
-      while (!voce.empty() && (voce.back() == ' ' || voce.back() == '\r' || voce.back() == '\t')) voce.remove_suffix(1);
+      const std::string_view voce = ModGlobFunct::RifilaCoda(voci[p], " \t\r");
       if (!voce.empty() && PonePartiTutte(voce, parti.size())) testo = voce;
     }
   }

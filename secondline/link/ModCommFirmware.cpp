@@ -15,6 +15,7 @@
 #include "common/TramaEcu.h"
 #include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/link/ModComm.h"
+#include "secondline/link/ModGlobFunct.h"
 
 namespace ModComm {
 namespace {
@@ -78,17 +79,11 @@ std::optional<int64_t> LeggiEsa(std::string_view t, size_t massimo) {
 // A Flash.ini field: "H" and up to eight hexadecimal digits (blanks around allowed),
 // within 0..0x7FFFFFFF.
 std::optional<int32_t> LeggiIndirizzoZona(std::string_view campo) {
-  while (!campo.empty() && campo.front() == ' ') campo.remove_prefix(1);
-  while (!campo.empty() && campo.back() == ' ') campo.remove_suffix(1);
+  campo = ModGlobFunct::Rifila(campo);
   if (campo.size() < 2 || (campo[0] != 'H' && campo[0] != 'h')) return std::nullopt;
   const auto v = LeggiEsa(campo.substr(1), 8);
   if (!v || *v > INT32_MAX) return std::nullopt;
   return static_cast<int32_t>(*v);
-}
-
-std::string SenzaSpaziFinali(std::string r) {
-  while (!r.empty() && (r.back() == ' ' || r.back() == '\r' || r.back() == '\t')) r.pop_back();
-  return r;
 }
 
 std::optional<std::vector<std::string>> LeggiRighe(std::string_view percorso) {
@@ -118,7 +113,7 @@ bool EstraiAdrFrmwarEcu(ContestoSecondaLinea& c, std::vector<std::string>& righe
   for (size_t k = 0; k < righe.size(); ++k) {
     if (righe[k] != "[AdrFrmwarEcu]") continue;
     if (k == 0 || k + 1 >= righe.size()) return false;
-    const std::string indirizzo = SenzaSpaziFinali(righe[k + 1]);
+    const std::string indirizzo{ModGlobFunct::RifilaCoda(righe[k + 1], " \t\r")};
     if (indirizzo.size() != 8 || !LeggiEsa(indirizzo, 8)) return false;
     c.Comm.AdrFrmwarEcu = indirizzo;
     righe.resize(k);
@@ -152,7 +147,7 @@ bool CaricaFlashIni(ContestoSecondaLinea& c, std::string* motivo) {
   }
   size_t zone = 0;
   for (size_t i = 0; i < righe->size(); ++i) {
-    const std::string riga = SenzaSpaziFinali((*righe)[i]);
+    const std::string riga{ModGlobFunct::RifilaCoda((*righe)[i], " \t\r")};
     if (riga.empty()) continue;
     const std::string numero = std::to_string(i + 1);
     if (zone >= ClsComm::ZONE_FLASH) {
@@ -203,7 +198,7 @@ bool CaricaTabellaFlash(ContestoSecondaLinea& c, std::string_view percorso, std:
   const int64_t base = p.BFlash[0][0];
   size_t record = 0;
   for (size_t i = 0; i < righe->size(); ++i) {
-    const std::string riga = SenzaSpaziFinali((*righe)[i]);
+    const std::string riga{ModGlobFunct::RifilaCoda((*righe)[i], " \t\r")};
     if (!InizioS2(riga)) continue;
     ++record;
     const std::string numero = std::to_string(i + 1);

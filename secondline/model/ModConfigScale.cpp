@@ -26,16 +26,9 @@ std::optional<std::vector<std::string>> Righe(const ContestoSecondaLinea& c) {
   return ModCript::LeggiFileImpostazioni(p);
 }
 
-std::string Rifila(std::string_view t) {
-  size_t a = 0, b = t.size();
-  while (a < b && (t[a] == ' ' || t[a] == '\t')) ++a;
-  while (b > a && (t[b - 1] == ' ' || t[b - 1] == '\t')) --b;
-  return std::string(t.substr(a, b - a));
-}
-
 // A number as the user's locale writes it.
 std::optional<double> NumeroLocale(std::string_view t) {
-  return Numeri::LeggiNumero(Rifila(t), ModGlobFunct::SeparatoreDecimale());
+  return Numeri::LeggiNumero(ModGlobFunct::Rifila(t, " \t"), ModGlobFunct::SeparatoreDecimale());
 }
 
 // A whole number of the type's range (a fraction rounded, halves to even).
@@ -92,14 +85,15 @@ class LettoreSezione {
                  IdMessaggioFile tabella)
       : righe_(righe),
         i_(prima),
-        sezione_(prima > 0 && prima <= righe.size() ? Rifila(righe[prima - 1]) : std::string()),
+        sezione_(prima > 0 && prima <= righe.size() ? std::string(ModGlobFunct::Rifila(righe[prima - 1], " \t"))
+                                                    : std::string()),
         c_(c),
         file_(MessaggiFileZU740::Percorso(Percorso(c))),
         tabella_(MessaggiFileZU740::Testo(c, tabella)) {}
   size_t Prossima() const { return i_; }
 
   void Testo(std::string& campo) {
-    if (auto r = Riga()) campo = Rifila(*r);
+    if (auto r = Riga()) campo = ModGlobFunct::Rifila(*r, " \t");
   }
   template <typename T>
   void Conv(T& campo, const std::function<std::optional<T>(std::string_view)>& conv) {
@@ -108,7 +102,7 @@ class LettoreSezione {
     if (auto v = conv(*r)) {
       campo = *v;
     } else {
-      const std::string valore = Rifila(*r);
+      const std::string valore{ModGlobFunct::Rifila(*r, " \t")};
       const std::string numero = std::to_string(letti_);
       MostraErroreTabella(
           valore.empty()
@@ -163,10 +157,10 @@ void PerOgniSezione(const std::vector<std::string>& righe, std::string_view pref
     }
     const auto nn = NumeroSezione(r);
     if (!nn) {
-      MostraErroreTabella(
-          MessaggiFileZU740::Testo(c, IdMessaggioFile::TabellaSezioneSenzaNumero,
-                                   {MessaggiFileZU740::Percorso(Percorso(c)), MessaggiFileZU740::Stampabile(Rifila(r)),
-                                    MessaggiFileZU740::Testo(c, tabella)}));
+      MostraErroreTabella(MessaggiFileZU740::Testo(
+          c, IdMessaggioFile::TabellaSezioneSenzaNumero,
+          {MessaggiFileZU740::Percorso(Percorso(c)), MessaggiFileZU740::Stampabile(ModGlobFunct::Rifila(r, " \t")),
+           MessaggiFileZU740::Testo(c, tabella)}));
       ++i;
       continue;
     }
