@@ -135,47 +135,49 @@ void DecodificaFirmwareEcu(ContestoSecondaLinea& c, std::string_view risposta) {
 bool CaricaFlashIni(ContestoSecondaLinea& c, std::string* motivo) {
   ClsComm& p = c.Comm;
   const std::string percorso = PercorsoFlashIni(c);
-  const std::string file = MessaggiFileZU740::Percorso(percorso);
+  // The file's name is looked up only for a fault: the check runs on every tick until
+  // the ECU is accepted.
+  const auto file = [&] { return MessaggiFileZU740::Percorso(percorso); };
   if (!ModGlobFunct::EsisteFile(percorso)) {
-    Motivo(motivo, c, IdMessaggioFile::FlashIniMancante, {file});
+    Motivo(motivo, c, IdMessaggioFile::FlashIniMancante, {file()});
     return false;
   }
   const auto righe = ModCript::LeggiFileInChiaro(percorso);
   if (!righe) {
-    Motivo(motivo, c, IdMessaggioFile::FlashIniIllegibile, {file, MessaggiFileZU740::MotivoLettura(percorso)});
+    Motivo(motivo, c, IdMessaggioFile::FlashIniIllegibile, {file(), MessaggiFileZU740::MotivoLettura(percorso)});
     return false;
   }
   size_t zone = 0;
   for (size_t i = 0; i < righe->size(); ++i) {
     const std::string riga{ModGlobFunct::RifilaCoda((*righe)[i], " \t\r")};
     if (riga.empty()) continue;
-    const std::string numero = std::to_string(i + 1);
+    const auto numero = [i] { return std::to_string(i + 1); };
     if (zone >= ClsComm::ZONE_FLASH) {
-      Motivo(motivo, c, IdMessaggioFile::FlashIniTroppeZone, {file, numero});
+      Motivo(motivo, c, IdMessaggioFile::FlashIniTroppeZone, {file(), numero()});
       return false;
     }
     const auto inizio = LeggiIndirizzoZona(std::string_view(riga).substr(0, 9));
     const auto fine = LeggiIndirizzoZona(std::string_view(riga).substr(riga.size() < 9 ? 0 : riga.size() - 9));
     if (!inizio || !fine) {
-      Motivo(motivo, c, IdMessaggioFile::FlashIniNonZona, {file, numero, MessaggiFileZU740::Stampabile(riga)});
+      Motivo(motivo, c, IdMessaggioFile::FlashIniNonZona, {file(), numero(), MessaggiFileZU740::Stampabile(riga)});
       return false;
     }
     // The image spans the first zone's start to the last zone's end: zones out of
     // order would give a wrong or negative size.
     if (*fine < *inizio || (zone > 0 && *inizio <= p.BFlash[zone - 1][1])) {
-      Motivo(motivo, c, IdMessaggioFile::FlashIniFuoriOrdine, {file, numero});
+      Motivo(motivo, c, IdMessaggioFile::FlashIniFuoriOrdine, {file(), numero()});
       return false;
     }
     p.BFlash[zone] = {*inizio, *fine};
     ++zone;
   }
   if (zone == 0) {
-    Motivo(motivo, c, IdMessaggioFile::FlashIniSenzaZone, {file});
+    Motivo(motivo, c, IdMessaggioFile::FlashIniSenzaZone, {file()});
     return false;
   }
   const int64_t larghezza = int64_t{p.BFlash[zone - 1][1]} - p.BFlash[0][0];
   if (larghezza >= MASSIMA_IMMAGINE) {
-    Motivo(motivo, c, IdMessaggioFile::FlashIniOltre16MB, {file});
+    Motivo(motivo, c, IdMessaggioFile::FlashIniOltre16MB, {file()});
     return false;
   }
   p.LargFlash = static_cast<int32_t>(larghezza);
@@ -185,14 +187,14 @@ bool CaricaFlashIni(ContestoSecondaLinea& c, std::string* motivo) {
 
 bool CaricaTabellaFlash(ContestoSecondaLinea& c, std::string_view percorso, std::string* motivo) {
   ClsComm& p = c.Comm;
-  const std::string file = MessaggiFileZU740::Percorso(percorso);
+  const auto file = [&] { return MessaggiFileZU740::Percorso(percorso); };
   auto righe = LeggiRighe(percorso);
   if (!righe) {
-    Motivo(motivo, c, IdMessaggioFile::ImmagineIllegibile, {file, MessaggiFileZU740::MotivoLettura(percorso)});
+    Motivo(motivo, c, IdMessaggioFile::ImmagineIllegibile, {file(), MessaggiFileZU740::MotivoLettura(percorso)});
     return false;
   }
   if (!EstraiAdrFrmwarEcu(c, *righe)) {
-    Motivo(motivo, c, IdMessaggioFile::ImmagineSenzaIndirizzo, {file});
+    Motivo(motivo, c, IdMessaggioFile::ImmagineSenzaIndirizzo, {file()});
     return false;
   }
   const int64_t base = p.BFlash[0][0];
@@ -201,24 +203,24 @@ bool CaricaTabellaFlash(ContestoSecondaLinea& c, std::string_view percorso, std:
     const std::string riga{ModGlobFunct::RifilaCoda((*righe)[i], " \t\r")};
     if (!InizioS2(riga)) continue;
     ++record;
-    const std::string numero = std::to_string(i + 1);
+    const auto numero = [i] { return std::to_string(i + 1); };
     // S2 <count> <3 address bytes> <data> <checksum>: the count covers the address,
     // the data and the checksum; the checksum is the complement of the low byte of
     // the sum of every byte before it.
     const std::string esa = riga.substr(2);
     const std::string byte = ModGlobFunct::ConvertiEsadecimaleInTesto(esa);
     if (esa.size() % 2 != 0 || byte.size() * 2 != esa.size() || byte.size() < 5) {
-      Motivo(motivo, c, IdMessaggioFile::ImmagineNonS2, {file, numero});
+      Motivo(motivo, c, IdMessaggioFile::ImmagineNonS2, {file(), numero()});
       return false;
     }
     if (static_cast<uint8_t>(byte[0]) != byte.size() - 1) {
-      Motivo(motivo, c, IdMessaggioFile::ImmagineConteggio, {file, numero});
+      Motivo(motivo, c, IdMessaggioFile::ImmagineConteggio, {file(), numero()});
       return false;
     }
     uint32_t somma = 0;
     for (size_t k = 0; k + 1 < byte.size(); ++k) somma += static_cast<uint8_t>(byte[k]);
     if (static_cast<uint8_t>(~somma & 0xFF) != static_cast<uint8_t>(byte.back())) {
-      Motivo(motivo, c, IdMessaggioFile::ImmagineChecksum, {file, numero});
+      Motivo(motivo, c, IdMessaggioFile::ImmagineChecksum, {file(), numero()});
       return false;
     }
     const int64_t indirizzo = int64_t{static_cast<uint8_t>(byte[1])} << 16 |
@@ -232,7 +234,7 @@ bool CaricaTabellaFlash(ContestoSecondaLinea& c, std::string_view percorso, std:
         char a[16];
         std::snprintf(a, sizeof a, "%06X", static_cast<unsigned>(indirizzo + static_cast<int64_t>(k)));
         Motivo(motivo, c, IdMessaggioFile::ImmagineFuoriZone,
-               {file, numero, a, MessaggiFileZU740::Percorso(PercorsoFlashIni(c)), TestoZone(p)});
+               {file(), numero(), a, MessaggiFileZU740::Percorso(PercorsoFlashIni(c)), TestoZone(p)});
         return false;
       }
       p.TableFlash[static_cast<size_t>(indice)] = static_cast<uint8_t>(byte[4 + k]);
@@ -240,7 +242,7 @@ bool CaricaTabellaFlash(ContestoSecondaLinea& c, std::string_view percorso, std:
   }
   // A file with no program in it (empty, or a text of another kind) is no image.
   if (record == 0) {
-    Motivo(motivo, c, IdMessaggioFile::ImmagineSenzaRecord, {file});
+    Motivo(motivo, c, IdMessaggioFile::ImmagineSenzaRecord, {file()});
     return false;
   }
   return true;
@@ -287,11 +289,11 @@ bool LeggiFirmwareEcu(ContestoSecondaLinea& c, std::string* motivo) {
     constexpr int64_t byteIdentita = BYTE_IDENTITA + BYTE_DESCRIZIONE;
     // An identity that does not lie wholly inside the image is none: its bytes taken
     // in part would move the description into the version and date digits.
-    const std::string file = MessaggiFileZU740::Percorso(c.PercorsoFirmware);
-    const std::string adrEsa = MessaggiFileZU740::Stampabile(p.AdrFrmwarEcu);
+    const auto file = [&] { return MessaggiFileZU740::Percorso(c.PercorsoFirmware); };
+    const auto adrEsa = [&] { return MessaggiFileZU740::Stampabile(p.AdrFrmwarEcu); };
     if (inizio < 0 || inizio + byteIdentita > static_cast<int64_t>(p.TableFlash.size())) {
       Motivo(motivo, c, IdMessaggioFile::IdentitaFuoriZone,
-             {file, adrEsa, MessaggiFileZU740::Percorso(PercorsoFlashIni(c)), TestoZone(p)});
+             {file(), adrEsa(), MessaggiFileZU740::Percorso(PercorsoFlashIni(c)), TestoZone(p)});
       return false;
     }
     const auto da = p.TableFlash.begin() + static_cast<std::ptrdiff_t>(inizio);
@@ -301,11 +303,11 @@ bool LeggiFirmwareEcu(ContestoSecondaLinea& c, std::string* motivo) {
     // digits cannot be compared with the ECU's: it is no image.
     const std::string cifre = ModGlobFunct::ConvertiTestoInEsadecimale(id);
     if (std::all_of(id.begin(), id.end(), [](char b) { return static_cast<uint8_t>(b) == 0xFF; })) {
-      Motivo(motivo, c, IdMessaggioFile::IdentitaCancellata, {file, adrEsa});
+      Motivo(motivo, c, IdMessaggioFile::IdentitaCancellata, {file(), adrEsa()});
       return false;
     }
     if (!std::all_of(cifre.begin(), cifre.end(), [](char d) { return d >= '0' && d <= '9'; })) {
-      Motivo(motivo, c, IdMessaggioFile::IdentitaSenzaVersione, {file, adrEsa, cifre});
+      Motivo(motivo, c, IdMessaggioFile::IdentitaSenzaVersione, {file(), adrEsa(), cifre});
       return false;
     }
     p.FirmwareFle = cifre + desc;

@@ -77,19 +77,14 @@ void MostraErroreTabella(const std::string& testo) {
 
 // Reads the value lines of a type section one after the other; a field that cannot be
 // converted is reported and left as it was, and so are the fields of a section that
-// ends with the file (reported once).
+// ends with the file (reported once). The parts of a report (the file's path, the
+// section, the table's name) are built only for a report.
 class LettoreSezione {
  public:
   // `prima`: the line after the section's own; `tabella` names what its sections hold.
   LettoreSezione(const std::vector<std::string>& righe, size_t prima, const ContestoSecondaLinea& c,
                  IdMessaggioFile tabella)
-      : righe_(righe),
-        i_(prima),
-        sezione_(prima > 0 && prima <= righe.size() ? std::string(ModGlobFunct::Rifila(righe[prima - 1], " \t"))
-                                                    : std::string()),
-        c_(c),
-        file_(MessaggiFileZU740::Percorso(Percorso(c))),
-        tabella_(MessaggiFileZU740::Testo(c, tabella)) {}
+      : righe_(righe), prima_(prima), i_(prima), c_(c), tabella_(tabella) {}
   size_t Prossima() const { return i_; }
 
   void Testo(std::string& campo) {
@@ -104,11 +99,12 @@ class LettoreSezione {
     } else {
       const std::string valore{ModGlobFunct::Rifila(*r, " \t")};
       const std::string numero = std::to_string(letti_);
+      const std::string file = File(), sezione = Sezione(), tabella = Tabella();
       MostraErroreTabella(
           valore.empty()
-              ? MessaggiFileZU740::Testo(c_, IdMessaggioFile::TabellaValoreVuoto, {file_, numero, sezione_, tabella_})
+              ? MessaggiFileZU740::Testo(c_, IdMessaggioFile::TabellaValoreVuoto, {file, numero, sezione, tabella})
               : MessaggiFileZU740::Testo(c_, IdMessaggioFile::TabellaValoreIllegibile,
-                                         {file_, numero, sezione_, tabella_, MessaggiFileZU740::Stampabile(valore)}));
+                                         {file, numero, sezione, tabella, MessaggiFileZU740::Stampabile(valore)}));
     }
   }
 
@@ -119,19 +115,25 @@ class LettoreSezione {
       ++i_;
       if (!finito_)
         MostraErroreTabella(MessaggiFileZU740::Testo(c_, IdMessaggioFile::TabellaSezioneCorta,
-                                                     {file_, sezione_, tabella_, std::to_string(letti_)}));
+                                                     {File(), Sezione(), Tabella(), std::to_string(letti_)}));
       finito_ = true;
       return std::nullopt;
     }
     return righe_[i_++];
   }
 
+  std::string File() const { return MessaggiFileZU740::Percorso(Percorso(c_)); }
+  std::string Sezione() const {
+    return prima_ > 0 && prima_ <= righe_.size() ? std::string(ModGlobFunct::Rifila(righe_[prima_ - 1], " \t"))
+                                                 : std::string();
+  }
+  std::string Tabella() const { return MessaggiFileZU740::Testo(c_, tabella_); }
+
   const std::vector<std::string>& righe_;
+  size_t prima_;
   size_t i_;
-  std::string sezione_;
   const ContestoSecondaLinea& c_;
-  std::string file_;
-  std::string tabella_;
+  IdMessaggioFile tabella_;
   int letti_ = 0;  // value lines asked for so far, counted from 1
   bool finito_ = false;
 };
