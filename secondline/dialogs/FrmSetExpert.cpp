@@ -113,8 +113,7 @@ void FrmSetExpert::CaricaTestiDizionario() {
   metti(LblRpmHyst, 7);
   // The threshold's caption closes the section; a dictionary without it keeps the
   // designed one.
-  if (auto t = SezioneDizionario::Riga(c_, m, 8); t && !t->empty() && t->front() != '[')
-    LblSogliaMinPower->setText(TestoQt::DaByte(*t));
+  if (auto t = SezioneDizionario::Riga(c_, m, 8); t && !t->empty()) LblSogliaMinPower->setText(TestoQt::DaByte(*t));
 }
 
 void FrmSetExpert::Apri() {

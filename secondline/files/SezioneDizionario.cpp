@@ -8,7 +8,8 @@ std::vector<std::string> Testi(const ContestoSecondaLinea& c, std::string_view m
   std::vector<std::string> t(n);
   const auto& righe = c.Dizionario.TestiDizionario;
   if (const auto m = Marcatore(righe, marcatore))
-    for (size_t k = 0; k < n && *m + 1 + k < righe.size(); ++k) t[k] = righe[*m + 1 + k];
+    for (size_t k = 0; k < n; ++k)
+      if (const std::string* v = VoceSezione(righe, *m, k + 1)) t[k] = *v;
   return t;
 }
 
@@ -22,9 +23,10 @@ std::optional<size_t> Marcatore(const ContestoSecondaLinea& c, std::string_view 
 
 std::optional<std::string> Riga(const ContestoSecondaLinea& c, std::string_view marcatore, size_t k) {
   const auto m = Marcatore(c, marcatore);
-  const auto& righe = c.Dizionario.TestiDizionario;
-  if (!m || *m + k >= righe.size()) return std::nullopt;
-  return righe[*m + k];
+  if (!m) return std::nullopt;
+  const std::string* v = VoceSezione(c.Dizionario.TestiDizionario, *m, k);
+  if (!v) return std::nullopt;
+  return *v;
 }
 
 std::string VoceO(const ContestoSecondaLinea& c, size_t n, std::string progetto) {

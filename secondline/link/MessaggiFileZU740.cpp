@@ -217,9 +217,8 @@ std::string Testo(const DizionarioSecondaLinea& d, IdMessaggioFile id, std::init
   std::string_view testo = TestoPredefinito(id);
   const std::vector<std::string>& voci = d.TestiDizionario;
   if (const auto m = MarcatoreDizionario(voci, SEZIONE)) {
-    const size_t p = *m + static_cast<size_t>(id);
-    if (p < voci.size()) {
-      const std::string_view voce = ModGlobFunct::RifilaCoda(voci[p], " \t\r");
+    if (const std::string* v = VoceSezione(voci, *m, static_cast<size_t>(id))) {
+      const std::string_view voce = ModGlobFunct::RifilaCoda(*v, " \t\r");
       if (!voce.empty() && PonePartiTutte(voce, parti.size())) testo = voce;
     }
   }

@@ -7,9 +7,10 @@
 // The texts are entries of the dictionary's section "[MsgFile]": entry k after the
 // marker is the message of position k (IdMessaggioFile, from 1). A text holds "%1",
 // "%2", ... where its parts go (a path, a line number, a value). A message whose
-// section is missing, whose entry lies past the dictionary's end or is blank, or whose
-// entry does not place every part the message has, takes its built-in English text:
-// no message ever loses the file it names.
+// section is missing, whose entry lies past the section's end (the next marker line or
+// the dictionary's end) or is blank, or whose entry does not place every part the
+// message has, takes its built-in English text: no message ever loses the file it
+// names.
 //
 // Paths are shown as the platform layer opens them (Percorso) and quoted values with
 // their control bytes written out (Stampabile), so a box never mixes "/" and "\" and

@@ -177,7 +177,8 @@ TestiVerificaFirmware TestiDaDizionario(const std::vector<std::string>& d) {
     }
   }
   if (const auto m = SezioneDizionario::Marcatore(d, TestiFrmZU315::SEZIONE_UPDATE))
-    for (size_t r = 0; r < t.RigheDomanda121.size(); ++r) t.RigheDomanda121[r] = voce(*m + 1 + r);
+    for (size_t r = 0; r < t.RigheDomanda121.size(); ++r)
+      if (const std::string* v = VoceSezione(d, *m, r + 1)) t.RigheDomanda121[r] = *v;
   return t;
 }
 

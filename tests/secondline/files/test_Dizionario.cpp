@@ -7,6 +7,7 @@
 
 #include "common/platform/File.h"
 #include "secondline/files/ModDiz.h"
+#include "secondline/files/SezioneDizionario.h"
 #include "secondline/model/ModZU315ErroriEcu.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 
@@ -251,6 +252,20 @@ TEST(Dizionario, TabellaErroriEcu) {
   t[77 + 255] = ModZU315::FINE_ERRORI_ECU;
   ModZU315::CaricaElencoErroriEcu(b.c);
   EXPECT_EQ(b.c.Dizionario.ElencoErroriEcu.size(), 255u);
+}
+
+// A window's section ends at the next marker line: the entries past it are missing
+// (the window keeps its own texts), never the next section's marker or its entries.
+TEST(Dizionario, SezioneCortaSeguitaDaUnAltra) {
+  BancoDizionario b;
+  b.c.Dizionario.TestiDizionario = {"x", "[FrmCorta]", "c1", "", "  [FrmAltra] ", "a1", "[ a2 ]", "a3"};
+  EXPECT_EQ(SezioneDizionario::Testi(b.c, "[FrmCorta]", 4), (std::vector<std::string>{"c1", "", "", ""}));
+  EXPECT_EQ(SezioneDizionario::Riga(b.c, "[FrmCorta]", 2), "");  // an empty line is the section's
+  EXPECT_FALSE(SezioneDizionario::Riga(b.c, "[FrmCorta]", 3));
+  EXPECT_FALSE(SezioneDizionario::Riga(b.c, "[FrmCorta]", 4));
+  EXPECT_EQ(SezioneDizionario::Testi(b.c, "[FrmAltra]", 3), (std::vector<std::string>{"a1", "", ""}));
+  // The last section runs to the dictionary's end.
+  EXPECT_EQ(SezioneDizionario::Testi(b.c, "[ a2 ]", 2), (std::vector<std::string>{"a3", ""}));
 }
 
 // The dictionaries the installation ships: each loads, with its title, the text of

@@ -61,6 +61,24 @@ TEST(MessaggiFileZU740, TestoDalDizionarioOInterno) {
   EXPECT_EQ(Testo(DizionarioSecondaLinea{}, IdMessaggioFile::NienteCaricato), "Nothing was loaded or sent.");
 }
 
+// The section ends at the next marker line: a message whose entry lies past it takes
+// its built-in text, never that marker or the next section's entries.
+TEST(MessaggiFileZU740, SezioneCortaSeguitaDaUnAltra) {
+  using Id = IdMessaggioFile;
+  // The section's last entry, then another section's marker and an entry that places
+  // the parts of the message at its position.
+  const size_t k = static_cast<size_t>(Id::NienteCaricato);
+  ASSERT_EQ(static_cast<size_t>(Id::ConfigNonScritto), k + 2);
+  std::vector<std::string> voci(k - 1, "");
+  voci.emplace_back("Niente.");
+  voci.emplace_back(" [FrmAltra]\t");
+  voci.emplace_back("%1 in un'altra finestra (%2)");
+  const DizionarioSecondaLinea d = Dizionario(voci);
+  EXPECT_EQ(Testo(d, Id::NienteCaricato), "Niente.");
+  EXPECT_EQ(Testo(d, Id::ConfigNonRaccolta), MessaggiFileZU740::TestoPredefinito(Id::ConfigNonRaccolta));
+  EXPECT_EQ(Testo(d, Id::ConfigNonScritto, {"/f", "why"}), "The configuration file /f could not be written (why).");
+}
+
 // Values keep every byte, the control bytes written out; paths come as the platform
 // opens them, however the tool spelt them.
 TEST(MessaggiFileZU740, PercorsiEValoriStampabili) {
