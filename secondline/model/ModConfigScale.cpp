@@ -18,10 +18,8 @@
 namespace ModZU315 {
 namespace {
 
-std::string Percorso(const ContestoSecondaLinea& c) { return c.CartellaRadice + "\\LNG\\ConfigScale.ini"; }
-
 std::optional<std::vector<std::string>> Righe(const ContestoSecondaLinea& c) {
-  const std::string p = Percorso(c);
+  const std::string p = PercorsoConfigScale(c);
   if (!ModGlobFunct::EsisteFile(p)) return std::nullopt;
   return ModCript::LeggiFileImpostazioni(p);
 }
@@ -122,7 +120,7 @@ class LettoreSezione {
     return righe_[i_++];
   }
 
-  std::string File() const { return MessaggiFileZU740::Percorso(Percorso(c_)); }
+  std::string File() const { return MessaggiFileZU740::Percorso(PercorsoConfigScale(c_)); }
   std::string Sezione() const {
     return prima_ > 0 && prima_ <= righe_.size() ? std::string(ModGlobFunct::Rifila(righe_[prima_ - 1], " \t"))
                                                  : std::string();
@@ -161,8 +159,8 @@ void PerOgniSezione(const std::vector<std::string>& righe, std::string_view pref
     if (!nn) {
       MostraErroreTabella(MessaggiFileZU740::Testo(
           c, IdMessaggioFile::TabellaSezioneSenzaNumero,
-          {MessaggiFileZU740::Percorso(Percorso(c)), MessaggiFileZU740::Stampabile(ModGlobFunct::Rifila(r, " \t")),
-           MessaggiFileZU740::Testo(c, tabella)}));
+          {MessaggiFileZU740::Percorso(PercorsoConfigScale(c)),
+           MessaggiFileZU740::Stampabile(ModGlobFunct::Rifila(r, " \t")), MessaggiFileZU740::Testo(c, tabella)}));
       ++i;
       continue;
     }
@@ -173,6 +171,8 @@ void PerOgniSezione(const std::vector<std::string>& righe, std::string_view pref
 std::optional<double> NumeroLocaleConv(std::string_view t) { return NumeroLocale(t); }
 
 }  // namespace
+
+std::string PercorsoConfigScale(const ContestoSecondaLinea& c) { return c.CartellaRadice + "\\LNG\\ConfigScale.ini"; }
 
 void CaricaCostantiConfigScale(ContestoSecondaLinea& c) {
   const std::vector<RecSensoreLivello> livelli = std::move(c.Tabelle.TabellaSensoriLivello);

@@ -249,7 +249,7 @@ ListeOpzioni RiempiCmbSwtch(const std::optional<std::vector<std::string>>& righe
 }
 
 ListeOpzioni RiempiCmbSwtch(const ContestoSecondaLinea& c, const TestiOpzioni& testi) {
-  const std::string percorso = c.CartellaRadice + "\\LNG\\ConfigScale.ini";
+  const std::string percorso = ModZU315::PercorsoConfigScale(c);
   std::optional<std::vector<std::string>> righe;
   if (ModGlobFunct::EsisteFile(percorso)) righe = ModCript::LeggiFileImpostazioni(percorso);
   return RiempiCmbSwtch(righe, c.Tabelle, testi, c.SeparatoreDecimale, percorso, c.Dizionario);
@@ -412,7 +412,8 @@ Esito Modifica(ContestoSecondaLinea& c, Comando comando, int indice, std::string
     case Comando::CmbSwtchLambda: {
       const auto& tab = t.TabellaSondeLambda;
       if (indice < 0 || static_cast<size_t>(indice) >= tab.size())
-        return Rifiuto(Testo(c, Id::SondaLambdaSenzaVoce, {voce, "ConfigScale.ini"}));
+        return Rifiuto(
+            Testo(c, Id::SondaLambdaSenzaVoce, {voce, MessaggiFileZU740::Percorso(ModZU315::PercorsoConfigScale(c))}));
       m.TipoSondaLambda = static_cast<int16_t>((Byte61(d) & 0xF0) | (tab[static_cast<size_t>(indice)].Id & 0x0F));
       return Accoda3(c);
     }
