@@ -333,7 +333,7 @@ bool LogicaFrmUpdate::EseguiAggiornamento() {
   if (!RiportaDatiCollaudo()) return Fallisce(Testo(Id::AggCollaudoNonRiscritto, {PASSO_CONFIGURAZIONE}));
   if (!conf_.FileParametriInvia(configurazione_, servizio_))
     return Fallisce(
-        Testo(Id::AggConfigurazioneNonInviata, {PASSO_CONFIGURAZIONE, Piattaforma::PercorsoNativo(configurazione_)}));
+        Testo(Id::AggConfigurazioneNonInviata, {PASSO_CONFIGURAZIONE, MessaggiFileZU740::Percorso(configurazione_)}));
 
   Passo("Save Flash ");
   p.AttesaGlobale_usec_Default();
@@ -376,7 +376,7 @@ bool LogicaFrmUpdate::Prepara() {
   if (p.FirmwareEcuVersNum() == p.FirmwareFleVersNum()) {
     const std::string upda = Percorso("\\LNG\\Upda.Xar");
     if (!conf_.SalvaFileConfigurazione(upda))
-      return Fallisce(Testo(Id::AggConfigurazioneNonSalvata, {Piattaforma::PercorsoNativo(upda)}));
+      return Fallisce(Testo(Id::AggConfigurazioneNonSalvata, {MessaggiFileZU740::Percorso(upda)}));
     configurazione_ = upda;
     copia_.clear();
   } else {
@@ -384,7 +384,7 @@ bool LogicaFrmUpdate::Prepara() {
     // is kept in a copy of its own first.
     const std::string copia = Percorso("\\LNG\\Upda_" + o_.DataOra() + ".Xar");
     if (!conf_.SalvaFileConfigurazione(copia))
-      return Fallisce(Testo(Id::AggConfigurazioneNonSalvata, {Piattaforma::PercorsoNativo(copia)}));
+      return Fallisce(Testo(Id::AggConfigurazioneNonSalvata, {MessaggiFileZU740::Percorso(copia)}));
     copia_ = copia;
     const bool metano = (c_.Dati.Blocco3.OpzioniBlocco3 & CampiSecondaLinea::Blocco3::BIT_METANO) != 0;
     configurazione_ = Percorso(metano ? "\\LNG\\DefaultCng.Xar" : "\\LNG\\Default.Xar");
