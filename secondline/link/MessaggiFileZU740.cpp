@@ -177,6 +177,22 @@ constexpr const char* PREDEFINITI[] = {
     "configuration.",
     "The update is offered again as soon as the ECU answers; at its end the ECU gets back the configuration it "
     "had, kept in:",
+    // names of the windows and functions not available
+    "The About window",
+    "The firmware update",
+    "The recorded-data viewer",
+    "The compensation tables window",
+    "The petrol and gas time comparison",
+    "The ECU error list",
+    "The service reminder",
+    "The nozzle size window",
+    "The expert settings window",
+    "The reset to defaults",
+    "The level sensor thresholds window",
+    "The injector settings window",
+    "The adaptivity suspension prompt",
+    "Loading a configuration",
+    "Saving a configuration",
 };
 static_assert(std::size(PREDEFINITI) == NUMERO_MESSAGGI, "one built-in text per message");
 

@@ -180,6 +180,22 @@ enum class IdMessaggioFile : int {
   AggFineDopoAggiornamento,
   AggInterrotto,
   AggInterrottoConfigurazione,
+  // the names NonDisponibile gives the windows and functions (besides NomeGuida)
+  NomeFrmStartUp,
+  NomeFrmUpdate,
+  NomeFrmView,
+  NomeFrmCompensaTbl,
+  NomeFrmSampleTara,
+  NomeFrmErrEcu,
+  NomeFrmServ,
+  NomeFrmNozzle,
+  NomeFrmSetExpert,
+  NomeFrmResetParam,
+  NomeFrmLevelSetting,
+  NomeFrmInjSet,
+  NomeFrmAbilAutoAdat,
+  NomeCaricaConfigurazione,
+  NomeSalvaConfigurazione,
   Numero
 };
 
