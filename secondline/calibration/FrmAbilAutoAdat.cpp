@@ -22,8 +22,8 @@ std::array<std::string, 5> TestiSezione(const ContestoSecondaLinea& c) {
                                   "Suspend adaptivity while you edit?", "Yes", "No", "Restore adaptivity"};
   const auto& righe = c.Dizionario.TestiDizionario;
   if (const auto m = SezioneDizionario::Marcatore(righe, "[Frm_AbilAutoAdat]"))
-    for (size_t k = 0; k < t.size() && *m + 1 + k < righe.size(); ++k)
-      if (!righe[*m + 1 + k].empty()) t[k] = righe[*m + 1 + k];
+    for (size_t k = 0; k < t.size(); ++k)
+      if (const std::string* v = VoceSezione(righe, *m, k + 1); v && !v->empty()) t[k] = *v;
   return t;
 }
 

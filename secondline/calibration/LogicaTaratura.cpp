@@ -93,7 +93,8 @@ void LogicaTaratura::CaricaProfili(uint8_t carburante) {
   almeno(p.CampioniCicloMax, 1, Id::NomeCampioniCicloMax);
   almeno(p.CampioniCicloMin, 1, Id::NomeCampioniCicloMin);
   if (!corretti.empty())
-    v_.Avviso(MessaggiFileZU740::Testo(c_, Id::ParametriTaraturaAlzati, {"ConfigScale.ini", corretti}));
+    v_.Avviso(MessaggiFileZU740::Testo(c_, Id::ParametriTaraturaAlzati,
+                                       {MessaggiFileZU740::Percorso(ModZU315::PercorsoConfigScale(c_)), corretti}));
   avvisoFileDato_ = false;
   CampioneValutazionePreso = false;
 }

@@ -16,6 +16,7 @@
 #include "secondline/files/SezioneDizionario.h"
 #include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/link/ModGlobFunct.h"
+#include "secondline/model/ModZU315.h"
 #include "secondline/shell/ModDizUi.h"
 
 namespace {
@@ -94,7 +95,7 @@ FrmSetExpert::FrmSetExpert(ContestoSecondaLinea& c, const StatoFrmZU315& stato, 
   const auto nonValide = E::VociNonValide(c_.Tabelle);
   if (!nonValide.empty()) {
     std::string testo = MessaggiFileZU740::Testo(c_, MessaggiFileZU740::IdMessaggioFile::VociEspertoNonInviabili,
-                                                 {"ConfigScale.ini"});
+                                                 {MessaggiFileZU740::Percorso(ModZU315::PercorsoConfigScale(c_))});
     for (const auto& v : nonValide) testo += "\r\n" + v;
     Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
   }
@@ -113,8 +114,7 @@ void FrmSetExpert::CaricaTestiDizionario() {
   metti(LblRpmHyst, 7);
   // The threshold's caption closes the section; a dictionary without it keeps the
   // designed one.
-  if (auto t = SezioneDizionario::Riga(c_, m, 8); t && !t->empty() && t->front() != '[')
-    LblSogliaMinPower->setText(TestoQt::DaByte(*t));
+  if (auto t = SezioneDizionario::Riga(c_, m, 8); t && !t->empty()) LblSogliaMinPower->setText(TestoQt::DaByte(*t));
 }
 
 void FrmSetExpert::Apri() {

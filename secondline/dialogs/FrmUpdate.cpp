@@ -20,6 +20,7 @@
 #include "common/ui/Twips.h"
 #include "secondline/files/ModDiz.h"
 #include "secondline/files/SezioneDizionario.h"
+#include "secondline/files/TestiFrmZU315.h"
 #include "secondline/model/LogicaFirmwareSecondaLinea.h"
 #include "secondline/shell/ModDizUi.h"
 
@@ -154,7 +155,7 @@ void FrmUpdate::Apri() {
 
 void FrmUpdate::CaricaTestiDizionario() {
   namespace L = LogicaFirmwareSecondaLinea;
-  const std::vector<std::string> t = SezioneDizionario::Testi(c_, L::SEZIONE_AGGIORNAMENTO, L::RIGA_ESC);
+  const std::vector<std::string> t = SezioneDizionario::Testi(c_, TestiFrmZU315::SEZIONE_UPDATE, L::RIGA_ESC);
   auto testo = [&](size_t riga) { return TestoQt::DaByte(t[riga - 1]); };
   if (!t[L::RIGA_TITOLO_AGGIORNAMENTO - 1].empty()) setWindowTitle(testo(L::RIGA_TITOLO_AGGIORNAMENTO));
   if (!t[L::RIGA_AVANTI - 1].empty()) CmdUpdate->setText(testo(L::RIGA_AVANTI));

@@ -239,7 +239,8 @@ Applica TickAssestamento(AssestamentoSlider& a) {
 TestiCompensazioni CaricaTestiDizionario(const std::vector<std::string>& testiDizionario) {
   TestiCompensazioni t;
   const auto m = SezioneDizionario::Marcatore(testiDizionario, "[FrmCompensaTbl]");
-  if (!m || *m + t.Voci.size() >= testiDizionario.size()) return t;
+  // All of the section or none of it.
+  if (!m || !VoceSezione(testiDizionario, *m, t.Voci.size())) return t;
   for (size_t k = 0; k < t.Voci.size(); ++k) t.Voci[k] = testiDizionario[*m + 1 + k];
   return t;
 }

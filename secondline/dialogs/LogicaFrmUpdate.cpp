@@ -216,9 +216,9 @@ bool LogicaFrmUpdate::EcuTroppoVecchia() const {
 
 void LogicaFrmUpdate::MostraRilasci() {
   const ClsComm& p = c_.Comm;
-  using LogicaFirmwareSecondaLinea::TestoStampabile;
-  v_.ImpostaRilasci(TestoStampabile(p.FirmwareEcuVersStr() + " - " + p.FirmwareEcuDataStr()),
-                    TestoStampabile(p.FirmwareFleVersStr() + " - " + p.FirmwareFleDataStr()));
+  using MessaggiFileZU740::Stampabile;
+  v_.ImpostaRilasci(Stampabile(p.FirmwareEcuVersStr() + " - " + p.FirmwareEcuDataStr()),
+                    Stampabile(p.FirmwareFleVersStr() + " - " + p.FirmwareFleDataStr()));
 }
 
 void LogicaFrmUpdate::ControlloMotore() {
@@ -273,10 +273,10 @@ bool LogicaFrmUpdate::EseguiAggiornamento() {
   MostraRilasci();
   const std::string codiceFile = Maiuscolo(p.DescProgettoFle_CODICE());
   const std::string codiceEcu = Maiuscolo(p.DescProgettoEcu_CODICE());
-  using LogicaFirmwareSecondaLinea::TestoStampabile;
+  using MessaggiFileZU740::Stampabile;
   if (codiceFile.empty()) return Fallisce(Testo(Id::AggImmagineSenzaProgetto));
   if (!codiceEcu.empty() && codiceEcu != codiceFile)
-    return Fallisce(Testo(Id::AggProgettoDiverso, {TestoStampabile(codiceFile), TestoStampabile(codiceEcu)}));
+    return Fallisce(Testo(Id::AggProgettoDiverso, {Stampabile(codiceFile), Stampabile(codiceEcu)}));
   if (!Prepara()) return false;
   // Asked to end before anything was sent to program it: the ECU stays as it is.
   if (fineChiesta_ || c_.FineInCorso) return Fallisce(Testo(Id::AggFineChiesta));
@@ -324,8 +324,8 @@ bool LogicaFrmUpdate::EseguiAggiornamento() {
   ModZU315::VerificaVersioneBlocco7(c_);
   if (p.FirmwareEcu.empty() || p.FirmwareEcu != p.FirmwareFle)
     return Fallisce(
-        Testo(Id::AggVersioneDopoRiavvio, {TestoStampabile(p.FirmwareEcuVersStr() + " - " + p.FirmwareEcuDataStr()),
-                                           TestoStampabile(p.FirmwareFleVersStr() + " - " + p.FirmwareFleDataStr())}));
+        Testo(Id::AggVersioneDopoRiavvio, {Stampabile(p.FirmwareEcuVersStr() + " - " + p.FirmwareEcuDataStr()),
+                                           Stampabile(p.FirmwareFleVersStr() + " - " + p.FirmwareFleDataStr())}));
 
   Passo(std::string(PASSO_CONFIGURAZIONE) + " ");
   Barra(BARRA_INIZIO);
@@ -333,7 +333,7 @@ bool LogicaFrmUpdate::EseguiAggiornamento() {
   if (!RiportaDatiCollaudo()) return Fallisce(Testo(Id::AggCollaudoNonRiscritto, {PASSO_CONFIGURAZIONE}));
   if (!conf_.FileParametriInvia(configurazione_, servizio_))
     return Fallisce(
-        Testo(Id::AggConfigurazioneNonInviata, {PASSO_CONFIGURAZIONE, Piattaforma::PercorsoNativo(configurazione_)}));
+        Testo(Id::AggConfigurazioneNonInviata, {PASSO_CONFIGURAZIONE, MessaggiFileZU740::Percorso(configurazione_)}));
 
   Passo("Save Flash ");
   p.AttesaGlobale_usec_Default();
@@ -348,7 +348,7 @@ bool LogicaFrmUpdate::EseguiAggiornamento() {
 void LogicaFrmUpdate::ScriviSegno() {
   const ClsComm& p = c_.Comm;
   SegnoAggiornamentoFw::Contenuto segno;
-  segno.Immagine = LogicaFirmwareSecondaLinea::TestoStampabile(p.FirmwareFleVersStr() + " - " + p.FirmwareFleDataStr());
+  segno.Immagine = MessaggiFileZU740::Stampabile(p.FirmwareFleVersStr() + " - " + p.FirmwareFleDataStr());
   segno.Configurazione = configurazione_;
   segno.Copia = copia_;
   segno.Collaudo = datiCollaudo_;
@@ -376,7 +376,7 @@ bool LogicaFrmUpdate::Prepara() {
   if (p.FirmwareEcuVersNum() == p.FirmwareFleVersNum()) {
     const std::string upda = Percorso("\\LNG\\Upda.Xar");
     if (!conf_.SalvaFileConfigurazione(upda))
-      return Fallisce(Testo(Id::AggConfigurazioneNonSalvata, {Piattaforma::PercorsoNativo(upda)}));
+      return Fallisce(Testo(Id::AggConfigurazioneNonSalvata, {MessaggiFileZU740::Percorso(upda)}));
     configurazione_ = upda;
     copia_.clear();
   } else {
@@ -384,7 +384,7 @@ bool LogicaFrmUpdate::Prepara() {
     // is kept in a copy of its own first.
     const std::string copia = Percorso("\\LNG\\Upda_" + o_.DataOra() + ".Xar");
     if (!conf_.SalvaFileConfigurazione(copia))
-      return Fallisce(Testo(Id::AggConfigurazioneNonSalvata, {Piattaforma::PercorsoNativo(copia)}));
+      return Fallisce(Testo(Id::AggConfigurazioneNonSalvata, {MessaggiFileZU740::Percorso(copia)}));
     copia_ = copia;
     const bool metano = (c_.Dati.Blocco3.OpzioniBlocco3 & CampiSecondaLinea::Blocco3::BIT_METANO) != 0;
     configurazione_ = Percorso(metano ? "\\LNG\\DefaultCng.Xar" : "\\LNG\\Default.Xar");

@@ -14,6 +14,7 @@
 #include "secondline/dialogs/LogicaFrmView.h"
 #include "secondline/dialogs/TestoFrmView.h"
 #include "secondline/link/MessaggiFileZU740.h"
+#include "secondline/link/ModGlobFunct.h"
 #include "secondline/model/ModZU315.h"
 
 namespace {
@@ -115,7 +116,7 @@ class LettoreElementi {
     } else {
       const size_t inizio = p_;
       while (p_ < t_.size() && t_[p_] != ',' && t_[p_] != '\r' && t_[p_] != '\n') ++p_;
-      elemento = TestoFrmView::Rifila(t_.substr(inizio, p_ - inizio));
+      elemento = ModGlobFunct::Rifila(t_.substr(inizio, p_ - inizio), " \t");
     }
     SaltaSeparatore();
     return elemento;
@@ -400,7 +401,8 @@ void LogicaFrmView::CaricaFileTesto(const std::string& percorso) {
         // A step that would take the time past what a double holds exactly (2^53 ms,
         // 285,000 years) is no step: the line is skipped as a malformed one.
         constexpr double TEMPO_MASSIMO = 9'007'199'254'740'992.0;
-        const std::optional<double> passo = Numeri::LeggiNumero(TestoFrmView::Rifila(riga.substr(1)), separatore);
+        const std::optional<double> passo = Numeri::LeggiNumero(ModGlobFunct::Rifila(riga.substr(1), " \t"),
+                                                                separatore);
         const double nuovo = passo ? static_cast<double>(tempo) + std::trunc(*passo) : 0.0;
         if (passo && std::isfinite(nuovo) && std::fabs(nuovo) <= TEMPO_MASSIMO)
           tempo = static_cast<int64_t>(nuovo);
@@ -417,7 +419,7 @@ void LogicaFrmView::CaricaFileTesto(const std::string& percorso) {
       const size_t bar = riga.find('|', inizio);
       const std::string_view testoCampo = riga.substr(
           inizio, bar == std::string_view::npos ? std::string_view::npos : bar - inizio);
-      const std::optional<double> n = Numeri::LeggiNumero(TestoFrmView::Rifila(testoCampo), separatore);
+      const std::optional<double> n = Numeri::LeggiNumero(ModGlobFunct::Rifila(testoCampo, " \t"), separatore);
       if (!n) {
         buona = false;
         break;

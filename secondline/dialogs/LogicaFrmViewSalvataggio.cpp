@@ -49,6 +49,10 @@ bool LogicaFrmView::SalvaFileVfl() {
   std::string motivo;
   if (!Piattaforma::CopiaFile(FileVisualizzato, scelto, true, &motivo)) {
     if (MostraCaricamento) MostraCaricamento(false, "");
+    // The reason names the file shown (its read) or the copy (its write): the box
+    // names both already.
+    motivo = MessaggiFileZU740::MotivoScrittura(scelto,
+                                                MessaggiFileZU740::MotivoSenzaPercorso(FileVisualizzato, motivo));
     Messaggi::Mostra(
         "SalvaFileVfl_Err: " + MessaggiFileZU740::Testo(c_, Id::VistaCopiaNonRiuscita,
                                                         {MessaggiFileZU740::Percorso(FileVisualizzato), file, motivo}),
@@ -96,6 +100,8 @@ bool LogicaFrmView::CleanLogRxTx(const std::string& percorso) {
     pulito.append("\r\n");
   }
   if (!Piattaforma::ScriviFileAtomico(percorso, pulito, &motivo))
-    return errore(MessaggiFileZU740::Testo(c_, Id::FileNonScritto, {MessaggiFileZU740::Percorso(percorso), motivo}));
+    return errore(MessaggiFileZU740::Testo(
+        c_, Id::FileNonScritto,
+        {MessaggiFileZU740::Percorso(percorso), MessaggiFileZU740::MotivoScrittura(percorso, motivo)}));
   return true;
 }

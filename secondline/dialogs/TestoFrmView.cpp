@@ -29,11 +29,4 @@ std::string_view Elemento(std::string_view riga, size_t n) {
   return riga.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio);
 }
 
-std::string_view Rifila(std::string_view testo) {
-  size_t a = 0, b = testo.size();
-  while (a < b && (testo[a] == ' ' || testo[a] == '\t')) ++a;
-  while (b > a && (testo[b - 1] == ' ' || testo[b - 1] == '\t')) --b;
-  return testo.substr(a, b - a);
-}
-
 }  // namespace TestoFrmView

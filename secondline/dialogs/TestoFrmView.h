@@ -18,7 +18,4 @@ std::string_view Elemento(std::string_view riga, size_t n);
 // The line's tag: its second item; "" for a line without a blank.
 inline std::string_view Etichetta(std::string_view riga) { return Elemento(riga, 2); }
 
-// Blanks (and tabs) off both ends.
-std::string_view Rifila(std::string_view testo);
-
 }  // namespace TestoFrmView

@@ -19,12 +19,6 @@ constexpr int32_t CORREZIONE_MASSIMA = 100;
 constexpr int32_t ASSE_TEMPERATURA_MINIMO = -128;
 constexpr int32_t ASSE_TEMPERATURA_MASSIMO = 127;
 
-std::string_view Rifila(std::string_view s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 int32_t Limita(int32_t v, int32_t minimo, int32_t massimo) { return std::clamp(v, minimo, massimo); }
 
 void LimitaCoppie(TabellaCompensazione& t, int32_t asseMinimo, int32_t asseMassimo) {
@@ -38,10 +32,6 @@ void LimitaCoppie(TabellaCompensazione& t, int32_t asseMinimo, int32_t asseMassi
 char ByteSegnato(int32_t v) {
   if (v < -127 || v > 127) return 0;
   return static_cast<char>(static_cast<uint8_t>(v < 0 ? v + 256 : v));
-}
-
-bool SoloEsadecimale(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)) != 0; });
 }
 
 // The file's lines; a final line end gives no extra empty line.
@@ -70,7 +60,7 @@ Sezioni TrovaSezioni(std::string_view testo) {
     }
   };
   while (i < righe.size()) {
-    const std::string_view r = Rifila(righe[i++]);
+    const std::string_view r = ModGlobFunct::Rifila(righe[i++]);
     if (r.empty()) continue;
     if (r.substr(0, 2) == "B2") {
       s.B2 = std::string(r.substr(2));
@@ -117,7 +107,7 @@ bool Esadecimale(const std::optional<std::string>& sezione, NomeSezione nome, si
     byte.clear();
     return true;
   }
-  if (!sezione || sezione->size() != cifre || !SoloEsadecimale(*sezione)) {
+  if (!sezione || sezione->size() != cifre || !ModGlobFunct::SoloEsadecimale(*sezione)) {
     if (sezione) {
       guasto.Messaggio = vuotoAmmesso ? Id::ConfigNonEsadecimaleNeVuota : Id::ConfigNonEsadecimale;
     } else {
@@ -187,7 +177,7 @@ std::string TestoCorrezione(float valore, std::string_view separatore) {
 }
 
 std::optional<float> LeggiCorrezione(std::string_view riga) {
-  std::string t(Rifila(riga));
+  std::string t(ModGlobFunct::Rifila(riga));
   for (char& ch : t) {
     if (ch == ',') ch = '.';
   }

@@ -3,14 +3,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "secondline/link/ModGlobFunct.h"
+
 namespace FileLables {
 namespace {
-
-std::string_view Rifila(std::string_view s) {
-  const size_t a = s.find_first_not_of(" \t");
-  if (a == std::string_view::npos) return {};
-  return s.substr(a, s.find_last_not_of(" \t") - a + 1);
-}
 
 bool UgualeSenzaMaiuscole(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -23,7 +19,7 @@ bool UgualeSenzaMaiuscole(std::string_view a, std::string_view b) {
 
 // A decimal number, with an optional sign and fraction ('.' as its separator).
 std::optional<double> Numero(std::string_view t) {
-  t = Rifila(t);
+  t = ModGlobFunct::Rifila(t, " \t");
   if (t.empty()) return std::nullopt;
   double v = 0;
   const char* fine = t.data() + t.size();
@@ -33,7 +29,7 @@ std::optional<double> Numero(std::string_view t) {
 }
 
 std::optional<bool> Booleano(std::string_view t) {
-  t = Rifila(t);
+  t = ModGlobFunct::Rifila(t, " \t");
   if (UgualeSenzaMaiuscole(t, "True")) return true;
   if (UgualeSenzaMaiuscole(t, "False")) return false;
   if (const auto n = Numero(t)) return *n != 0;
@@ -41,7 +37,7 @@ std::optional<bool> Booleano(std::string_view t) {
 }
 
 std::optional<int64_t> Colore(std::string_view t) {
-  t = Rifila(t);
+  t = ModGlobFunct::Rifila(t, " \t");
   uint64_t v = 0;
   if (t.size() > 2 && (t[0] == '&') && (t[1] == 'H' || t[1] == 'h')) {
     std::string_view cifre = t.substr(2);
@@ -148,7 +144,7 @@ std::vector<std::string> Elementi(std::string_view testo) {
     } else {
       size_t fine = i;
       while (fine < n && testo[fine] != ',' && testo[fine] != '\r' && testo[fine] != '\n') ++fine;
-      e.emplace_back(Rifila(testo.substr(i, fine - i)));
+      e.emplace_back(ModGlobFunct::Rifila(testo.substr(i, fine - i), " \t"));
       i = fine;
     }
     if (i < n && testo[i] == ',') {

@@ -166,7 +166,9 @@ bool ScriviPercorsoDizionario(const ContestoSecondaLinea& c, const std::string& 
   const std::string riga = tra ? "\"" + percorso + "\"" : percorso;
   std::string motivo;
   if (Piattaforma::ScriviFileAtomico(PercorsoDizCon(c), riga + "\r\n", &motivo)) return true;
-  Messaggi::Mostra(Testo(c, Id::SceltaNonSalvata, {MessaggiFileZU740::Percorso(PercorsoDizCon(c)), motivo}),
+  Messaggi::Mostra(Testo(c, Id::SceltaNonSalvata,
+                         {MessaggiFileZU740::Percorso(PercorsoDizCon(c)),
+                          MessaggiFileZU740::MotivoScrittura(PercorsoDizCon(c), motivo)}),
                    PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
   return false;
 }
@@ -194,7 +196,9 @@ bool SalvaFont(ContestoSecondaLinea& c, std::string_view nome, uint8_t charset) 
   std::string motivo;
   const std::string testo = CampoRiga::Scrivi(nome) + "\r\n" + std::to_string(charset) + "\r\n";
   if (Piattaforma::ScriviFileAtomico(PercorsoFontCon(c), testo, &motivo)) return true;
-  Messaggi::Mostra(Testo(c, Id::FontNonSalvato, {MessaggiFileZU740::Percorso(PercorsoFontCon(c)), motivo}),
+  Messaggi::Mostra(Testo(c, Id::FontNonSalvato,
+                         {MessaggiFileZU740::Percorso(PercorsoFontCon(c)),
+                          MessaggiFileZU740::MotivoScrittura(PercorsoFontCon(c), motivo)}),
                    PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
   return false;
 }

@@ -1,19 +1,15 @@
 #include "secondline/files/SezioneDizionario.h"
 
-namespace SezioneDizionario {
+#include "secondline/link/ModGlobFunct.h"
 
-namespace {
-std::string_view SenzaCoda(std::string_view t) {
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\r' || t.back() == '\t')) t.remove_suffix(1);
-  return t;
-}
-}  // namespace
+namespace SezioneDizionario {
 
 std::vector<std::string> Testi(const ContestoSecondaLinea& c, std::string_view marcatore, size_t n) {
   std::vector<std::string> t(n);
   const auto& righe = c.Dizionario.TestiDizionario;
   if (const auto m = Marcatore(righe, marcatore))
-    for (size_t k = 0; k < n && *m + 1 + k < righe.size(); ++k) t[k] = righe[*m + 1 + k];
+    for (size_t k = 0; k < n; ++k)
+      if (const std::string* v = VoceSezione(righe, *m, k + 1)) t[k] = *v;
   return t;
 }
 
@@ -27,14 +23,15 @@ std::optional<size_t> Marcatore(const ContestoSecondaLinea& c, std::string_view 
 
 std::optional<std::string> Riga(const ContestoSecondaLinea& c, std::string_view marcatore, size_t k) {
   const auto m = Marcatore(c, marcatore);
-  const auto& righe = c.Dizionario.TestiDizionario;
-  if (!m || *m + k >= righe.size()) return std::nullopt;
-  return righe[*m + k];
+  if (!m) return std::nullopt;
+  const std::string* v = VoceSezione(c.Dizionario.TestiDizionario, *m, k);
+  if (!v) return std::nullopt;
+  return *v;
 }
 
 std::string VoceO(const ContestoSecondaLinea& c, size_t n, std::string progetto) {
   const auto& righe = c.Dizionario.TestiDizionario;
-  if (n >= righe.size() || SenzaCoda(righe[n]).empty()) return progetto;
+  if (n >= righe.size() || ModGlobFunct::Rifila(righe[n], " \t\r").empty()) return progetto;
   return righe[n];
 }
 

@@ -181,12 +181,6 @@ std::vector<Riga> CreaRighe() {
   return r;
 }
 
-std::string_view Rifila(std::string_view s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 constexpr size_t PRIMA_VOCE_ERRORI = 77;
 constexpr size_t VOCI_ESAMINATE = 256;
 
@@ -195,12 +189,6 @@ constexpr size_t VOCI_ESAMINATE = 256;
 const std::vector<Riga>& Righe() {
   static const std::vector<Riga> righe = CreaRighe();
   return righe;
-}
-
-size_t TrovaSezione(const std::vector<std::string>& testi, const char* marcatore) {
-  for (size_t i = 0; i < testi.size(); ++i)
-    if (Rifila(testi[i]) == marcatore) return i;
-  return std::string::npos;
 }
 
 EsitoTesti CaricaTestiDizionario(DizionarioSecondaLinea& d, const std::string& rilascio) {
@@ -230,8 +218,10 @@ EsitoTesti CaricaTestiDizionario(DizionarioSecondaLinea& d, const std::string& r
     errori.push_back(testi[p]);
   }
 
-  const size_t sezioni[] = {TrovaSezione(testi, SEZIONE_INJ), TrovaSezione(testi, SEZIONE_ADAT),
-                            TrovaSezione(testi, SEZIONE_UPDATE)};
+  auto sezione = [&](const char* marcatore) {
+    return MarcatoreDizionario(testi, marcatore).value_or(std::string::npos);
+  };
+  const size_t sezioni[] = {sezione(SEZIONE_INJ), sezione(SEZIONE_ADAT), sezione(SEZIONE_UPDATE)};
   bool erroriFatti = false;
   auto faiErrori = [&] {
     if (erroriFatti) return true;

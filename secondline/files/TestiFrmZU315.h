@@ -84,10 +84,6 @@ struct EsitoTesti {
   bool Riuscito() const { return !Interrotto && !FineErroriMancante; }
 };
 
-// The first position from `da` on whose text, without its blanks at either end,
-// equals `marcatore`; npos when none.
-size_t TrovaSezione(const std::vector<std::string>& testi, const char* marcatore);
-
 // The pass over d.TestiDizionario: the kept texts (d.Testi) and the ECU error table
 // (d.ElencoErroriEcu) filled, the assignments for the window returned in order.
 EsitoTesti CaricaTestiDizionario(DizionarioSecondaLinea& d, const std::string& rilascio);

@@ -20,6 +20,7 @@
 #include "secondline/link/ClsComm.h"
 #include "secondline/link/ContestoSecondaLinea.h"
 #include "secondline/link/MessaggiFileZU740.h"
+#include "secondline/link/ModGlobFunct.h"
 
 namespace {
 
@@ -40,13 +41,6 @@ std::string TestoErroreValore(const DizionarioSecondaLinea& d, const std::string
   return MessaggiFileZU740::Testo(
       d, numero == ERRORE_OVERFLOW ? IdMessaggioFile::SetComFuoriCampo : IdMessaggioFile::SetComNonNumero,
       {file, chiave, MessaggiFileZU740::Stampabile(valore)});
-}
-
-std::string_view Rifila(std::string_view s) {
-  size_t i = 0, j = s.size();
-  while (i < j && (s[i] == ' ' || s[i] == '\t')) ++i;
-  while (j > i && (s[j - 1] == ' ' || s[j - 1] == '\t')) --j;
-  return s.substr(i, j - i);
 }
 
 std::string Maiuscolo(std::string_view s) {
@@ -154,7 +148,7 @@ const std::vector<Chiave>& Chiavi() {
 
 // The key a line is, by the order of the table; nullptr for none.
 const Chiave* ChiaveDi(std::string_view riga) {
-  const std::string u = Maiuscolo(Rifila(riga));
+  const std::string u = Maiuscolo(ModGlobFunct::Rifila(riga, " \t"));
   for (const Chiave& k : Chiavi()) {
     if (u == Maiuscolo(k.Riga)) return &k;
   }
@@ -199,7 +193,7 @@ int16_t ClsComm::ReadSetCom(std::string_view percorsoIni) {
         break;
       }
       ++k;
-      const std::string_view valore = Rifila(righe[k]);
+      const std::string_view valore = ModGlobFunct::Rifila(righe[k], " \t");
       if (int e = chiave->Leggi(*this, valore))
         MostraErroreLettura(TestoErroreValore(d, file, e, chiave->Riga, valore));
     }
@@ -207,7 +201,8 @@ int16_t ClsComm::ReadSetCom(std::string_view percorsoIni) {
   } else {
     // The file is there but cannot be read (locked, no permission): one box, and the
     // link starts with the defaults.
-    MostraErroreLettura(MessaggiFileZU740::Testo(d, IdMessaggioFile::SetComIllegibile, {file, motivo}));
+    MostraErroreLettura(MessaggiFileZU740::Testo(d, IdMessaggioFile::SetComIllegibile,
+                                                 {file, MessaggiFileZU740::MotivoLettura(percorso, motivo)}));
   }
   MemoDatiCom = false;
   AttesaGlobale_usec = AttesaGlobaleDefault_usec;

@@ -50,3 +50,12 @@ struct DizionarioSecondaLinea {
 // The index of the first entry that reads the marker of a section ("[FrmNozzle]"),
 // blanks around it not counted; nothing when no entry does.
 std::optional<size_t> MarcatoreDizionario(const std::vector<std::string>& voci, std::string_view marcatore);
+
+// True when the entry is a section's marker line: "[" to "]", blanks around it not
+// counted.
+bool RigaMarcatore(std::string_view voce);
+
+// Entry k (from 1) of the section whose marker is entry `marcatore`: a section ends at
+// the next marker line or at the dictionary's end, and an entry past its end is
+// missing (nullptr), never the next section's marker or entries.
+const std::string* VoceSezione(const std::vector<std::string>& voci, size_t marcatore, size_t k);

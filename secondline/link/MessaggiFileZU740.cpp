@@ -7,6 +7,7 @@
 #include "common/platform/File.h"
 #include "secondline/link/ContestoSecondaLinea.h"
 #include "secondline/link/DizionarioSecondaLinea.h"
+#include "secondline/link/ModGlobFunct.h"
 
 namespace MessaggiFileZU740 {
 namespace {
@@ -176,6 +177,22 @@ constexpr const char* PREDEFINITI[] = {
     "configuration.",
     "The update is offered again as soon as the ECU answers; at its end the ECU gets back the configuration it "
     "had, kept in:",
+    // names of the windows and functions not available
+    "The About window",
+    "The firmware update",
+    "The recorded-data viewer",
+    "The compensation tables window",
+    "The petrol and gas time comparison",
+    "The ECU error list",
+    "The service reminder",
+    "The nozzle size window",
+    "The expert settings window",
+    "The reset to defaults",
+    "The level sensor thresholds window",
+    "The injector settings window",
+    "The adaptivity suspension prompt",
+    "Loading a configuration",
+    "Saving a configuration",
 };
 static_assert(std::size(PREDEFINITI) == NUMERO_MESSAGGI, "one built-in text per message");
 
@@ -216,10 +233,8 @@ std::string Testo(const DizionarioSecondaLinea& d, IdMessaggioFile id, std::init
   std::string_view testo = TestoPredefinito(id);
   const std::vector<std::string>& voci = d.TestiDizionario;
   if (const auto m = MarcatoreDizionario(voci, SEZIONE)) {
-    const size_t p = *m + static_cast<size_t>(id);
-    if (p < voci.size()) {
-      std::string_view voce = voci[p];
-      while (!voce.empty() && (voce.back() == ' ' || voce.back() == '\r' || voce.back() == '\t')) voce.remove_suffix(1);
+    if (const std::string* v = VoceSezione(voci, *m, static_cast<size_t>(id))) {
+      const std::string_view voce = ModGlobFunct::RifilaCoda(*v, " \t\r");
       if (!voce.empty() && PonePartiTutte(voce, parti.size())) testo = voce;
     }
   }
@@ -232,9 +247,24 @@ std::string Testo(const ContestoSecondaLinea& c, IdMessaggioFile id, std::initia
 
 std::string Percorso(std::string_view percorso) { return Stampabile(Piattaforma::PercorsoNativo(percorso)); }
 
+std::string MotivoSenzaPercorso(std::string_view percorso, std::string motivo) {
+  if (motivo.empty()) return motivo;
+  const std::string prefisso = Piattaforma::PercorsoNativo(percorso) + ": ";
+  if (motivo.size() > prefisso.size() && motivo.compare(0, prefisso.size(), prefisso) == 0)
+    motivo.erase(0, prefisso.size());
+  return motivo;
+}
+
 std::string MotivoLettura(std::string_view percorso, std::string motivo) {
+  motivo = MotivoSenzaPercorso(percorso, std::move(motivo));
   if (motivo.empty()) motivo = Piattaforma::MotivoFileIllegibile(percorso);
   if (motivo.empty()) motivo = "read error";
+  return motivo;
+}
+
+std::string MotivoScrittura(std::string_view percorso, std::string motivo) {
+  motivo = MotivoSenzaPercorso(percorso, std::move(motivo));
+  if (motivo.empty()) motivo = "write error";
   return motivo;
 }
 

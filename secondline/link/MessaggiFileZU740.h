@@ -7,9 +7,10 @@
 // The texts are entries of the dictionary's section "[MsgFile]": entry k after the
 // marker is the message of position k (IdMessaggioFile, from 1). A text holds "%1",
 // "%2", ... where its parts go (a path, a line number, a value). A message whose
-// section is missing, whose entry lies past the dictionary's end or is blank, or whose
-// entry does not place every part the message has, takes its built-in English text:
-// no message ever loses the file it names.
+// section is missing, whose entry lies past the section's end (the next marker line or
+// the dictionary's end) or is blank, or whose entry does not place every part the
+// message has, takes its built-in English text: no message ever loses the file it
+// names.
 //
 // Paths are shown as the platform layer opens them (Percorso) and quoted values with
 // their control bytes written out (Stampabile), so a box never mixes "/" and "\" and
@@ -179,6 +180,22 @@ enum class IdMessaggioFile : int {
   AggFineDopoAggiornamento,
   AggInterrotto,
   AggInterrottoConfigurazione,
+  // the names NonDisponibile gives the windows and functions (besides NomeGuida)
+  NomeFrmStartUp,
+  NomeFrmUpdate,
+  NomeFrmView,
+  NomeFrmCompensaTbl,
+  NomeFrmSampleTara,
+  NomeFrmErrEcu,
+  NomeFrmServ,
+  NomeFrmNozzle,
+  NomeFrmSetExpert,
+  NomeFrmResetParam,
+  NomeFrmLevelSetting,
+  NomeFrmInjSet,
+  NomeFrmAbilAutoAdat,
+  NomeCaricaConfigurazione,
+  NomeSalvaConfigurazione,
   Numero
 };
 
@@ -199,9 +216,20 @@ const char* TestoPredefinito(IdMessaggioFile id);
 // path the platform layer opens, printable.
 std::string Percorso(std::string_view percorso);
 
-// Why a file could not be read, for a message: the reason a call gave, else the
-// platform's for that path ("the file is missing", ...), else "read error".
+// A reason the platform layer gave about a file, for a message that names the file
+// already: its reasons read "<path>: <system error>", and when that path is the file's
+// only the system error is kept, so that the message names the path once. A reason
+// that names another path, or none, stays whole.
+std::string MotivoSenzaPercorso(std::string_view percorso, std::string motivo);
+
+// Why a file could not be read, for a message that names the file: the reason a call
+// gave (as MotivoSenzaPercorso keeps it), else the platform's for that path ("the file
+// is missing", ...), else "read error".
 std::string MotivoLettura(std::string_view percorso, std::string motivo = {});
+
+// Why a file could not be written, for a message that names the file: the reason a
+// call gave (as MotivoSenzaPercorso keeps it), else "write error".
+std::string MotivoScrittura(std::string_view percorso, std::string motivo);
 
 // "The file <path> cannot be read (<why>)." in the tool's dictionary, why as
 // MotivoLettura gives it.

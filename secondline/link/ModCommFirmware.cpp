@@ -15,6 +15,7 @@
 #include "common/TramaEcu.h"
 #include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/link/ModComm.h"
+#include "secondline/link/ModGlobFunct.h"
 
 namespace ModComm {
 namespace {
@@ -78,17 +79,11 @@ std::optional<int64_t> LeggiEsa(std::string_view t, size_t massimo) {
 // A Flash.ini field: "H" and up to eight hexadecimal digits (blanks around allowed),
 // within 0..0x7FFFFFFF.
 std::optional<int32_t> LeggiIndirizzoZona(std::string_view campo) {
-  while (!campo.empty() && campo.front() == ' ') campo.remove_prefix(1);
-  while (!campo.empty() && campo.back() == ' ') campo.remove_suffix(1);
+  campo = ModGlobFunct::Rifila(campo);
   if (campo.size() < 2 || (campo[0] != 'H' && campo[0] != 'h')) return std::nullopt;
   const auto v = LeggiEsa(campo.substr(1), 8);
   if (!v || *v > INT32_MAX) return std::nullopt;
   return static_cast<int32_t>(*v);
-}
-
-std::string SenzaSpaziFinali(std::string r) {
-  while (!r.empty() && (r.back() == ' ' || r.back() == '\r' || r.back() == '\t')) r.pop_back();
-  return r;
 }
 
 std::optional<std::vector<std::string>> LeggiRighe(std::string_view percorso) {
@@ -118,7 +113,7 @@ bool EstraiAdrFrmwarEcu(ContestoSecondaLinea& c, std::vector<std::string>& righe
   for (size_t k = 0; k < righe.size(); ++k) {
     if (righe[k] != "[AdrFrmwarEcu]") continue;
     if (k == 0 || k + 1 >= righe.size()) return false;
-    const std::string indirizzo = SenzaSpaziFinali(righe[k + 1]);
+    const std::string indirizzo{ModGlobFunct::RifilaCoda(righe[k + 1], " \t\r")};
     if (indirizzo.size() != 8 || !LeggiEsa(indirizzo, 8)) return false;
     c.Comm.AdrFrmwarEcu = indirizzo;
     righe.resize(k);
@@ -140,47 +135,49 @@ void DecodificaFirmwareEcu(ContestoSecondaLinea& c, std::string_view risposta) {
 bool CaricaFlashIni(ContestoSecondaLinea& c, std::string* motivo) {
   ClsComm& p = c.Comm;
   const std::string percorso = PercorsoFlashIni(c);
-  const std::string file = MessaggiFileZU740::Percorso(percorso);
+  // The file's name is looked up only for a fault: the check runs on every tick until
+  // the ECU is accepted.
+  const auto file = [&] { return MessaggiFileZU740::Percorso(percorso); };
   if (!ModGlobFunct::EsisteFile(percorso)) {
-    Motivo(motivo, c, IdMessaggioFile::FlashIniMancante, {file});
+    Motivo(motivo, c, IdMessaggioFile::FlashIniMancante, {file()});
     return false;
   }
   const auto righe = ModCript::LeggiFileInChiaro(percorso);
   if (!righe) {
-    Motivo(motivo, c, IdMessaggioFile::FlashIniIllegibile, {file, MessaggiFileZU740::MotivoLettura(percorso)});
+    Motivo(motivo, c, IdMessaggioFile::FlashIniIllegibile, {file(), MessaggiFileZU740::MotivoLettura(percorso)});
     return false;
   }
   size_t zone = 0;
   for (size_t i = 0; i < righe->size(); ++i) {
-    const std::string riga = SenzaSpaziFinali((*righe)[i]);
+    const std::string riga{ModGlobFunct::RifilaCoda((*righe)[i], " \t\r")};
     if (riga.empty()) continue;
-    const std::string numero = std::to_string(i + 1);
+    const auto numero = [i] { return std::to_string(i + 1); };
     if (zone >= ClsComm::ZONE_FLASH) {
-      Motivo(motivo, c, IdMessaggioFile::FlashIniTroppeZone, {file, numero});
+      Motivo(motivo, c, IdMessaggioFile::FlashIniTroppeZone, {file(), numero()});
       return false;
     }
     const auto inizio = LeggiIndirizzoZona(std::string_view(riga).substr(0, 9));
     const auto fine = LeggiIndirizzoZona(std::string_view(riga).substr(riga.size() < 9 ? 0 : riga.size() - 9));
     if (!inizio || !fine) {
-      Motivo(motivo, c, IdMessaggioFile::FlashIniNonZona, {file, numero, MessaggiFileZU740::Stampabile(riga)});
+      Motivo(motivo, c, IdMessaggioFile::FlashIniNonZona, {file(), numero(), MessaggiFileZU740::Stampabile(riga)});
       return false;
     }
     // The image spans the first zone's start to the last zone's end: zones out of
     // order would give a wrong or negative size.
     if (*fine < *inizio || (zone > 0 && *inizio <= p.BFlash[zone - 1][1])) {
-      Motivo(motivo, c, IdMessaggioFile::FlashIniFuoriOrdine, {file, numero});
+      Motivo(motivo, c, IdMessaggioFile::FlashIniFuoriOrdine, {file(), numero()});
       return false;
     }
     p.BFlash[zone] = {*inizio, *fine};
     ++zone;
   }
   if (zone == 0) {
-    Motivo(motivo, c, IdMessaggioFile::FlashIniSenzaZone, {file});
+    Motivo(motivo, c, IdMessaggioFile::FlashIniSenzaZone, {file()});
     return false;
   }
   const int64_t larghezza = int64_t{p.BFlash[zone - 1][1]} - p.BFlash[0][0];
   if (larghezza >= MASSIMA_IMMAGINE) {
-    Motivo(motivo, c, IdMessaggioFile::FlashIniOltre16MB, {file});
+    Motivo(motivo, c, IdMessaggioFile::FlashIniOltre16MB, {file()});
     return false;
   }
   p.LargFlash = static_cast<int32_t>(larghezza);
@@ -190,40 +187,40 @@ bool CaricaFlashIni(ContestoSecondaLinea& c, std::string* motivo) {
 
 bool CaricaTabellaFlash(ContestoSecondaLinea& c, std::string_view percorso, std::string* motivo) {
   ClsComm& p = c.Comm;
-  const std::string file = MessaggiFileZU740::Percorso(percorso);
+  const auto file = [&] { return MessaggiFileZU740::Percorso(percorso); };
   auto righe = LeggiRighe(percorso);
   if (!righe) {
-    Motivo(motivo, c, IdMessaggioFile::ImmagineIllegibile, {file, MessaggiFileZU740::MotivoLettura(percorso)});
+    Motivo(motivo, c, IdMessaggioFile::ImmagineIllegibile, {file(), MessaggiFileZU740::MotivoLettura(percorso)});
     return false;
   }
   if (!EstraiAdrFrmwarEcu(c, *righe)) {
-    Motivo(motivo, c, IdMessaggioFile::ImmagineSenzaIndirizzo, {file});
+    Motivo(motivo, c, IdMessaggioFile::ImmagineSenzaIndirizzo, {file()});
     return false;
   }
   const int64_t base = p.BFlash[0][0];
   size_t record = 0;
   for (size_t i = 0; i < righe->size(); ++i) {
-    const std::string riga = SenzaSpaziFinali((*righe)[i]);
+    const std::string riga{ModGlobFunct::RifilaCoda((*righe)[i], " \t\r")};
     if (!InizioS2(riga)) continue;
     ++record;
-    const std::string numero = std::to_string(i + 1);
+    const auto numero = [i] { return std::to_string(i + 1); };
     // S2 <count> <3 address bytes> <data> <checksum>: the count covers the address,
     // the data and the checksum; the checksum is the complement of the low byte of
     // the sum of every byte before it.
     const std::string esa = riga.substr(2);
     const std::string byte = ModGlobFunct::ConvertiEsadecimaleInTesto(esa);
     if (esa.size() % 2 != 0 || byte.size() * 2 != esa.size() || byte.size() < 5) {
-      Motivo(motivo, c, IdMessaggioFile::ImmagineNonS2, {file, numero});
+      Motivo(motivo, c, IdMessaggioFile::ImmagineNonS2, {file(), numero()});
       return false;
     }
     if (static_cast<uint8_t>(byte[0]) != byte.size() - 1) {
-      Motivo(motivo, c, IdMessaggioFile::ImmagineConteggio, {file, numero});
+      Motivo(motivo, c, IdMessaggioFile::ImmagineConteggio, {file(), numero()});
       return false;
     }
     uint32_t somma = 0;
     for (size_t k = 0; k + 1 < byte.size(); ++k) somma += static_cast<uint8_t>(byte[k]);
     if (static_cast<uint8_t>(~somma & 0xFF) != static_cast<uint8_t>(byte.back())) {
-      Motivo(motivo, c, IdMessaggioFile::ImmagineChecksum, {file, numero});
+      Motivo(motivo, c, IdMessaggioFile::ImmagineChecksum, {file(), numero()});
       return false;
     }
     const int64_t indirizzo = int64_t{static_cast<uint8_t>(byte[1])} << 16 |
@@ -237,7 +234,7 @@ bool CaricaTabellaFlash(ContestoSecondaLinea& c, std::string_view percorso, std:
         char a[16];
         std::snprintf(a, sizeof a, "%06X", static_cast<unsigned>(indirizzo + static_cast<int64_t>(k)));
         Motivo(motivo, c, IdMessaggioFile::ImmagineFuoriZone,
-               {file, numero, a, MessaggiFileZU740::Percorso(PercorsoFlashIni(c)), TestoZone(p)});
+               {file(), numero(), a, MessaggiFileZU740::Percorso(PercorsoFlashIni(c)), TestoZone(p)});
         return false;
       }
       p.TableFlash[static_cast<size_t>(indice)] = static_cast<uint8_t>(byte[4 + k]);
@@ -245,7 +242,7 @@ bool CaricaTabellaFlash(ContestoSecondaLinea& c, std::string_view percorso, std:
   }
   // A file with no program in it (empty, or a text of another kind) is no image.
   if (record == 0) {
-    Motivo(motivo, c, IdMessaggioFile::ImmagineSenzaRecord, {file});
+    Motivo(motivo, c, IdMessaggioFile::ImmagineSenzaRecord, {file()});
     return false;
   }
   return true;
@@ -292,11 +289,11 @@ bool LeggiFirmwareEcu(ContestoSecondaLinea& c, std::string* motivo) {
     constexpr int64_t byteIdentita = BYTE_IDENTITA + BYTE_DESCRIZIONE;
     // An identity that does not lie wholly inside the image is none: its bytes taken
     // in part would move the description into the version and date digits.
-    const std::string file = MessaggiFileZU740::Percorso(c.PercorsoFirmware);
-    const std::string adrEsa = MessaggiFileZU740::Stampabile(p.AdrFrmwarEcu);
+    const auto file = [&] { return MessaggiFileZU740::Percorso(c.PercorsoFirmware); };
+    const auto adrEsa = [&] { return MessaggiFileZU740::Stampabile(p.AdrFrmwarEcu); };
     if (inizio < 0 || inizio + byteIdentita > static_cast<int64_t>(p.TableFlash.size())) {
       Motivo(motivo, c, IdMessaggioFile::IdentitaFuoriZone,
-             {file, adrEsa, MessaggiFileZU740::Percorso(PercorsoFlashIni(c)), TestoZone(p)});
+             {file(), adrEsa(), MessaggiFileZU740::Percorso(PercorsoFlashIni(c)), TestoZone(p)});
       return false;
     }
     const auto da = p.TableFlash.begin() + static_cast<std::ptrdiff_t>(inizio);
@@ -306,11 +303,11 @@ bool LeggiFirmwareEcu(ContestoSecondaLinea& c, std::string* motivo) {
     // digits cannot be compared with the ECU's: it is no image.
     const std::string cifre = ModGlobFunct::ConvertiTestoInEsadecimale(id);
     if (std::all_of(id.begin(), id.end(), [](char b) { return static_cast<uint8_t>(b) == 0xFF; })) {
-      Motivo(motivo, c, IdMessaggioFile::IdentitaCancellata, {file, adrEsa});
+      Motivo(motivo, c, IdMessaggioFile::IdentitaCancellata, {file(), adrEsa()});
       return false;
     }
     if (!std::all_of(cifre.begin(), cifre.end(), [](char d) { return d >= '0' && d <= '9'; })) {
-      Motivo(motivo, c, IdMessaggioFile::IdentitaSenzaVersione, {file, adrEsa, cifre});
+      Motivo(motivo, c, IdMessaggioFile::IdentitaSenzaVersione, {file(), adrEsa(), cifre});
       return false;
     }
     p.FirmwareFle = cifre + desc;

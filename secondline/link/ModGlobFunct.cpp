@@ -94,6 +94,23 @@ double ConvertiTestoInNumero(std::string_view testo) {
   return v;
 }
 
+std::string_view Rifila(std::string_view testo, std::string_view spazi) {
+  const size_t a = testo.find_first_not_of(spazi);
+  if (a == std::string_view::npos) return {};
+  return testo.substr(a, testo.find_last_not_of(spazi) - a + 1);
+}
+
+std::string_view RifilaCoda(std::string_view testo, std::string_view spazi) {
+  const size_t b = testo.find_last_not_of(spazi);
+  return b == std::string_view::npos ? std::string_view() : testo.substr(0, b + 1);
+}
+
+bool SoloEsadecimale(std::string_view testo) {
+  for (char ch : testo)
+    if (!((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F') || (ch >= 'a' && ch <= 'f'))) return false;
+  return true;
+}
+
 void CentraFormSchermo(GeometriaForm& form, double larghezzaSchermo, double altezzaSchermo) {
   form.Left = (larghezzaSchermo - form.Width) / 2;
   form.Top = (altezzaSchermo - form.Height) / 2 - 450;

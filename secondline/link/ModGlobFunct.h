@@ -3,7 +3,8 @@
 // ones (common/ModGlobFunct.h, included here: the clock and the waits, the file and
 // folder tests, the byte/hex converters, LeggiVersioneWindows): the hexadecimal texts
 // ECU data frames are assembled from, the byte order of such texts, the decimal texts
-// of the table file and combo lists, the centring of a window and the samples folder.
+// of the table file and combo lists, the trim and the hexadecimal check of the lines
+// its files hold, the centring of a window and the samples folder.
 
 #include <string>
 #include <string_view>
@@ -33,6 +34,15 @@ std::string InvertiByteEsadecimali(std::string_view esadecimale);
 // number of characters after it ("1,2,3" -> 0.123, "1,5-" -> -0.15). 0 for any other
 // character (".", a letter, a blank inside) and for no digits.
 double ConvertiTestoInNumero(std::string_view testo);
+
+// The text without the blanks at either end: the characters of `spazi` (a space
+// unless told) count as blanks.
+std::string_view Rifila(std::string_view testo, std::string_view spazi = " ");
+// The same at its end only.
+std::string_view RifilaCoda(std::string_view testo, std::string_view spazi = " ");
+
+// True when every character is a hexadecimal digit, in either case ("" too).
+bool SoloEsadecimale(std::string_view testo);
 
 // A window's place and size in twips.
 struct GeometriaForm {

@@ -6,6 +6,7 @@
 #include "common/platform/AvvioProgramma.h"
 #include "common/platform/File.h"
 #include "secondline/files/SezioneDizionario.h"
+#include "secondline/files/TestiFrmZU315.h"
 #include "secondline/link/ContestoSecondaLinea.h"
 #include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/link/ModComm.h"
@@ -37,7 +38,7 @@ bool DataPiuRecente(const IdentitaFirmware& file, const IdentitaFirmware& ecu) {
 }
 
 std::string VersioneData(const IdentitaFirmware& id, const char* separatore) {
-  return TestoStampabile(id.VersStr) + separatore + TestoStampabile(id.DataStr);
+  return MessaggiFileZU740::Stampabile(id.VersStr) + separatore + MessaggiFileZU740::Stampabile(id.DataStr);
 }
 
 // The closing steps of a completed check: a running port search is over (the port
@@ -66,7 +67,8 @@ void AvviaVersione(ContestoSecondaLinea& c, const char* versione) {
     return;
   }
   Messaggi::Mostra(MessaggiFileZU740::Testo(c, MessaggiFileZU740::IdMessaggioFile::VersioneNonAvviata,
-                                            {MessaggiFileZU740::Percorso(percorso), errore}),
+                                            {MessaggiFileZU740::Percorso(percorso),
+                                             MessaggiFileZU740::MotivoSenzaPercorso(percorso, errore)}),
                    PulsantiMessaggio::Ok, IconaMessaggio::Critico, TITOLO_FIRMWARE);
   p.LoadWDogSend();
 }
@@ -76,13 +78,6 @@ void AvviaVersione(ContestoSecondaLinea& c, const char* versione) {
 std::string DomandaAvvioVersione121(const TestiVerificaFirmware& t) {
   const auto& r = t.RigheDomanda121;
   return r[0] + CRLF + CRLF + r[1] + CRLF + r[2] + CRLF + r[3];
-}
-
-std::string TestoStampabile(std::string_view testo) {
-  std::string out;
-  for (char ch : testo)
-    if (ch >= ' ' && ch <= '~') out += ch;
-  return out;
 }
 
 IdentitaFirmware IdentitaEcu(const ClsComm& p) {
@@ -160,8 +155,9 @@ DecisioneVerifica Decidi(const IngressoVerifica& in, const TestiVerificaFirmware
   } else {
     d.Esito = EsitoVerifica::EcuPiuRecente;
     d.TestoBox = testi.MsgFirmwareEcuPiuRecente + CRLF + CRLF + RILASCIO + CRLF + CRLF + "Firmware Ecu  ver " +
-                 VersioneData(in.Ecu, " - ") + " - " + TestoStampabile(in.Ecu.Cliente) + CRLF + CRLF +
-                 "Firmware File ver " + VersioneData(in.File, " - ") + " - " + TestoStampabile(in.File.Cliente) + CRLF;
+                 VersioneData(in.Ecu, " - ") + " - " + MessaggiFileZU740::Stampabile(in.Ecu.Cliente) + CRLF + CRLF +
+                 "Firmware File ver " + VersioneData(in.File, " - ") + " - " +
+                 MessaggiFileZU740::Stampabile(in.File.Cliente) + CRLF;
     d.Icona = IconaMessaggio::Critico;
     d.TitoloBox = TITOLO_FIRMWARE;
   }
@@ -180,8 +176,9 @@ TestiVerificaFirmware TestiDaDizionario(const std::vector<std::string>& d) {
       break;
     }
   }
-  if (const auto m = SezioneDizionario::Marcatore(d, "[Frm_UpDate]"))
-    for (size_t r = 0; r < t.RigheDomanda121.size(); ++r) t.RigheDomanda121[r] = voce(*m + 1 + r);
+  if (const auto m = SezioneDizionario::Marcatore(d, TestiFrmZU315::SEZIONE_UPDATE))
+    for (size_t r = 0; r < t.RigheDomanda121.size(); ++r)
+      if (const std::string* v = VoceSezione(d, *m, r + 1)) t.RigheDomanda121[r] = *v;
   return t;
 }
 

@@ -42,10 +42,10 @@ inline constexpr const char* VERSIONE_121 = "\\TS_1.21.00\\BIN\\ZU740";
 // The update window refuses to program an ECU whose version lies in 1 .. this.
 inline constexpr int16_t VERSIONE_NON_AGGIORNABILE = 142;
 
-// The update's section of the dictionary: lines 1 to 4 after its marker are the
-// older-release question; the update window's caption and buttons follow its other
-// entries (its notices are the tool's own messages, MessaggiFileZU740).
-inline constexpr const char* SEZIONE_AGGIORNAMENTO = "[Frm_UpDate]";
+// The update's section of the dictionary (its marker TestiFrmZU315::SEZIONE_UPDATE):
+// lines 1 to 4 after the marker are the older-release question; the update window's
+// caption and buttons follow its other entries (its notices are the tool's own
+// messages, MessaggiFileZU740).
 inline constexpr size_t RIGA_TITOLO_AGGIORNAMENTO = 25;  // the update window's caption
 inline constexpr size_t RIGA_AVANTI = 26;                // its Next button
 inline constexpr size_t RIGA_ESC = 27;                   // its Esc button
@@ -67,10 +67,6 @@ TestiVerificaFirmware TestiDaDizionario(const std::vector<std::string>& dizionar
 // The question for an ECU between the two thresholds: line 1, an empty line, lines
 // 2, 3 and 4.
 std::string DomandaAvvioVersione121(const TestiVerificaFirmware& t);
-
-// An identity field as it may be shown: only the printable characters (blank to
-// tilde); control bytes, erased flash (0xFF) and the rest dropped.
-std::string TestoStampabile(std::string_view testo);
 
 // One firmware identity as the rules read it (ClsComm's properties of the ECU's or
 // the file's identity).

@@ -18,24 +18,15 @@
 namespace ModZU315 {
 namespace {
 
-std::string Percorso(const ContestoSecondaLinea& c) { return c.CartellaRadice + "\\LNG\\ConfigScale.ini"; }
-
 std::optional<std::vector<std::string>> Righe(const ContestoSecondaLinea& c) {
-  const std::string p = Percorso(c);
+  const std::string p = PercorsoConfigScale(c);
   if (!ModGlobFunct::EsisteFile(p)) return std::nullopt;
   return ModCript::LeggiFileImpostazioni(p);
 }
 
-std::string Rifila(std::string_view t) {
-  size_t a = 0, b = t.size();
-  while (a < b && (t[a] == ' ' || t[a] == '\t')) ++a;
-  while (b > a && (t[b - 1] == ' ' || t[b - 1] == '\t')) --b;
-  return std::string(t.substr(a, b - a));
-}
-
 // A number as the user's locale writes it.
 std::optional<double> NumeroLocale(std::string_view t) {
-  return Numeri::LeggiNumero(Rifila(t), ModGlobFunct::SeparatoreDecimale());
+  return Numeri::LeggiNumero(ModGlobFunct::Rifila(t, " \t"), ModGlobFunct::SeparatoreDecimale());
 }
 
 // A whole number of the type's range (a fraction rounded, halves to even).
@@ -84,22 +75,18 @@ void MostraErroreTabella(const std::string& testo) {
 
 // Reads the value lines of a type section one after the other; a field that cannot be
 // converted is reported and left as it was, and so are the fields of a section that
-// ends with the file (reported once).
+// ends with the file (reported once). The parts of a report (the file's path, the
+// section, the table's name) are built only for a report.
 class LettoreSezione {
  public:
   // `prima`: the line after the section's own; `tabella` names what its sections hold.
   LettoreSezione(const std::vector<std::string>& righe, size_t prima, const ContestoSecondaLinea& c,
                  IdMessaggioFile tabella)
-      : righe_(righe),
-        i_(prima),
-        sezione_(prima > 0 && prima <= righe.size() ? Rifila(righe[prima - 1]) : std::string()),
-        c_(c),
-        file_(MessaggiFileZU740::Percorso(Percorso(c))),
-        tabella_(MessaggiFileZU740::Testo(c, tabella)) {}
+      : righe_(righe), prima_(prima), i_(prima), c_(c), tabella_(tabella) {}
   size_t Prossima() const { return i_; }
 
   void Testo(std::string& campo) {
-    if (auto r = Riga()) campo = Rifila(*r);
+    if (auto r = Riga()) campo = ModGlobFunct::Rifila(*r, " \t");
   }
   template <typename T>
   void Conv(T& campo, const std::function<std::optional<T>(std::string_view)>& conv) {
@@ -108,13 +95,14 @@ class LettoreSezione {
     if (auto v = conv(*r)) {
       campo = *v;
     } else {
-      const std::string valore = Rifila(*r);
+      const std::string valore{ModGlobFunct::Rifila(*r, " \t")};
       const std::string numero = std::to_string(letti_);
+      const std::string file = File(), sezione = Sezione(), tabella = Tabella();
       MostraErroreTabella(
           valore.empty()
-              ? MessaggiFileZU740::Testo(c_, IdMessaggioFile::TabellaValoreVuoto, {file_, numero, sezione_, tabella_})
+              ? MessaggiFileZU740::Testo(c_, IdMessaggioFile::TabellaValoreVuoto, {file, numero, sezione, tabella})
               : MessaggiFileZU740::Testo(c_, IdMessaggioFile::TabellaValoreIllegibile,
-                                         {file_, numero, sezione_, tabella_, MessaggiFileZU740::Stampabile(valore)}));
+                                         {file, numero, sezione, tabella, MessaggiFileZU740::Stampabile(valore)}));
     }
   }
 
@@ -125,19 +113,25 @@ class LettoreSezione {
       ++i_;
       if (!finito_)
         MostraErroreTabella(MessaggiFileZU740::Testo(c_, IdMessaggioFile::TabellaSezioneCorta,
-                                                     {file_, sezione_, tabella_, std::to_string(letti_)}));
+                                                     {File(), Sezione(), Tabella(), std::to_string(letti_)}));
       finito_ = true;
       return std::nullopt;
     }
     return righe_[i_++];
   }
 
+  std::string File() const { return MessaggiFileZU740::Percorso(PercorsoConfigScale(c_)); }
+  std::string Sezione() const {
+    return prima_ > 0 && prima_ <= righe_.size() ? std::string(ModGlobFunct::Rifila(righe_[prima_ - 1], " \t"))
+                                                 : std::string();
+  }
+  std::string Tabella() const { return MessaggiFileZU740::Testo(c_, tabella_); }
+
   const std::vector<std::string>& righe_;
+  size_t prima_;
   size_t i_;
-  std::string sezione_;
   const ContestoSecondaLinea& c_;
-  std::string file_;
-  std::string tabella_;
+  IdMessaggioFile tabella_;
   int letti_ = 0;  // value lines asked for so far, counted from 1
   bool finito_ = false;
 };
@@ -163,10 +157,10 @@ void PerOgniSezione(const std::vector<std::string>& righe, std::string_view pref
     }
     const auto nn = NumeroSezione(r);
     if (!nn) {
-      MostraErroreTabella(
-          MessaggiFileZU740::Testo(c, IdMessaggioFile::TabellaSezioneSenzaNumero,
-                                   {MessaggiFileZU740::Percorso(Percorso(c)), MessaggiFileZU740::Stampabile(Rifila(r)),
-                                    MessaggiFileZU740::Testo(c, tabella)}));
+      MostraErroreTabella(MessaggiFileZU740::Testo(
+          c, IdMessaggioFile::TabellaSezioneSenzaNumero,
+          {MessaggiFileZU740::Percorso(PercorsoConfigScale(c)),
+           MessaggiFileZU740::Stampabile(ModGlobFunct::Rifila(r, " \t")), MessaggiFileZU740::Testo(c, tabella)}));
       ++i;
       continue;
     }
@@ -177,6 +171,8 @@ void PerOgniSezione(const std::vector<std::string>& righe, std::string_view pref
 std::optional<double> NumeroLocaleConv(std::string_view t) { return NumeroLocale(t); }
 
 }  // namespace
+
+std::string PercorsoConfigScale(const ContestoSecondaLinea& c) { return c.CartellaRadice + "\\LNG\\ConfigScale.ini"; }
 
 void CaricaCostantiConfigScale(ContestoSecondaLinea& c) {
   const std::vector<RecSensoreLivello> livelli = std::move(c.Tabelle.TabellaSensoriLivello);

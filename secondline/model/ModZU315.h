@@ -20,6 +20,10 @@ namespace ModZU315 {
 
 // ---- table file ("\LNG\ConfigScale.ini", plain or scrambled) ------------------------
 
+// The table file's path as the tool builds it (CartellaRadice + "\LNG\ConfigScale.ini");
+// a message shows it through MessaggiFileZU740::Percorso.
+std::string PercorsoConfigScale(const ContestoSecondaLinea& c);
+
 // Every constant back to its default, then the keys the file holds (a key is a whole
 // line, exactly; its value the next line). A decimal not accepted, or a scale step of
 // 0, keeps its default; CostanteGiri becomes 1.

@@ -23,14 +23,6 @@ namespace B3 = CampiSecondaLinea::Blocco3;
 namespace B7 = CampiSecondaLinea::Blocco7;
 using CampiSecondaLinea::Cilindro;
 
-bool Esadecimale(std::string_view t) {
-  for (char ch : t) {
-    const bool ok = (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F') || (ch >= 'a' && ch <= 'f');
-    if (!ok) return false;
-  }
-  return true;
-}
-
 // The reply's data as hexadecimal text, and its fields by byte position.
 class Campi {
  public:
@@ -86,7 +78,7 @@ std::string Dati(const std::string& esa) { return ModGlobFunct::ConvertiEsadecim
 // ---- converters ---------------------------------------------------------------------
 
 uint8_t ConvertiHexInByte(std::string_view testo) {
-  if (testo.empty() || !Esadecimale(testo)) return 0;
+  if (testo.empty() || !ModGlobFunct::SoloEsadecimale(testo)) return 0;
   std::string t = std::string(testo) + "00";
   return static_cast<uint8_t>(std::stoi(t.substr(0, 2), nullptr, 16));
 }
@@ -97,7 +89,7 @@ int16_t ConvertiHexInByteSegno(std::string_view testo) {
 }
 
 int32_t ConvertiHexInWord(std::string_view testo) {
-  if (testo.empty() || !Esadecimale(testo)) return 0;
+  if (testo.empty() || !ModGlobFunct::SoloEsadecimale(testo)) return 0;
   std::string t = std::string(testo) + "0000";
   const int basso = std::stoi(t.substr(0, 2), nullptr, 16);
   const int alto = std::stoi(t.substr(2, 2), nullptr, 16);

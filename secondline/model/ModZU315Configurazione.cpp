@@ -150,7 +150,8 @@ bool SalvaFileConfigurazione(ContestoSecondaLinea& c, const std::string& percors
       F::Componi(f, ModDiz::TestoDizionario(c, 0), ModGlobFunct::DataOraCorrente(), c.SeparatoreDecimale);
   std::string motivo;
   if (Piattaforma::ScriviFileAtomico(percorso, testo, &motivo)) return true;
-  Messaggi::Mostra(Testo(c, Id::ConfigNonScritto, {MessaggiFileZU740::Percorso(percorso), motivo}),
+  Messaggi::Mostra(Testo(c, Id::ConfigNonScritto,
+                         {MessaggiFileZU740::Percorso(percorso), MessaggiFileZU740::MotivoScrittura(percorso, motivo)}),
                    PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
   return false;
 }

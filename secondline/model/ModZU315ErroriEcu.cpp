@@ -3,17 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "secondline/link/ModGlobFunct.h"
+
 namespace ModZU315 {
-namespace {
-
-std::string_view Rifila(std::string_view s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-}  // namespace
-
 void CaricaElencoErroriEcu(ContestoSecondaLinea& c) {
   const auto& testi = c.Dizionario.TestiDizionario;
   auto& elenco = c.Dizionario.ElencoErroriEcu;
@@ -32,7 +24,7 @@ std::string LeggiNomeErroreEcu(const ContestoSecondaLinea& c, size_t n) {
   const auto& elenco = c.Dizionario.ElencoErroriEcu;
   if (n >= elenco.size()) return {};
   const std::string_view voce = elenco[n];
-  return std::string(Rifila(voce.substr(0, voce.find('?'))));
+  return std::string(ModGlobFunct::Rifila(voce.substr(0, voce.find('?'))));
 }
 
 std::string LeggiDettagliErroreEcu(const ContestoSecondaLinea& c, size_t n, uint8_t k) {

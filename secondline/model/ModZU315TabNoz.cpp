@@ -6,6 +6,7 @@
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "common/platform/File.h"
+#include "secondline/link/ModGlobFunct.h"
 
 namespace ModZU315 {
 namespace {
@@ -13,10 +14,7 @@ namespace {
 // Columns da..da+n-1 (from 1) of the line, without blanks around them.
 std::string_view Colonne(std::string_view riga, size_t da, size_t n) {
   if (riga.size() < da) return {};
-  std::string_view s = riga.substr(da - 1, n);
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+  return ModGlobFunct::Rifila(riga.substr(da - 1, n));
 }
 
 // The field as a whole number within [minimo, massimo]; 0 when it is none.

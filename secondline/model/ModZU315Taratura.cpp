@@ -10,6 +10,7 @@
 #include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
+#include "secondline/model/ModZU315.h"
 
 namespace ModZU315 {
 namespace {
@@ -132,7 +133,7 @@ void CaricaProfiliTaratura(ContestoSecondaLinea& c, uint8_t carburante) {
     p = predefinito;
   }
   try {
-    const std::string percorso = c.CartellaRadice + "\\LNG\\ConfigScale.ini";
+    const std::string percorso = PercorsoConfigScale(c);
     if (!ModGlobFunct::EsisteFile(percorso)) return;
     const auto letto = ModCript::LeggiFileImpostazioni(percorso);
     if (!letto) return;

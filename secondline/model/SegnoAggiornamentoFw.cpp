@@ -8,6 +8,7 @@
 #include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
 #include "common/platform/File.h"
+#include "secondline/link/ModGlobFunct.h"
 
 namespace SegnoAggiornamentoFw {
 namespace {
@@ -22,18 +23,6 @@ constexpr const char* COPIA = "[Copia]";
 constexpr const char* COLLAUDO = "[Collaudo]";
 constexpr const char* ECU = "[Ecu]";
 constexpr const char* SERVIZIO = "[Servizio]";
-
-std::string Rifila(std::string s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-bool Esadecimale(const std::string& t) {
-  return std::all_of(t.begin(), t.end(), [](char ch) {
-    return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F') || (ch >= 'a' && ch <= 'f');
-  });
-}
 
 // The numbers of a line separated by blanks; nothing when one is not a number.
 std::optional<std::vector<int64_t>> Numeri(const std::string& riga) {
@@ -84,8 +73,8 @@ std::optional<Contenuto> Leggi(const ContestoSecondaLinea& c) {
   const std::vector<std::string> righe = ModCript::DividiRighe(testo);
   bool configurazione = false, collaudo = false, servizio = false;
   for (size_t i = 0; i + 1 < righe.size(); ++i) {
-    const std::string chiave = Rifila(righe[i]);
-    const std::string valore = Rifila(righe[i + 1]);
+    const std::string chiave{ModGlobFunct::Rifila(righe[i])};
+    const std::string valore{ModGlobFunct::Rifila(righe[i + 1])};
     if (chiave == IMMAGINE) {
       segno.Immagine = valore;
     } else if (chiave == CONFIGURAZIONE) {
@@ -94,12 +83,13 @@ std::optional<Contenuto> Leggi(const ContestoSecondaLinea& c) {
     } else if (chiave == COPIA) {
       segno.Copia = valore;
     } else if (chiave == COLLAUDO) {
-      collaudo = Esadecimale(valore) && valore.size() == 2 * LUNGHEZZA_COLLAUDO;
+      collaudo = ModGlobFunct::SoloEsadecimale(valore) && valore.size() == 2 * LUNGHEZZA_COLLAUDO;
       if (collaudo) segno.Collaudo = ModGlobFunct::ConvertiEsadecimaleInTesto(valore);
     } else if (chiave == ECU) {
       // An identity that cannot be read back is no identity: the commissioning data
       // still tell the ECU.
-      if (Esadecimale(valore) && valore.size() % 2 == 0) segno.Ecu = ModGlobFunct::ConvertiEsadecimaleInTesto(valore);
+      if (ModGlobFunct::SoloEsadecimale(valore) && valore.size() % 2 == 0)
+        segno.Ecu = ModGlobFunct::ConvertiEsadecimaleInTesto(valore);
     } else if (chiave == SERVIZIO) {
       const auto n = Numeri(valore);
       servizio = n && n->size() == NUMERI_SERVIZIO;

@@ -16,6 +16,7 @@
 #include "secondline/files/ModDiz.h"
 #include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/link/ModComm.h"
+#include "secondline/link/ModGlobFunct.h"
 #include "secondline/model/ModZU315.h"
 #include "secondline/model/ModZU315Configurazione.h"
 #include "secondline/model/ModZU315Correzione.h"
@@ -33,12 +34,6 @@ constexpr double DESTRA_COMMUTAZIONE = 1035;
 constexpr double MARGINE = 60;
 constexpr double SPAZIO = 90;
 constexpr double FORM_LARGA = 15360;
-
-std::string Rifila(std::string s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 }  // namespace
 
@@ -213,7 +208,7 @@ void TrasferimentiParametri::ApriVisualizzatore() {
   VistaFrmZU315::NomiCanali canali;
   const char* etichette[] = {"LblCalInjTg", "LblCalInjTp",  "LblAbsPres",   "LblCalVacuum",
                              "LblCalLambda", "LblCalRpm",   "LblCalTempGas", "LblCalTempVap"};
-  for (size_t i = 0; i < canali.size(); ++i) canali[i] = Rifila(vista_.Caption(etichette[i]));
+  for (size_t i = 0; i < canali.size(); ++i) canali[i] = ModGlobFunct::Rifila(vista_.Caption(etichette[i]));
   const double costante = c_.Dati.CostanteGiri;
   vista_.MostraVisualizzatore(canali);
   c_.Dati.CostanteGiri = costante;

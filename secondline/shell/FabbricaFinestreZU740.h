@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/shell/AmbientePaginaZU740.h"
 #include "secondline/shell/PaginaZU740.h"
 
@@ -47,11 +48,12 @@ class FabbricaFinestreZU740 {
   virtual void AnnunciaFine() {}
 };
 
-// The names the placeholders and the not-available box give.
+// The names the placeholders and the not-available box give: a page's in English, a
+// window's or a function's as the dictionary's entry (MessaggiFileZU740::Testo).
 namespace NomiZU740 {
 const char* NomePagina(IdPagina id);
-const char* NomeFinestra(IdFinestra id);
-const char* NomeFunzione(IdFunzione id);
+MessaggiFileZU740::IdMessaggioFile NomeFinestra(IdFinestra id);
+MessaggiFileZU740::IdMessaggioFile NomeFunzione(IdFunzione id);
 // "<name> is not available in this version of the program".
 inline constexpr const char* NON_DISPONIBILE = " is not available in this version of the program";
 }  // namespace NomiZU740

@@ -520,8 +520,9 @@ void FrmZU315::EseguiFunzione(IdFunzione id) {
   if (!fatto) MostraNonDisponibile(NomiZU740::NomeFunzione(id));
 }
 
-void FrmZU315::MostraNonDisponibile(const std::string& nome) {
-  Messaggi::Mostra(MessaggiFileZU740::Testo(c_, MessaggiFileZU740::IdMessaggioFile::NonDisponibile, {nome}),
+void FrmZU315::MostraNonDisponibile(MessaggiFileZU740::IdMessaggioFile nome) {
+  Messaggi::Mostra(MessaggiFileZU740::Testo(c_, MessaggiFileZU740::IdMessaggioFile::NonDisponibile,
+                                            {MessaggiFileZU740::Testo(c_, nome)}),
                    PulsantiMessaggio::Ok, IconaMessaggio::Informazione);
   c_.Comm.LoadWDogSend();
 }
@@ -711,7 +712,7 @@ void FrmZU315::Mnufont_Click() {
 
 void FrmZU315::MnuInfoHelp_Click() {
   Passo([&] { c_.Orologio.ElaboraMessaggi(0); });
-  MostraNonDisponibile(MessaggiFileZU740::Testo(c_, MessaggiFileZU740::IdMessaggioFile::NomeGuida));
+  MostraNonDisponibile(MessaggiFileZU740::IdMessaggioFile::NomeGuida);
 }
 
 void FrmZU315::MnuViewTab_Click(int indice) {

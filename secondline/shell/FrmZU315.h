@@ -239,7 +239,8 @@ class FrmZU315 : public QMainWindow,
   void DisponiPagine(bool conStriscia);
   void ImpostaSpunteDispositivi(int voce);
   void ApplicaLables(bool principale);
-  void MostraNonDisponibile(const std::string& nome);
+  // The box of a window or function this program does not have, named by its entry.
+  void MostraNonDisponibile(MessaggiFileZU740::IdMessaggioFile nome);
   bool Applica();
   // The request to end gives up the exchanges (FineInCorso) unless the ECU is being
   // programmed, or a calibration is aborted over a line that still answers.

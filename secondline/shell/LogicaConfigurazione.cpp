@@ -41,13 +41,6 @@ constexpr const char* SOGLIA_INTERNA = "40";
 constexpr const char* RITARDI_INTERNI = "60|65|70|75|80|85|90|95|100|105|110|115|120";
 constexpr const char* RITARDI_INTERNI_2 = "5|6|7|8|9|10|12|14|16|18|20";
 
-std::string Rifila(std::string_view t) {
-  size_t a = 0, b = t.size();
-  while (a < b && (t[a] == ' ' || t[a] == '\t')) ++a;
-  while (b > a && (t[b - 1] == ' ' || t[b - 1] == '\t')) --b;
-  return std::string(t.substr(a, b - a));
-}
-
 // What the lists could not take from the table file, one sentence each naming it.
 struct Avvisi {
   const DizionarioSecondaLinea& Dizionario;
@@ -161,7 +154,7 @@ std::vector<std::string> Voci(std::string_view riga) {
 }
 
 std::optional<double> Valore(std::string_view voce) {
-  const std::string t = Rifila(voce);
+  const std::string t{ModGlobFunct::Rifila(voce, " \t")};
   if (t.empty()) return std::nullopt;
   return Numeri::LeggiNumero(t, ",");
 }
@@ -228,13 +221,13 @@ ListeOpzioni RiempiCmbSwtch(const std::optional<std::vector<std::string>>& righe
     for (const RecSondaLambda& s : t.TabellaSondeLambda) l.CmbSwtchLambda.push_back(s.Nome);
   }
   for (const RecTipoIniettore& i : t.TabellaTipiIniettore)
-    l.CmbTpyInj.push_back(Rifila(i.Nome).empty() ? std::string(SENZA_NOME) : i.Nome);
+    l.CmbTpyInj.push_back(ModGlobFunct::Rifila(i.Nome, " \t").empty() ? std::string(SENZA_NOME) : i.Nome);
   for (const RecSensoreLivello& s : t.TabellaSensoriLivello) l.CmbTpyGLS.push_back(s.Nome);
   l.CmbSwtchDrect = {testi.Direzione0, testi.Direzione1};
   // The start-up lists hold one empty item when their key is absent: no item then.
   auto avvio = [&](std::vector<std::string>& lista, const std::vector<std::string>& da, const char* chiave) {
     for (const std::string& v : da) {
-      if (Rifila(v).empty()) continue;
+      if (ModGlobFunct::Rifila(v, " \t").empty()) continue;
       if (Valore(v)) {
         lista.push_back(v);
       } else {
@@ -256,7 +249,7 @@ ListeOpzioni RiempiCmbSwtch(const std::optional<std::vector<std::string>>& righe
 }
 
 ListeOpzioni RiempiCmbSwtch(const ContestoSecondaLinea& c, const TestiOpzioni& testi) {
-  const std::string percorso = c.CartellaRadice + "\\LNG\\ConfigScale.ini";
+  const std::string percorso = ModZU315::PercorsoConfigScale(c);
   std::optional<std::vector<std::string>> righe;
   if (ModGlobFunct::EsisteFile(percorso)) righe = ModCript::LeggiFileImpostazioni(percorso);
   return RiempiCmbSwtch(righe, c.Tabelle, testi, c.SeparatoreDecimale, percorso, c.Dizionario);
@@ -419,7 +412,8 @@ Esito Modifica(ContestoSecondaLinea& c, Comando comando, int indice, std::string
     case Comando::CmbSwtchLambda: {
       const auto& tab = t.TabellaSondeLambda;
       if (indice < 0 || static_cast<size_t>(indice) >= tab.size())
-        return Rifiuto(Testo(c, Id::SondaLambdaSenzaVoce, {voce, "ConfigScale.ini"}));
+        return Rifiuto(
+            Testo(c, Id::SondaLambdaSenzaVoce, {voce, MessaggiFileZU740::Percorso(ModZU315::PercorsoConfigScale(c))}));
       m.TipoSondaLambda = static_cast<int16_t>((Byte61(d) & 0xF0) | (tab[static_cast<size_t>(indice)].Id & 0x0F));
       return Accoda3(c);
     }
@@ -499,7 +493,7 @@ Esito CmbTpyInj(ContestoSecondaLinea& c, int indice, const std::vector<std::stri
   const auto& tab = c.Tabelle.TabellaTipiIniettore;
   if (indice < 0 || static_cast<size_t>(indice) >= tab.size()) return Rifiuto({});
   const RecTipoIniettore& e = tab[static_cast<size_t>(indice)];
-  if (Rifila(e.Nome).empty()) return Rifiuto({});
+  if (ModGlobFunct::Rifila(e.Nome, " \t").empty()) return Rifiuto({});
   const TabelleConfigScale& t = c.Tabelle;
   const double minimo = Numeri::Tronca(static_cast<double>(e.MinimoApertura) * 1000 / 32);
   if (e.Id < 0 || e.Id > 254 || !(minimo >= 0 && minimo <= BYTE_MASSIMO) ||

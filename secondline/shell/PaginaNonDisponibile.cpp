@@ -18,35 +18,34 @@ const char* NomePagina(IdPagina id) {
   return "This page";
 }
 
-const char* NomeFinestra(IdFinestra id) {
+using MessaggiFileZU740::IdMessaggioFile;
+
+IdMessaggioFile NomeFinestra(IdFinestra id) {
   switch (id) {
-    case IdFinestra::FrmStartUp: return "The About window";
-    case IdFinestra::FrmUpdate: return "The firmware update";
-    case IdFinestra::FrmView: return "The recorded-data viewer";
-    case IdFinestra::FrmCompensaTbl: return "The compensation tables";
-    case IdFinestra::FrmSampleTara: return "The petrol and gas time comparison";
-    case IdFinestra::FrmErrEcu: return "The ECU error list";
-    case IdFinestra::FrmServ: return "The service reminder";
-    case IdFinestra::FrmNozzle: return "The nozzle size window";
-    case IdFinestra::FrmSetExpert: return "The expert settings";
-    case IdFinestra::FrmResetParam: return "The reset to defaults";
-    case IdFinestra::FrmLevelSetting: return "The level sensor thresholds";
-    case IdFinestra::FrmInjSet: return "The injector settings";
-    case IdFinestra::FrmAbilAutoAdat: return "The adaptivity suspension prompt";
+    case IdFinestra::FrmStartUp: return IdMessaggioFile::NomeFrmStartUp;
+    case IdFinestra::FrmUpdate: return IdMessaggioFile::NomeFrmUpdate;
+    case IdFinestra::FrmView: return IdMessaggioFile::NomeFrmView;
+    case IdFinestra::FrmCompensaTbl: return IdMessaggioFile::NomeFrmCompensaTbl;
+    case IdFinestra::FrmSampleTara: return IdMessaggioFile::NomeFrmSampleTara;
+    case IdFinestra::FrmErrEcu: return IdMessaggioFile::NomeFrmErrEcu;
+    case IdFinestra::FrmServ: return IdMessaggioFile::NomeFrmServ;
+    case IdFinestra::FrmNozzle: return IdMessaggioFile::NomeFrmNozzle;
+    case IdFinestra::FrmSetExpert: return IdMessaggioFile::NomeFrmSetExpert;
+    case IdFinestra::FrmResetParam: return IdMessaggioFile::NomeFrmResetParam;
+    case IdFinestra::FrmLevelSetting: return IdMessaggioFile::NomeFrmLevelSetting;
+    case IdFinestra::FrmInjSet: return IdMessaggioFile::NomeFrmInjSet;
+    case IdFinestra::FrmAbilAutoAdat: return IdMessaggioFile::NomeFrmAbilAutoAdat;
   }
-  return "This window";
+  return IdMessaggioFile::NomeFrmStartUp;
 }
 
-const char* NomeFunzione(IdFunzione id) {
+IdMessaggioFile NomeFunzione(IdFunzione id) {
   switch (id) {
-    case IdFunzione::CaricaConfigurazione: return "Loading a configuration";
-    case IdFunzione::SalvaConfigurazione: return "Saving a configuration";
-    case IdFunzione::Lingua: return "The language choice";
-    case IdFunzione::Font: return "The font choice";
-    case IdFunzione::Guida: return "The help";
-    case IdFunzione::InformazioniSu: return "The About window";
+    case IdFunzione::CaricaConfigurazione: return IdMessaggioFile::NomeCaricaConfigurazione;
+    case IdFunzione::SalvaConfigurazione: return IdMessaggioFile::NomeSalvaConfigurazione;
+    case IdFunzione::InformazioniSu: return IdMessaggioFile::NomeFrmStartUp;
   }
-  return "This function";
+  return IdMessaggioFile::NomeFrmStartUp;
 }
 
 }  // namespace NomiZU740

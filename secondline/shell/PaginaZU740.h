@@ -48,9 +48,6 @@ enum class IdFinestra : int {
 enum class IdFunzione : int {
   CaricaConfigurazione,  // File - Load configuration
   SalvaConfigurazione,   // File - Save configuration
-  Lingua,                // Project - Language
-  Font,                  // Project - Font
-  Guida,                 // ? - Help (F1)
   InformazioniSu,        // ? - About
 };
 

@@ -1,12 +1,13 @@
 // The second-line configuration file (.Xar / .tzv). The checked reader either refuses
-// the text, naming the section and leaving the caller's content as it was, or gives
-// every section at its length (block 7 and the lean-out table may be absent) and 192
-// finite corrections; what it gives, written again, reads back the same. The sample
-// loader always gives four tables of 240 bytes.
+// the text, the fault's text naming the section and the caller's content left as it
+// was, or gives every section at its length (block 7 and the lean-out table may be
+// absent) and 192 finite corrections; what it gives, written again, reads back the
+// same. The sample loader always gives four tables of 240 bytes.
 #include <cmath>
 #include <string>
 
 #include "secondline/files/FileConfigurazioneZU740.h"
+#include "secondline/link/DizionarioSecondaLinea.h"
 #include "tests/fuzz/SupportoFuzz.h"
 
 namespace F = FileConfigurazioneZU740;
@@ -30,7 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
   contenuto.Dati.Blocco2 = "untouched";
   F::GuastoFileConfigurazione errore;
   if (!F::Leggi(testo, contenuto, errore)) {
-    Fuzz::Verifica(!errore.Sezione.empty(), "a refusal names the section");
+    // The refusal's text, in the built-in English of a dictionary without the
+    // section, names the section at fault.
+    const std::string guasto = F::TestoGuasto(DizionarioSecondaLinea{}, errore);
+    Fuzz::Verifica(!errore.Sezione.empty() && guasto.find(errore.Sezione) != std::string::npos,
+                   "a refusal names the section");
     Fuzz::Verifica(contenuto.Dati.Blocco2 == "untouched", "a refused file changes nothing");
     return 0;
   }

@@ -1082,10 +1082,11 @@ TEST(FinestraZU740, BoxDellaFinestraNellaLingua) {
          "Il blocco 7 non \xE8 ancora stato letto dalla centralina.", "Block 7 has not been read from the ECU yet."},
         {"the expert window over a list entry the ECU cannot keep",
          [&] { ASSERT_TRUE(b.fabbrica->MostraFinestra(IdFinestra::FrmSetExpert, b.f->Ambiente())); },
-         "Queste voci di ConfigScale.ini non si possono inviare alla centralina (tiene solo centinaia, fino a "
-         "25500):\r\n[Max power] 1050",
-         "These entries of ConfigScale.ini cannot be sent to the ECU (it keeps hundreds up to 25500):\r\n[Max power] "
-         "1050"},
+         "Queste voci di " + b.radice +
+             "/LNG/ConfigScale.ini non si possono inviare alla centralina (tiene solo centinaia, fino a "
+             "25500):\r\n[Max power] 1050",
+         "These entries of " + b.radice +
+             "/LNG/ConfigScale.ini cannot be sent to the ECU (it keeps hundreds up to 25500):\r\n[Max power] 1050"},
         {"the Map page's erase offline", [&] { mappa->CmdCancella->click(); },
          "La centralina non \xE8 collegata: questo comando funziona solo con la centralina in linea.",
          "The ECU is not connected: this command works only with the ECU online."},

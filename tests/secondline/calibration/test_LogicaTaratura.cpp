@@ -221,7 +221,12 @@ TEST(LogicaTaratura, ParametriChiusiAlMinimoCheLaMisuraPuoUsare) {
   EXPECT_EQ(p.TickCampioniGiriAlti, 2);
   EXPECT_EQ(p.CampioniCicloMax, 1);
   EXPECT_EQ(p.CampioniCicloMin, 1);
-  EXPECT_EQ(b.vista.Avvisi.size(), 1u);
+  ASSERT_EQ(b.vista.Avvisi.size(), 1u);
+  // The file named by its path.
+  EXPECT_EQ(b.vista.Avvisi[0].rfind(
+                "The calibration parameters of " + b.cartella.File("LNG/ConfigScale.ini") + " were raised", 0),
+            0u)
+      << b.vista.Avvisi[0];
 }
 
 TEST(LogicaTaratura, CicliAlleDueVelocitaCampioniEPause) {

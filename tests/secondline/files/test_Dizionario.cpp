@@ -2,10 +2,12 @@
 // and the ECU error table taken from the entries.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <functional>
 
 #include "common/platform/File.h"
 #include "secondline/files/ModDiz.h"
+#include "secondline/files/SezioneDizionario.h"
 #include "secondline/model/ModZU315ErroriEcu.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 
@@ -145,15 +147,20 @@ TEST(Dizionario, SceltaMemorizzataCheFallisceDetta) {
     const char* Caso;
     const char* Testo;  // the stored file's text; nullptr: the file is gone
     const char* Detto;  // what the box says after the file's path
+    bool Illeggibile = false;  // a file that opens and fails its read
   } casi[] = {
       {"two lines", "h1\r\nh2", " holds only 2 of the three lines it needs: choose another one."},
       {"empty", "", " holds only 0 of the three lines it needs: choose another one."},
       {"gone", nullptr, " chosen before is missing: choose another one."},
+      // The system's reason without the path again: the box names it once.
+      {"cannot be read", nullptr, " cannot be read (Input/output error): choose another one.", true},
   };
   for (const auto& k : casi) {
     BancoDizionario b;
     b.Diz("English.diz", "h\r\nh\r\nEN\r\n");
     if (k.Testo) b.Diz("Vecchio.diz", k.Testo);
+    // The process's own memory opens as a file, and its read at the start fails.
+    if (k.Illeggibile) ASSERT_EQ(symlink("/proc/self/mem", (b.lng + "/Vecchio.diz").c_str()), 0);
     b.Scegli("Vecchio.diz");
     size_t detteAllaFinestra = 0;
     b.scelta.Scegli = [&] {
@@ -245,6 +252,20 @@ TEST(Dizionario, TabellaErroriEcu) {
   t[77 + 255] = ModZU315::FINE_ERRORI_ECU;
   ModZU315::CaricaElencoErroriEcu(b.c);
   EXPECT_EQ(b.c.Dizionario.ElencoErroriEcu.size(), 255u);
+}
+
+// A window's section ends at the next marker line: the entries past it are missing
+// (the window keeps its own texts), never the next section's marker or its entries.
+TEST(Dizionario, SezioneCortaSeguitaDaUnAltra) {
+  BancoDizionario b;
+  b.c.Dizionario.TestiDizionario = {"x", "[FrmCorta]", "c1", "", "  [FrmAltra] ", "a1", "[ a2 ]", "a3"};
+  EXPECT_EQ(SezioneDizionario::Testi(b.c, "[FrmCorta]", 4), (std::vector<std::string>{"c1", "", "", ""}));
+  EXPECT_EQ(SezioneDizionario::Riga(b.c, "[FrmCorta]", 2), "");  // an empty line is the section's
+  EXPECT_FALSE(SezioneDizionario::Riga(b.c, "[FrmCorta]", 3));
+  EXPECT_FALSE(SezioneDizionario::Riga(b.c, "[FrmCorta]", 4));
+  EXPECT_EQ(SezioneDizionario::Testi(b.c, "[FrmAltra]", 3), (std::vector<std::string>{"a1", "", ""}));
+  // The last section runs to the dictionary's end.
+  EXPECT_EQ(SezioneDizionario::Testi(b.c, "[ a2 ]", 2), (std::vector<std::string>{"a3", ""}));
 }
 
 // The dictionaries the installation ships: each loads, with its title, the text of

@@ -259,14 +259,17 @@ TEST(TestiFrmZU315, DizionariInstallatiCompleti) {
         case Zona::SezioneAdat: marcatore = SEZIONE_ADAT; break;
         case Zona::SezioneUpDate: marcatore = SEZIONE_UPDATE; break;
       }
-      if (marcatore) base = TrovaSezione(t, marcatore);
-      ASSERT_NE(base, std::string::npos) << nome << marcatore;
+      if (marcatore) {
+        const auto m = MarcatoreDizionario(t, marcatore);
+        ASSERT_TRUE(m) << nome << marcatore;
+        base = *m;
+      }
       const size_t p = base + static_cast<size_t>(r.Scarto);
       ASSERT_LT(p, t.size()) << nome;
       EXPECT_FALSE(t[p].empty()) << nome << ": entry " << p << " (" << r.Nome << TestiConservatiZU740::Nome(r.Testo)
                                  << ")";
     }
     for (const char* s : {"[FrmInit]", SEZIONE_INJ, SEZIONE_ADAT, SEZIONE_UPDATE})
-      EXPECT_NE(TrovaSezione(t, s), std::string::npos) << nome << s;
+      EXPECT_TRUE(MarcatoreDizionario(t, s)) << nome << s;
   }
 }

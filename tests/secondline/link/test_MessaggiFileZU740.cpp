@@ -61,6 +61,24 @@ TEST(MessaggiFileZU740, TestoDalDizionarioOInterno) {
   EXPECT_EQ(Testo(DizionarioSecondaLinea{}, IdMessaggioFile::NienteCaricato), "Nothing was loaded or sent.");
 }
 
+// The section ends at the next marker line: a message whose entry lies past it takes
+// its built-in text, never that marker or the next section's entries.
+TEST(MessaggiFileZU740, SezioneCortaSeguitaDaUnAltra) {
+  using Id = IdMessaggioFile;
+  // The section's last entry, then another section's marker and an entry that places
+  // the parts of the message at its position.
+  const size_t k = static_cast<size_t>(Id::NienteCaricato);
+  ASSERT_EQ(static_cast<size_t>(Id::ConfigNonScritto), k + 2);
+  std::vector<std::string> voci(k - 1, "");
+  voci.emplace_back("Niente.");
+  voci.emplace_back(" [FrmAltra]\t");
+  voci.emplace_back("%1 in un'altra finestra (%2)");
+  const DizionarioSecondaLinea d = Dizionario(voci);
+  EXPECT_EQ(Testo(d, Id::NienteCaricato), "Niente.");
+  EXPECT_EQ(Testo(d, Id::ConfigNonRaccolta), MessaggiFileZU740::TestoPredefinito(Id::ConfigNonRaccolta));
+  EXPECT_EQ(Testo(d, Id::ConfigNonScritto, {"/f", "why"}), "The configuration file /f could not be written (why).");
+}
+
 // Values keep every byte, the control bytes written out; paths come as the platform
 // opens them, however the tool spelt them.
 TEST(MessaggiFileZU740, PercorsiEValoriStampabili) {
@@ -69,6 +87,33 @@ TEST(MessaggiFileZU740, PercorsiEValoriStampabili) {
   EXPECT_EQ(MessaggiFileZU740::Stampabile(""), "");
   EXPECT_EQ(MessaggiFileZU740::Percorso("/radice/ZU740\\LNG\\Default.Xar"), "/radice/ZU740/LNG/Default.Xar");
   EXPECT_EQ(MessaggiFileZU740::Percorso("/radice\\BIN\\Set\x01.ini"), "/radice/BIN/Set\\x01.ini");
+}
+
+// A reason the platform layer gives names its path in front ("<path>: <error>"): a
+// message that names the file already keeps only the error; a reason about another
+// file keeps its path.
+TEST(MessaggiFileZU740, MotivoSenzaIlPercorsoDelFile) {
+  using MessaggiFileZU740::MotivoLettura;
+  using MessaggiFileZU740::MotivoScrittura;
+  const std::string f = "/radice/BIN/SetCom.ini";
+  const struct {
+    const char* Caso;
+    std::string Motivo;
+    std::string Atteso;
+  } casi[] = {
+      {"the file's path", f + ": Permission denied", "Permission denied"},
+      {"another file", "/radice/BIN/Altro.ini: Permission denied", "/radice/BIN/Altro.ini: Permission denied"},
+      {"a longer path", f + ".bak: No space left on device", f + ".bak: No space left on device"},
+      {"no path", "the file is locked", "the file is locked"},
+  };
+  // The file as the tool spells it, the reason as the platform layer writes it.
+  for (const auto& k : casi) {
+    EXPECT_EQ(MotivoLettura("/radice\\BIN\\SetCom.ini", k.Motivo), k.Atteso) << k.Caso;
+    EXPECT_EQ(MotivoScrittura("/radice\\BIN\\SetCom.ini", k.Motivo), k.Atteso) << k.Caso;
+  }
+  // No reason given: the platform's for a read, a word for a write.
+  EXPECT_EQ(MotivoLettura("/radice/BIN/SetCom.ini"), "the file is missing");
+  EXPECT_EQ(MotivoScrittura(f, ""), "write error");
 }
 
 // Both installed dictionaries hold the section whole: an entry for every message that

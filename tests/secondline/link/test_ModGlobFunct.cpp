@@ -52,6 +52,31 @@ TEST(ModGlobFunctSecondaLinea, TestoInNumeroConLaVirgola) {
   for (const auto& c : casi) EXPECT_DOUBLE_EQ(ModGlobFunct::ConvertiTestoInNumero(c.Testo), c.Atteso) << c.Testo;
 }
 
+// The trim every reader of the tool's files uses: only the blanks it is given, only at
+// the ends, a text of blanks alone empty; the hexadecimal check of its lines.
+TEST(ModGlobFunctSecondaLinea, RifilaESoloEsadecimale) {
+  const struct {
+    const char* Testo;
+    const char* Spazi;
+    const char* Atteso;
+    const char* Coda;  // RifilaCoda
+  } casi[] = {
+      {"", " ", "", ""},
+      {"   ", " ", "", ""},
+      {"  a b  ", " ", "a b", "  a b"},
+      {"\ta\t ", " ", "\ta\t", "\ta\t"},
+      {"\ta\t ", " \t", "a", "\ta"},
+      {" [MsgFile]\t\r", " \t\r", "[MsgFile]", " [MsgFile]"},
+  };
+  for (const auto& k : casi) {
+    EXPECT_EQ(ModGlobFunct::Rifila(k.Testo, k.Spazi), k.Atteso) << k.Testo;
+    EXPECT_EQ(ModGlobFunct::RifilaCoda(k.Testo, k.Spazi), k.Coda) << k.Testo;
+  }
+  EXPECT_TRUE(ModGlobFunct::SoloEsadecimale("0123456789abcdefABCDEF"));
+  EXPECT_TRUE(ModGlobFunct::SoloEsadecimale(""));
+  for (const char* t : {"0G", " 12", "12 ", "-1", "0x1F"}) EXPECT_FALSE(ModGlobFunct::SoloEsadecimale(t)) << t;
+}
+
 TEST(ModGlobFunctSecondaLinea, FinestraCentrataSopraIlCentro) {
   ModGlobFunct::GeometriaForm f{0, 0, 6000, 4000};
   ModGlobFunct::CentraFormSchermo(f, 15360, 11520);

@@ -110,6 +110,11 @@ TEST(Configurazione, FileCheNonSiPuoScrivere) {
   EXPECT_FALSE(ModZU315::SalvaFileConfigurazione(b.c, nonCartella + "/auto.tzv"));
   ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
   EXPECT_NE(b.messaggi.Mostrati()[0].Testo.find("could not be written"), std::string::npos);
+  // The path once, then the system's reason.
+  EXPECT_EQ(b.messaggi.Mostrati()[0].Testo.rfind(
+                "The configuration file " + nonCartella + "/auto.tzv could not be written (Not a directory).", 0),
+            0u)
+      << b.messaggi.Mostrati()[0].Testo;
   EXPECT_EQ(LeggiTutto(nonCartella), "x");
   // A file already there is replaced whole or not at all.
   const std::string esistente = b.cartella.Scrivi("vecchio.tzv", "vecchio");

@@ -105,12 +105,13 @@ TEST(LogicaFirmware, CodiceEstraneoInSilenzioPoiIlBoxAl22esimo) {
 
 TEST(LogicaFirmware, TestiDeiBox) {
   IdentitaFirmware ecu = Id(206, "C0001", 5, 6, 2012);
-  ecu.Cliente =
-      "CU\x01ST\xFF"
-      "B";  // control bytes and erased flash are not shown
+  // The ECU's bytes as every box quotes a value: a control byte written out, never
+  // raw in the box, and nothing dropped or cut.
+  ecu.Cliente = std::string("CU\x01ST\0\xFF", 7) + "B";
   IngressoVerifica in{ecu, Id(205, "C0001"), true, 0, 0, 0, false};
   EXPECT_EQ(Decidi(in, Testi()).TestoBox, std::string("<recente>\r\n\r\n") + RILASCIO +
-                                              "\r\n\r\nFirmware Ecu  ver 02.06 - 05/06/2012 - CUSTB\r\n\r\n"
+                                              "\r\n\r\nFirmware Ecu  ver 02.06 - 05/06/2012 - CU\\x01ST\\x00\xFF"
+                                              "B\r\n\r\n"
                                               "Firmware File ver 02.05 - 14/12/2010 - CUSTA\r\n");
 
   in.Ecu = Id(110, "C0001");

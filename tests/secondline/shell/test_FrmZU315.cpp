@@ -28,6 +28,7 @@
 #include "secondline/shell/SchedeARighe.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 #include "tests/secondline/shell/OrologioFinestra.h"
+#include "tests/secondline/support/DizionariInstallati.h"
 
 using namespace BancoSecondaLinea;
 
@@ -93,8 +94,9 @@ class FabbricaProva final : public FabbricaFinestreZU740 {
   bool MostraFinestra(IdFinestra, AmbientePaginaZU740&) override { return false; }
   bool EseguiFunzione(IdFunzione id, AmbientePaginaZU740&) override {
     Funzioni.push_back(id);
-    return true;
+    return Esegue;
   }
+  bool Esegue = true;  // false: the factory has none of the functions
   GestoreTaratura* Taratura(AmbientePaginaZU740&) override { return Calibrazione; }
   void ChiudiFinestre() override { ++Chiuse; }
   GestoreTaratura* Calibrazione = nullptr;  // none unless a test gives one
@@ -496,6 +498,45 @@ TEST(FrmZU315, FunzioniESegnaposto) {
   ASSERT_TRUE(testo);
   EXPECT_EQ(testo->text(), "The Map page is not available in this version of the program.");
   EXPECT_FALSE(b.f->Pagina(IdPagina::Generale)->Segnaposto());
+}
+
+// A window or a function the factory does not give: the box names it by its entry in
+// the dictionary's language, each window by its own name.
+TEST(FrmZU315, NonDisponibileNellaLingua) {
+  const struct {
+    const char* Dizionario;
+    const char* Finestra;  // the nozzle size window's box
+    const char* Funzione;  // File - Save configuration's
+    const char* Coda;
+  } casi[] = {
+      {"English.diz", "The nozzle size window is not available in this version of the program.",
+       "Saving a configuration is not available in this version of the program.",
+       " is not available in this version of the program."},
+      {"Italiano.diz",
+       "La finestra della dimensione degli ugelli non \xE8 disponibile in questa versione del programma.",
+       "Il salvataggio di una configurazione non \xE8 disponibile in questa versione del programma.",
+       " non \xE8 disponibile in questa versione del programma."},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.Dizionario);
+    BancoFinestra b;
+    b.c.Dizionario.TestiDizionario = DizionariInstallati::Voci(k.Dizionario);
+    b.fabbrica.Esegue = false;
+    auto ultimo = [&] { return b.messaggi.Mostrati().empty() ? std::string() : b.messaggi.Mostrati().back().Testo; };
+    EXPECT_FALSE(b.f->Ambiente().ApriFinestra(IdFinestra::FrmNozzle));
+    EXPECT_EQ(ultimo(), k.Finestra);
+    b.f->MnuFileSaveConf->trigger();
+    EXPECT_EQ(ultimo(), k.Funzione);
+    std::set<std::string> nomi;
+    for (int i = 0; i <= static_cast<int>(IdFinestra::FrmAbilAutoAdat); ++i) {
+      b.f->Ambiente().ApriFinestra(static_cast<IdFinestra>(i));
+      const std::string t = ultimo();
+      ASSERT_GT(t.size(), std::string(k.Coda).size()) << i;
+      EXPECT_EQ(t.substr(t.size() - std::string(k.Coda).size()), k.Coda) << i;
+      nomi.insert(t);
+    }
+    EXPECT_EQ(nomi.size(), static_cast<size_t>(IdFinestra::FrmAbilAutoAdat) + 1);
+  }
 }
 
 // A dictionary that holds only its title: the window's caption from it, every other

@@ -300,6 +300,10 @@ TEST(LogicaConfigurazione, Rifiuti) {
     EXPECT_FALSE(e.Accodato) << k.voce;
     EXPECT_FALSE(e.Motivo.empty()) << k.voce;
   }
+  // A sensor without a table entry: the table file named by its path.
+  EXPECT_EQ(L::Modifica(b.c, C::CmbSwtchLambda, 2, "0..5 Direct").Motivo,
+            "The lambda sensor \"0..5 Direct\" has no entry in the table file (" + b.c.CartellaRadice +
+                "/LNG/ConfigScale.ini): nothing is written.");
   // Block 7 held as the start leaves it (zeros) while its first reading is pending.
   b.c.Dati.Blocco7.assign(96, '\0');
   b.c.Comm.ComState = COM_LIBERA;
