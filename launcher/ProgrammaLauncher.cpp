@@ -9,6 +9,7 @@
 #include "common/ServizioMessaggi.h"
 #include "common/platform/RichiestaUscita.h"
 #include "common/ui/FineDalSistemaQt.h"
+#include "common/ui/FontSistema.h"
 #include "common/ui/PompaMessaggiQt.h"
 #include "common/ui/ServizioMessaggiQt.h"
 #include "launcher/ModMain.h"
@@ -21,6 +22,7 @@ int EseguiProgramma(int argc, char** argv, const std::string& cartella) {
   if (!QApplication::instance()) app = std::make_unique<QApplication>(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setApplicationName("Corvane");
+  FontSistema::SostituisciFacceWindows();
   Messaggi::ImpostaTitoloProgramma("Corvane");
 
   PompaMessaggiQt pompa;

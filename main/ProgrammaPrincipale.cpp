@@ -10,6 +10,7 @@
 #include "common/platform/RichiestaUscita.h"
 #include "common/ui/DialoghiFileQt.h"
 #include "common/ui/FineDalSistemaQt.h"
+#include "common/ui/FontSistema.h"
 #include "common/ui/PompaMessaggiQt.h"
 #include "common/ui/ServizioMessaggiQt.h"
 #include "main/FabbricaPagine.h"
@@ -38,6 +39,7 @@ int EseguiProgramma(int argc, char** argv, const DatiMarchio& marchio) {
   // program ends with the main window, not with the last window on screen.
   app.setQuitOnLastWindowClosed(false);
   QApplication::setApplicationName(QString::fromStdString(marchio.NomeProgramma));
+  FontSistema::SostituisciFacceWindows();
   Messaggi::ImpostaTitoloProgramma(marchio.NomeProgramma);
 
   PompaMessaggiQt pompa;

@@ -12,6 +12,7 @@
 #include "common/platform/RichiestaUscita.h"
 #include "common/ui/DialoghiFileQt.h"
 #include "common/ui/FineDalSistemaQt.h"
+#include "common/ui/FontSistema.h"
 #include "common/ui/PompaMessaggiQt.h"
 #include "common/ui/ServizioMessaggiQt.h"
 #include "secondline/FabbricaZU740.h"
@@ -39,6 +40,7 @@ int EseguiProgramma(int argc, char** argv, const std::string& cartellaProgramma)
   // its window.
   app.setQuitOnLastWindowClosed(false);
   QApplication::setApplicationName("ZU740");
+  FontSistema::SostituisciFacceWindows();
   QApplication::setStyle(new StileZU740);
   Messaggi::ImpostaTitoloProgramma("ZU740");
 

@@ -7,6 +7,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
+  fonts-liberation fonts-dejavu-core fontconfig
   xvfb xauth
   clang libclang-rt-dev llvm
   mold clang-format

@@ -53,6 +53,14 @@ uint8_t CharsetDaLingua(int linguaQLocale) {
   }
 }
 
+void SostituisciFacceWindows() {
+  const QStringList simileArial = {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")};
+  for (const char* faccia : {"MS Sans Serif", "Microsoft Sans Serif", "Small Fonts"}) {
+    const QString f = QString::fromLatin1(faccia);
+    if (!QFontDatabase::hasFamily(f)) QFont::insertSubstitutions(f, simileArial);
+  }
+}
+
 bool LeggiFontMessaggi(std::string& nome, uint8_t& charset) {
   if (!QGuiApplication::instance()) return false;
   QString famiglia = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();

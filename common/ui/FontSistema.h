@@ -18,4 +18,12 @@ bool LeggiFontMessaggi(std::string& nome, uint8_t& charset);
 // The character set byte for a language of QLocale (the rule above).
 uint8_t CharsetDaLingua(int linguaQLocale);
 
+// Stand-ins for the Windows faces the windows are laid out in that the font
+// configuration knows no alias for ("MS Sans Serif", "Microsoft Sans Serif", "Small
+// Fonts"): Arial's face, or a free face made to Arial's metrics (Liberation Sans,
+// Arimo), where the machine lacks the face itself. "Arial", "Arial Narrow", "Times New
+// Roman" and "Courier New" already reach their metric twins through the font
+// configuration's own aliases. Call once, after the application object exists.
+void SostituisciFacceWindows();
+
 }  // namespace FontSistema

@@ -15,10 +15,13 @@ std::string DueDecimali(double v, std::string_view sep) {
   return ModGlobFunct::FormattaNumero(Numeri::ArrotondaDecimali(v, 2), 2, 1, sep);
 }
 
-void Riga(Geometria& g, size_t i, double top) {
-  g.TxtXPos[i].top = top;
-  g.TxtYPos[i].top = top;
-  g.LblXPos[i].top = top;
+// A row's two boxes and its number share its top and its height, so the number stands
+// level with its boxes whatever height their font gives them.
+void Riga(Geometria& g, size_t i, double top, double altezza) {
+  for (Posto* p : {&g.TxtXPos[i], &g.TxtYPos[i], &g.LblXPos[i]}) {
+    p->top = top;
+    p->height = altezza;
+  }
 }
 
 }  // namespace
@@ -133,11 +136,9 @@ void DisponiPannelloModellazione(Geometria& g, double altezzaSstMain, const Misu
   // 3: the rows, each box as low as its font allows, 15 twips apart.
   const double minima = misure.AltezzaMinimaCasella ? misure.AltezzaMinimaCasella(g.Carattere) : 0;
   const double h = std::max(30.0, minima);
-  for (size_t i = 0; i < RIGHE; ++i) {
-    g.TxtXPos[i].height = h;
-    g.TxtYPos[i].height = h;
-    Riga(g, i, i == 0 ? g.LblPlace.top + g.LblPlace.height + 15 : g.TxtXPos[i - 1].top + g.TxtXPos[i - 1].height + 15);
-  }
+  for (size_t i = 0; i < RIGHE; ++i)
+    Riga(g, i, i == 0 ? g.LblPlace.top + g.LblPlace.height + 15 : g.TxtXPos[i - 1].top + g.TxtXPos[i - 1].height + 15,
+         h);
 
   // 4: the line boxes as high as the rows; the combos' labels sized to their text.
   g.TxtALfaPos.height = g.TxtXPos[0].height;

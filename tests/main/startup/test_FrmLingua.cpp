@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +10,7 @@
 #include <QTimer>
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include "common/ui/FontSistema.h"
 #include "main/startup/ApplicaFont.h"
@@ -147,4 +150,22 @@ TEST_F(FrmLinguaTest, FontDelDesktop) {
   EXPECT_EQ(FontSistema::CharsetDaLingua(QLocale::Russian), 204);
   EXPECT_EQ(FontSistema::CharsetDaLingua(QLocale::Polish), 238);
   EXPECT_EQ(FontSistema::CharsetDaLingua(QLocale::Italian), 0);
+}
+
+// The language window's "MS Sans Serif", and the other Windows faces the font
+// configuration has no alias for, draw as Arial does on this machine (Arial itself or
+// its metric twin), never as whatever face the configuration falls back to.
+TEST_F(FrmLinguaTest, FacceWindowsComeArial) {
+  FontSistema::SostituisciFacceWindows();
+  FontSistema::SostituisciFacceWindows();  // again: the same stand-ins, nothing doubled
+  const QString arial = QFontInfo(QFont("Arial", 8)).family();
+  for (const char* faccia : {"MS Sans Serif", "Microsoft Sans Serif", "Small Fonts"}) {
+    EXPECT_EQ(QFontInfo(QFont(faccia, 8)).family(), arial) << faccia;
+    if (!QFontDatabase::hasFamily(faccia))
+      EXPECT_EQ(QFont::substitutes(faccia)
+                    .filter(QRegularExpression("^arial$", QRegularExpression::CaseInsensitiveOption))
+                    .size(),
+                1)
+          << faccia;
+  }
 }

@@ -288,6 +288,8 @@ TEST(PannelloMod, DisposizioneDellaColonna) {
     EXPECT_EQ(g.TxtYPos[i].top, g.TxtXPos[i].top);
     EXPECT_EQ(g.LblXPos[i].top, g.TxtXPos[i].top);
   }
+  // Each row's number as high as its boxes (300 here, not its design's 285): level with them.
+  for (size_t i = 0; i < PannelloMod::RIGHE; ++i) EXPECT_EQ(g.LblXPos[i].height, 300) << i;
   EXPECT_EQ(g.FrmModCmd.height, 450 + 210);
   EXPECT_EQ(g.CmdModOpen.width, 450);
   EXPECT_EQ(g.CmdTableComp.left + g.CmdTableComp.width, g.FrmModCmd.width - 30);
