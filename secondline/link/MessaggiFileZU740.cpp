@@ -51,7 +51,7 @@ constexpr const char* PREDEFINITI[] = {
     "The firmware image %1 could not be read: unexpected fault.",
     "The release of this program for the ECU's firmware, %1, could not be started (%2): the tool stays offline.",
     // dictionaries
-    "The dictionary %1 chosen before is missing: choose another one.",
+    "The dictionary choice file %1 names \"%2\", which is missing: choose another one.",
     "The dictionary %1 holds only %2 of the three lines it needs: choose another one.",
     "The dictionary %1 cannot be read (%2): choose another one.",
     "No dictionary (*.diz file) in the folder %1: the program cannot start.",

@@ -65,7 +65,7 @@ enum class IdMessaggioFile : int {
   ImmagineGuasto,          // %1
   VersioneNonAvviata,      // %1 the program, %2 the reason
   // the dictionaries: %1 the dictionary
-  DizionarioSceltoMancante,   // %1
+  DizionarioSceltoMancante,   // %1 "diz.con", %2 the path it holds
   DizionarioCorto,            // %1, %2 its lines
   DizionarioIllegibile,       // %1, %2 the reason
   NessunDizionario,           // %1 the folder
