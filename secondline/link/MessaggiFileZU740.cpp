@@ -193,6 +193,17 @@ constexpr const char* PREDEFINITI[] = {
     "The adaptivity suspension prompt",
     "Loading a configuration",
     "Saving a configuration",
+    // the next start's boxes after a send that did not end
+    "The Reset all that sends the default configuration %1 did not end when this program last ran: the ECU may "
+    "hold part of that file, and nothing of it was saved in the ECU's flash. Press Reset all on the Configuration "
+    "page again: it keeps the car's hour counters and service fields (loading the file by hand would restart "
+    "them).",
+    "The configuration send of the file %1, which a firmware update sends back, did not end when this program "
+    "last ran: the ECU may hold part of that file, and nothing of it was saved in the ECU's flash. Loading that "
+    "file by hand would restart the ECU's hour counters: Reset all on the Configuration page puts the fuel's "
+    "default in and keeps them.",
+    "The update is offered again as soon as the ECU answers; at its end the ECU gets the fuel's default "
+    "configuration %1, with its hour counters and service fields kept. The configuration it had is kept in:",
 };
 static_assert(std::size(PREDEFINITI) == NUMERO_MESSAGGI, "one built-in text per message");
 

@@ -196,6 +196,12 @@ enum class IdMessaggioFile : int {
   NomeFrmAbilAutoAdat,
   NomeCaricaConfigurazione,
   NomeSalvaConfigurazione,
+  // the next start's boxes after a send that did not end (besides InvioInterrotto)
+  InvioInterrottoResetAll,    // %1 the fuel's default
+  InvioInterrottoRipristino,  // %1 the file a firmware update sends back
+  // after AggInterrotto, when the update sends the fuel's default back: %1 that
+  // default; the dated copy's path follows
+  AggInterrottoPredefinito,
   Numero
 };
 
