@@ -83,7 +83,8 @@ class TrasferimentiParametri {
   // What a send was: a file the installer loaded, the fuel default "Reset All" chose,
   // or the configuration a firmware update sends back. A mark of an earlier release
   // holds the path alone: one that names a fuel default of this tree was a "Reset All"
-  // (the file dialog offers no ".Xar"), any other a load.
+  // (the file dialog offers no ".Xar"), one that names its "\LNG\Upda.Xar" an update's
+  // restore, any other a load.
   enum class TipoInvio { Caricamento, ResetAll, Ripristino };
   struct SegnoInvio {
     std::string Percorso;

@@ -745,19 +745,22 @@ TEST(FinestreConfigurazione, ResetAllTieneOreEServizio) {
 }
 
 // "Reset all", or the load of a saved configuration, cut while it sends (a crash or a
-// power cut: the send's mark on disk as that moment leaves it), and the mark an earlier
-// release left, the default's path alone: the next start's box leads to a road that
-// keeps the car's hour counters and service fields, and following it leaves them as
-// the ECU held them (block 2 read back from the ECU): "Reset all" pressed again for
-// the default, the file loaded again for a saved configuration.
+// power cut: the send's mark on disk as that moment leaves it), and the marks an
+// earlier release left, a path alone (the default's, or Upda.Xar's of an update's
+// restore whose own mark is gone): the next start's box leads to a road that keeps
+// the car's hour counters and service fields, and following it leaves them as the ECU
+// held them (block 2 read back from the ECU): "Reset all" pressed again for the
+// default and for the restore, the file loaded again for a saved configuration.
 TEST(FinestreConfigurazione, InvioTroncatoConsigliaUnaStradaCheTieneLeOre) {
   enum class Invio { ResetAll, SegnoPrecedente, Caricamento };
   const struct {
     const char* Caso;
     Invio Tipo;
-    bool ConsigliaReset;  // else the file loaded again
+    bool ConsigliaReset;           // else the file loaded again
+    const char* Precedente = "";  // the earlier release's mark: the path in the tree
   } casi[] = {{"Reset all", Invio::ResetAll, true},
-              {"an earlier release's mark", Invio::SegnoPrecedente, true},
+              {"an earlier release's mark of Reset all", Invio::SegnoPrecedente, true, "\\LNG\\Default.Xar"},
+              {"an earlier release's mark of a restore", Invio::SegnoPrecedente, true, "\\LNG\\Upda.Xar"},
               {"a saved configuration", Invio::Caricamento, false}};
   for (const auto& k : casi) {
     SCOPED_TRACE(k.Caso);
@@ -805,7 +808,7 @@ TEST(FinestreConfigurazione, InvioTroncatoConsigliaUnaStradaCheTieneLeOre) {
     std::string segno;
     const std::string salvato = b.radice + "\\auto.tzv";
     if (k.Tipo == Invio::SegnoPrecedente) {
-      segno = b.radice + "\\LNG\\Default.Xar\r\n";
+      segno = b.radice + k.Precedente + "\r\n";
     } else {
       if (k.Tipo == Invio::Caricamento) {
         dialoghi.risposte.push_back(b.radice + "\\auto");
@@ -840,7 +843,7 @@ TEST(FinestreConfigurazione, InvioTroncatoConsigliaUnaStradaCheTieneLeOre) {
       if (m.Testo.find("did not end") != std::string::npos) box = m.Testo;
     ASSERT_FALSE(box.empty()) << b.UltimoMessaggio();
     EXPECT_FALSE(Piattaforma::FileLeggibile(segnoFile));
-    const bool reset = box.find("Press Reset all") != std::string::npos;
+    const bool reset = box.find("Reset all on the Configuration page") != std::string::npos;
     EXPECT_EQ(reset, k.ConsigliaReset) << box;
     if (reset) {
       resetAll();
