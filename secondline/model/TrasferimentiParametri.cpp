@@ -143,7 +143,9 @@ std::optional<TrasferimentiParametri::SegnoInvio> TrasferimentiParametri::LeggiS
   } else if (parola != ParolaTipo(TipoInvio::Caricamento) && !s.Percorso.empty()) {
     // A mark of an earlier release: the path alone.
     const std::string nativo = Piattaforma::PercorsoNativo(s.Percorso);
-    auto del = [&](const char* relativo) { return nativo == Piattaforma::PercorsoNativo(c_.CartellaRadice + relativo); };
+    auto del = [&](const char* relativo) {
+      return nativo == Piattaforma::PercorsoNativo(c_.CartellaRadice + relativo);
+    };
     if (del("\\LNG\\Default.Xar") || del("\\LNG\\DefaultCng.Xar")) s.Tipo = TipoInvio::ResetAll;
     if (del("\\LNG\\Upda.Xar")) s.Tipo = TipoInvio::Ripristino;
   }

@@ -756,7 +756,7 @@ TEST(FinestreConfigurazione, InvioTroncatoConsigliaUnaStradaCheTieneLeOre) {
   const struct {
     const char* Caso;
     Invio Tipo;
-    bool ConsigliaReset;           // else the file loaded again
+    bool ConsigliaReset;          // else the file loaded again
     const char* Precedente = "";  // the earlier release's mark: the path in the tree
   } casi[] = {{"Reset all", Invio::ResetAll, true},
               {"an earlier release's mark of Reset all", Invio::SegnoPrecedente, true, "\\LNG\\Default.Xar"},
