@@ -194,10 +194,9 @@ constexpr const char* PREDEFINITI[] = {
     "Loading a configuration",
     "Saving a configuration",
     // the next start's boxes after a send that did not end
-    "The Reset all that sends the default configuration %1 did not end when this program last ran: the ECU may "
-    "hold part of that file, and nothing of it was saved in the ECU's flash. Press Reset all on the Configuration "
-    "page again: it keeps the car's hour counters and service fields (loading the file by hand would restart "
-    "them).",
+    "The send of the default configuration %1 did not end when this program last ran: the ECU may hold part of "
+    "that file, and nothing of it was saved in the ECU's flash. Put it in with Reset all on the Configuration "
+    "page: it keeps the car's hour counters and service fields (loading the file by hand would restart them).",
     "The configuration send of the file %1, which a firmware update sends back, did not end when this program "
     "last ran: the ECU may hold part of that file, and nothing of it was saved in the ECU's flash. Loading that "
     "file by hand would restart the ECU's hour counters: Reset all on the Configuration page puts the fuel's "

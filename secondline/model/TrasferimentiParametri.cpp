@@ -142,14 +142,15 @@ std::optional<TrasferimentiParametri::SegnoInvio> TrasferimentiParametri::LeggiS
     s.Tipo = TipoInvio::Ripristino;
   } else if (parola != ParolaTipo(TipoInvio::Caricamento) && !s.Percorso.empty()) {
     // A mark of an earlier release: the path alone.
-    const std::string nativo = Piattaforma::PercorsoNativo(s.Percorso);
-    auto del = [&](const char* relativo) {
-      return nativo == Piattaforma::PercorsoNativo(c_.CartellaRadice + relativo);
-    };
-    if (del("\\LNG\\Default.Xar") || del("\\LNG\\DefaultCng.Xar")) s.Tipo = TipoInvio::ResetAll;
-    if (del("\\LNG\\Upda.Xar")) s.Tipo = TipoInvio::Ripristino;
+    if (PercorsoDellAlbero(s.Percorso, "\\LNG\\Default.Xar") || PercorsoDellAlbero(s.Percorso, "\\LNG\\DefaultCng.Xar"))
+      s.Tipo = TipoInvio::ResetAll;
+    if (PercorsoDellAlbero(s.Percorso, "\\LNG\\Upda.Xar")) s.Tipo = TipoInvio::Ripristino;
   }
   return s;
+}
+
+bool TrasferimentiParametri::PercorsoDellAlbero(const std::string& percorso, const char* relativo) const {
+  return Piattaforma::PercorsoNativo(percorso) == Piattaforma::PercorsoNativo(c_.CartellaRadice + relativo);
 }
 
 void TrasferimentiParametri::AvvisaInvioInterrotto() {
@@ -168,8 +169,13 @@ void TrasferimentiParametri::AvvisaInvioInterrotto() {
   std::string file = MessaggiFileZU740::Percorso(segno->Percorso);
   if (file.empty())
     file = MessaggiFileZU740::Testo(c_, IdMessaggioFile::InvioSenzaNome, {MessaggiFileZU740::Percorso(percorsoSegno)});
+  // A fuel default goes in through "Reset All", which keeps the car's hours, even when
+  // the installer had opened it by hand: a load of it would restart them.
+  const bool predefinito = PercorsoDellAlbero(segno->Percorso, "\\LNG\\Default.Xar") ||
+                           PercorsoDellAlbero(segno->Percorso, "\\LNG\\DefaultCng.Xar");
   IdMessaggioFile id = IdMessaggioFile::InvioInterrotto;
-  if (segno->Tipo == TipoInvio::ResetAll) id = IdMessaggioFile::InvioInterrottoResetAll;
+  if (segno->Tipo == TipoInvio::ResetAll || (segno->Tipo == TipoInvio::Caricamento && predefinito))
+    id = IdMessaggioFile::InvioInterrottoResetAll;
   if (segno->Tipo == TipoInvio::Ripristino) id = IdMessaggioFile::InvioInterrottoRipristino;
   Messaggi::Mostra(MessaggiFileZU740::Testo(c_, id, {file}), PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
   Piattaforma::CancellaFile(percorsoSegno);

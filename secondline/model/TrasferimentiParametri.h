@@ -97,11 +97,11 @@ class TrasferimentiParametri {
   void TogliSegnoInvio();
   // At the window's load: the send a mark names was interrupted; a box says so (the
   // ECU may hold part of that file, nothing of it saved in flash) and the mark goes.
-  // Its advice keeps the car's hour counters and service fields: a cut "Reset All" is
-  // pressed again (loading the default by hand would restart the hours), a cut load
-  // is loaded again. A firmware update's restore, while the update's mark
-  // (SegnoAggiornamentoFw) is there, goes without a box: the update's tells it, and
-  // the update sends it again with the hours it keeps.
+  // Its advice keeps the car's hour counters and service fields: a fuel default (a cut
+  // "Reset All", or a default the installer opened) goes in through "Reset All"
+  // (loading it by hand would restart the hours), any other cut load is loaded again. A firmware update's restore,
+  // while the update's mark (SegnoAggiornamentoFw) is there, goes without a box: the update's tells it, and the update
+  // sends it again with the hours it keeps.
   void AvvisaInvioInterrotto();
 
   // The configuration waiting to be sent, queued whole by the command that opens it:
@@ -150,6 +150,8 @@ class TrasferimentiParametri {
 
  private:
   void RileggiAdesso(uint8_t comando);
+  // The path names the file at `relativo` below CartellaRadice ("\LNG\Upda.Xar").
+  bool PercorsoDellAlbero(const std::string& percorso, const char* relativo) const;
   void SegnalaLimite(std::string_view casella, double valore, double minimo, double massimo);
 
   struct ConfigurazioneInAttesa {

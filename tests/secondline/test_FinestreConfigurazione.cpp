@@ -745,22 +745,25 @@ TEST(FinestreConfigurazione, ResetAllTieneOreEServizio) {
 }
 
 // "Reset all", or the load of a saved configuration, cut while it sends (a crash or a
-// power cut: the send's mark on disk as that moment leaves it), and the marks an
-// earlier release left, a path alone (the default's, or Upda.Xar's of an update's
-// restore whose own mark is gone): the next start's box leads to a road that keeps
-// the car's hour counters and service fields, and following it leaves them as the ECU
-// held them (block 2 read back from the ECU): "Reset all" pressed again for the
-// default and for the restore, the file loaded again for a saved configuration.
+// power cut: the send's mark on disk as that moment leaves it); the mark of a load of
+// the default the installer opened by hand; and the marks an earlier release left, a
+// path alone (the default's, or Upda.Xar's of an update's restore whose own mark is
+// gone): the next start's box leads to a road that keeps the car's hour counters and
+// service fields, and following it leaves them as the ECU held them (block 2 read
+// back from the ECU): "Reset all" for the default and for the restore, the file loaded
+// again for a saved configuration.
 TEST(FinestreConfigurazione, InvioTroncatoConsigliaUnaStradaCheTieneLeOre) {
-  enum class Invio { ResetAll, SegnoPrecedente, Caricamento };
+  enum class Invio { ResetAll, Segno, Caricamento };
   const struct {
     const char* Caso;
     Invio Tipo;
-    bool ConsigliaReset;          // else the file loaded again
-    const char* Precedente = "";  // the earlier release's mark: the path in the tree
+    bool ConsigliaReset;    // else the file loaded again
+    const char* File = "";  // Segno: the mark's file in the tree, and what it says
+    const char* Cosa = "";
   } casi[] = {{"Reset all", Invio::ResetAll, true},
-              {"an earlier release's mark of Reset all", Invio::SegnoPrecedente, true, "\\LNG\\Default.Xar"},
-              {"an earlier release's mark of a restore", Invio::SegnoPrecedente, true, "\\LNG\\Upda.Xar"},
+              {"the default opened by hand", Invio::Segno, true, "\\LNG\\Default.Xar", "Caricamento\r\n"},
+              {"an earlier release's mark of Reset all", Invio::Segno, true, "\\LNG\\DefaultCng.Xar"},
+              {"an earlier release's mark of a restore", Invio::Segno, true, "\\LNG\\Upda.Xar"},
               {"a saved configuration", Invio::Caricamento, false}};
   for (const auto& k : casi) {
     SCOPED_TRACE(k.Caso);
@@ -807,8 +810,8 @@ TEST(FinestreConfigurazione, InvioTroncatoConsigliaUnaStradaCheTieneLeOre) {
     const std::string segnoFile = b.radice + "/BIN/InvioInCorso.ini";
     std::string segno;
     const std::string salvato = b.radice + "\\auto.tzv";
-    if (k.Tipo == Invio::SegnoPrecedente) {
-      segno = b.radice + k.Precedente + "\r\n";
+    if (k.Tipo == Invio::Segno) {
+      segno = b.radice + k.File + "\r\n" + k.Cosa;
     } else {
       if (k.Tipo == Invio::Caricamento) {
         dialoghi.risposte.push_back(b.radice + "\\auto");
