@@ -99,9 +99,10 @@ class TrasferimentiParametri {
   // ECU may hold part of that file, nothing of it saved in flash) and the mark goes.
   // Its advice keeps the car's hour counters and service fields: a fuel default (a cut
   // "Reset All", or a default the installer opened) goes in through "Reset All"
-  // (loading it by hand would restart the hours), any other cut load is loaded again. A firmware update's restore,
-  // while the update's mark (SegnoAggiornamentoFw) is there, goes without a box: the update's tells it, and the update
-  // sends it again with the hours it keeps.
+  // (loading it by hand would restart the hours), any other cut load is loaded again.
+  // A firmware update's restore, while the update's mark (SegnoAggiornamentoFw) is
+  // there, goes without a box: the update's tells it, and the update sends it again
+  // with the hours it keeps.
   void AvvisaInvioInterrotto();
 
   // The configuration waiting to be sent, queued whole by the command that opens it:
