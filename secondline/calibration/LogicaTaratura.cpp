@@ -56,6 +56,22 @@ std::string LogicaTaratura::TestoE(size_t k) const {
   return Testo(e + k);
 }
 
+std::string LogicaTaratura::Scelte(size_t voce) const {
+  const std::string t = Testo(voce);
+  std::string r;
+  size_t i = 0;
+  while (i < t.size()) {
+    if (t.compare(i, 2, "  ") == 0) {
+      const size_t dopo = std::min(t.find_first_not_of(' ', i), t.size());
+      if (!r.empty() && dopo < t.size()) r += A_CAPO;
+      i = dopo;
+      continue;
+    }
+    r += t[i++];
+  }
+  return r;
+}
+
 std::string LogicaTaratura::Unisci(std::initializer_list<std::string> parti) {
   std::string s;
   for (const std::string& p : parti) {
@@ -186,14 +202,14 @@ void LogicaTaratura::ChiudiTaratura() {
 void LogicaTaratura::ChiediAnnullaTaratura() {
   v_.ImpostaPulsanti(true, true);
   v_.ImpostaPasso({});
-  if (!v_.Messaggio().empty()) Messaggio(Unisci({Testo(68), Testo(60)}));
+  if (!v_.Messaggio().empty()) Messaggio(Unisci({Testo(68), Scelte(60)}));
   v_.LampeggiaBarra();
 }
 
 void LogicaTaratura::EseguiStatoTaratura20() {
   v_.ImpostaPulsanti(true, true);
   v_.ImpostaPasso({});
-  Messaggio(Unisci({Testo(64), Testo(65)}));
+  Messaggio(Unisci({Testo(64), Scelte(65)}));
   v_.LampeggiaBarra();
 }
 
@@ -209,7 +225,7 @@ void LogicaTaratura::EseguiStatoTaratura21() {
     case 4: m = Unisci({m, Testo(73)}); break;
     default: break;
   }
-  Messaggio(Unisci({m, Testo(60)}));
+  Messaggio(Unisci({m, Scelte(60)}));
   v_.ImpostaPulsanti(true, true);
   v_.LampeggiaBarra();
 }

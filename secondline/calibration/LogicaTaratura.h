@@ -119,6 +119,9 @@ class LogicaTaratura {
  private:
   std::string Testo(size_t voce) const;
   std::string TestoE(size_t k) const;  // k entries after "[END_ERROR_ECU]"
+  // An entry of the page's choices ("Start: ...", a run of blanks, "Esc: ..."): one
+  // choice a line, so that the page's word wrap never parts one.
+  std::string Scelte(size_t voce) const;
   static std::string Unisci(std::initializer_list<std::string> parti);
   void Cornice(const char* passo);
   void Messaggio(const std::string& testo);

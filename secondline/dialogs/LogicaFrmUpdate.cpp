@@ -489,6 +489,11 @@ bool LogicaFrmUpdate::ScriviMemoria(bool& chiusa) {
     const auto indirizzo = static_cast<uint32_t>(base + offset);
     std::string esito = WriteMemoryToTab(indirizzo);
     for (int i = 1; i < TENTATIVI && esito == KO; ++i) esito = WriteMemoryToTab(indirizzo);
+    // The program is asked to end: a block its tries did not write stops the update
+    // (its mark kept for the next start) instead of asking whether to go on, so that
+    // an unanswering ECU cannot keep the program from ending.
+    if (esito == KO && (fineChiesta_ || c_.FineInCorso))
+      return Fallisce(Testo(Id::AggBloccoNonScritto, {PASSO_SCRITTURA, Esa6(indirizzo)}));
     if (esito == KO) {
       const RispostaMessaggio r = Messaggi::Mostra(std::string(CRLF) + ERRORE_COMUNICAZIONE + CRLF + "YES TO CONTINUE!",
                                                    PulsantiMessaggio::SiNo, IconaMessaggio::Nessuna,

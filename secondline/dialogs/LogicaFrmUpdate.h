@@ -43,8 +43,9 @@
 //
 // A request to end (AnnunciaFine) while the ECU is being programmed lets the update
 // run to its end, says so on the window at once, and closes the window after it (the
-// program ends); before the programming began, nothing more is sent (the link gives
-// the exchanges up) and the window closes.
+// program ends); a block that its three tries did not write then stops the update,
+// its mark kept, in place of the question whether to go on. Before the programming
+// began, nothing more is sent (the link gives the exchanges up) and the window closes.
 
 #include <cstdint>
 #include <functional>

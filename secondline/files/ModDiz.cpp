@@ -90,10 +90,14 @@ bool CaricaDizionario(ContestoSecondaLinea& c, bool forzaScelta, EsitoScelta* es
       if (ElencaDizionari(c).empty()) {
         e = EsitoScelta::NessunFile;
       } else {
-        // The choice stored before names a file that is gone: said before the window.
+        // The choice stored before names a file that is gone: said before the window,
+        // the choice file named and what it holds quoted printable (it may be cut or
+        // garbage).
         const std::string memorizzato = PercorsoInDizCon(c);
         if (!sceltaValida && !memorizzato.empty())
-          MostraErroreAvvio(Testo(c, Id::DizionarioSceltoMancante, {MessaggiFileZU740::Percorso(memorizzato)}));
+          MostraErroreAvvio(
+              Testo(c, Id::DizionarioSceltoMancante,
+                    {MessaggiFileZU740::Percorso(PercorsoDizCon(c)), MessaggiFileZU740::Stampabile(memorizzato)}));
         SceltaDizionario* scelta = c.Dizionario.Scelta;
         const bool scelto = scelta && scelta->Mostra(c, CartellaDizionari(c), sceltaValida);
         e = scelto ? EsitoScelta::Scelto : EsitoScelta::Chiusa;

@@ -39,8 +39,8 @@ std::vector<std::string> ElencaDizionari(const ContestoSecondaLinea& c);
 // file cannot be read or has fewer than three lines. `esito` tells what the window did;
 // `guasto` which chosen file failed and why, a sentence for the user (in the language
 // loaded before), "" when none did. A stored choice that names a file since gone is
-// said (the file named) before the window. A load keeps the file's path in
-// PercorsoDizionario.
+// said before the window: "diz.con" named, the path it holds quoted printable. A load
+// keeps the file's path in PercorsoDizionario.
 bool CaricaDizionario(ContestoSecondaLinea& c, bool forzaScelta, EsitoScelta* esito = nullptr,
                       std::string* guasto = nullptr);
 

@@ -51,7 +51,7 @@ constexpr const char* PREDEFINITI[] = {
     "The firmware image %1 could not be read: unexpected fault.",
     "The release of this program for the ECU's firmware, %1, could not be started (%2): the tool stays offline.",
     // dictionaries
-    "The dictionary %1 chosen before is missing: choose another one.",
+    "The dictionary choice file %1 names \"%2\", which is missing: choose another one.",
     "The dictionary %1 holds only %2 of the three lines it needs: choose another one.",
     "The dictionary %1 cannot be read (%2): choose another one.",
     "No dictionary (*.diz file) in the folder %1: the program cannot start.",
@@ -193,6 +193,16 @@ constexpr const char* PREDEFINITI[] = {
     "The adaptivity suspension prompt",
     "Loading a configuration",
     "Saving a configuration",
+    // the next start's boxes after a send that did not end
+    "The send of the default configuration %1 did not end when this program last ran: the ECU may hold part of "
+    "that file, and nothing of it was saved in the ECU's flash. Put it in with Reset all on the Configuration "
+    "page: it keeps the car's hour counters and service fields (loading the file by hand would restart them).",
+    "The configuration send of the file %1, which a firmware update sends back, did not end when this program "
+    "last ran: the ECU may hold part of that file, and nothing of it was saved in the ECU's flash. Loading that "
+    "file by hand would restart the ECU's hour counters: Reset all on the Configuration page puts the fuel's "
+    "default in and keeps them.",
+    "The update is offered again as soon as the ECU answers; at its end the ECU gets the fuel's default "
+    "configuration %1, with its hour counters and service fields kept. The configuration it had is kept in:",
 };
 static_assert(std::size(PREDEFINITI) == NUMERO_MESSAGGI, "one built-in text per message");
 

@@ -65,7 +65,7 @@ enum class IdMessaggioFile : int {
   ImmagineGuasto,          // %1
   VersioneNonAvviata,      // %1 the program, %2 the reason
   // the dictionaries: %1 the dictionary
-  DizionarioSceltoMancante,   // %1
+  DizionarioSceltoMancante,   // %1 "diz.con", %2 the path it holds
   DizionarioCorto,            // %1, %2 its lines
   DizionarioIllegibile,       // %1, %2 the reason
   NessunDizionario,           // %1 the folder
@@ -196,6 +196,12 @@ enum class IdMessaggioFile : int {
   NomeFrmAbilAutoAdat,
   NomeCaricaConfigurazione,
   NomeSalvaConfigurazione,
+  // the next start's boxes after a send that did not end (besides InvioInterrotto)
+  InvioInterrottoResetAll,    // %1 the fuel's default
+  InvioInterrottoRipristino,  // %1 the file a firmware update sends back
+  // after AggInterrotto, when the update sends the fuel's default back: %1 that
+  // default; the dated copy's path follows
+  AggInterrottoPredefinito,
   Numero
 };
 

@@ -191,11 +191,16 @@ void AvvisaAggiornamentoInterrotto(ContestoSecondaLinea& c) {
   if (!segno) return;
   using MessaggiFileZU740::IdMessaggioFile;
   std::string testo = MessaggiFileZU740::Testo(c, IdMessaggioFile::AggInterrotto);
-  // The ECU's own configuration: the dated copy when the fuel's default goes back.
-  const std::string& tenuta = segno->Copia.empty() ? segno->Configurazione : segno->Copia;
-  if (!tenuta.empty())
+  // What the resumed update sends back: the configuration the ECU had, or (another
+  // version) the fuel's default, the ECU's own then kept in the dated copy.
+  if (!segno->Copia.empty() && !segno->Configurazione.empty())
+    testo += std::string(CRLF) + CRLF +
+             MessaggiFileZU740::Testo(c, IdMessaggioFile::AggInterrottoPredefinito,
+                                      {MessaggiFileZU740::Percorso(segno->Configurazione)}) +
+             CRLF + MessaggiFileZU740::Percorso(segno->Copia);
+  else if (!segno->Configurazione.empty())
     testo += std::string(CRLF) + CRLF + MessaggiFileZU740::Testo(c, IdMessaggioFile::AggInterrottoConfigurazione) +
-             CRLF + MessaggiFileZU740::Percorso(tenuta);
+             CRLF + MessaggiFileZU740::Percorso(segno->Configurazione);
   Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Avviso, TITOLO_FIRMWARE);
   c.VerificaFirmware.AggiornamentoFwRichiesto = true;
 }

@@ -141,9 +141,11 @@ class FinestraVerificaFirmware {
 };
 
 // At the main window's load: a firmware update that did not end (its mark,
-// SegnoAggiornamentoFw) is told in a box, AggInterrotto, then AggInterrottoConfigurazione
-// and the file that keeps the configuration the ECU had when the mark names it, and
-// the first check offers the update again. The mark stays until an update has ended.
+// SegnoAggiornamentoFw) is told in a box, AggInterrotto, then what the update offered
+// again sends back: the configuration the ECU had (AggInterrottoConfigurazione and its
+// file), or, for another version, the fuel's default (AggInterrottoPredefinito) and
+// the dated copy that keeps the ECU's own; the first check offers the update again.
+// The mark stays until an update has ended.
 void AvvisaAggiornamentoInterrotto(ContestoSecondaLinea& c);
 
 // One run of the check (the 14 ms tick while the ECU is not accepted). Nothing

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <vector>
 
 #include "common/CampiSecondaLinea.h"
 #include "common/ComandoEcu.h"
 #include "common/DialoghiFile.h"
+#include "common/ModCript.h"
 #include "common/ModGlobFunct.h"
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
@@ -35,6 +37,16 @@ constexpr double MARGINE = 60;
 constexpr double SPAZIO = 90;
 constexpr double FORM_LARGA = 15360;
 
+// The send mark's second line.
+const char* ParolaTipo(TrasferimentiParametri::TipoInvio tipo) {
+  switch (tipo) {
+    case TrasferimentiParametri::TipoInvio::ResetAll: return "ResetAll";
+    case TrasferimentiParametri::TipoInvio::Ripristino: return "Ripristino";
+    case TrasferimentiParametri::TipoInvio::Caricamento: break;
+  }
+  return "Caricamento";
+}
+
 }  // namespace
 
 int16_t TrasferimentiParametri::FileParametriInvia(const std::string& percorso, const RecBlocco2* servizio) {
@@ -45,10 +57,16 @@ int16_t TrasferimentiParametri::FileParametriInvia(const std::string& percorso, 
     rifiutato_ = true;
     return 0;
   }
+  // "Reset All" puts the fuel's default calibration in place, not its hours: the hour
+  // counters and service fields are the car's, kept as the restore after a firmware
+  // update keeps them, here from block 2 as last read (a default the installer opens
+  // himself restarts the hours).
+  const bool delReset = !servizio && attesa_.DelReset && percorso == attesa_.Percorso;
+  const TipoInvio tipo = servizio ? TipoInvio::Ripristino : delReset ? TipoInvio::ResetAll : TipoInvio::Caricamento;
   const bool online = c_.Comm.ComState != COM_OFFLINE;
   if (online) {
     std::string motivo;
-    if (!Piattaforma::ScriviFileAtomico(PercorsoSegnoInvio(), percorso + "\r\n", &motivo))
+    if (!Piattaforma::ScriviFileAtomico(PercorsoSegnoInvio(), percorso + "\r\n" + ParolaTipo(tipo) + "\r\n", &motivo))
       ModComm::ScriviLogRxTx(c_, "InvioInCorso Error ", motivo);
   }
   vista_.FermaTimer2();
@@ -59,14 +77,10 @@ int16_t TrasferimentiParametri::FileParametriInvia(const std::string& percorso, 
       ModZU315::CommutaCarburante(c_);
       commutato = true;
     }
-    // "Reset All" puts the fuel's default calibration in place, not its hours: the hour
-    // counters and service fields are the car's, kept as the restore after a firmware
-    // update keeps them, here from block 2 as last read (a default the installer opens
-    // himself restarts the hours).
-    RecBlocco2 delReset;
-    if (!servizio && attesa_.DelReset && percorso == attesa_.Percorso) {
-      delReset = c_.Dati.Blocco2;
-      servizio = &delReset;
+    RecBlocco2 bloccoReset;
+    if (delReset) {
+      bloccoReset = c_.Dati.Blocco2;
+      servizio = &bloccoReset;
     }
     const ModZU315::EsitoCaricamento esito = ModZU315::CaricaFileConfigurazioneEsito(c_, percorso, servizio);
     rifiutato_ = esito == ModZU315::EsitoCaricamento::Rifiutato;
@@ -95,7 +109,7 @@ int16_t TrasferimentiParametri::FileParametriInvia(const std::string& percorso, 
       ModZU315::CommutaCarburante(c_);
     if (!rifiutato_)
       vista_.ImpostaCaption(ModDiz::TestoDizionario(c_, 0) + " - " + FileConfigurazioneZU740::RILASCIO + " - [" +
-                            percorso + "]");
+                            MessaggiFileZU740::Percorso(percorso) + "]");
     rifiutato_ = rifiutato_ || nonTenuto;
   } catch (...) {
     r = 0;
@@ -113,26 +127,58 @@ std::string TrasferimentiParametri::PercorsoSegnoInvio() const { return c_.Carte
 
 void TrasferimentiParametri::TogliSegnoInvio() { Piattaforma::CancellaFile(PercorsoSegnoInvio()); }
 
-void TrasferimentiParametri::AvvisaInvioInterrotto() {
+std::optional<TrasferimentiParametri::SegnoInvio> TrasferimentiParametri::LeggiSegnoInvio() const {
   const std::string segno = PercorsoSegnoInvio();
-  if (!ModGlobFunct::EsisteFile(segno)) return;
+  if (!ModGlobFunct::EsisteFile(segno)) return std::nullopt;
   std::string testo;
   Piattaforma::LeggiFile(segno, testo);
-  const std::string inviato = testo.substr(0, testo.find_first_of("\r\n"));
+  const std::vector<std::string> righe = ModCript::DividiRighe(testo);
+  SegnoInvio s;
+  if (!righe.empty()) s.Percorso = righe[0];
+  const std::string parola = righe.size() > 1 ? std::string(ModGlobFunct::Rifila(righe[1])) : std::string();
+  if (parola == ParolaTipo(TipoInvio::ResetAll)) {
+    s.Tipo = TipoInvio::ResetAll;
+  } else if (parola == ParolaTipo(TipoInvio::Ripristino)) {
+    s.Tipo = TipoInvio::Ripristino;
+  } else if (parola != ParolaTipo(TipoInvio::Caricamento) && !s.Percorso.empty()) {
+    // A mark of an earlier release: the path alone.
+    if (PercorsoDellAlbero(s.Percorso, "\\LNG\\Default.Xar") || PercorsoDellAlbero(s.Percorso, "\\LNG\\DefaultCng.Xar"))
+      s.Tipo = TipoInvio::ResetAll;
+    if (PercorsoDellAlbero(s.Percorso, "\\LNG\\Upda.Xar")) s.Tipo = TipoInvio::Ripristino;
+  }
+  return s;
+}
+
+bool TrasferimentiParametri::PercorsoDellAlbero(const std::string& percorso, const char* relativo) const {
+  return Piattaforma::PercorsoNativo(percorso) == Piattaforma::PercorsoNativo(c_.CartellaRadice + relativo);
+}
+
+void TrasferimentiParametri::AvvisaInvioInterrotto() {
+  const std::optional<SegnoInvio> segno = LeggiSegnoInvio();
+  if (!segno) return;
+  const std::string percorsoSegno = PercorsoSegnoInvio();
   // The firmware update's restore: the update's own box tells it, and the update sends
   // the file again with the hours it keeps (loading it by hand would restart them).
   const std::optional<SegnoAggiornamentoFw::Contenuto> aggiornamento = SegnoAggiornamentoFw::Leggi(c_);
-  if (aggiornamento && !inviato.empty() && inviato == aggiornamento->Configurazione) {
-    Piattaforma::CancellaFile(segno);
+  if (aggiornamento && !segno->Percorso.empty() &&
+      (segno->Tipo == TipoInvio::Ripristino || segno->Percorso == aggiornamento->Configurazione)) {
+    Piattaforma::CancellaFile(percorsoSegno);
     return;
   }
-  std::string file = MessaggiFileZU740::Percorso(inviato);
+  using MessaggiFileZU740::IdMessaggioFile;
+  std::string file = MessaggiFileZU740::Percorso(segno->Percorso);
   if (file.empty())
-    file = MessaggiFileZU740::Testo(c_, MessaggiFileZU740::IdMessaggioFile::InvioSenzaNome,
-                                    {MessaggiFileZU740::Percorso(segno)});
-  Messaggi::Mostra(MessaggiFileZU740::Testo(c_, MessaggiFileZU740::IdMessaggioFile::InvioInterrotto, {file}),
-                   PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
-  Piattaforma::CancellaFile(segno);
+    file = MessaggiFileZU740::Testo(c_, IdMessaggioFile::InvioSenzaNome, {MessaggiFileZU740::Percorso(percorsoSegno)});
+  // A fuel default goes in through "Reset All", which keeps the car's hours, even when
+  // the installer had opened it by hand: a load of it would restart them.
+  const bool predefinito = PercorsoDellAlbero(segno->Percorso, "\\LNG\\Default.Xar") ||
+                           PercorsoDellAlbero(segno->Percorso, "\\LNG\\DefaultCng.Xar");
+  IdMessaggioFile id = IdMessaggioFile::InvioInterrotto;
+  if (segno->Tipo == TipoInvio::ResetAll || (segno->Tipo == TipoInvio::Caricamento && predefinito))
+    id = IdMessaggioFile::InvioInterrottoResetAll;
+  if (segno->Tipo == TipoInvio::Ripristino) id = IdMessaggioFile::InvioInterrottoRipristino;
+  Messaggi::Mostra(MessaggiFileZU740::Testo(c_, id, {file}), PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
+  Piattaforma::CancellaFile(percorsoSegno);
 }
 
 void TrasferimentiParametri::InviaFileInAttesa() {

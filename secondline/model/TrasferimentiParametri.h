@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "secondline/link/ContestoSecondaLinea.h"
@@ -71,20 +72,37 @@ class TrasferimentiParametri {
   // dropped.
   bool UltimoFileRifiutato() const { return rifiutato_; }
 
-  // The mark of a send to the ECU: CartellaRadice + "\BIN\InvioInCorso.ini", one line
-  // with the file's path. Every send to the ECU writes it (whole or not at all) before
-  // it touches the ECU, and a send that has ended takes it away: written, read back
-  // and saved in flash, or failed with a message that says so (and not tried again);
-  // so a program that ended meanwhile (or whose send failed and was never done again)
-  // leaves it behind for the next start.
+  // The mark of a send to the ECU: CartellaRadice + "\BIN\InvioInCorso.ini", a line
+  // with the file's path, then a line that says what the send was (TipoInvio's word).
+  // Every send to the ECU writes it (whole or not at all) before it touches the ECU,
+  // and a send that has ended takes it away: written, read back and saved in flash, or
+  // failed with a message that says so (and not tried again); so a program that ended
+  // meanwhile (or whose send failed and was never done again) leaves it behind for the
+  // next start.
   std::string PercorsoSegnoInvio() const;
+  // What a send was: a file the installer loaded, the fuel default "Reset All" chose,
+  // or the configuration a firmware update sends back. A mark of an earlier release
+  // holds the path alone: one that names a fuel default of this tree was a "Reset All"
+  // (the file dialog offers no ".Xar"), one that names its "\LNG\Upda.Xar" an update's
+  // restore, any other a load.
+  enum class TipoInvio { Caricamento, ResetAll, Ripristino };
+  struct SegnoInvio {
+    std::string Percorso;
+    TipoInvio Tipo = TipoInvio::Caricamento;
+  };
+  // The mark as it stands on disk; nothing without one.
+  std::optional<SegnoInvio> LeggiSegnoInvio() const;
   // The mark taken away, by a caller that tells the installer itself how its send
   // ended (the firmware update's restore).
   void TogliSegnoInvio();
   // At the window's load: the send a mark names was interrupted; a box says so (the
   // ECU may hold part of that file, nothing of it saved in flash) and the mark goes.
-  // A send of the configuration a firmware update's mark (SegnoAggiornamentoFw) sends
-  // back was that update's restore: its mark goes without a box, the update's tells it.
+  // Its advice keeps the car's hour counters and service fields: a fuel default (a cut
+  // "Reset All", or a default the installer opened) goes in through "Reset All"
+  // (loading it by hand would restart the hours), any other cut load is loaded again.
+  // A firmware update's restore, while the update's mark (SegnoAggiornamentoFw) is
+  // there, goes without a box: the update's tells it, and the update sends it again
+  // with the hours it keeps.
   void AvvisaInvioInterrotto();
 
   // The configuration waiting to be sent, queued whole by the command that opens it:
@@ -133,6 +151,8 @@ class TrasferimentiParametri {
 
  private:
   void RileggiAdesso(uint8_t comando);
+  // The path names the file at `relativo` below CartellaRadice ("\LNG\Upda.Xar").
+  bool PercorsoDellAlbero(const std::string& percorso, const char* relativo) const;
   void SegnalaLimite(std::string_view casella, double valore, double minimo, double massimo);
 
   struct ConfigurazioneInAttesa {

@@ -470,7 +470,8 @@ void PaginaConfigurazione::CmdReserVar_Click() {
 }
 
 std::string PaginaConfigurazione::Caption(const std::string& percorso) const {
-  return ModDiz::TestoDizionario(c_, 0) + " - " + FileConfigurazioneZU740::RILASCIO + " - [" + percorso + "]";
+  return ModDiz::TestoDizionario(c_, 0) + " - " + FileConfigurazioneZU740::RILASCIO + " - [" +
+         MessaggiFileZU740::Percorso(percorso) + "]";
 }
 
 void PaginaConfigurazione::CaricaConfigurazione() {

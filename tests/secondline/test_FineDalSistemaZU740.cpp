@@ -143,6 +143,73 @@ TEST(FineDalSistemaZU740, AggiornamentoFinitoPoiFine) {
   EXPECT_EQ(Handle(b.radice), "");
 }
 
+// The signal while the update writes the flash, the ECU gone silent, every box
+// answered by its first button (Yes), as an unattended run answers them: a block that
+// its tries do not write stops the update with no question whether to go on; the
+// update window closes, the program with it, within the tries of that block, and the
+// mark of the update stays for the next start.
+TEST(FineDalSistemaZU740, LineaMortaNellAggiornamentoPoiFine) {
+  if (FineDalSistemaQt::InCorso()) GTEST_SKIP() << "the end was asked before in this process";
+  FinestreFirmware::BancoFinestreFirmware b;
+  b.ScriviImmagine(2, 6, 1, 2, 2011);
+  const std::unique_ptr<QSocketNotifier> ascolto = ZU740::AscoltaFineDalSistema(b.f);
+  ASSERT_TRUE(ascolto);
+  b.Avvia();
+  bool chiusa = false;
+  QElapsedTimer dalSegnale;
+  qint64 chiusaDopoMs = -1;
+  QObject::connect(b.f.get(), &FrmZU315::FinestraChiusa, [&] {
+    chiusa = true;
+    chiusaDopoMs = dalSegnale.isValid() ? dalSegnale.elapsed() : -1;
+  });
+  const std::string segno = b.radice + "/BIN/AggiornamentoInCorso.ini";
+
+  // The boxes shown before the signal is seen, counted from the link's tick.
+  std::atomic<bool> inviato{false};
+  size_t boxPrima = 0;
+  bool visto = false;
+  OrologioSecondaLinea& o = b.c->Orologio;
+  const auto tickFinestra = o.TickLinea;
+  o.TickLinea = [&] {
+    tickFinestra();
+    if (visto || !inviato) return;
+    visto = true;
+    dalSegnale.start();
+    boxPrima = b.messaggi.Mostrati().size();
+  };
+  std::thread segnale;
+  const bool finestraChiusa = b.NellaFinestraAggiornamento(
+      [&](FrmUpdate& f) {
+        FinestreFirmware::Premi(f.CmdUpdate);
+        segnale = std::thread([&] {
+          for (int i = 0; i < 20000 && b.Scambi(CMD_WRT_FLASH_ZONE) < 3; ++i) Piattaforma::Dormi(1000);
+          // Silent; the signal once a block's frame has gone out again unanswered.
+          b.sim->ImpostaMuto(true);
+          const size_t prima = b.sim->NumeroScambi();
+          for (int i = 0; i < 20000 && b.sim->NumeroScambi() < prima + 3; ++i) Piattaforma::Dormi(1000);
+          ::kill(::getpid(), SIGTERM);
+          inviato = true;
+        });
+        FinestreFirmware::Premi(f.CmdUpdate);
+        EXPECT_EQ(f.Logica().StatoAggiornamento(), LogicaFrmUpdate::STATO_PRONTO) << f.Logica().Errore();
+      },
+      90000);
+  if (segnale.joinable()) segnale.join();
+  o.TickLinea = tickFinestra;
+  ASSERT_TRUE(inviato);
+  ASSERT_TRUE(finestraChiusa) << "the update window is still open";
+  ASSERT_TRUE(Attendi([&] { return chiusa; }, 2000)) << "the program did not end";
+  size_t domande = 0;
+  for (size_t i = boxPrima; i < b.messaggi.Mostrati().size(); ++i)
+    if (b.messaggi.Mostrati()[i].Testo.find("YES TO CONTINUE") != std::string::npos) ++domande;
+  EXPECT_EQ(domande, 0u) << "asked whether to go on after the signal";
+  // The tries of one block: three writes, each with its two resends.
+  EXPECT_LT(chiusaDopoMs, 6000) << "the program ended late after the signal";
+  EXPECT_TRUE(Piattaforma::FileLeggibile(segno)) << "the mark of the cut update is gone";
+  EXPECT_EQ(b.c->Comm.ComState, COM_OFFLINE);
+  EXPECT_EQ(Handle(b.radice), "");
+}
+
 namespace {
 
 // The signal before the update programs the ECU: idle between the engine check and
@@ -272,7 +339,8 @@ TEST(FineDalSistemaZU740, InvioInterrottoDettoAlProssimoAvvio) {
     BancoZU740::Pausa(300);
     EXPECT_EQ(SupportoEcu::Ricevute(*b.sim, CMD_SAVE_FLASH), salvataggiPrima);
     const std::string segno = finestra->Trasferimenti().PercorsoSegnoInvio();
-    EXPECT_EQ(Rifilato(Leggi(Piattaforma::PercorsoNativo(segno))), salvato);
+    const std::string testoSegno = Leggi(Piattaforma::PercorsoNativo(segno));
+    EXPECT_EQ(testoSegno.substr(0, testoSegno.find('\r')), salvato) << testoSegno;
     finestra.reset();
 
     // The next start.

@@ -43,6 +43,7 @@
 #include "tests/secondline/support/BancoZU740.h"
 #include "tests/secondline/support/TestiFinestreZU740.h"
 #include "tests/support/ControlloTesti.h"
+#include "tests/support/DialoghiFinti.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
 namespace B2 = CampiSecondaLinea::Blocco2;
@@ -725,6 +726,10 @@ TEST(FinestreConfigurazione, ResetAllTieneOreEServizio) {
     EXPECT_EQ(b.ResetAll(), k.Scelta);
     ASSERT_TRUE(Attendi([&] { return t.FileConfigurazioneInAttesa().empty() && !t.InvioInCorso; }, 15000));
     EXPECT_EQ((b.Byte3(B3::OPZIONI) & B3::BIT_METANO) != 0, k.Metano) << "the default is in";
+    // The caption names the default as the system writes its path.
+    const std::string nativo = Piattaforma::PercorsoNativo(b.radice + "\\LNG\\" + k.File);
+    EXPECT_TRUE(b.f->windowTitle().endsWith(QString::fromStdString(" - [" + nativo + "]")))
+        << b.f->windowTitle().toStdString();
 
     std::string atteso = predefinito;
     for (size_t pos : {B2::CARBURANTE_RICHIESTO, B2::CARBURANTE_ATTUALE, B2::MODO_ECU})  // the car's state
@@ -736,5 +741,126 @@ TEST(FinestreConfigurazione, ResetAllTieneOreEServizio) {
                                             B2::BIT_SEMPRE_1);
     EXPECT_EQ(ModGlobFunct::ConvertiTestoInEsadecimale(b.Blocco2Sim()),
               ModGlobFunct::ConvertiTestoInEsadecimale(atteso));
+  }
+}
+
+// "Reset all", or the load of a saved configuration, cut while it sends (a crash or a
+// power cut: the send's mark on disk as that moment leaves it); the mark of a load of
+// the default the installer opened by hand; and the marks an earlier release left, a
+// path alone (the default's, or Upda.Xar's of an update's restore whose own mark is
+// gone): the next start's box leads to a road that keeps the car's hour counters and
+// service fields, and following it leaves them as the ECU held them (block 2 read
+// back from the ECU): "Reset all" for the default and for the restore, the file loaded
+// again for a saved configuration.
+TEST(FinestreConfigurazione, InvioTroncatoConsigliaUnaStradaCheTieneLeOre) {
+  enum class Invio { ResetAll, Segno, Caricamento };
+  const struct {
+    const char* Caso;
+    Invio Tipo;
+    bool ConsigliaReset;    // else the file loaded again
+    const char* File = "";  // Segno: the mark's file in the tree, and what it says
+    const char* Cosa = "";
+  } casi[] = {{"Reset all", Invio::ResetAll, true},
+              {"the default opened by hand", Invio::Segno, true, "\\LNG\\Default.Xar", "Caricamento\r\n"},
+              {"an earlier release's mark of Reset all", Invio::Segno, true, "\\LNG\\DefaultCng.Xar"},
+              {"an earlier release's mark of a restore", Invio::Segno, true, "\\LNG\\Upda.Xar"},
+              {"a saved configuration", Invio::Caricamento, false}};
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.Caso);
+    Banco b(1);
+    DialoghiFinti dialoghi;
+    b.Online();
+    if (HasFatalFailure()) return;
+    // The car's history, each field unlike the default's.
+    b.sim->Accedi([&](SimEcu::ModelloEcu& e) {
+      std::string& b2 = e.SecondaLinea().Blocco2();
+      auto parola = [&](size_t pos, int v) {
+        b2[pos] = static_cast<char>(v & 0xFF);
+        b2[pos + 1] = static_cast<char>(v >> 8);
+      };
+      parola(B2::ORE_GAS, 321);
+      parola(B2::ORE_PROSSIMO_SERVICE, 1700);
+      parola(B2::ORE_BENZINA, 1300);
+      b2[B2::PRIMO_CONTROLLO] = 33;
+      b2[B2::NUMERO_CONTROLLI] = 3;
+      b2[B2::INTERVALLO_MANUTENZIONE] = 41;
+      b2[B2::OPZIONI] = static_cast<char>(B2::BIT_SEMPRE_1 | B2::BIT_AVVISO_SERVICE | B2::BIT_CONTROLLO_FATTO);
+    });
+    ASSERT_TRUE(
+        Attendi([&] { return b.c->Dati.Blocco2.OreGas == 321 && b.c->Dati.Blocco2.NumeroControlli == 3; }, 3000));
+    const std::string prima = b.Blocco2Sim();
+    TrasferimentiParametri* t = &b.f->Ambiente().Trasferimenti();
+    auto inviato = [&] { return t->FileConfigurazioneInAttesa().empty() && !t->InvioInCorso; };
+    auto resetAll = [&] {
+      QTimer::singleShot(50, [&] {
+        auto* w = b.f->findChild<FrmResetParam*>("FrmResetParam");
+        ASSERT_TRUE(w);
+        Clicca(w->CmdTipoALim[DomandaResetParametri::GPL]);
+      });
+      EXPECT_EQ(b.ResetAll(), DomandaResetParametri::GPL);
+      EXPECT_TRUE(Attendi(inviato, 15000));
+    };
+    auto carica = [&](const std::string& percorso) {
+      dialoghi.risposte.push_back(percorso);
+      b.f->MnuFileLoadConf->trigger();
+      EXPECT_TRUE(Attendi(inviato, 15000));
+    };
+
+    // The send, its mark taken as the link's tick first sees it.
+    const std::string segnoFile = b.radice + "/BIN/InvioInCorso.ini";
+    std::string segno;
+    const std::string salvato = b.radice + "\\auto.tzv";
+    if (k.Tipo == Invio::Segno) {
+      segno = b.radice + k.File + "\r\n" + k.Cosa;
+    } else {
+      if (k.Tipo == Invio::Caricamento) {
+        dialoghi.risposte.push_back(b.radice + "\\auto");
+        b.f->MnuFileSaveConf->trigger();
+        ASSERT_TRUE(ModGlobFunct::EsisteFile(salvato)) << b.UltimoMessaggio();
+      }
+      OrologioSecondaLinea& o = b.c->Orologio;
+      const auto tick = o.TickLinea;
+      o.TickLinea = [&] {
+        tick();
+        if (segno.empty() && Piattaforma::FileLeggibile(segnoFile)) segno = BancoZU740::Leggi(segnoFile);
+      };
+      if (k.Tipo == Invio::ResetAll)
+        resetAll();
+      else
+        carica(salvato);
+      o.TickLinea = tick;
+    }
+    ASSERT_FALSE(segno.empty()) << "no mark while the file was sent";
+    b.cartella.Scrivi("ZU740/BIN/InvioInCorso.ini", segno);
+
+    // The next start on the same tree and ECU: its box, and its advice followed.
+    b.Ferma();
+    b.messaggi.Svuota();
+    b.c = std::make_unique<ContestoSecondaLinea>(b.radice);
+    b.fabbrica = std::make_unique<FabbricaZU740>(*b.c);
+    b.Online();
+    if (HasFatalFailure()) return;
+    t = &b.f->Ambiente().Trasferimenti();
+    std::string box;
+    for (const auto& m : b.messaggi.Mostrati())
+      if (m.Testo.find("did not end") != std::string::npos) box = m.Testo;
+    ASSERT_FALSE(box.empty()) << b.UltimoMessaggio();
+    EXPECT_FALSE(Piattaforma::FileLeggibile(segnoFile));
+    const bool reset = box.find("Reset all on the Configuration page") != std::string::npos;
+    EXPECT_EQ(reset, k.ConsigliaReset) << box;
+    if (reset) {
+      resetAll();
+    } else {
+      ASSERT_NE(box.find("Load the file again"), std::string::npos) << box;
+      carica(segno.substr(0, segno.find('\r')));
+    }
+    const std::string dopo = b.Blocco2Sim();
+    EXPECT_EQ(
+        ModGlobFunct::ConvertiTestoInEsadecimale(dopo.substr(B2::ORE_GAS, B2::NUMERO_CONTROLLI + 1 - B2::ORE_GAS)),
+        ModGlobFunct::ConvertiTestoInEsadecimale(prima.substr(B2::ORE_GAS, B2::NUMERO_CONTROLLI + 1 - B2::ORE_GAS)))
+        << "the hour counters, next service and checks";
+    EXPECT_EQ(dopo[B2::INTERVALLO_MANUTENZIONE], prima[B2::INTERVALLO_MANUTENZIONE]);
+    constexpr uint8_t SERVICE = B2::BIT_AVVISO_SERVICE | B2::BIT_CONTROLLO_FATTO;
+    EXPECT_EQ(dopo[B2::OPZIONI] & SERVICE, prima[B2::OPZIONI] & SERVICE);
   }
 }

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -278,9 +279,10 @@ TEST(FinestreFirmwareZU740, AvvisiDellAggiornamentoSenzaLeVociInInglese) {
 
   b.Avvia();
   ASSERT_EQ(b.messaggi.Mostrati().size(), 1u);
+  std::string predefinito = TestoPredefinito(IdMessaggioFile::AggInterrottoPredefinito);
+  predefinito.replace(predefinito.find("%1"), 2, Piattaforma::PercorsoNativo(segno.Configurazione));
   EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, std::string(TestoPredefinito(IdMessaggioFile::AggInterrotto)) + "\r\n\r\n" +
-                                                TestoPredefinito(IdMessaggioFile::AggInterrottoConfigurazione) +
-                                                "\r\n" + Piattaforma::PercorsoNativo(copia));
+                                                predefinito + "\r\n" + Piattaforma::PercorsoNativo(copia));
   ASSERT_TRUE(b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
     EXPECT_EQ(w.Logica().TestoFine(), TestoPredefinito(IdMessaggioFile::AggFineDopoAggiornamento));
     Premi(w.CmdUpdate);
@@ -347,6 +349,59 @@ TEST(FinestreFirmwareZU740, AggiornamentoTroncatoDettoAlProssimoAvvio) {
   EXPECT_FALSE(Piattaforma::FileLeggibile(segno));
   EXPECT_EQ(b.messaggi.Mostrati().size(), 1u) << b.messaggi.Mostrati().back().Testo;
   ASSERT_TRUE(b.Letto());
+}
+
+// The same cut with an image of another version: the next start's box says what the
+// update offered again sends back, the fuel's default (named), and that the ECU's own
+// configuration is kept in the dated copy (named), as the update window's end text
+// says it, never that the ECU gets its own configuration back. The update then ends,
+// the car's hour counters and service fields kept, and the mark goes.
+TEST(FinestreFirmwareZU740, AggiornamentoDiAltraVersioneTroncatoDettoAlProssimoAvvio) {
+  namespace B2 = CampiSecondaLinea::Blocco2;
+  BancoFinestreFirmware b;
+  const std::string id = b.ScriviImmagine(2, 6, 1, 2, 2011);
+  b.Semina();
+  const std::string prima = b.Memoria().Blocco2;
+  const std::string segno = b.radice + "/BIN/AggiornamentoInCorso.ini";
+  b.Ecu([](SimEcu::ModelloSecondaLinea& s) { s.FlashProgramma()->IndirizzoRifiutato = 0xFF0100; });
+  b.messaggi.Rispondi(RispostaMessaggio::No);
+  b.Avvia();
+  std::string copia;
+  ASSERT_TRUE(b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
+    Premi(w.CmdUpdate);
+    Premi(w.CmdUpdate);
+    copia = w.Logica().CopiaConfigurazione();
+  }));
+  ASSERT_FALSE(copia.empty()) << "no dated copy for another version";
+  const std::optional<SegnoAggiornamentoFw::Contenuto> s = SegnoAggiornamentoFw::Leggi(*b.c);
+  ASSERT_TRUE(s) << "no mark after a cut update";
+  const std::string predefinito = s->Configurazione;
+  EXPECT_EQ(Piattaforma::PercorsoNativo(predefinito), Piattaforma::PercorsoNativo(b.radice + "\\LNG\\Default.Xar"));
+
+  b.Ecu([](SimEcu::ModelloSecondaLinea& m) { m.FlashProgramma()->IndirizzoRifiutato.reset(); });
+  b.ProssimoAvvio();
+  ASSERT_FALSE(b.messaggi.Mostrati().empty());
+  const std::string avviso = b.messaggi.Mostrati()[0].Testo;
+  EXPECT_EQ(avviso.rfind(MessaggiFileZU740::Testo(*b.c, IdMessaggioFile::AggInterrotto), 0), 0u) << avviso;
+  const size_t posPredefinito = avviso.find(Piattaforma::PercorsoNativo(predefinito));
+  const size_t posCopia = avviso.find(Piattaforma::PercorsoNativo(copia));
+  EXPECT_NE(posPredefinito, std::string::npos) << "the default is not named\n" << avviso;
+  EXPECT_NE(posCopia, std::string::npos) << "the dated copy is not named\n" << avviso;
+  EXPECT_EQ(avviso.find("gets back the configuration it had"), std::string::npos) << avviso;
+  ASSERT_TRUE(b.NellaFinestraAggiornamento([&](FrmUpdate& w) {
+    Premi(w.CmdUpdate);
+    Premi(w.CmdUpdate);
+    EXPECT_EQ(w.Logica().StatoAggiornamento(), LogicaFrmUpdate::STATO_FINITO) << w.Logica().Errore();
+    EXPECT_NE(Testo(w.LblMsg).find(Piattaforma::PercorsoNativo(copia)), std::string::npos) << Testo(w.LblMsg);
+    Premi(w.CmdEsc);
+  })) << "the update was not offered again";
+  EXPECT_TRUE(b.FlashEcu() == b.ImmagineAttesa()) << "the flash differs from the image";
+  EXPECT_EQ(b.Identita(), id);
+  EXPECT_FALSE(Piattaforma::FileLeggibile(segno));
+  const std::string dopo = b.Memoria().Blocco2;
+  EXPECT_EQ(Hex(dopo.substr(B2::ORE_GAS, B2::NUMERO_CONTROLLI + 1 - B2::ORE_GAS)),
+            Hex(prima.substr(B2::ORE_GAS, B2::NUMERO_CONTROLLI + 1 - B2::ORE_GAS)))
+      << "the hour counters, next service and checks";
 }
 
 // A mark left by an update cut on another car's ECU of the same project, and this ECU

@@ -282,7 +282,7 @@ TEST(PaginaConfigurazione, OgniControlloDellaFabbrica) {
   b.dialoghi.risposte.push_back(b.radice + "\\auto");
   b.f->MnuFileSaveConf->trigger();
   ASSERT_TRUE(ModGlobFunct::EsisteFile(salvato)) << b.UltimoMessaggio();
-  EXPECT_TRUE(b.f->windowTitle().endsWith(QString::fromStdString(" - [" + salvato + "]")));
+  EXPECT_TRUE(b.f->windowTitle().endsWith(QString::fromStdString(" - [" + Piattaforma::PercorsoNativo(salvato) + "]")));
   b.messaggi.Svuota();
   b.messaggi.Rispondi(RispostaMessaggio::No);
   Piattaforma::ScriviFileAtomico(salvato, "keep");
@@ -428,7 +428,7 @@ TEST(PaginaConfigurazione, SalvaECaricaInUnaSecondaEcu) {
   b.f->MnuFileLoadConf->trigger();
   ASSERT_TRUE(Attendi([&] { return b.Memoria(3) == originale; }, 15000)) << b.UltimoMessaggio();
   EXPECT_TRUE(Attendi([&] { return b.f->Trasferimenti().FileConfigurazioneInAttesa().empty(); }, 5000));
-  EXPECT_TRUE(b.f->windowTitle().endsWith(QString::fromStdString(" - [" + salvato + "]")));
+  EXPECT_TRUE(b.f->windowTitle().endsWith(QString::fromStdString(" - [" + Piattaforma::PercorsoNativo(salvato) + "]")));
 
   // What "Reset All" queues for the CNG answer is sent as well: the CNG default's fuel.
   b.f->Trasferimenti().AccodaConfigurazione(LogicaConfigurazione::FileReset(b.radice, 1), true);

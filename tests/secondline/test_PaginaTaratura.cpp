@@ -10,9 +10,13 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "common/CampiSecondaLinea.h"
 #include "common/PompaMessaggi.h"
@@ -60,7 +64,92 @@ struct Banco : BancoZU740::Banco {
   std::string Testo(size_t voce) const { return c->Dizionario.TestiDizionario.at(voce); }
 };
 
+// The lines a word-wrapped label shows its text in, as it lays them out in its font
+// and width.
+std::vector<std::string> RigheMostrate(const QLabel& l) {
+  std::vector<std::string> righe;
+  const int larghezza = l.contentsRect().width() - 2 * l.margin() - 2 * std::max(0, l.indent());
+  for (QString paragrafo : l.text().split('\n')) {
+    paragrafo.remove('\r');
+    QTextLayout layout(paragrafo, l.font());
+    QTextOption o;
+    o.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(o);
+    layout.beginLayout();
+    for (QTextLine r = layout.createLine(); r.isValid(); r = layout.createLine()) {
+      r.setLineWidth(larghezza);
+      righe.push_back(TestoQt::AByte(paragrafo.mid(r.textStart(), r.textLength()).trimmed()));
+    }
+    layout.endLayout();
+  }
+  return righe;
+}
+
+// The choices of an entry: its parts between runs of blanks.
+std::vector<std::string> Scelte(const std::string& voce) {
+  std::vector<std::string> v;
+  size_t i = 0;
+  while (i < voce.size()) {
+    const size_t fine = std::min(voce.find("  ", i), voce.size());
+    if (fine > i) v.push_back(voce.substr(i, fine - i));
+    i = std::min(voce.find_first_not_of(' ', fine), voce.size());
+  }
+  return v;
+}
+
 }  // namespace
+
+// The end screen and the abort question as the page shows them, in either language,
+// the window at its size on start: each choice of Yes and of Esc stands whole on a line
+// of the page's text as its word wrap lays it out.
+TEST(PaginaTaratura, ScelteInteriNelleDueLingue) {
+  for (const char* lingua : {"English.diz", "Italiano.diz"}) {
+    SCOPED_TRACE(lingua);
+    BancoZU740::Opzioni o;
+    o.FileLng = {"Italiano.diz"};
+    o.PrimaDelSimulatore = [lingua](BancoZU740::Banco& b) {
+      b.cartella.Scrivi("ZU740/LNG/diz.con", b.radice + "\\lng\\" + lingua + "\r\n");
+    };
+    BancoZU740::Banco b(0, o);
+    b.c->Comm.ComState = COM_OFFLINE;
+    ASSERT_TRUE(ModDiz::CaricaDizionarioAvvio(*b.c));
+    b.f = b.fabbrica->CreaFinestraPrincipale();
+    b.f->show();
+    QApplication::processEvents();
+    QTest::keyClick(b.f.get(), Qt::Key_F5);
+    auto* p = dynamic_cast<FrmTaratura*>(b.f->Pagina(IdPagina::Taratura));
+    ASSERT_TRUE(p);
+    // An engine at idle with the key on, the ECU in calibration mode: the states run.
+    b.c->Dati.TempoReale.Rpm = 800;
+    b.c->Dati.TempoReale.Chiave = 1;
+    b.c->Dati.Blocco2.ModoEcu = 1;
+    RecStatoTaratura& t = b.f->Stato().Taratura;
+    const auto& testi = b.c->Dizionario.TestiDizionario;
+    for (const auto& [stato, voce] : {std::pair{TARA_FINE, size_t{65}}, std::pair{TARA_CHIEDI_ANNULLA, size_t{60}}}) {
+      t.Stato = stato;
+      t.Annulla = 0;
+      const std::vector<std::string> scelte = Scelte(testi.at(voce));
+      ASSERT_EQ(scelte.size(), 2u) << testi.at(voce);
+      p->LblCalMsg->setText("...");
+      b.f->Timer3->start();
+      const bool mostrato = Attendi(
+          [&] { return TestoQt::AByte(p->LblCalMsg->text()).find(scelte[0].substr(0, 5)) != std::string::npos; },
+          10000);  // each tick first reads the ECU again, three tries each read offline
+      b.f->Timer3->stop();
+      ASSERT_TRUE(mostrato) << int(stato) << ": " << TestoQt::AByte(p->LblCalMsg->text());
+      QApplication::processEvents();
+      const std::vector<std::string> righe = RigheMostrate(*p->LblCalMsg);
+      std::string tutte;
+      for (const std::string& r : righe) tutte += "[" + r + "] ";
+      for (const std::string& scelta : scelte) {
+        const bool intera = std::any_of(righe.begin(), righe.end(),
+                                        [&](const std::string& r) { return r.find(scelta) != std::string::npos; });
+        EXPECT_TRUE(intera) << "'" << scelta << "' parted: " << tutte;
+      }
+    }
+    b.Ferma();
+  }
+}
 
 TEST(PaginaTaratura, SiEdEscDellaFabbrica) {
   Banco b;

@@ -8,6 +8,7 @@
 #include "common/platform/File.h"
 #include "secondline/files/ModDiz.h"
 #include "secondline/files/SezioneDizionario.h"
+#include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/model/ModZU315ErroriEcu.h"
 #include "tests/secondline/link/BancoCollegamento.h"
 
@@ -151,7 +152,6 @@ TEST(Dizionario, SceltaMemorizzataCheFallisceDetta) {
   } casi[] = {
       {"two lines", "h1\r\nh2", " holds only 2 of the three lines it needs: choose another one."},
       {"empty", "", " holds only 0 of the three lines it needs: choose another one."},
-      {"gone", nullptr, " chosen before is missing: choose another one."},
       // The system's reason without the path again: the box names it once.
       {"cannot be read", nullptr, " cannot be read (Input/output error): choose another one.", true},
   };
@@ -172,6 +172,45 @@ TEST(Dizionario, SceltaMemorizzataCheFallisceDetta) {
     ASSERT_EQ(b.messaggi.Mostrati().size(), 1u) << k.Caso;
     EXPECT_EQ(detteAllaFinestra, 1u) << k.Caso;
     EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, "The dictionary " + b.lng + "/Vecchio.diz" + k.Detto) << k.Caso;
+  }
+}
+
+// A stored choice that names no file: gone since, cut (a choice file written in part),
+// or garbage. The box names the choice file and quotes what it holds, printable.
+TEST(Dizionario, SceltaMemorizzataSenzaFileDetta) {
+  std::string spazzatura;
+  for (int i = 0; i < 4096; ++i) {
+    const char ch = static_cast<char>((i * 37 + 11) % 256);
+    spazzatura += std::string_view("\r\n,\" \t").find(ch) == std::string_view::npos ? ch : '\x01';
+  }
+  // Another tree's paths: whatever they name is not there.
+  const std::string altro = "/nessuna/ZU740\\lng\\English.diz";
+  const struct {
+    const char* Caso;
+    std::string DizCon;  // what the choice file holds
+    std::string Valore;  // the path it names
+  } casi[] = {
+      {"gone", altro + "\r\n", altro},
+      {"cut", altro.substr(0, altro.size() - 6), altro.substr(0, altro.size() - 6)},
+      {"garbage", spazzatura, spazzatura},
+  };
+  for (const auto& k : casi) {
+    BancoDizionario b;
+    b.Diz("English.diz", "h\r\nh\r\nEN\r\n");
+    b.Diz("diz.con", k.DizCon);
+    size_t detteAllaFinestra = 0;
+    b.scelta.Scegli = [&] {
+      detteAllaFinestra = b.messaggi.Mostrati().size();
+      return std::string("English.diz");
+    };
+    EXPECT_TRUE(ModDiz::CaricaDizionarioAvvio(b.c)) << k.Caso;
+    EXPECT_EQ(ModDiz::TestoDizionario(b.c, 0), "EN") << k.Caso;
+    ASSERT_EQ(b.messaggi.Mostrati().size(), 1u) << k.Caso;
+    EXPECT_EQ(detteAllaFinestra, 1u) << k.Caso;
+    EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, "The dictionary choice file " + b.lng + "/diz.con names \"" +
+                                                  MessaggiFileZU740::Stampabile(k.Valore) +
+                                                  "\", which is missing: choose another one.")
+        << k.Caso;
   }
 }
 
