@@ -117,6 +117,9 @@ class LogicaModellazione {
   // made. Takes a read that came in first, and asks for one when none is pending.
   bool TabellaEcuMancante();
   bool ModelloDallaEcu() const { return dallaEcu_; }
+  // A long run owns the ECU (the guided calibration moves this model itself): every
+  // edit, reset and "Modl" is refused, and nothing is written.
+  bool InEsclusiva() const;
 
   // The redraw after an edit: plot (with its reveal when asked), boxes, reference line.
   void Ridisegna(bool cinema);
@@ -141,4 +144,6 @@ class LogicaModellazione {
   bool dallaEcu_ = false;
   // The press was refused for the missing table: its release says so and writes nothing.
   bool premutoSenzaTabella_ = false;
+  // The press was refused while a long run owned the ECU: its release writes nothing.
+  bool premutoInEsclusiva_ = false;
 };
