@@ -45,6 +45,17 @@ void LogicaModellazione::AttendiTabellaEcu() {
   c_.Richieste.RICH_LEGGI_TABELLA_COR = RichiesteEcu::SI;
 }
 
+void LogicaModellazione::PrimaLetturaCompletata(bool modelloDaTabella) {
+  const RichiesteEcu& r = c_.Richieste;
+  if (!modelloDaTabella || r.RICH_LEGGI_TABELLA_COR || r.RitardoScritturaCorrezione > 0 ||
+      c_.TabelleEcu.LettureCorrezioneEcu == 0) {
+    AttendiTabellaEcu();
+    return;
+  }
+  letturaAttesa_.reset();
+  dallaEcu_ = true;
+}
+
 bool LogicaModellazione::PrendiTabellaEcu() {
   TabelleSecondaLinea& t = c_.TabelleEcu;
   if (!letturaAttesa_ || t.LettureCorrezioneEcu == *letturaAttesa_) return false;

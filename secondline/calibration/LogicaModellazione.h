@@ -109,6 +109,11 @@ class LogicaModellazione {
   // is not the ECU's (online, edits are refused). Not while the model is the ECU's
   // and an edit of it waits for its write: the read would take the edit back.
   void AttendiTabellaEcu();
+  // The first reading after a (re)connection or a configuration sent has ended. When it
+  // made the model from the ECU's table (`modelloDaTabella`), read whole and with no
+  // write of it pending, the model is the ECU's and nothing more is read; otherwise a
+  // fresh read is asked for, as AttendiTabellaEcu does.
+  void PrimaLetturaCompletata(bool modelloDaTabella);
   // When the asked-for read has come in: the model filled from it (the working table
   // becomes the table read, normalised into the points) and redrawn. True when it
   // filled the model now.

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "common/CampiSecondaLinea.h"
+#include "common/ComandoEcu.h"
 #include "common/ModGlobFunct.h"
 #include "common/PompaMessaggi.h"
 #include "common/platform/File.h"
@@ -27,6 +28,7 @@
 #include "common/ui/PompaMessaggiQt.h"
 #include "secondline/FabbricaZU740.h"
 #include "secondline/model/ModZU315.h"
+#include "secondline/model/ModZU315Correzione.h"
 #include "secondline/shell/PaginaConfigurazione.h"
 #include "tests/secondline/support/BancoZU740.h"
 #include "tests/support/DialoghiFinti.h"
@@ -548,6 +550,49 @@ TEST(PaginaConfigurazione, SalvataggioSubitoDopoIlCollegamento) {
   b.f->MnuFileSaveConf->trigger();
   EXPECT_FALSE(ModGlobFunct::EsisteFile(muto));
   EXPECT_NE(b.UltimoMessaggio().find("nothing was written"), std::string::npos) << b.UltimoMessaggio();
+}
+
+// A configuration sent through the window writes the ECU's correction table and reads
+// it back once, then saves the flash: neither the first reading that follows the send
+// nor the polling reads the table again (the frames from the send to 3 s after it).
+// The connection before it read the table once as well.
+TEST(PaginaConfigurazione, InvioRileggeLaCorrezioneUnaVolta) {
+  Banco b(1);
+  const std::string salvato = b.ConnessoESalvato();
+  ASSERT_FALSE(salvato.empty()) << b.UltimoMessaggio();
+  Attendi([] { return false; }, 2500);  // the reads after the connection are over
+  auto letture = [&] {
+    int n = 0;
+    for (const SimEcu::Scambio& s : b.sim->Scambi())
+      if (s.Richiesta.size() >= 4 && static_cast<uint8_t>(s.Richiesta[3]) == CMD_READ_TBL_COR) ++n;
+    return n;
+  };
+  EXPECT_EQ(letture(), ModZU315::PARTI_CORREZIONE);  // the connection read it once too
+  b.sim->AzzeraScambi();
+
+  b.dialoghi.risposte.push_back(salvato);
+  b.f->MnuFileLoadConf->trigger();
+  TrasferimentiParametri& t = b.f->Trasferimenti();
+  ASSERT_TRUE(Attendi([&] { return t.FileConfigurazioneInAttesa().empty() && !t.InvioInCorso; }, 15000));
+  ASSERT_TRUE(Attendi([&] { return !b.c->Dati.RicaricaPagineBlocco3; }, 5000));
+  Attendi([] { return false; }, 3000);
+  int scritte = 0, lette = 0, salvataggi = 0, letteDopoIlSalvataggio = 0;
+  for (const SimEcu::Scambio& s : b.sim->Scambi()) {
+    if (s.Richiesta.size() < 4) continue;
+    switch (static_cast<uint8_t>(s.Richiesta[3])) {
+      case CMD_WRT_TBL_COR: ++scritte; break;
+      case CMD_READ_TBL_COR:
+        ++lette;
+        if (salvataggi > 0) ++letteDopoIlSalvataggio;
+        break;
+      case CMD_SAVE_FLASH: ++salvataggi; break;
+      default: break;
+    }
+  }
+  EXPECT_EQ(scritte, ModZU315::PARTI_CORREZIONE);
+  EXPECT_EQ(lette, ModZU315::PARTI_CORREZIONE);
+  EXPECT_EQ(salvataggi, 1);
+  EXPECT_EQ(letteDopoIlSalvataggio, 0);
 }
 
 // Every block-3 choice of the page through the link: the ECU's block changes, and only
