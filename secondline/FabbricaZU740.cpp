@@ -1,5 +1,7 @@
 #include "secondline/FabbricaZU740.h"
 
+#include <array>
+
 #include "common/ServizioMessaggi.h"
 #include "secondline/calibration/FrmAbilAutoAdat.h"
 #include "secondline/calibration/FrmMappa.h"
@@ -144,6 +146,13 @@ void FabbricaZU740::MostraInformazioni(AmbientePaginaZU740& ambiente) {
 }
 
 bool FabbricaZU740::MostraFinestra(IdFinestra id, AmbientePaginaZU740& ambiente) {
+  const bool mostrata = MostraFinestraAperta(id, ambiente);
+  // A window that edits the ECU, shown while a long run owns it, is shown shut.
+  if (mostrata && c_.EcuInEsclusiva != ContestoSecondaLinea::Esclusiva::Nessuna) ImpostaEsclusiva(true);
+  return mostrata;
+}
+
+bool FabbricaZU740::MostraFinestraAperta(IdFinestra id, AmbientePaginaZU740& ambiente) {
   if (id == IdFinestra::FrmView) {
     // Modal, made afresh at every showing and discarded when it closes.
     FrmView viewer(ambiente, ambiente.Proprietario());
@@ -249,6 +258,17 @@ void FabbricaZU740::ChiudiFinestre() {
   if (reset_) reset_->close();
   if (livello_) livello_->close();
   if (iniettori_) iniettori_->close();
+}
+
+void FabbricaZU740::ImpostaEsclusiva(bool impegnata) {
+  // Every window whose controls post a write: the ECU errors' enables and clear, the
+  // service reminder, the expert, level sensor and injector settings, the reset
+  // question, the compensation tables and the adaptivity prompt.
+  const std::array<QWidget*, 8> finestre{erroriEcu_.data(),     servizio_.data(),        esperto_.data(),
+                                         reset_.data(),         livello_.data(),         iniettori_.data(),
+                                         compensazioni_.data(), promptAdattivita_.data()};
+  for (QWidget* w : finestre)
+    if (w && w->isEnabled() == impegnata) w->setEnabled(!impegnata);
 }
 
 void FabbricaZU740::AnnunciaFine() {

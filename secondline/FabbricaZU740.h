@@ -56,12 +56,15 @@ class FabbricaZU740 final : public FabbricaFinestreZU740 {
   bool EseguiFunzione(IdFunzione id, AmbientePaginaZU740& ambiente) override;
   GestoreTaratura* Taratura(AmbientePaginaZU740& ambiente) override;
   void ChiudiFinestre() override;
+  void ImpostaEsclusiva(bool impegnata) override;
   void AnnunciaFine() override;
 
   // What the time comparison keeps between its openings.
   const StatoSampleTara& StatoCampioni() const { return statoCampioni_; }
 
  private:
+  bool MostraFinestraAperta(IdFinestra id, AmbientePaginaZU740& ambiente);
+
   ContestoSecondaLinea& c_;
   SceltaDizionarioFrmDiz scelta_;
   // The Modeling page and its prompt, owned by the main window.

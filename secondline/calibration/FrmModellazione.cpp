@@ -604,8 +604,10 @@ void FrmModellazione::Evento(EventoFinestra evento, bool aperta) {
       Disponi();
       break;
     case EventoFinestra::PrimaLettura:
-      // A (re)connection: the model must be this ECU's, and the lock its block 2's.
-      if (c_.Comm.ComState != COM_OFFLINE) logica_->AttendiTabellaEcu();
+      // A (re)connection or a configuration sent: the model must be this ECU's (the
+      // table the first reading has just read and made the model, unless an arrow was
+      // held; else one read afresh), and the lock its block 2's.
+      if (c_.Comm.ComState != COM_OFFLINE) logica_->PrimaLetturaCompletata(!ambiente_.Stato().RipetizioneAttiva);
       MostraBlocco();
       break;
     case EventoFinestra::Passo4:

@@ -45,6 +45,17 @@ void LogicaModellazione::AttendiTabellaEcu() {
   c_.Richieste.RICH_LEGGI_TABELLA_COR = RichiesteEcu::SI;
 }
 
+void LogicaModellazione::PrimaLetturaCompletata(bool modelloDaTabella) {
+  const RichiesteEcu& r = c_.Richieste;
+  if (!modelloDaTabella || r.RICH_LEGGI_TABELLA_COR || r.RitardoScritturaCorrezione > 0 ||
+      c_.TabelleEcu.LettureCorrezioneEcu == 0) {
+    AttendiTabellaEcu();
+    return;
+  }
+  letturaAttesa_.reset();
+  dallaEcu_ = true;
+}
+
 bool LogicaModellazione::PrendiTabellaEcu() {
   TabelleSecondaLinea& t = c_.TabelleEcu;
   if (!letturaAttesa_ || t.LettureCorrezioneEcu == *letturaAttesa_) return false;
@@ -55,6 +66,8 @@ bool LogicaModellazione::PrendiTabellaEcu() {
   Ridisegna(false);
   return true;
 }
+
+bool LogicaModellazione::InEsclusiva() const { return c_.EcuInEsclusiva != ContestoSecondaLinea::Esclusiva::Nessuna; }
 
 bool LogicaModellazione::TabellaEcuMancante() {
   if (c_.Comm.ComState == COM_OFFLINE) return false;
@@ -82,6 +95,9 @@ bool LogicaModellazione::Passo() {
 
 std::optional<double> LogicaModellazione::Premi(PulsanteMod p) {
   pulsante_.reset();
+  // The model is the guided calibration's while it runs.
+  premutoInEsclusiva_ = InEsclusiva();
+  if (premutoInEsclusiva_) return std::nullopt;
   // Not the ECU's model yet: nothing changes, the release says why.
   premutoSenzaTabella_ = TabellaEcuMancante();
   if (premutoSenzaTabella_) return std::nullopt;
@@ -117,6 +133,9 @@ std::optional<double> LogicaModellazione::Ripeti() {
 void LogicaModellazione::Rilascia() {
   ripetizione_.Termina();
   pulsante_.reset();
+  const bool inEsclusiva = premutoInEsclusiva_ || InEsclusiva();
+  premutoInEsclusiva_ = false;
+  if (inEsclusiva) return;
   // A press refused for the missing table writes nothing, even when the table came in
   // meanwhile: the model was not edited.
   const bool senzaTabella = premutoSenzaTabella_;
@@ -138,7 +157,7 @@ bool LogicaModellazione::ClickAvviso() {
 }
 
 bool LogicaModellazione::ClickReset(Reset r, const Domande& domande) {
-  if (RifiutaSenzaTabella()) return false;
+  if (InEsclusiva() || RifiutaSenzaTabella()) return false;
   if (Bloccata()) {
     ModSospensioneAdattivita::DisabilitaProcessoAdattativo(c_, sospensione_, servizi_.ApriPromptAdattivita);
     return false;
@@ -161,6 +180,7 @@ bool LogicaModellazione::ClickReset(Reset r, const Domande& domande) {
 }
 
 bool LogicaModellazione::ClickModl(double tempoBenzinaMinimo, std::string* perche) {
+  if (InEsclusiva()) return false;
   if (TabellaEcuMancante()) {
     if (perche) *perche = TestoTabellaInLettura();
     return false;

@@ -109,6 +109,11 @@ class LogicaModellazione {
   // is not the ECU's (online, edits are refused). Not while the model is the ECU's
   // and an edit of it waits for its write: the read would take the edit back.
   void AttendiTabellaEcu();
+  // The first reading after a (re)connection or a configuration sent has ended. When it
+  // made the model from the ECU's table (`modelloDaTabella`), read whole and with no
+  // write of it pending, the model is the ECU's and nothing more is read; otherwise a
+  // fresh read is asked for, as AttendiTabellaEcu does.
+  void PrimaLetturaCompletata(bool modelloDaTabella);
   // When the asked-for read has come in: the model filled from it (the working table
   // becomes the table read, normalised into the points) and redrawn. True when it
   // filled the model now.
@@ -117,6 +122,9 @@ class LogicaModellazione {
   // made. Takes a read that came in first, and asks for one when none is pending.
   bool TabellaEcuMancante();
   bool ModelloDallaEcu() const { return dallaEcu_; }
+  // A long run owns the ECU (the guided calibration moves this model itself): every
+  // edit, reset and "Modl" is refused, and nothing is written.
+  bool InEsclusiva() const;
 
   // The redraw after an edit: plot (with its reveal when asked), boxes, reference line.
   void Ridisegna(bool cinema);
@@ -141,4 +149,6 @@ class LogicaModellazione {
   bool dallaEcu_ = false;
   // The press was refused for the missing table: its release says so and writes nothing.
   bool premutoSenzaTabella_ = false;
+  // The press was refused while a long run owned the ECU: its release writes nothing.
+  bool premutoInEsclusiva_ = false;
 };

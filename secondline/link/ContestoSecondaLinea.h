@@ -111,6 +111,13 @@ struct ContestoSecondaLinea {
   // A firmware update is programming the ECU (from its programming mode to the
   // configuration written back): a request to end waits for it, the exchanges going on.
   bool ProgrammazioneInCorso = false;
+  // A long run owns the ECU: the guided calibration from its start to its close, the
+  // firmware update while its window is open. Meanwhile no page, menu or window but the
+  // run's own posts a write or a load: the main window shuts them, and the polling step
+  // drops whatever is asked of it (ModZU315::ScartaRichiesteDuranteEsclusiva), so that
+  // nothing asked meanwhile goes out during the run or after it.
+  enum class Esclusiva : uint8_t { Nessuna, Taratura, Aggiornamento };
+  Esclusiva EcuInEsclusiva = Esclusiva::Nessuna;
 
   // ---- reply dispatch (ModComm::ElaboraRisposta)
   CodaDatiRicevuti Coda;

@@ -163,6 +163,15 @@ void UnisciModificheOffline(ContestoSecondaLinea& c);
 void AzzeraRichiesteOffline(ContestoSecondaLinea& c);
 // Both, in that order.
 void FermaRichiesteOffline(ContestoSecondaLinea& c);
+// While a long run owns the ECU (ContestoSecondaLinea::EcuInEsclusiva), every write the
+// pages may have asked for is dropped, not kept for after the run: the block edits
+// with their countdowns and write flags, the compensation and commissioning writes,
+// the flash save, the mode toggle, the sample clears and writes, an on-screen fuel
+// switch not yet begun and the cylinder switch-over. The correction table's countdown
+// stays (the guided calibration writes its table through it), and so does a fuel
+// switch under way (the calibration switches the fuel itself). Nothing while the ECU
+// is free.
+void ScartaRichiesteDuranteEsclusiva(ContestoSecondaLinea& c);
 
 }  // namespace ModZU315
 

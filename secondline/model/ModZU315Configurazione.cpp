@@ -3,6 +3,7 @@
 #include "secondline/model/ModZU315Configurazione.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "common/CampiSecondaLinea.h"
@@ -19,6 +20,7 @@
 #include "secondline/model/ModZU315.h"
 #include "secondline/model/ModZU315Campioni.h"
 #include "secondline/model/ModZU315Collaudo.h"
+#include "secondline/model/ModZU315Compensazioni.h"
 #include "secondline/model/ModZU315Correzione.h"
 
 namespace ModZU315 {
@@ -98,6 +100,49 @@ std::string ElencoVoci(const ContestoSecondaLinea& c, const std::vector<int>& vo
   return Testo(c, voci.size() == 1 ? Id::VoceUna : Id::VociPiu, {elenco});
 }
 
+// Online, what the tool has not read of the ECU yet (the reads the start-up, a restart
+// or a send raised and the polling has not served) is read now, so that the file holds
+// the ECU's blocks and tables and not the window's start-up values: blocks 2, 3 and 7,
+// the compensation tables, the correction table, each unless a write of it is pending
+// (the file then holds the edit that is about to go out). A read served here lowers
+// its flag. The correction table comes back in `correzione` (as the first reading makes
+// it the model's) when it was read now, or was read but the first reading has not made
+// it the model's yet; untouched when the model is the ECU's table already. False when
+// the ECU has not been accepted yet (its blocks may not be laid out as this tool reads
+// them) or a read failed.
+bool LeggiNonLetti(ContestoSecondaLinea& c, std::optional<TabelleSecondaLinea::TabellaCorrezione_t>& correzione) {
+  RichiesteEcu& r = c.Richieste;
+  if (!r.EcuVerificata) return false;
+  auto leggi = [](int16_t& richiesta, bool scritturaInAttesa, auto&& lettura) {
+    if (!richiesta || scritturaInAttesa) return true;
+    if (!lettura()) return false;
+    richiesta = RichiesteEcu::NO;
+    return true;
+  };
+  const bool blocchi = leggi(r.RICH_LEGGI_BLOCCO2, r.RICH_SCRIVI_BLOCCO2 || r.RitardoScritturaBlocco2 > 0,
+                             [&] { return RichiediLetturaBlocco(c, 2); }) &&
+                       leggi(r.RICH_LEGGI_BLOCCO3, r.RICH_SCRIVI_BLOCCO3 || r.RitardoScritturaBlocco3 > 0,
+                             [&] { return RichiediLetturaBlocco(c, 3); }) &&
+                       leggi(r.RICH_LEGGI_BLOCCO7, r.RICH_SCRIVI_BLOCCO7 || r.RitardoScritturaBlocco7 > 0,
+                             [&] { return RichiediLetturaBlocco(c, 8); });
+  if (!blocchi) return false;
+  if (!leggi(r.RICH_LEGGI_COMPENSAZIONI, r.RitardoScritturaCompensazioni > 0,
+             [&] { return LeggiTabelleCompensazione(c); }))
+    return false;
+  if (r.RitardoScritturaCorrezione > 0) return true;
+  TabelleSecondaLinea& t = c.TabelleEcu;
+  if (r.RICH_LEGGI_TABELLA_COR || t.LettureCorrezioneEcu == 0) {
+    if (!LeggiTabellaCorrezione(c)) return false;
+    r.RICH_LEGGI_TABELLA_COR = RichiesteEcu::NO;
+  } else if (!c.Dati.RicaricaPagineBlocco3) {
+    return true;
+  }
+  correzione = t.TabellaCorrezioneEcu;
+  RecMatricePuntiMod punti = t.MatricePuntiMod;
+  VerificaTabellaCorrezione(*correzione, punti);
+  return true;
+}
+
 void TabelleDaDati(TabelleSecondaLinea& t, const F::DatiFileConfigurazione& d, bool conSmag) {
   t.CompTempGas = F::DecodificaCompensazioneTemperatura(d.CompTempGas);
   t.CompTempRid = F::DecodificaCompensazioneTemperatura(d.CompTempRid);
@@ -112,6 +157,13 @@ bool SalvaFileConfigurazione(ContestoSecondaLinea& c, const std::string& percors
   TabelleSecondaLinea& t = c.TabelleEcu;
   F::DatiFileConfigurazione f;
   try {
+    // Online the file holds what the ECU holds: what has not been read yet is read
+    // first; what cannot be read leaves no file.
+    std::optional<TabelleSecondaLinea::TabellaCorrezione_t> correzione;
+    if (campioni == CampioniSalvati::LettiOra && !Offline(c) && !LeggiNonLetti(c, correzione)) {
+      Messaggi::Mostra(Testo(c, Id::ConfigNonRaccolta), PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
+      return false;
+    }
     // A saved block 2 always says the ECU runs on petrol.
     const uint8_t carburante = d.Blocco2.CarburanteAttuale;
     d.Blocco2.CarburanteAttuale = CampiSecondaLinea::CARBURANTE_BENZINA;
@@ -141,7 +193,7 @@ bool SalvaFileConfigurazione(ContestoSecondaLinea& c, const std::string& percors
       LeggiCampioni(c, CAMPIONI_TUTTI);
     }
     for (size_t k = 0; k < SEZIONE_DI_TABELLA.size(); ++k) f.Campioni[SEZIONE_DI_TABELLA[k]] = t.CampioniEcu[k];
-    f.Correzione = t.TabellaCorrezione;
+    f.Correzione = correzione ? *correzione : t.TabellaCorrezione;
   } catch (...) {
     Messaggi::Mostra(Testo(c, Id::ConfigNonRaccolta), PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
     return false;

@@ -23,8 +23,10 @@
 
 namespace ModZU315 {
 
-// The sample tables a configuration file is written with: read afresh from the ECU
-// when online (as held offline), or as held, for a caller that has just read them.
+// The tables a configuration file is written with: online, the sample tables read
+// afresh from the ECU, and every block or table the tool has not read yet (a read the
+// start-up, a restart or a send raised that is still pending) read first (as held
+// offline); or as held, for a caller that has just read them all.
 enum class CampioniSalvati : uint8_t { LettiOra, Tenuti };
 
 // Writes the configuration file (a temporary file, then a rename, so a broken file is
@@ -32,7 +34,9 @@ enum class CampioniSalvati : uint8_t { LettiOra, Tenuti };
 // injector that is not on petrol as 1; the states and offsets in memory kept), block 7
 // as held (none from an ECU without it), the four compensation tables held to their ranges, the four sample tables
 // (as `campioni` says) and the correction table.
-// False, after a message naming the file and why, when it could not be written.
+// False, after a message naming the file and why, when it could not be written; online
+// with `LettiOra`, also (after a message that nothing was written) while the ECU has
+// not been accepted yet or when what was not read yet cannot be read.
 bool SalvaFileConfigurazione(ContestoSecondaLinea& c, const std::string& percorso,
                              CampioniSalvati campioni = CampioniSalvati::LettiOra);
 

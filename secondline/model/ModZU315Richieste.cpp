@@ -146,6 +146,7 @@ bool RichiediScritturaBlocco(ContestoSecondaLinea& c, uint8_t tipo) {
 
 void EseguiRichiestaEcu(ContestoSecondaLinea& c) {
   RichiesteEcu& r = c.Richieste;
+  ScartaRichiesteDuranteEsclusiva(c);
   if (c.Comm.ComState != COM_LIBERA || !r.EcuVerificata) return;
   const GanciTabelle& g = r.Ganci;
 
@@ -491,6 +492,22 @@ void AzzeraRichiesteOffline(ContestoSecondaLinea& c) {
 void FermaRichiesteOffline(ContestoSecondaLinea& c) {
   UnisciModificheOffline(c);
   AzzeraRichiesteOffline(c);
+}
+
+void ScartaRichiesteDuranteEsclusiva(ContestoSecondaLinea& c) {
+  if (c.EcuInEsclusiva == ContestoSecondaLinea::Esclusiva::Nessuna) return;
+  RichiesteEcu& r = c.Richieste;
+  r.RICH_SCRIVI_BLOCCO2 = r.RICH_SCRIVI_BLOCCO3 = r.RICH_SCRIVI_BLOCCO7 = NO;
+  r.RICH_SALVA_FLASH = r.RICH_MODO_ECU = NO;
+  r.RICH_CANCELLA_CAMPIONI_BENZINA = r.RICH_CANCELLA_CAMPIONI_GAS = NO;
+  r.RICH_SCRIVI_CAMPIONI_CORRETTI = NO;
+  if (r.RICH_COMMUTA_CARBURANTE == 1) r.RICH_COMMUTA_CARBURANTE = 0;
+  r.RitardoScritturaBlocco2 = r.RitardoScritturaBlocco3 = r.RitardoScritturaBlocco7 = 0;
+  r.RitardoScritturaCompensazioni = r.AttesaScritturaCollaudo = 0;
+  AzzeraModificheBlocchi(c);
+  r.CommutazioneCilindriAttiva = 0;
+  r.ModoCommutazioneCilindri = -1;
+  r.CilindroCommutazione = 0;
 }
 
 }  // namespace ModZU315

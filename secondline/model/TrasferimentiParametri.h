@@ -107,8 +107,10 @@ class TrasferimentiParametri {
 
   // The configuration waiting to be sent, queued whole by the command that opens it:
   // its path and whether it is the fuel default that "Reset All" chose. A new queue
-  // replaces what waited, its kind with it; "" queues nothing.
+  // replaces what waited, its kind with it; "" queues nothing. Nothing is queued while
+  // a long run owns the ECU (ContestoSecondaLinea::EcuInEsclusiva).
   void AccodaConfigurazione(const std::string& percorso, bool delReset = false) {
+    if (c_.EcuInEsclusiva != ContestoSecondaLinea::Esclusiva::Nessuna) return;
     attesa_ = {percorso, delReset && !percorso.empty()};
   }
   void TogliConfigurazioneInAttesa() { attesa_ = {}; }

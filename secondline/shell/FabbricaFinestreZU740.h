@@ -42,6 +42,9 @@ class FabbricaFinestreZU740 {
   virtual GestoreTaratura* Taratura(AmbientePaginaZU740& ambiente) = 0;
   // The main window unloads: the windows made so far are closed.
   virtual void ChiudiFinestre() = 0;
+  // A long run took the ECU (or gave it back): the windows that edit it are shut (or
+  // opened again), and one shown meanwhile is shown shut.
+  virtual void ImpostaEsclusiva(bool impegnata) { (void)impegnata; }
   // The session asked the program to end: a window that must finish its work first
   // (the firmware update programming the ECU) says so at once and closes after it.
   // Called inside a wait for the line too, the moment the request is seen.

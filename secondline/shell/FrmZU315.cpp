@@ -128,7 +128,12 @@ class FrmZU315::AmbienteFrmZU315 final : public AmbientePaginaZU740 {
   VistaFrmZU315& Vista() override { return f_; }
   TrasferimentiParametri& Trasferimenti() override { return f_.trasferimenti_; }
   bool ApriFinestra(IdFinestra id) override {
-    if (f_.fabbrica_.MostraFinestra(id, *this)) return true;
+    // The firmware update owns the ECU while its window is open.
+    const ContestoSecondaLinea::Esclusiva prima = f_.c_.EcuInEsclusiva;
+    if (id == IdFinestra::FrmUpdate) f_.ImpostaEsclusiva(ContestoSecondaLinea::Esclusiva::Aggiornamento);
+    const bool mostrata = f_.fabbrica_.MostraFinestra(id, *this);
+    if (id == IdFinestra::FrmUpdate) f_.ImpostaEsclusiva(prima);
+    if (mostrata) return true;
     f_.MostraNonDisponibile(NomiZU740::NomeFinestra(id));
     return false;
   }
@@ -1240,6 +1245,7 @@ bool FrmZU315::CmdCalStart_Click() {
   RecStatoTaratura& t = stato_.Taratura;
   switch (LogicaFrmZU315::CmdCalStart(t)) {
     case LogicaFrmZU315::AzioneSi::Avvia:
+      ImpostaEsclusiva(ContestoSecondaLinea::Esclusiva::Taratura);
       Passo([&] {
         if (taratura_) taratura_->CaricaProfili(c_.Dati.Blocco3.OpzioniBlocco3 & 0x01);
       });
@@ -1257,6 +1263,27 @@ bool FrmZU315::CmdCalStart_Click() {
 }
 
 void FrmZU315::CmdCalCancel_Click() { LogicaFrmZU315::CmdCalCancel(stato_.Taratura); }
+
+void FrmZU315::ImpostaEsclusiva(ContestoSecondaLinea::Esclusiva esclusiva) {
+  const bool impegnata = esclusiva != ContestoSecondaLinea::Esclusiva::Nessuna;
+  const bool cambiata = impegnata != (c_.EcuInEsclusiva != ContestoSecondaLinea::Esclusiva::Nessuna);
+  // Whatever the pages had asked for goes neither now nor after the run: dropped as the
+  // run takes the ECU and once more as it gives it back.
+  if (impegnata) c_.EcuInEsclusiva = esclusiva;
+  Passo([&] {
+    ModZU315::ScartaRichiesteDuranteEsclusiva(c_);
+    if (c_.EcuInEsclusiva != ContestoSecondaLinea::Esclusiva::Nessuna) trasferimenti_.TogliConfigurazioneInAttesa();
+  });
+  c_.EcuInEsclusiva = esclusiva;
+  if (!cambiata) return;
+  // The controls show the blocks as held again, not an edit that was dropped.
+  Passo([&] { AggiornaObjBlock03(); });
+  MnuFileLoadConf->setEnabled(!impegnata);
+  for (IdPagina id : {IdPagina::Modellazione, IdPagina::Mappa, IdPagina::Configurazione})
+    if (PaginaZU740* p = Pagina(id)) p->setEnabled(!impegnata);
+  Evento(EventoFinestra::Esclusiva);
+  Passo([&] { fabbrica_.ImpostaEsclusiva(impegnata); });
+}
 
 bool FrmZU315::Applica() {
   DatiZU315& d = c_.Dati;
@@ -1335,13 +1362,19 @@ void FrmZU315::AbilitaComboConfigurazione() {
 bool FrmZU315::EseguiStatoTaratura(uint8_t stato) {
   if (taratura_) {
     const bool eseguito = taratura_->EseguiStato(stato);
-    // Going idle closes the calibration: its tick stops.
-    if (eseguito && stato == TARA_RIPOSO) Timer3->stop();
+    // Going idle closes the calibration: its tick stops, the ECU is the pages' again.
+    if (eseguito && stato == TARA_RIPOSO) {
+      Timer3->stop();
+      ImpostaEsclusiva(ContestoSecondaLinea::Esclusiva::Nessuna);
+    }
     return eseguito;
   }
   // Without the guided calibration only going idle is known: the timer stops.
   switch (stato) {
-    case TARA_RIPOSO: Timer3->stop(); return true;
+    case TARA_RIPOSO:
+      Timer3->stop();
+      ImpostaEsclusiva(ContestoSecondaLinea::Esclusiva::Nessuna);
+      return true;
     case TARA_ANNULLA: stato_.Taratura.Stato = TARA_RIPOSO; return true;
     default: return false;
   }

@@ -245,6 +245,11 @@ class FrmZU315 : public QMainWindow,
   // The request to end gives up the exchanges (FineInCorso) unless the ECU is being
   // programmed, or a calibration is aborted over a line that still answers.
   void InterrompiScambiPerFine();
+  // A long run takes the ECU (or gives it back, Esclusiva::Nessuna): the Configuration,
+  // Modeling and Map pages, the General page's edits, the File menu's load and the
+  // windows that edit the ECU are shut (or opened again), and every write the pages
+  // had asked for is dropped.
+  void ImpostaEsclusiva(ContestoSecondaLinea::Esclusiva esclusiva);
 
   ContestoSecondaLinea& c_;
   FabbricaFinestreZU740& fabbrica_;

@@ -171,6 +171,13 @@ void LogicaTimerZU315::Timer2_Timer() {
     if (!r.EcuVerificata) {
       Passo([&] { v_.VerificaVersioneFirmware(); });
     } else {
+      // While a long run owns the ECU nothing the pages asked goes out, nor waits for
+      // after it.
+      Passo([&] {
+        if (c_.EcuInEsclusiva == ContestoSecondaLinea::Esclusiva::Nessuna) return;
+        ModZU315::ScartaRichiesteDuranteEsclusiva(c_);
+        t_.TogliConfigurazioneInAttesa();
+      });
       CompletaPrimaLettura();
 
       if (Scatta(ContatoreRichieste)) {

@@ -512,7 +512,13 @@ void PaginaConfigurazione::SalvaConfigurazione() {
     c_.Comm.LoadWDogSend();
     if (sostituisci != RispostaMessaggio::Si) return;
   }
-  // The writer reports its own failure; the caption names only a file written.
-  if (ModZU315::SalvaFileConfigurazione(c_, percorso)) a_.Vista().ImpostaCaption(Caption(percorso));
+  // The writer reports its own failure; the caption names only a file written. It may
+  // read the ECU first: the window does not unload meanwhile.
+  bool salvato = false;
+  {
+    const auto occupato = a_.Occupato();
+    salvato = ModZU315::SalvaFileConfigurazione(c_, percorso);
+  }
+  if (salvato) a_.Vista().ImpostaCaption(Caption(percorso));
   c_.Comm.LoadWDogSend();
 }

@@ -340,6 +340,14 @@ void PaginaGenerale::Evento(EventoFinestra evento, bool aperta) {
       AggiornaTensioneAlimentazione();
       break;
     case EventoFinestra::AttesaTaratura: SegnalaAttesaTaratura(); break;
+    case EventoFinestra::Esclusiva: {
+      // The fuel pictures (here and in the strip) and the windows that edit the ECU are
+      // shut while a long run owns it; the live values go on.
+      const bool libera = c_.EcuInEsclusiva == ContestoSecondaLinea::Esclusiva::Nessuna;
+      for (QWidget* w : std::initializer_list<QWidget*>{ImgLogo, ImgLogoS, CmdService, CmdErrInj})
+        if (w) w->setEnabled(libera);
+      break;
+    }
     default: break;
   }
 }
@@ -495,6 +503,8 @@ void PaginaGenerale::ImgLogo_MouseUp(bool striscia) {
   img->setFrameStyle(QFrame::NoFrame);
   ControlliZU740::ImpostaColoreSfondo(*forma, NERO);
   RichiesteEcu& r = c_.Richieste;
+  // No fuel switch while a long run owns the ECU.
+  if (c_.EcuInEsclusiva != ContestoSecondaLinea::Esclusiva::Nessuna) return;
   if (r.RICH_COMMUTA_CARBURANTE == 0 && c_.Dati.TempoReale.Chiave == 1) r.RICH_COMMUTA_CARBURANTE = 1;
 }
 

@@ -86,6 +86,9 @@ enum class EventoFinestra : int {
   // Another language was chosen: the window's captions are in it already; the option
   // lists are refilled in it and select the current values again.
   Lingua,
+  // A long run took the ECU or gave it back (ContestoSecondaLinea::EcuInEsclusiva): the
+  // page shuts, or opens again, the controls that would edit it.
+  Esclusiva,
 };
 
 class PaginaZU740 : public QWidget {

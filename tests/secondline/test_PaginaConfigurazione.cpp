@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "common/CampiSecondaLinea.h"
+#include "common/ComandoEcu.h"
 #include "common/ModGlobFunct.h"
 #include "common/PompaMessaggi.h"
 #include "common/platform/File.h"
@@ -27,9 +28,11 @@
 #include "common/ui/PompaMessaggiQt.h"
 #include "secondline/FabbricaZU740.h"
 #include "secondline/model/ModZU315.h"
+#include "secondline/model/ModZU315Correzione.h"
 #include "secondline/shell/PaginaConfigurazione.h"
 #include "tests/secondline/support/BancoZU740.h"
 #include "tests/support/DialoghiFinti.h"
+#include "tools/ecusim/Guasti.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
 namespace B3 = CampiSecondaLinea::Blocco3;
@@ -501,6 +504,95 @@ TEST(PaginaConfigurazione, FileSenzaCampioniCorretti) {
   EXPECT_EQ(corretti(), std::string(240, '\0'));
   EXPECT_EQ(b.Salvataggi(), salvataggi + 1);
   EXPECT_TRUE(b.messaggi.Mostrati().empty()) << b.UltimoMessaggio();
+}
+
+// A configuration saved the moment the ECU is accepted, while the start-up's reads are
+// still coming in, holds what the ECU holds: its blocks, compensation tables and
+// correction table are those a save holds once every read is done, not the window's
+// start-up values (a correction table of zeros). A table that cannot be read leaves no
+// file, and the save says so.
+TEST(PaginaConfigurazione, SalvataggioSubitoDopoIlCollegamento) {
+  Banco b(1);
+  b.f = ZU740::Avvia(*b.c, *b.fabbrica);
+  ASSERT_TRUE(b.f);
+  ASSERT_TRUE(Attendi([&] { return b.c->Richieste.EcuVerificata; }, 5000));
+  ASSERT_TRUE(b.f->Stato().LetturaInizialeInCorso);
+  const std::string presto = b.radice + "\\presto.tzv";
+  b.dialoghi.risposte.push_back(presto);
+  b.f->MnuFileSaveConf->trigger();
+  ASSERT_TRUE(ModGlobFunct::EsisteFile(presto)) << b.UltimoMessaggio();
+
+  ASSERT_TRUE(b.Letto());
+  const std::string dopo = b.radice + "\\dopo.tzv";
+  b.dialoghi.risposte.push_back(dopo);
+  b.f->MnuFileSaveConf->trigger();
+  ASSERT_TRUE(ModGlobFunct::EsisteFile(dopo)) << b.UltimoMessaggio();
+  // Every section from block 2 on but the samples (read afresh by every save).
+  auto sezioni = [](const std::string& testo) {
+    std::string t = testo.substr(testo.find("[BLK2]"));
+    t.erase(t.find("[SMPL_BNZ0]"), t.find("[COR]") - t.find("[SMPL_BNZ0]"));
+    return t;
+  };
+  const std::string atteso = sezioni(Leggi(dopo));
+  EXPECT_EQ(sezioni(Leggi(presto)), atteso);
+  // The ECU's table is no table of zeros.
+  const std::string cor = atteso.substr(atteso.find("[COR]"));
+  EXPECT_NE(cor.find_first_of("123456789"), std::string::npos) << cor;
+
+  // The ECU stops answering the table's read and the Modeling page asks for one: a
+  // save meanwhile writes nothing and says so.
+  b.sim->GuastoComando(CMD_READ_TBL_COR, SimEcu::Guasto::Silenzioso());
+  QTest::keyClick(b.f.get(), Qt::Key_F6);
+  ASSERT_TRUE(b.c->Richieste.RICH_LEGGI_TABELLA_COR);
+  b.messaggi.Svuota();
+  const std::string muto = b.radice + "\\muto.tzv";
+  b.dialoghi.risposte.push_back(muto);
+  b.f->MnuFileSaveConf->trigger();
+  EXPECT_FALSE(ModGlobFunct::EsisteFile(muto));
+  EXPECT_NE(b.UltimoMessaggio().find("nothing was written"), std::string::npos) << b.UltimoMessaggio();
+}
+
+// A configuration sent through the window writes the ECU's correction table and reads
+// it back once, then saves the flash: neither the first reading that follows the send
+// nor the polling reads the table again (the frames from the send to 3 s after it).
+// The connection before it read the table once as well.
+TEST(PaginaConfigurazione, InvioRileggeLaCorrezioneUnaVolta) {
+  Banco b(1);
+  const std::string salvato = b.ConnessoESalvato();
+  ASSERT_FALSE(salvato.empty()) << b.UltimoMessaggio();
+  Attendi([] { return false; }, 2500);  // the reads after the connection are over
+  auto letture = [&] {
+    int n = 0;
+    for (const SimEcu::Scambio& s : b.sim->Scambi())
+      if (s.Richiesta.size() >= 4 && static_cast<uint8_t>(s.Richiesta[3]) == CMD_READ_TBL_COR) ++n;
+    return n;
+  };
+  EXPECT_EQ(letture(), ModZU315::PARTI_CORREZIONE);  // the connection read it once too
+  b.sim->AzzeraScambi();
+
+  b.dialoghi.risposte.push_back(salvato);
+  b.f->MnuFileLoadConf->trigger();
+  TrasferimentiParametri& t = b.f->Trasferimenti();
+  ASSERT_TRUE(Attendi([&] { return t.FileConfigurazioneInAttesa().empty() && !t.InvioInCorso; }, 15000));
+  ASSERT_TRUE(Attendi([&] { return !b.c->Dati.RicaricaPagineBlocco3; }, 5000));
+  Attendi([] { return false; }, 3000);
+  int scritte = 0, lette = 0, salvataggi = 0, letteDopoIlSalvataggio = 0;
+  for (const SimEcu::Scambio& s : b.sim->Scambi()) {
+    if (s.Richiesta.size() < 4) continue;
+    switch (static_cast<uint8_t>(s.Richiesta[3])) {
+      case CMD_WRT_TBL_COR: ++scritte; break;
+      case CMD_READ_TBL_COR:
+        ++lette;
+        if (salvataggi > 0) ++letteDopoIlSalvataggio;
+        break;
+      case CMD_SAVE_FLASH: ++salvataggi; break;
+      default: break;
+    }
+  }
+  EXPECT_EQ(scritte, ModZU315::PARTI_CORREZIONE);
+  EXPECT_EQ(lette, ModZU315::PARTI_CORREZIONE);
+  EXPECT_EQ(salvataggi, 1);
+  EXPECT_EQ(letteDopoIlSalvataggio, 0);
 }
 
 // Every block-3 choice of the page through the link: the ECU's block changes, and only

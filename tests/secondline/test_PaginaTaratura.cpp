@@ -1,9 +1,13 @@
 // ZU740's Calibration page as the program builds it (its own factory, no hook bound by
 // the test): Yes and Esc through the abort question, and a calibration started with
-// the key off that the window's own tick aborts ten ticks later, back to idle.
+// the key off that the window's own tick aborts ten ticks later, back to idle; a
+// running calibration owns the ECU: the other pages and the File menu write nothing,
+// and its abort leaves the ECU as it was.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
@@ -19,15 +23,21 @@
 #include <vector>
 
 #include "common/CampiSecondaLinea.h"
+#include "common/ComandoEcu.h"
 #include "common/PompaMessaggi.h"
 #include "common/platform/File.h"
 #include "common/platform/Orologio.h"
 #include "common/ui/PompaMessaggiQt.h"
 #include "common/ui/TestoQt.h"
 #include "secondline/FabbricaZU740.h"
+#include "secondline/calibration/FrmMappa.h"
+#include "secondline/calibration/FrmModellazione.h"
 #include "secondline/calibration/FrmTaratura.h"
 #include "secondline/files/ModDiz.h"
+#include "secondline/shell/PaginaConfigurazione.h"
+#include "secondline/shell/PaginaGenerale.h"
 #include "tests/secondline/support/BancoZU740.h"
+#include "tests/support/DialoghiFinti.h"
 #include "tools/ecusim/SimulatoreEcu.h"
 
 namespace {
@@ -248,4 +258,138 @@ TEST(PaginaTaratura, ChiusuraDuranteLaTaraturaAnnullaPrima) {
   EXPECT_EQ(static_cast<uint8_t>(dopo[CampiSecondaLinea::Blocco2::OPZIONI]), 0x11);
   EXPECT_EQ(dopo[CampiSecondaLinea::Blocco2::CARBURANTE_RICHIESTO],
             prima[CampiSecondaLinea::Blocco2::CARBURANTE_RICHIESTO]);
+}
+
+namespace {
+
+// The requests that change the ECU (its memory, its mode or its fuel).
+bool Scrittura(uint8_t comando) {
+  static constexpr uint8_t SCRITTURE[] = {CMD_SET_ECU_SLAVE,
+                                          CMD_SET_ECU_RUN,
+                                          CMD_WRT_MEM2,
+                                          CMD_WRT_MEM3,
+                                          CMD_WRT_MEM7,
+                                          CMD_WRT_TBL_COR,
+                                          CMD_CANC_ERR,
+                                          CMD_SAVE_FLASH,
+                                          CMD_CANC_SMPL_BNZ,
+                                          CMD_CANC_SMPL_GAS,
+                                          CMD_CANC_ISTO,
+                                          CMD_WRITE_COMP_RID_TEMP,
+                                          CMD_WRITE_COMP_GAS_TEMP,
+                                          CMD_WRITE_COMP_PRES_GAS,
+                                          CMD_WRIT_CMP_SMAG,
+                                          CMD_WRIT_CAMP_RIS,
+                                          CMD_WRIT_DCOL};
+  return std::find(std::begin(SCRITTURE), std::end(SCRITTURE), comando) != std::end(SCRITTURE);
+}
+
+// What the simulated ECU holds that a configuration holds: blocks 2 (less the fuel it
+// runs on and its mode, the engine's state), 3 and 7, the correction table and the
+// compensation tables.
+std::string MemoriaEcu(SimEcu::SimulatoreEcu& sim) {
+  std::string m;
+  sim.Accedi([&](SimEcu::ModelloEcu& e) {
+    auto& s = e.SecondaLinea();
+    std::string b2 = s.Blocco2();
+    b2[CampiSecondaLinea::Blocco2::CARBURANTE_ATTUALE] = b2[CampiSecondaLinea::Blocco2::MODO_ECU] = 0;
+    m = b2 + "|" + s.Blocco3() + "|" + s.Blocco7() + "|";
+    for (size_t k = 0; k < 192; ++k) m += std::to_string(s.Tabelle().Correzione(k)) + " ";
+    using M = SimEcu::MemoriaTabelleSecondaLinea;
+    for (M::Compensazione t : {M::TempRid, M::TempGas, M::Pressione, M::Smagrimento})
+      m += "|" + s.Tabelle().DatiCompensazione(t);
+  });
+  return m;
+}
+
+}  // namespace
+
+// A running calibration owns the ECU. The installer then tries every other road to it:
+// a Configuration option, Alfa up on the Modeling page, the Map page's dynamic
+// adaptivity box, the General page's fuel picture (and the strip's), File - Load
+// configuration (the menu, and the function itself): the pages and the menu item are
+// shut, the simulated ECU receives no write at all meanwhile and nothing waits to be
+// sent. Esc, Esc then aborts: the ECU holds what it held before the start, and the
+// pages are open again.
+TEST(PaginaTaratura, DuranteLaTaraturaNessunaAltraScrittura) {
+  Banco b(1);
+  ASSERT_TRUE(b.f);
+  DialoghiFinti dialoghi;
+  SimEcu::ModelloSecondaLinea::MotoreTaratura motore;
+  motore.TempRiduttore = 30;  // too cold: the calibration waits in its preparation
+  b.sim->Accedi([&](SimEcu::ModelloEcu& e) { e.SecondaLinea().ImpostaMotoreTaratura(motore); });
+  ASSERT_TRUE(b.Collegato());
+  ASSERT_TRUE(Attendi([&] { return !b.f->Stato().LetturaInizialeInCorso; }, 8000));
+  const std::string prima = MemoriaEcu(*b.sim);
+  const std::string file = b.radice + "\\LNG\\Default.Xar";
+
+  FrmTaratura* p = b.Pagina();
+  ASSERT_TRUE(p);
+  RecStatoTaratura& t = b.T();
+  b.f->Timer3->setInterval(20);
+  Clicca(p->CmdCalStart);
+  ASSERT_TRUE(Attendi([&] { return t.Stato == TARA_PREPARAZIONE; }, 10000)) << int(t.Stato);
+  b.f->Timer3->stop();  // the calibration stands still: every frame from now on is another road's
+  Attendi([] { return false; }, 300);
+  b.sim->AzzeraScambi();
+
+  QTest::keyClick(b.f.get(), Qt::Key_F3);
+  auto* conf = dynamic_cast<PaginaConfigurazione*>(b.f->Pagina(IdPagina::Configurazione));
+  ASSERT_TRUE(conf);
+  EXPECT_FALSE(conf->isEnabled());
+  conf->CmbSwtchRpm->setFocus();
+  QTest::keyClick(conf->CmbSwtchRpm, Qt::Key_Down);
+
+  QTest::keyClick(b.f.get(), Qt::Key_F6);
+  auto* mod = dynamic_cast<FrmModellazione*>(b.f->Pagina(IdPagina::Modellazione));
+  ASSERT_TRUE(mod);
+  EXPECT_FALSE(mod->isEnabled());
+  const float alfa = b.c->TabelleEcu.MatricePuntiMod.Alfa;
+  Clicca(mod->Frecce[static_cast<size_t>(ModModellazione::PulsanteMod::AlfaUp)]);
+  EXPECT_EQ(b.c->TabelleEcu.MatricePuntiMod.Alfa, alfa);
+
+  QTest::keyClick(b.f.get(), Qt::Key_F7);
+  auto* mappa = dynamic_cast<FrmMappa*>(b.f->Pagina(IdPagina::Mappa));
+  ASSERT_TRUE(mappa);
+  EXPECT_FALSE(mappa->isEnabled());
+  Clicca(mappa->OptAdattaDina);
+
+  QTest::keyClick(b.f.get(), Qt::Key_F2);
+  auto* gen = dynamic_cast<PaginaGenerale*>(b.f->Pagina(IdPagina::Generale));
+  ASSERT_TRUE(gen);
+  EXPECT_FALSE(gen->ImgLogo->isEnabled());
+  EXPECT_FALSE(gen->CmdService->isEnabled());
+  Clicca(gen->ImgLogo);
+  gen->ImgLogo_MouseUp(true);  // the strip's picture, under the Calibration page too
+
+  EXPECT_FALSE(b.f->MnuFileLoadConf->isEnabled());
+  dialoghi.risposte.push_back(file);
+  b.f->MnuFileLoadConf->trigger();
+  dialoghi.risposte.push_back(file);
+  b.f->EseguiFunzione(IdFunzione::CaricaConfigurazione);
+  EXPECT_TRUE(b.f->Trasferimenti().FileConfigurazioneInAttesa().empty());
+
+  Attendi([] { return false; }, 2000);  // longer than every write countdown
+  size_t scritture = 0;
+  std::string comandi;
+  for (const SimEcu::Scambio& s : b.sim->Scambi()) {
+    if (s.Richiesta.size() < 4 || !Scrittura(static_cast<uint8_t>(s.Richiesta[3]))) continue;
+    ++scritture;
+    comandi += ModComandi::NomeComando(static_cast<uint8_t>(s.Richiesta[3])) + " ";
+  }
+  EXPECT_EQ(scritture, 0u) << comandi;
+  EXPECT_TRUE(b.f->Trasferimenti().FileConfigurazioneInAttesa().empty());
+
+  // Esc, Esc: the abort gives the ECU back as it was, and the pages are the installer's again.
+  QTest::keyClick(b.f.get(), Qt::Key_F5);
+  b.f->Timer3->start();
+  Clicca(p->CmdCalCancel);
+  Clicca(p->CmdCalCancel);
+  ASSERT_TRUE(Attendi([&] { return t.Stato == TARA_RIPOSO && !b.f->Timer3->isActive(); }, 20000)) << int(t.Stato);
+  Attendi([] { return false; }, 1500);
+  EXPECT_EQ(MemoriaEcu(*b.sim), prima);
+  EXPECT_TRUE(conf->isEnabled());
+  EXPECT_TRUE(mod->isEnabled());
+  EXPECT_TRUE(gen->ImgLogo->isEnabled());
+  EXPECT_TRUE(b.f->MnuFileLoadConf->isEnabled());
 }

@@ -152,6 +152,7 @@ struct BancoEcu {
     // As the main window's refresh after a read: the ECU's table is the working one.
     c->TabelleEcu.TabellaCorrezione = c->TabelleEcu.TabellaCorrezioneEcu;
     ASSERT_TRUE(ModZU315::LeggiTabelleCompensazione(*c));
+    c->Richieste.EcuVerificata = true;  // the firmware check accepted the ECU
     sim->AzzeraScambi();
   }
   // The commands the ECU was asked, keep-alives left out.
