@@ -8,14 +8,19 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSocketNotifier>
 #include <cmath>
+#include <csignal>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "common/ModGlobFunct.h"
 #include "common/ProtocolloPipe.h"
+#include "common/platform/Processi.h"
+#include "common/ui/FineDalSistemaQt.h"
 #include "common/ui/TestoQt.h"
+#include "main/ProgrammaPrincipale.h"
 #include "main/link/ModBlck.h"
 #include "main/link/ModRetta.h"
 #include "main/pages/adaptive/FrmMappetta.h"
@@ -663,4 +668,88 @@ TEST_F(TaraturaCompletaPonte, DuranteLaTaraturaNessunAltraStradaScrive) {
   EXPECT_TRUE(mappetta->isEnabled());
   IngressoSistema::Clic(*icona->BUT_HOME);
   EXPECT_TRUE(GiraFinche([&] { return c.Pagine.SchedaCorrente == SCHEDA_MENU; }, 3000));
+}
+
+namespace {
+
+// When the desktop asks the program to end during a run: at the method choice (no
+// copy saved yet), or in phase 4 with the ECU prepared for the calibration.
+struct MomentoFine {
+  const char* nome;
+  bool fase4;
+};
+
+void PrintTo(const MomentoFine& m, std::ostream* o) { *o << m.nome; }
+
+class FineDuranteLaTaratura : public TaraturaCompletaPonte, public ::testing::WithParamInterface<MomentoFine> {};
+
+INSTANTIATE_TEST_SUITE_P(Momenti, FineDuranteLaTaratura,
+                         ::testing::Values(MomentoFine{"AllaSceltaDelMetodo", false}, MomentoFine{"InFase4", true}),
+                         [](const ::testing::TestParamInfo<MomentoFine>& i) { return std::string(i.param.nome); });
+
+}  // namespace
+
+// SIGTERM, bound as the program binds it, during a run: the run is cancelled as its
+// Cancel does (the ECU's memories read back as before the run), the page says that
+// the program closes, and the program ends through its close, its bridge with it,
+// within 2 s of the restore's last write. (Once asked, no dialog of the process
+// waits any more: each case needs a process of its own, as CTest runs them.)
+TEST_P(FineDuranteLaTaratura, AnnullaRipristinaEChiude) {
+  if (FineDalSistemaQt::InCorso()) GTEST_SKIP() << "the end was asked before in this process";
+  ASSERT_NO_FATAL_FAILURE(Avvia({}));
+  ASSERT_NO_FATAL_FAILURE(Prepara());
+  const Memorie prima = Istantanea();
+  const Piattaforma::IdProcesso ponte = p->b.c->Pipe.Ponte.Pid();
+  ASSERT_GT(ponte, 0);
+  const std::unique_ptr<QSocketNotifier> ascolto = ModMain::AscoltaFineDalSistema(*p->b.c);
+  ASSERT_TRUE(ascolto);
+  bool chiusa = false;
+  int64_t chiusaUs = 0;
+  QObject::connect(f, &MDIFrm::FinestraChiusa, [&] {
+    // The page goes with the window.
+    installatore.stop();
+    chiusa = true;
+    chiusaUs = Piattaforma::MicrosecondiMonotoni();
+  });
+  bool chiesta = false, detta = false;
+  const auto chiedi = [&] {
+    chiesta = true;
+    ::kill(::getpid(), SIGTERM);
+  };
+  if (!GetParam().fase4) {
+    AllaScelta = [&] {
+      chiedi();
+      return false;
+    };
+  }
+  Ogni = [&] {
+    if (!chiesta && GetParam().fase4 && InMessaggio(Voce::PORTA_A)) chiedi();
+    if (chiesta && InMessaggio(Voce::USCITA_RICHIESTA)) detta = true;
+  };
+  p->sim->AzzeraScambi();
+  pagina->CmdCalStart->Clicca();
+  ASSERT_TRUE(GiraFinche([&] { return chiusa; }, 90000)) << (chiesta ? "asked, still open" : "never asked");
+  EXPECT_TRUE(detta);
+  EXPECT_TRUE(Istantanea() == prima);
+  EXPECT_TRUE(GiraFinche([&] { return !Piattaforma::ProcessoEsiste(ponte); }, 3000));
+  // The last frame that changed the ECU (the restore's, or phase 1's change to petrol).
+  int64_t ultimaUs = 0;
+  constexpr int SCRITTURE[] = {CMD_WRT_MEM2,
+                               CMD_WRT_MEM3,
+                               CMD_WRIT_MEM5,
+                               CMD_WRIT_MEM6,
+                               CMD_WRITE_COMP_PRES_GAS,
+                               CMD_WRIT_DCOL,
+                               CMD_WRITE_COMP_MULTIAIR,
+                               CMD_WRT_TBL_COR,
+                               CMD_WRIT_RPML,
+                               0x4F};
+  for (const SimEcu::Scambio& s : p->sim->Scambi()) {
+    if (s.Richiesta.size() < 4 || s.TempiRichiesta.empty()) continue;
+    const int comando = static_cast<uint8_t>(s.Richiesta[3]);
+    if (std::find(std::begin(SCRITTURE), std::end(SCRITTURE), comando) != std::end(SCRITTURE))
+      ultimaUs = s.TempiRichiesta.back();
+  }
+  if (GetParam().fase4) ASSERT_GT(ultimaUs, 0);
+  if (ultimaUs > 0) EXPECT_LT(chiusaUs - ultimaUs, 2000000);
 }
