@@ -200,8 +200,8 @@ class FinestraTaraturaProgramma final : public Taratura::FinestraTaratura {
       return;
     }
     const ClsLingue& d = f_.Contesto().Lingue.Dizionario;
-    std::string rifiuto =
-        ModLingue::VoceDopoMarcatore(d, ModLingue::TrovaMarcatore(d, FrmAutoTuning::MARCATORE), Taratura::Voce::NON_DISPONIBILE);
+    std::string rifiuto = ModLingue::VoceDopoMarcatore(d, ModLingue::TrovaMarcatore(d, FrmAutoTuning::MARCATORE),
+                                                       Taratura::Voce::NON_DISPONIBILE);
     if (rifiuto.empty()) rifiuto = "Not available during the automatic calibration.";
     f_.RiservaEcu(SCHEDA_AUTOTARATURA, rifiuto);
   }

@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QLabel>
 #include <algorithm>
 #include <exception>
 #include <functional>
@@ -26,12 +26,12 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/FRM_GSKConnected.h"
 #include "main/shell/FRM_GSKDashBoard.h"
-#include "main/shell/FRM_GSKMain.h"
-#include "main/shell/FRM_GSKPortSearch.h"
-#include "main/shell/FormPagina.h"
 #include "main/shell/FRM_GSKLanguage.h"
+#include "main/shell/FRM_GSKMain.h"
 #include "main/shell/FRM_GSKMenu.h"
 #include "main/shell/FRM_GSKMenuTop.h"
+#include "main/shell/FRM_GSKPortSearch.h"
+#include "main/shell/FormPagina.h"
 #include "main/shell/FrmInitObd.h"
 #include "main/shell/FrmUpdate.h"
 #include "main/shell/LayoutPrincipale.h"
@@ -86,8 +86,8 @@ void Mostra(QWidget* w, bool visibile) {
   w->setVisible(visibile);
 }
 
-// While a run owns the ECU: a press on a window the reservation disabled reaches
-// nothing and is refused with a word.
+// While a run owns the ECU: a press or a key on a window the reservation disabled
+// reaches nothing and is refused with a word.
 class FiltroRiserva final : public QObject {
  public:
   FiltroRiserva(QObject* genitore, std::function<bool(const QWidget&)> riservata, std::function<void()> rifiuta)
@@ -601,6 +601,8 @@ void MDIFrm::RilasciaEcu() {
     if (w) w->setEnabled(true);
   finestreRiservate_.clear();
 }
+
+QLabel* MDIFrm::AvvisoRiserva() const { return avvisoRiserva_; }
 
 void MDIFrm::RifiutaDuranteRiserva() {
   if (rifiutoRiserva_.empty() || !areaClient_) return;

@@ -23,11 +23,11 @@
 #include <QPointer>
 #include <QTimer>
 #include <array>
-#include <functional>
-#include <vector>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "main/link/RegistroPagine.h"
 #include "main/session/ConnessioneEcu.h"
@@ -173,7 +173,7 @@ class MDIFrm : public QMainWindow, public FinestraSessione, public FinestraConne
   void RiservaEcu(int32_t scheda, const std::string& rifiuto);
   void RilasciaEcu();
   bool EcuRiservata() const { return riservata_; }
-  QLabel* AvvisoRiserva() const { return avvisoRiserva_; }
+  QLabel* AvvisoRiserva() const;
 
   // Closes the window on behalf of the program (not the user): the real close.
   void ChiudiDaProgramma();
@@ -262,7 +262,7 @@ class MDIFrm : public QMainWindow, public FinestraSessione, public FinestraConne
   std::string rifiutoRiserva_;
   std::vector<QPointer<QWidget>> finestreRiservate_;  // the windows the reservation disabled
   QObject* filtroRiserva_ = nullptr;
-  QLabel* avvisoRiserva_ = nullptr;
+  QPointer<QLabel> avvisoRiserva_;
   QTimer fineAvvisoRiserva_;
 };
 
