@@ -192,9 +192,18 @@ class FinestraTaraturaProgramma final : public Taratura::FinestraTaratura {
  public:
   explicit FinestraTaraturaProgramma(MDIFrm& finestra) : f_(finestra) {}
   std::string Titolo() const override { return f_.Titolo(); }
+  // The menus go with the whole window: from the start to the end of the run it owns
+  // the ECU.
   void AbilitaMenu(bool abilitati) override {
-    for (IdForm id : {IdForm::MenuParametri, IdForm::FRM_GSKMenuTop2, IdForm::FrmCommutatore})
-      if (QWidget* w = f_.Finestra(id)) w->setEnabled(abilitati);
+    if (abilitati) {
+      f_.RilasciaEcu();
+      return;
+    }
+    const ClsLingue& d = f_.Contesto().Lingue.Dizionario;
+    std::string rifiuto = ModLingue::VoceDopoMarcatore(d, ModLingue::TrovaMarcatore(d, FrmAutoTuning::MARCATORE),
+                                                       Taratura::Voce::NON_DISPONIBILE);
+    if (rifiuto.empty()) rifiuto = "Not available during the automatic calibration.";
+    f_.RiservaEcu(SCHEDA_AUTOTARATURA, rifiuto);
   }
   void CaricaEditori(bool retta) override {
     ServiziPagine& s = f_.Contesto().Pagine.Servizi();

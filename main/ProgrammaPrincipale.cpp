@@ -32,6 +32,16 @@ void RichiestaUscitaDalSistema(ContestoPrincipale& c) {
 
 }  // namespace
 
+std::unique_ptr<QSocketNotifier> AscoltaFineDalSistema(ContestoPrincipale& c) {
+  const int ascolto = Piattaforma::AvviaAscoltoRichiestaUscita();
+  if (ascolto < 0) return nullptr;
+  auto notifica = std::make_unique<QSocketNotifier>(ascolto, QSocketNotifier::Read);
+  QObject::connect(notifica.get(), &QSocketNotifier::activated, [&c] {
+    if (Piattaforma::ConsumaRichiestaUscita()) RichiestaUscitaDalSistema(c);
+  });
+  return notifica;
+}
+
 int EseguiProgramma(int argc, char** argv, const DatiMarchio& marchio) {
   const int ascolto = Piattaforma::AvviaAscoltoRichiestaUscita();
   QApplication app(argc, argv);
@@ -53,13 +63,9 @@ int EseguiProgramma(int argc, char** argv, const DatiMarchio& marchio) {
   int codice = 1;
   {
     ContestoPrincipale c(marchio, AmbienteProgramma::DalSistema());
-    std::unique_ptr<QSocketNotifier> notifica;
-    if (ascolto >= 0) {
-      notifica = std::make_unique<QSocketNotifier>(ascolto, QSocketNotifier::Read);
-      QObject::connect(notifica.get(), &QSocketNotifier::activated, [&c] {
-        if (Piattaforma::ConsumaRichiestaUscita()) RichiestaUscitaDalSistema(c);
-      });
-    }
+    // (Listened to since before the application object: a request that came
+    // meanwhile is served now.)
+    const std::unique_ptr<QSocketNotifier> notifica = ascolto >= 0 ? AscoltaFineDalSistema(c) : nullptr;
     FabbricaPagine fabbrica;
     std::unique_ptr<MDIFrm> finestra;
     std::unique_ptr<ServiziPagineProgramma> servizi;

@@ -27,7 +27,7 @@ bool ApplicaVoci(RecBloccoEcu& blocco, const ListaScrittura& lista, RegolaMasche
 }
 
 bool ComandiPendenti::RichiediComando(int32_t codice, bool avviso) {
-  if (SlotComandoPendente != 0) return false;
+  if (SlotComandoPendente != 0 || SlotChiuso) return false;
   SlotComandoPendente = codice;
   if (avviso && AvviaAvvisoAggiornamento) AvviaAvvisoAggiornamento();
   return true;

@@ -134,10 +134,14 @@ struct ComandiPendenti {
   // Starts the blinking UPDATE notice (the notice window sets it; none in tests).
   std::function<void()> AvviaAvvisoAggiornamento;
 
-  // Posts a code: false, nothing changed, while another code waits (the caller's
-  // write list stays as filled); otherwise the slot takes the code, the notice
-  // starts when asked, and the result is true.
+  // Posts a code: false, nothing changed, while another code waits or the slot is
+  // closed (the caller's write list stays as filled); otherwise the slot takes the
+  // code, the notice starts when asked, and the result is true.
   bool RichiediComando(int32_t codice, bool avviso);
+
+  // Closed while a long run owns the ECU (the automatic calibration): no code is
+  // taken, so nothing posted meanwhile waits to go out after the run.
+  bool SlotChiuso = false;
 
   // The write lists, one per block that pages change record by record.
   ListaScrittura ListaScritturaBlocco2 = ListaVuota();

@@ -98,8 +98,11 @@ void SessioneEcu::PassoTimer1() {
   // 2. Stop (served in the same tick as a connect it ended).
   if (!inAggiornamento() && s.RichiestaStop == 1) ServiStop();
 
-  // 3. Auto-calibration, never begun inside a page refresh.
-  if (!inAggiornamento() && d.Timer2Occupato == 0 && d.RichiestaAutoTaratura == 1) {
+  // 3. Auto-calibration, never begun inside a page refresh, nor while a command posted
+  // before its start still waits (it goes out first: the run owns the ECU from here to
+  // its end, and nothing waits to go out after it).
+  if (!inAggiornamento() && d.Timer2Occupato == 0 && d.RichiestaAutoTaratura == 1 &&
+      c_.Comandi.SlotComandoPendente == 0) {
     d.RichiestaAutoTaratura = 0;
     s.StatoSessioneAttuale = SESSIONE_AUTOTARATURA;
   }

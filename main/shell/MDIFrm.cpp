@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QResizeEvent>
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <initializer_list>
@@ -15,6 +17,7 @@
 #include "common/platform/AvvioProgramma.h"
 #include "common/platform/File.h"
 #include "common/ui/Colori.h"
+#include "common/ui/DisegnoQt.h"
 #include "common/ui/ModGlobFunctUi.h"
 #include "common/ui/Passi.h"
 #include "common/ui/PulsanteGsk.h"
@@ -23,12 +26,12 @@
 #include "main/session/SessioneProgramma.h"
 #include "main/shell/FRM_GSKConnected.h"
 #include "main/shell/FRM_GSKDashBoard.h"
-#include "main/shell/FRM_GSKMain.h"
-#include "main/shell/FRM_GSKPortSearch.h"
-#include "main/shell/FormPagina.h"
 #include "main/shell/FRM_GSKLanguage.h"
+#include "main/shell/FRM_GSKMain.h"
 #include "main/shell/FRM_GSKMenu.h"
 #include "main/shell/FRM_GSKMenuTop.h"
+#include "main/shell/FRM_GSKPortSearch.h"
+#include "main/shell/FormPagina.h"
 #include "main/shell/FrmInitObd.h"
 #include "main/shell/FrmUpdate.h"
 #include "main/shell/LayoutPrincipale.h"
@@ -48,6 +51,8 @@ constexpr int PERIODO_TIMER2_MS = 100;
 // How long the bridge may take to end after PIPE_ESCI before it is killed.
 constexpr int64_t ATTESA_FINE_PONTE_US = 2000000;
 constexpr int32_t PUNTATORE_ATTESA = 11;
+// How long the refusal of something asked during a run stays on screen.
+constexpr int DURATA_AVVISO_RISERVA_MS = 4000;
 
 const char* const NOMI_FORM[NUMERO_FORM] = {
     "FRM_GSKMain",         "FRM_GSKMap",          "FRM_GSKMenu",     "MenuParametri",  "FRM_GSKMenuTop2",
@@ -80,6 +85,36 @@ void Mostra(QWidget* w, bool visibile) {
   if (!w) return;
   w->setVisible(visibile);
 }
+
+// While a run owns the ECU: a press or a key on a window the reservation disabled
+// reaches nothing and is refused with a word.
+class FiltroRiserva final : public QObject {
+ public:
+  FiltroRiserva(QObject* genitore, std::function<bool(const QWidget&)> riservata, std::function<void()> rifiuta)
+      : QObject(genitore), riservata_(std::move(riservata)), rifiuta_(std::move(rifiuta)) {}
+
+ protected:
+  bool eventFilter(QObject* oggetto, QEvent* evento) override {
+    switch (evento->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+        if (oggetto->isWidgetType() && riservata_(*static_cast<QWidget*>(oggetto)->window())) {
+          rifiuta_();
+          return true;
+        }
+        break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  std::function<bool(const QWidget&)> riservata_;
+  std::function<void()> rifiuta_;
+};
+
+constexpr IdForm MENU_RISERVA[] = {IdForm::MenuParametri, IdForm::FRM_GSKMenuTop2, IdForm::FrmCommutatore};
 
 }  // namespace
 
@@ -253,6 +288,11 @@ void MDIFrm::CreaFormProprie() {
   connessione_ = new FRM_GSKConnected(areaClient_);
   connect(connessione_, &FRM_GSKConnected::SelezioneSchedaRichiesta, this, &MDIFrm::SelezioneScheda);
   connect(connessione_, &FRM_GSKConnected::PulsanteMenuRichiesto, this, [this](int indice) {
+    // (The bar's button would light up for a page that does not open.)
+    if (riservata_) {
+      RifiutaDuranteRiserva();
+      return;
+    }
     if (barraPrincipale_) barraPrincipale_->BUT_Menu_Click(static_cast<int16_t>(indice));
   });
   frmUpdate_ = new FrmUpdate(areaClient_, sessione_->Comandi);
@@ -510,10 +550,97 @@ void MDIFrm::AbilitaTastiNautici() {
   }
 }
 
+// ---- A run that owns the ECU ------------------------------------------------------------
+
+void MDIFrm::RiservaEcu(int32_t scheda, const std::string& rifiuto) {
+  schedaRiservata_ = scheda;
+  rifiutoRiserva_ = rifiuto;
+  sessione_->Comandi.SlotChiuso = true;
+  for (IdForm id : MENU_RISERVA) {
+    Passo([&] {
+      if (QWidget* w = Finestra(id)) w->setEnabled(false);
+    });
+  }
+  if (riservata_) return;
+  riservata_ = true;
+  // The floating windows open from before: none of them edits the ECU meanwhile.
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == this || !w->isVisible() || !w->isEnabled()) continue;
+    const Qt::WindowType tipo = w->windowType();
+    if (tipo == Qt::ToolTip || tipo == Qt::Popup || tipo == Qt::SplashScreen) continue;
+    w->setEnabled(false);
+    finestreRiservate_.emplace_back(w);
+  }
+  filtroRiserva_ = new FiltroRiserva(
+      this,
+      [this](const QWidget& finestra) {
+        for (const QPointer<QWidget>& w : finestreRiservate_)
+          if (w == &finestra) return true;
+        return false;
+      },
+      [this] { RifiutaDuranteRiserva(); });
+  qApp->installEventFilter(filtroRiserva_);
+}
+
+void MDIFrm::RilasciaEcu() {
+  for (IdForm id : MENU_RISERVA) {
+    Passo([&] {
+      if (QWidget* w = Finestra(id)) w->setEnabled(true);
+    });
+  }
+  sessione_->Comandi.SlotChiuso = false;
+  if (!riservata_) return;
+  riservata_ = false;
+  schedaRiservata_ = -1;
+  if (filtroRiserva_) {
+    qApp->removeEventFilter(filtroRiserva_);
+    delete filtroRiserva_;
+    filtroRiserva_ = nullptr;
+  }
+  for (const QPointer<QWidget>& w : finestreRiservate_)
+    if (w) w->setEnabled(true);
+  finestreRiservate_.clear();
+}
+
+QLabel* MDIFrm::AvvisoRiserva() const { return avvisoRiserva_; }
+
+void MDIFrm::RifiutaDuranteRiserva() {
+  if (rifiutoRiserva_.empty() || !areaClient_) return;
+  // A status text over the middle of the window for a few seconds: it holds nothing up.
+  if (!avvisoRiserva_) {
+    avvisoRiserva_ = new QLabel(areaClient_);
+    avvisoRiserva_->setObjectName("AvvisoRiserva");
+    avvisoRiserva_->setAlignment(Qt::AlignCenter);
+    avvisoRiserva_->setWordWrap(true);
+    avvisoRiserva_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    avvisoRiserva_->setStyleSheet(
+        "QLabel#AvvisoRiserva { background-color: #FFFFC0; color: black; border: 1px solid #999999; padding: 8px; }");
+    fineAvvisoRiserva_.setSingleShot(true);
+    fineAvvisoRiserva_.setInterval(DURATA_AVVISO_RISERVA_MS);
+    connect(&fineAvvisoRiserva_, &QTimer::timeout, this, [this] {
+      if (avvisoRiserva_) avvisoRiserva_->hide();
+    });
+  }
+  avvisoRiserva_->setFont(DisegnoQt::Carattere("Comic Sans MS", 9.75, true));
+  avvisoRiserva_->setText(ModLingue::TestoSchermo(c_.Lingue.Font, rifiutoRiserva_));
+  const int larghezza = std::max(100, std::min(areaClient_->width() - 40, 480));
+  avvisoRiserva_->setFixedWidth(larghezza);
+  avvisoRiserva_->adjustSize();
+  avvisoRiserva_->move((areaClient_->width() - larghezza) / 2, areaClient_->height() / 3);
+  avvisoRiserva_->show();
+  avvisoRiserva_->raise();
+  fineAvvisoRiserva_.start();
+}
+
 // ---- Page change ---------------------------------------------------------------------
 
 void MDIFrm::SelezioneScheda(int32_t id) {
   if (!form_[0]) return;  // before the load, or after the close
+  // While a run owns the ECU no other page opens, whoever asks.
+  if (riservata_ && id != schedaRiservata_) {
+    RifiutaDuranteRiserva();
+    return;
+  }
   ComandiPendenti& comandi = sessione_->Comandi;
   // 1. The first buttons.
   Passo([&] { AbilitaTastiNautici(); });

@@ -20,13 +20,14 @@
 // program folder, reporting a start that failed.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <array>
-#include <functional>
-#include <vector>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "main/link/RegistroPagine.h"
 #include "main/session/ConnessioneEcu.h"
@@ -37,6 +38,7 @@
 #include "main/shell/NavigazioneMenu.h"
 
 class ContestoPrincipale;
+class QLabel;
 class FRM_GSKConnected;
 class FRM_GSKDashBoard;
 class FRM_GSKLanguage;
@@ -160,6 +162,19 @@ class MDIFrm : public QMainWindow, public FinestraSessione, public FinestraConne
   // The icon's picture, changed on every sixth call (Timer2).
   void AggiornaIconaConnessione();
 
+  // A long run owns the ECU (the automatic calibration, from its start to its end):
+  // nothing else may edit it meanwhile. The two top bars and the fuel switch are
+  // disabled, and so is every other window then on screen (the floating ones); no
+  // page but the run's own (scheda) opens, whatever asks; the pending-command slot is
+  // closed, so nothing posted meanwhile goes out after the run. What the installer
+  // asks meanwhile (a page, a click on a disabled window) is refused with rifiuto, a
+  // status text over the middle of the window for a few seconds (AvvisoRiserva).
+  // RilasciaEcu puts everything back as it was.
+  void RiservaEcu(int32_t scheda, const std::string& rifiuto);
+  void RilasciaEcu();
+  bool EcuRiservata() const { return riservata_; }
+  QLabel* AvvisoRiserva() const;
+
   // Closes the window on behalf of the program (not the user): the real close.
   void ChiudiDaProgramma();
   // True once the window has let itself be closed.
@@ -216,6 +231,8 @@ class MDIFrm : public QMainWindow, public FinestraSessione, public FinestraConne
   // Where the window is in twips: its outer width and height.
   int32_t LarghezzaTwips() const;
   int32_t AltezzaTwips() const;
+  // The refusal of something asked while a run owns the ECU.
+  void RifiutaDuranteRiserva();
 
   ContestoPrincipale& c_;
   StrisciaFinestraPrincipale striscia_{*this};
@@ -240,6 +257,13 @@ class MDIFrm : public QMainWindow, public FinestraSessione, public FinestraConne
   bool chiusa_ = false;
   bool inoltroTasto_ = false;
   bool azioniTimer2Rinviate_ = false;
+  bool riservata_ = false;
+  int32_t schedaRiservata_ = -1;
+  std::string rifiutoRiserva_;
+  std::vector<QPointer<QWidget>> finestreRiservate_;  // the windows the reservation disabled
+  QObject* filtroRiserva_ = nullptr;
+  QPointer<QLabel> avvisoRiserva_;
+  QTimer fineAvvisoRiserva_;
 };
 
 namespace ModMain {

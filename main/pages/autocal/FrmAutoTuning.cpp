@@ -305,6 +305,11 @@ void FrmAutoTuning::PresettaLaFinestra() {
   SLD_Ugelli->hide();
 }
 
+void FrmAutoTuning::TastoEsc() {
+  if (amb_.Sessione.StatoSessioneAttuale == SESSIONE_AUTOTARATURA || amb_.Dati.RichiestaAutoTaratura == 1) return;
+  FormPagina::TastoEsc();
+}
+
 void FrmAutoTuning::VisualizzaDatiTune() {
   const ModelloEcu& m = amb_.Modello;
   const int32_t giri = m.Valore(BLOCCO_TEMPO_REALE, 32);

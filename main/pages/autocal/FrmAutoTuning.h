@@ -64,6 +64,9 @@ class FrmAutoTuning final : public FormPagina, public Taratura::PaginaTaratura {
   void CaricaLingua() override;
   void RiempiCmbSwtch() override;
   void PreparaPagina() override { PresettaLaFinestra(); }
+  // Esc opens the home menu, but not during a run: the run owns the window until it
+  // ends or is cancelled.
+  void TastoEsc() override;
   void AggiornaRealTime() override { VisualizzaDatiTune(); }
 
   void PresettaLaFinestra();

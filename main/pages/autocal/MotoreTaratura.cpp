@@ -169,6 +169,17 @@ void MotoreTaratura::ControlloMotore(int32_t& esito) {
   }
 }
 
+void MotoreTaratura::Attendi(double us) {
+  c_.Orologio.AttendiUs(us);
+  if (c_.Stato.RichiestaUscita == 1 && !fineRichiesta_) FineRichiesta();
+}
+
+void MotoreTaratura::FineRichiesta() {
+  fineRichiesta_ = true;
+  Stato.TastoEscTaratura = -1;
+  pagina_.Messaggio(Voce(Voce::USCITA_RICHIESTA));
+}
+
 // ---- Report ---------------------------------------------------------------------------
 
 void MotoreTaratura::ApriRapporto() {
@@ -213,6 +224,7 @@ void MotoreTaratura::EseguiAutoTaratura() {
   marcatore_ = ModLingue::TrovaMarcatore(c_.Dizionario, MARCATORE);
   linkPerso_ = false;
   scrittureFinali_ = false;
+  fineRichiesta_ = false;
   NonRipristinati.clear();
   Stato.Motivo.clear();
   ContestoTrasferimenti& t = c_.Trasferimenti;
@@ -256,7 +268,9 @@ void MotoreTaratura::EseguiAutoTaratura() {
   pagina_.MessaggioVisibile(true);
   pagina_.Avanzamento(VoceAssoluta(VOCE_AVANZAMENTO), 0);
   pagina_.LampeggioInTaratura(true);
-  if (Stato.TastoEscTaratura == -1) pagina_.Messaggio(Voce(Voce::ANNULLATA));
+  // (An exit asked before the run's first wait is served as one asked during it.)
+  if (c_.Stato.RichiestaUscita == 1 && !fineRichiesta_) FineRichiesta();
+  if (Stato.TastoEscTaratura == -1) pagina_.Messaggio(Voce(fineRichiesta_ ? Voce::USCITA_RICHIESTA : Voce::ANNULLATA));
 
   // The restore: only what phase 2 saved, and only while the ECU can be reached
   // (otherwise the next connection does it).
@@ -279,7 +293,7 @@ void MotoreTaratura::EseguiAutoTaratura() {
     case ESITO_PRESSIONE: testo = Voce(Voce::PRESSIONE); break;
     default: break;
   }
-  if (!testo.empty()) {
+  if (!testo.empty() && !fineRichiesta_) {
     if (!NonRipristinati.empty()) {
       testo += A_CAPO;
       testo += Voce(Voce::INTERROTTA);
@@ -293,15 +307,18 @@ void MotoreTaratura::EseguiAutoTaratura() {
     pagina_.LampeggioInTaratura(true);
   }
 
-  if (Stato.TastoEscTaratura == -1) {
+  if (Stato.TastoEscTaratura == -1 && !fineRichiesta_) {
     pagina_.Messaggio(Voce(Voce::ANNULLATA));
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 10 && !fineRichiesta_; ++i) {
       Attendi(250000);
       pagina_.MessaggioVisibile(!pagina_.MessaggioVisibile());
     }
   }
+  // (The blinking may have met a request to end: the run is over, the close follows.)
+  if (fineRichiesta_) pagina_.MessaggioVisibile(true);
   if (LinkConnesso()) ecu_.ModoPolling();
-  pagina_.Messaggio(Voce(Voce::PREMI_AVVIO) + " <" + Voce(Voce::TASTO_AVVIO) + ">");
+  // The page says so until the program has closed.
+  if (!fineRichiesta_) pagina_.Messaggio(Voce(Voce::PREMI_AVVIO) + " <" + Voce(Voce::TASTO_AVVIO) + ">");
   pagina_.FineTaratura();
   finestra_.AbilitaMenu(true);
   if (!LinkConnesso()) {

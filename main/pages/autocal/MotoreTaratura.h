@@ -22,7 +22,11 @@
 //    final writes leaves the restore to the next connection (the marker); one that
 //    lost it only after the final writes and the read-back reports code 4 but keeps
 //    the calibration: nothing is reverted at the next connection;
-//  - the installer-archive record of a calibration is posted only after a success.
+//  - the installer-archive record of a calibration is posted only after a success;
+//  - a request to end the program (the session's exit request) cancels the run as
+//    Cancel does: the restore runs, the page says the program closes, and the run
+//    ends at once (no blinking of the cancel text, no wait for Cancel), so the main
+//    loop's next tick closes the program.
 
 #include <array>
 #include <cstdint>
@@ -134,7 +138,10 @@ class MotoreTaratura final : public AutoTaratura {
   bool Scrivi(int32_t blocco, uint8_t comando);
   bool LinkConnesso() const;
   void NotaFallimento();
-  void Attendi(double us) { c_.Orologio.AttendiUs(us); }
+  // Every wait of the run; a request to end the program that comes meanwhile cancels
+  // the run as Cancel does.
+  void Attendi(double us);
+  void FineRichiesta();
   void ControlloMotore(int32_t& esito);
   bool MotoreAcceso() const;
   bool GiriSufficienti() const;
@@ -149,6 +156,7 @@ class MotoreTaratura final : public AutoTaratura {
   bool linkPerso_ = false;        // a reply not connected, or a pipe time-out, in this run
   bool scrittureFinali_ = false;  // the run got past its final writes and the read-back
   bool parametriLetti_ = true;
+  bool fineRichiesta_ = false;  // the program was asked to end during this run
   std::string rapporto_;
   bool rapportoAperto_ = false;
   std::string percorsoRapporto_;

@@ -81,6 +81,10 @@ inline constexpr int PARAMETRO_NON_NUMERO = 65;
 inline constexpr int PARAMETRO_FUORI_INTERVALLO = 66;
 inline constexpr int PARAMETRI_INCOMPLETI = 67;
 inline constexpr int NESSUN_TIPO_INIETTORE = 68;
+// What the installer asks of another window while a run owns the ECU.
+inline constexpr int NON_DISPONIBILE = 69;
+// The program was asked to end during the run: the run is cancelled, then it closes.
+inline constexpr int USCITA_RICHIESTA = 70;
 }  // namespace Voce
 // Absolute entry: "Progress".
 inline constexpr int16_t VOCE_AVANZAMENTO = 44;

@@ -5,18 +5,29 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSocketNotifier>
 #include <cmath>
+#include <csignal>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "common/ModGlobFunct.h"
 #include "common/ProtocolloPipe.h"
+#include "common/platform/Processi.h"
+#include "common/ui/FineDalSistemaQt.h"
 #include "common/ui/TestoQt.h"
+#include "main/ProgrammaPrincipale.h"
 #include "main/link/ModBlck.h"
 #include "main/link/ModRetta.h"
+#include "main/pages/adaptive/FrmMappetta.h"
+#include "main/shell/FRM_GSKConnected.h"
 #include "main/startup/FileCoefficienti.h"
 #include "tests/main/pages/autocal/BancoTaraturaPonte.h"
+#include "tests/support/IngressoSistema.h"
 #include "tests/support/LimitiTempo.h"
 
 using namespace BancoTaraturaPonte;
@@ -554,4 +565,191 @@ TEST_F(TaraturaCompletaPonte, AnnullaAllaConfermaDelMinimo) {
   EXPECT_TRUE(Istantanea() == prima);
   EXPECT_EQ(p->b.c->Pagine.SchedaCorrente, SCHEDA_AUTOTARATURA);
   EXPECT_EQ(f->Sessione().Dati.MarcatoreAutoTaratura, 0.0);
+}
+
+// While a run owns the ECU nothing else edits it. In phase 4, with the engine raised,
+// the installer clicks the connection icon's HOME button, its picture (the settings
+// page) and the erase of the small map window left open from before the run: no page
+// opens, no question is asked, nothing is posted, and each click is refused with a
+// word over the window; Esc on the page does nothing. Cancel then puts the ECU back
+// as it was, and nothing is written after the restore; afterwards the window and HOME
+// work again.
+TEST_F(TaraturaCompletaPonte, DuranteLaTaraturaNessunAltraStradaScrive) {
+  ASSERT_NO_FATAL_FAILURE(Avvia({}));
+  ASSERT_NO_FATAL_FAILURE(Prepara());
+  ContestoPrincipale& c = *p->b.c;
+  servizi->MostraMappetta();
+  FrmMappetta* mappetta = f->findChild<FrmMappetta*>();
+  ASSERT_NE(mappetta, nullptr);
+  mappetta->show();
+  auto* icona = dynamic_cast<FRM_GSKConnected*>(f->Finestra(IdForm::FRM_GSKConnected));
+  ASSERT_NE(icona, nullptr);
+  const Memorie prima = Istantanea();
+  const QString rifiuto = QString::fromStdString(V(Voce::NON_DISPONIBILE));
+  ASSERT_FALSE(rifiuto.isEmpty());
+
+  struct Strada {
+    const char* nome;
+    QWidget* controllo;
+  };
+  const std::vector<Strada> strade = {{"HOME", icona->BUT_HOME},
+                                      {"the icon's picture", icona->IMG},
+                                      {"the small map window's erase", mappetta->CmdMappaReset}};
+  struct Visto {
+    int32_t scheda = -1;
+    bool menu = false, avanzate = false;
+    int32_t slot = -1;
+    size_t domande = 0;
+    QString parola;
+  };
+  std::vector<Visto> visti;
+  OkAutomatico = false;
+  bool inFase4 = false, escFermo = false;
+  int attesa = 0;
+  Ogni = [&] {
+    if (!inFase4) {
+      if (!InMessaggio(Voce::PORTA_A)) return;
+      inFase4 = true;
+      p->b.messaggi.Svuota();
+    }
+    if (visti.size() == strade.size()) return;
+    // One road at a time: clicked, then looked at four ticks later.
+    if (attesa == 0) {
+      IngressoSistema::Clic(*strade[visti.size()].controllo);
+      attesa = 4;
+      return;
+    }
+    if (--attesa > 0) return;
+    Visto v;
+    v.scheda = c.Pagine.SchedaCorrente;
+    v.menu = f->Form(IdForm::FRM_GSKMenu)->isVisible();
+    v.avanzate = f->Form(IdForm::FrmMisc)->isVisible();
+    v.slot = f->Sessione().Comandi.SlotComandoPendente;
+    v.domande = p->b.messaggi.Mostrati().size();
+    if (QLabel* avviso = f->AvvisoRiserva(); avviso && avviso->isVisible()) {
+      v.parola = avviso->text();
+      avviso->hide();
+    }
+    visti.push_back(v);
+    if (visti.size() < strade.size()) return;
+    // Esc on the page does nothing during a run, without a word.
+    QKeyEvent esc(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(pagina, &esc);
+    escFermo = c.Pagine.SchedaCorrente == SCHEDA_AUTOTARATURA && !f->AvvisoRiserva()->isVisible();
+    pagina->CmdCalCancel->Clicca();
+  };
+  ASSERT_TRUE(Esegui()) << pagina->Messaggio();
+  ASSERT_EQ(visti.size(), strade.size()) << pagina->Messaggio();
+  for (size_t i = 0; i < strade.size(); ++i) {
+    SCOPED_TRACE(strade[i].nome);
+    EXPECT_EQ(visti[i].scheda, SCHEDA_AUTOTARATURA);
+    EXPECT_FALSE(visti[i].menu);
+    EXPECT_FALSE(visti[i].avanzate);
+    EXPECT_EQ(visti[i].slot, 0);
+    EXPECT_EQ(visti[i].domande, 0u);
+    EXPECT_EQ(visti[i].parola, rifiuto);
+  }
+  EXPECT_TRUE(escFermo);
+  EXPECT_EQ(pagina->Motore().UltimoEsito, ESITO_ANNULLATA) << pagina->Motore().Stato.Motivo;
+  EXPECT_TRUE(pagina->Motore().NonRipristinati.empty());
+
+  // Nothing waits to go out after the run: the ECU stays as the restore left it.
+  const size_t scritture = Scritture().size();
+  GiraFinche([] { return false; }, 1500);
+  EXPECT_EQ(Scritture().size(), scritture);
+  EXPECT_EQ(f->Sessione().Comandi.SlotComandoPendente, 0);
+  EXPECT_TRUE(Istantanea() == prima);
+  p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
+    for (SimEcu::Zona z : TABELLE) EXPECT_EQ(m.DatiZona(z), tabelle0[z]) << static_cast<int>(z);
+  });
+  EXPECT_TRUE(p->b.messaggi.Mostrati().empty());
+
+  // The run is over: the window and HOME answer again.
+  EXPECT_TRUE(mappetta->isEnabled());
+  IngressoSistema::Clic(*icona->BUT_HOME);
+  EXPECT_TRUE(GiraFinche([&] { return c.Pagine.SchedaCorrente == SCHEDA_MENU; }, 3000));
+}
+
+namespace {
+
+// When the desktop asks the program to end during a run: at the method choice (no
+// copy saved yet), or in phase 4 with the ECU prepared for the calibration.
+struct MomentoFine {
+  const char* nome;
+  bool fase4;
+};
+
+void PrintTo(const MomentoFine& m, std::ostream* o) { *o << m.nome; }
+
+class FineDuranteLaTaratura : public TaraturaCompletaPonte, public ::testing::WithParamInterface<MomentoFine> {};
+
+INSTANTIATE_TEST_SUITE_P(Momenti, FineDuranteLaTaratura,
+                         ::testing::Values(MomentoFine{"AllaSceltaDelMetodo", false}, MomentoFine{"InFase4", true}),
+                         [](const ::testing::TestParamInfo<MomentoFine>& i) { return std::string(i.param.nome); });
+
+}  // namespace
+
+// SIGTERM, bound as the program binds it, during a run: the run is cancelled as its
+// Cancel does (the ECU's memories read back as before the run), the page says that
+// the program closes, and the program ends through its close, its bridge with it,
+// within 2 s of the restore's last write. (Once asked, no dialog of the process
+// waits any more: each case needs a process of its own, as CTest runs them.)
+TEST_P(FineDuranteLaTaratura, AnnullaRipristinaEChiude) {
+  if (FineDalSistemaQt::InCorso()) GTEST_SKIP() << "the end was asked before in this process";
+  ASSERT_NO_FATAL_FAILURE(Avvia({}));
+  ASSERT_NO_FATAL_FAILURE(Prepara());
+  const Memorie prima = Istantanea();
+  const Piattaforma::IdProcesso ponte = p->b.c->Pipe.Ponte.Pid();
+  ASSERT_GT(ponte, 0);
+  const std::unique_ptr<QSocketNotifier> ascolto = ModMain::AscoltaFineDalSistema(*p->b.c);
+  ASSERT_TRUE(ascolto);
+  bool chiusa = false;
+  int64_t chiusaUs = 0;
+  QObject::connect(f, &MDIFrm::FinestraChiusa, [&] {
+    // The page goes with the window.
+    installatore.stop();
+    chiusa = true;
+    chiusaUs = Piattaforma::MicrosecondiMonotoni();
+  });
+  bool chiesta = false, detta = false;
+  const auto chiedi = [&] {
+    chiesta = true;
+    ::kill(::getpid(), SIGTERM);
+  };
+  if (!GetParam().fase4) {
+    AllaScelta = [&] {
+      chiedi();
+      return false;
+    };
+  }
+  Ogni = [&] {
+    if (!chiesta && GetParam().fase4 && InMessaggio(Voce::PORTA_A)) chiedi();
+    if (chiesta && InMessaggio(Voce::USCITA_RICHIESTA)) detta = true;
+  };
+  p->sim->AzzeraScambi();
+  pagina->CmdCalStart->Clicca();
+  ASSERT_TRUE(GiraFinche([&] { return chiusa; }, 90000)) << (chiesta ? "asked, still open" : "never asked");
+  EXPECT_TRUE(detta);
+  EXPECT_TRUE(Istantanea() == prima);
+  EXPECT_TRUE(GiraFinche([&] { return !Piattaforma::ProcessoEsiste(ponte); }, 3000));
+  // The last frame that changed the ECU (the restore's, or phase 1's change to petrol).
+  int64_t ultimaUs = 0;
+  constexpr int SCRITTURE[] = {CMD_WRT_MEM2,
+                               CMD_WRT_MEM3,
+                               CMD_WRIT_MEM5,
+                               CMD_WRIT_MEM6,
+                               CMD_WRITE_COMP_PRES_GAS,
+                               CMD_WRIT_DCOL,
+                               CMD_WRITE_COMP_MULTIAIR,
+                               CMD_WRT_TBL_COR,
+                               CMD_WRIT_RPML,
+                               0x4F};
+  for (const SimEcu::Scambio& s : p->sim->Scambi()) {
+    if (s.Richiesta.size() < 4 || s.TempiRichiesta.empty()) continue;
+    const int comando = static_cast<uint8_t>(s.Richiesta[3]);
+    if (std::find(std::begin(SCRITTURE), std::end(SCRITTURE), comando) != std::end(SCRITTURE))
+      ultimaUs = s.TempiRichiesta.back();
+  }
+  if (GetParam().fase4) ASSERT_GT(ultimaUs, 0);
+  if (ultimaUs > 0) EXPECT_LT(chiusaUs - ultimaUs, 2000000);
 }
