@@ -454,6 +454,8 @@ TEST(RicercaPorteConPompa, IClicDuranteLaRicercaSonoServitiPrimaDelloStop) {
       const int64_t ora = Piattaforma::MicrosecondiMonotoni();
       if (stopCliccato || !inRicerca()) return;
       if (passo == std::size(clic)) {
+        // The page opened, with the search's strip over the live strip's place.
+        f.grab().save(QString::fromStdString(std::string(GSK_TEST_OUTPUT_DIR) + "/ricerca_porte_monitor.png"));
         stopCliccato = true;
         IngressoSistema::Clic(*f.RicercaPorte()->BUT_STOP);
         return;
