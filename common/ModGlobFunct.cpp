@@ -94,6 +94,10 @@ void AFineTrattenuta(std::function<void()> chiamata) {
   else
     chiamata();
 }
+
+void ServiInAttesa() {
+  if (g_pompa) g_pompa->ServiInAttesa();
+}
 }  // namespace Pompa
 
 namespace ModGlobFunct {

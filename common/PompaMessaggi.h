@@ -48,6 +48,10 @@ class PompaMessaggi {
   // before it; without a hold on, at the event loop's next turn. A pump without
   // windows runs it at once.
   virtual void AFineTrattenuta(std::function<void()> chiamata) { chiamata(); }
+  // Serves now, in its order, what waits for the end of the holds (input, calls, timer
+  // ticks), as the event loop serves it once no hold is on; nothing while a hold is on.
+  // A pump without windows has nothing waiting.
+  virtual void ServiInAttesa() {}
 };
 
 namespace Pompa {
@@ -76,4 +80,8 @@ class TrattieniIngresso {
 bool IngressoTrattenuto();
 // The pump's AFineTrattenuta; without a pump, at once.
 void AFineTrattenuta(std::function<void()> chiamata);
+// The pump's ServiInAttesa: for a long run inside the main loop's tick that holds the
+// input only during each of its steps, so that what came during one step is served
+// before the next one begins. Without a pump, nothing.
+void ServiInAttesa();
 }  // namespace Pompa

@@ -106,6 +106,11 @@ class PompaMessaggiQt::Custode final : public QObject {
     if (!coda_.empty()) Programma();
   }
   bool Attiva() const { return trattenute_ > 0; }
+  // Item after item, also what comes meanwhile; a dialog an item opens serves the
+  // rest in its own loop.
+  void ServiTutto() {
+    while (trattenute_ == 0 && !coda_.empty()) Servi();
+  }
   void Aggiungi(std::function<void()> chiamata) {
     coda_.push_back({nullptr, {}, std::move(chiamata)});
     if (trattenute_ == 0) Programma();
@@ -280,6 +285,10 @@ void PompaMessaggiQt::AFineTrattenuta(std::function<void()> chiamata) {
     c->Aggiungi(std::move(chiamata));
   else
     chiamata();
+}
+
+void PompaMessaggiQt::ServiInAttesa() {
+  if (custode_) custode_->ServiTutto();
 }
 
 void PompaMessaggiQt::ServitoInTrattenuta(QWidget& controllo) { controllo.setProperty(SERVITO_IN_TRATTENUTA, true); }

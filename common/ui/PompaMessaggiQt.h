@@ -42,6 +42,7 @@ class PompaMessaggiQt final : public PompaMessaggi {
   void FinisciTrattenuta() override;
   bool InTrattenuta() const override;
   void AFineTrattenuta(std::function<void()> chiamata) override;
+  void ServiInAttesa() override;
 
   // The control, and all it holds, gets its input also while a hold is on (a hold's
   // own control, such as the stop of a search that runs inside it).

@@ -8,6 +8,7 @@
 #include "common/ElementiBlocchi/Servizio.h"
 #include "common/ElementiBlocchi/TempoReale.h"
 #include "common/ModGlobFunct.h"
+#include "common/PompaMessaggi.h"
 #include "common/ProtocolloPipe.h"
 #include "common/ServizioMessaggi.h"
 #include "common/TramaEcu.h"
@@ -215,7 +216,6 @@ void ConnessioneEcu::ConnettiCentralina() {
 }
 
 void ConnessioneEcu::Ricerca() {
-  StatoSessioneCondiviso& s = c_.Stato;
   std::vector<RecPorta>& elenco = c_.Connessione.ElencoPorte;
   std::string risposta;
 
@@ -253,66 +253,21 @@ void ConnessioneEcu::Ricerca() {
   };
 
   for (;;) {
+    // Between two attempts the installer is served: what he did during the last one
+    // (held back, as during any exchange) runs now, before the next one begins. What
+    // it asks of the search (a stop, the close) ends it here.
+    Pompa::ServiInAttesa();
+    if (Interrotta()) return;
     if (elenco.empty()) {
       if (!nuovoPassaggio()) return;
       continue;
     }
     indice = std::min(indice, elenco.size() - 1);
     const RecPorta porta = elenco[indice];
+    const EsitoTentativo esito = Tentativo(porta);
+    if (esito == EsitoTentativo::Finito) return;
 
-    striscia_->AbilitaTimer(true);
-    striscia_->ImpostaMessaggio(porta.Tipo == TIPO_PORTA_USB ? Voce(48) + Voce(46)
-                                                             : Voce(48) + Voce(45) + std::to_string(porta.Numero));
-    // The port travels as one byte: a number it cannot carry is never asked for, so
-    // that no other port is opened in its place.
-    int32_t esito = ESITO_PIPE_TIMEOUT;
-    risposta.clear();
-    if (porta.Numero >= 0 && porta.Numero <= 255) {
-      c_.Ponte.InviaRiceviPipe(PIPE_IMPOSTA_IDENTIFICAZIONE, IdentificazioneAttesa(), risposta);
-      risposta.clear();
-      esito = c_.Ponte.InviaRiceviPipe(PIPE_CONNETTI, std::string(1, static_cast<char>(porta.Numero)), risposta);
-    }
-    const bool risposto = esito == 0 && c_.Ponte.StatoPonte().StatoLink == LINK_PONTE_ATTIVO;
-
-    // The reply ends with the ECU's identification (after the header, the port byte
-    // and a blank); its last six bytes tell an ECU in its boot or fault state.
-    const std::string identificazione = esito == 0 && risposta.size() > ProtocolloPipe::LUNGHEZZA_INTESTAZIONE + 2
-                                            ? risposta.substr(ProtocolloPipe::LUNGHEZZA_INTESTAZIONE + 2)
-                                            : std::string();
-    if (identificazione.size() >= 6) {
-      const std::string coda = identificazione.substr(identificazione.size() - 6);
-      const auto& guasti = c_.Impostazioni.ElencoEcuFault;
-      for (size_t i = 0; i < guasti.size(); ++i) {
-        if (guasti[i].empty() || coda != guasti[i]) continue;
-        c_.Globali.IdBootLoader = guasti[i];
-        if (i < c_.Impostazioni.FamiglieEcuFault.size())
-          c_.Globali.FamigliaEcu = c_.Impostazioni.FamiglieEcuFault[i];
-        break;
-      }
-      if (coda == c_.Globali.IdBootLoader) {
-        // An ECU without application firmware: the ECU page offers the update.
-        Blocco(BLOCCO_IDENTITA).UltimaRisposta = c_.Globali.IdBootLoader;
-        Blocco(BLOCCO_TEMPO_REALE).ImpostaValore(TempoReale::FLAG01_0, 0);
-        Blocco(BLOCCO_TEMPO_REALE).ImpostaValore(TempoReale::PERIOD_GM, 0);
-        return;
-      }
-      if (c_.Globali.IdBootLoader.size() >= 4 && coda.compare(0, 4, c_.Globali.IdBootLoader, 0, 4) == 0) {
-        Messaggi::Mostra(Voce(71) + "\r\n\r\n" + Voce(72), PulsantiMessaggio::Ok, IconaMessaggio::Nessuna);
-        s.RichiestaUscita = 1;
-        return;
-      }
-    }
-    if (Interrotta()) return;
-
-    if (risposto) {
-      striscia_->ImpostaMessaggio(Voce(49));
-      const int32_t corrente = c_.Ponte.InviaRiceviPipe(
-          porta.Tipo == TIPO_PORTA_BLUETOOTH ? PIPE_MODO_LINEA_1 : PIPE_MODO_LINEA_0, ZERO, risposta);
-      Attendi(ATTESA_ASSESTAMENTO_US);
-      if (Interrotta()) return;
-      const EsitoCarica carica = CaricaCentralina(corrente);
-      if (carica != EsitoCarica::Fallita) return;
-      if (Interrotta()) return;
+    if (esito == EsitoTentativo::CaricamentoFallito) {
       if (++caricamentiFalliti < CARICAMENTI_FALLITI_PER_PORTA) continue;  // the same port again
       // The ECU there answers but its data cannot be read: the other ports get their
       // turn, so that a second ECU (or a cable moved meanwhile) is found.
@@ -336,6 +291,64 @@ void ConnessioneEcu::Ricerca() {
       if (!nuovoPassaggio()) return;
     }
   }
+}
+
+ConnessioneEcu::EsitoTentativo ConnessioneEcu::Tentativo(const RecPorta& porta) {
+  StatoSessioneCondiviso& s = c_.Stato;
+  // One attempt is one exchange for the installer: nothing he does meanwhile is served
+  // inside it but the strip's STOP (and the attempt's own boxes).
+  Pompa::TrattieniIngresso trattenuta;
+  std::string risposta;
+  striscia_->AbilitaTimer(true);
+  striscia_->ImpostaMessaggio(porta.Tipo == TIPO_PORTA_USB ? Voce(48) + Voce(46)
+                                                           : Voce(48) + Voce(45) + std::to_string(porta.Numero));
+  // The port travels as one byte: a number it cannot carry is never asked for, so
+  // that no other port is opened in its place.
+  int32_t esito = ESITO_PIPE_TIMEOUT;
+  if (porta.Numero >= 0 && porta.Numero <= 255) {
+    c_.Ponte.InviaRiceviPipe(PIPE_IMPOSTA_IDENTIFICAZIONE, IdentificazioneAttesa(), risposta);
+    risposta.clear();
+    esito = c_.Ponte.InviaRiceviPipe(PIPE_CONNETTI, std::string(1, static_cast<char>(porta.Numero)), risposta);
+  }
+  const bool risposto = esito == 0 && c_.Ponte.StatoPonte().StatoLink == LINK_PONTE_ATTIVO;
+
+  // The reply ends with the ECU's identification (after the header, the port byte
+  // and a blank); its last six bytes tell an ECU in its boot or fault state.
+  const std::string identificazione = esito == 0 && risposta.size() > ProtocolloPipe::LUNGHEZZA_INTESTAZIONE + 2
+                                          ? risposta.substr(ProtocolloPipe::LUNGHEZZA_INTESTAZIONE + 2)
+                                          : std::string();
+  if (identificazione.size() >= 6) {
+    const std::string coda = identificazione.substr(identificazione.size() - 6);
+    const auto& guasti = c_.Impostazioni.ElencoEcuFault;
+    for (size_t i = 0; i < guasti.size(); ++i) {
+      if (guasti[i].empty() || coda != guasti[i]) continue;
+      c_.Globali.IdBootLoader = guasti[i];
+      if (i < c_.Impostazioni.FamiglieEcuFault.size()) c_.Globali.FamigliaEcu = c_.Impostazioni.FamiglieEcuFault[i];
+      break;
+    }
+    if (coda == c_.Globali.IdBootLoader) {
+      // An ECU without application firmware: the ECU page offers the update.
+      Blocco(BLOCCO_IDENTITA).UltimaRisposta = c_.Globali.IdBootLoader;
+      Blocco(BLOCCO_TEMPO_REALE).ImpostaValore(TempoReale::FLAG01_0, 0);
+      Blocco(BLOCCO_TEMPO_REALE).ImpostaValore(TempoReale::PERIOD_GM, 0);
+      return EsitoTentativo::Finito;
+    }
+    if (c_.Globali.IdBootLoader.size() >= 4 && coda.compare(0, 4, c_.Globali.IdBootLoader, 0, 4) == 0) {
+      Messaggi::Mostra(Voce(71) + "\r\n\r\n" + Voce(72), PulsantiMessaggio::Ok, IconaMessaggio::Nessuna);
+      s.RichiestaUscita = 1;
+      return EsitoTentativo::Finito;
+    }
+  }
+  if (Interrotta()) return EsitoTentativo::Finito;
+  if (!risposto) return EsitoTentativo::NonRisposto;
+
+  striscia_->ImpostaMessaggio(Voce(49));
+  const int32_t corrente = c_.Ponte.InviaRiceviPipe(
+      porta.Tipo == TIPO_PORTA_BLUETOOTH ? PIPE_MODO_LINEA_1 : PIPE_MODO_LINEA_0, ZERO, risposta);
+  Attendi(ATTESA_ASSESTAMENTO_US);
+  if (Interrotta()) return EsitoTentativo::Finito;
+  if (CaricaCentralina(corrente) != EsitoCarica::Fallita || Interrotta()) return EsitoTentativo::Finito;
+  return EsitoTentativo::CaricamentoFallito;
 }
 
 void ConnessioneEcu::ChiusuraRicerca() {
@@ -678,9 +691,11 @@ void ConnessioneEcu::VerificaVersioneFirmware(const std::string& atteso, const s
     const bool ecuPresente = bootLoader || c_.Stato.StatoSessioneAttuale == SESSIONE_CONNESSA;
     if (ecuPresente && immagineMancanteSegnalata_.insert(c_.Globali.FamigliaEcu).second) {
       const std::string motivo = erroreImmagine_ ? erroreImmagine_(c_.Globali.FamigliaEcu) : std::string();
-      Messaggi::Mostra(motivo.empty() ? TestoSenzaImmagine(c_.Globali.FamigliaEcu)
-                                      : TestoImmagineDanneggiata(c_.Globali.FamigliaEcu, motivo),
-                       PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
+      const std::string testo = motivo.empty() ? TestoSenzaImmagine(c_.Globali.FamigliaEcu)
+                                               : TestoImmagineDanneggiata(c_.Globali.FamigliaEcu, motivo);
+      // A notice, not a question: shown once the main loop's tick is over, so that the
+      // polling and the live values go on behind it until the installer reads it.
+      Pompa::AFineTrattenuta([testo] { Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Avviso); });
     }
     return;
   }

@@ -15,6 +15,10 @@
 // block table, the identity, the family and flags, the map, the axes and the tables
 // as they were. The fuel that chooses the defaults file is this connect's own block 3.
 //
+// Each attempt holds the installer's input back as an exchange does (only the strip's
+// STOP is served inside it); between two attempts, and in the pause after a pass, what
+// he did is served, so the window answers while the search goes on until STOP.
+//
 // The search pauses briefly after each pass over the port list, so it never spins,
 // and a port whose ECU answers the identification but fails the block load again and
 // again is left for the next one after a few tries, with a message on the strip.
@@ -22,7 +26,8 @@
 // The firmware check opens the ECU page when the program's image is newer (or the ECU
 // has no application), closes the program after a message when the ECU's firmware is
 // newer than the image, and sets AggiornamentoDisponibile. With no image for the family
-// no update is offered and the installer is told, once per family and run.
+// no update is offered and the installer is told, once per family and run, by a notice
+// shown after the main loop's tick, behind which the polling goes on.
 
 #include <cstdint>
 #include <functional>
@@ -140,11 +145,15 @@ class ConnessioneEcu final : public ConnessioneCentralina {
 
  private:
   enum class EsitoCarica { Connessa, Fermata, Fallita };
+  // How one attempt on a port ended: the search is over (connected, stopped, an ECU in
+  // its boot state), nobody answered, or an ECU answered but its data could not be read.
+  enum class EsitoTentativo { Finito, NonRisposto, CaricamentoFallito };
   enum class Forma { Trama, Grezza, Tabella };  // a reply frame, raw bytes, a table of 240
   struct Staging;
 
   bool Interrotta() const;
   void Ricerca();
+  EsitoTentativo Tentativo(const RecPorta& porta);
   void ChiusuraRicerca();
   void ElencaPorte();
   EsitoCarica CaricaCentralina(int32_t esitoCorrente);

@@ -87,13 +87,14 @@ void SessioneEcu::PassoTimer1() {
   // The tick's waits serve no input of the installer: a click that comes meanwhile is
   // served once the tick is over, so the window it opens opens behind the tick, never
   // inside it, and the ticks go on behind it. The tick's own boxes and the port
-  // search's stop are served at once.
+  // search's stop are served at once; the port search serves the rest between its
+  // attempts.
   std::optional<Pompa::TrattieniIngresso> trattenuta(std::in_place);
   // A firmware update in progress holds every request but its own (see the header).
   auto inAggiornamento = [&] { return s.StatoSessioneAttuale == SESSIONE_AGGIORNAMENTO_FW; };
 
   // 1. Connect.
-  if (!inAggiornamento() && s.RichiestaConnessione == 1) ServiConnessione();
+  if (!inAggiornamento() && s.RichiestaConnessione == 1) ServiConnessione(trattenuta);
 
   // 2. Stop (served in the same tick as a connect it ended).
   if (!inAggiornamento() && s.RichiestaStop == 1) ServiStop();
@@ -160,13 +161,18 @@ void SessioneEcu::RipristinaAdattivitaAllUscita() {
   if (!scritto) Messaggi::Mostra(TestiSospensione::RESTA_SOSPESA, PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
 }
 
-void SessioneEcu::ServiConnessione() {
+void SessioneEcu::ServiConnessione(std::optional<Pompa::TrattieniIngresso>& trattenuta) {
   StatoSessioneCondiviso& s = c_.Stato;
   DatiSessione& d = c_.Dati;
   s.RichiestaConnessione = 0;
   finestra_->ImpostaTitolo(Voce(0) + VERSIONE_PROGRAMMA + d.TitoloFileAperto);
   s.StatoSessioneAttuale = SESSIONE_RICERCA;
+  // The search holds the installer's input during each of its attempts and serves it
+  // between them (a search with no ECU lasts until STOP): the tick's own hold is off
+  // while it runs, and back for the rest of the tick.
+  trattenuta.reset();
   connessione_->ConnettiCentralina();
+  trattenuta.emplace();
   // (Nor when the program is closing: there is nobody to tell.)
   if (s.RichiestaStop != 1 && s.RichiestaUscita != 1)
     connessione_->VerificaVersioneFirmware(c_.Globali.FirmwareAtteso, Blocco(BLOCCO_IDENTITA).UltimaRisposta);

@@ -16,14 +16,18 @@
 // installer (common/PompaMessaggi.h, Pompa::TrattieniIngresso): what the installer
 // does meanwhile is served once the tick is over, so no dialog of a page opens inside
 // a tick and the ticks go on behind it; the tick's own boxes, the port search's stop
-// and, during an auto-calibration, its page are served at once.
+// and, during an auto-calibration, its page are served at once. The port search
+// holds the input only during each of its attempts, and serves it between them.
 //
 // While a firmware update runs (SESSIONE_AGGIORNAMENTO_FW) only the update request
 // is served: connect, stop, auto-calibration and exit wait for the update to end, so
 // nothing unloads the main window or talks to the ECU in the middle of a flash write.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "common/PompaMessaggi.h"
 
 #include "main/link/CollegamentoPonte.h"
 #include "main/link/ImpostazioniProgramma.h"
@@ -92,7 +96,8 @@ class SessioneEcu {
 
  private:
   void PassoTimer1();
-  void ServiConnessione();
+  // The connect and the firmware check; the tick's hold is lifted for the search.
+  void ServiConnessione(std::optional<Pompa::TrattieniIngresso>& trattenuta);
   void ServiStop();
   // The exit while the automatic adaptivity is suspended: the restore is written
   // before the bridge goes, or the installer is told that the adaptivity stays off.

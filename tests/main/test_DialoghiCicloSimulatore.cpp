@@ -5,7 +5,9 @@
 // loop's tick waits for a reply; the dialog it opens (once) lets the exchanges with
 // the ECU and the live strip go on at their own pace, and Esc in the axis editor
 // closes the editor alone. The small map window's file dialog never opens inside the
-// main loop's tick; the port search's stop, inside it, is served at once.
+// main loop's tick; the port search's stop, inside it, is served at once, and the
+// installer's other clicks between its attempts. The notice that no firmware image is
+// installed lets the polling go on behind it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QTimer>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/DialoghiFile.h"
 #include "common/ElementiBlocchi/Stato.h"
@@ -26,17 +29,23 @@
 #include "common/ui/PompaMessaggiQt.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/ServizioMessaggiQt.h"
+#include "common/ui/TestoQt.h"
 #include "main/pages/adaptive/FrmMappetta.h"
 #include "main/pages/map/FRM_GSKCarburazione.h"
 #include "main/pages/map/FrmChangeAxis.h"
 #include "main/pages/settings/misc/FrmMisc.h"
 #include "main/pages/shared/FrmEnterValue.h"
 #include "main/shell/FRM_GSKDashBoard.h"
+#include "main/shell/FRM_GSKLanguage.h"
+#include "main/shell/FRM_GSKMenu.h"
 #include "main/shell/FRM_GSKPortSearch.h"
+#include "main/startup/ApplicaFont.h"
+#include "tests/support/AvvisoSenzaImmagine.h"
 #include "tests/support/BancoPaginaPonte.h"
 #include "tests/support/ControlloTesti.h"
 #include "tests/support/GestoTastiera.h"
 #include "tests/support/IngressoSistema.h"
+#include "tests/support/LimitiTempo.h"
 
 using namespace BancoPonte;
 
@@ -392,6 +401,184 @@ TEST(RicercaPorteConPompa, LoStopDellaRicercaEServitoDentroIlCiclo) {
     EXPECT_NE(cliccatoA, 0);
     EXPECT_FALSE(salvato) << "the stop was not served inside the search";
     spia.stop();
+    c.Pagine.ImpostaServizi(nullptr);
+  }
+  Pompa::Imposta(nullptr);
+}
+
+// With no ECU the search goes on until STOP; what the installer clicks meanwhile is
+// served between its attempts, while the search goes on, never kept for after it: a
+// language flag of the home menu puts the search strip into that language, the home
+// menu's Monitor opens its page, and STOP still ends the search.
+TEST(RicercaPorteConPompa, IClicDuranteLaRicercaSonoServitiPrimaDelloStop) {
+  PompaMessaggiQt pompa;
+  Pompa::Imposta(&pompa);
+  {
+    FabbricaPagine fabbrica;
+    BancoPonteVero p(&fabbrica, {}, {{7, TIPO_PORTA_SERIALE}});
+    MDIFrm& f = *p.b.finestra;
+    ContestoPrincipale& c = *p.b.c;
+    ClsLingue& d = c.Lingue.Dizionario;
+    ASSERT_GE(d.UboundLingue(), 1);
+    const int16_t altra = d.IdLingua() == 1 ? 0 : 1;
+    auto inRicerca = [&] {
+      return c.Sessione.StatoSessioneAttuale == SESSIONE_RICERCA && f.Timer1Occupato() == 1 &&
+             f.RicercaPorte()->isVisible();
+    };
+    struct Clic {
+      const char* nome;
+      std::function<QWidget*()> controllo;
+      std::function<bool()> servito;
+    };
+    const Clic clic[] = {
+        {"language flag", [&]() -> QWidget* { return f.BarraLingue()->BUT_Lang[static_cast<size_t>(altra)]; },
+         [&] {
+           // Its "searching" text, which each attempt writes in the current language.
+           const QString cerca = ModLingue::TestoSchermo(c.Lingue.Font, d.VoceDizionario(altra, 48));
+           return d.IdLingua() == altra && f.RicercaPorte()->LAB_MSG->text().startsWith(cerca);
+         }},
+        {"Monitor", [&]() -> QWidget* { return f.Menu()->BUT_Round[1]; },
+         [&] { return c.Pagine.SchedaCorrente == SCHEDA_MONITOR && f.Form(IdForm::FRM_GSKMain)->isVisible(); }},
+    };
+    // The test's own steps run from a timer: the search holds the event loop inside
+    // its tick until it ends. A click not served is given up after 5 s, and the
+    // session stopped, so that the test ends.
+    size_t passo = 0;
+    int64_t cliccatoA = 0;
+    // From each click to its effect, seen while the search still runs, in ms.
+    std::vector<int64_t> attese;
+    bool stopCliccato = false;
+    QTimer spia;
+    spia.setInterval(10);
+    QObject::connect(&spia, &QTimer::timeout, [&] {
+      const int64_t ora = Piattaforma::MicrosecondiMonotoni();
+      if (stopCliccato || !inRicerca()) return;
+      if (passo == std::size(clic)) {
+        // The page opened, with the search's strip over the live strip's place.
+        f.grab().save(QString::fromStdString(std::string(GSK_TEST_OUTPUT_DIR) + "/ricerca_porte_monitor.png"));
+        stopCliccato = true;
+        IngressoSistema::Clic(*f.RicercaPorte()->BUT_STOP);
+        return;
+      }
+      const Clic& k = clic[passo];
+      if (cliccatoA == 0) {
+        QWidget* w = k.controllo();
+        if (!w || !w->isVisible()) return;
+        cliccatoA = ora;
+        IngressoSistema::Clic(*w);
+      } else if (k.servito()) {
+        attese.push_back((ora - cliccatoA) / 1000);
+        cliccatoA = 0;
+        ++passo;
+      } else if (ora - cliccatoA > 5000000) {
+        stopCliccato = true;
+        c.Sessione.RichiestaStop = 1;
+      }
+    });
+    spia.start();
+    f.resize(1280, 800);
+    f.show();
+    EXPECT_TRUE(GiraFinche([&] { return c.Sessione.StatoSessioneAttuale == SESSIONE_OFFLINE; }, 30000));
+    spia.stop();
+    ASSERT_EQ(attese.size(), std::size(clic)) << "a click waited for the end of the search";
+    for (size_t i = 0; i < attese.size(); ++i) {
+      SCOPED_TRACE(clic[i].nome);
+      // Served between two attempts: the search's pause after each pass over the list
+      // (half a second) serves it at once, and an attempt on a port that is not there
+      // is short.
+      EXPECT_LE(attese[i], 1000 * LimitiTempo::LENTEZZA);
+    }
+    EXPECT_TRUE(stopCliccato);
+    EXPECT_EQ(c.Pagine.SchedaCorrente, SCHEDA_MONITOR);
+    d.IdLingua(altra == 1 ? 0 : 1);
+    c.Pagine.ImpostaServizi(nullptr);
+  }
+  Pompa::Imposta(nullptr);
+}
+
+// The notice that no firmware image is installed, shown after the first connect and
+// left open on screen: behind it the ECU is polled and the live strip refreshed as with
+// no box open, until the installer presses OK.
+TEST(AvvisoFirmwareConPompa, DietroLAvvisoSenzaImmagineIlPollingVaAvanti) {
+  PompaMessaggiQt pompa;
+  Pompa::Imposta(&pompa);
+  {
+    FabbricaPagine fabbrica;
+    SupportoEcu::Tempi attese;
+    attese.Globale = 400000;  // a loaded machine fails no exchange
+    BancoPonteVero p(&fabbrica, attese);
+    MDIFrm& f = *p.b.finestra;
+    ContestoPrincipale& c = *p.b.c;
+    // The ECU holds the shipped calibration.
+    const std::string lng = std::string(GSK_SOURCE_DIR) + "/data/lng/";
+    p.sim->Accedi([&](SimEcu::ModelloEcu& m) {
+      const SimEcu::EsitoConfigurazione e = SimEcu::CaricaConfigurazione(m, lng + "06 LPG_LVR21-MAPPA.xbm");
+      EXPECT_TRUE(e.Rifiutate.empty()) << e.Riassunto();
+    });
+    ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", c.Tabelle.RigheFileTabelle);
+    ServiziPagineProgramma servizi(f, fabbrica);
+    c.Pagine.ImpostaServizi(&servizi);
+    ServizioMessaggiQt messaggi;
+    messaggi.ImpostaGenitore(&f);
+    Messaggi::ImpostaServizio(&messaggi);
+    // Each read of block 1 brings the strip news.
+    int32_t gradi = 20;
+    QTimer temperatura;
+    temperatura.setInterval(7);
+    QObject::connect(&temperatura, &QTimer::timeout, [&] {
+      gradi = gradi >= 90 ? 20 : gradi + 1;
+      p.Imposta(BLOCCO_TEMPO_REALE, ElementiBlocchi::TempoReale::TEMP, gradi);
+    });
+    temperatura.start();
+
+    // Looked at from a timer, which ticks in the box's own loop too.
+    constexpr int DURATA_MS = 1500;
+    Campionatore campione(*p.sim, *f.Cruscotto());
+    Ritmo dietro;
+    QMessageBox* avviso = nullptr;
+    int64_t apertoA = 0;
+    bool chiuso = false;
+    QTimer guardia;
+    guardia.setInterval(10);
+    QObject::connect(&guardia, &QTimer::timeout, [&] {
+      if (chiuso) return;
+      if (!avviso) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+          auto* m = qobject_cast<QMessageBox*>(w);
+          if (!m || !m->isVisible()) continue;
+          if (AvvisoSenzaImmagine(TestoQt::AByte(m->text()))) {
+            avviso = m;
+          } else {
+            ADD_FAILURE() << "another box: " << TestoQt::AByte(m->text());
+            m->reject();
+          }
+        }
+        if (!avviso) return;
+        apertoA = Piattaforma::MicrosecondiMonotoni();
+        campione.Avvia();
+        return;
+      }
+      if (Piattaforma::MicrosecondiMonotoni() - apertoA < int64_t{DURATA_MS} * 1000) return;
+      dietro = campione.Ferma();
+      chiuso = true;
+      avviso->button(QMessageBox::Ok)->click();
+    });
+    guardia.start();
+    f.resize(1280, 800);
+    f.show();
+    EXPECT_TRUE(GiraFinche([&] { return chiuso; }, 30000)) << "no notice on screen";
+    guardia.stop();
+    ASSERT_TRUE(GiraFinche([&] { return c.Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 5000));
+    // The same stretch with no box open.
+    campione.Avvia();
+    GiraFinche([] { return false; }, DURATA_MS);
+    const Ritmo rif = campione.Ferma();
+    ASSERT_GT(rif.Scambi, 5);
+    ASSERT_GT(rif.Cambi, 2);
+    EXPECT_GE(dietro.Scambi, 0.6 * rif.Scambi) << "reference " << rif.Scambi;
+    EXPECT_GE(dietro.Cambi, 0.6 * rif.Cambi) << "reference " << rif.Cambi;
+    temperatura.stop();
+    Messaggi::ImpostaServizio(&p.b.messaggi);
     c.Pagine.ImpostaServizi(nullptr);
   }
   Pompa::Imposta(nullptr);

@@ -258,7 +258,27 @@ const Vista VISTE[] = {
        return w;
      }},
     {"ScanTool", DalPulsante(SCHEDA_OBD, "CmdScanTool", "FrmTester")},
-    {"ArchivioInstallatore", DalPulsante(SCHEDA_ERRORI, "cmd_history", "FrmArchivioDatiInstallatore")},
+    {"ArchivioInstallatore",
+     [](Programma& p) -> QWidget* {
+       // Rows of every kind, newest first: an auto-calibration, a parameter write, a
+       // record of another kind, then the empty ones.
+       namespace A = ModArchivioDatiInstallatore;
+       A::ArchivioInstallatore& a = p.b.c->ArchivioInstallatore;
+       a = {};
+       const int32_t tipi[] = {A::ARCHIVIO_AUTOTARATURA, A::ARCHIVIO_PARAMETRI, 7};
+       for (size_t i = 0; i < std::size(tipi); ++i) {
+         A::RecArchivioInstallatore& r = a[i];
+         r.CodicePc = "OMO88888";
+         r.Anno = 26;
+         r.Mese = 12;
+         r.Giorno = 28;
+         r.Ora = 23;
+         r.Minuto = static_cast<int32_t>(50 - i);
+         r.Tipo = tipi[i];
+         r.Valido = true;
+       }
+       return DalPulsante(SCHEDA_ERRORI, "cmd_history", "FrmArchivioDatiInstallatore")(p);
+     }},
     {"Wizard", DalPulsante(SCHEDA_DIAGNOSI, "cmd_diagexec", "FrmWizard")},
     {"SelezioneAlimentazione", DalPulsante(SCHEDA_COMPENSAZIONI, "CmdRipristinaTutto", nullptr)},
     {"ValoreCella",

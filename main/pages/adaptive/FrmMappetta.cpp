@@ -408,6 +408,12 @@ void FrmMappetta::AggiornaTitoloPrincipale(bool offline) {
   amb_.Principale()->setWindowTitle(ModLingue::TestoSchermo(amb_.Lingue.Font, t));
 }
 
+std::string FrmMappetta::Domanda(int voce, const char* predefinito) const {
+  const ClsLingue& d = amb_.Lingue.Dizionario;
+  std::string t = ModLingue::VoceDopoMarcatore(d, ModLingue::TrovaMarcatore(d, MARCATORE_DOMANDE), voce);
+  return t.empty() ? std::string(predefinito) : t;
+}
+
 L::AzioniRichieste FrmMappetta::Azioni() {
   L::AzioniRichieste a;
   auto dialogo = [this](bool salva) {
@@ -423,14 +429,18 @@ L::AzioniRichieste FrmMappetta::Azioni() {
   a.ChiediFileApri = [dialogo] { return dialogo(false); };
   a.ChiediFileSalva = [dialogo] { return dialogo(true); };
   a.EsisteFile = [](const std::string& n) { return ModGlobFunct::EsisteFile(n); };
-  a.ConfermaReset = [] {
-    return Messaggi::Mostra("The gas samples, the OBD adaptivity table and the history in the ECU will be erased. "
-                            "Continue?",
-                            PulsantiMessaggio::SiNo, IconaMessaggio::Domanda) == RispostaMessaggio::Si;
-  };
-  a.ConfermaSostituzione = [](const std::string& n) {
-    return Messaggi::Mostra(n + " already exists. Replace it?", PulsantiMessaggio::SiNo, IconaMessaggio::Domanda) ==
+  a.ConfermaReset = [this] {
+    return Messaggi::Mostra(Domanda(VOCE_CANCELLA, TESTO_CANCELLA), PulsantiMessaggio::SiNo, IconaMessaggio::Domanda) ==
            RispostaMessaggio::Si;
+  };
+  a.ConfermaSostituzione = [this](const std::string& n) {
+    std::string testo = Domanda(VOCE_SOSTITUISCI, TESTO_SOSTITUISCI);
+    const size_t p = testo.find("%1");
+    if (p != std::string::npos)
+      testo.replace(p, 2, n);
+    else
+      testo = n + " " + testo;
+    return Messaggi::Mostra(testo, PulsantiMessaggio::SiNo, IconaMessaggio::Domanda) == RispostaMessaggio::Si;
   };
   a.Offline = [this] { return amb_.Sessione.StatoSessioneAttuale == SESSIONE_OFFLINE; };
   a.SalvaDaMemoria = [this](const std::string& n) {

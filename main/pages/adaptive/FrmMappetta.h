@@ -33,6 +33,14 @@ class FrmMappetta final : public QWidget {
   static constexpr int LARGHEZZA_CORREZIONE = 130;
   // Room a heading needs in its cell beside its text (the cell's own margins).
   static constexpr int MARGINE_CELLA_PX = 8;
+  // The window's questions: dictionary entries after their marker, with the text used
+  // when the dictionary lacks them (%1 the file).
+  static constexpr const char* MARCATORE_DOMANDE = "[FrmMappetta]";
+  static constexpr int VOCE_CANCELLA = 1;
+  static constexpr const char* TESTO_CANCELLA =
+      "The gas samples, the OBD adaptivity table and the history in the ECU will be erased. Continue?";
+  static constexpr int VOCE_SOSTITUISCI = 2;
+  static constexpr const char* TESTO_SOSTITUISCI = "%1 already exists. Replace it?";
 
   // The load runs here: icon and caption of the main window, texts, row step,
   // MappettaAperta := 1. The window is shown by the caller.
@@ -88,6 +96,8 @@ class FrmMappetta final : public QWidget {
   void AdattaDidascalie();
   LogicaMappetta::AzioniRichieste Azioni();
   std::string Filtro() const;
+  // A question's text in the current language.
+  std::string Domanda(int voce, const char* predefinito) const;
   void AggiornaTitoloPrincipale(bool offline);
 
   AmbientePagina amb_;

@@ -320,6 +320,11 @@ std::string FrmLogger::Voce(int k) const {
   return ModLingue::VoceDopoMarcatore(amb_.Lingue.Dizionario, IndiceVoceLogger, k);
 }
 
+std::string FrmLogger::Testo(int k, const char* predefinito) const {
+  std::string t = Voce(k);
+  return t.empty() ? std::string(predefinito) : t;
+}
+
 std::string FrmLogger::NomeVariabileInLingua(const RecVariabileOscillo& variabile, int32_t lingua) {
   return ModOscillo::NomeVariabileInLingua(variabile, lingua);
 }
@@ -397,7 +402,8 @@ void FrmLogger::AggiornaRealTime() {
   if (!ConfigurazioneDaSalvare.empty()) {
     if (amb_.Sessione.StatoSessioneAttuale == SESSIONE_OFFLINE) {
       ConfigurazioneDaSalvare.clear();
-      Messaggi::Mostra(TESTO_CONFIGURAZIONE_NON_SALVATA, PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
+      Messaggi::Mostra(Testo(VOCE_CONFIGURAZIONE_NON_SALVATA, TESTO_CONFIGURAZIONE_NON_SALVATA), PulsantiMessaggio::Ok,
+                       IconaMessaggio::Avviso);
     } else if (k.SlotComandoPendente == 0) {
       k.FileDaSalvare = ConfigurazioneDaSalvare;
       if (k.RichiediComando(CP_SALVA_CONFIGURAZIONE, true))
@@ -430,8 +436,8 @@ void FrmLogger::SegnalaErrore(const std::string& testo, const std::string& motiv
 
 bool FrmLogger::ChiediSostituzione(const std::string& percorso) {
   return !ModGlobFunct::EsisteFile(percorso) ||
-         Messaggi::Mostra(TESTO_SOSTITUISCI, PulsantiMessaggio::SiNo, IconaMessaggio::Domanda) ==
-             RispostaMessaggio::Si;
+         Messaggi::Mostra(Testo(VOCE_SOSTITUISCI, TESTO_SOSTITUISCI), PulsantiMessaggio::SiNo,
+                          IconaMessaggio::Domanda) == RispostaMessaggio::Si;
 }
 
 void FrmLogger::OptRun_Click(int indice) {
@@ -440,8 +446,8 @@ void FrmLogger::OptRun_Click(int indice) {
     if (Stato() == REGISTRAZIONE_IN_CORSO) return;
     // A stopped run not saved yet is only replaced when the installer says so.
     if (Stato() == REGISTRAZIONE_FERMATA &&
-        Messaggi::Mostra(TESTO_RUN_NON_SALVATO, PulsantiMessaggio::SiNo, IconaMessaggio::Domanda) !=
-            RispostaMessaggio::Si) {
+        Messaggi::Mostra(Testo(VOCE_RUN_NON_SALVATO, TESTO_RUN_NON_SALVATO), PulsantiMessaggio::SiNo,
+                         IconaMessaggio::Domanda) != RispostaMessaggio::Si) {
       OptRun[1]->Value(true);
       return;
     }
@@ -466,7 +472,7 @@ void FrmLogger::OptRun_Click(int indice) {
       logger.FermaRegistrazione();
       logger.StatoRegistrazione = prima == REGISTRAZIONE_FERMATA ? REGISTRAZIONE_NESSUNA : prima;
       OptRun[1]->Value(true);
-      SegnalaErrore(TESTO_NON_AVVIATO, errore);
+      SegnalaErrore(Testo(VOCE_NON_AVVIATO, TESTO_NON_AVVIATO), errore);
       return;
     }
     SerieLog.assign(1, 0);
@@ -526,20 +532,16 @@ void FrmLogger::CaricaLog(bool segnala) {
   // No record: nothing of an earlier log may stay under the cursor.
   if (esito.Record == 0) SvuotaLettura();
   if (!segnala || !letto) return;
-  auto testo = [this](int voce, const char* predefinito) {
-    std::string t = Voce(voce);
-    return t.empty() ? std::string(predefinito) : t;
-  };
   auto sostituisci = [](std::string t, const char* segno, const std::string& valore) {
     const size_t p = t.find(segno);
     if (p != std::string::npos) t.replace(p, 2, valore);
     return t;
   };
   if (esito.Record == 0)
-    Messaggi::Mostra(sostituisci(testo(VOCE_NESSUN_RECORD, TESTO_NESSUN_RECORD), "%1", FileLogAperto),
+    Messaggi::Mostra(sostituisci(Testo(VOCE_NESSUN_RECORD, TESTO_NESSUN_RECORD), "%1", FileLogAperto),
                      PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
   else if (esito.RigaTaglio > 0)
-    Messaggi::Mostra(sostituisci(sostituisci(testo(VOCE_LOG_TAGLIATO, TESTO_LOG_TAGLIATO), "%1", FileLogAperto), "%2",
+    Messaggi::Mostra(sostituisci(sostituisci(Testo(VOCE_LOG_TAGLIATO, TESTO_LOG_TAGLIATO), "%1", FileLogAperto), "%2",
                                  std::to_string(esito.RigaTaglio)),
                      PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
 }
@@ -586,7 +588,7 @@ void FrmLogger::CmdSaveLogOsc_Click() {
   MostraBarra(false);
   if (!copiato) {
     // The run stays stopped and can be saved again.
-    SegnalaErrore(std::string(TESTO_NON_SCRITTO) + " (" + percorso + ")", errore);
+    SegnalaErrore(Testo(VOCE_NON_SCRITTO, TESTO_NON_SCRITTO) + " (" + percorso + ")", errore);
     return;
   }
   FileLogAperto = percorso;
@@ -605,8 +607,8 @@ void FrmLogger::CmdSaveLogOsc_Click() {
 
 void FrmLogger::CmdOpen_Click() {
   if (Stato() == REGISTRAZIONE_FERMATA &&
-      Messaggi::Mostra(TESTO_RUN_NON_SALVATO, PulsantiMessaggio::SiNo, IconaMessaggio::Domanda) !=
-          RispostaMessaggio::Si)
+      Messaggi::Mostra(Testo(VOCE_RUN_NON_SALVATO, TESTO_RUN_NON_SALVATO), PulsantiMessaggio::SiNo,
+                       IconaMessaggio::Domanda) != RispostaMessaggio::Si)
     return;
   RichiestaDialogoFile r;
   r.Cartella = amb_.CartellaDati;
@@ -649,7 +651,7 @@ void FrmLogger::CmdEsporta_Click() {
   std::string errore;
   if (!Piattaforma::ScriviFileAtomico(percorso, ModOscillo::TestoEsportazione(CanaliOscillo, SerieLog, SerieObd),
                                       &errore))
-    SegnalaErrore(std::string(TESTO_NON_SCRITTO) + " (" + percorso + ")", errore);
+    SegnalaErrore(Testo(VOCE_NON_SCRITTO, TESTO_NON_SCRITTO) + " (" + percorso + ")", errore);
 }
 
 // ---- Channel settings ---------------------------------------------------------------------
@@ -663,7 +665,7 @@ bool FrmLogger::SalvaImpostazioniCanali() {
   // Told once until a save works again; the settings stay in force meanwhile.
   if (!impostazioniSegnalate_) {
     impostazioniSegnalate_ = true;
-    SegnalaErrore(TESTO_IMPOSTAZIONI, errore);
+    SegnalaErrore(Testo(VOCE_IMPOSTAZIONI, TESTO_IMPOSTAZIONI), errore);
   }
   return false;
 }

@@ -132,22 +132,28 @@ class FrmLogger final : public FormPagina {
   std::string ConfigurazioneDaSalvare;   // a saved log's companion, to be read from the ECU
   std::string ConfigurazioneDaCaricare;  // an opened log's companion, to be loaded offline
 
-  // The texts of the page's own questions and messages.
-  static constexpr const char* TESTO_RUN_NON_SALVATO =
-      "The stopped recording has not been saved and will be lost. Continue?";
-  static constexpr const char* TESTO_SOSTITUISCI = "The file already exists. Replace it?";
-  static constexpr const char* TESTO_NON_SCRITTO = "The file could not be written";
-  static constexpr const char* TESTO_NON_AVVIATO = "The recording could not be started";
-  static constexpr const char* TESTO_CONFIGURAZIONE_NON_SALVATA =
-      "The ECU configuration was not saved beside the log: the ECU is no longer connected.";
-  static constexpr const char* TESTO_IMPOSTAZIONI = "The channel settings could not be saved";
-  // Dictionary entries after the page's marker, with the text used when the
-  // dictionary lacks them: %1 the log file, %2 a line number.
+  // The page's own questions and messages: dictionary entries after the page's
+  // marker, with the text used when the dictionary lacks them (%1 the log file, %2 a
+  // line number).
   static constexpr int VOCE_NESSUN_RECORD = 19;
   static constexpr const char* TESTO_NESSUN_RECORD = "The log file %1 holds no valid record.";
   static constexpr int VOCE_LOG_TAGLIATO = 20;
   static constexpr const char* TESTO_LOG_TAGLIATO =
       "The log file %1 is cut short at line %2: the records before that line are shown.";
+  static constexpr int VOCE_RUN_NON_SALVATO = 21;
+  static constexpr const char* TESTO_RUN_NON_SALVATO =
+      "The stopped recording has not been saved and will be lost. Continue?";
+  static constexpr int VOCE_SOSTITUISCI = 22;
+  static constexpr const char* TESTO_SOSTITUISCI = "The file already exists. Replace it?";
+  static constexpr int VOCE_NON_SCRITTO = 23;
+  static constexpr const char* TESTO_NON_SCRITTO = "The file could not be written";
+  static constexpr int VOCE_NON_AVVIATO = 24;
+  static constexpr const char* TESTO_NON_AVVIATO = "The recording could not be started";
+  static constexpr int VOCE_CONFIGURAZIONE_NON_SALVATA = 25;
+  static constexpr const char* TESTO_CONFIGURAZIONE_NON_SALVATA =
+      "The ECU configuration was not saved beside the log: the ECU is no longer connected.";
+  static constexpr int VOCE_IMPOSTAZIONI = 26;
+  static constexpr const char* TESTO_IMPOSTAZIONI = "The channel settings could not be saved";
 
  public slots:
   void OptRun_Click(int indice);
@@ -194,6 +200,9 @@ class FrmLogger final : public FormPagina {
   double Y0(int32_t canale) const;
   double Riga(int32_t canale, double valore) const;
   std::string Voce(int k) const;
+  // Entry k after the page's marker in the current language; the built-in text when
+  // the dictionary lacks it.
+  std::string Testo(int k, const char* predefinito) const;
   bool ChiediSostituzione(const std::string& percorso);
   void SegnalaErrore(const std::string& testo, const std::string& motivo);
   uint8_t& Stato();

@@ -551,7 +551,8 @@ void FrmTester::Command1_Click() {
       ModLingue::TestoDaSchermo(f, QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
   const std::string messaggio = LogicaTester::CreaReportScansione(
       amb_.CartellaRadice, VistaTester, didascalia, adesso, *griglia_,
-      [](std::string_view percorso) { return Piattaforma::ApriDocumento(percorso); });
+      [](std::string_view percorso) { return Piattaforma::ApriDocumento(percorso); },
+      [this](int32_t voce) { return Voce(voce); });
   if (!messaggio.empty()) Messaggi::Mostra(messaggio, PulsantiMessaggio::Ok, IconaMessaggio::Nessuna);
 }
 

@@ -203,18 +203,23 @@ std::string CostruisciReport(std::string_view modello, int32_t vista, std::strin
   return Sostituisci(std::move(s), MARCA_RIGHE, righe);
 }
 
-std::string MessaggioApertura(Piattaforma::EsitoApertura esito) {
+std::string MessaggioApertura(Piattaforma::EsitoApertura esito, const VoceTester& voce) {
+  auto testo = [&](int32_t n, const char* predefinito) {
+    std::string t = voce ? voce(n) : std::string();
+    return t.empty() ? std::string(predefinito) : t;
+  };
   switch (esito) {
     case Piattaforma::EsitoApertura::Ok: return {};
-    case Piattaforma::EsitoApertura::FileAssente: return "File not found";
-    case Piattaforma::EsitoApertura::ErroreApertura: return "No association for file extension";
-    default: return "Unknown error";
+    case Piattaforma::EsitoApertura::FileAssente: return testo(VOCE_FILE_NON_TROVATO, "File not found");
+    case Piattaforma::EsitoApertura::ErroreApertura:
+      return testo(VOCE_NESSUNA_ASSOCIAZIONE, "No association for file extension");
+    default: return testo(VOCE_ERRORE_SCONOSCIUTO, "Unknown error");
   }
 }
 
 std::string CreaReportScansione(std::string_view cartellaRadice, int32_t vista, std::string_view didascalia,
                                 std::string_view dataOra, const ModTester::GrigliaRisultati& griglia,
-                                const ApriReport& apri) {
+                                const ApriReport& apri, const VoceTester& voce) {
   const std::string modello = std::string(cartellaRadice) + FILE_MODELLO_REPORT;
   const std::string report = std::string(cartellaRadice) + FILE_REPORT;
   if (Piattaforma::FileLeggibile(report) && !Piattaforma::CancellaFile(report))
@@ -225,7 +230,7 @@ std::string CreaReportScansione(std::string_view cartellaRadice, int32_t vista, 
            (motivo.empty() ? Piattaforma::MotivoFileIllegibile(modello) : motivo) + ").";
   if (!Piattaforma::ScriviFileAtomico(report, CostruisciReport(testo, vista, didascalia, dataOra, griglia), &motivo))
     return report + ": the report cannot be written (" + motivo + ").";
-  return MessaggioApertura(apri ? apri(report) : Piattaforma::EsitoApertura::ErroreAvvio);
+  return MessaggioApertura(apri ? apri(report) : Piattaforma::EsitoApertura::ErroreAvvio, voce);
 }
 
 }  // namespace LogicaTester

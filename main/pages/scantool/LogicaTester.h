@@ -42,6 +42,10 @@ inline constexpr int32_t VOCE_PENDENTI = 26;
 inline constexpr int32_t VOCE_ERRORE_PRIORITA = 27;
 inline constexpr int32_t VOCE_SENZA_ECU = 28;
 inline constexpr int32_t VOCE_CAMPO_ERRATO = 29;
+// The messages of a report that cannot be opened (see MessaggioApertura).
+inline constexpr int32_t VOCE_FILE_NON_TROVATO = 31;
+inline constexpr int32_t VOCE_NESSUNA_ASSOCIAZIONE = 32;
+inline constexpr int32_t VOCE_ERRORE_SCONOSCIUTO = 33;
 
 inline constexpr const char* ERRORE_TARGET = "TxtTarget.Text: Error!, 8 number";
 
@@ -118,14 +122,17 @@ std::string CostruisciReport(std::string_view modello, int32_t vista, std::strin
 inline constexpr const char* FILE_MODELLO_REPORT = "\\LNG\\scan.html";
 inline constexpr const char* FILE_REPORT = "\\LNG\\ScanOut.html";
 using ApriReport = std::function<Piattaforma::EsitoApertura(std::string_view percorso)>;
-// The message for a failed opening: "File not found", "No association for file
-// extension" or "Unknown error".
-std::string MessaggioApertura(Piattaforma::EsitoApertura esito);
+// The scan tool's dictionary entry after its marker, in the current language.
+using VoceTester = std::function<std::string(int32_t voce)>;
+// The message for a failed opening, from the dictionary (VOCE_FILE_NON_TROVATO,
+// VOCE_NESSUNA_ASSOCIAZIONE, VOCE_ERRORE_SCONOSCIUTO) or, where it has none, "File not
+// found", "No association for file extension" or "Unknown error".
+std::string MessaggioApertura(Piattaforma::EsitoApertura esito, const VoceTester& voce = {});
 // Writes the report (the old one removed first, the new one written whole) and opens
 // it. "" when it was opened; otherwise the message to show. A template that cannot
 // be read, or a report that cannot be written, is told and nothing is opened.
 std::string CreaReportScansione(std::string_view cartellaRadice, int32_t vista, std::string_view didascalia,
                                 std::string_view dataOra, const ModTester::GrigliaRisultati& griglia,
-                                const ApriReport& apri);
+                                const ApriReport& apri, const VoceTester& voce = {});
 
 }  // namespace LogicaTester

@@ -1,9 +1,11 @@
 #include "main/pages/service/FrmArchivioDatiInstallatore.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 
 #include "common/ui/Colori.h"
 #include "common/ui/PulsanteGsk.h"
@@ -28,6 +30,8 @@ constexpr Colonna COL_ORA{4080, 1155};
 constexpr Colonna COL_TIPO{5280, 1335};
 constexpr int X_CANCELLA = 6660;
 constexpr int LATO_CANCELLA = 375;
+// Room the type column keeps beside its widest text (its box and a little air).
+constexpr int MARGINE_TIPO_PX = 8;
 
 QFont FontFinestra() {
   QFont f("Comic Sans MS");
@@ -106,6 +110,28 @@ void FrmArchivioDatiInstallatore::CaricaLingua() {
   Testo(lab_tipo_title, testi_.TitoloTipo);
   setWindowTitle(ModLingue::TestoSchermo(lingue.Font, testi_.Didascalia));
   ModMain::ApplicaFontForm(*this, lingue.Font.Charset, lingue.Font.Nome);
+  DisponiColonnaTipo();
+}
+
+void FrmArchivioDatiInstallatore::DisponiColonnaTipo() {
+  // Measured in the font the labels got, which is not the design's face where that is
+  // not installed: the column grows to its widest text, and the erase buttons and the
+  // window's right edge move out with it.
+  const FontProgramma& f = amb_.Lingue.Font;
+  int testo = QFontMetrics(lab_tipo_title->font()).horizontalAdvance(ModLingue::TestoSchermo(f, testi_.TitoloTipo));
+  const QFontMetrics riga(lab_tipo[0]->font());
+  for (const std::string* t : {&testi_.TipoTaratura, &testi_.TipoParametri, &testi_.TipoVuoto, &testi_.TipoAltro})
+    testo = std::max(testo, riga.horizontalAdvance(ModLingue::TestoSchermo(f, *t)));
+  const int progetto = Twips::InPixel(COL_TIPO.larghezza);
+  allargamento_ = std::max(0, testo + 2 * lab_tipo[0]->frameWidth() + MARGINE_TIPO_PX - progetto);
+  auto allarga = [&](QWidget* w) { w->resize(progetto + allargamento_, w->height()); };
+  allarga(lab_tipo_title);
+  for (QLabel* l : lab_tipo) allarga(l);
+  const int xCancella = Twips::InPixel(X_CANCELLA) + allargamento_;
+  for (PulsanteGsk* b : cmd_erase) b->move(xCancella, b->y());
+  cmd_erase_all->move(xCancella, cmd_erase_all->y());
+  setFixedSize(Twips::InPixel(LARGHEZZA_PROGETTO) + allargamento_, Twips::InPixel(ALTEZZA_PROGETTO));
+  update();
 }
 
 void FrmArchivioDatiInstallatore::AggiornaInfo() {
@@ -148,5 +174,5 @@ void FrmArchivioDatiInstallatore::paintEvent(QPaintEvent* evento) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(Qt::black, 2));
-  p.drawRoundedRect(Twips::Rettangolo(120, 120, 7095, 4335), 12, 12);
+  p.drawRoundedRect(Twips::Rettangolo(120, 120, 7095, 4335).adjusted(0, 0, allargamento_, 0), 12, 12);
 }

@@ -66,10 +66,13 @@ class FrmArchivioDatiInstallatore final : public QWidget {
 
  private:
   void CaricaLingua();
+  // The type column as wide as its widest text needs in the labels' font.
+  void DisponiColonnaTipo();
   // The erase of that archive index (-1: all) posted, when allowed.
   void Cancella(int32_t indice);
   void Testo(QLabel* etichetta, const std::string& testo);
 
   AmbientePagina amb_;
   LogicaArchivio::TestiFinestra testi_;
+  int allargamento_ = 0;  // pixels the type column takes beyond its design width
 };

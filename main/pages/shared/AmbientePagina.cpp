@@ -1,6 +1,7 @@
 #include "main/pages/shared/AmbientePagina.h"
 
 #include "main/session/SessioneProgramma.h"
+#include "main/shell/FRM_GSKLanguage.h"
 #include "main/shell/MDIFrm.h"
 #include "main/startup/ContestoPrincipale.h"
 
@@ -42,6 +43,10 @@ std::string AmbientePagina::Titolo() const { return finestra_->Titolo(); }
 void AmbientePagina::ImpostaTitolo(const std::string& titolo) const { finestra_->ImpostaTitolo(titolo); }
 
 void AmbientePagina::SelezioneScheda(int32_t id) const { finestra_->SelezioneScheda(id); }
+
+void AmbientePagina::CambiaLingua(int16_t lingua) const {
+  if (FRM_GSKLanguage* barra = finestra_->BarraLingue()) barra->BUT_Lang_Click(lingua);
+}
 
 void AmbientePagina::AbilitaDisabilitaForm(bool stato) const { finestra_->AbilitaDisabilitaForm(stato); }
 

@@ -97,6 +97,10 @@ class AmbientePagina {
   std::string Titolo() const;
   void ImpostaTitolo(const std::string& titolo) const;
   void SelezioneScheda(int32_t id) const;
+  // The language switch of the language bar, whatever control asked for it: the
+  // dictionary's current language, every text of the program (the live strip's too),
+  // the current page again.
+  void CambiaLingua(int16_t lingua) const;
   void AbilitaDisabilitaForm(bool stato) const;
   // The font size in points the layout chose for the window's width.
   int32_t DimensioneFont() const;

@@ -114,3 +114,22 @@ TEST_F(TrattenutaIngresso, LeFinestreEIControlliDellaTrattenutaSonoServitiSubito
             (std::vector<std::string>{"altro", "timer", "chiamata"}));
   EXPECT_EQ(clic, (std::vector<std::string>{"stop", "ok", "altro"}));
 }
+
+// Between the steps of a long run, what came during a step is served there and then,
+// in its order, before the run goes on; inside a hold nothing is.
+TEST_F(TrattenutaIngresso, TraDuePassiIlTrattenutoEServitoSubito) {
+  QWidget finestra;
+  QPushButton* a = Pulsante(finestra, "a", 10);
+  QPushButton* b = Pulsante(finestra, "b", 110);
+  Mostra(finestra);
+  {
+    Pompa::TrattieniIngresso passo;
+    for (QPushButton* p : {a, b, a}) IngressoSistema::Clic(*p);
+    ModLingue::AttendiMicrosecondi(100000);
+    Pompa::AFineTrattenuta([this] { clic.push_back("chiamata"); });
+    Pompa::ServiInAttesa();
+    EXPECT_TRUE(clic.empty()) << "served inside the hold";
+  }
+  Pompa::ServiInAttesa();
+  EXPECT_EQ(clic, (std::vector<std::string>{"a", "b", "a", "chiamata"}));
+}

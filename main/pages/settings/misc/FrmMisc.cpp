@@ -221,50 +221,9 @@ void FrmMisc::OptLng_Click(int i) {
   if (EventiSospesi == 1) return;
   if (i < 0 || i > amb_.Lingue.Dizionario.UboundLingue()) return;
   BUT_Lang[i]->Value(true);
-  amb_.Lingue.Dizionario.IdLingua(static_cast<int16_t>(i));
-  ModLingue::ApplicaLinguaQt(amb_.Lingue.Dizionario);
-  // Every form's texts, in a fixed order; a form not built yet does nothing, and one
-  // form serving two ids is reloaded once.
-  std::vector<PaginaCalibrazione*> fatte;
-  auto form = [&](PaginaCalibrazione* p, bool lingua, bool elenchi) {
-    if (!p) return;
-    if (lingua) {
-      if (std::find(fatte.begin(), fatte.end(), p) != fatte.end()) return;
-      fatte.push_back(p);
-      p->CaricaLingua();
-    }
-    if (elenchi) p->RiempiCmbSwtch();
-  };
-  auto f = [&](IdForm id, bool lingua = true, bool elenchi = false) { form(amb_.Form(id), lingua, elenchi); };
-  CaricaLingua();
-  fatte.push_back(this);
-  f(IdForm::FrmError, true, true);
-  f(IdForm::FRM_GSKMain);
-  f(IdForm::FRM_GSKLanguage);
-  f(IdForm::FRM_GSKMenu);
-  f(IdForm::MenuParametri);
-  f(IdForm::FRM_GSKMenuTop2);
-  f(IdForm::FRM_GSKCommutazione);
-  f(IdForm::FrmRetta);
-  f(IdForm::FRM_GSKCommutazione, false, true);
-  f(IdForm::FRM_GSKLambda, true, true);
-  f(IdForm::FrmFirmware);
-  f(IdForm::FrmInjSetPopUp);
-  f(IdForm::FrmObd);
-  f(IdForm::FrmAutoTuning);
-  f(IdForm::FRM_GSKSensori, true, true);
-  f(IdForm::FRM_GSKGestione);
-  f(IdForm::FrmLogger);
-  f(IdForm::FrmObd, false, true);
-  f(IdForm::FrmMatrix);
-  f(IdForm::FrmSeqInj);
-  f(IdForm::FRM_GSKCarburazione);
-  f(IdForm::FRM_GSKLoadSave);
-  f(IdForm::FRM_GSKDiagnosi);
-  amb_.Pagine.Servizi().CaricaLinguaCorrezioneObd();
-  f(IdForm::FRM_GSKMap);
-  amb_.SelezioneScheda(amb_.Pagine.SchedaCorrente);
-  OtpSelLng_Click();
+  // One switch for the whole program, the language bar's: every form's texts (this
+  // page's, the live strip's, the floating windows'), then the current page again.
+  amb_.CambiaLingua(static_cast<int16_t>(i));
 }
 
 void FrmMisc::BUT_Lang_Click(int i) {

@@ -271,6 +271,45 @@ TEST_F(FinestraMappetta, TastiPassanoDalServerDiRichieste) {
   EXPECT_EQ(K().SlotComandoPendente, 0);
 }
 
+// The erase and the replace questions in the installer's language, from the shipped
+// dictionary, the replace naming the file.
+TEST_F(FinestraMappetta, DomandeNellaLinguaDellInstallatore) {
+  const std::string file = banco->t.Scrivi("cfg/a.cbm", "[TRisult]\r\n\r\n");
+  const struct {
+    int16_t Lingua;
+    const char* Cancella;
+    std::string Sostituisci;
+  } casi[] = {
+      {0,
+       "I campioni del gas, la tabella dell'adattivit\xE0 OBD e lo storico nella centralina saranno cancellati. "
+       "Continuare?",
+       file + " esiste gi\xE0. Sostituirlo?"},
+      {1, "The gas samples, the OBD adaptivity table and the history in the ECU will be erased. Continue?",
+       file + " already exists. Replace it?"},
+  };
+  banco->c->Sessione.StatoSessioneAttuale = SESSIONE_OFFLINE;
+  ClsLingue& d = banco->c->Lingue.Dizionario;
+  const int16_t lingua = d.IdLingua();
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.Lingua);
+    ASSERT_TRUE(d.IdLingua(c.Lingua));
+    K().SlotComandoPendente = 0;
+    banco->messaggi.Svuota();
+    banco->messaggi.Rispondi(RispostaMessaggio::No);
+    w->CmdMappaReset->Clicca();
+    w->Timer1_Timer();
+    banco->messaggi.Rispondi(RispostaMessaggio::No);
+    dialoghi.risposte = {file};
+    w->CmdMappaSave->Clicca();
+    w->Timer1_Timer();
+    ASSERT_EQ(banco->messaggi.Mostrati().size(), 2U);
+    EXPECT_EQ(banco->messaggi.Mostrati()[0].Testo, c.Cancella);
+    EXPECT_EQ(banco->messaggi.Mostrati()[1].Testo, c.Sostituisci);
+    EXPECT_EQ(K().SlotComandoPendente, 0);
+  }
+  d.IdLingua(lingua);
+}
+
 TEST_F(FinestraMappetta, IntestazioniEDidascalieEntranoNelleCelle) {
   // The longest headings: row step 128 and three-digit jump limits.
   B(BLOCCO_CONFIGURAZIONE, ElementiBlocchi::Configurazione::OPZIONI, 0x40);

@@ -33,6 +33,7 @@
 #include "main/link/TrameLog.h"
 #include "main/pages/logger/AreaTracce.h"
 #include "main/session/SessioneProgramma.h"
+#include "main/startup/ModLingue.h"
 #include "tests/support/BancoFinestra.h"
 #include "tests/support/ContaDisegni.h"
 #include "tests/support/ControlloTesti.h"
@@ -120,6 +121,12 @@ class PaginaLogger : public ::testing::Test {
     dialoghi.risposte.push_back(Dati(nome));
     pagina->CmdSaveLogOsc->Clicca();
     ASSERT_EQ(L().StatoRegistrazione, REGISTRAZIONE_NESSUNA);
+  }
+
+  // The page's own text k in the dictionary's current language.
+  std::string Voce(int k) {
+    const ClsLingue& d = C().Lingue.Dizionario;
+    return ModLingue::VoceDopoMarcatore(d, ModLingue::TrovaMarcatore(d, FrmLogger::MARCATORE), k);
   }
 
   FabbricaPagine fabbrica;
@@ -254,14 +261,14 @@ TEST_F(PaginaLogger, SalvaApriEsporta) {
   dialoghi.risposte.push_back(Dati("run1.txt"));
   pagina->CmdEsporta->Clicca();
   ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
-  EXPECT_EQ(banco->messaggi.Mostrati()[0].Testo, FrmLogger::TESTO_SOSTITUISCI);
+  EXPECT_EQ(banco->messaggi.Mostrati()[0].Testo, Voce(FrmLogger::VOCE_SOSTITUISCI));
   EXPECT_EQ(LeggiTutto(Dati("run1.txt")), "kept");
   // A file that cannot be written is reported.
   banco->messaggi.Svuota();
   dialoghi.risposte.push_back(Dati("manca/run1.txt"));
   pagina->CmdEsporta->Clicca();
   ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
-  EXPECT_NE(banco->messaggi.Mostrati()[0].Testo.find(FrmLogger::TESTO_NON_SCRITTO), std::string::npos);
+  EXPECT_NE(banco->messaggi.Mostrati()[0].Testo.find(Voce(FrmLogger::VOCE_NON_SCRITTO)), std::string::npos);
   // Cancelled dialogs change nothing.
   pagina->CmdEsporta->Clicca();
   pagina->CmdOpen->Clicca();
@@ -313,7 +320,7 @@ TEST_F(PaginaLogger, ConfigurazioneDellaCentralinaAccantoAlLog) {
   banco->messaggi.Svuota();
   pagina->AggiornaRealTime();
   ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
-  EXPECT_EQ(banco->messaggi.Mostrati()[0].Testo, FrmLogger::TESTO_CONFIGURAZIONE_NON_SALVATA);
+  EXPECT_EQ(banco->messaggi.Mostrati()[0].Testo, Voce(FrmLogger::VOCE_CONFIGURAZIONE_NON_SALVATA));
   pagina->AggiornaRealTime();
   EXPECT_EQ(banco->messaggi.Mostrati().size(), 1u);
 
@@ -343,7 +350,7 @@ TEST_F(PaginaLogger, UnRunNonSalvatoNonSiPerdeSenzaDomanda) {
   // A new run: No keeps the stopped run and the stop selected.
   banco->messaggi.Rispondi(RispostaMessaggio::No);
   pagina->OptRun[0]->Clicca();
-  EXPECT_EQ(banco->messaggi.Mostrati().back().Testo, FrmLogger::TESTO_RUN_NON_SALVATO);
+  EXPECT_EQ(banco->messaggi.Mostrati().back().Testo, Voce(FrmLogger::VOCE_RUN_NON_SALVATO));
   EXPECT_EQ(L().StatoRegistrazione, REGISTRAZIONE_FERMATA);
   EXPECT_TRUE(pagina->OptRun[1]->Value());
   EXPECT_EQ(LeggiTutto(C().Percorsi.PercorsoLogger), fermato);
@@ -362,9 +369,59 @@ TEST_F(PaginaLogger, UnRunNonSalvatoNonSiPerdeSenzaDomanda) {
   banco->messaggi.Svuota();
   banco->messaggi.Rispondi(RispostaMessaggio::Si);
   pagina->OptRun[0]->Clicca();
-  EXPECT_NE(banco->messaggi.Mostrati().back().Testo.find(FrmLogger::TESTO_NON_AVVIATO), std::string::npos);
+  EXPECT_NE(banco->messaggi.Mostrati().back().Testo.find(Voce(FrmLogger::VOCE_NON_AVVIATO)), std::string::npos);
   EXPECT_NE(L().StatoRegistrazione, REGISTRAZIONE_IN_CORSO);
   EXPECT_TRUE(pagina->OptRun[1]->Value());
+}
+
+// The page's questions and messages in the installer's language, from the shipped
+// dictionary: a stopped run about to be replaced, a file about to be overwritten, a
+// file that cannot be written.
+TEST_F(PaginaLogger, DomandeNellaLinguaDellInstallatore) {
+  const struct {
+    int16_t Lingua;
+    const char* RunNonSalvato;
+    const char* Sostituisci;
+    const char* NonScritto;
+  } casi[] = {
+      {0, "La registrazione fermata non \xE8 stata salvata e andr\xE0 persa. Continuare?",
+       "Il file esiste gi\xE0. Sostituirlo?", "Non \xE8 stato possibile scrivere il file ("},
+      {1, "The stopped recording has not been saved and will be lost. Continue?",
+       "The file already exists. Replace it?", "The file could not be written ("},
+  };
+  C().Sessione.StatoSessioneAttuale = SESSIONE_OFFLINE;
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.Lingua);
+    ASSERT_TRUE(C().Lingue.Dizionario.IdLingua(c.Lingua));
+    pagina->CaricaLingua();
+    Registra(2);
+    banco->messaggi.Svuota();
+    banco->messaggi.Rispondi(RispostaMessaggio::No);
+    pagina->OptRun[0]->Clicca();
+    ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(banco->messaggi.Mostrati()[0].Testo, c.RunNonSalvato);
+
+    ASSERT_TRUE(Piattaforma::ScriviFileAtomico(Dati("esiste.vfl"), "kept"));
+    banco->messaggi.Svuota();
+    banco->messaggi.Rispondi(RispostaMessaggio::No);
+    dialoghi.risposte.push_back(Dati("esiste.vfl"));
+    pagina->CmdSaveLogOsc->Clicca();
+    ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(banco->messaggi.Mostrati()[0].Testo, c.Sostituisci);
+    EXPECT_EQ(LeggiTutto(Dati("esiste.vfl")), "kept");
+
+    banco->messaggi.Svuota();
+    dialoghi.risposte.push_back(Dati("manca/run.vfl"));
+    pagina->CmdSaveLogOsc->Clicca();
+    ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
+    EXPECT_EQ(banco->messaggi.Mostrati()[0].Testo.rfind(c.NonScritto, 0), 0u) << banco->messaggi.Mostrati()[0].Testo;
+    // The stopped run is dropped for the next language's turn.
+    banco->messaggi.Rispondi(RispostaMessaggio::Si);
+    pagina->OptRun[0]->Clicca();
+    pagina->OptRun[1]->Clicca();
+    L().StatoRegistrazione = REGISTRAZIONE_NESSUNA;
+  }
+  C().Lingue.Dizionario.IdLingua(0);
 }
 
 TEST_F(PaginaLogger, IngressoSenzaCentralinaFermaLaRegistrazione) {
@@ -434,7 +491,7 @@ TEST_F(PaginaLogger, GuadagnoLineaDiZeroEAzzeramento) {
   pagina->CmdZoomIn->Clicca();
   pagina->CmdZoomIn->Clicca();
   ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
-  EXPECT_NE(banco->messaggi.Mostrati()[0].Testo.find(FrmLogger::TESTO_IMPOSTAZIONI), std::string::npos);
+  EXPECT_NE(banco->messaggi.Mostrati()[0].Testo.find(Voce(FrmLogger::VOCE_IMPOSTAZIONI)), std::string::npos);
   EXPECT_EQ(pagina->CanaliOscillo[3].Zoom, 120);
 }
 

@@ -276,4 +276,12 @@ TEST(LogicaTester, FileDelReportEApertura) {
     ASSERT_TRUE(Piattaforma::LeggiFile(radice + "/LNG/ScanOut.html", testo));
     EXPECT_EQ(testo, "<table><tr><td>P0123</td></tr></table>") << "the report stays";
   }
+  // In the installer's language where the dictionary has the message.
+  const VoceTester voce = [](int32_t n) {
+    return n == VOCE_ERRORE_SCONOSCIUTO ? std::string("Errore sconosciuto") : "";
+  };
+  EXPECT_EQ(
+      CreaReportScansione(radice, VISTA_ERRORI, "ERR", "d", g, apri(Piattaforma::EsitoApertura::ErroreAvvio), voce),
+      "Errore sconosciuto");
+  EXPECT_EQ(MessaggioApertura(Piattaforma::EsitoApertura::FileAssente, voce), "File not found");
 }

@@ -27,7 +27,9 @@
 #include "main/pages/settings/FRM_GSKSensori.h"
 #include "main/pages/switching/FRM_GSKCommutazione.h"
 #include "main/session/SessioneProgramma.h"
+#include "main/shell/FRM_GSKDashBoard.h"
 #include "main/shell/FRM_GSKLanguage.h"
+#include "main/startup/ApplicaFont.h"
 #include "main/startup/ModLingue.h"
 #include "tests/support/BancoFinestra.h"
 #include "tests/support/GestoTastiera.h"
@@ -322,7 +324,8 @@ TEST_F(PaginaMisc, CambioLingua) {
 }
 
 // Both ways of changing the language (this page's options and the language bar) give
-// every page its texts in the new language and leave the page shown as it was.
+// every page and the live strip its texts in the new language, also after a page
+// change, and leave the page shown as it was.
 TEST_F(PaginaMisc, IlCambioLinguaRaggiungeLeAltrePagine) {
   ASSERT_GE(C().Lingue.Dizionario.UboundLingue(), 1);
   auto* commutazione = dynamic_cast<FRM_GSKCommutazione*>(F().Form(IdForm::FRM_GSKCommutazione));
@@ -340,6 +343,11 @@ TEST_F(PaginaMisc, IlCambioLinguaRaggiungeLeAltrePagine) {
     EXPECT_EQ(sensori->LblTurbo->text().toStdString(), voce("[Frm_Config]", 23));
     EXPECT_EQ(archivio->LblCmdSave->text().toStdString(), voce("[FrmMisc]", 4));
     EXPECT_EQ(pagina->LblLingua->text().toStdString(), voce("[FrmMisc]", 1));
+    FRM_GSKDashBoard* striscia = F().Cruscotto();
+    ASSERT_NE(striscia, nullptr);
+    auto schermo = [&](const std::string& t) { return ModLingue::TestoSchermo(C().Lingue.Font, t).toStdString(); };
+    EXPECT_EQ(striscia->LABSXH[4]->text().toStdString(), schermo(voce("[Start_GSK_DASHBOARD]", 1)));
+    EXPECT_EQ(striscia->LABSXH[0]->text().toStdString(), schermo(voce("[Start_GSK_DASHBOARD]", 6)));
   };
   const std::string prima = voce("[Frm_Config]", 6);
   Premi(pagina->OptLng[1]);
@@ -347,6 +355,8 @@ TEST_F(PaginaMisc, IlCambioLinguaRaggiungeLeAltrePagine) {
   controlla(1);
   EXPECT_TRUE(pagina->OptLng[1]->isChecked());
   EXPECT_EQ(C().Pagine.SchedaCorrente, SCHEDA_AVANZATE);
+  F().SelezioneScheda(SCHEDA_MONITOR);
+  controlla(1);
 
   F().SelezioneScheda(SCHEDA_SENSORI);
   F().BarraLingue()->BUT_Lang_Click(0);
