@@ -111,6 +111,13 @@ class PompaMessaggiQt::Custode final : public QObject {
   void ServiTutto() {
     while (trattenute_ == 0 && !coda_.empty()) Servi();
   }
+  // A wait whose time is over, with no hold on: what the holds kept while it waited
+  // (up to now: what comes meanwhile waits its turn) is served before it returns, so
+  // its caller finds the installer's input of its time delivered (a key let go during
+  // a tick is let go when the wait that the tick ran in ends).
+  void ServiArretrati() {
+    for (size_t n = coda_.size(); n > 0 && trattenute_ == 0 && !coda_.empty(); --n) Servi();
+  }
   void Aggiungi(std::function<void()> chiamata) {
     coda_.push_back({nullptr, {}, std::move(chiamata)});
     if (trattenute_ == 0) Programma();
@@ -251,6 +258,7 @@ void PompaMessaggiQt::ElaboraMessaggi(int64_t massimoUs) {
   GiraFinche(l.scaduto);
   l.timer.stop();
   --profondita_;
+  if (custode_) custode_->ServiArretrati();
 }
 
 void PompaMessaggiQt::ElaboraMessaggiFinoAIngresso(int64_t massimoUs, int descrittore) {

@@ -14,7 +14,9 @@
 // dialog's own loop. So the installer's click is served as it would have been right
 // after the hold, through the same window (a window that a dialog opened meanwhile now
 // blocks gets none). Served at once: the windows shown while the hold is on, and the
-// controls marked with ServitoInTrattenuta.
+// controls marked with ServitoInTrattenuta. A wait that a hold came and went in serves
+// what it kept before it returns, and every event keeps its own time (a key's press
+// and release, a button's), so what is measured from them is what the installer did.
 
 #include <QObject>
 #include <functional>

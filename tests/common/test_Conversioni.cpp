@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/BloccoCelle.h"
 #include "common/CodePage.h"
 #include "common/ModGlobFunct.h"
 
@@ -76,6 +77,46 @@ TEST(Griglia, CopiaSelezione) {
   g.Col = 2;
   g.ColSel = 1;
   EXPECT_EQ(CopiaSelezioneGriglia(g), "\tr0c1\tr0c2\r\nr1c0\tr1c1\tr1c2\t");
+}
+
+TEST(Griglia, UnBloccoCopiatoSenzaLeIntestazioni) {
+  using Celle = std::vector<std::vector<std::string>>;
+  struct Caso {
+    const char* testo;
+    Celle celle;
+    int colonne;
+    bool intestazioni;
+  };
+  const Caso casi[] = {
+      // A copy of one cell and of a block: the headings dropped.
+      {"\t32\r\n2,0\t129\t", {{"129"}}, 1, true},
+      {"\t32\t38\r\n2,0\t1\t2\r\n2,5\t3\t4\t", {{"1", "2"}, {"3", "4"}}, 2, true},
+      // Another program's block: lines ending in CR LF or LF, no headings.
+      {"1\t2\r\n3\t4\r\n", {{"1", "2"}, {"3", "4"}}, 2, false},
+      {"1\t2\n3\n\n", {{"1", "2"}, {"3"}}, 2, false},
+      {"7", {{"7"}}, 1, false},
+      // An empty first field with a line whose first field is empty too: no headings.
+      {"\t5\r\n\t6", {{"", "5"}, {"", "6"}}, 2, false},
+      // A heading row alone is not the copy's shape.
+      {"\t5\t6", {{"", "5", "6"}}, 3, false},
+      {"", {}, 0, false},
+      {"\r\n", {}, 0, false},
+  };
+  for (const Caso& c : casi) {
+    const BloccoCelle b = BloccoCelle::DaTesto(c.testo);
+    EXPECT_EQ(b.Celle, c.celle) << c.testo;
+    EXPECT_EQ(b.Colonne, c.colonne) << c.testo;
+    EXPECT_EQ(b.Intestazioni, c.intestazioni) << c.testo;
+  }
+  // What the copy writes reads back as the cells copied.
+  SelezioneGriglia g;
+  g.Cella = [](int r, int c) { return r == 0 || c == 0 ? "h" : std::to_string(10 * r + c); };
+  g.Row = 2;
+  g.RowSel = 4;
+  g.Col = 3;
+  g.ColSel = 1;
+  EXPECT_EQ(BloccoCelle::DaTesto(CopiaSelezioneGriglia(g)).Celle,
+            (Celle{{"21", "22", "23"}, {"31", "32", "33"}, {"41", "42", "43"}}));
 }
 
 TEST(Combo, ElementiDaElenco) {

@@ -1,13 +1,16 @@
 // The lambda emulation writes (codes 40 and 41) as the program carries them out: the
 // main window with the program's page factory and services, connected through the
 // real bridge to the simulated ECU. What changes in the ECU's own memory is exactly
-// what the write list asked for.
+// what the write list asked for, and a key on the threshold grid steps as long as it
+// is held.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
+#include <algorithm>
 #include <map>
 
 #include "common/ComandoEcu.h"
@@ -22,7 +25,10 @@
 #include "main/pages/compensation/LogicaSoglie.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
+#include "main/startup/ModLingue.h"
+#include "tests/support/AvvisoSenzaImmagine.h"
 #include "tests/support/BancoPaginaPonte.h"
+#include "tests/support/IngressoSistema.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
 using namespace BancoPonte;
@@ -324,4 +330,80 @@ TEST_F(EmulazioneLambdaSimulatore, LInterruttoreRifiutatoMostraCioCheLEcuTiene) 
     EXPECT_EQ(p->b.messaggi.Mostrati().size(), messaggi + 1);
     Finestra().SelezioneScheda(SCHEDA_MENU);
   }
+}
+
+// A key on the threshold grid and on the rpm axis as the keyboard brings it, through
+// the program's held input: a tap steps once, a press shorter than one step's wait
+// steps once also when its release comes while an exchange holds the input back past
+// the next step's time (as a tick does; here the test's own hold), and a held key
+// steps once a wait; the ECU's element read back.
+TEST_F(EmulazioneLambdaSimulatore, UnTastoBattutoOPremutoMenoDiUnPassoFaUnSoloPasso) {
+  FRM_GSKLambda* pagina = Apri();
+  ASSERT_NE(pagina, nullptr);
+  ASSERT_EQ(pagina->CmbSondaSel->currentIndex(), 2);
+  struct Caso {
+    bool soglia;  // else the rpm axis
+    int tasto;
+    int rilascioMs;    // after the press (0: with it)
+    int trattenutaMs;  // the input held back from the first step on, for so long (0: no hold)
+    int passi;
+  };
+  const Caso casi[] = {
+      {true, Qt::Key_Plus, 0, 0, 1},      {true, Qt::Key_Plus, 30, 0, 1},    {true, Qt::Key_Plus, 30, 250, 1},
+      {true, Qt::Key_Minus, 100, 250, 1}, {true, Qt::Key_Plus, 140, 250, 1}, {true, Qt::Key_Plus, 320, 0, 3},
+      {false, Qt::Key_Minus, 0, 0, 1},    {false, Qt::Key_Plus, 200, 0, 1},  {false, Qt::Key_Plus, 200, 350, 1},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(c.soglia ? "threshold " : "rpm ") + std::to_string(c.rilascioMs) + " ms, held back " +
+                 std::to_string(c.trattenutaMs) + " ms");
+    GrigliaFlex* g = c.soglia ? pagina->GrdEmul : pagina->GrdRpm;
+    const int riga = c.soglia ? 1 : 0, colonna = c.soglia ? 2 : 5;
+    const int elemento = c.soglia ? 16 + 4 * colonna + riga : colonna;
+    g->setFocus();
+    g->setCurrentCell(riga, colonna);
+    QApplication::processEvents();
+    const MemoriaBlocco prima = Memoria(BLOCCO_EMULA_LAMBDA, 71);
+    const bool su = c.tasto == Qt::Key_Plus;
+    int64_t atteso = prima.at(elemento);
+    if (c.soglia) {
+      std::optional<double> v = Numeri::LeggiNumero(g->Testo(riga, colonna), ",");
+      ASSERT_TRUE(v);
+      for (int k = 0; k < c.passi; ++k) v = LogicaSoglie::PassoSoglia(*v, false, su, false, 2);
+      atteso = LogicaSoglie::ConteggioCella(*v, false);
+    } else {
+      atteso = std::clamp<int64_t>(atteso + (su ? 100 : -100) * c.passi, prima.at(colonna - 1), prima.at(colonna + 1));
+    }
+    ASSERT_NE(atteso, prima.at(elemento));
+
+    // From the first step on (the press served, the page waiting for its next step),
+    // the input held back for trattenutaMs, the release coming meanwhile.
+    const std::string testo = g->Testo(riga, colonna);
+    bool trattenuta = false;
+    QTimer t;
+    t.setInterval(2);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+      if (trattenuta || g->Testo(riga, colonna) == testo) return;
+      trattenuta = true;
+      t.stop();
+      Pompa::TrattieniIngresso tiene;
+      QTimer::singleShot(c.rilascioMs, [&] { IngressoSistema::Rilascia(c.tasto); });
+      ModLingue::AttendiMicrosecondi(c.trattenutaMs * 1000.0);
+    });
+    if (c.trattenutaMs > 0) {
+      t.start();
+      IngressoSistema::Premi(c.tasto);
+    } else {
+      IngressoSistema::Tasto(c.tasto, c.rilascioMs);
+    }
+    ASSERT_TRUE(GiraFinche([&] { return Memoria(BLOCCO_EMULA_LAMBDA, 71).at(elemento) != prima.at(elemento); }, 10000))
+        << Messaggi();
+    ASSERT_TRUE(Eseguito());
+    EXPECT_EQ(trattenuta, c.trattenutaMs > 0);
+    // Nothing more comes from the same press.
+    GiraFinche([] { return false; }, 500);
+    EXPECT_EQ(K().SlotComandoPendente, 0);
+    EXPECT_EQ(Differenze(prima, Memoria(BLOCCO_EMULA_LAMBDA, 71)), (MemoriaBlocco{{elemento, atteso}}));
+    PaginaComeLEcu(*pagina, "after the key");
+  }
+  for (const auto& m : p->b.messaggi.Mostrati()) EXPECT_TRUE(AvvisoSenzaImmagine(m.Testo)) << m.Testo;
 }

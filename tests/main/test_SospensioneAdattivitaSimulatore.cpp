@@ -4,8 +4,9 @@
 // compensation page asks; yes clears both adaptivity bits in the ECU, the restore
 // window sets back exactly the bits it cleared; a block-2 write that waits when yes
 // comes keeps its own entries; a restore that meets a waiting code is written a tick
-// later; the exit while suspended writes the restore before the bridge goes. Each
-// step is checked in the ECU's own memory.
+// later; the exit while suspended writes the restore before the bridge goes; Esc with
+// the question open answers no and leaves the page where it is. Each step is checked
+// in the ECU's own memory.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -28,8 +29,10 @@
 #include "main/pages/obd/FrmAbilAutoAdat.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileTabelle.h"
-#include "tests/support/BancoPaginaPonte.h"
 #include "tests/support/AvvisoSenzaImmagine.h"
+#include "tests/support/BancoPaginaPonte.h"
+#include "tests/support/IngressoSistema.h"
+#include "tests/support/MemoriaEcuSimulata.h"
 #include "tools/ecusim/ConfigurazioneEcu.h"
 
 using namespace BancoPonte;
@@ -227,4 +230,75 @@ TEST_F(SospensioneSimulatore, NoWritesNothingAndTheExitWithoutSuspensionWritesNo
     if (s.Richiesta.size() >= 4) {
       EXPECT_NE(static_cast<uint8_t>(s.Richiesta[3]), CMD_WRT_MEM2);
     }
+}
+
+TEST_F(SospensioneSimulatore, EscWithTheQuestionOpenAnswersNoAndThePageStays) {
+  auto* matrice = dynamic_cast<FrmMatrix*>(Finestra().Form(IdForm::FrmMatrix));
+  ASSERT_NE(matrice, nullptr);
+  struct Caso {
+    int32_t scheda;
+    bool focusPrincipale;  // the keyboard on the main window, or on the question
+    std::function<void()> modifica;
+  };
+  // The control the installer used keeps the keyboard.
+  auto suMatrice = [&] {
+    matrice->CmdUp->setFocus();
+    matrice->CmdUp->Clicca();
+  };
+  auto suCompensazioni = [&] {
+    pagina->HSC_Permanenza->setFocus();
+    pagina->HSC_Permanenza->setValue(pagina->HSC_Permanenza->value() == 12 ? 13 : 12);
+  };
+  const Caso casi[] = {
+      {SCHEDA_MATRICE, true, suMatrice},
+      {SCHEDA_MATRICE, false, suMatrice},
+      {SCHEDA_COMPENSAZIONI, true, suCompensazioni},
+      {SCHEDA_COMPENSAZIONI, false, suCompensazioni},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::to_string(c.scheda) + (c.focusPrincipale ? " main window" : " question"));
+    Finestra().SelezioneScheda(c.scheda);
+    ASSERT_EQ(C().Pagine.SchedaCorrente, c.scheda);
+    const MatriceMappa mappa = MemoriaEcuSimulata::Leggi(*p->sim).Mappa();
+    const auto smagrimento = Smagrimento();
+    // Esc as the keyboard brings it, once the question is on screen.
+    int esc = 0, dopo = 0;
+    bool rimastaAperta = false;
+    QTimer t;
+    t.setInterval(20);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+      FrmAbilAutoAdat* d = Finestrella();
+      if (!d || !d->isVisible() || d->CmdNo->isHidden()) return;
+      if (esc == 0) {
+        ++esc;
+        QWidget* w = c.focusPrincipale ? static_cast<QWidget*>(&Finestra()) : d;
+        w->activateWindow();
+        QApplication::processEvents();
+        IngressoSistema::Tasto(Qt::Key_Escape, 60);
+      } else if (++dopo == 100) {
+        // Still asking 2 s after Esc: answered here, so that the edit ends.
+        rimastaAperta = true;
+        d->CmdNo->Clicca();
+      }
+    });
+    t.start();
+    c.modifica();
+    // The release comes after the answer, to the window under the question.
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    t.stop();
+    ASSERT_EQ(esc, 1);
+    EXPECT_FALSE(rimastaAperta);
+    FrmAbilAutoAdat* d = Finestrella();
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(C().ServiziModulo.StatoSospensioneAdattivita, SOSPENSIONE_CHIUSA);
+    EXPECT_EQ(C().ServiziModulo.SospensioneRifiutata, 1);
+    EXPECT_EQ(C().Pagine.SchedaCorrente, c.scheda);
+    ASSERT_TRUE(GiraFinche([&] { return K().SlotComandoPendente == 0; }, 15000));
+    // As No: the edit dropped, the adaptivity left running.
+    EXPECT_EQ(Elemento2(), 4 | 32 | STATICA);
+    EXPECT_EQ(MemoriaEcuSimulata::Leggi(*p->sim).Mappa(), mappa);
+    EXPECT_EQ(Smagrimento(), smagrimento);
+  }
+  EXPECT_EQ(Messaggi(), "");
 }

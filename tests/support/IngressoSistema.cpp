@@ -51,17 +51,25 @@ void Clic(QWidget& controllo) {
                                                  Qt::MouseEventNotSynthesized);
 }
 
+namespace {
+
+// No window named: Qt gives each event to the focus window of its delivery.
+void EventoTasto(QEvent::Type tipo, int tasto) {
+  QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+      nullptr, tipo, tasto, Qt::NoModifier, Testo(tasto), false, 1);
+}
+
+}  // namespace
+
+void Premi(int tasto) { EventoTasto(QEvent::KeyPress, tasto); }
+void Rilascia(int tasto) { EventoTasto(QEvent::KeyRelease, tasto); }
+
 void Tasto(int tasto, int rilascioMs) {
-  // No window named: Qt gives each event to the focus window of its delivery.
-  auto evento = [tasto](QEvent::Type tipo) {
-    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-        nullptr, tipo, tasto, Qt::NoModifier, Testo(tasto), false, 1);
-  };
-  evento(QEvent::KeyPress);
+  Premi(tasto);
   if (rilascioMs <= 0)
-    evento(QEvent::KeyRelease);
+    Rilascia(tasto);
   else
-    QTimer::singleShot(rilascioMs, [evento] { evento(QEvent::KeyRelease); });
+    QTimer::singleShot(rilascioMs, [tasto] { Rilascia(tasto); });
 }
 
 }  // namespace IngressoSistema

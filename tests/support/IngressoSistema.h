@@ -16,5 +16,8 @@ void Clic(QWidget& controllo);
 // is delivered (as a keyboard's: a press that closes a window sends the release to the
 // window under it); the release rilascioMs after the press (0: queued with it).
 void Tasto(int tasto, int rilascioMs = 0);
+// The press alone and the release alone, queued now (a key held between them).
+void Premi(int tasto);
+void Rilascia(int tasto);
 
 }  // namespace IngressoSistema

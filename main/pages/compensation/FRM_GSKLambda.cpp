@@ -667,12 +667,23 @@ void FRM_GSKLambda::RegolaAsse(GrigliaFlex* g, LogicaSoglie::Asse asse, int codi
   TastoPremuto = -1;
   QPointer<FRM_GSKLambda> vivo(this);
   int32_t x = v[static_cast<size_t>(i)];
-  do {
+  auto passo = [&] {
     x = LogicaSoglie::PassoAsse(asse, x, su, shift == 1, superiore, inferiore);
     g->ImpostaTesto(map ? i : 0, map ? 0 : i, std::to_string(x));
+  };
+  const uint64_t pressione = g->TempoPressione();
+  int32_t passi = 0;
+  do {
+    passo();
+    ++passi;
     if (Attendi) Attendi(ATTESA_ASSE_US);
     if (!vivo) return;
   } while (TastoPremuto == -1);
+  // The press makes the steps its own times say, also when its release was served
+  // late (input held back behind an exchange).
+  for (const int32_t dovuti = LogicaSoglie::PassiPressione(pressione, tempoRilascio_, ATTESA_ASSE_US / 1000);
+       passi < dovuti; ++passi)
+    passo();
   if (amb_.Comandi.SlotComandoPendente != 0 || !PaginaAttuale()) return;
   v[static_cast<size_t>(i)] = x;
   ListaScrittura lista;
@@ -698,21 +709,32 @@ void FRM_GSKLambda::RegolaCelleEmulazione(int codice, int shift) {
   const bool su = codice == 187 || codice == 107;
   TastoPremuto = -1;
   QPointer<FRM_GSKLambda> vivo(this);
-  do {
+  auto passo = [&] {
     for (int r = rigaDa; r <= rigaA; ++r)
       for (int c = colonnaDa; c <= colonnaA; ++c) {
         double& cella = celle[static_cast<size_t>(r)][static_cast<size_t>(c)];
         cella = LogicaSoglie::PassoSoglia(cella, offset, su, shift == 1, posizione);
       }
     ScriviSoglie(celle, rigaDa, rigaA, colonnaDa, colonnaA);
+  };
+  const uint64_t pressione = GrdEmul->TempoPressione();
+  int32_t passi = 0;
+  do {
+    passo();
+    ++passi;
     if (Attendi) Attendi(ATTESA_SOGLIE_US);
     if (!vivo) return;
   } while (TastoPremuto == -1);
+  // The press makes the steps its own times say (see RegolaAsse).
+  for (const int32_t dovuti = LogicaSoglie::PassiPressione(pressione, tempoRilascio_, ATTESA_SOGLIE_US / 1000);
+       passi < dovuti; ++passi)
+    passo();
   PostaSoglie();
 }
 
 void FRM_GSKLambda::Griglia_KeyUp(GrigliaFlex* g, int codice, int) {
   TastoPremuto = 0;
+  tempoRilascio_ = g->TempoRilascio();
   if (g != GrdEmul || codice != 13 || amb_.Comandi.SlotComandoPendente != 0) return;
   ValoreDaDialogo();
 }

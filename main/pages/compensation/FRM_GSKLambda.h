@@ -116,6 +116,8 @@ class FRM_GSKLambda final : public FormPagina {
   bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
  private:
+  // The time of the key release that last cleared TastoPremuto (GrigliaFlex::TempoRilascio).
+  uint64_t tempoRilascio_ = 0;
   void CreaControlli();
   QLabel* Etichetta(QWidget* genitore, const char* nome, int l, int t, int w, int h);
   QComboBox* Combo(const char* nome, int l, int t, int w, void (FRM_GSKLambda::*gestore)());

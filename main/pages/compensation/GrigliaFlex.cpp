@@ -149,6 +149,7 @@ int GrigliaFlex::MascheraShift(Qt::KeyboardModifiers modificatori) {
 
 void GrigliaFlex::keyPressEvent(QKeyEvent* evento) {
   const int codice = CodiceTasto(*evento);
+  if (!evento->isAutoRepeat()) tempoPressione_ = evento->timestamp();
   emit KeyDown(codice, MascheraShift(evento->modifiers()));
   if (TastoDellaPagina(codice)) {
     evento->accept();
@@ -169,6 +170,7 @@ void GrigliaFlex::keyReleaseEvent(QKeyEvent* evento) {
     return;
   }
   const int codice = CodiceTasto(*evento);
+  tempoRilascio_ = evento->timestamp();
   emit KeyUp(codice, MascheraShift(evento->modifiers()));
   if (TastoDellaPagina(codice)) {
     evento->accept();

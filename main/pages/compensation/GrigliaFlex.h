@@ -46,6 +46,12 @@ class GrigliaFlex final : public QTableWidget {
   // cell alone. False when there is no current cell.
   bool Rettangolo(int& rigaDa, int& rigaA, int& colonnaDa, int& colonnaA) const;
 
+  // The times (ms, the window system's clock) of the last key press that was not the
+  // keyboard's repeat and of the last key release, as the events carry them: through
+  // input held back and served later they stay the installer's own. 0 before any.
+  uint64_t TempoPressione() const { return tempoPressione_; }
+  uint64_t TempoRilascio() const { return tempoRilascio_; }
+
   // The key code of the page's rules for a key event (0 for a key without one), and
   // the modifier mask.
   static int CodiceTasto(const QKeyEvent& evento);
@@ -70,4 +76,6 @@ class GrigliaFlex final : public QTableWidget {
 
  private:
   QTableWidgetItem* Cella(int riga, int colonna) const;
+  uint64_t tempoPressione_ = 0;
+  uint64_t tempoRilascio_ = 0;
 };

@@ -47,6 +47,12 @@ void LimitiVolt(int32_t posizione, int32_t& minimo, int32_t& massimo) {
   }
 }
 
+int32_t PassiPressione(uint64_t pressioneMs, uint64_t rilascioMs, int32_t periodoMs) {
+  if (pressioneMs == 0 || rilascioMs <= pressioneMs || periodoMs <= 0) return 1;
+  const uint64_t tenuto = (rilascioMs - pressioneMs) / static_cast<uint64_t>(periodoMs);
+  return static_cast<int32_t>(std::min<uint64_t>(tenuto, INT32_MAX - 1)) + 1;
+}
+
 double PassoSoglia(double cella, bool offset, bool su, bool soloShift, int32_t posizione) {
   if (offset) {
     const double d = soloShift ? 10 : 1;

@@ -31,6 +31,11 @@ double PassoSoglia(double cella, bool offset, bool su, bool soloShift, int32_t p
 // The value dialog's result on a threshold cell.
 double ApplicaValore(double cella, double valore, OperazioneValore operazione, bool offset, int32_t posizioneSonda);
 
+// The steps a key press makes that was let go: one at the press and one more for
+// each whole step period (ms) it was held, from the press's and the release's own
+// times; one when either time is unknown (0) or the release is not after the press.
+int32_t PassiPressione(uint64_t pressioneMs, uint64_t rilascioMs, int32_t periodoMs);
+
 // The count a threshold cell writes.
 int32_t ConteggioCella(double cella, bool offset);
 

@@ -630,9 +630,20 @@ void FRM_GSKCarburazione::CambiaTipoGriglia(int32_t) {
 
 void FRM_GSKCarburazione::IncollaDaAppunti() {
   LogicaCarburazione::GrigliaCarburazione g = TestiGriglia();
-  LogicaCarburazione::IncollaTesto(g, GrdSmall->currentRow(), GrdSmall->currentColumn(),
-                                   TestoQt::AByte(QApplication::clipboard()->text()),
-                                   ModGlobFunct::SeparatoreDecimale());
+  // The block's first cell is the selection's top left cell, where the installer put it.
+  const LogicaCarburazione::SelezioneCarburazione s = Selezione();
+  const LogicaMatrice::RisultatoIncolla r = LogicaCarburazione::IncollaTesto(
+      g, std::min(s.Row, s.RowSel), std::min(s.Col, s.ColSel), TestoQt::AByte(QApplication::clipboard()->text()),
+      ModGlobFunct::SeparatoreDecimale());
+  if (r.Esito != LogicaMatrice::EsitoIncolla::Incollato) {
+    Messaggi::Mostra(LogicaMatrice::TestoIncollaRifiutato(amb_.Lingue.Dizionario, r), PulsantiMessaggio::Ok,
+                     IconaMessaggio::Avviso);
+    return;
+  }
+  // The undo copy, as before every edit: the undo takes the paste back, and the map
+  // write sends what the paste changed. A map write that waits keeps the copy it
+  // compares with.
+  if (amb_.Comandi.SlotComandoPendente == 0) AggiornaUndo();
   ScriviGriglia(*GrdSmall, g);
   if (CaricaGrigliaInMatrice(amb_.Memorie.MappaGas, 1)) Posta(CP_SCRIVI_MAPPA);
 }

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "common/ModGlobFunct.h"
+#include "common/ServizioMessaggi.h"
 #include "common/ui/Colori.h"
 #include "common/ui/PulsanteGsk.h"
 #include "common/ui/Segnale.h"
@@ -411,7 +412,20 @@ void FrmMatrix::CopiaInAppunti() {
 void FrmMatrix::IncollaDaAppunti() {
   const std::string testo = LeggiAppunti ? LeggiAppunti() : std::string();
   const SelezioneCelle s = Selezione();
-  LogicaMatrice::IncollaDaAppunti(testi_, s.Riga, s.Colonna, testo, Separatore());
+  // The block's first cell is the selection's top left cell, where the installer put it.
+  TestiGriglia incollati = testi_;
+  const LogicaMatrice::RisultatoIncolla r = LogicaMatrice::IncollaDaAppunti(
+      incollati, std::min(s.Riga, s.RigaSel), std::min(s.Colonna, s.ColonnaSel), testo, Separatore());
+  if (r.Esito != LogicaMatrice::EsitoIncolla::Incollato) {
+    Messaggi::Mostra(LogicaMatrice::TestoIncollaRifiutato(amb_.Lingue.Dizionario, r), PulsantiMessaggio::Ok,
+                     IconaMessaggio::Avviso);
+    return;
+  }
+  // The undo copy, as before every edit: the undo takes the paste back, and the map
+  // write sends what the paste changed. A map write that waits keeps the copy it
+  // compares with.
+  if (Comandi().SlotComandoPendente == 0) AggiornaUndo();
+  testi_ = incollati;
   MostraTesti();
   CaricaGrigliaInMatrice(1);
   Comandi().RichiediComando(CP_SCRIVI_MAPPA, true);

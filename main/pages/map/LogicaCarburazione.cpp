@@ -178,34 +178,11 @@ std::string FileResetMappa(std::string_view fileDefault, bool marcaB, std::strin
   return f;
 }
 
-void IncollaTesto(GrigliaCarburazione& griglia, int riga, int colonna, std::string_view testo,
-                  std::string_view separatore) {
-  size_t inizioRiga = 0;
-  for (int i = 0; inizioRiga <= testo.size(); ++i) {
-    size_t fineRiga = testo.find("\r\n", inizioRiga);
-    const bool ultima = fineRiga == std::string_view::npos;
-    if (ultima) fineRiga = testo.size();
-    const std::string_view linea = testo.substr(inizioRiga, fineRiga - inizioRiga);
-    size_t inizioCampo = 0;
-    for (int j = 0; inizioCampo <= linea.size(); ++j) {
-      size_t fineCampo = linea.find('\t', inizioCampo);
-      const bool ultimo = fineCampo == std::string_view::npos;
-      if (ultimo) fineCampo = linea.size();
-      const std::string_view campo = linea.substr(inizioCampo, fineCampo - inizioCampo);
-      const int r = riga + i, k = colonna + j;
-      if (!campo.empty() && r >= 0 && r < RIGHE_GRIGLIA && k >= 0 && k < COLONNE_GRIGLIA) {
-        const std::optional<double> numero = Numeri::LeggiNumero(campo, separatore);
-        if (numero && std::isfinite(*numero)) {
-          const double v = std::clamp(Numeri::ArrotondaPari(*numero), 0.0, 255.0);
-          griglia[r][k] = std::to_string(static_cast<int32_t>(v));
-        }
-      }
-      if (ultimo) break;
-      inizioCampo = fineCampo + 1;
-    }
-    if (ultima) break;
-    inizioRiga = fineRiga + 2;
-  }
+LogicaMatrice::RisultatoIncolla IncollaTesto(GrigliaCarburazione& griglia, int riga, int colonna,
+                                             std::string_view testo, std::string_view separatore) {
+  return LogicaMatrice::IncollaBlocco(
+      testo, riga, colonna, RIGHE_GRIGLIA - 1, COLONNE_GRIGLIA - 1, separatore,
+      [&](int r, int c, std::string t) { griglia[static_cast<size_t>(r)][static_cast<size_t>(c)] = std::move(t); });
 }
 
 void CaricaAssiInGriglia(GrigliaCarburazione& griglia, const std::array<uint8_t, RIGHE_MAPPA>& asseRpm,

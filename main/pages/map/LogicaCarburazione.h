@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "main/link/MemorieEcu.h"
+#include "main/pages/map/LogicaMatrice.h"
 
 namespace LogicaCarburazione {
 
@@ -74,12 +75,11 @@ std::string FileResetMappa(std::string_view fileDefault, bool marcaB, std::strin
 // The gain step as the gain buttons apply it: the normalised gain, negative for minus.
 float PassoGuadagno(std::string_view testoGuadagno, bool piu, std::string_view separatore);
 
-// The clipboard text pasted from the current cell on: lines at CR LF, fields at TAB;
-// a field that is not empty, is a number and falls on an existing cell is rounded
-// (halves to even), held to 0..255 and written as a whole number. Numbers beyond the
-// 32-bit range are held to the byte range like any other.
-void IncollaTesto(GrigliaCarburazione& griglia, int riga, int colonna, std::string_view testo,
-                  std::string_view separatore);
+// The clipboard text pasted with its first cell at (riga, colonna): the full map
+// editor's rule (LogicaMatrice::IncollaBlocco) over this grid's data cells; nothing
+// changes when it is refused.
+LogicaMatrice::RisultatoIncolla IncollaTesto(GrigliaCarburazione& griglia, int riga, int colonna,
+                                             std::string_view testo, std::string_view separatore);
 
 // ---- What the page shows -----------------------------------------------------------
 

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/BloccoCelle.h"
 #include "common/Numeri.h"
+#include "main/startup/ModLingue.h"
 
 namespace LogicaMatrice {
 
@@ -23,20 +25,6 @@ double DaSingolo(float v) {
 
 bool CellaDati(int riga, int colonna) {
   return riga >= 1 && riga < RIGHE_GRIGLIA && colonna >= 1 && colonna < COLONNE_GRIGLIA;
-}
-
-std::vector<std::string_view> Dividi(std::string_view testo, std::string_view separatore) {
-  std::vector<std::string_view> parti;
-  size_t inizio = 0;
-  while (true) {
-    const size_t p = testo.find(separatore, inizio);
-    if (p == std::string_view::npos) {
-      parti.push_back(testo.substr(inizio));
-      return parti;
-    }
-    parti.push_back(testo.substr(inizio, p - inizio));
-    inizio = p + separatore.size();
-  }
 }
 
 }  // namespace
@@ -110,24 +98,67 @@ bool ModificaValoriGrigliaLibera(TestiGriglia& griglia, const SelezioneCelle& s,
   return tutte;
 }
 
-int IncollaDaAppunti(TestiGriglia& griglia, int riga, int colonna, const std::string& testo,
-                     const std::string& separatore) {
-  int scritte = 0;
-  const std::vector<std::string_view> righe = Dividi(testo, "\r\n");
-  for (size_t i = 0; i < righe.size(); ++i) {
-    const std::vector<std::string_view> campi = Dividi(righe[i], "\t");
-    for (size_t j = 0; j < campi.size(); ++j) {
-      const int r = riga + static_cast<int>(i);
-      const int c = colonna + static_cast<int>(j);
-      if (!CellaDati(r, c) || campi[j].empty()) continue;
-      const std::optional<double> n = Numeri::LeggiNumero(campi[j], separatore);
-      if (!n) continue;
-      const double v = std::clamp(Numeri::ArrotondaPari(*n), 0.0, 255.0);
-      griglia[static_cast<size_t>(r)][static_cast<size_t>(c)] = std::to_string(static_cast<int>(v));
-      ++scritte;
+RisultatoIncolla IncollaBlocco(std::string_view testo, int riga, int colonna, int ultimaRiga, int ultimaColonna,
+                               std::string_view separatore,
+                               const std::function<void(int riga, int colonna, std::string testo)>& scrivi) {
+  const BloccoCelle blocco = BloccoCelle::DaTesto(testo);
+  RisultatoIncolla r;
+  r.Righe = blocco.Righe();
+  r.Colonne = blocco.Colonne;
+  // Each field's byte, or none for a field that writes nothing.
+  std::vector<std::vector<std::optional<int>>> valori;
+  bool numeri = false;
+  for (const std::vector<std::string>& linea : blocco.Celle) {
+    std::vector<std::optional<int>>& v = valori.emplace_back();
+    for (const std::string& campo : linea) {
+      std::optional<double> n;
+      if (!campo.empty()) n = Numeri::LeggiNumero(campo, separatore);
+      if (n && std::isfinite(*n)) {
+        v.emplace_back(static_cast<int>(std::clamp(Numeri::ArrotondaPari(*n), 0.0, 255.0)));
+        numeri = true;
+      } else {
+        v.emplace_back();
+      }
     }
   }
-  return scritte;
+  if (!numeri) return r;
+  if (riga < 1 || colonna < 1 || riga + r.Righe - 1 > ultimaRiga || colonna + r.Colonne - 1 > ultimaColonna) {
+    r.Esito = EsitoIncolla::FuoriGriglia;
+    return r;
+  }
+  for (size_t i = 0; i < valori.size(); ++i)
+    for (size_t j = 0; j < valori[i].size(); ++j) {
+      if (!valori[i][j]) continue;
+      scrivi(riga + static_cast<int>(i), colonna + static_cast<int>(j), std::to_string(*valori[i][j]));
+      ++r.Scritte;
+    }
+  r.Esito = EsitoIncolla::Incollato;
+  return r;
+}
+
+RisultatoIncolla IncollaDaAppunti(TestiGriglia& griglia, int riga, int colonna, const std::string& testo,
+                                  const std::string& separatore) {
+  return IncollaBlocco(
+      testo, riga, colonna, RIGHE_GRIGLIA - 1, COLONNE_GRIGLIA - 1, separatore,
+      [&](int r, int c, std::string t) { griglia[static_cast<size_t>(r)][static_cast<size_t>(c)] = std::move(t); });
+}
+
+std::string TestoIncollaRifiutato(const ClsLingue& dizionario, const RisultatoIncolla& risultato) {
+  if (risultato.Esito == EsitoIncolla::Incollato) return {};
+  const bool fuori = risultato.Esito == EsitoIncolla::FuoriGriglia;
+  const int16_t m = ModLingue::TrovaMarcatore(dizionario, MARCATORE_MATRICE);
+  std::string testo = m >= 0
+                          ? ModLingue::VoceDopoMarcatore(dizionario, m, fuori ? VOCE_INCOLLA_FUORI : VOCE_INCOLLA_VUOTO)
+                          : std::string();
+  if (testo.empty())
+    testo = fuori ? "The copied cells (rows: %1, columns: %2) do not fit in the map from the selected cell: nothing "
+                    "was pasted. Select the cell for the block's top left corner, or copy a smaller block."
+                  : "The clipboard holds no map values: nothing was pasted.";
+  for (const auto& [segnaposto, valore] : {std::pair{"%1", risultato.Righe}, std::pair{"%2", risultato.Colonne}}) {
+    const size_t p = testo.find(segnaposto);
+    if (p != std::string::npos) testo.replace(p, 2, std::to_string(valore));
+  }
+  return testo;
 }
 
 void AggiornaUndo(MemorieEcu& memorie, ModelloMappaGas& mappa, const ByteConfigurazione& byteConfig) {

@@ -11,11 +11,15 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "main/link/MemorieEcu.h"
 #include "main/link/ModRetta.h"
 #include "main/pages/shared/ValoreCella.h"
+
+class ClsLingue;
 
 namespace LogicaMatrice {
 
@@ -50,13 +54,41 @@ bool CaricaGrigliaInMatrice(const TestiGriglia& griglia, MatriceMappa& mappa, ui
 bool ModificaValoriGrigliaLibera(TestiGriglia& griglia, const SelezioneCelle& selezione, int32_t operazione,
                                  float valore, uint8_t fattore, const std::string& separatore);
 
-// The clipboard text pasted from the current cell: lines at CR LF, fields at TAB;
-// field j of line i goes to (riga + i, colonna + j) when that cell is a data cell
-// of the grid and the field a number: rounded (halves to even), held to 0..255,
-// written as whole-number text. Non-numeric and empty fields are passed over.
-// Returns how many cells were written.
-int IncollaDaAppunti(TestiGriglia& griglia, int riga, int colonna, const std::string& testo,
-                     const std::string& separatore);
+// ---- Clipboard paste -----------------------------------------------------------
+
+// What a paste did: the block written, or refused with nothing changed because the
+// text holds no cells with a number (Vuoto) or because its block, placed at the
+// selected cell, reaches past the grid's last row or column (FuoriGriglia).
+enum class EsitoIncolla { Incollato, Vuoto, FuoriGriglia };
+struct RisultatoIncolla {
+  EsitoIncolla Esito = EsitoIncolla::Vuoto;
+  int Righe = 0, Colonne = 0;  // the block's size, headings left out
+  int Scritte = 0;             // cells written
+};
+
+// A clipboard block (BloccoCelle::DaTesto: the headings a copy carries are no
+// cells) on a map grid whose data cells are rows 1..ultimaRiga and columns
+// 1..ultimaColonna, its first cell at (riga, colonna): field j of line i goes to
+// (riga + i, colonna + j) when it is a number, rounded (halves to even), held to
+// 0..255 and handed to scrivi as whole-number text; empty and non-numeric fields
+// leave their cells alone. The whole block must fit: otherwise, or without a single
+// number in it, scrivi is never called.
+RisultatoIncolla IncollaBlocco(std::string_view testo, int riga, int colonna, int ultimaRiga, int ultimaColonna,
+                               std::string_view separatore,
+                               const std::function<void(int riga, int colonna, std::string testo)>& scrivi);
+
+// The paste on this grid (IncollaBlocco over its data cells).
+RisultatoIncolla IncollaDaAppunti(TestiGriglia& griglia, int riga, int colonna, const std::string& testo,
+                                  const std::string& separatore);
+
+// The installer's word on a refused paste: entry VOCE_INCOLLA_VUOTO or
+// VOCE_INCOLLA_FUORI after the editors' section MARCATORE_MATRICE in the current
+// language ("%1" and "%2" the block's rows and columns), the built-in English when
+// the dictionary lacks it. Empty for a paste that was not refused.
+inline constexpr const char* MARCATORE_MATRICE = "[Frm_Matrix]";
+inline constexpr int VOCE_INCOLLA_VUOTO = 19;
+inline constexpr int VOCE_INCOLLA_FUORI = 20;
+std::string TestoIncollaRifiutato(const ClsLingue& dizionario, const RisultatoIncolla& risultato);
 
 // ---- Undo ----------------------------------------------------------------------
 

@@ -1,7 +1,9 @@
 #include "main/pages/obd/FrmAbilAutoAdat.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QTextEdit>
 
 #include "common/ui/Colori.h"
@@ -69,6 +71,8 @@ FrmAbilAutoAdat::FrmAbilAutoAdat(const AmbientePagina& ambiente, QWidget* genito
   CmdReplace->setGeometry(Twips::Rettangolo(RIPRISTINO_LEFT, RIPRISTINO_TOP, RIPRISTINO_WIDTH, RIPRISTINO_HEIGHT));
   CmdReplace->hide();
   connect(CmdReplace, &PulsanteGsk::Click, this, &FrmAbilAutoAdat::CmdReplace_Click);
+  // Esc while the question is open answers it, wherever the focus is (see eventFilter).
+  if (qApp) qApp->installEventFilter(this);
 }
 
 DatiServiziModulo& FrmAbilAutoAdat::Dati() { return amb_.ServiziModulo; }
@@ -197,7 +201,39 @@ void FrmAbilAutoAdat::closeEvent(QCloseEvent* evento) {
   Form_Unload();
 }
 
+bool FrmAbilAutoAdat::DomandaAperta() const {
+  return isVisible() && !CmdNo->isHidden() && amb_.ServiziModulo.StatoSospensioneAdattivita == SOSPENSIONE_IN_ATTESA;
+}
+
+bool FrmAbilAutoAdat::EscDellaDomanda(QObject* oggetto, QEvent* evento) {
+  const QEvent::Type tipo = evento->type();
+  if ((tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease) || !oggetto->isWidgetType()) return false;
+  const auto* k = static_cast<QKeyEvent*>(evento);
+  if (k->key() != Qt::Key_Escape) return false;
+  // Only the Esc given to the main window (its page, bars, strip) or to this window:
+  // a box or dialog opened meanwhile keeps its own Esc.
+  const QWidget* finestra = static_cast<QWidget*>(oggetto)->window();
+  if (finestra != this && finestra != amb_.Principale()) return false;
+  if (tipo == QEvent::KeyRelease) {
+    // The release of the Esc that answered, or of one pressed while the question is
+    // open: never the page's Esc (home menu) behind the question.
+    if (DomandaAperta()) return true;
+    if (!escRisposta_) return false;
+    if (!k->isAutoRepeat()) escRisposta_ = false;
+    return true;
+  }
+  // The keyboard's repeat of the Esc that answered goes nowhere either.
+  if (k->isAutoRepeat()) return escRisposta_;
+  escRisposta_ = DomandaAperta();
+  if (escRisposta_) CmdNo_Click();
+  return escRisposta_;
+}
+
 bool FrmAbilAutoAdat::eventFilter(QObject* oggetto, QEvent* evento) {
+  if (EscDellaDomanda(oggetto, evento)) {
+    evento->accept();
+    return true;
+  }
   // The question text never keeps the focus: it goes to the first visible button.
   if (oggetto == TxtMsg && evento->type() == QEvent::FocusIn) {
     for (PulsanteGsk* p : {CmdSi, CmdNo, CmdReplace}) {

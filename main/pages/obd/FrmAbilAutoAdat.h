@@ -93,6 +93,7 @@ class FrmAbilAutoAdat final : public QWidget {
  protected:
   // The close box (unload mode 0): restores when suspended; never cancelled.
   void closeEvent(QCloseEvent* evento) override;
+  // Also the program's keys: Esc while the question is open answers it as No.
   bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
  private:
@@ -104,9 +105,15 @@ class FrmAbilAutoAdat final : public QWidget {
   void Ripristina();
   void ImpostaSfondo(uint32_t colore);
   DatiServiziModulo& Dati();
+  // The question is shown and waits for its answer.
+  bool DomandaAperta() const;
+  // An Esc press or release for the main window or this one that the question takes:
+  // the press answers No, and its release (and repeat) go nowhere else.
+  bool EscDellaDomanda(QObject* oggetto, QEvent* evento);
 
   AmbientePagina amb_;
   uint32_t sfondo_ = LogicaAbilAutoAdat::COLORE_SFONDO;
   bool chiusuraDaCodice_ = false;
   bool ripristinoInAttesa_ = false;
+  bool escRisposta_ = false;  // an Esc answered the question and is still held
 };

@@ -2,16 +2,19 @@
 // the window system brings it: not served inside a hold's waits, served once and right
 // after it with nothing else to wake the event loop, without a core spun meanwhile;
 // the hold's own windows and marked controls served at once, the calls and marked
-// timers that wait for the hold's end served after the input held before them.
+// timers that wait for the hold's end served after the input held before them; a wait
+// that a hold came and went in serves what it kept, with the events' own times.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/ModGlobFunct.h"
@@ -132,4 +135,46 @@ TEST_F(TrattenutaIngresso, TraDuePassiIlTrattenutoEServitoSubito) {
   }
   Pompa::ServiInAttesa();
   EXPECT_EQ(clic, (std::vector<std::string>{"a", "b", "a", "chiamata"}));
+}
+
+namespace {
+
+// A control that keeps the keys it gets with the times they carry.
+class Tasti final : public QWidget {
+ public:
+  Tasti() { setFocusPolicy(Qt::StrongFocus); }
+  std::vector<std::pair<QEvent::Type, uint64_t>> Ricevuti;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override { Ricevuti.emplace_back(e->type(), e->timestamp()); }
+  void keyReleaseEvent(QKeyEvent* e) override { Ricevuti.emplace_back(e->type(), e->timestamp()); }
+};
+
+}  // namespace
+
+TEST_F(TrattenutaIngresso, UnAttesaInCuiUnaTrattenutaVieneEVaServeCioCheTenneConISuoiTempi) {
+  QWidget finestra;
+  auto* tasti = new Tasti;
+  tasti->setParent(&finestra);
+  tasti->setGeometry(0, 0, 100, 40);
+  Mostra(finestra);
+  finestra.activateWindow();
+  tasti->setFocus();
+  for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  // Inside a wait of 100 ms, from its 10th ms, an exchange holds the input for 250 ms;
+  // a key is pressed and let go 40 ms later meanwhile.
+  QTimer::singleShot(10, [] {
+    Pompa::TrattieniIngresso trattenuta;
+    IngressoSistema::Premi(Qt::Key_A);
+    QTimer::singleShot(40, [] { IngressoSistema::Rilascia(Qt::Key_A); });
+    ModLingue::AttendiMicrosecondi(250000);
+  });
+  ModLingue::AttendiMicrosecondi(100000);
+  // The wait that the hold came and went in has served both, as the installer made them.
+  ASSERT_EQ(tasti->Ricevuti.size(), 2u);
+  EXPECT_EQ(tasti->Ricevuti[0].first, QEvent::KeyPress);
+  EXPECT_EQ(tasti->Ricevuti[1].first, QEvent::KeyRelease);
+  const uint64_t tenuto = tasti->Ricevuti[1].second - tasti->Ricevuti[0].second;
+  EXPECT_GE(tenuto, 35u);
+  EXPECT_LT(tenuto, 200u);
 }

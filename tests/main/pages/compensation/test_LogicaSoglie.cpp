@@ -47,6 +47,27 @@ TEST(LogicaSoglie, PassiDelleSoglie) {
   EXPECT_EQ(ConteggioCella(4.99, false), 255);
 }
 
+TEST(LogicaSoglie, PassiDiUnaPressioneDaiSuoiTempi) {
+  struct Caso {
+    uint64_t pressione, rilascio;
+    int32_t periodo, passi;
+  } casi[] = {
+      {1000, 1000, 150, 1},
+      {1000, 1030, 150, 1},
+      {1000, 1149, 150, 1},
+      {1000, 1150, 150, 2},
+      {1000, 1320, 150, 3},
+      {1000, 1200, 250, 1},
+      {1000, 1260, 250, 2},
+      // A time not known, or a release that is not after the press: the one step.
+      {0, 500, 150, 1},
+      {1000, 0, 150, 1},
+      {1000, 900, 150, 1},
+  };
+  for (const Caso& c : casi)
+    EXPECT_EQ(PassiPressione(c.pressione, c.rilascio, c.periodo), c.passi) << c.pressione << " " << c.rilascio;
+}
+
 TEST(LogicaSoglie, DialogoValore) {
   EXPECT_DOUBLE_EQ(ApplicaValore(1.0, 2, OPERAZIONE_ASSOLUTA, false, 4), 1.6);
   EXPECT_EQ(ConteggioCella(1.6, false), 82);

@@ -157,6 +157,36 @@ TEST_F(Carburazione, PasteFromTheCurrentCell) {
   EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_MAPPA);
 }
 
+TEST_F(Carburazione, ACopiedCellPastedOnAnotherChangesThatGridCellOnly) {
+  pagina->Seleziona({2, 3, 2, 3});
+  pagina->GrdSmall_KeyUp(67, Qt::ControlModifier);
+  const std::string copiato = TestoQt::AByte(QApplication::clipboard()->text());
+  EXPECT_EQ(copiato.substr(0, 1), "\t");  // with its headings, for other programs
+  const std::string valore = Cella(2, 3);
+  std::vector<std::string> prima;
+  for (int r = 0; r < 13; ++r)
+    for (int k = 0; k < 13; ++k) prima.push_back(Cella(r, k));
+  pagina->Seleziona({6, 8, 6, 8});
+  pagina->GrdSmall_KeyUp(86, Qt::ControlModifier);
+  for (int r = 0; r < 13; ++r)
+    for (int k = 0; k < 13; ++k)
+      EXPECT_EQ(Cella(r, k), r == 6 && k == 8 ? valore : prima[static_cast<size_t>(13 * r + k)]) << r << "," << k;
+  EXPECT_EQ(K().SlotComandoPendente, CP_SCRIVI_MAPPA);
+  EXPECT_TRUE(banco->messaggi.Mostrati().empty());
+
+  // A block that does not fit from the selected cell: nothing changes, a box says why.
+  K().SlotComandoPendente = 0;
+  const MatriceMappa mappaPrima = M();
+  pagina->Seleziona({12, 12, 12, 12});
+  QApplication::clipboard()->setText(QStringLiteral("1\t2"));
+  pagina->GrdSmall_KeyUp(86, Qt::ControlModifier);
+  EXPECT_EQ(M(), mappaPrima);
+  EXPECT_EQ(Cella(12, 12), prima[13 * 12 + 12]);
+  EXPECT_EQ(K().SlotComandoPendente, 0);
+  ASSERT_EQ(banco->messaggi.Mostrati().size(), 1u);
+  EXPECT_NE(banco->messaggi.Mostrati()[0].Testo.find("(righe: 1, colonne: 2)"), std::string::npos);
+}
+
 TEST_F(Carburazione, SwitchToLineAndMapReset) {
   // Refused with a message while block 1 element 37 bit 0 is set.
   if (banco->c->Modello.ImpostaValore(1, 37, 1)) {

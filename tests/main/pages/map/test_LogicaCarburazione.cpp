@@ -187,10 +187,15 @@ TEST(CarburazioneIncolla, FieldsFromTheCurrentCellOn) {
   EXPECT_EQ(g[3][3], "255");
   EXPECT_EQ(g[3][4], "128");  // empty field
   EXPECT_EQ(g[3][5], "2");    // halves to even
-  // Fields beyond the last row or column are dropped.
+  // A block that reaches past the last row or column changes nothing.
   GrigliaCarburazione h = GrigliaUniforme("128");
-  IncollaTesto(h, 12, 12, "1\t2\r\n3", ",");
-  EXPECT_EQ(h[12][12], "1");
+  EXPECT_EQ(IncollaTesto(h, 12, 12, "1\t2\r\n3", ",").Esito, LogicaMatrice::EsitoIncolla::FuoriGriglia);
+  EXPECT_EQ(h, GrigliaUniforme("128"));
+  // The copy's headings are no cells: one copied cell changes one cell.
+  EXPECT_EQ(IncollaTesto(h, 12, 12, "\t6000\r\n11\t140\t", ",").Esito, LogicaMatrice::EsitoIncolla::Incollato);
+  GrigliaCarburazione atteso = GrigliaUniforme("128");
+  atteso[12][12] = "140";
+  EXPECT_EQ(h, atteso);
 }
 
 TEST(CarburazioneLettura, PetrolReferenceAndGasComparison) {

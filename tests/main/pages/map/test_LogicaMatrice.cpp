@@ -94,19 +94,40 @@ TEST(LogicaMatrice, ILatiDellaSelezioneInQualsiasiOrdineDannoLoStessoRettangolo)
 }
 
 TEST(LogicaMatrice, IncollaDalPuntoCorrenteDentroLaGriglia) {
+  // A block that reaches past the last row or column changes nothing.
   TestiGriglia g = GrigliaCon("1");
-  // At the last cell only the first field lands.
-  EXPECT_EQ(IncollaDaAppunti(g, 23, 24, "10\t20\r\n30", ","), 1);
-  EXPECT_EQ(g[23][24], "10");
+  RisultatoIncolla r = IncollaDaAppunti(g, 23, 24, "10\t20\r\n30", ",");
+  EXPECT_EQ(r.Esito, EsitoIncolla::FuoriGriglia);
+  EXPECT_EQ(r.Righe, 2);
+  EXPECT_EQ(r.Colonne, 2);
+  EXPECT_EQ(g, GrigliaCon("1"));
   // Clamps, rounding to even, non-numeric and empty fields passed over.
-  g = GrigliaCon("1");
-  EXPECT_EQ(IncollaDaAppunti(g, 2, 2, "300\t-5\tx\t\t2,5\r\n3.5\t", ","), 4);
+  r = IncollaDaAppunti(g, 2, 2, "300\t-5\tx\t\t2,5\r\n3.5\t", ",");
+  EXPECT_EQ(r.Esito, EsitoIncolla::Incollato);
+  EXPECT_EQ(r.Scritte, 4);
   EXPECT_EQ(g[2][2], "255");
   EXPECT_EQ(g[2][3], "0");
   EXPECT_EQ(g[2][4], "1");
   EXPECT_EQ(g[2][5], "1");
   EXPECT_EQ(g[2][6], "2");
   EXPECT_EQ(g[3][2], "4");
+  // A copy of the editor's own cells: the headings are no cells, so the block lands
+  // from the selected cell on, up to the last row and column.
+  g = GrigliaCon("1");
+  r = IncollaDaAppunti(g, 22, 23, "\t32\t38\r\n2,0\t5\t6\r\n2,5\t7\t8\t", ",");
+  EXPECT_EQ(r.Esito, EsitoIncolla::Incollato);
+  TestiGriglia atteso = GrigliaCon("1");
+  atteso[22][23] = "5";
+  atteso[22][24] = "6";
+  atteso[23][23] = "7";
+  atteso[23][24] = "8";
+  EXPECT_EQ(g, atteso);
+  // Nothing to paste: no number at all, or no cells.
+  for (const char* testo : {"", "\r\n", "x\ty", "\t32\r\n2,0\t\t"}) {
+    g = GrigliaCon("1");
+    EXPECT_EQ(IncollaDaAppunti(g, 1, 1, testo, ",").Esito, EsitoIncolla::Vuoto) << testo;
+    EXPECT_EQ(g, GrigliaCon("1"));
+  }
 }
 
 TEST(LogicaMatrice, DueUndoDiSeguitoRipristinanoMappaEByteConfig) {

@@ -1,0 +1,40 @@
+#include "common/BloccoCelle.h"
+
+#include <algorithm>
+#include <utility>
+
+BloccoCelle BloccoCelle::DaTesto(std::string_view testo) {
+  std::vector<std::vector<std::string>> righe;
+  size_t inizio = 0;
+  while (inizio < testo.size()) {
+    size_t fine = testo.find('\n', inizio);
+    if (fine == std::string_view::npos) fine = testo.size();
+    std::string_view linea = testo.substr(inizio, fine - inizio);
+    if (!linea.empty() && linea.back() == '\r') linea.remove_suffix(1);
+    // The TAB that closes a line (the last line of a copied selection) opens no cell.
+    if (!linea.empty() && linea.back() == '\t') linea.remove_suffix(1);
+    std::vector<std::string> campi;
+    size_t a = 0;
+    for (;;) {
+      const size_t b = linea.find('\t', a);
+      campi.emplace_back(linea.substr(a, b == std::string_view::npos ? std::string_view::npos : b - a));
+      if (b == std::string_view::npos) break;
+      a = b + 1;
+    }
+    righe.push_back(std::move(campi));
+    inizio = fine + 1;
+  }
+  while (!righe.empty() && righe.back().size() == 1 && righe.back().front().empty()) righe.pop_back();
+
+  BloccoCelle blocco;
+  blocco.Intestazioni = righe.size() >= 2 && righe.front().size() >= 2 && righe.front().front().empty() &&
+                        std::all_of(righe.begin() + 1, righe.end(),
+                                    [](const std::vector<std::string>& r) { return !r.front().empty(); });
+  if (blocco.Intestazioni) {
+    righe.erase(righe.begin());
+    for (std::vector<std::string>& r : righe) r.erase(r.begin());
+  }
+  for (const std::vector<std::string>& r : righe) blocco.Colonne = std::max(blocco.Colonne, static_cast<int>(r.size()));
+  blocco.Celle = std::move(righe);
+  return blocco;
+}
