@@ -269,6 +269,8 @@ void FabbricaZU740::ImpostaEsclusiva(bool impegnata) {
                                          compensazioni_.data(), promptAdattivita_.data()};
   for (QWidget* w : finestre)
     if (w && w->isEnabled() == impegnata) w->setEnabled(!impegnata);
+  // About stays, its "Update firmware" shut.
+  if (informazioni_) informazioni_->ImpostaEsclusiva(impegnata);
 }
 
 void FabbricaZU740::AnnunciaFine() {

@@ -104,13 +104,20 @@ void FrmStartUp::Mostra(const std::string& testo, bool offriAggiornamento) {
   CmdUpdateFrm->hide();
   CmdUpdateFrm->setStyleSheet({});
   acceso_ = false;
+  ImpostaEsclusiva(c_.EcuInEsclusiva != ContestoSecondaLinea::Esclusiva::Nessuna);
   if (offriAggiornamento) CmdUpdateFrm->show();
   show();
   raise();
   activateWindow();
 }
 
+void FrmStartUp::ImpostaEsclusiva(bool impegnata) {
+  if (CmdUpdateFrm->isEnabled() == impegnata) CmdUpdateFrm->setEnabled(!impegnata);
+}
+
 void FrmStartUp::CmdUpdateFrm_Click() {
+  // No update while a long run owns the ECU: the button is shut meanwhile.
+  if (c_.EcuInEsclusiva != ContestoSecondaLinea::Esclusiva::Nessuna) return;
   // The requests stop until the update window has run: the next tick of the main
   // window runs the firmware check, which sees the request and opens it.
   c_.Richieste.EcuVerificata = false;

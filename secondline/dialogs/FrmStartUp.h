@@ -28,6 +28,9 @@ class FrmStartUp final : public QWidget {
   // What the opener does: the text, Esc shown, the window enabled, "Update firmware"
   // only when offered, then shown in front of its owner, not modal.
   void Mostra(const std::string& testo, bool offriAggiornamento);
+  // A long run took the ECU (or gave it back): "Update firmware" is shut (or open
+  // again); Esc stays.
+  void ImpostaEsclusiva(bool impegnata);
 
   const LogicaFrmStartUp::DisposizioneFrmStartUp& Disposizione() const { return d_; }
 

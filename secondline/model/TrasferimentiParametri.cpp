@@ -248,7 +248,10 @@ void TrasferimentiParametri::SegnalaLimitiAlfaOffset() {
 
 void TrasferimentiParametri::ApriVisualizzatore() {
   if (vista_.Timer1InCorso() || c_.Comm.WDogPresente) return;
-  vista_.FermaTimer2();
+  // The polling stops while the viewer records, unless a long run owns the ECU: the
+  // guided calibration writes its correction table and takes its petrol times
+  // through it (the viewer posts no write, and the exchanges still go one at a time).
+  if (c_.EcuInEsclusiva == ContestoSecondaLinea::Esclusiva::Nessuna) vista_.FermaTimer2();
   // The viewer's channels: gas time, petrol time, absolute pressure, pressure,
   // lambda, rpm, gas temperature, vapour temperature.
   VistaFrmZU315::NomiCanali canali;

@@ -139,8 +139,9 @@ class TrasferimentiParametri {
   // selected and white otherwise. A colour is set only when it changes.
   void SegnalaLimitiAlfaOffset();
 
-  // The recorded-data viewer, shown modally with Timer2 stopped and the speed constant
-  // kept; not while the 1 ms tick runs or no ECU answers.
+  // The recorded-data viewer, shown modally with Timer2 stopped (running on while a
+  // long run owns the ECU) and the speed constant kept; not while the 1 ms tick runs
+  // or no ECU answers.
   void ApriVisualizzatore();
 
   // The first call shows the full set of controls and lets the link show its error

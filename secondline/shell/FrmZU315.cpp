@@ -779,7 +779,7 @@ void FrmZU315::SelezionaCom(int idCom, bool isUsb) {
     Timer1->start();
     Timer2->start();
   });
-  passo([&] { MnuDevice->setEnabled(true); });
+  passo([&] { MnuDevice->setEnabled(c_.EcuInEsclusiva == ContestoSecondaLinea::Esclusiva::Nessuna); });
   QApplication::restoreOverrideCursor();
 }
 
@@ -1279,6 +1279,12 @@ void FrmZU315::ImpostaEsclusiva(ContestoSecondaLinea::Esclusiva esclusiva) {
   // The controls show the blocks as held again, not an edit that was dropped.
   Passo([&] { AggiornaObjBlock03(); });
   MnuFileLoadConf->setEnabled(!impegnata);
+  // A file saved meanwhile would hold the run's passing state (slave mode, the
+  // calibration bit, a table half corrected), not the car's configuration.
+  MnuFileSaveConf->setEnabled(!impegnata);
+  // Another port, a search or offline would cut the run's line.
+  MnuDevice->setEnabled(!impegnata);
+  for (QAction* a : MnuDevice->actions()) a->setEnabled(!impegnata);
   for (IdPagina id : {IdPagina::Modellazione, IdPagina::Mappa, IdPagina::Configurazione})
     if (PaginaZU740* p = Pagina(id)) p->setEnabled(!impegnata);
   Evento(EventoFinestra::Esclusiva);

@@ -496,6 +496,9 @@ void PaginaConfigurazione::CaricaConfigurazione() {
 
 void PaginaConfigurazione::SalvaConfigurazione() {
   c_.Orologio.ElaboraMessaggi(0);
+  // Not while a long run owns the ECU: it holds the run's passing state (the menu item
+  // is shut meanwhile).
+  if (c_.EcuInEsclusiva != ContestoSecondaLinea::Esclusiva::Nessuna) return;
   RichiestaDialogoFile r;
   r.Salva = true;
   r.Cartella = c_.CartellaRadice;

@@ -37,7 +37,8 @@ class PaginaConfigurazione final : public PaginaZU740 {
   void AggiornaPaginaConfigurazione();
   void AbilitaPressioneFineGas(bool abilitato);
 
-  // The File menu's load and save of a configuration file.
+  // The File menu's load and save of a configuration file; no save while a long run
+  // owns the ECU.
   void CaricaConfigurazione();
   void SalvaConfigurazione();
 

@@ -1,17 +1,23 @@
 // ZU740's Calibration page as the program builds it (its own factory, no hook bound by
 // the test): Yes and Esc through the abort question, and a calibration started with
 // the key off that the window's own tick aborts ten ticks later, back to idle; a
-// running calibration owns the ECU: the other pages and the File menu write nothing,
+// running calibration owns the ECU: the other pages, the File menu (a save too),
+// About's update, the viewer and the port choice write nothing and leave the run alone,
 // and its abort leaves the ECU as it was.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextLayout>
@@ -33,12 +39,15 @@
 #include "secondline/calibration/FrmMappa.h"
 #include "secondline/calibration/FrmModellazione.h"
 #include "secondline/calibration/FrmTaratura.h"
+#include "secondline/dialogs/FrmStartUp.h"
+#include "secondline/dialogs/FrmView.h"
 #include "secondline/files/ModDiz.h"
 #include "secondline/shell/PaginaConfigurazione.h"
 #include "secondline/shell/PaginaGenerale.h"
 #include "tests/secondline/support/BancoZU740.h"
 #include "tests/support/DialoghiFinti.h"
 #include "tools/ecusim/SimulatoreEcu.h"
+#include "tools/fwgen/GeneraFirmware.h"
 
 namespace {
 
@@ -49,7 +58,7 @@ using BancoZU740::Clicca;
 // or (simPorta above 0) connected to the simulated ECU on its own port, its engine
 // standing with the key off.
 struct Banco : BancoZU740::Banco {
-  explicit Banco(int simPorta = 0) : BancoZU740::Banco(simPorta) {
+  explicit Banco(int simPorta = 0, BancoZU740::Opzioni o = {}) : BancoZU740::Banco(simPorta, std::move(o)) {
     if (simPorta > 0) {
       f = ZU740::Avvia(*c, *fabbrica);
       return;
@@ -307,12 +316,26 @@ std::string MemoriaEcu(SimEcu::SimulatoreEcu& sim) {
 // A running calibration owns the ECU. The installer then tries every other road to it:
 // a Configuration option, Alfa up on the Modeling page, the Map page's dynamic
 // adaptivity box, the General page's fuel picture (and the strip's), File - Load
-// configuration (the menu, and the function itself): the pages and the menu item are
-// shut, the simulated ECU receives no write at all meanwhile and nothing waits to be
-// sent. Esc, Esc then aborts: the ECU holds what it held before the start, and the
-// pages are open again.
+// configuration (the menu, and the function itself), and from a table the roads that
+// would take the run's ECU or its line: About's "Update firmware", File - Save
+// configuration (the ECU holds the run's passing state), Project - Device, and the
+// General page's VIEW, whose recording leaves the run's polling on. The pages, menu
+// items and buttons are shut, no other window opens, the link stays as the run has it,
+// the simulated ECU receives no write at all meanwhile and nothing waits to be sent.
+// Esc, Esc then aborts: the ECU holds what it held before the start, and everything is
+// open again.
 TEST(PaginaTaratura, DuranteLaTaraturaNessunaAltraScrittura) {
-  Banco b(1);
+  // An image of the ECU's own version built later: About offers the update.
+  BancoZU740::Opzioni o;
+  o.FileBin = {"Flash.ini"};
+  o.PrimaDelSimulatore = [](BancoZU740::Banco& b) {
+    GeneraFirmware::Opzioni immagine;
+    immagine.Tratti = {{0xFF0000, GeneraFirmware::Riempimento(1000, 3)},
+                       {0xFFE000, GeneraFirmware::Identita(2, 5, 1, 2, 2011, "P905 CUSTA C0001")}};
+    immagine.IndirizzoInFondo = true;
+    b.cartella.Scrivi("ZU740/BIN/EcuInj905.frh", GeneraFirmware::TestoInChiaro(GeneraFirmware::Righe(immagine)));
+  };
+  Banco b(1, o);
   ASSERT_TRUE(b.f);
   DialoghiFinti dialoghi;
   SimEcu::ModelloSecondaLinea::MotoreTaratura motore;
@@ -369,6 +392,98 @@ TEST(PaginaTaratura, DuranteLaTaraturaNessunaAltraScrittura) {
   b.f->EseguiFunzione(IdFunzione::CaricaConfigurazione);
   EXPECT_TRUE(b.f->Trasferimenti().FileConfigurazioneInAttesa().empty());
 
+  // A window shown modally by one of the roads below (but the viewer) is noted and
+  // closed at once.
+  std::string modali;
+  QTimer sonda;
+  sonda.setInterval(20);
+  QObject::connect(&sonda, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (d && !dynamic_cast<FrmView*>(d)) {
+      modali += d->objectName().toStdString() + " ";
+      d->QDialog::done(QDialog::Rejected);
+    }
+  });
+  sonda.start();
+  const int16_t porta = b.c->Comm.ComPortMemorizzato();
+  auto lineaDellaTaratura = [&] {
+    EXPECT_TRUE(b.c->Richieste.EcuVerificata);
+    EXPECT_FALSE(b.c->VerificaFirmware.AggiornamentoFwRichiesto);
+    EXPECT_TRUE(b.f->Timer2->isActive());
+    EXPECT_EQ(b.c->Comm.ComPortMemorizzato(), porta);
+    EXPECT_NE(b.c->Comm.ComState, COM_OFFLINE);
+    EXPECT_FALSE(b.f->Stato().RichiestaOffline);
+    EXPECT_EQ(modali, "");
+  };
+  struct Strada {
+    const char* nome;
+    std::function<void()> prova;
+  };
+  const Strada strade[] = {
+      {"About - Update firmware",
+       [&] {
+         b.f->MnuInfoAbout->trigger();
+         QPointer<FrmStartUp> about = b.fabbrica->FinestraInformazioni();
+         ASSERT_TRUE(about && about->CmdUpdateFrm->isVisible());
+         EXPECT_FALSE(about->CmdUpdateFrm->isEnabled());
+         Clicca(about->CmdUpdateFrm);
+         Attendi([] { return false; }, 300);
+         // Esc still closes it.
+         ASSERT_TRUE(about && about->isVisible());
+         Clicca(about->Command1);
+         EXPECT_TRUE(Attendi([&] { return !about || !about->isVisible(); }, 1000));
+       }},
+      {"General - VIEW",
+       [&] {
+         // The viewer records, and stops; meanwhile the polling goes on (the run writes
+         // its table and takes its petrol times through it).
+         QTest::keyClick(b.f.get(), Qt::Key_F2);
+         ASSERT_TRUE(gen->CmdView->isVisible() && gen->CmdView->isEnabled());
+         bool registrato = false, polling = false;
+         b.messaggi.Rispondi(RispostaMessaggio::No);  // not saved
+         QTimer::singleShot(0, [&] {
+           auto* v = dynamic_cast<FrmView*>(QApplication::activeModalWidget());
+           if (!v) return;
+           registrato = Attendi([&] { return v->Logica().IndiceCampione >= 3; }, 5000);
+           polling = b.f->Timer2->isActive();
+           Clicca(v->OptRun[1]);
+           Attendi([&] { return !v->Timer1->isActive(); }, 3000);
+           v->done(0);
+         });
+         Clicca(gen->CmdView);
+         EXPECT_TRUE(registrato);
+         EXPECT_TRUE(polling);
+       }},
+      {"File - Save configuration",
+       [&] {
+         // What the ECU holds now is the run's passing state, not the car's configuration.
+         EXPECT_FALSE(b.f->MnuFileSaveConf->isEnabled());
+         const std::string salvato = b.radice + "\\Durante.tzv";
+         const size_t chieste = dialoghi.chieste.size();
+         dialoghi.risposte = {salvato, salvato};
+         b.f->MnuFileSaveConf->trigger();
+         b.f->EseguiFunzione(IdFunzione::SalvaConfigurazione);
+         EXPECT_EQ(dialoghi.chieste.size(), chieste);
+         EXPECT_FALSE(Piattaforma::FileLeggibile(b.radice + "/Durante.tzv"));
+         dialoghi.risposte.clear();
+       }},
+      {"Project - Device",
+       [&] {
+         EXPECT_FALSE(b.f->MnuDevice->isEnabled());
+         b.f->MnuDevCom[static_cast<size_t>(porta + 1)]->trigger();
+         b.f->MnuSearcCom->trigger();
+         b.f->MnuOffLine->trigger();
+         Attendi([] { return false; }, 300);
+       }},
+  };
+  for (const Strada& s : strade) {
+    SCOPED_TRACE(s.nome);
+    s.prova();
+    lineaDellaTaratura();
+    modali.clear();
+  }
+  sonda.stop();
+
   Attendi([] { return false; }, 2000);  // longer than every write countdown
   size_t scritture = 0;
   std::string comandi;
@@ -392,4 +507,12 @@ TEST(PaginaTaratura, DuranteLaTaraturaNessunaAltraScrittura) {
   EXPECT_TRUE(mod->isEnabled());
   EXPECT_TRUE(gen->ImgLogo->isEnabled());
   EXPECT_TRUE(b.f->MnuFileLoadConf->isEnabled());
+  EXPECT_TRUE(b.f->MnuFileSaveConf->isEnabled());
+  EXPECT_TRUE(b.f->MnuDevice->isEnabled());
+  EXPECT_TRUE(b.f->MnuDevCom[static_cast<size_t>(porta + 1)]->isEnabled());
+  b.f->MnuInfoAbout->trigger();
+  FrmStartUp* about = b.fabbrica->FinestraInformazioni();
+  ASSERT_TRUE(about && about->CmdUpdateFrm->isVisible());
+  EXPECT_TRUE(about->CmdUpdateFrm->isEnabled());
+  Clicca(about->Command1);
 }
