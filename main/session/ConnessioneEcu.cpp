@@ -558,10 +558,16 @@ void ConnessioneEcu::Applica(Staging& s) {
   retta.LeggiRettaDaTabella();
   m.VettoreRpm = s.VettoreRpm;
   m.VettoreTempoInj = s.VettoreTempoInj;
-  // Axes that do not ascend are told by their own box; the connect goes on.
-  ModBlck::VerificaOrdineAssi(
-      m.VettoreRpm, m.VettoreTempoInj, m.AsseRpm, m.AsseTempoInj, true,
-      [this](int32_t voce) { return Voce(static_cast<int16_t>(voce)); }, finestra_->Titolo());
+  // Axes that do not ascend are told by their own box (the axes stay as they were);
+  // the connect goes on.
+  int32_t erroreAssi = 70;
+  try {
+    erroreAssi = ModBlck::ConvertiAssi(m.VettoreRpm, m.VettoreTempoInj, m.AsseRpm, m.AsseTempoInj, true);
+  } catch (...) {
+    erroreAssi = 70;
+  }
+  if (erroreAssi != 0)
+    AvvisoDopoIlCiclo(Voce(static_cast<int16_t>(erroreAssi)), IconaMessaggio::Critico, finestra_->Titolo());
   if (c_.Registro.SchedaCorrente == SCHEDA_MATRICE) p.AssiMappaCambiati();
   c_.Estese = s.Tabelle;
 
@@ -669,11 +675,19 @@ void ConnessioneEcu::MostraProblemiDefault() {
     if (problemiMostrati_.insert(p).second) elenco += "\r\n" + p;
   problemiDefault_.clear();
   if (elenco.empty()) return;
-  Messaggi::Mostra(
+  AvvisoDopoIlCiclo(
       "The ECU is connected, but some values its firmware does not provide could not be taken from "
       "the defaults file and were left as they were:" +
           elenco,
-      PulsantiMessaggio::Ok, IconaMessaggio::Avviso);
+      IconaMessaggio::Avviso);
+}
+
+void ConnessioneEcu::AvvisoDopoIlCiclo(std::string testo, IconaMessaggio icona, std::string titolo) {
+  const StatoSessioneCondiviso* stato = &c_.Stato;
+  Pompa::AFineTrattenuta([stato, testo = std::move(testo), icona, titolo = std::move(titolo)] {
+    // A program that is closing meanwhile has nobody to tell.
+    if (stato->RichiestaUscita != 1) Messaggi::Mostra(testo, PulsantiMessaggio::Ok, icona, titolo);
+  });
 }
 
 // ---- Firmware version check ----------------------------------------------------------------
@@ -691,11 +705,9 @@ void ConnessioneEcu::VerificaVersioneFirmware(const std::string& atteso, const s
     const bool ecuPresente = bootLoader || c_.Stato.StatoSessioneAttuale == SESSIONE_CONNESSA;
     if (ecuPresente && immagineMancanteSegnalata_.insert(c_.Globali.FamigliaEcu).second) {
       const std::string motivo = erroreImmagine_ ? erroreImmagine_(c_.Globali.FamigliaEcu) : std::string();
-      const std::string testo = motivo.empty() ? TestoSenzaImmagine(c_.Globali.FamigliaEcu)
-                                               : TestoImmagineDanneggiata(c_.Globali.FamigliaEcu, motivo);
-      // A notice, not a question: shown once the main loop's tick is over, so that the
-      // polling and the live values go on behind it until the installer reads it.
-      Pompa::AFineTrattenuta([testo] { Messaggi::Mostra(testo, PulsantiMessaggio::Ok, IconaMessaggio::Avviso); });
+      AvvisoDopoIlCiclo(motivo.empty() ? TestoSenzaImmagine(c_.Globali.FamigliaEcu)
+                                       : TestoImmagineDanneggiata(c_.Globali.FamigliaEcu, motivo),
+                        IconaMessaggio::Avviso);
     }
     return;
   }

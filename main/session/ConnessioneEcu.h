@@ -26,8 +26,13 @@
 // The firmware check opens the ECU page when the program's image is newer (or the ECU
 // has no application), closes the program after a message when the ECU's firmware is
 // newer than the image, and sets AggiornamentoDisponibile. With no image for the family
-// no update is offered and the installer is told, once per family and run, by a notice
-// shown after the main loop's tick, behind which the polling goes on.
+// no update is offered and the installer is told, once per family and run.
+//
+// The connect's notices (axes that do not ascend, defaults-file values it could not
+// take, no firmware image) ask nothing and the connect goes on without them: they are
+// shown after the main loop's tick, and the polling goes on behind them. The two boxes
+// after which the program closes (an unknown boot identity, an ECU firmware newer than
+// the image) are shown where they are met, before the close they announce.
 
 #include <cstdint>
 #include <functional>
@@ -36,6 +41,7 @@
 #include <vector>
 
 #include "common/ElencaPorte.h"
+#include "common/ServizioMessaggi.h"
 #include "main/link/CollegamentoPonte.h"
 #include "main/link/ComandiPendenti.h"
 #include "main/link/ImpostazioniProgramma.h"
@@ -164,6 +170,10 @@ class ConnessioneEcu final : public ConnessioneCentralina {
   bool ElementoDefault(Staging& s, int32_t blocco, std::string_view chiave, int32_t elemento, int32_t& valore);
   void AnnotaProblema(std::string testo);
   void MostraProblemiDefault();
+  // A notice of the connect, which asks nothing and holds nothing: shown (OK button)
+  // once the main loop's tick is over, so that the polling and the live values go on
+  // behind it until the installer reads it.
+  void AvvisoDopoIlCiclo(std::string testo, IconaMessaggio icona, std::string titolo = {});
   void Attendi(double us);
   std::string Voce(int16_t voce) const;
   // The notice that no firmware image is shipped for the family, in the current

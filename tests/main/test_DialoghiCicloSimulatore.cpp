@@ -6,8 +6,9 @@
 // the ECU and the live strip go on at their own pace, and Esc in the axis editor
 // closes the editor alone. The small map window's file dialog never opens inside the
 // main loop's tick; the port search's stop, inside it, is served at once, and the
-// installer's other clicks between its attempts. The notice that no firmware image is
-// installed lets the polling go on behind it.
+// installer's other clicks between its attempts. The connect's notices (no firmware
+// image installed, axes that do not ascend, defaults-file values it could not take) let
+// the polling go on behind them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -496,90 +497,142 @@ TEST(RicercaPorteConPompa, IClicDuranteLaRicercaSonoServitiPrimaDelloStop) {
   Pompa::Imposta(nullptr);
 }
 
-// The notice that no firmware image is installed, shown after the first connect and
-// left open on screen: behind it the ECU is polled and the live strip refreshed as with
-// no box open, until the installer presses OK.
-TEST(AvvisoFirmwareConPompa, DietroLAvvisoSenzaImmagineIlPollingVaAvanti) {
-  PompaMessaggiQt pompa;
-  Pompa::Imposta(&pompa);
-  {
-    FabbricaPagine fabbrica;
-    SupportoEcu::Tempi attese;
-    attese.Globale = 400000;  // a loaded machine fails no exchange
-    BancoPonteVero p(&fabbrica, attese);
-    MDIFrm& f = *p.b.finestra;
-    ContestoPrincipale& c = *p.b.c;
-    // The ECU holds the shipped calibration.
-    const std::string lng = std::string(GSK_SOURCE_DIR) + "/data/lng/";
-    p.sim->Accedi([&](SimEcu::ModelloEcu& m) {
-      const SimEcu::EsitoConfigurazione e = SimEcu::CaricaConfigurazione(m, lng + "06 LPG_LVR21-MAPPA.xbm");
-      EXPECT_TRUE(e.Rifiutate.empty()) << e.Riassunto();
-    });
-    ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", c.Tabelle.RigheFileTabelle);
-    ServiziPagineProgramma servizi(f, fabbrica);
-    c.Pagine.ImpostaServizi(&servizi);
-    ServizioMessaggiQt messaggi;
-    messaggi.ImpostaGenitore(&f);
-    Messaggi::ImpostaServizio(&messaggi);
-    // Each read of block 1 brings the strip news.
-    int32_t gradi = 20;
-    QTimer temperatura;
-    temperatura.setInterval(7);
-    QObject::connect(&temperatura, &QTimer::timeout, [&] {
-      gradi = gradi >= 90 ? 20 : gradi + 1;
-      p.Imposta(BLOCCO_TEMPO_REALE, ElementiBlocchi::TempoReale::TEMP, gradi);
-    });
-    temperatura.start();
+// The connect's notices, each shown after a first connect and left open on screen:
+// behind it the ECU is polled and the live strip refreshed as with no box open, until
+// the installer presses OK. Each ECU brings one of them (and the notice that no
+// firmware image is installed, which the bench's program has none of).
+TEST(AvvisiConnessioneConPompa, DietroGliAvvisiDellaConnessioneIlPollingVaAvanti) {
+  struct Caso {
+    const char* nome;
+    // The ECU, once it holds the shipped calibration, and the program before its start.
+    std::function<void(SimEcu::ModelloEcu&)> ecu;
+    std::function<void(BancoPonteVero&)> programma;
+    // The notice, by its text in the program's language.
+    std::function<bool(ContestoPrincipale&, const std::string&)> avviso;
+  };
+  const Caso casi[] = {
+      {"no firmware image", {}, {}, [](ContestoPrincipale&, const std::string& t) { return AvvisoSenzaImmagine(t); }},
+      {"axes that do not ascend",
+       [](SimEcu::ModelloEcu& m) {
+         // The rpm vector skips a breakpoint half-way.
+         const std::string v = m.DatiZona(SimEcu::Zona::VettoreRpm);
+         ASSERT_GT(v.size(), 64u);
+         EXPECT_TRUE(m.ImpostaDatiZona(SimEcu::Zona::VettoreRpm, 64, std::string(1, static_cast<char>(v[63] + 2))));
+       },
+       {},
+       [](ContestoPrincipale& c, const std::string& t) {
+         return t == c.Lingue.Dizionario.VoceDizionario(c.Lingue.Dizionario.IdLingua(), 66);
+       }},
+      {"defaults file missing",
+       [](SimEcu::ModelloEcu& m) {
+         // A firmware 01.02, which takes what it lacks from the defaults file.
+         std::string id = m.Identita();
+         id[0] = '\x01';
+         id[1] = '\x02';
+         EXPECT_TRUE(m.ImpostaIdentita(id));
+       },
+       [](BancoPonteVero& p) {
+         p.b.c->Tabelle.PercorsoDefaultLpg = p.cartella.File("assente LPG.xbm");
+         p.b.c->Tabelle.PercorsoDefaultCng = p.cartella.File("assente CNG.xbm");
+       },
+       [](ContestoPrincipale&, const std::string& t) {
+         return t.find("could not be taken from the defaults file") != std::string::npos &&
+                t.find("assente LPG.xbm") != std::string::npos;
+       }},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    PompaMessaggiQt pompa;
+    Pompa::Imposta(&pompa);
+    {
+      FabbricaPagine fabbrica;
+      SupportoEcu::Tempi attese;
+      attese.Globale = 400000;  // a loaded machine fails no exchange
+      BancoPonteVero p(&fabbrica, attese);
+      MDIFrm& f = *p.b.finestra;
+      ContestoPrincipale& c = *p.b.c;
+      // The ECU holds the shipped calibration.
+      const std::string lng = std::string(GSK_SOURCE_DIR) + "/data/lng/";
+      p.sim->Accedi([&](SimEcu::ModelloEcu& m) {
+        const SimEcu::EsitoConfigurazione e = SimEcu::CaricaConfigurazione(m, lng + "06 LPG_LVR21-MAPPA.xbm");
+        EXPECT_TRUE(e.Rifiutate.empty()) << e.Riassunto();
+        if (k.ecu) k.ecu(m);
+      });
+      if (k.programma) k.programma(p);
+      ModMain::LeggiRigheFile(lng + "ConfigScBrm.ini", c.Tabelle.RigheFileTabelle);
+      ServiziPagineProgramma servizi(f, fabbrica);
+      c.Pagine.ImpostaServizi(&servizi);
+      ServizioMessaggiQt messaggi;
+      messaggi.ImpostaGenitore(&f);
+      Messaggi::ImpostaServizio(&messaggi);
+      // Each read of block 1 brings the strip news.
+      int32_t gradi = 20;
+      QTimer temperatura;
+      temperatura.setInterval(7);
+      QObject::connect(&temperatura, &QTimer::timeout, [&] {
+        gradi = gradi >= 90 ? 20 : gradi + 1;
+        p.Imposta(BLOCCO_TEMPO_REALE, ElementiBlocchi::TempoReale::TEMP, gradi);
+      });
+      temperatura.start();
 
-    // Looked at from a timer, which ticks in the box's own loop too.
-    constexpr int DURATA_MS = 1500;
-    Campionatore campione(*p.sim, *f.Cruscotto());
-    Ritmo dietro;
-    QMessageBox* avviso = nullptr;
-    int64_t apertoA = 0;
-    bool chiuso = false;
-    QTimer guardia;
-    guardia.setInterval(10);
-    QObject::connect(&guardia, &QTimer::timeout, [&] {
-      if (chiuso) return;
-      if (!avviso) {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-          auto* m = qobject_cast<QMessageBox*>(w);
-          if (!m || !m->isVisible()) continue;
-          if (AvvisoSenzaImmagine(TestoQt::AByte(m->text()))) {
-            avviso = m;
-          } else {
-            ADD_FAILURE() << "another box: " << TestoQt::AByte(m->text());
-            m->reject();
+      // Looked at from a timer, which ticks in the box's own loop too.
+      constexpr int DURATA_MS = 1500;
+      Campionatore campione(*p.sim, *f.Cruscotto());
+      Ritmo dietro;
+      auto aperti = [] {
+        std::vector<QMessageBox*> v;
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible()) v.push_back(m);
+        return v;
+      };
+      bool visto = false;
+      int64_t apertoA = 0;
+      bool chiuso = false;
+      QTimer guardia;
+      guardia.setInterval(10);
+      auto chiudi = [](QMessageBox& m) {
+        if (!m.buttons().isEmpty()) m.buttons().front()->click();
+      };
+      QObject::connect(&guardia, &QTimer::timeout, [&] {
+        for (QMessageBox* m : aperti()) {
+          const std::string t = TestoQt::AByte(m->text());
+          if (chiuso) {
+            chiudi(*m);  // also a notice that opens later
+          } else if (k.avviso(c, t)) {
+            if (!visto) {
+              visto = true;
+              apertoA = Piattaforma::MicrosecondiMonotoni();
+              campione.Avvia();
+            }
+          } else if (!AvvisoSenzaImmagine(t)) {
+            ADD_FAILURE() << "another box: " << t;
+            chiudi(*m);
           }
         }
-        if (!avviso) return;
-        apertoA = Piattaforma::MicrosecondiMonotoni();
-        campione.Avvia();
-        return;
-      }
-      if (Piattaforma::MicrosecondiMonotoni() - apertoA < int64_t{DURATA_MS} * 1000) return;
-      dietro = campione.Ferma();
-      chiuso = true;
-      avviso->button(QMessageBox::Ok)->click();
-    });
-    guardia.start();
-    f.resize(1280, 800);
-    f.show();
-    EXPECT_TRUE(GiraFinche([&] { return chiuso; }, 30000)) << "no notice on screen";
-    guardia.stop();
-    ASSERT_TRUE(GiraFinche([&] { return c.Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA; }, 5000));
-    // The same stretch with no box open.
-    campione.Avvia();
-    GiraFinche([] { return false; }, DURATA_MS);
-    const Ritmo rif = campione.Ferma();
-    ASSERT_GT(rif.Scambi, 5);
-    ASSERT_GT(rif.Cambi, 2);
-    EXPECT_GE(dietro.Scambi, 0.6 * rif.Scambi) << "reference " << rif.Scambi;
-    EXPECT_GE(dietro.Cambi, 0.6 * rif.Cambi) << "reference " << rif.Cambi;
-    temperatura.stop();
-    Messaggi::ImpostaServizio(&p.b.messaggi);
-    c.Pagine.ImpostaServizi(nullptr);
+        if (chiuso || !visto || Piattaforma::MicrosecondiMonotoni() - apertoA < int64_t{DURATA_MS} * 1000) return;
+        dietro = campione.Ferma();
+        chiuso = true;
+        for (QMessageBox* m : aperti()) chiudi(*m);
+      });
+      guardia.start();
+      f.resize(1280, 800);
+      f.show();
+      EXPECT_TRUE(GiraFinche([&] { return chiuso; }, 30000)) << "no notice on screen";
+      ASSERT_TRUE(GiraFinche([&] { return c.Sessione.StatoSessioneAttuale == SESSIONE_CONNESSA && aperti().empty(); },
+                             5000));
+      // The same stretch with no box open (one that opens late is closed at once).
+      campione.Avvia();
+      GiraFinche([] { return false; }, DURATA_MS);
+      const Ritmo rif = campione.Ferma();
+      guardia.stop();
+      ASSERT_GT(rif.Scambi, 5);
+      ASSERT_GT(rif.Cambi, 2);
+      EXPECT_GE(dietro.Scambi, 0.6 * rif.Scambi) << "reference " << rif.Scambi;
+      EXPECT_GE(dietro.Cambi, 0.6 * rif.Cambi) << "reference " << rif.Cambi;
+      temperatura.stop();
+      Messaggi::ImpostaServizio(&p.b.messaggi);
+      c.Pagine.ImpostaServizi(nullptr);
+    }
+    Pompa::Imposta(nullptr);
   }
-  Pompa::Imposta(nullptr);
 }
