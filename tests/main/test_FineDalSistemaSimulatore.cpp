@@ -71,20 +71,12 @@ TEST_P(FineDalSistema, FiniscePrestoEPulito) {
       break;
     case Momento::AvvisoAperto: {
       // Connected: this installation has no firmware image, so the notice that says so
-      // comes up at the end of the connect and holds the poll while it waits; the ECU
-      // hears nothing more for a second.
-      ASSERT_TRUE(AttendiFinche([&] { return SupportoEcu::Ricevute(*sim, CMD_READ_MEM1) >= 1; }, 30000))
+      // opens after the first tick of the poll and waits for a person there, the poll
+      // going on behind it (block 1 read over and over).
+      ASSERT_TRUE(AttendiFinche([&] { return SupportoEcu::Ricevute(*sim, CMD_READ_MEM1) > 5; }, 30000))
           << e.Uscita();
-      size_t prima = 0;
-      ASSERT_TRUE(AttendiFinche(
-          [&] {
-            const size_t ora = sim->Scambi().size();
-            const bool ferma = ora == prima;
-            prima = ora;
-            if (!ferma) Piattaforma::Dormi(1000000);
-            return ferma;
-          },
-          30000))
+      const size_t letture = SupportoEcu::Ricevute(*sim, CMD_READ_MEM1);
+      ASSERT_TRUE(AttendiFinche([&] { return SupportoEcu::Ricevute(*sim, CMD_READ_MEM1) > letture + 3; }, 10000))
           << e.Uscita();
       break;
     }
