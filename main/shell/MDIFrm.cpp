@@ -90,8 +90,9 @@ void Mostra(QWidget* w, bool visibile) {
 // reaches nothing and is refused with a word.
 class FiltroRiserva final : public QObject {
  public:
-  FiltroRiserva(QObject* genitore, std::function<bool(const QWidget&)> riservata, std::function<void()> rifiuta)
-      : QObject(genitore), riservata_(std::move(riservata)), rifiuta_(std::move(rifiuta)) {}
+  FiltroRiserva(QObject* genitore, std::function<bool(const QWidget&)> riservata, std::function<void()> rifiuta,
+                std::function<void(QWidget&)> apparsa)
+      : QObject(genitore), riservata_(std::move(riservata)), rifiuta_(std::move(rifiuta)), apparsa_(std::move(apparsa)) {}
 
  protected:
   bool eventFilter(QObject* oggetto, QEvent* evento) override {
@@ -104,6 +105,9 @@ class FiltroRiserva final : public QObject {
           return true;
         }
         break;
+      case QEvent::Show:
+        if (oggetto->isWidgetType() && static_cast<QWidget*>(oggetto)->isWindow()) apparsa_(*static_cast<QWidget*>(oggetto));
+        break;
       default: break;
     }
     return false;
@@ -112,7 +116,17 @@ class FiltroRiserva final : public QObject {
  private:
   std::function<bool(const QWidget&)> riservata_;
   std::function<void()> rifiuta_;
+  std::function<void(QWidget&)> apparsa_;
 };
+
+// A window the reservation takes from the installer: one of the program's own that can
+// stay open beside the main window. Menus, tips and the splash pass; so do the modal
+// boxes and questions, which belong to whatever runs (the run's own among them).
+bool FinestraDaRiservare(const QWidget& w, const QWidget& principale) {
+  if (&w == &principale || !w.isVisible() || !w.isEnabled()) return false;
+  const Qt::WindowType tipo = w.windowType();
+  return tipo != Qt::ToolTip && tipo != Qt::Popup && tipo != Qt::SplashScreen;
+}
 
 constexpr IdForm MENU_RISERVA[] = {IdForm::MenuParametri, IdForm::FRM_GSKMenuTop2, IdForm::FrmCommutatore};
 
@@ -565,12 +579,12 @@ void MDIFrm::RiservaEcu(int32_t scheda, const std::string& rifiuto) {
   riservata_ = true;
   // The floating windows open from before: none of them edits the ECU meanwhile.
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w == this || !w->isVisible() || !w->isEnabled()) continue;
-    const Qt::WindowType tipo = w->windowType();
-    if (tipo == Qt::ToolTip || tipo == Qt::Popup || tipo == Qt::SplashScreen) continue;
+    if (!FinestraDaRiservare(*w, *this)) continue;
     w->setEnabled(false);
     finestreRiservate_.emplace_back(w);
   }
+  // Nor one that comes up during the run (the OBD window the tick shows again, one the
+  // installer had asked for before): it opens disabled, and opens again with the rest.
   filtroRiserva_ = new FiltroRiserva(
       this,
       [this](const QWidget& finestra) {
@@ -578,7 +592,12 @@ void MDIFrm::RiservaEcu(int32_t scheda, const std::string& rifiuto) {
           if (w == &finestra) return true;
         return false;
       },
-      [this] { RifiutaDuranteRiserva(); });
+      [this] { RifiutaDuranteRiserva(); },
+      [this](QWidget& finestra) {
+        if (finestra.windowModality() != Qt::NonModal || !FinestraDaRiservare(finestra, *this)) return;
+        finestra.setEnabled(false);
+        finestreRiservate_.emplace_back(&finestra);
+      });
   qApp->installEventFilter(filtroRiserva_);
 }
 
@@ -833,7 +852,9 @@ void MDIFrm::PassiTimer2(bool disegno, bool azioni) {
   StatoObdMobile& obd = d.ObdMobile;
   if (servizi.CorrezioneObdVisibile() && (obd.ModoRaccoltaCampioni != RACCOLTA_NESSUNA || obd.ObdMobileAttivo)) {
     if (disegno) servizi.AggiornaCorrezioneObd();
-    if (azioni && obd.CampioniSufficienti) {
+    // During a run that owns the ECU the proposal waits: it would open its page's
+    // window and post its thresholds in the middle of the run. The samples stay.
+    if (azioni && obd.CampioniSufficienti && !riservata_) {
       const uint8_t modo = obd.ModoRaccoltaCampioni;
       servizi.ChiudiCorrezioneObd();
       obd.ModoRaccoltaCampioni = RACCOLTA_NESSUNA;

@@ -670,6 +670,70 @@ TEST_F(TaraturaCompletaPonte, DuranteLaTaraturaNessunAltraStradaScrive) {
   EXPECT_TRUE(GiraFinche([&] { return c.Pagine.SchedaCorrente == SCHEDA_MENU; }, 3000));
 }
 
+// What the main window brings up by itself during a run waits for its end. An OBD
+// sample collection the installer started before the run gets its samples in phase 4:
+// its proposal (which closes the floating window and opens the OBD page's own) does
+// not run until the run is over; a window that comes up meanwhile (here the small map
+// window, shown through the program's services) opens disabled, its erase refused with
+// the word. After Cancel both come back: the proposal runs, the window answers, and
+// the ECU holds what the restore left.
+TEST_F(TaraturaCompletaPonte, CioCheSiApreDuranteLaTaraturaAttendeLaFine) {
+  ASSERT_NO_FATAL_FAILURE(Avvia({}));
+  ASSERT_NO_FATAL_FAILURE(Prepara());
+  StatoObdMobile& obd = f->Sessione().Dati.ObdMobile;
+  obd.ModoRaccoltaCampioni = RACCOLTA_DIFFERENZA_MINIMA;
+  fabbrica.Obd.ApriPerProposta(*f, "Min diff");
+  ASSERT_TRUE(servizi->CorrezioneObdVisibile());
+  const Memorie prima = Istantanea();
+  const QString rifiuto = QString::fromStdString(V(Voce::NON_DISPONIBILE));
+
+  OkAutomatico = false;
+  bool inFase4 = false;
+  int tick = 0;
+  FrmMappetta* mappetta = nullptr;
+  bool mappettaSpenta = false, obdSpenta = false, propostaFerma = true;
+  QString parola;
+  Ogni = [&] {
+    if (!inFase4) {
+      if (!InMessaggio(Voce::PORTA_A)) return;
+      inFase4 = true;
+      p->b.messaggi.Svuota();
+      obd.CampioniSufficienti = true;
+      servizi->MostraMappetta();
+      mappetta = f->findChild<FrmMappetta*>();
+      return;
+    }
+    if (++tick == 2 && mappetta) {
+      mappettaSpenta = mappetta->isVisible() && !mappetta->isEnabled();
+      IngressoSistema::Clic(*mappetta->CmdMappaReset);
+    }
+    propostaFerma = propostaFerma && obd.ModoRaccoltaCampioni == RACCOLTA_DIFFERENZA_MINIMA && obd.CampioniSufficienti;
+    if (tick < 8) return;
+    obdSpenta = servizi->CorrezioneObdVisibile() && !fabbrica.Obd.ObdMobile()->isEnabled();
+    if (QLabel* avviso = f->AvvisoRiserva(); avviso && avviso->isVisible()) parola = avviso->text();
+    if (tick == 8) pagina->CmdCalCancel->Clicca();
+  };
+  ASSERT_TRUE(Esegui()) << pagina->Messaggio();
+  ASSERT_NE(mappetta, nullptr);
+  EXPECT_TRUE(mappettaSpenta);
+  EXPECT_TRUE(obdSpenta);
+  EXPECT_TRUE(propostaFerma);
+  EXPECT_EQ(parola, rifiuto);
+  for (const auto& m : p->b.messaggi.Mostrati()) ADD_FAILURE() << m.Testo;
+  EXPECT_EQ(pagina->Motore().UltimoEsito, ESITO_ANNULLATA) << pagina->Motore().Stato.Motivo;
+
+  // The run is over: the proposal runs at the next tick, the window answers again, and
+  // nothing goes out.
+  const size_t scritture = Scritture().size();
+  EXPECT_TRUE(GiraFinche([&] { return obd.ModoRaccoltaCampioni == RACCOLTA_NESSUNA; }, 3000));
+  EXPECT_FALSE(servizi->CorrezioneObdVisibile());
+  EXPECT_TRUE(mappetta->isEnabled());
+  GiraFinche([] { return false; }, 1000);
+  EXPECT_EQ(Scritture().size(), scritture);
+  EXPECT_EQ(f->Sessione().Comandi.SlotComandoPendente, 0);
+  EXPECT_TRUE(Istantanea() == prima);
+}
+
 namespace {
 
 // When the desktop asks the program to end during a run: at the method choice (no
