@@ -92,7 +92,10 @@ class FiltroRiserva final : public QObject {
  public:
   FiltroRiserva(QObject* genitore, std::function<bool(const QWidget&)> riservata, std::function<void()> rifiuta,
                 std::function<void(QWidget&)> apparsa)
-      : QObject(genitore), riservata_(std::move(riservata)), rifiuta_(std::move(rifiuta)), apparsa_(std::move(apparsa)) {}
+      : QObject(genitore),
+        riservata_(std::move(riservata)),
+        rifiuta_(std::move(rifiuta)),
+        apparsa_(std::move(apparsa)) {}
 
  protected:
   bool eventFilter(QObject* oggetto, QEvent* evento) override {
@@ -106,7 +109,8 @@ class FiltroRiserva final : public QObject {
         }
         break;
       case QEvent::Show:
-        if (oggetto->isWidgetType() && static_cast<QWidget*>(oggetto)->isWindow()) apparsa_(*static_cast<QWidget*>(oggetto));
+        if (oggetto->isWidgetType() && static_cast<QWidget*>(oggetto)->isWindow())
+          apparsa_(*static_cast<QWidget*>(oggetto));
         break;
       default: break;
     }
