@@ -1265,6 +1265,7 @@ bool FrmZU315::CmdCalStart_Click() {
 void FrmZU315::CmdCalCancel_Click() { LogicaFrmZU315::CmdCalCancel(stato_.Taratura); }
 
 void FrmZU315::ImpostaEsclusiva(ContestoSecondaLinea::Esclusiva esclusiva) {
+  const ContestoSecondaLinea::Esclusiva prima = c_.EcuInEsclusiva;
   const bool impegnata = esclusiva != ContestoSecondaLinea::Esclusiva::Nessuna;
   const bool cambiata = impegnata != (c_.EcuInEsclusiva != ContestoSecondaLinea::Esclusiva::Nessuna);
   // Whatever the pages had asked for goes neither now nor after the run: dropped as the
@@ -1275,6 +1276,9 @@ void FrmZU315::ImpostaEsclusiva(ContestoSecondaLinea::Esclusiva esclusiva) {
     if (c_.EcuInEsclusiva != ContestoSecondaLinea::Esclusiva::Nessuna) trasferimenti_.TogliConfigurazioneInAttesa();
   });
   c_.EcuInEsclusiva = esclusiva;
+  // The update the firmware check asked for during the calibration opens now.
+  if (prima == ContestoSecondaLinea::Esclusiva::Taratura && !impegnata && aggiornamentoRimandato_)
+    QTimer::singleShot(0, this, [this] { MostraAggiornamentoRimandato(); });
   if (!cambiata) return;
   // The controls show the blocks as held again, not an edit that was dropped.
   Passo([&] { AggiornaObjBlock03(); });
@@ -1329,10 +1333,35 @@ void FrmZU315::VerificaVersioneFirmware() {
 }
 
 void FrmZU315::MostraAggiornamento() {
+  // The update would program the ECU and send it a configuration in the middle of the
+  // run, whose end would then write its saved copies over them.
+  if (c_.EcuInEsclusiva == ContestoSecondaLinea::Esclusiva::Taratura) {
+    aggiornamentoRimandato_ = true;
+    return;
+  }
+  aggiornamentoRimandato_ = false;
   unsetCursor();
   Timer2->stop();
   Passo([&] { ambiente_->ApriFinestra(IdFinestra::FrmUpdate); });
   AvviaTimer2();
+}
+
+void FrmZU315::MostraAggiornamentoRimandato() {
+  if (!aggiornamentoRimandato_ || scaricata_) return;
+  if (stato_.RichiestaChiusura || c_.VerificaFirmware.RichiestaChiusura || c_.FineInCorso) {
+    aggiornamentoRimandato_ = false;
+    return;
+  }
+  // Another run owns the ECU by now: it waits for that one's end.
+  if (c_.EcuInEsclusiva != ContestoSecondaLinea::Esclusiva::Nessuna) return;
+  // Not from inside a tick or a wait: once they are over.
+  if (!timer_.NessunGestoreInCorso()) {
+    QTimer::singleShot(Timer2->interval(), this, [this] { MostraAggiornamentoRimandato(); });
+    return;
+  }
+  // Held as the 14 ms tick holds it when the check opens the window: no unload meanwhile.
+  LogicaTimerZU315::Gestore gestore(timer_);
+  MostraAggiornamento();
 }
 
 void FrmZU315::AggiornaObjBlock03() {

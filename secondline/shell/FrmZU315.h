@@ -217,8 +217,12 @@ class FrmZU315 : public QMainWindow,
   // The firmware check of the connected ECU, its texts from the dictionary; a close
   // it asks for ends the program at the end of the tick.
   void VerificaVersioneFirmware() override;
-  // The firmware update window, modal, the 14 ms timer stopped meanwhile.
+  // The firmware update window, modal, the 14 ms timer stopped meanwhile. While the
+  // guided calibration owns the ECU it is not opened but kept for the run's end.
   void MostraAggiornamento() override;
+  // The update window kept during the calibration, once nothing runs any more; not
+  // when the program is ending.
+  void MostraAggiornamentoRimandato();
   void Evento(EventoFinestra evento) override;
   IdPagina PaginaCorrente() const override;
   void AggiornaVisibilitaControlli() override;
@@ -267,6 +271,7 @@ class FrmZU315 : public QMainWindow,
   int passiMutiTimer2_ = 0;
   int64_t scadenzaTimer2_ = 0;
   bool fineChiesta_ = false;  // the session asked the program to end
+  bool aggiornamentoRimandato_ = false;  // the firmware check asked for the update mid-calibration
   bool striscia_ = false;
   int schedePerRiga_ = 3;
   // What the status bar shows, to write a box only when it changes.

@@ -3,7 +3,8 @@
 // the key off that the window's own tick aborts ten ticks later, back to idle; a
 // running calibration owns the ECU: the other pages, the File menu (a save too),
 // About's update, the viewer and the port choice write nothing and leave the run alone,
-// and its abort leaves the ECU as it was.
+// and its abort leaves the ECU as it was; a firmware check that wants the update during
+// the run opens the update window only once the run has given the ECU back.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -40,6 +41,7 @@
 #include "secondline/calibration/FrmModellazione.h"
 #include "secondline/calibration/FrmTaratura.h"
 #include "secondline/dialogs/FrmStartUp.h"
+#include "secondline/dialogs/FrmUpdate.h"
 #include "secondline/dialogs/FrmView.h"
 #include "secondline/files/ModDiz.h"
 #include "secondline/shell/PaginaConfigurazione.h"
@@ -515,4 +517,117 @@ TEST(PaginaTaratura, DuranteLaTaraturaNessunaAltraScrittura) {
   ASSERT_TRUE(about && about->CmdUpdateFrm->isVisible());
   EXPECT_TRUE(about->CmdUpdateFrm->isEnabled());
   Clicca(about->Command1);
+}
+
+// The line drops during a calibration and the link checks the ECU again on its return:
+// the check wants the update (asked for, or an ECU older than the image). While the run
+// owns the ECU no update window opens and nothing is written (the update would program
+// the ECU and send it a configuration that the run's end then writes its copies over);
+// once the abort gives the ECU back the factory's update window opens, once. A run that
+// the program's close ends leaves it unopened, and the window unloads.
+TEST(PaginaTaratura, AggiornamentoChiestoDuranteLaTaraturaAttendeLaFine) {
+  const struct {
+    const char* caso;
+    uint8_t versioneImmagine;  // the image's minor version; the ECU runs 02.05
+    bool chiusura;             // the run ended by the program's close, not by Esc, Esc
+  } casi[] = {
+      {"update asked", 5, false},
+      {"ECU older than the image", 6, false},
+      {"update asked, the program closes", 5, true},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.caso);
+    const auto immagine = [](BancoZU740::Banco& b, uint8_t versione) {
+      GeneraFirmware::Opzioni o;
+      o.Tratti = {{0xFF0000, GeneraFirmware::Riempimento(1000, 3)},
+                  {0xFFE000, GeneraFirmware::Identita(2, versione, 1, 2, 2011, "P905 CUSTA C0001")}};
+      o.IndirizzoInFondo = true;
+      b.cartella.Scrivi("ZU740/BIN/EcuInj905.frh", GeneraFirmware::TestoInChiaro(GeneraFirmware::Righe(o)));
+    };
+    BancoZU740::Opzioni o;
+    o.FileBin = {"Flash.ini"};
+    o.PrimaDelSimulatore = [&](BancoZU740::Banco& b) { immagine(b, 5); };
+    Banco b(1, o);
+    ASSERT_TRUE(b.f);
+    SimEcu::ModelloSecondaLinea::MotoreTaratura motore;
+    motore.TempRiduttore = 30;  // too cold: the calibration waits in its preparation
+    b.sim->Accedi([&](SimEcu::ModelloEcu& e) { e.SecondaLinea().ImpostaMotoreTaratura(motore); });
+    ASSERT_TRUE(b.Collegato());
+    ASSERT_TRUE(Attendi([&] { return !b.f->Stato().LetturaInizialeInCorso; }, 8000));
+    const std::string prima = MemoriaEcu(*b.sim);
+
+    // Every showing of the update window is counted, and the window closed at once.
+    int aperture = 0;
+    bool aperta = false;
+    QTimer sonda;
+    sonda.setInterval(10);
+    QObject::connect(&sonda, &QTimer::timeout, [&] {
+      FrmUpdate* w = b.fabbrica->FinestraAggiornamento();
+      if (!w || !w->isVisible()) {
+        aperta = false;
+        return;
+      }
+      if (!aperta) ++aperture;
+      aperta = true;
+      w->QDialog::done(QDialog::Rejected);
+    });
+    sonda.start();
+
+    FrmTaratura* p = b.Pagina();
+    ASSERT_TRUE(p);
+    RecStatoTaratura& t = b.T();
+    b.f->Timer3->setInterval(20);
+    Clicca(p->CmdCalStart);
+    ASSERT_TRUE(Attendi([&] { return t.Stato == TARA_PREPARAZIONE; }, 10000)) << int(t.Stato);
+    b.f->Timer3->stop();  // the calibration stands still: every frame from now on is the check's
+    Attendi([] { return false; }, 300);
+    b.sim->AzzeraScambi();
+
+    if (k.versioneImmagine != 5)
+      immagine(b, k.versioneImmagine);
+    else
+      b.c->VerificaFirmware.AggiornamentoFwRichiesto = true;
+    b.c->Richieste.EcuVerificata = false;  // the line is back: the link checks the ECU again
+    ASSERT_TRUE(
+        Attendi([&] { return b.c->Richieste.EcuVerificata && !b.c->VerificaFirmware.AggiornamentoFwRichiesto; }, 5000));
+    Attendi([] { return false; }, 1000);
+    EXPECT_EQ(aperture, 0);
+    EXPECT_EQ(t.Stato, TARA_PREPARAZIONE);
+    EXPECT_EQ(b.c->EcuInEsclusiva, ContestoSecondaLinea::Esclusiva::Taratura);
+    std::string scritture;
+    for (const SimEcu::Scambio& s : b.sim->Scambi()) {
+      if (s.Richiesta.size() < 4) continue;
+      const auto comando = static_cast<uint8_t>(s.Richiesta[3]);
+      if (Scrittura(comando) || comando == CMD_SET_ECU_PRG || comando == CMD_ERASE_FLASH ||
+          comando == CMD_WRT_FLASH_ZONE)
+        scritture += ModComandi::NomeComando(comando) + " ";
+    }
+    EXPECT_EQ(scritture, "");
+
+    if (k.chiusura) {
+      bool chiusa = false;
+      QObject::connect(b.f.get(), &FrmZU315::FinestraChiusa, [&] { chiusa = true; });
+      b.f->Timer3->start();
+      b.f->close();  // the abort first, then the unload
+      ASSERT_TRUE(Attendi([&] { return chiusa; }, 15000));
+      Attendi([] { return false; }, 500);
+      EXPECT_EQ(t.Stato, TARA_RIPOSO);
+      EXPECT_EQ(aperture, 0);
+      EXPECT_EQ(MemoriaEcu(*b.sim), prima);
+      continue;
+    }
+
+    // Esc, Esc: the abort puts the ECU back as it was, then the update window opens.
+    QTest::keyClick(b.f.get(), Qt::Key_F5);
+    b.f->Timer3->start();
+    Clicca(p->CmdCalCancel);
+    Clicca(p->CmdCalCancel);
+    ASSERT_TRUE(Attendi([&] { return t.Stato == TARA_RIPOSO && !b.f->Timer3->isActive(); }, 20000)) << int(t.Stato);
+    EXPECT_EQ(MemoriaEcu(*b.sim), prima);
+    EXPECT_TRUE(Attendi([&] { return aperture > 0 && !aperta; }, 5000));
+    Attendi([] { return false; }, 1500);
+    EXPECT_EQ(aperture, 1);
+    EXPECT_EQ(b.c->EcuInEsclusiva, ContestoSecondaLinea::Esclusiva::Nessuna);
+    b.Ferma();
+  }
 }
