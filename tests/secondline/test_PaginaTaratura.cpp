@@ -313,6 +313,44 @@ std::string MemoriaEcu(SimEcu::SimulatoreEcu& sim) {
   return m;
 }
 
+// The firmware image in BIN, the ECU's own build with the given minor version (the
+// ECU runs 02.05).
+void ScriviImmagine(BancoZU740::Banco& b, uint8_t versione) {
+  GeneraFirmware::Opzioni o;
+  o.Tratti = {{0xFF0000, GeneraFirmware::Riempimento(1000, 3)},
+              {0xFFE000, GeneraFirmware::Identita(2, versione, 1, 2, 2011, "P905 CUSTA C0001")}};
+  o.IndirizzoInFondo = true;
+  b.cartella.Scrivi("ZU740/BIN/EcuInj905.frh", GeneraFirmware::TestoInChiaro(GeneraFirmware::Righe(o)));
+}
+
+// Connected to an engine whose reducer is too cold (a calibration started waits in its
+// preparation), the start-up's reads over.
+::testing::AssertionResult CollegaAMotoreFreddo(Banco& b) {
+  SimEcu::ModelloSecondaLinea::MotoreTaratura motore;
+  motore.TempRiduttore = 30;
+  b.sim->Accedi([&](SimEcu::ModelloEcu& e) { e.SecondaLinea().ImpostaMotoreTaratura(motore); });
+  if (!b.Collegato()) return ::testing::AssertionFailure() << "not connected";
+  if (!Attendi([&] { return !b.f->Stato().LetturaInizialeInCorso; }, 8000))
+    return ::testing::AssertionFailure() << "the start-up's reads did not end";
+  return ::testing::AssertionSuccess();
+}
+
+// Start pressed, the run held in its preparation (the reducer too cold, the tick
+// stopped): from then on every frame the ECU gets comes from another road than the run.
+::testing::AssertionResult AvviaEFermaInPreparazione(Banco& b) {
+  FrmTaratura* p = b.Pagina();
+  if (!p) return ::testing::AssertionFailure() << "no calibration page";
+  RecStatoTaratura& t = b.T();
+  b.f->Timer3->setInterval(20);
+  Clicca(p->CmdCalStart);
+  if (!Attendi([&] { return t.Stato == TARA_PREPARAZIONE; }, 10000))
+    return ::testing::AssertionFailure() << "the run is in state " << int(t.Stato);
+  b.f->Timer3->stop();
+  Attendi([] { return false; }, 300);
+  b.sim->AzzeraScambi();
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 // A running calibration owns the ECU. The installer then tries every other road to it:
@@ -330,33 +368,18 @@ TEST(PaginaTaratura, DuranteLaTaraturaNessunaAltraScrittura) {
   // An image of the ECU's own version built later: About offers the update.
   BancoZU740::Opzioni o;
   o.FileBin = {"Flash.ini"};
-  o.PrimaDelSimulatore = [](BancoZU740::Banco& b) {
-    GeneraFirmware::Opzioni immagine;
-    immagine.Tratti = {{0xFF0000, GeneraFirmware::Riempimento(1000, 3)},
-                       {0xFFE000, GeneraFirmware::Identita(2, 5, 1, 2, 2011, "P905 CUSTA C0001")}};
-    immagine.IndirizzoInFondo = true;
-    b.cartella.Scrivi("ZU740/BIN/EcuInj905.frh", GeneraFirmware::TestoInChiaro(GeneraFirmware::Righe(immagine)));
-  };
+  o.PrimaDelSimulatore = [](BancoZU740::Banco& b) { ScriviImmagine(b, 5); };
   Banco b(1, o);
   ASSERT_TRUE(b.f);
   DialoghiFinti dialoghi;
-  SimEcu::ModelloSecondaLinea::MotoreTaratura motore;
-  motore.TempRiduttore = 30;  // too cold: the calibration waits in its preparation
-  b.sim->Accedi([&](SimEcu::ModelloEcu& e) { e.SecondaLinea().ImpostaMotoreTaratura(motore); });
-  ASSERT_TRUE(b.Collegato());
-  ASSERT_TRUE(Attendi([&] { return !b.f->Stato().LetturaInizialeInCorso; }, 8000));
+  ASSERT_TRUE(CollegaAMotoreFreddo(b));
   const std::string prima = MemoriaEcu(*b.sim);
   const std::string file = b.radice + "\\LNG\\Default.Xar";
 
   FrmTaratura* p = b.Pagina();
   ASSERT_TRUE(p);
   RecStatoTaratura& t = b.T();
-  b.f->Timer3->setInterval(20);
-  Clicca(p->CmdCalStart);
-  ASSERT_TRUE(Attendi([&] { return t.Stato == TARA_PREPARAZIONE; }, 10000)) << int(t.Stato);
-  b.f->Timer3->stop();  // the calibration stands still: every frame from now on is another road's
-  Attendi([] { return false; }, 300);
-  b.sim->AzzeraScambi();
+  ASSERT_TRUE(AvviaEFermaInPreparazione(b));
 
   QTest::keyClick(b.f.get(), Qt::Key_F3);
   auto* conf = dynamic_cast<PaginaConfigurazione*>(b.f->Pagina(IdPagina::Configurazione));
@@ -537,23 +560,12 @@ TEST(PaginaTaratura, AggiornamentoChiestoDuranteLaTaraturaAttendeLaFine) {
   };
   for (const auto& k : casi) {
     SCOPED_TRACE(k.caso);
-    const auto immagine = [](BancoZU740::Banco& b, uint8_t versione) {
-      GeneraFirmware::Opzioni o;
-      o.Tratti = {{0xFF0000, GeneraFirmware::Riempimento(1000, 3)},
-                  {0xFFE000, GeneraFirmware::Identita(2, versione, 1, 2, 2011, "P905 CUSTA C0001")}};
-      o.IndirizzoInFondo = true;
-      b.cartella.Scrivi("ZU740/BIN/EcuInj905.frh", GeneraFirmware::TestoInChiaro(GeneraFirmware::Righe(o)));
-    };
     BancoZU740::Opzioni o;
     o.FileBin = {"Flash.ini"};
-    o.PrimaDelSimulatore = [&](BancoZU740::Banco& b) { immagine(b, 5); };
+    o.PrimaDelSimulatore = [](BancoZU740::Banco& b) { ScriviImmagine(b, 5); };
     Banco b(1, o);
     ASSERT_TRUE(b.f);
-    SimEcu::ModelloSecondaLinea::MotoreTaratura motore;
-    motore.TempRiduttore = 30;  // too cold: the calibration waits in its preparation
-    b.sim->Accedi([&](SimEcu::ModelloEcu& e) { e.SecondaLinea().ImpostaMotoreTaratura(motore); });
-    ASSERT_TRUE(b.Collegato());
-    ASSERT_TRUE(Attendi([&] { return !b.f->Stato().LetturaInizialeInCorso; }, 8000));
+    ASSERT_TRUE(CollegaAMotoreFreddo(b));
     const std::string prima = MemoriaEcu(*b.sim);
 
     // Every showing of the update window is counted, and the window closed at once.
@@ -576,15 +588,10 @@ TEST(PaginaTaratura, AggiornamentoChiestoDuranteLaTaraturaAttendeLaFine) {
     FrmTaratura* p = b.Pagina();
     ASSERT_TRUE(p);
     RecStatoTaratura& t = b.T();
-    b.f->Timer3->setInterval(20);
-    Clicca(p->CmdCalStart);
-    ASSERT_TRUE(Attendi([&] { return t.Stato == TARA_PREPARAZIONE; }, 10000)) << int(t.Stato);
-    b.f->Timer3->stop();  // the calibration stands still: every frame from now on is the check's
-    Attendi([] { return false; }, 300);
-    b.sim->AzzeraScambi();
+    ASSERT_TRUE(AvviaEFermaInPreparazione(b));
 
     if (k.versioneImmagine != 5)
-      immagine(b, k.versioneImmagine);
+      ScriviImmagine(b, k.versioneImmagine);
     else
       b.c->VerificaFirmware.AggiornamentoFwRichiesto = true;
     b.c->Richieste.EcuVerificata = false;  // the line is back: the link checks the ECU again
