@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/ModCript.h"
+
 BloccoCelle BloccoCelle::DaTesto(std::string_view testo) {
   std::vector<std::vector<std::string>> righe;
-  size_t inizio = 0;
-  while (inizio < testo.size()) {
-    size_t fine = testo.find('\n', inizio);
-    if (fine == std::string_view::npos) fine = testo.size();
-    std::string_view linea = testo.substr(inizio, fine - inizio);
+  for (const std::string& intera : ModCript::DividiRighe(testo)) {
+    std::string_view linea = intera;
     if (!linea.empty() && linea.back() == '\r') linea.remove_suffix(1);
     // The TAB that closes a line (the last line of a copied selection) opens no cell.
     if (!linea.empty() && linea.back() == '\t') linea.remove_suffix(1);
@@ -22,7 +21,6 @@ BloccoCelle BloccoCelle::DaTesto(std::string_view testo) {
       a = b + 1;
     }
     righe.push_back(std::move(campi));
-    inizio = fine + 1;
   }
   while (!righe.empty() && righe.back().size() == 1 && righe.back().front().empty()) righe.pop_back();
 

@@ -39,6 +39,23 @@ struct BancoDizionario : BancoCollegamento {
   BancoDizionario() { c.Dizionario.Scelta = &scelta; }
   std::string Diz(const std::string& nome, const std::string& testo) const { return cartella.Scrivi("lng/" + nome, testo); }
   void Scegli(const std::string& nome) const { cartella.Scrivi("lng/diz.con", lng + "/" + nome + "\r\n"); }
+  // The start-up's load when the stored choice cannot be used: the installer, asked,
+  // picks English.diz. One box is expected, told before the window opens: its text.
+  std::string CaricaConUnAvviso() {
+    size_t detteAllaFinestra = 0;
+    scelta.Scegli = [&] {
+      detteAllaFinestra = messaggi.Mostrati().size();
+      return std::string("English.diz");
+    };
+    EXPECT_TRUE(ModDiz::CaricaDizionarioAvvio(c));
+    EXPECT_EQ(ModDiz::TestoDizionario(c, 0), "EN");
+    EXPECT_EQ(detteAllaFinestra, 1u);
+    if (messaggi.Mostrati().size() != 1) {
+      ADD_FAILURE() << messaggi.Mostrati().size() << " boxes";
+      return {};
+    }
+    return messaggi.Mostrati()[0].Testo;
+  }
 };
 
 }  // namespace
@@ -156,22 +173,14 @@ TEST(Dizionario, SceltaMemorizzataCheFallisceDetta) {
       {"cannot be read", nullptr, " cannot be read (Input/output error): choose another one.", true},
   };
   for (const auto& k : casi) {
+    SCOPED_TRACE(k.Caso);
     BancoDizionario b;
     b.Diz("English.diz", "h\r\nh\r\nEN\r\n");
     if (k.Testo) b.Diz("Vecchio.diz", k.Testo);
     // The process's own memory opens as a file, and its read at the start fails.
     if (k.Illeggibile) ASSERT_EQ(symlink("/proc/self/mem", (b.lng + "/Vecchio.diz").c_str()), 0);
     b.Scegli("Vecchio.diz");
-    size_t detteAllaFinestra = 0;
-    b.scelta.Scegli = [&] {
-      detteAllaFinestra = b.messaggi.Mostrati().size();
-      return std::string("English.diz");
-    };
-    EXPECT_TRUE(ModDiz::CaricaDizionarioAvvio(b.c)) << k.Caso;
-    EXPECT_EQ(ModDiz::TestoDizionario(b.c, 0), "EN") << k.Caso;
-    ASSERT_EQ(b.messaggi.Mostrati().size(), 1u) << k.Caso;
-    EXPECT_EQ(detteAllaFinestra, 1u) << k.Caso;
-    EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, "The dictionary " + b.lng + "/Vecchio.diz" + k.Detto) << k.Caso;
+    EXPECT_EQ(b.CaricaConUnAvviso(), "The dictionary " + b.lng + "/Vecchio.diz" + k.Detto);
   }
 }
 
@@ -195,22 +204,13 @@ TEST(Dizionario, SceltaMemorizzataSenzaFileDetta) {
       {"garbage", spazzatura, spazzatura},
   };
   for (const auto& k : casi) {
+    SCOPED_TRACE(k.Caso);
     BancoDizionario b;
     b.Diz("English.diz", "h\r\nh\r\nEN\r\n");
     b.Diz("diz.con", k.DizCon);
-    size_t detteAllaFinestra = 0;
-    b.scelta.Scegli = [&] {
-      detteAllaFinestra = b.messaggi.Mostrati().size();
-      return std::string("English.diz");
-    };
-    EXPECT_TRUE(ModDiz::CaricaDizionarioAvvio(b.c)) << k.Caso;
-    EXPECT_EQ(ModDiz::TestoDizionario(b.c, 0), "EN") << k.Caso;
-    ASSERT_EQ(b.messaggi.Mostrati().size(), 1u) << k.Caso;
-    EXPECT_EQ(detteAllaFinestra, 1u) << k.Caso;
-    EXPECT_EQ(b.messaggi.Mostrati()[0].Testo, "The dictionary choice file " + b.lng + "/diz.con names \"" +
-                                                  MessaggiFileZU740::Stampabile(k.Valore) +
-                                                  "\", which is missing: choose another one.")
-        << k.Caso;
+    EXPECT_EQ(b.CaricaConUnAvviso(), "The dictionary choice file " + b.lng + "/diz.con names \"" +
+                                         MessaggiFileZU740::Stampabile(k.Valore) +
+                                         "\", which is missing: choose another one.");
   }
 }
 
