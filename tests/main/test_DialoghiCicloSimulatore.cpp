@@ -222,6 +222,31 @@ void TastoSubito(QWidget& w, int tasto) {
   }
 }
 
+// The program's window with no ECU on its one port: the search goes on inside the main
+// loop's tick until it is stopped. The test's own steps run from a timer (the spy),
+// since the search holds the event loop until it ends.
+struct RicercaSenzaEcu {
+  struct PompaAttiva {
+    PompaMessaggiQt qt;
+    PompaAttiva() { Pompa::Imposta(&qt); }
+    ~PompaAttiva() { Pompa::Imposta(nullptr); }
+  } pompa;
+  FabbricaPagine fabbrica;
+  BancoPonteVero p{&fabbrica, {}, {{7, TIPO_PORTA_SERIALE}}};
+  MDIFrm& f = *p.b.finestra;
+  ContestoPrincipale& c = *p.b.c;
+  ~RicercaSenzaEcu() { c.Pagine.ImpostaServizi(nullptr); }
+  // The window shown, the spy running, until the session is offline (the search over).
+  bool FinoAllaFine(QTimer& spia, int ms) {
+    spia.start();
+    f.resize(1280, 800);
+    f.show();
+    const bool finita = GiraFinche([&] { return c.Sessione.StatoSessioneAttuale == SESSIONE_OFFLINE; }, ms);
+    spia.stop();
+    return finita;
+  }
+};
+
 }  // namespace
 
 // The axis editor from the small map page's AXIS, the cell value dialog from Enter on
@@ -370,41 +395,28 @@ TEST_F(DialoghiCicloSimulatore, IlDialogoDellaMappettaNonSiApreNelCiclo) {
 // With no ECU on the port the search goes on inside the main loop's tick; its stop,
 // clicked meanwhile, ends it at once: the session goes offline.
 TEST(RicercaPorteConPompa, LoStopDellaRicercaEServitoDentroIlCiclo) {
-  PompaMessaggiQt pompa;
-  Pompa::Imposta(&pompa);
-  {
-    FabbricaPagine fabbrica;
-    BancoPonteVero p(&fabbrica, {}, {{7, TIPO_PORTA_SERIALE}});
-    MDIFrm& f = *p.b.finestra;
-    ContestoPrincipale& c = *p.b.c;
-    // The test's own steps run from a timer: the search holds the event loop inside
-    // its tick until it ends. A stop not served is given the session after 5 s, so
-    // that the test ends.
-    int64_t cliccatoA = 0;
-    bool salvato = false;
-    QTimer spia;
-    spia.setInterval(20);
-    QObject::connect(&spia, &QTimer::timeout, [&] {
-      const int64_t ora = Piattaforma::MicrosecondiMonotoni();
-      const bool inRicerca = c.Sessione.StatoSessioneAttuale == SESSIONE_RICERCA && f.Timer1Occupato() == 1;
-      if (cliccatoA == 0 && inRicerca && f.RicercaPorte()->isVisible()) {
-        cliccatoA = ora;
-        IngressoSistema::Clic(*f.RicercaPorte()->BUT_STOP);
-      } else if (cliccatoA != 0 && inRicerca && ora - cliccatoA > 5000000 && !salvato) {
-        salvato = true;
-        c.Sessione.RichiestaStop = 1;
-      }
-    });
-    spia.start();
-    f.resize(1280, 800);
-    f.show();
-    EXPECT_TRUE(GiraFinche([&] { return c.Sessione.StatoSessioneAttuale == SESSIONE_OFFLINE; }, 15000));
-    EXPECT_NE(cliccatoA, 0);
-    EXPECT_FALSE(salvato) << "the stop was not served inside the search";
-    spia.stop();
-    c.Pagine.ImpostaServizi(nullptr);
-  }
-  Pompa::Imposta(nullptr);
+  RicercaSenzaEcu r;
+  MDIFrm& f = r.f;
+  ContestoPrincipale& c = r.c;
+  // A stop not served is given the session after 5 s, so that the test ends.
+  int64_t cliccatoA = 0;
+  bool salvato = false;
+  QTimer spia;
+  spia.setInterval(20);
+  QObject::connect(&spia, &QTimer::timeout, [&] {
+    const int64_t ora = Piattaforma::MicrosecondiMonotoni();
+    const bool inRicerca = c.Sessione.StatoSessioneAttuale == SESSIONE_RICERCA && f.Timer1Occupato() == 1;
+    if (cliccatoA == 0 && inRicerca && f.RicercaPorte()->isVisible()) {
+      cliccatoA = ora;
+      IngressoSistema::Clic(*f.RicercaPorte()->BUT_STOP);
+    } else if (cliccatoA != 0 && inRicerca && ora - cliccatoA > 5000000 && !salvato) {
+      salvato = true;
+      c.Sessione.RichiestaStop = 1;
+    }
+  });
+  EXPECT_TRUE(r.FinoAllaFine(spia, 15000));
+  EXPECT_NE(cliccatoA, 0);
+  EXPECT_FALSE(salvato) << "the stop was not served inside the search";
 }
 
 // With no ECU the search goes on until STOP; what the installer clicks meanwhile is
@@ -412,89 +424,77 @@ TEST(RicercaPorteConPompa, LoStopDellaRicercaEServitoDentroIlCiclo) {
 // language flag of the home menu puts the search strip into that language, the home
 // menu's Monitor opens its page, and STOP still ends the search.
 TEST(RicercaPorteConPompa, IClicDuranteLaRicercaSonoServitiPrimaDelloStop) {
-  PompaMessaggiQt pompa;
-  Pompa::Imposta(&pompa);
-  {
-    FabbricaPagine fabbrica;
-    BancoPonteVero p(&fabbrica, {}, {{7, TIPO_PORTA_SERIALE}});
-    MDIFrm& f = *p.b.finestra;
-    ContestoPrincipale& c = *p.b.c;
-    ClsLingue& d = c.Lingue.Dizionario;
-    ASSERT_GE(d.UboundLingue(), 1);
-    const int16_t altra = d.IdLingua() == 1 ? 0 : 1;
-    auto inRicerca = [&] {
-      return c.Sessione.StatoSessioneAttuale == SESSIONE_RICERCA && f.Timer1Occupato() == 1 &&
-             f.RicercaPorte()->isVisible();
-    };
-    struct Clic {
-      const char* nome;
-      std::function<QWidget*()> controllo;
-      std::function<bool()> servito;
-    };
-    const Clic clic[] = {
-        {"language flag", [&]() -> QWidget* { return f.BarraLingue()->BUT_Lang[static_cast<size_t>(altra)]; },
-         [&] {
-           // Its "searching" text, which each attempt writes in the current language.
-           const QString cerca = ModLingue::TestoSchermo(c.Lingue.Font, d.VoceDizionario(altra, 48));
-           return d.IdLingua() == altra && f.RicercaPorte()->LAB_MSG->text().startsWith(cerca);
-         }},
-        {"Monitor", [&]() -> QWidget* { return f.Menu()->BUT_Round[1]; },
-         [&] { return c.Pagine.SchedaCorrente == SCHEDA_MONITOR && f.Form(IdForm::FRM_GSKMain)->isVisible(); }},
-    };
-    // The test's own steps run from a timer: the search holds the event loop inside
-    // its tick until it ends. A click not served is given up after 5 s, and the
-    // session stopped, so that the test ends.
-    size_t passo = 0;
-    int64_t cliccatoA = 0;
-    // From each click to its effect, seen while the search still runs, in ms.
-    std::vector<int64_t> attese;
-    bool stopCliccato = false;
-    QTimer spia;
-    spia.setInterval(10);
-    QObject::connect(&spia, &QTimer::timeout, [&] {
-      const int64_t ora = Piattaforma::MicrosecondiMonotoni();
-      if (stopCliccato || !inRicerca()) return;
-      if (passo == std::size(clic)) {
-        // The page opened, with the search's strip over the live strip's place.
-        f.grab().save(QString::fromStdString(std::string(GSK_TEST_OUTPUT_DIR) + "/ricerca_porte_monitor.png"));
-        stopCliccato = true;
-        IngressoSistema::Clic(*f.RicercaPorte()->BUT_STOP);
-        return;
-      }
-      const Clic& k = clic[passo];
-      if (cliccatoA == 0) {
-        QWidget* w = k.controllo();
-        if (!w || !w->isVisible()) return;
-        cliccatoA = ora;
-        IngressoSistema::Clic(*w);
-      } else if (k.servito()) {
-        attese.push_back((ora - cliccatoA) / 1000);
-        cliccatoA = 0;
-        ++passo;
-      } else if (ora - cliccatoA > 5000000) {
-        stopCliccato = true;
-        c.Sessione.RichiestaStop = 1;
-      }
-    });
-    spia.start();
-    f.resize(1280, 800);
-    f.show();
-    EXPECT_TRUE(GiraFinche([&] { return c.Sessione.StatoSessioneAttuale == SESSIONE_OFFLINE; }, 30000));
-    spia.stop();
-    ASSERT_EQ(attese.size(), std::size(clic)) << "a click waited for the end of the search";
-    for (size_t i = 0; i < attese.size(); ++i) {
-      SCOPED_TRACE(clic[i].nome);
-      // Served between two attempts: the search's pause after each pass over the list
-      // (half a second) serves it at once, and an attempt on a port that is not there
-      // is short.
-      EXPECT_LE(attese[i], 1000 * LimitiTempo::LENTEZZA);
+  RicercaSenzaEcu r;
+  MDIFrm& f = r.f;
+  ContestoPrincipale& c = r.c;
+  ClsLingue& d = c.Lingue.Dizionario;
+  ASSERT_GE(d.UboundLingue(), 1);
+  const int16_t altra = d.IdLingua() == 1 ? 0 : 1;
+  auto inRicerca = [&] {
+    return c.Sessione.StatoSessioneAttuale == SESSIONE_RICERCA && f.Timer1Occupato() == 1 &&
+           f.RicercaPorte()->isVisible();
+  };
+  struct Clic {
+    const char* nome;
+    std::function<QWidget*()> controllo;
+    std::function<bool()> servito;
+  };
+  const Clic clic[] = {
+      {"language flag", [&]() -> QWidget* { return f.BarraLingue()->BUT_Lang[static_cast<size_t>(altra)]; },
+       [&] {
+         // Its "searching" text, which each attempt writes in the current language.
+         const QString cerca = ModLingue::TestoSchermo(c.Lingue.Font, d.VoceDizionario(altra, 48));
+         return d.IdLingua() == altra && f.RicercaPorte()->LAB_MSG->text().startsWith(cerca);
+       }},
+      {"Monitor", [&]() -> QWidget* { return f.Menu()->BUT_Round[1]; },
+       [&] { return c.Pagine.SchedaCorrente == SCHEDA_MONITOR && f.Form(IdForm::FRM_GSKMain)->isVisible(); }},
+  };
+  // A click not served is given up after 5 s, and the session stopped, so that the
+  // test ends.
+  size_t passo = 0;
+  int64_t cliccatoA = 0;
+  // From each click to its effect, seen while the search still runs, in ms.
+  std::vector<int64_t> attese;
+  bool stopCliccato = false;
+  QTimer spia;
+  spia.setInterval(10);
+  QObject::connect(&spia, &QTimer::timeout, [&] {
+    const int64_t ora = Piattaforma::MicrosecondiMonotoni();
+    if (stopCliccato || !inRicerca()) return;
+    if (passo == std::size(clic)) {
+      // The page opened, with the search's strip over the live strip's place.
+      f.grab().save(QString::fromStdString(std::string(GSK_TEST_OUTPUT_DIR) + "/ricerca_porte_monitor.png"));
+      stopCliccato = true;
+      IngressoSistema::Clic(*f.RicercaPorte()->BUT_STOP);
+      return;
     }
-    EXPECT_TRUE(stopCliccato);
-    EXPECT_EQ(c.Pagine.SchedaCorrente, SCHEDA_MONITOR);
-    d.IdLingua(altra == 1 ? 0 : 1);
-    c.Pagine.ImpostaServizi(nullptr);
+    const Clic& k = clic[passo];
+    if (cliccatoA == 0) {
+      QWidget* w = k.controllo();
+      if (!w || !w->isVisible()) return;
+      cliccatoA = ora;
+      IngressoSistema::Clic(*w);
+    } else if (k.servito()) {
+      attese.push_back((ora - cliccatoA) / 1000);
+      cliccatoA = 0;
+      ++passo;
+    } else if (ora - cliccatoA > 5000000) {
+      stopCliccato = true;
+      c.Sessione.RichiestaStop = 1;
+    }
+  });
+  EXPECT_TRUE(r.FinoAllaFine(spia, 30000));
+  ASSERT_EQ(attese.size(), std::size(clic)) << "a click waited for the end of the search";
+  for (size_t i = 0; i < attese.size(); ++i) {
+    SCOPED_TRACE(clic[i].nome);
+    // Served between two attempts: the search's pause after each pass over the list
+    // (half a second) serves it at once, and an attempt on a port that is not there
+    // is short.
+    EXPECT_LE(attese[i], 1000 * LimitiTempo::LENTEZZA);
   }
-  Pompa::Imposta(nullptr);
+  EXPECT_TRUE(stopCliccato);
+  EXPECT_EQ(c.Pagine.SchedaCorrente, SCHEDA_MONITOR);
+  d.IdLingua(altra == 1 ? 0 : 1);
 }
 
 // The connect's notices, each shown after a first connect and left open on screen:
