@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/ModCript.h"
+#include "common/ModGlobFunct.h"
 
 BloccoCelle BloccoCelle::DaTesto(std::string_view testo) {
   std::vector<std::vector<std::string>> righe;
@@ -12,15 +13,8 @@ BloccoCelle BloccoCelle::DaTesto(std::string_view testo) {
     if (!linea.empty() && linea.back() == '\r') linea.remove_suffix(1);
     // The TAB that closes a line (the last line of a copied selection) opens no cell.
     if (!linea.empty() && linea.back() == '\t') linea.remove_suffix(1);
-    std::vector<std::string> campi;
-    size_t a = 0;
-    for (;;) {
-      const size_t b = linea.find('\t', a);
-      campi.emplace_back(linea.substr(a, b == std::string_view::npos ? std::string_view::npos : b - a));
-      if (b == std::string_view::npos) break;
-      a = b + 1;
-    }
-    righe.push_back(std::move(campi));
+    const std::vector<std::string_view> campi = ModGlobFunct::DividiCampi(linea, '\t');
+    righe.emplace_back(campi.begin(), campi.end());
   }
   while (!righe.empty() && righe.back().size() == 1 && righe.back().front().empty()) righe.pop_back();
 

@@ -336,19 +336,27 @@ std::string CopiaSelezioneGriglia(const SelezioneGriglia& g) {
   return t;
 }
 
+std::vector<std::string_view> DividiCampi(std::string_view testo, char separatore) {
+  std::vector<std::string_view> campi;
+  size_t inizio = 0;
+  for (;;) {
+    const size_t fine = testo.find(separatore, inizio);
+    campi.push_back(testo.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio));
+    if (fine == std::string_view::npos) break;
+    inizio = fine + 1;
+  }
+  return campi;
+}
+
 std::vector<std::string> ElementiComboDaElenco(std::string_view elenco, int32_t divisore) {
   std::vector<std::string> voci;
   if (elenco.empty()) return voci;
-  size_t i = 0;
-  for (;;) {
-    size_t j = elenco.find('|', i);
-    std::string voce(elenco.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i));
+  for (std::string_view campo : DividiCampi(elenco, '|')) {
+    std::string voce(campo);
     if (divisore != 0) {
       if (auto n = Numeri::LeggiNumero(voce, g_separatore)) voce = Numeri::TestoBreve(*n / divisore, g_separatore);
     }
     voci.push_back(std::move(voce));
-    if (j == std::string_view::npos) break;
-    i = j + 1;
   }
   return voci;
 }

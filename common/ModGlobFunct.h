@@ -141,6 +141,11 @@ struct SelezioneGriglia {
 };
 std::string CopiaSelezioneGriglia(const SelezioneGriglia& griglia);
 
+// The fields of a text cut at every separator, as views into it: a text without the
+// separator is one field, an empty text one empty field, two separators in a row an
+// empty field between them.
+std::vector<std::string_view> DividiCampi(std::string_view testo, char separatore);
+
 // The items a combo gets from a "|"-separated list: with divisor 0 unchanged;
 // otherwise a numeric item becomes its value / divisor in the shortest number form
 // with the user's separator, any other item unchanged. An empty list gives none.

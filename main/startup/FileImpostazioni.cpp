@@ -202,14 +202,7 @@ class Lettore {
   }
 
   void LeggiVariabile(std::string_view testo, const std::string& voce, RecBloccoEcu& blocco) {
-    std::vector<std::string_view> campi;
-    size_t inizio = 0;
-    for (;;) {
-      const size_t fine = testo.find(',', inizio);
-      campi.push_back(testo.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio));
-      if (fine == std::string_view::npos) break;
-      inizio = fine + 1;
-    }
+    const std::vector<std::string_view> campi = ModGlobFunct::DividiCampi(testo, ',');
     const std::string tipo(Rifila(campi[0]));
     // A field that is missing or no number leaves 0, which the checks below report.
     const int32_t offset = campi.size() > 1 ? Intero(campi[1]).value_or(0) : 0;

@@ -5,6 +5,7 @@
 #include "common/ElementiBlocchi/Configurazione.h"
 #include "common/ElementiBlocchi/Stato.h"
 #include "common/ElementiBlocchi/TempoReale.h"
+#include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "main/link/BloccoEcu.h"
 #include "main/link/ModelloEcu.h"
@@ -14,15 +15,8 @@ namespace LogicaDiagnosi {
 namespace {
 
 std::vector<std::string> Campi(const std::string& riga) {
-  std::vector<std::string> campi;
-  size_t inizio = 0;
-  for (;;) {
-    const size_t barra = riga.find('|', inizio);
-    campi.push_back(riga.substr(inizio, barra == std::string::npos ? std::string::npos : barra - inizio));
-    if (barra == std::string::npos) break;
-    inizio = barra + 1;
-  }
-  return campi;
+  const std::vector<std::string_view> campi = ModGlobFunct::DividiCampi(riga, '|');
+  return {campi.begin(), campi.end()};
 }
 
 // The first `n` fields of a line as numbers; nullopt when one is missing or no number.

@@ -11,6 +11,7 @@
 #include "common/ElementiBlocchi/Servizio.h"
 #include "common/ElementiBlocchi/Stato.h"
 #include "common/ElementiBlocchi/TempoReale.h"
+#include "common/ModGlobFunct.h"
 #include "common/Numeri.h"
 #include "main/link/ModelloEcu.h"
 
@@ -25,15 +26,8 @@ namespace St = ElementiBlocchi::Stato;
 namespace Tempi = ElementiBlocchi::ObdTempi;
 
 std::vector<std::string> Dividi(const std::string& riga) {
-  std::vector<std::string> voci;
-  size_t inizio = 0;
-  for (;;) {
-    const size_t p = riga.find('|', inizio);
-    voci.push_back(riga.substr(inizio, p == std::string::npos ? std::string::npos : p - inizio));
-    if (p == std::string::npos) break;
-    inizio = p + 1;
-  }
-  return voci;
+  const std::vector<std::string_view> voci = ModGlobFunct::DividiCampi(riga, '|');
+  return {voci.begin(), voci.end()};
 }
 
 std::optional<int32_t> Intero(std::string testo) {

@@ -6,6 +6,7 @@
 
 #include "common/ElementiBlocchi/Stato.h"
 #include "common/ElementiBlocchi/TempoReale.h"
+#include "common/ModGlobFunct.h"
 #include "common/ProtocolloPipe.h"
 #include "common/platform/File.h"
 
@@ -23,18 +24,6 @@ bool ObdEMotore(const ModelloEcu& m) {
 }
 
 constexpr int32_t PROTOCOLLO_GENERICO = 11;
-
-std::vector<std::string_view> Parti(std::string_view testo) {
-  std::vector<std::string_view> parti;
-  size_t inizio = 0;
-  for (;;) {
-    const size_t b = testo.find(' ', inizio);
-    parti.push_back(testo.substr(inizio, b == std::string_view::npos ? std::string_view::npos : b - inizio));
-    if (b == std::string_view::npos) break;
-    inizio = b + 1;
-  }
-  return parti;
-}
 
 // The values an element of the block can hold: its type's raw range times its multiplier.
 void Limiti(const RecBloccoEcu& b, int32_t elemento, int64_t& minimo, int64_t& massimo) {
@@ -120,7 +109,8 @@ std::string TestoPriorita(const RecBloccoEcu& b) { return Unisci(b, ELEMENTI_PRI
 
 std::optional<ErroreCampi> LeggiCampiNascosti(std::string_view target, std::string_view priorita,
                                               const RecBloccoEcu& blocco19, ListaScrittura& lista) {
-  const std::vector<std::string_view> t = Parti(target), p = Parti(priorita);
+  const std::vector<std::string_view> t = ModGlobFunct::DividiCampi(target, ' '),
+                                      p = ModGlobFunct::DividiCampi(priorita, ' ');
   if (t.size() < 8) return ErroreCampi{-1, ERRORE_TARGET};
   if (p.size() < 6) return ErroreCampi{VOCE_ERRORE_PRIORITA, ""};
   ListaScrittura nuova;
