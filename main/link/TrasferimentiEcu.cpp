@@ -367,16 +367,21 @@ int32_t ConvertiAssi(std::vector<uint8_t>& vettoreRpm, std::vector<uint8_t>& vet
   return 0;
 }
 
+int32_t ErroreOrdineAssi(std::vector<uint8_t>& vettoreRpm, std::vector<uint8_t>& vettoreTempoInj,
+                         std::array<uint8_t, RIGHE_MAPPA>& asseRpm, std::array<uint8_t, COLONNE_MAPPA>& asseTempoInj,
+                         bool versoAssi) {
+  try {
+    return ConvertiAssi(vettoreRpm, vettoreTempoInj, asseRpm, asseTempoInj, versoAssi);
+  } catch (...) {
+    return 70;
+  }
+}
+
 bool VerificaOrdineAssi(std::vector<uint8_t>& vettoreRpm, std::vector<uint8_t>& vettoreTempoInj,
                         std::array<uint8_t, RIGHE_MAPPA>& asseRpm, std::array<uint8_t, COLONNE_MAPPA>& asseTempoInj,
                         bool versoAssi, const std::function<std::string(int32_t voce)>& voce,
                         const std::string& titolo) {
-  int32_t errore = 70;
-  try {
-    errore = ConvertiAssi(vettoreRpm, vettoreTempoInj, asseRpm, asseTempoInj, versoAssi);
-  } catch (...) {
-    errore = 70;
-  }
+  const int32_t errore = ErroreOrdineAssi(vettoreRpm, vettoreTempoInj, asseRpm, asseTempoInj, versoAssi);
   if (errore == 0) return true;
   Messaggi::Mostra(voce ? voce(errore) : std::string(), PulsantiMessaggio::Ok, IconaMessaggio::Critico, titolo);
   return false;

@@ -143,7 +143,13 @@ int32_t ConvertiAssi(std::vector<uint8_t>& vettoreRpm, std::vector<uint8_t>& vet
                      std::array<uint8_t, RIGHE_MAPPA>& asseRpm, std::array<uint8_t, COLONNE_MAPPA>& asseTempoInj,
                      bool versoAssi);
 
-// ConvertiAssi with the error box: the dictionary entry's text (voce), the critical
+// ConvertiAssi whatever it meets: its entry, and 70 when the conversion fails in any
+// other way (0 when converted).
+int32_t ErroreOrdineAssi(std::vector<uint8_t>& vettoreRpm, std::vector<uint8_t>& vettoreTempoInj,
+                         std::array<uint8_t, RIGHE_MAPPA>& asseRpm, std::array<uint8_t, COLONNE_MAPPA>& asseTempoInj,
+                         bool versoAssi);
+
+// ErroreOrdineAssi with the error box: the dictionary entry's text (voce), the critical
 // icon and the main window's caption as title. True when converted.
 bool VerificaOrdineAssi(std::vector<uint8_t>& vettoreRpm, std::vector<uint8_t>& vettoreTempoInj,
                         std::array<uint8_t, RIGHE_MAPPA>& asseRpm, std::array<uint8_t, COLONNE_MAPPA>& asseTempoInj,

@@ -560,12 +560,8 @@ void ConnessioneEcu::Applica(Staging& s) {
   m.VettoreTempoInj = s.VettoreTempoInj;
   // Axes that do not ascend are told by their own box (the axes stay as they were);
   // the connect goes on.
-  int32_t erroreAssi = 70;
-  try {
-    erroreAssi = ModBlck::ConvertiAssi(m.VettoreRpm, m.VettoreTempoInj, m.AsseRpm, m.AsseTempoInj, true);
-  } catch (...) {
-    erroreAssi = 70;
-  }
+  const int32_t erroreAssi = ModBlck::ErroreOrdineAssi(m.VettoreRpm, m.VettoreTempoInj, m.AsseRpm, m.AsseTempoInj,
+                                                       true);
   if (erroreAssi != 0)
     AvvisoDopoIlCiclo(Voce(static_cast<int16_t>(erroreAssi)), IconaMessaggio::Critico, finestra_->Titolo());
   if (c_.Registro.SchedaCorrente == SCHEDA_MATRICE) p.AssiMappaCambiati();
