@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "common/platform/File.h"
+#include "common/ui/FontSistema.h"
 #include "main/session/SessioneProgramma.h"
 #include "main/startup/FileImpostazioni.h"
 #include "main/startup/FileTabelle.h"
@@ -44,7 +45,11 @@ FormPagina* FabbricaRegistrata::CreaForm(IdForm id, MDIFrm&, QWidget* genitore) 
 }
 
 BancoFinestra::BancoFinestra(const Opzioni& opzioni) {
-  if (!QApplication::instance()) new QApplication(argc, argv);
+  if (!QApplication::instance()) {
+    new QApplication(argc, argv);
+    // The faces as the program gets them.
+    FontSistema::SostituisciFacceWindows();
+  }
   marchio.NomeProgramma = "Brimora";
   marchio.Nomi.EseguibilePonte = "CordBrm.exe";
   if (opzioni.Marchio) marchio = *opzioni.Marchio;

@@ -20,6 +20,7 @@
 #include "common/PompaMessaggi.h"
 #include "common/platform/File.h"
 #include "common/platform/Orologio.h"
+#include "common/ui/FontSistema.h"
 #include "common/ui/PompaMessaggiQt.h"
 #include "secondline/FabbricaZU740.h"
 #include "tests/support/CartellaTemporanea.h"
@@ -96,7 +97,11 @@ struct Banco {
 
   // The simulated ECU on COM simPorta when it is above 0.
   explicit Banco(int simPorta, Opzioni o = {}) : opzioni(std::move(o)) {
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    if (!QApplication::instance()) {
+      new QApplication(argc, argv);
+      // The faces as the program gets them.
+      FontSistema::SostituisciFacceWindows();
+    }
     Pompa::Imposta(&pompa);
     Installa();
     if (opzioni.PrimaDelSimulatore) opzioni.PrimaDelSimulatore(*this);
