@@ -143,6 +143,9 @@ struct ComandiPendenti {
   // taken, so nothing posted meanwhile waits to go out after the run.
   bool SlotChiuso = false;
 
+  // A code may be posted now: none waits and the slot is not closed.
+  bool Libero() const { return SlotComandoPendente == 0 && !SlotChiuso; }
+
   // The write lists, one per block that pages change record by record.
   ListaScrittura ListaScritturaBlocco2 = ListaVuota();
   ListaScrittura ListaScritturaBlocco3 = ListaVuota();

@@ -197,7 +197,7 @@ void SessioneEcu::ServiStop() {
   }
   finestra_->ImpostaTitolo(Voce(0) + VERSIONE_PROGRAMMA + " - [" + Voce(47) + "] " + d.TitoloFileAperto);
   ModSessione::AzzeraTempoReale(c_.Modello);
-  if (c_.Globali.NessunaConnessioneDaAvvio == 1 && c_.Comandi.SlotComandoPendente == 0) {
+  if (c_.Globali.NessunaConnessioneDaAvvio == 1 && c_.Comandi.Libero()) {
     // No ECU since start: the LPG defaults go into the block table, in this same
     // tick. While another code waits, the file it names is left alone and the
     // defaults are loaded at a later stop.

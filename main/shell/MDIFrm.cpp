@@ -668,7 +668,7 @@ void MDIFrm::SelezioneScheda(int32_t id) {
   // 1. The first buttons.
   Passo([&] { AbilitaTastiNautici(); });
   // 2. The installer archive is written after a parameter write, once the slot is free.
-  if (c_.Globali.ParametriScritti && comandi.SlotComandoPendente == 0) {
+  if (c_.Globali.ParametriScritti && comandi.Libero()) {
     c_.Globali.ParametriScritti = false;
     comandi.RichiediComando(CP_SCRIVI_ARCHIVIO_INSTALLATORE, false);
   }

@@ -15,6 +15,7 @@
 #include "common/platform/File.h"
 #include "common/platform/Orologio.h"
 #include "main/FabbricaPagine.h"
+#include "main/Marchi.h"
 #include "main/pages/obd/FrmObd.h"
 #include "main/pages/scantool/FrmTester.h"
 #include "main/session/SessioneProgramma.h"
@@ -25,7 +26,8 @@ namespace {
 const std::string LNG = std::string(GSK_SOURCE_DIR) + "/data/lng/";
 
 struct Tester {
-  Tester() : b(Opzioni(fabbrica)), servizi(*b.finestra, fabbrica) {
+  explicit Tester(const DatiMarchio* marchio = nullptr)
+      : b(Opzioni(fabbrica, marchio)), servizi(*b.finestra, fabbrica) {
     b.c->Pagine.ImpostaServizi(&servizi);
     for (const char* nome : {"PIDs$01$02.ini", "DTC_DESC.ini", "INFO_DESC.OBD"})
       EXPECT_TRUE(Piattaforma::CopiaFile(LNG + nome, b.c->CartellaRadice + "/lng/" + nome, true));
@@ -50,9 +52,10 @@ struct Tester {
     EXPECT_TRUE(b.messaggi.Mostrati().empty()) << b.messaggi.Mostrati().front().Testo;
   }
   ~Tester() { b.c->Pagine.ImpostaServizi(nullptr); }
-  static BancoFinestra::Opzioni Opzioni(FabbricaPagine& f) {
+  static BancoFinestra::Opzioni Opzioni(FabbricaPagine& f, const DatiMarchio* marchio) {
     BancoFinestra::Opzioni o;
     o.Fabbrica = &f;
+    o.Marchio = marchio;
     o.TabelleInstallate = true;
     return o;
   }
@@ -165,6 +168,35 @@ TEST(FrmTester, SenzaIlMarcatoreITestiRestanoVuoti) {
   for (QPushButton* p : {t.CmdSelPid, t.CmdvalPid, t.CmdFreeze, t.CmdError, t.CmdHide, t.CmdVin, t.CmdClearMil})
     EXPECT_TRUE(p->text().isEmpty()) << p->text().toStdString();
   EXPECT_EQ(t.Voce(12), "");
+}
+
+// A report that cannot be opened is told in the installer's language, with the texts the
+// window reads from each brand's shipped dictionary.
+TEST(FrmTester, MessaggiDelReportNellaLinguaDellInstallatore) {
+  const struct {
+    int16_t Lingua;
+    const char *Assente, *Associazione, *Sconosciuto;
+  } casi[] = {
+      {0, "File non trovato", "Nessun programma associato all'estensione del file", "Errore sconosciuto"},
+      {1, "File not found", "No association for file extension", "Unknown error"},
+  };
+  for (const DatiMarchio* marchio : {&Marchi::Brimora(), &Marchi::Tessaro()}) {
+    SCOPED_TRACE(marchio->Nomi.FileDizionario);
+    Tester s(marchio);
+    ASSERT_NE(s.t, nullptr);
+    FrmTester& t = *s.t;
+    ClsLingue& d = s.b.c->Lingue.Dizionario;
+    const LogicaTester::VoceTester voce = [&t](int32_t n) { return t.Voce(n); };
+    for (const auto& c : casi) {
+      SCOPED_TRACE(c.Lingua);
+      ASSERT_TRUE(d.IdLingua(c.Lingua));
+      t.CaricaLingua();
+      using Piattaforma::EsitoApertura;
+      EXPECT_EQ(LogicaTester::MessaggioApertura(EsitoApertura::FileAssente, voce), c.Assente);
+      EXPECT_EQ(LogicaTester::MessaggioApertura(EsitoApertura::ErroreApertura, voce), c.Associazione);
+      EXPECT_EQ(LogicaTester::MessaggioApertura(EsitoApertura::ErroreAvvio, voce), c.Sconosciuto);
+    }
+  }
 }
 
 TEST(FrmTester, UnaRichiestaPerTickELaFinestraAttende) {

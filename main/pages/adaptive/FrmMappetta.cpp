@@ -198,7 +198,7 @@ void FrmMappetta::CaricaLingua() {
 
 void FrmMappetta::AggiornaVariabiliMappettaSatellite() {
   const double adesso = ModGlobFunct::LeggiTempoMicrosecondi();
-  if (adesso > prossimaLetturaCampioni_ && amb_.Comandi.SlotComandoPendente == 0) {
+  if (adesso > prossimaLetturaCampioni_ && amb_.Comandi.Libero()) {
     ModMain::RichiediComando(amb_.Comandi, CP_LEGGI_CAMPIONI, false);
     prossimaLetturaCampioni_ = adesso + L::INTERVALLO_CAMPIONI_US;
   }

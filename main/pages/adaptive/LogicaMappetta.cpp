@@ -106,8 +106,7 @@ int32_t DimensioneFont(int32_t larghezza) {
 // ---- The request server ------------------------------------------------------------
 
 bool ServerRichieste::Posta() {
-  if (codice_ == 0) return false;
-  if (comandi_.SlotComandoPendente != 0) return false;
+  if (codice_ == 0 || !comandi_.Libero()) return false;
   if (codice_ == CP_CARICA_MAPPE_VCM) comandi_.FileDaCaricare = file_;
   if (codice_ == CP_SALVA_CONFIGURAZIONE) comandi_.FileDaSalvare = file_;
   comandi_.RichiediComando(codice_, true);
@@ -117,12 +116,21 @@ bool ServerRichieste::Posta() {
 }
 
 void ServerRichieste::Tick() {
+  if (!comandi_.Libero()) {
+    // While a long run owns the ECU the window neither posts nor asks: what it held is
+    // refused, so nothing goes out over the run's result afterwards.
+    if (comandi_.SlotChiuso) {
+      flag_ = {};
+      codice_ = 0;
+      file_.clear();
+    }
+    return;
+  }
   // A command chosen earlier goes first, as soon as the slot is free.
   if (codice_ != 0) {
     Posta();
     return;
   }
-  if (comandi_.SlotComandoPendente != 0) return;
   comandi_.SlotComandoPendente = CP_RISERVATO_MAPPETTA;
   try {
     Servi();

@@ -110,7 +110,8 @@ struct AzioniRichieste {
 // The 250 ms server: in a tick that finds the slot free it reserves it (104), serves
 // one raised flag (open before reset before save) and frees the reservation. The
 // dialogs let other commands run meanwhile, so a chosen command is kept and posted
-// through RichiediComando, in that tick or the first later one with a free slot.
+// through RichiediComando, in that tick or the first later one with a free slot. While
+// the slot is closed it touches nothing and drops the raised flags and the kept command.
 class ServerRichieste {
  public:
   ServerRichieste(ComandiPendenti& comandi, AzioniRichieste azioni) : comandi_(comandi), azioni_(std::move(azioni)) {}

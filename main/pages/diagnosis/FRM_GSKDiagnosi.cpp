@@ -323,7 +323,7 @@ void FRM_GSKDiagnosi::AggiornaCondizioniReali() {
   Copia(PicMotoreReal, PicRef[static_cast<size_t>(r[1])]);
   Copia(PicCarburanteReal, PicRef[static_cast<size_t>(r[2])]);
   // The fault memory after a finished test: asked once, when the wizard is closed.
-  if (amb_.Dati.WizardAperto == 0 && amb_.Globali.WizardConcluso && amb_.Comandi.SlotComandoPendente == 0) {
+  if (amb_.Dati.WizardAperto == 0 && amb_.Globali.WizardConcluso && amb_.Comandi.Libero()) {
     amb_.Globali.WizardConcluso = false;
     if (AllarmeDiagnosi(amb_.Modello)) {
       const int16_t m = ModLingue::TrovaMarcatore(amb_.Lingue.Dizionario, MARCATORE);
@@ -331,7 +331,7 @@ void FRM_GSKDiagnosi::AggiornaCondizioniReali() {
           Messaggi::Mostra(ModLingue::VoceDopoMarcatore(amb_.Lingue.Dizionario, m, VOCE_CANCELLA_ERRORI),
                            PulsantiMessaggio::SiNo, IconaMessaggio::Domanda, amb_.Titolo());
       // The box lets ticks run: the slot is looked at again.
-      if (risposta == RispostaMessaggio::Si && amb_.Comandi.SlotComandoPendente == 0)
+      if (risposta == RispostaMessaggio::Si && amb_.Comandi.Libero())
         amb_.Comandi.RichiediComando(CP_CANCELLA_ERRORI, true);
     }
   }
@@ -345,7 +345,7 @@ void FRM_GSKDiagnosi::AggiornaIniettorame() {
     if (b->isEnabled() != presente) b->Enabled(presente);
   }
   ComandiPendenti& comandi = amb_.Comandi;
-  if (RigaIniettoreInAttesa >= 0 && comandi.SlotComandoPendente == 0) {
+  if (RigaIniettoreInAttesa >= 0 && comandi.Libero()) {
     comandi.RichiediComando(CP_SCRIVI_CILINDRI, true);
     cmd_diagexec[static_cast<size_t>(RigaIniettoreInAttesa)]->Enabled(true);
     RigaIniettoreInAttesa = -1;

@@ -119,7 +119,7 @@ class Macchina {
   std::string T(int n) const { return a_.Testo(n); }
   int Test() const { return Step >= 10 && Step < 70 ? Step / 10 : 0; }
   void Pulsanti(bool si, bool no, bool esci);
-  bool Libero() const { return a_.Comandi.SlotComandoPendente == 0; }
+  bool Libero() const { return a_.Comandi.Libero(); }
   void Posta(int32_t codice, bool avviso = false) { a_.Comandi.RichiediComando(codice, avviso); }
   void Scrivi15(const ListaScrittura& lista);
   // The first missing start condition as a refusal; false when all hold.

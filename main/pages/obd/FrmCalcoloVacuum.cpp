@@ -159,8 +159,7 @@ void FrmCalcoloVacuum::Timer1_Timer() {
   // Result display: a confirmed stop clears the petrol samples once the slot is free.
   if (LblVaccumSuggerito->text().isEmpty()) {
     ComandiPendenti& comandi = amb_.Comandi;
-    if (TagStop == "1" && comandi.SlotComandoPendente == 0 &&
-        ModMain::RichiediComando(comandi, CP_CANCELLA_CAMPIONI_BENZINA, true)) {
+    if (TagStop == "1" && comandi.Libero() && ModMain::RichiediComando(comandi, CP_CANCELLA_CAMPIONI_BENZINA, true)) {
       TagStop.clear();
       hide();
     }

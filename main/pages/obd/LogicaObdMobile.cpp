@@ -32,12 +32,11 @@ int SegnaRigheCampionate(const std::string& stringaTBenz, int32_t sogliaL, int32
 
 void LetturaCampioni::Passo(double adessoUs, ComandiPendenti& comandi, std::string& tagStop) {
   if (adessoUs > ProssimaLetturaUs) {
-    if (comandi.SlotComandoPendente == 0 && ModMain::RichiediComando(comandi, CP_LEGGI_CAMPIONI, false))
+    if (comandi.Libero() && ModMain::RichiediComando(comandi, CP_LEGGI_CAMPIONI, false))
       ProssimaLetturaUs = adessoUs + INTERVALLO_LETTURA_US;
     return;
   }
-  if (!tagStop.empty() && comandi.SlotComandoPendente == 0 &&
-      ModMain::RichiediComando(comandi, CP_CANCELLA_CAMPIONI_BENZINA, true))
+  if (!tagStop.empty() && comandi.Libero() && ModMain::RichiediComando(comandi, CP_CANCELLA_CAMPIONI_BENZINA, true))
     tagStop.clear();
 }
 

@@ -43,9 +43,9 @@ inline constexpr int32_t VOCE_ERRORE_PRIORITA = 27;
 inline constexpr int32_t VOCE_SENZA_ECU = 28;
 inline constexpr int32_t VOCE_CAMPO_ERRATO = 29;
 // The messages of a report that cannot be opened (see MessaggioApertura).
-inline constexpr int32_t VOCE_FILE_NON_TROVATO = 31;
-inline constexpr int32_t VOCE_NESSUNA_ASSOCIAZIONE = 32;
-inline constexpr int32_t VOCE_ERRORE_SCONOSCIUTO = 33;
+inline constexpr int32_t VOCE_FILE_NON_TROVATO = 30;
+inline constexpr int32_t VOCE_NESSUNA_ASSOCIAZIONE = 31;
+inline constexpr int32_t VOCE_ERRORE_SCONOSCIUTO = 32;
 
 inline constexpr const char* ERRORE_TARGET = "TxtTarget.Text: Error!, 8 number";
 

@@ -1355,7 +1355,7 @@ void FRM_GSKCommutazione::CmbConfSistema_Click() {
   const RispostaMessaggio r =
       Messaggi::Mostra(Voce(61), PulsantiMessaggio::OkAnnulla, IconaMessaggio::Domanda, amb_.Titolo());
   // The question lets events run: a code posted meanwhile keeps the slot.
-  if (r == RispostaMessaggio::Ok && CmbConfSistema->currentIndex() >= 0 && amb_.Comandi.SlotComandoPendente == 0) {
+  if (r == RispostaMessaggio::Ok && CmbConfSistema->currentIndex() >= 0 && amb_.Comandi.Libero()) {
     const std::string percorso =
         ModMain::PercorsoPreset(amb_.Configurazione, TestoQt::AByte(CmbConfSistema->currentText()));
     if (ModGlobFunct::EsisteFile(percorso)) {

@@ -298,3 +298,35 @@ TEST(ServerRichiesteMappetta, SalvaOfflineScriveSubitoDallaMemoria) {
   EXPECT_EQ(b.erroriSalvataggio, 1);
   EXPECT_EQ(b.Slot(), 0);
 }
+
+TEST(ServerRichiesteMappetta, ConLoSlotChiusoNienteRestaPerDopo) {
+  // A load chosen while a write held the slot, and an erase raised; then a long run
+  // closes the slot before the write is done. Nothing is asked, written or kept: when
+  // the slot opens again after the run, nothing goes out.
+  Banco b;
+  b.nomi = {"a.cbm"};
+  b.DuranteDialogo = [&b] {
+    b.Slot() = 0;
+    ASSERT_TRUE(b.comandi.RichiediComando(CP_SCRIVI_BLOCCO2, false));
+  };
+  b.server->Richiedi(L::Richiesta::Apri);
+  b.server->Tick();
+  ASSERT_EQ(b.server->CodiceInAttesa(), CP_CARICA_MAPPE_VCM);
+  b.DuranteDialogo = nullptr;
+  b.server->Richiedi(L::Richiesta::Reset);
+  b.comandi.SlotChiuso = true;
+  b.server->Tick();
+  EXPECT_EQ(b.Slot(), CP_SCRIVI_BLOCCO2);
+  b.Slot() = 0;  // the write done during the run
+  b.comandi.FileDaCaricare.clear();
+  for (int i = 0; i < 3; ++i) b.server->Tick();
+  EXPECT_EQ(b.Slot(), 0);
+  EXPECT_TRUE(b.comandi.FileDaCaricare.empty());
+  EXPECT_EQ(b.server->CodiceInAttesa(), 0);
+  EXPECT_FALSE(b.server->Richiesto(L::Richiesta::Reset));
+  b.comandi.SlotChiuso = false;
+  b.server->Tick();
+  EXPECT_EQ(b.Slot(), 0);
+  EXPECT_EQ(b.avvisi, 0);
+  EXPECT_EQ(b.dialoghi.size(), 1U);
+}

@@ -734,6 +734,56 @@ TEST_F(TaraturaCompletaPonte, CioCheSiApreDuranteLaTaraturaAttendeLaFine) {
   EXPECT_TRUE(Istantanea() == prima);
 }
 
+// An erase the installer chose on the small map window right before Start (its 250 ms
+// server has not taken it yet when the run closes the slot) is refused by the run: no
+// erase question during the run or after it, and after Cancel the ECU keeps its samples,
+// histograms and adaptive tables.
+TEST_F(TaraturaCompletaPonte, UnaRichiestaDellaMappettaAllAvvioNonEsceDopoLaTaratura) {
+  ASSERT_NO_FATAL_FAILURE(Avvia({}));
+  ASSERT_NO_FATAL_FAILURE(Prepara());
+  servizi->MostraMappetta();
+  FrmMappetta* mappetta = f->findChild<FrmMappetta*>();
+  ASSERT_NE(mappetta, nullptr);
+  mappetta->show();
+  const Memorie prima = Istantanea();
+  p->b.messaggi.Svuota();
+  // Asked, the installer would confirm the erase.
+  p->b.messaggi.Rispondi(RispostaMessaggio::Si);
+
+  OkAutomatico = false;
+  bool inFase4 = false;
+  int tick = 0;
+  Ogni = [&] {
+    if (!inFase4) {
+      inFase4 = InMessaggio(Voce::PORTA_A);
+      return;
+    }
+    if (++tick == 8) pagina->CmdCalCancel->Clicca();
+  };
+  // The erase pressed, then Start in the same turn of the event loop.
+  mappetta->CmdMappaReset->Clicca();
+  ASSERT_EQ(mappetta->CmdMappaReset->Tag(), "1");
+  ASSERT_TRUE(Esegui()) << pagina->Messaggio();
+  EXPECT_EQ(pagina->Motore().UltimoEsito, ESITO_ANNULLATA) << pagina->Motore().Stato.Motivo;
+
+  // The run is over: the window answers again and the erase does not go out.
+  EXPECT_TRUE(mappetta->isEnabled());
+  const size_t scambi = Comandi().size();
+  GiraFinche([] { return false; }, 1500);
+  for (size_t i = scambi; i < Comandi().size(); ++i)
+    for (int pulizia : {0x1E, 0x86, 0x40, 0x68, 0x67, 0x3F, 0x88, 0x14})
+      EXPECT_NE(Comandi()[i], pulizia) << i;
+  const ClsLingue& d = p->b.c->Lingue.Dizionario;
+  const std::string domanda = ModLingue::VoceDopoMarcatore(d, ModLingue::TrovaMarcatore(d, "[FrmMappetta]"), 1);
+  ASSERT_FALSE(domanda.empty());
+  for (const auto& m : p->b.messaggi.Mostrati()) EXPECT_NE(m.Testo, domanda);
+  EXPECT_EQ(f->Sessione().Comandi.SlotComandoPendente, 0);
+  EXPECT_TRUE(Istantanea() == prima);
+  p->sim->Accedi([&](SimEcu::ModelloEcu& m) {
+    for (SimEcu::Zona z : TABELLE) EXPECT_EQ(m.DatiZona(z), tabelle0[z]) << static_cast<int>(z);
+  });
+}
+
 namespace {
 
 // When the desktop asks the program to end during a run: at the method choice (no

@@ -451,8 +451,20 @@ TEST_F(Wizard, ElettrovalvoleEPressioneConIlRipristinoDelBlocco15) {
   Tick();
   EXPECT_FALSE(w->Chiuso());
   Esegui();
+  // While a long run owns the ECU the slot is closed: the restore is not taken for
+  // posted, and goes out once the slot opens.
+  k.SlotChiuso = true;
+  k.ListaScritturaBlocco15.clear();
+  Tick(3);
+  EXPECT_FALSE(w->Chiuso());
+  EXPECT_FALSE(w->RipristinoPostato());
+  EXPECT_EQ(w->RipristinoDovuto(), ripristino);
+  EXPECT_EQ(k.SlotComandoPendente, 0);
+  EXPECT_TRUE(k.ListaScritturaBlocco15.empty());
+  k.SlotChiuso = false;
   Tick();
   EXPECT_TRUE(w->Chiuso());
+  EXPECT_TRUE(w->RipristinoPostato());
   EXPECT_EQ(Esegui(), CP_SCRIVI_BLOCCO15);
   EXPECT_EQ(k.ListaScritturaBlocco15, ripristino);
   EXPECT_EQ(esiti[3], ESITO_TEST_FALLITO);
