@@ -1243,6 +1243,10 @@ void FrmZU315::SstMain_DragDrop(uint8_t tipo, double x, double y) {
 bool FrmZU315::CmdCalStart_Click() {
   LogicaTimerZU315::Gestore gestore(timer_);
   RecStatoTaratura& t = stato_.Taratura;
+  // Not while a configuration goes to the ECU or waits for another try: the run would
+  // drop it half sent.
+  if (t.Stato == TARA_RIPOSO && (trasferimenti_.InvioInCorso || !trasferimenti_.FileConfigurazioneInAttesa().empty()))
+    return true;
   switch (LogicaFrmZU315::CmdCalStart(t)) {
     case LogicaFrmZU315::AzioneSi::Avvia:
       ImpostaEsclusiva(ContestoSecondaLinea::Esclusiva::Taratura);
@@ -1273,7 +1277,9 @@ void FrmZU315::ImpostaEsclusiva(ContestoSecondaLinea::Esclusiva esclusiva) {
   if (impegnata) c_.EcuInEsclusiva = esclusiva;
   Passo([&] {
     ModZU315::ScartaRichiesteDuranteEsclusiva(c_);
-    if (c_.EcuInEsclusiva != ContestoSecondaLinea::Esclusiva::Nessuna) trasferimenti_.TogliConfigurazioneInAttesa();
+    if (c_.EcuInEsclusiva == ContestoSecondaLinea::Esclusiva::Nessuna) return;
+    trasferimenti_.TogliConfigurazioneInAttesa();
+    trasferimenti_.InvioInCorso = false;
   });
   c_.EcuInEsclusiva = esclusiva;
   // The update the firmware check asked for during the calibration opens now.

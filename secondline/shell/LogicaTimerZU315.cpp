@@ -177,6 +177,7 @@ void LogicaTimerZU315::Timer2_Timer() {
         if (c_.EcuInEsclusiva == ContestoSecondaLinea::Esclusiva::Nessuna) return;
         ModZU315::ScartaRichiesteDuranteEsclusiva(c_);
         t_.TogliConfigurazioneInAttesa();
+        t_.InvioInCorso = false;
       });
       CompletaPrimaLettura();
 
