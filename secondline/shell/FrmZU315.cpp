@@ -1053,6 +1053,11 @@ void FrmZU315::LampeggiaCmdDownMap() {
 
 IdPagina FrmZU315::PaginaCorrente() const { return static_cast<IdPagina>(SstMain->currentIndex()); }
 
+bool FrmZU315::RipetizioneModAttiva() const {
+  const PaginaZU740* p = Pagina(IdPagina::Modellazione);
+  return p && p->RipetizioneAttiva();
+}
+
 void FrmZU315::SelezionaPagina(IdPagina pagina) {
   checkTabInCorso_ = true;
   SstMain->setCurrentIndex(static_cast<int>(pagina));

@@ -225,6 +225,7 @@ class FrmZU315 : public QMainWindow,
   void MostraAggiornamentoRimandato();
   void Evento(EventoFinestra evento) override;
   IdPagina PaginaCorrente() const override;
+  bool RipetizioneModAttiva() const override;
   void AggiornaVisibilitaControlli() override;
   bool FileParametriInvia(const std::string& percorso) override;
   void CaricaCampioniDaFile(const std::string& percorso) override;
