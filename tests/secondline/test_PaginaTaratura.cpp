@@ -411,11 +411,14 @@ TEST(PaginaTaratura, DuranteLaTaraturaNessunaAltraScrittura) {
   gen->ImgLogo_MouseUp(true);  // the strip's picture, under the Calibration page too
 
   EXPECT_FALSE(b.f->MnuFileLoadConf->isEnabled());
+  const size_t chiestiPrima = dialoghi.chieste.size();
   dialoghi.risposte.push_back(file);
   b.f->MnuFileLoadConf->trigger();
   dialoghi.risposte.push_back(file);
   b.f->EseguiFunzione(IdFunzione::CaricaConfigurazione);
+  EXPECT_EQ(dialoghi.chieste.size(), chiestiPrima);  // no file chosen only to be dropped
   EXPECT_TRUE(b.f->Trasferimenti().FileConfigurazioneInAttesa().empty());
+  dialoghi.risposte.clear();
 
   // A window shown modally by one of the roads below (but the viewer) is noted and
   // closed at once.
