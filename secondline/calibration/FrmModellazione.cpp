@@ -607,7 +607,7 @@ void FrmModellazione::Evento(EventoFinestra evento, bool aperta) {
       // A (re)connection or a configuration sent: the model must be this ECU's (the
       // table the first reading has just read and made the model, unless an arrow was
       // held; else one read afresh), and the lock its block 2's.
-      if (c_.Comm.ComState != COM_OFFLINE) logica_->PrimaLetturaCompletata(!ambiente_.Stato().RipetizioneAttiva);
+      if (c_.Comm.ComState != COM_OFFLINE) logica_->PrimaLetturaCompletata(!logica_->RipetizioneAttiva());
       MostraBlocco();
       break;
     case EventoFinestra::Passo4:

@@ -55,6 +55,7 @@ class FrmModellazione final : public PaginaZU740 {
   ~FrmModellazione() override;
 
   void Evento(EventoFinestra evento, bool aperta) override;
+  bool RipetizioneAttiva() const override { return logica_->RipetizioneAttiva(); }
 
   LogicaModellazione& Logica() { return *logica_; }
   GraficoMod::ModelloGraficoMod& Grafico() { return grafico_; }

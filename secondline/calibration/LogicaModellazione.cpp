@@ -39,7 +39,7 @@ void LogicaModellazione::Ridisegna(bool cinema) {
 }
 
 void LogicaModellazione::AttendiTabellaEcu() {
-  if (dallaEcu_ && c_.Richieste.RitardoScritturaCorrezione > 0) return;
+  if (dallaEcu_ && (c_.Richieste.RitardoScritturaCorrezione > 0 || RipetizioneAttiva())) return;
   dallaEcu_ = false;
   letturaAttesa_ = c_.TabelleEcu.LettureCorrezioneEcu;
   c_.Richieste.RICH_LEGGI_TABELLA_COR = RichiesteEcu::SI;

@@ -107,7 +107,8 @@ class LogicaModellazione {
   // ---- the ECU's table
   // A fresh read of the ECU's table is asked for; until it comes in whole, the model
   // is not the ECU's (online, edits are refused). Not while the model is the ECU's
-  // and an edit of it waits for its write: the read would take the edit back.
+  // and an edit of it waits for its write or runs under a held arrow: the read would
+  // take the edit back.
   void AttendiTabellaEcu();
   // The first reading after a (re)connection or a configuration sent has ended. When it
   // made the model from the ECU's table (`modelloDaTabella`), read whole and with no

@@ -474,20 +474,30 @@ void UnisciModificheOffline(ContestoSecondaLinea& c) {
   if (r.RitardoScritturaCorrezione > 0 && r.Ganci.CalcolaCurvaCorrezione) r.Ganci.CalcolaCurvaCorrezione(c);
 }
 
-void AzzeraRichiesteOffline(ContestoSecondaLinea& c) {
+namespace {
+
+// The pages' writes dropped, countdowns at 0, edit records reset, switch-overs idle.
+// For a long run that owns the ECU (`esclusiva`) the correction table's countdown and a
+// fuel switch under way stay: the guided calibration uses both.
+void AzzeraRichieste(ContestoSecondaLinea& c, bool esclusiva) {
   RichiesteEcu& r = c.Richieste;
   r.RICH_SCRIVI_BLOCCO2 = r.RICH_SCRIVI_BLOCCO3 = r.RICH_SCRIVI_BLOCCO7 = NO;
   r.RICH_SALVA_FLASH = r.RICH_MODO_ECU = NO;
   r.RICH_CANCELLA_CAMPIONI_BENZINA = r.RICH_CANCELLA_CAMPIONI_GAS = NO;
   r.RICH_SCRIVI_CAMPIONI_CORRETTI = NO;
-  r.RICH_COMMUTA_CARBURANTE = 0;
+  if (!esclusiva || r.RICH_COMMUTA_CARBURANTE == 1) r.RICH_COMMUTA_CARBURANTE = 0;
   r.RitardoScritturaBlocco2 = r.RitardoScritturaBlocco3 = r.RitardoScritturaBlocco7 = 0;
-  r.RitardoScritturaCorrezione = r.RitardoScritturaCompensazioni = r.AttesaScritturaCollaudo = 0;
+  if (!esclusiva) r.RitardoScritturaCorrezione = 0;
+  r.RitardoScritturaCompensazioni = r.AttesaScritturaCollaudo = 0;
   AzzeraModificheBlocchi(c);
   r.CommutazioneCilindriAttiva = 0;
   r.ModoCommutazioneCilindri = -1;
   r.CilindroCommutazione = 0;
 }
+
+}  // namespace
+
+void AzzeraRichiesteOffline(ContestoSecondaLinea& c) { AzzeraRichieste(c, false); }
 
 void FermaRichiesteOffline(ContestoSecondaLinea& c) {
   UnisciModificheOffline(c);
@@ -495,19 +505,7 @@ void FermaRichiesteOffline(ContestoSecondaLinea& c) {
 }
 
 void ScartaRichiesteDuranteEsclusiva(ContestoSecondaLinea& c) {
-  if (c.EcuInEsclusiva == ContestoSecondaLinea::Esclusiva::Nessuna) return;
-  RichiesteEcu& r = c.Richieste;
-  r.RICH_SCRIVI_BLOCCO2 = r.RICH_SCRIVI_BLOCCO3 = r.RICH_SCRIVI_BLOCCO7 = NO;
-  r.RICH_SALVA_FLASH = r.RICH_MODO_ECU = NO;
-  r.RICH_CANCELLA_CAMPIONI_BENZINA = r.RICH_CANCELLA_CAMPIONI_GAS = NO;
-  r.RICH_SCRIVI_CAMPIONI_CORRETTI = NO;
-  if (r.RICH_COMMUTA_CARBURANTE == 1) r.RICH_COMMUTA_CARBURANTE = 0;
-  r.RitardoScritturaBlocco2 = r.RitardoScritturaBlocco3 = r.RitardoScritturaBlocco7 = 0;
-  r.RitardoScritturaCompensazioni = r.AttesaScritturaCollaudo = 0;
-  AzzeraModificheBlocchi(c);
-  r.CommutazioneCilindriAttiva = 0;
-  r.ModoCommutazioneCilindri = -1;
-  r.CilindroCommutazione = 0;
+  if (c.EcuInEsclusiva != ContestoSecondaLinea::Esclusiva::Nessuna) AzzeraRichieste(c, true);
 }
 
 }  // namespace ModZU315

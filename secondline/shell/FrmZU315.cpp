@@ -1053,6 +1053,11 @@ void FrmZU315::LampeggiaCmdDownMap() {
 
 IdPagina FrmZU315::PaginaCorrente() const { return static_cast<IdPagina>(SstMain->currentIndex()); }
 
+bool FrmZU315::RipetizioneModAttiva() const {
+  const PaginaZU740* p = Pagina(IdPagina::Modellazione);
+  return p && p->RipetizioneAttiva();
+}
+
 void FrmZU315::SelezionaPagina(IdPagina pagina) {
   checkTabInCorso_ = true;
   SstMain->setCurrentIndex(static_cast<int>(pagina));
@@ -1243,6 +1248,10 @@ void FrmZU315::SstMain_DragDrop(uint8_t tipo, double x, double y) {
 bool FrmZU315::CmdCalStart_Click() {
   LogicaTimerZU315::Gestore gestore(timer_);
   RecStatoTaratura& t = stato_.Taratura;
+  // Not while a configuration goes to the ECU or waits for another try: the run would
+  // drop it half sent.
+  if (t.Stato == TARA_RIPOSO && (trasferimenti_.InvioInCorso || !trasferimenti_.FileConfigurazioneInAttesa().empty()))
+    return true;
   switch (LogicaFrmZU315::CmdCalStart(t)) {
     case LogicaFrmZU315::AzioneSi::Avvia:
       ImpostaEsclusiva(ContestoSecondaLinea::Esclusiva::Taratura);
@@ -1273,12 +1282,21 @@ void FrmZU315::ImpostaEsclusiva(ContestoSecondaLinea::Esclusiva esclusiva) {
   if (impegnata) c_.EcuInEsclusiva = esclusiva;
   Passo([&] {
     ModZU315::ScartaRichiesteDuranteEsclusiva(c_);
-    if (c_.EcuInEsclusiva != ContestoSecondaLinea::Esclusiva::Nessuna) trasferimenti_.TogliConfigurazioneInAttesa();
+    if (c_.EcuInEsclusiva == ContestoSecondaLinea::Esclusiva::Nessuna) return;
+    trasferimenti_.TogliConfigurazioneInAttesa();
+    trasferimenti_.InvioInCorso = false;
   });
   c_.EcuInEsclusiva = esclusiva;
-  // The update the firmware check asked for during the calibration opens now.
-  if (prima == ContestoSecondaLinea::Esclusiva::Taratura && !impegnata && aggiornamentoRimandato_)
-    QTimer::singleShot(0, this, [this] { MostraAggiornamentoRimandato(); });
+  // The update the firmware check wanted during the calibration: the check runs again
+  // at the next 14 ms tick, as About's "Update firmware" asks it, and opens it there
+  // if it still wants it. Not when the program is ending.
+  if (prima == ContestoSecondaLinea::Esclusiva::Taratura && !impegnata && aggiornamentoRimandato_) {
+    aggiornamentoRimandato_ = false;
+    if (!stato_.RichiestaChiusura && !c_.VerificaFirmware.RichiestaChiusura && !c_.FineInCorso) {
+      if (aggiornamentoRichiestoRimandato_) c_.VerificaFirmware.AggiornamentoFwRichiesto = true;
+      c_.Richieste.EcuVerificata = false;
+    }
+  }
   if (!cambiata) return;
   // The controls show the blocks as held again, not an edit that was dropped.
   Passo([&] { AggiornaObjBlock03(); });
@@ -1337,6 +1355,9 @@ void FrmZU315::MostraAggiornamento() {
   // run, whose end would then write its saved copies over them.
   if (c_.EcuInEsclusiva == ContestoSecondaLinea::Esclusiva::Taratura) {
     aggiornamentoRimandato_ = true;
+    // Asked for (About, an update cut short), not offered for an ECU older than the
+    // image: the check that opens it after the run must be asked again.
+    aggiornamentoRichiestoRimandato_ = !c_.Richieste.EcuVerificata;
     return;
   }
   aggiornamentoRimandato_ = false;
@@ -1344,24 +1365,6 @@ void FrmZU315::MostraAggiornamento() {
   Timer2->stop();
   Passo([&] { ambiente_->ApriFinestra(IdFinestra::FrmUpdate); });
   AvviaTimer2();
-}
-
-void FrmZU315::MostraAggiornamentoRimandato() {
-  if (!aggiornamentoRimandato_ || scaricata_) return;
-  if (stato_.RichiestaChiusura || c_.VerificaFirmware.RichiestaChiusura || c_.FineInCorso) {
-    aggiornamentoRimandato_ = false;
-    return;
-  }
-  // Another run owns the ECU by now: it waits for that one's end.
-  if (c_.EcuInEsclusiva != ContestoSecondaLinea::Esclusiva::Nessuna) return;
-  // Not from inside a tick or a wait: once they are over.
-  if (!timer_.NessunGestoreInCorso()) {
-    QTimer::singleShot(Timer2->interval(), this, [this] { MostraAggiornamentoRimandato(); });
-    return;
-  }
-  // Held as the 14 ms tick holds it when the check opens the window: no unload meanwhile.
-  LogicaTimerZU315::Gestore gestore(timer_);
-  MostraAggiornamento();
 }
 
 void FrmZU315::AggiornaObjBlock03() {

@@ -220,11 +220,9 @@ class FrmZU315 : public QMainWindow,
   // The firmware update window, modal, the 14 ms timer stopped meanwhile. While the
   // guided calibration owns the ECU it is not opened but kept for the run's end.
   void MostraAggiornamento() override;
-  // The update window kept during the calibration, once nothing runs any more; not
-  // when the program is ending.
-  void MostraAggiornamentoRimandato();
   void Evento(EventoFinestra evento) override;
   IdPagina PaginaCorrente() const override;
+  bool RipetizioneModAttiva() const override;
   void AggiornaVisibilitaControlli() override;
   bool FileParametriInvia(const std::string& percorso) override;
   void CaricaCampioniDaFile(const std::string& percorso) override;
@@ -272,6 +270,7 @@ class FrmZU315 : public QMainWindow,
   int64_t scadenzaTimer2_ = 0;
   bool fineChiesta_ = false;  // the session asked the program to end
   bool aggiornamentoRimandato_ = false;  // the firmware check asked for the update mid-calibration
+  bool aggiornamentoRichiestoRimandato_ = false;  // ... as asked for, not offered for an older ECU
   bool striscia_ = false;
   int schedePerRiga_ = 3;
   // What the status bar shows, to write a box only when it changes.

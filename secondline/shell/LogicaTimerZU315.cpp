@@ -177,6 +177,7 @@ void LogicaTimerZU315::Timer2_Timer() {
         if (c_.EcuInEsclusiva == ContestoSecondaLinea::Esclusiva::Nessuna) return;
         ModZU315::ScartaRichiesteDuranteEsclusiva(c_);
         t_.TogliConfigurazioneInAttesa();
+        t_.InvioInCorso = false;
       });
       CompletaPrimaLettura();
 
@@ -316,7 +317,7 @@ void LogicaTimerZU315::CompletaPrimaLettura() {
   // The ECU's correction table becomes the model's, unless a modeling arrow is held;
   // injector states and the gas-temperature compensation are put right.
   Passo([&] {
-    if (s_.RipetizioneAttiva || !LogicaFrmGenerale::SincronizzaTabellaCorrezione(c_, true)) return;
+    if (v_.RipetizioneModAttiva() || !LogicaFrmGenerale::SincronizzaTabellaCorrezione(c_, true)) return;
     v_.Evento(EventoFinestra::DisegnaRettaMod);
     v_.Evento(EventoFinestra::PlottaMatricePuntiMod);
     v_.Evento(EventoFinestra::AggiornaStatoPuntoMod);

@@ -48,6 +48,8 @@ class VistaTimerZU315 {
   // The pages' part (PaginaZU740::Evento).
   virtual void Evento(EventoFinestra evento) = 0;
   virtual IdPagina PaginaCorrente() const = 0;
+  // A modeling arrow is held (its repeat runs): the model is the installer's edit.
+  virtual bool RipetizioneModAttiva() const = 0;
   // The block-3 dependent controls; clears Blocco3Cambiato.
   virtual void AggiornaObjBlock03() = 0;
   // The option-dependent controls and the FTDI device count.

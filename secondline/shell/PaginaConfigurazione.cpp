@@ -475,6 +475,9 @@ std::string PaginaConfigurazione::Caption(const std::string& percorso) const {
 }
 
 void PaginaConfigurazione::CaricaConfigurazione() {
+  // Not while a long run owns the ECU: the file would be chosen and then dropped (the
+  // menu item is shut meanwhile).
+  if (c_.EcuInEsclusiva != ContestoSecondaLinea::Esclusiva::Nessuna) return;
   TrasferimentiParametri& t = a_.Trasferimenti();
   if (!t.FileConfigurazioneInAttesa().empty()) return;
   const std::string percorso = t.ScegliFileConfigurazione();

@@ -106,4 +106,6 @@ class PaginaZU740 : public QWidget {
   }
   // True for a page this program has not built (its placeholder).
   virtual bool Segnaposto() const { return false; }
+  // True while one of the page's arrows is held (its repeat runs).
+  virtual bool RipetizioneAttiva() const { return false; }
 };

@@ -88,8 +88,6 @@ struct StatoFrmZU315 {
   bool LetturaInizialeInCorso = true;
   // The service controls are shown (Ctrl+Shift+Alt+X).
   bool MostraControlliNascosti = false;
-  // A modeling arrow button is held (its repeat runs).
-  bool RipetizioneAttiva = false;
   // The map page's countdown to its next sample read (0 offline).
   double AttesaLetturaCampioni = 0;
   // The ECU error window is open: the General page's error step reads the ECU's

@@ -997,3 +997,37 @@ TEST(PaginaModellazione, UnSoloSeparatoreDecimale) {
   }
   ModGlobFunct::ImpostaSeparatoreDecimale(primo);
 }
+
+// Alfa Up held while a first reading completes (a reconnection, a configuration sent):
+// the model stays the installer's edit, and is not swapped for the ECU's table under
+// the held arrow.
+TEST(PaginaModellazione, PrimaLetturaNonCambiaIlModelloSottoLaFrecciaTenuta) {
+  Banco b(1);
+  b.f = ZU740::Avvia(*b.c, *b.fabbrica);
+  ASSERT_TRUE(b.f);
+  ASSERT_TRUE(Attendi([&] { return b.c->Richieste.EcuVerificata && b.c->Comm.ComState == COM_LIBERA; }, 5000));
+  auto letto = [&] {
+    const RichiesteEcu& r = b.c->Richieste;
+    return !r.RICH_LEGGI_BLOCCO2 && !r.RICH_LEGGI_BLOCCO3 && !r.RICH_LEGGI_TABELLA_COR &&
+           !b.c->Dati.RicaricaPagineBlocco3;
+  };
+  ASSERT_TRUE(Attendi(letto, 5000));
+  FrmModellazione* p = b.Pagina<FrmModellazione>(IdPagina::Modellazione);
+  ASSERT_TRUE(p);
+  RecMatricePuntiMod& m = p->Logica().Modello();
+  ASSERT_TRUE(Attendi([&] { return p->Logica().ModelloDallaEcu(); }, 5000));
+  const float alfaEcu = m.Alfa;
+
+  QPushButton* alfaUp = p->Frecce[static_cast<size_t>(ModModellazione::PulsanteMod::AlfaUp)];
+  QTest::mousePress(alfaUp, Qt::LeftButton, {}, alfaUp->rect().center());
+  Pausa(300);
+  ASSERT_TRUE(p->Logica().RipetizioneAttiva());
+  const float tenuto = m.Alfa;
+  ASSERT_GT(tenuto, alfaEcu);
+  b.c->Dati.RicaricaPagineBlocco3 = true;
+  EXPECT_TRUE(Attendi([&] { return !b.c->Dati.RicaricaPagineBlocco3; }, 5000));
+  EXPECT_TRUE(p->Logica().RipetizioneAttiva());
+  EXPECT_GE(m.Alfa, tenuto);
+  QTest::mouseRelease(alfaUp, Qt::LeftButton, {}, alfaUp->rect().center());
+  EXPECT_GE(m.Alfa, tenuto);
+}

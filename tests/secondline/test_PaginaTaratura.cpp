@@ -411,11 +411,14 @@ TEST(PaginaTaratura, DuranteLaTaraturaNessunaAltraScrittura) {
   gen->ImgLogo_MouseUp(true);  // the strip's picture, under the Calibration page too
 
   EXPECT_FALSE(b.f->MnuFileLoadConf->isEnabled());
+  const size_t chiestiPrima = dialoghi.chieste.size();
   dialoghi.risposte.push_back(file);
   b.f->MnuFileLoadConf->trigger();
   dialoghi.risposte.push_back(file);
   b.f->EseguiFunzione(IdFunzione::CaricaConfigurazione);
+  EXPECT_EQ(dialoghi.chieste.size(), chiestiPrima);  // no file chosen only to be dropped
   EXPECT_TRUE(b.f->Trasferimenti().FileConfigurazioneInAttesa().empty());
+  dialoghi.risposte.clear();
 
   // A window shown modally by one of the roads below (but the viewer) is noted and
   // closed at once.
@@ -636,5 +639,57 @@ TEST(PaginaTaratura, AggiornamentoChiestoDuranteLaTaraturaAttendeLaFine) {
     EXPECT_EQ(aperture, 1);
     EXPECT_EQ(b.c->EcuInEsclusiva, ContestoSecondaLinea::Esclusiva::Nessuna);
     b.Ferma();
+  }
+}
+
+// A configuration loaded from File waits for its send, or is on its way to the ECU (the
+// send's waits serve the page's buttons): Yes on the idle page starts no calibration.
+// The send ends, nothing stays waiting or marked as sending, and the window unloads on
+// its close.
+TEST(PaginaTaratura, NessunAvvioDuranteUnInvioDiConfigurazione) {
+  for (const bool duranteInvio : {false, true}) {
+    SCOPED_TRACE(duranteInvio ? "send under way" : "send queued");
+    Banco b(1);
+    ASSERT_TRUE(b.f);
+    DialoghiFinti dialoghi;
+    ASSERT_TRUE(CollegaAMotoreFreddo(b));
+    FrmTaratura* p = b.Pagina();
+    ASSERT_TRUE(p);
+    RecStatoTaratura& t = b.T();
+    TrasferimentiParametri& tr = b.f->Trasferimenti();
+
+    // Yes pressed from inside the send's own waits on the line.
+    bool premuto = false, sonda = false;
+    OrologioSecondaLinea& o = b.c->Orologio;
+    const auto tick = o.TickLinea;
+    o.TickLinea = [&] {
+      tick();
+      if (!sonda || premuto || !tr.InvioInCorso) return;
+      premuto = true;
+      Clicca(p->CmdCalStart);
+    };
+    dialoghi.risposte.push_back(b.radice + "\\LNG\\Default.Xar");
+    b.f->MnuFileLoadConf->trigger();
+    ASSERT_FALSE(tr.FileConfigurazioneInAttesa().empty());
+    if (duranteInvio) {
+      sonda = true;
+    } else {
+      premuto = true;
+      Clicca(p->CmdCalStart);
+    }
+    ASSERT_TRUE(Attendi([&] { return premuto && tr.FileConfigurazioneInAttesa().empty() && !tr.InvioInCorso; }, 20000))
+        << premuto << " " << tr.FileConfigurazioneInAttesa() << " " << tr.InvioInCorso;
+    sonda = false;
+    Attendi([] { return false; }, 500);
+    EXPECT_EQ(t.Stato, TARA_RIPOSO);
+    EXPECT_FALSE(b.f->Timer3->isActive());
+    EXPECT_EQ(b.c->EcuInEsclusiva, ContestoSecondaLinea::Esclusiva::Nessuna);
+    EXPECT_TRUE(p->CmdCalStart->isEnabled());
+    EXPECT_TRUE(b.f->MnuFileLoadConf->isEnabled());
+
+    bool chiusa = false;
+    QObject::connect(b.f.get(), &FrmZU315::FinestraChiusa, [&] { chiusa = true; });
+    b.f->close();
+    EXPECT_TRUE(Attendi([&] { return chiusa; }, 10000));
   }
 }

@@ -56,6 +56,7 @@ class VistaFinta final : public VistaTimerZU315 {
     if (e == EventoFinestra::PrimaLettura) Chiamate.push_back("PrimaLettura");
   }
   IdPagina PaginaCorrente() const override { return Pagina; }
+  bool RipetizioneModAttiva() const override { return false; }
   void AggiornaObjBlock03() override {
     Chiamate.push_back("AggiornaObjBlock03");
     c_.Dati.Blocco3Cambiato = false;
