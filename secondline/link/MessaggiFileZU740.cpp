@@ -203,6 +203,7 @@ constexpr const char* PREDEFINITI[] = {
     "default in and keeps them.",
     "The update is offered again as soon as the ECU answers; at its end the ECU gets the fuel's default "
     "configuration %1, with its hour counters and service fields kept. The configuration it had is kept in:",
+    "A configuration is being sent to the ECU: the calibration can start once the send has ended.",
 };
 static_assert(std::size(PREDEFINITI) == NUMERO_MESSAGGI, "one built-in text per message");
 

@@ -202,6 +202,8 @@ enum class IdMessaggioFile : int {
   // after AggInterrotto, when the update sends the fuel's default back: %1 that
   // default; the dated copy's path follows
   AggInterrottoPredefinito,
+  // Yes on the idle calibration page while a configuration is being sent
+  TaraturaDuranteInvio,
   Numero
 };
 

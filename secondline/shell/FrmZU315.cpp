@@ -1249,9 +1249,16 @@ bool FrmZU315::CmdCalStart_Click() {
   LogicaTimerZU315::Gestore gestore(timer_);
   RecStatoTaratura& t = stato_.Taratura;
   // Not while a configuration goes to the ECU or waits for another try: the run would
-  // drop it half sent.
-  if (t.Stato == TARA_RIPOSO && (trasferimenti_.InvioInCorso || !trasferimenti_.FileConfigurazioneInAttesa().empty()))
+  // drop it half sent. The page's message says why (no box: the click may come inside
+  // the send's own waits).
+  if (t.Stato == TARA_RIPOSO && (trasferimenti_.InvioInCorso || !trasferimenti_.FileConfigurazioneInAttesa().empty())) {
+    Passo([&] {
+      if (QWidget* w = Controllo("LblCalMsg"))
+        ControlliZU740::ImpostaCaption(
+            *w, MessaggiFileZU740::Testo(c_, MessaggiFileZU740::IdMessaggioFile::TaraturaDuranteInvio));
+    });
     return true;
+  }
   switch (LogicaFrmZU315::CmdCalStart(t)) {
     case LogicaFrmZU315::AzioneSi::Avvia:
       ImpostaEsclusiva(ContestoSecondaLinea::Esclusiva::Taratura);

@@ -44,6 +44,7 @@
 #include "secondline/dialogs/FrmUpdate.h"
 #include "secondline/dialogs/FrmView.h"
 #include "secondline/files/ModDiz.h"
+#include "secondline/link/MessaggiFileZU740.h"
 #include "secondline/shell/PaginaConfigurazione.h"
 #include "secondline/shell/PaginaGenerale.h"
 #include "tests/secondline/support/BancoZU740.h"
@@ -643,7 +644,8 @@ TEST(PaginaTaratura, AggiornamentoChiestoDuranteLaTaraturaAttendeLaFine) {
 }
 
 // A configuration loaded from File waits for its send, or is on its way to the ECU (the
-// send's waits serve the page's buttons): Yes on the idle page starts no calibration.
+// send's waits serve the page's buttons): Yes on the idle page starts no calibration
+// and its message says why.
 // The send ends, nothing stays waiting or marked as sending, and the window unloads on
 // its close.
 TEST(PaginaTaratura, NessunAvvioDuranteUnInvioDiConfigurazione) {
@@ -660,6 +662,7 @@ TEST(PaginaTaratura, NessunAvvioDuranteUnInvioDiConfigurazione) {
 
     // Yes pressed from inside the send's own waits on the line.
     bool premuto = false, sonda = false;
+    std::string detto;  // the page's message right after the press
     OrologioSecondaLinea& o = b.c->Orologio;
     const auto tick = o.TickLinea;
     o.TickLinea = [&] {
@@ -667,6 +670,7 @@ TEST(PaginaTaratura, NessunAvvioDuranteUnInvioDiConfigurazione) {
       if (!sonda || premuto || !tr.InvioInCorso) return;
       premuto = true;
       Clicca(p->CmdCalStart);
+      detto = p->LblCalMsg->text().toStdString();
     };
     dialoghi.risposte.push_back(b.radice + "\\LNG\\Default.Xar");
     b.f->MnuFileLoadConf->trigger();
@@ -676,6 +680,7 @@ TEST(PaginaTaratura, NessunAvvioDuranteUnInvioDiConfigurazione) {
     } else {
       premuto = true;
       Clicca(p->CmdCalStart);
+      detto = p->LblCalMsg->text().toStdString();
     }
     ASSERT_TRUE(Attendi([&] { return premuto && tr.FileConfigurazioneInAttesa().empty() && !tr.InvioInCorso; }, 20000))
         << premuto << " " << tr.FileConfigurazioneInAttesa() << " " << tr.InvioInCorso;
@@ -686,6 +691,8 @@ TEST(PaginaTaratura, NessunAvvioDuranteUnInvioDiConfigurazione) {
     EXPECT_EQ(b.c->EcuInEsclusiva, ContestoSecondaLinea::Esclusiva::Nessuna);
     EXPECT_TRUE(p->CmdCalStart->isEnabled());
     EXPECT_TRUE(b.f->MnuFileLoadConf->isEnabled());
+    // The press was answered on the page, in words.
+    EXPECT_EQ(detto, MessaggiFileZU740::Testo(*b.c, MessaggiFileZU740::IdMessaggioFile::TaraturaDuranteInvio));
 
     bool chiusa = false;
     QObject::connect(b.f.get(), &FrmZU315::FinestraChiusa, [&] { chiusa = true; });
